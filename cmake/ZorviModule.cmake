@@ -1,0 +1,75 @@
+# Build helpers shared by every module, test suite and tool.
+
+function(zorvi_add_subdirectory_if_present dir)
+  if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt")
+    add_subdirectory(${dir})
+  endif()
+endfunction()
+
+# Warnings and standard for one of our own targets.
+function(zorvi_target_defaults target)
+  target_compile_features(${target} PUBLIC cxx_std_20)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+    if(ZORVI_WERROR)
+      target_compile_options(${target} PRIVATE -Werror)
+    endif()
+  endif()
+  target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
+endfunction()
+
+# zorvi_add_module(NAME SOURCES a.cpp b.cpp ... DEPENDS other modules
+#                  [QT Core Gui ...] [LIBS third-party targets (private)])
+# Creates the static library zorvi_NAME with the include root at src/.
+function(zorvi_add_module name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;QT;LIBS;PUBLIC_LIBS" ${ARGN})
+  add_library(zorvi_${name} STATIC ${ARG_SOURCES})
+  add_library(zorvi::${name} ALIAS zorvi_${name})
+  target_include_directories(zorvi_${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  zorvi_target_defaults(zorvi_${name})
+  set(qt_components Core ${ARG_QT})
+  list(REMOVE_DUPLICATES qt_components)
+  foreach(component IN LISTS qt_components)
+    target_link_libraries(zorvi_${name} PUBLIC Qt6::${component})
+  endforeach()
+  foreach(dep IN LISTS ARG_DEPENDS)
+    target_link_libraries(zorvi_${name} PUBLIC zorvi::${dep})
+  endforeach()
+  if(ARG_LIBS)
+    target_link_libraries(zorvi_${name} PRIVATE ${ARG_LIBS})
+  endif()
+  if(ARG_PUBLIC_LIBS)
+    target_link_libraries(zorvi_${name} PUBLIC ${ARG_PUBLIC_LIBS})
+  endif()
+endfunction()
+
+# zorvi_add_test(NAME SOURCES ... DEPENDS modules [LIBS ...])
+# One GoogleTest binary; every test runs with ZORVI_HOME in the build tree's
+# scratch folder and the offscreen Qt platform, so nothing touches the user's files.
+function(zorvi_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  zorvi_target_defaults(${name})
+  foreach(dep IN LISTS ARG_DEPENDS)
+    target_link_libraries(${name} PRIVATE zorvi::${dep})
+  endforeach()
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${ARG_LIBS})
+  target_compile_definitions(${name} PRIVATE
+    ZORVI_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+    ZORVI_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    ZORVI_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZORVI_HOME=${CMAKE_CURRENT_BINARY_DIR}/home-${name}")
+endfunction()
+
+# zorvi_add_bench(NAME SOURCES ... DEPENDS modules)
+function(zorvi_add_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  zorvi_target_defaults(${name})
+  foreach(dep IN LISTS ARG_DEPENDS)
+    target_link_libraries(${name} PRIVATE zorvi::${dep})
+  endforeach()
+  target_link_libraries(${name} PRIVATE benchmark::benchmark benchmark::benchmark_main ${ARG_LIBS})
+endfunction()

@@ -1,0 +1,15 @@
+#include "cli/cli.h"
+
+namespace cli {
+
+// Each subcommand lives in a file of its own (cmd_NAME.cpp) and is listed here.
+int runVersion(Context& context);
+
+const std::vector<Command>& commands() {
+    static const std::vector<Command> table = {
+        {"version", "", "print the program's version", &runVersion},
+    };
+    return table;
+}
+
+}  // namespace cli

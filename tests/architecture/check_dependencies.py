@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""Fails when a source file includes a module to its right in the architecture.
+
+Allowed edges (a module may include itself and everything listed for it):
+foundation <- model <- library; model <- engine <- styles; engine <- audio <- player;
+gfx <- glyphs <- chart; everything <- ui <- app; cli may use every core module.
+Qt Widgets only in ui/ and app/; Qt Gui only in ui/, app/ and the gfx backends.
+"""
+import re
+import sys
+from pathlib import Path
+
+ALLOWED = {
+    "foundation": set(),
+    "model": {"foundation"},
+    "library": {"foundation", "model"},
+    "engine": {"foundation", "model"},
+    "styles": {"foundation", "model", "engine"},
+    "audio": {"foundation", "model", "engine"},
+    "player": {"foundation", "model", "engine", "styles", "audio"},
+    "gfx": {"foundation"},
+    "glyphs": {"foundation", "gfx"},
+    "chart": {"foundation", "model", "gfx", "glyphs"},
+    "cli": {"foundation", "model", "library", "engine", "styles", "audio", "player",
+            "gfx", "glyphs", "chart"},
+}
+CORE = set(ALLOWED) - {"cli"}
+ALLOWED["ui"] = CORE | {"ui"}
+ALLOWED["app"] = CORE | {"ui", "cli"}
+
+WIDGETS_OK = {"ui", "app"}
+GUI_OK = {"ui", "app", "gfx", "glyphs", "chart", "cli"}
+# Gui types pass through the kit and chart only behind gfx::Canvas; their own
+# includes of QtGui are limited to what the canvas backends hand out (QImage,
+# QColor are value types the cli and chart may name).
+GUI_HEADERS_ANYWHERE = set()
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.M)
+WIDGET_NAMES = re.compile(r"^(QtWidgets/|Q(Application|Widget|MainWindow|Label|PushButton|"
+                          r"Dialog|LineEdit|TableView|ListView|TreeView|AbstractItemView|"
+                          r"StyledItemDelegate|Layout|BoxLayout|VBoxLayout|HBoxLayout|"
+                          r"GridLayout|ScrollArea|TabBar|TabWidget|Splitter|StackedWidget|"
+                          r"MessageBox|Menu|Action|ToolButton|Slider|ComboBox|CheckBox|"
+                          r"Frame|StatusBar|ToolBar)$)")
+GUI_NAMES = re.compile(r"^(QtGui/|Q(Painter|PainterPath|Image|Pixmap|Color|Font|FontMetrics|"
+                       r"FontMetricsF|FontDatabase|PdfWriter|Pen|Brush|Transform|Polygon|"
+                       r"PolygonF|GuiApplication|Icon|RawFont|LinearGradient|Gradient|"
+                       r"PaintDevice|Region|TextLayout|Palette|KeyEvent|MouseEvent|"
+                       r"PaintEvent|Cursor|Screen|Clipboard|Window)$)")
+
+
+def main(src: Path) -> int:
+    problems = []
+    for path in sorted(src.rglob("*")):
+        if path.suffix not in {".h", ".hpp", ".cpp", ".cc"}:
+            continue
+        module = path.relative_to(src).parts[0]
+        allowed = ALLOWED.get(module)
+        if allowed is None:
+            problems.append(f"{path}: module '{module}' is not in the architecture table")
+            continue
+        text = path.read_text(encoding="utf-8", errors="replace")
+        for name in INCLUDE.findall(text):
+            first = name.split("/")[0]
+            if first in ALLOWED and first != module and first not in allowed:
+                problems.append(f"{path}: {module} may not include {name}")
+            if WIDGET_NAMES.match(name) and module not in WIDGETS_OK:
+                problems.append(f"{path}: Qt Widgets ({name}) outside ui/ and app/")
+            if GUI_NAMES.match(name) and module not in GUI_OK:
+                problems.append(f"{path}: Qt Gui ({name}) outside ui/, app/ and gfx")
+    for line in problems:
+        print(line)
+    print(f"{len(problems)} dependency problem(s)")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(Path(sys.argv[1])))

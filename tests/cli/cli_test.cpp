@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QTextStream>
+
+#include "cli/cli.h"
+
+namespace {
+
+struct CliRun {
+    int status;
+    QString out;
+    QString err;
+};
+
+CliRun run(const QStringList& args) {
+    QString out;
+    QString err;
+    QTextStream outStream(&out);
+    QTextStream errStream(&err);
+    const int status = cli::runCommandLine(args, outStream, errStream);
+    outStream.flush();
+    errStream.flush();
+    return {status, out, err};
+}
+
+TEST(CommandLine, ExitStatusesFollowTheConvention) {
+    struct Case {
+        const char* name;
+        QStringList args;
+        int status;
+    };
+    const Case cases[] = {
+        {"no command", {}, cli::kExitUsage},
+        {"help", {QStringLiteral("--help")}, cli::kExitOk},
+        {"unknown command", {QStringLiteral("frobnicate")}, cli::kExitUsage},
+        {"unknown global option", {QStringLiteral("--nope"), QStringLiteral("version")},
+         cli::kExitUsage},
+        {"version", {QStringLiteral("version")}, cli::kExitOk},
+        {"version with extra words", {QStringLiteral("version"), QStringLiteral("x")},
+         cli::kExitUsage},
+        {"help of a command", {QStringLiteral("help"), QStringLiteral("version")}, cli::kExitOk},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(run(c.args).status, c.status);
+    }
+}
+
+TEST(CommandLine, HelpListsEveryCommand) {
+    const CliRun result = run({QStringLiteral("--help")});
+    for (const cli::Command& command : cli::commands()) {
+        EXPECT_TRUE(result.out.contains(QLatin1String(command.name))) << command.name;
+    }
+}
+
+TEST(CommandLine, HomeOptionSetsTheEnvironment) {
+    run({QStringLiteral("--home"), QStringLiteral("/tmp/zorvi-cli-home"), QStringLiteral("version")});
+    EXPECT_EQ(qgetenv("ZORVI_HOME"), QByteArray("/tmp/zorvi-cli-home"));
+}
+
+}  // namespace
