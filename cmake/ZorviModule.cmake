@@ -60,7 +60,9 @@ function(zorvi_add_test name)
     ZORVI_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZORVI_HOME=${CMAKE_CURRENT_BINARY_DIR}/home-${name}")
+    # One variable per property: gtest_discover_tests (CMake 3.25) splits list values.
+    PROPERTIES ENVIRONMENT "ZORVI_HOME=${CMAKE_CURRENT_BINARY_DIR}/home-${name}"
+               ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
 endfunction()
 
 # zorvi_add_bench(NAME SOURCES ... DEPENDS modules)

@@ -13,7 +13,8 @@ TEST(Result, CarriesEitherTheValueOrTheReason) {
     ASSERT_TRUE(good.ok());
     EXPECT_EQ(*good, 7);
 
-    const Result<int> bad = foundation::makeError(QStringLiteral("error.test"), QStringLiteral("why"));
+    const Result<int> bad =
+        foundation::makeError(QStringLiteral("error.test"), QStringLiteral("why"));
     ASSERT_FALSE(bad.ok());
     EXPECT_EQ(bad.error().key, QStringLiteral("error.test"));
     EXPECT_EQ(bad.valueOr(3), 3);
