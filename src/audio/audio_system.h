@@ -1,0 +1,103 @@
+#pragma once
+
+#include "foundation/result.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+namespace audio {
+
+class CaptureNode;
+class RoomReverb;
+
+// Where a system's mix goes.
+enum class OutputKind {
+    Manual,   // nothing pulls: tests call render() and get what the device would get
+    Device,   // the default sound device through PortAudio
+    WavFile,  // a 16-bit WAV file, rendered as fast as the machine allows
+};
+
+struct SystemOptions {
+    OutputKind kind = OutputKind::Manual;
+    double sampleRate = 24000;  // the device mixes at 24000 Hz, the WAV writer at 44100 Hz
+    QString wavPath;            // WavFile only
+};
+
+// One mixing system of the audio kit with at most one MIDI sound: our sequencer
+// playing through FluidSynth into the mixer, a music-channel volume per used MIDI
+// channel, the room reverb, a capture node at the end of the chain.
+// Every method is for the main thread.
+class AudioSystem {
+public:
+    static constexpr int kDspBufferFrames = 512;  // frames per device buffer
+    static constexpr int kDspBufferCount = 4;     // buffers of device latency
+
+    // Errors: "audio.error.no_output_device" (Device, none or it failed to open),
+    // "audio.error.file_unwritable" (WavFile, with the path).
+    static foundation::Result<std::unique_ptr<AudioSystem>> create(const SystemOptions& options);
+    ~AudioSystem();
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    OutputKind kind() const;
+    double sampleRate() const;
+    QString wavPath() const;
+
+    // Replaces the sound by a Standard MIDI File played through the bank (a SoundFont
+    // or DLS path); it starts paused at 0 with every volume 1. The bank stays loaded
+    // for the next sound with the same path. Errors: the MIDI reader's and the synth's.
+    foundation::Status loadSound(const QByteArray& midiFile, const QString& bankPath);
+    void releaseSound();
+    bool hasSound() const;
+
+    void setPaused(bool paused);
+    bool isPaused() const;
+    // Back to the start (the only position a player ever sets).
+    void rewind();
+    uint32_t positionMs() const;
+    uint32_t lengthMs() const;
+    int64_t positionFrames() const;
+    int64_t lengthFrames() const;
+    // The sound has played to its end (its channel is over).
+    bool isFinished() const;
+
+    // Music channels are the MIDI channels the file uses, in ascending order.
+    int musicChannelCount() const;
+    // Error "audio.error.invalid_parameter" for an index without a channel or a volume
+    // outside 0..1; nothing changes then.
+    foundation::Status setMusicChannelVolume(int index, float volume);
+    float musicChannelVolume(int index) const;
+
+    // The room reverb at the end of the mix (before the capture node).
+    void addReverb(float roomMb, float roomLfMb, float decaySeconds);
+    void removeReverb();
+    RoomReverb* reverb() const;
+
+    // The capture node is installed bypassed; the caller unbypasses it once ready.
+    void setCaptureNode(CaptureNode* node);
+    void setCaptureBypassed(bool bypassed);
+    std::mutex& mixerLock();
+
+    // Manual systems only: renders the next frames (interleaved stereo) as the
+    // device callback would.
+    void render(float* interleaved, int frames);
+
+    // Device systems: the output stream runs (start) or stands (stop).
+    foundation::Status start();
+    void stop();
+    bool isRunning() const;
+
+    // Device blocks that came out silent because the mixer lock was busy.
+    uint64_t missedBlocks() const;
+
+private:
+    struct Impl;
+    explicit AudioSystem(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace audio

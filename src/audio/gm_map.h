@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <cstdint>
+
+namespace audio {
+
+// The accompaniment is written for the original banks' layout; a General MIDI bank
+// needs a few notes moved. Every mapping here is a pure function of the message,
+// applied in the sequencer's event path (playback and file rendering alike) and by
+// gmMappedMidiFile() for a MIDI file meant for other players.
+//
+// Channels are 0-based here (MIDI channel 7 is 6, channel 10 is 9).
+constexpr int kClickChannel = 6;  // count-in and click, a drum kit in the original banks
+constexpr int kDrumChannel = 9;
+
+// The drum note a GM kit plays for a note written on a drum channel; notes without
+// an entry pass unchanged.
+//   channel 10: 60 (GM Hi Bongo) carries the ride figure in the swing grooves -> 51 Ride Cymbal 1
+//   channel 7:  the click sounds 84, 85, 86, 87 lie beyond the GM drum map ->
+//               33 Metronome Click, 34 Metronome Bell, 76 Hi Wood Block, 31 Sticks;
+//               56 cowbell, 37 rim, 42 hi-hat and 75 clave are GM notes already.
+uint8_t gmDrumNote(int channel, uint8_t note);
+
+// The GM program for a program change on a melodic channel: the styles' instrument
+// table already names GM programs, so this is the identity; kept as the one place
+// to change should a bank need it.
+uint8_t gmProgram(int channel, uint8_t program);
+
+// True for the channels played from the drum kit.
+bool isDrumChannel(int channel);
+
+// A copy of a Standard MIDI File with the drum notes mapped and the click channel
+// moved to channel 10, so a GM player sounds it as a kit. Bytes that do not parse
+// as a file are returned unchanged.
+QByteArray gmMappedMidiFile(const QByteArray& bytes);
+
+}  // namespace audio

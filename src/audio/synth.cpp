@@ -1,0 +1,137 @@
+#include "audio/synth.h"
+
+#include "audio/gm_map.h"
+
+#include <fluidsynth.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace audio {
+
+struct Synth::Impl {
+    fluid_settings_t* settings = nullptr;
+    fluid_synth_t* synth = nullptr;
+    int fontId = -1;
+    QString bankPath;
+    double sampleRate = 44100;
+
+    ~Impl() {
+        if (synth)
+            delete_fluid_synth(synth);
+        if (settings)
+            delete_fluid_settings(settings);
+    }
+
+    void setUpDrumChannels() {
+        for (int channel = 0; channel < kChannels; ++channel) {
+            if (isDrumChannel(channel)) {
+                fluid_synth_set_channel_type(synth, channel, CHANNEL_TYPE_DRUM);
+                fluid_synth_program_select(synth, channel, fontId, 128, 0);
+            }
+        }
+    }
+};
+
+namespace {
+
+// FluidSynth logs through its own handlers; quiet them so a bad bank is reported
+// once, by our error, and the audio thread never writes to a stream.
+void silenceFluidLogging() {
+    static const bool once = [] {
+        for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level)
+            fluid_set_log_function(level, nullptr, nullptr);
+        return true;
+    }();
+    (void)once;
+}
+
+}  // namespace
+
+foundation::Result<std::unique_ptr<Synth>> Synth::create(const QString& bankPath,
+                                                         double sampleRate) {
+    silenceFluidLogging();
+    if (!QFileInfo(bankPath).isFile())
+        return foundation::makeError("audio.error.bank_unreadable", bankPath);
+    auto impl = std::make_unique<Impl>();
+    impl->bankPath = bankPath;
+    impl->sampleRate = sampleRate;
+    impl->settings = new_fluid_settings();
+    fluid_settings_setnum(impl->settings, "synth.sample-rate", sampleRate);
+    fluid_settings_setint(impl->settings, "synth.reverb.active", 0);
+    fluid_settings_setint(impl->settings, "synth.chorus.active", 0);
+    fluid_settings_setint(impl->settings, "synth.audio-channels", kChannels);
+    fluid_settings_setint(impl->settings, "synth.audio-groups", kChannels);
+    fluid_settings_setint(impl->settings, "synth.effects-channels", 1);
+    fluid_settings_setint(impl->settings, "synth.cpu-cores", 1);
+    fluid_settings_setint(impl->settings, "synth.threadsafe-api", 0);
+    fluid_settings_setint(impl->settings, "synth.polyphony", 256);
+    impl->synth = new_fluid_synth(impl->settings);
+    if (!impl->synth)
+        return foundation::makeError("audio.error.synth_failed", bankPath);
+    impl->fontId = fluid_synth_sfload(impl->synth, QFile::encodeName(bankPath).constData(), 1);
+    if (impl->fontId == FLUID_FAILED)
+        return foundation::makeError("audio.error.bank_unreadable", bankPath);
+    impl->setUpDrumChannels();
+    return std::unique_ptr<Synth>(new Synth(std::move(impl)));
+}
+
+Synth::Synth(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+Synth::~Synth() = default;
+
+QString Synth::bankPath() const {
+    return m_impl->bankPath;
+}
+double Synth::sampleRate() const {
+    return m_impl->sampleRate;
+}
+
+void Synth::send(uint8_t status, uint8_t data1, uint8_t data2) {
+    fluid_synth_t* s = m_impl->synth;
+    const int channel = status & 0x0F;
+    switch (status & 0xF0) {
+        case 0x80:
+            fluid_synth_noteoff(s, channel, data1);
+            break;
+        case 0x90:
+            if (data2 == 0)
+                fluid_synth_noteoff(s, channel, data1);
+            else
+                fluid_synth_noteon(s, channel, data1, data2);
+            break;
+        case 0xA0:
+            fluid_synth_key_pressure(s, channel, data1, data2);
+            break;
+        case 0xB0:
+            fluid_synth_cc(s, channel, data1, data2);
+            break;
+        case 0xC0:
+            // On a drum channel FluidSynth picks the kit within bank 128.
+            fluid_synth_program_change(s, channel, data1);
+            break;
+        case 0xD0:
+            fluid_synth_channel_pressure(s, channel, data1);
+            break;
+        case 0xE0:
+            fluid_synth_pitch_bend(s, channel, data1 | (data2 << 7));
+            break;
+        default:
+            break;
+    }
+}
+
+void Synth::reset() {
+    fluid_synth_system_reset(m_impl->synth);
+    m_impl->setUpDrumChannels();
+}
+
+void Synth::render(int frames, float* const* buffers) {
+    for (int i = 0; i < kOutputBuffers; ++i)
+        std::fill_n(buffers[i], frames, 0.0f);
+    float* fx[2] = {nullptr, nullptr};
+    fluid_synth_process(m_impl->synth, frames, 0, fx, kOutputBuffers, const_cast<float**>(buffers));
+}
+
+}  // namespace audio

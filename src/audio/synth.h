@@ -1,0 +1,49 @@
+#pragma once
+
+#include "foundation/result.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+namespace audio {
+
+// FluidSynth used as a synthesizer only: no driver, its reverb and chorus off,
+// every MIDI channel rendered into a stereo group of its own so that our mixer
+// can give each part an exact linear gain. Not thread-safe: the owner calls it
+// from one thread at a time (the mixer, under the mixer lock).
+class Synth {
+public:
+    static constexpr int kChannels = 16;
+    static constexpr int kOutputBuffers = kChannels * 2;  // left, right per channel
+
+    // Loads the bank (SoundFont, or DLS where FluidSynth reads it).
+    // Error "audio.error.bank_unreadable" with the path.
+    static foundation::Result<std::unique_ptr<Synth>> create(const QString& bankPath,
+                                                             double sampleRate);
+    ~Synth();
+    Synth(const Synth&) = delete;
+    Synth& operator=(const Synth&) = delete;
+
+    QString bankPath() const;
+    double sampleRate() const;
+
+    // A channel message as it stands (the sequencer maps notes for the bank first);
+    // MIDI channels 7 and 10 play from the drum kit.
+    void send(uint8_t status, uint8_t data1, uint8_t data2);
+
+    // Silences every voice at once and resets controllers and programs.
+    void reset();
+
+    // Renders frames into buffers[2c] (left) and buffers[2c + 1] (right) of
+    // channel c, each at least `frames` long; the buffers are overwritten.
+    void render(int frames, float* const* buffers);
+
+private:
+    struct Impl;
+    explicit Synth(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace audio

@@ -1,0 +1,81 @@
+#include "audio/wav_file_writer.h"
+
+#include "audio/mix_engine.h"
+#include "audio/pcm.h"
+
+#include <sndfile.h>
+
+#include <QFile>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace audio {
+
+struct WavFileWriter::Impl {
+    QString path;
+    MixEngine* engine = nullptr;
+    SNDFILE* file = nullptr;
+    std::atomic<bool> stopping{false};
+    std::thread thread;
+
+    ~Impl() {
+        stopping = true;
+        if (thread.joinable())
+            thread.join();
+        if (file)
+            sf_close(file);
+    }
+
+    // File rendering: the same render path as the device, waiting for the lock
+    // instead of dropping a block.
+    void run() {
+        std::vector<float> mix(size_t(kBlockFrames) * 2);
+        std::vector<int16_t> pcm(mix.size());
+        while (!stopping.load()) {
+            if (!engine->hasSound() || engine->isPaused() || engine->isFinished()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            int64_t played = 0;
+            {
+                std::lock_guard guard(engine->mixerLock());
+                const int64_t before = engine->positionFrames();
+                engine->renderLocked(mix.data(), kBlockFrames);
+                played = engine->positionFrames() - before;
+            }
+            if (played <= 0)
+                continue;
+            toPcm16(mix.data(), pcm.data(), long(played) * 2);
+            sf_writef_short(file, pcm.data(), played);
+        }
+    }
+};
+
+foundation::Result<std::unique_ptr<WavFileWriter>> WavFileWriter::open(const QString& path,
+                                                                       MixEngine& engine) {
+    auto impl = std::make_unique<Impl>();
+    impl->path = path;
+    impl->engine = &engine;
+    SF_INFO info{};
+    info.samplerate = int(engine.sampleRate());
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    impl->file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+    if (!impl->file)
+        return foundation::makeError("audio.error.file_unwritable",
+                                     path + ": " + QString::fromUtf8(sf_strerror(nullptr)));
+    impl->thread = std::thread([raw = impl.get()] { raw->run(); });
+    return std::unique_ptr<WavFileWriter>(new WavFileWriter(std::move(impl)));
+}
+
+WavFileWriter::WavFileWriter(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+WavFileWriter::~WavFileWriter() = default;
+
+QString WavFileWriter::path() const {
+    return m_impl->path;
+}
+
+}  // namespace audio
