@@ -1,0 +1,392 @@
+#include "foundation/defaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMutexLocker>
+#include <QSaveFile>
+
+#include <cmath>
+#include <limits>
+
+#include "foundation/log.h"
+#include "foundation/paths.h"
+#include "foundation/property_list.h"
+
+namespace foundation {
+namespace {
+
+bool isIntegerType(const QVariant& value) {
+    switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool isRealType(const QVariant& value) {
+    return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
+}
+
+// The numeric prefix of a text as the platform reads it: blanks, a sign, digits, and for
+// reals a fraction and an exponent; "12abc" -> "12", "abc" -> "".
+QByteArray numericPrefix(const QString& text, bool real) {
+    const QByteArray bytes = text.toUtf8();
+    qsizetype i = 0;
+    while (i < bytes.size() &&
+           (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\n' || bytes[i] == '\r')) {
+        ++i;
+    }
+    const qsizetype start = i;
+    auto digits = [&] {
+        const qsizetype from = i;
+        while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') {
+            ++i;
+        }
+        return i > from;
+    };
+    if (i < bytes.size() && (bytes[i] == '+' || bytes[i] == '-')) {
+        ++i;
+    }
+    bool any = digits();
+    if (real && i < bytes.size() && bytes[i] == '.') {
+        ++i;
+        any = digits() || any;
+    }
+    if (!any) {
+        return {};
+    }
+    if (real && i < bytes.size() && (bytes[i] == 'e' || bytes[i] == 'E')) {
+        const qsizetype mark = i++;
+        if (i < bytes.size() && (bytes[i] == '+' || bytes[i] == '-')) {
+            ++i;
+        }
+        if (!digits()) {
+            i = mark;
+        }
+    }
+    return bytes.mid(start, i - start);
+}
+
+QString timestamp() {
+    return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+}
+
+}  // namespace
+
+qint64 Defaults::integerValue(const QVariant& value) {
+    if (value.typeId() == QMetaType::Bool) {
+        return value.toBool() ? 1 : 0;
+    }
+    if (isIntegerType(value)) {
+        return value.toLongLong();
+    }
+    if (isRealType(value) || value.typeId() == QMetaType::QString) {
+        double real = 0;
+        if (isRealType(value)) {
+            real = value.toDouble();
+        } else {
+            const QByteArray prefix = numericPrefix(value.toString(), false);
+            bool ok = false;
+            const qint64 parsed = prefix.toLongLong(&ok);
+            if (ok || prefix.isEmpty()) {
+                return ok ? parsed : 0;
+            }
+            // Too many digits: the platform saturates.
+            return prefix.startsWith('-') ? std::numeric_limits<qint64>::min()
+                                          : std::numeric_limits<qint64>::max();
+        }
+        if (std::isnan(real)) {
+            return 0;
+        }
+        if (real >= 9.2233720368547758e18) {
+            return std::numeric_limits<qint64>::max();
+        }
+        if (real <= -9.2233720368547758e18) {
+            return std::numeric_limits<qint64>::min();
+        }
+        return static_cast<qint64>(real);  // toward zero, as the platform does
+    }
+    return 0;
+}
+
+double Defaults::doubleValue(const QVariant& value) {
+    if (value.typeId() == QMetaType::Bool) {
+        return value.toBool() ? 1.0 : 0.0;
+    }
+    if (isIntegerType(value) || isRealType(value)) {
+        return value.toDouble();
+    }
+    if (value.typeId() == QMetaType::QString) {
+        const QByteArray prefix = numericPrefix(value.toString(), true);
+        return prefix.isEmpty() ? 0.0 : prefix.toDouble();
+    }
+    return 0.0;
+}
+
+bool Defaults::boolValue(const QVariant& value) {
+    if (value.typeId() == QMetaType::Bool) {
+        return value.toBool();
+    }
+    if (isIntegerType(value)) {
+        return value.toLongLong() != 0;
+    }
+    if (isRealType(value)) {
+        return value.toDouble() != 0.0;
+    }
+    if (value.typeId() != QMetaType::QString) {
+        return false;
+    }
+    // Blanks, then a sign, then zeros are skipped; the next character decides.
+    const QString text = value.toString();
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace()) {
+        ++i;
+    }
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        ++i;
+    }
+    while (i < text.size() && text[i] == u'0') {
+        ++i;
+    }
+    if (i >= text.size()) {
+        return false;
+    }
+    const QChar c = text[i];
+    return c == u'Y' || c == u'y' || c == u'T' || c == u't' || (c >= u'1' && c <= u'9');
+}
+
+QString Defaults::stringValue(const QVariant& value) {
+    switch (value.typeId()) {
+        case QMetaType::QString:
+            return value.toString();
+        case QMetaType::Bool:
+            return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+        default:
+            return isIntegerType(value) ? QString::number(value.toLongLong()) : QString();
+    }
+}
+
+Defaults& Defaults::standardDefaults() {
+    static Defaults defaults(Paths::standard().settings() + QStringLiteral("/defaults.plist"));
+    return defaults;
+}
+
+Defaults::Defaults(QString filePath) : m_filePath(std::move(filePath)) {
+    load();
+}
+
+void Defaults::load() {
+    QFile file(m_filePath);
+    if (!file.exists()) {
+        return;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_fileBlocked = true;
+        log("unreadable defaults file %@: %@; it will not be written", m_filePath,
+            file.errorString());
+        return;
+    }
+    const Result<QVariant> contents = PropertyList::read(file.readAll());
+    file.close();
+    if (contents && contents->typeId() == QMetaType::QVariantMap) {
+        m_values = contents->toMap();
+        return;
+    }
+    const QString reason =
+        contents ? QStringLiteral("the root is not a dictionary") : contents.error().detail;
+    QString aside = m_filePath + QStringLiteral(".corrupt-") + timestamp();
+    for (int n = 2; QFile::exists(aside); ++n) {
+        aside = m_filePath + QStringLiteral(".corrupt-") + timestamp() + QLatin1Char('-') +
+                QString::number(n);
+    }
+    if (QFile::rename(m_filePath, aside)) {
+        log("corrupt defaults file moved aside: %@ -> %@ (%@)", m_filePath, aside, reason);
+    } else {
+        m_fileBlocked = true;
+        log("corrupt defaults file %@ (%@) could not be moved aside; it will not be written",
+            m_filePath, reason);
+    }
+}
+
+QVariant Defaults::objectForKey(const QString& key) const {
+    QMutexLocker lock(&m_mutex);
+    const auto stored = m_values.constFind(key);
+    if (stored != m_values.constEnd()) {
+        return *stored;
+    }
+    const auto registered = m_registrations.constFind(key);
+    return registered != m_registrations.constEnd() ? registered->defaultValue : QVariant();
+}
+
+bool Defaults::hasStoredValue(const QString& key) const {
+    QMutexLocker lock(&m_mutex);
+    return m_values.contains(key);
+}
+
+QVariant Defaults::clamped(const QString& key, const QVariant& value) const {
+    QMutexLocker lock(&m_mutex);
+    const auto registered = m_registrations.constFind(key);
+    if (registered == m_registrations.constEnd()) {
+        return value;
+    }
+    const double number = doubleValue(value);
+    if (registered->minimum.isValid() && number < doubleValue(registered->minimum)) {
+        return registered->minimum;
+    }
+    if (registered->maximum.isValid() && number > doubleValue(registered->maximum)) {
+        return registered->maximum;
+    }
+    return value;
+}
+
+qint64 Defaults::integerForKey(const QString& key) const {
+    return integerValue(clamped(key, objectForKey(key)));
+}
+
+bool Defaults::boolForKey(const QString& key) const {
+    return boolValue(objectForKey(key));
+}
+
+double Defaults::doubleForKey(const QString& key) const {
+    return doubleValue(clamped(key, objectForKey(key)));
+}
+
+QString Defaults::stringForKey(const QString& key) const {
+    return stringValue(objectForKey(key));
+}
+
+QVariantList Defaults::arrayForKey(const QString& key) const {
+    const QVariant value = objectForKey(key);
+    return value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList
+               ? value.toList()
+               : QVariantList();
+}
+
+QStringList Defaults::stringArrayForKey(const QString& key) const {
+    QStringList strings;
+    for (const QVariant& item : arrayForKey(key)) {
+        if (item.typeId() != QMetaType::QString) {
+            return {};
+        }
+        strings.append(item.toString());
+    }
+    return strings;
+}
+
+QVariantMap Defaults::dictionaryForKey(const QString& key) const {
+    const QVariant value = objectForKey(key);
+    return value.typeId() == QMetaType::QVariantMap ? value.toMap() : QVariantMap();
+}
+
+QByteArray Defaults::dataForKey(const QString& key) const {
+    const QVariant value = objectForKey(key);
+    return value.typeId() == QMetaType::QByteArray ? value.toByteArray() : QByteArray();
+}
+
+QDateTime Defaults::dateForKey(const QString& key) const {
+    const QVariant value = objectForKey(key);
+    return value.typeId() == QMetaType::QDateTime ? value.toDateTime() : QDateTime();
+}
+
+Status Defaults::setObject(const QString& key, const QVariant& value) {
+    if (!value.isValid()) {
+        removeObject(key);
+        return {};
+    }
+    Result<QVariant> normal = PropertyList::normalized(value);
+    if (!normal) {
+        return normal.error();
+    }
+    QMutexLocker lock(&m_mutex);
+    m_values.insert(key, std::move(*normal));
+    ++m_generation;
+    return {};
+}
+
+void Defaults::removeObject(const QString& key) {
+    QMutexLocker lock(&m_mutex);
+    if (m_values.remove(key) > 0) {
+        ++m_generation;
+    }
+}
+
+void Defaults::registerDefaults(const std::vector<DefaultRegistration>& registrations) {
+    QMutexLocker lock(&m_mutex);
+    for (const DefaultRegistration& registration : registrations) {
+        const auto earlier = m_registrations.constFind(registration.key);
+        if (earlier != m_registrations.constEnd() &&
+            (earlier->defaultValue != registration.defaultValue ||
+             earlier->minimum != registration.minimum ||
+             earlier->maximum != registration.maximum)) {
+            log("default %@ registered twice with different values", registration.key);
+        }
+        m_registrations.insert(registration.key, registration);
+    }
+}
+
+std::optional<DefaultRegistration> Defaults::registration(const QString& key) const {
+    QMutexLocker lock(&m_mutex);
+    const auto found = m_registrations.constFind(key);
+    return found != m_registrations.constEnd() ? std::optional(*found) : std::nullopt;
+}
+
+QVariantMap Defaults::storedValues() const {
+    QMutexLocker lock(&m_mutex);
+    return m_values;
+}
+
+QVariantMap Defaults::dictionaryRepresentation() const {
+    QMutexLocker lock(&m_mutex);
+    QVariantMap all;
+    for (auto it = m_registrations.constBegin(); it != m_registrations.constEnd(); ++it) {
+        all.insert(it.key(), it->defaultValue);
+    }
+    all.insert(m_values);
+    return all;
+}
+
+Status Defaults::synchronize() {
+    QMutexLocker writeLock(&m_writeMutex);
+    QVariantMap snapshot;
+    quint64 generation = 0;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_fileBlocked) {
+            return makeError(QStringLiteral("error.defaults.unwritable"),
+                             QStringLiteral("%1 holds unreadable settings").arg(m_filePath));
+        }
+        if (m_generation == m_writtenGeneration) {
+            return {};
+        }
+        snapshot = m_values;
+        generation = m_generation;
+    }
+    const Result<QByteArray> xml = PropertyList::write(snapshot, PropertyListFormat::Xml);
+    if (!xml) {
+        return makeError(QStringLiteral("error.defaults.unwritable"), xml.error().detail);
+    }
+    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+    QSaveFile file(m_filePath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(*xml) != xml->size() || !file.commit()) {
+        return makeError(QStringLiteral("error.defaults.unwritable"),
+                         QStringLiteral("%1: %2").arg(m_filePath, file.errorString()));
+    }
+    QMutexLocker lock(&m_mutex);
+    m_writtenGeneration = generation;
+    return {};
+}
+
+}  // namespace foundation

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <optional>
+#include <vector>
+
+#include "foundation/result.h"
+
+namespace foundation {
+
+// One registered setting: the value read when nothing is stored, and for numbers the
+// range reads are clamped to (an invalid minimum or maximum leaves that side open).
+// Each setting is registered once, where its module defines it, e.g.
+// {"PLAYER_TEMPO", 120, 40, 300}.
+struct DefaultRegistration {
+    QString key;
+    QVariant defaultValue;
+    QVariant minimum = {};
+    QVariant maximum = {};
+};
+
+// The defaults store: property-list values (QString, qint64, double, bool, QDateTime,
+// QByteArray, QVariantList, QVariantMap) by key, kept in memory and written as an XML
+// property list by synchronize(). Thread-safe.
+//
+// Typed readers follow the platform's coercion rules: a number stored as text reads as
+// that number ("10" -> 10, "3.7" -> 3 as an integer), text reads as bool true when it
+// starts with Y, y, T, t or a digit 1-9 after blanks, signs and zeros ("YES", "yes",
+// "true", "1"), a number read as text gives its decimal text, and anything missing or
+// of another kind gives 0, false or empty. A registered default answers when nothing is
+// stored.
+//
+// A file that cannot be read as a property list with a dictionary at its root is moved
+// aside as "NAME.corrupt-YYYYMMDD-HHMMSS" and logged; the store then starts empty. If it
+// cannot be moved, synchronize() refuses to write over it.
+class Defaults {
+public:
+    // The program's store: "defaults.plist" in the settings folder (Paths), opened on
+    // first use.
+    static Defaults& standardDefaults();
+
+    // A store on `filePath`, read now when it exists (for tests and tools).
+    explicit Defaults(QString filePath);
+    Defaults(const Defaults&) = delete;
+    Defaults& operator=(const Defaults&) = delete;
+
+    const QString& filePath() const { return m_filePath; }
+
+    // The stored value, else the registered default, else an invalid QVariant.
+    QVariant objectForKey(const QString& key) const;
+    bool hasStoredValue(const QString& key) const;
+
+    qint64 integerForKey(const QString& key) const;
+    bool boolForKey(const QString& key) const;
+    double doubleForKey(const QString& key) const;
+    QString stringForKey(const QString& key) const;
+    QVariantList arrayForKey(const QString& key) const;
+    QStringList stringArrayForKey(const QString& key) const;  // empty unless all are texts
+    QVariantMap dictionaryForKey(const QString& key) const;
+    QByteArray dataForKey(const QString& key) const;
+    QDateTime dateForKey(const QString& key) const;
+
+    // Stores `value`; an invalid QVariant removes the key. Fails with
+    // "error.plist.unsupported" for a value that has no property-list form.
+    Status setObject(const QString& key, const QVariant& value);
+    void setInteger(const QString& key, qint64 value) { (void)setObject(key, value); }
+    void setBool(const QString& key, bool value) { (void)setObject(key, value); }
+    void setDouble(const QString& key, double value) { (void)setObject(key, value); }
+    void setString(const QString& key, const QString& value) { (void)setObject(key, value); }
+    void removeObject(const QString& key);
+
+    // Registers defaults. A setting is registered once; registering a key again with
+    // other values is logged and the new registration wins.
+    void registerDefaults(const std::vector<DefaultRegistration>& registrations);
+    std::optional<DefaultRegistration> registration(const QString& key) const;
+
+    // Every stored value (registered defaults not included).
+    QVariantMap storedValues() const;
+    // Stored values over registered defaults.
+    QVariantMap dictionaryRepresentation() const;
+
+    // Writes the stored values to the file atomically (QSaveFile) when anything changed
+    // since the last write. "error.defaults.unwritable" on failure.
+    Status synchronize();
+
+    // The coercion rules, shared with the `zorvi defaults` command.
+    static qint64 integerValue(const QVariant& value);
+    static double doubleValue(const QVariant& value);
+    static bool boolValue(const QVariant& value);
+    static QString stringValue(const QVariant& value);
+
+private:
+    void load();
+    QVariant clamped(const QString& key, const QVariant& value) const;
+
+    QString m_filePath;
+    mutable QMutex m_mutex;
+    QMutex m_writeMutex;  // orders whole writes; taken before m_mutex
+    QVariantMap m_values;
+    QHash<QString, DefaultRegistration> m_registrations;
+    quint64 m_generation = 0;         // bumps at every change
+    quint64 m_writtenGeneration = 0;  // the generation the file holds
+    bool m_fileBlocked = false;       // a corrupt file could not be moved aside
+};
+
+}  // namespace foundation
