@@ -1,0 +1,237 @@
+#include "model/keys.h"
+
+#include "model/song.h"
+
+#include <QHash>
+
+namespace model {
+namespace {
+
+struct KeyName {
+    const char16_t* name;
+    int value;
+};
+
+constexpr KeyName kKeysRead[] = {
+    {u"C", 0},   {u"Db", 1}, {u"D", 2},   {u"Eb", 3},  {u"E", 4},    {u"F", 5},   {u"F#", 6},
+    {u"Gb", 6},  {u"G", 7},  {u"Ab", 8},  {u"A", 9},   {u"Bb", 10},  {u"B", 11},  {u"A-", 0},
+    {u"Bb-", 1}, {u"B-", 2}, {u"C-", 3},  {u"C#-", 4}, {u"D-", 5},   {u"D#-", 6}, {u"Eb-", 6},
+    {u"E-", 7},  {u"F-", 8}, {u"F#-", 9}, {u"G-", 10}, {u"G#-", 11},
+};
+
+constexpr const char16_t* kMajorNames[] = {u"C", u"Db", u"D", u"Eb", u"E", u"F",  u"Gb",
+                                           u"G", u"Ab", u"A", u"Bb", u"B", u"123"};
+constexpr const char16_t* kMinorNames[] = {u"A-", u"Bb-", u"B-",  u"C-", u"C#-", u"D-", u"Eb-",
+                                           u"E-", u"F-",  u"F#-", u"G-", u"G#-", u"123"};
+
+constexpr KeyName kNotes[] = {
+    {u"C", 0},  {u"B#", 0}, {u"Db", 1},  {u"C#", 1},  {u"D", 2},  {u"Eb", 3},  {u"D#", 3},
+    {u"E", 4},  {u"Fb", 4}, {u"F", 5},   {u"F#", 6},  {u"Gb", 6}, {u"G", 7},   {u"Ab", 8},
+    {u"G#", 8}, {u"A", 9},  {u"Bb", 10}, {u"A#", 10}, {u"B", 11}, {u"Cb", 11},
+};
+
+// The spelling table, transcribed row by row: root rows, then the bass-note rows that
+// differ from their root rows. The remaining bass-note rows equal their root rows.
+constexpr const char* kRootRows[] = {
+    "C:C Db D Eb E F F# G Ab A Bb B",   "Db:Db D Eb E F Gb G Ab A Bb Cb C",
+    "D:D Eb E F F# G G# A Bb B C C#",   "Eb:Eb E F Gb G Ab A Bb B C Db D",
+    "E:E F F# G G# A A# B C C# D D#",   "F:F Gb G Ab A Bb B C Db D Eb E",
+    "Gb:Gb G Ab A Bb Cb C Db D Eb E F", "G:G Ab A Bb B C C# D Eb E F F#",
+    "Ab:Ab A Bb B C Db D Eb E F Gb G",  "A:A Bb B C C# D D# E F F# G G#",
+    "Bb:Bb B C Db D Eb E F Gb G Ab A",  "B:B C C# D D# E F F# G G# A A#",
+    "A-:A Bb B C C# D D# E F F# G G#",  "Bb-:Bb B C Db D Eb E F Gb G Ab A",
+    "B-:B C C# D D# E F F# G G# A A#",  "C-:C Db D Eb E F F# G Ab A Bb B",
+    "C#-:C# D D# E F F# G G# A A# B C", "D-:D Eb E F F# G G# A Bb B C C#",
+    "Eb-:Eb E F Gb G Ab A Bb B C Db D", "E-:E F F# G G# A A# B C C# D D#",
+    "F-:F Gb G Ab A Bb B C Db D Eb E",  "F#-:F# G G# A A# B C C# D D# E F",
+    "G-:G Ab A Bb B C C# D Eb E F F#",  "G#-:G# A A# B C C# D D# E F F# G",
+};
+constexpr const char* kDifferingBassRows[] = {
+    "Ci:C C# D D# E F F# G G# A Bb B", "Di:D D# E F F# G G# A A# B C C#",
+    "Fi:F F# G Ab A Bb B C C# D Eb E", "Gi:G G# A Bb B C C# D D# E F F#",
+    "Ai:A A# B C C# D D# E F F# G G#", "Bbi:Bb B C Db D Eb E F F# G Ab A",
+};
+
+struct Table {
+    QHash<QString, QStringList> rows;
+    QStringList names;
+
+    void add(const char* line) {
+        const QString text = QString::fromLatin1(line);
+        const qsizetype colon = text.indexOf(u':');
+        const QString name = text.left(colon);
+        rows.insert(name, text.mid(colon + 1).split(u' '));
+        if (!names.contains(name)) {
+            names.append(name);
+        }
+    }
+};
+
+// Built once; a function-local static is safe when two threads reach it together.
+const Table& table() {
+    static const Table built = [] {
+        Table t;
+        for (const char* row : kRootRows) {
+            t.add(row);
+        }
+        for (const char* row : kRootRows) {
+            const QString text = QString::fromLatin1(row);
+            const qsizetype colon = text.indexOf(u':');
+            t.rows.insert(text.left(colon) + u'i', text.mid(colon + 1).split(u' '));
+            t.names.append(text.left(colon) + u'i');
+        }
+        for (const char* row : kDifferingBassRows) {
+            t.add(row);
+        }
+        return t;
+    }();
+    return built;
+}
+
+int valueIn(const KeyName* begin, const KeyName* end, const QString& text) {
+    for (const KeyName* k = begin; k != end; ++k) {
+        if (text == QStringView(k->name)) {
+            return k->value;
+        }
+    }
+    return 0;
+}
+
+int reduced(int value) {
+    value %= 12;
+    return value < 0 ? value + 12 : value;
+}
+
+// The length of the root at `i` ("C", "C#", "Db"): "B#", "E#" and "Fb" are no roots.
+qsizetype rootLength(const QString& text, qsizetype i) {
+    if (i + 1 >= text.size()) {
+        return 1;
+    }
+    const QChar letter = text.at(i);
+    const QChar next = text.at(i + 1);
+    if ((next == u'#' && letter != u'B' && letter != u'E') || (next == u'b' && letter != u'F')) {
+        return 2;
+    }
+    return 1;
+}
+
+}  // namespace
+
+int integerValueOfKeySignature(const QString& keyName) {
+    return valueIn(std::begin(kKeysRead), std::end(kKeysRead), keyName);
+}
+
+QString nameOfKeySignatureValue(int value, bool isMinor) {
+    const int index = value == 12 ? 12 : reduced(value);
+    return QString::fromUtf16(isMinor ? kMinorNames[index] : kMajorNames[index]);
+}
+
+bool isMinorKey(const QString& keyName) {
+    return keyName.endsWith(u'-');
+}
+
+int pitchValueOfNoteName(const QString& note) {
+    return valueIn(std::begin(kNotes), std::end(kNotes), note);
+}
+
+int integerValueOfNoteName(const QString& note, const QString& keyName) {
+    const int pitch = pitchValueOfNoteName(note);
+    if (!isMinorKey(keyName)) {
+        return pitch;
+    }
+    return pitch + 3 > 11 ? pitch + 3 - 12 : pitch + 3;
+}
+
+const QStringList& transpositionRow(const QString& rowName) {
+    static const QStringList kNone;
+    const auto& rows = table().rows;
+    const auto it = rows.constFind(rowName);
+    return it == rows.constEnd() ? kNone : *it;
+}
+
+QStringList transpositionRowNames() {
+    return table().names;
+}
+
+QString targetKeyName(const QString& keyName, int semitones) {
+    int target = integerValueOfKeySignature(keyName) + semitones;
+    while (target > 11) {
+        target -= 12;
+    }
+    return nameOfKeySignatureValue(reduced(target), isMinorKey(keyName));
+}
+
+QString respelledNote(const QString& note, const QString& sourceKey, const QString& targetKey,
+                      bool isBass) {
+    const int degree =
+        reduced(integerValueOfNoteName(note, sourceKey) - integerValueOfKeySignature(sourceKey));
+    const QStringList& row = transpositionRow(isBass ? targetKey + u'i' : targetKey);
+    return row.size() == 12 ? row.at(degree) : note;
+}
+
+QString transposeChordProgression(const QString& chart, const QString& sourceKey, int semitones) {
+    const QString target = targetKeyName(sourceKey, semitones);
+    const qsizetype n = chart.size();
+    QString out;
+    out.reserve(n + n / 4);
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = chart.at(i);
+        if (c == u'*') {
+            out.append(QStringView(chart).mid(i, 2));
+            i += 2;
+            continue;
+        }
+        if (c == u'<') {
+            const qsizetype close = chart.indexOf(u'>', i + 1);
+            const qsizetype end = close < 0 ? n : close + 1;
+            out.append(QStringView(chart).mid(i, end - i));
+            i = end;
+            continue;
+        }
+        if (!Song::isChordRoot(c)) {
+            out.append(c);
+            ++i;
+            continue;
+        }
+        if (c == u'W') {
+            out.append(c);
+            ++i;
+        } else {
+            const qsizetype length = rootLength(chart, i);
+            out.append(respelledNote(chart.mid(i, length), sourceKey, target, false));
+            i += length;
+        }
+        // The quality: a free quality between two "*", or up to the next edge symbol.
+        if (i < n && chart.at(i) == u'*') {
+            const qsizetype close = chart.indexOf(u'*', i + 1);
+            const qsizetype end = close < 0 ? n : close + 1;
+            out.append(QStringView(chart).mid(i, end - i));
+            i = end;
+        } else {
+            const qsizetype start = i;
+            while (i < n && !Song::isBarLineSpaceOrEdgeSymbol(chart.at(i))) {
+                ++i;
+            }
+            out.append(QStringView(chart).mid(start, i - start));
+        }
+        if (i >= n || chart.at(i) == u'<') {
+            continue;
+        }
+        const QChar end = chart.at(i);
+        out.append(end);
+        ++i;
+        // Only a letter makes a bass note: "C7/|" keeps its bar line.
+        if (end == u'/' && i < n && chart.at(i) >= u'A' && chart.at(i) <= u'G') {
+            qsizetype length = 1;
+            if (i + 1 < n && (chart.at(i + 1) == u'#' || chart.at(i + 1) == u'b')) {
+                length = 2;
+            }
+            out.append(respelledNote(chart.mid(i, length), sourceKey, target, true));
+            i += length;
+        }
+    }
+    return out;
+}
+
+}  // namespace model
