@@ -1,0 +1,72 @@
+#include "glyphs/glyph_kit.h"
+
+namespace glyphs {
+
+namespace {
+
+// The eight chart colours, created in this order on first use and never changed.
+struct Palette {
+    gfx::Color mainTint;
+    gfx::Color editor;
+    gfx::Color editorSelection;
+    gfx::Color stdWhite;
+    gfx::Color stdBlack;
+    gfx::Color yellowHighlight;
+    gfx::Color chorusTextBackground;
+    gfx::Color highlightSymbols;
+};
+
+const Palette& palette() {
+    static const Palette p = [] {
+        Palette q;
+        q.mainTint = gfx::Color::rgba(0.58, 0.835, 1, 1);
+        // The tint's hue, brightness and alpha at full saturation: about (0, 0.60714, 1, 1).
+        gfx::Hsba hsba = q.mainTint.toHsba();
+        hsba.saturation = 1;
+        q.editor = gfx::Color::fromHsba(hsba);
+        q.editorSelection = q.mainTint.withAlpha(0.5);
+        q.stdWhite = gfx::Color::rgba(1, 1, 1, 1);
+        q.stdBlack = gfx::Color::rgba(0, 0, 0, 1);
+        q.yellowHighlight = gfx::Color::rgba(0.949, 1, 0, 0.561);
+        q.chorusTextBackground = gfx::Color::rgba(0, 0, 0, 0.6);
+        q.highlightSymbols = gfx::Color::rgba(0.898, 0.157, 0.09, 1);
+        return q;
+    }();
+    return p;
+}
+
+}  // namespace
+
+const gfx::Color& RedaDaruvUroDOD::mainTintColor() {
+    return palette().mainTint;
+}
+const gfx::Color& RedaDaruvUroDOD::stdWhiteColor() {
+    return palette().stdWhite;
+}
+const gfx::Color& RedaDaruvUroDOD::stdBlackColor() {
+    return palette().stdBlack;
+}
+const gfx::Color& RedaDaruvUroDOD::yellowHighlight() {
+    return palette().yellowHighlight;
+}
+const gfx::Color& RedaDaruvUroDOD::editorColor() {
+    return palette().editor;
+}
+const gfx::Color& RedaDaruvUroDOD::chorusTextBackgroundColor() {
+    return palette().chorusTextBackground;
+}
+const gfx::Color& RedaDaruvUroDOD::editorSelctionColor() {
+    return palette().editorSelection;
+}
+const gfx::Color& RedaDaruvUroDOD::highlightSymbolsColor() {
+    return palette().highlightSymbols;
+}
+
+const gfx::Color& RedaDaruvUroDOD::glyphColor(bool white, bool highlight) {
+    if (highlight) {
+        return highlightSymbolsColor();
+    }
+    return white ? stdWhiteColor() : stdBlackColor();
+}
+
+}  // namespace glyphs
