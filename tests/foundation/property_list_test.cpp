@@ -2,13 +2,13 @@
 
 #include <QDateTime>
 #include <QPoint>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <limits>
 
 #include "foundation/property_list.h"
 #include "plist_builder.h"
+#include "python_runner.h"
 
 namespace {
 
@@ -211,25 +211,6 @@ TEST(PropertyList, EveryTruncationAndByteFlipOfABinaryFileIsSurvived) {
     }
 }
 
-// Python's plistlib is an independent reader and writer of both formats.
-QByteArray runPython(const QString& script, const QByteArray& input, bool* ok,
-                     const QString& argument = {}) {
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, argument});
-    if (!python.waitForStarted(10000)) {
-        *ok = false;
-        return {};
-    }
-    python.write(input);
-    python.closeWriteChannel();
-    python.waitForFinished(30000);
-    *ok = python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
-    if (!*ok) {
-        ADD_FAILURE() << python.readAllStandardError().toStdString();
-    }
-    return python.readAllStandardOutput();
-}
-
 TEST(PropertyList, PythonReadsOursAndWeReadPythons) {
     const QString check = QStringLiteral(
         "import plistlib, sys, datetime\n"
@@ -243,7 +224,7 @@ TEST(PropertyList, PythonReadsOursAndWeReadPythons) {
         const auto bytes = PropertyList::write(sampleValues(), format);
         ASSERT_TRUE(bytes.ok());
         bool ok = false;
-        runPython(check, *bytes, &ok);
+        test::runPython(check, *bytes, &ok);
         EXPECT_TRUE(ok);
     }
     const QString write = QStringLiteral(
@@ -256,7 +237,7 @@ TEST(PropertyList, PythonReadsOursAndWeReadPythons) {
     for (const char* format : {"xml", "binary"}) {
         SCOPED_TRACE(format);
         bool ok = false;
-        const QByteArray bytes = runPython(write, {}, &ok, QString::fromLatin1(format));
+        const QByteArray bytes = test::runPython(write, {}, &ok, QString::fromLatin1(format));
         ASSERT_TRUE(ok);
         const auto value = PropertyList::read(bytes);
         ASSERT_TRUE(value.ok()) << value.error().detail.toStdString();
