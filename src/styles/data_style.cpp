@@ -1,0 +1,130 @@
+#include "styles/data_style.h"
+
+#include <QHash>
+#include <QMutex>
+
+#include <memory>
+
+namespace styles {
+
+namespace {
+
+StyleTables buildTables(const QString& className) {
+    StyleTables tables;
+    for (const PatternRow& row : patternRows(className)) {
+        if (row.table == QLatin1String("rhythms")) {
+            tables.rhythms[row.key].append(row.text);
+        } else if (row.table == QLatin1String("lines")) {
+            tables.lines[row.key].append(row.text);
+        } else if (row.table == QLatin1String("grooves")) {
+            tables.grooves[row.key].append(row.text);
+        } else if (row.table == QLatin1String("groups")) {
+            tables.groups[row.key] = row.text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        }
+    }
+    return tables;
+}
+
+QString changedVolume(const QString& hex, int change) {
+    bool ok = false;
+    const int value = std::clamp(hex.toInt(&ok, 16) + change, 0, 127);
+    return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+}  // namespace
+
+const StyleTables& tablesFor(const QString& className) {
+    static QMutex mutex;
+    static QHash<QString, std::shared_ptr<const StyleTables>> cache;
+    QMutexLocker lock(&mutex);
+    auto it = cache.find(className);
+    if (it == cache.end()) {
+        it = cache.insert(className, std::make_shared<const StyleTables>(buildTables(className)));
+    }
+    return **it;
+}
+
+DataHarmony::DataHarmony(const PartRecord& record, const StyleTables& tables,
+                         engine::SettingsStore& store)
+    : InstrumentHarmony(record.className, store), m_record(record), m_tables(tables) {}
+
+int DataHarmony::defaultInstrument() const {
+    return m_record.defaultInstrument.value_or(InstrumentHarmony::defaultInstrument());
+}
+QList<int> DataHarmony::allInstruments() const {
+    return m_record.allInstruments.value_or(InstrumentHarmony::allInstruments());
+}
+QString DataHarmony::volume() const {
+    return m_record.volume.value_or(InstrumentHarmony::volume());
+}
+QString DataHarmony::pickupBeat() const {
+    return m_record.pickupBeat.value_or(InstrumentHarmony::pickupBeat());
+}
+
+DataBass::DataBass(const PartRecord& record, const StyleTables& tables,
+                   engine::SettingsStore& store)
+    : InstrumentBass(record.className, store), m_record(record), m_tables(tables) {}
+
+int DataBass::defaultInstrument() const {
+    return m_record.defaultInstrument.value_or(InstrumentBass::defaultInstrument());
+}
+QList<int> DataBass::allInstruments() const {
+    return m_record.allInstruments.value_or(InstrumentBass::allInstruments());
+}
+QString DataBass::volume() const {
+    const QString base = m_record.volume.value_or(InstrumentBass::volume());
+    return m_record.volumeChange == 0 ? base : changedVolume(base, m_record.volumeChange);
+}
+QString DataBass::pickupBeat() const {
+    return m_record.pickupBeat.value_or(InstrumentBass::pickupBeat());
+}
+
+DataDrums::DataDrums(const PartRecord& record, const StyleTables& tables,
+                     engine::SettingsStore& store)
+    : InstrumentDrums(record.className, store), m_record(record), m_tables(tables) {}
+
+int DataDrums::defaultInstrument() const {
+    return m_record.defaultInstrument.value_or(InstrumentDrums::defaultInstrument());
+}
+QList<int> DataDrums::allInstruments() const {
+    return m_record.allInstruments.value_or(InstrumentDrums::allInstruments());
+}
+int DataDrums::nextAvailableInstrument() {
+    if (m_record.nextAvailableInstrument)
+        return *m_record.nextAvailableInstrument;
+    return InstrumentDrums::nextAvailableInstrument();
+}
+QString DataDrums::volume() const {
+    return m_record.volume.value_or(InstrumentDrums::volume());
+}
+QString DataDrums::stop() const {
+    return m_record.stop.value_or(InstrumentDrums::stop());
+}
+
+DataStyle::DataStyle(const StyleRecord& record, engine::SettingsStore& store)
+    : m_record(record), m_store(store) {}
+
+engine::InstrumentHarmony* DataStyle::harmony() {
+    if (!m_harmony && m_record.harmony) {
+        m_harmony = std::make_unique<DataHarmony>(*m_record.harmony, tablesFor(m_record.className),
+                                                  m_store);
+    }
+    return m_harmony.get();
+}
+
+engine::InstrumentBass* DataStyle::bass() {
+    if (!m_bass && m_record.bass) {
+        m_bass = std::make_unique<DataBass>(*m_record.bass, tablesFor(m_record.className), m_store);
+    }
+    return m_bass.get();
+}
+
+engine::InstrumentDrums* DataStyle::drums() {
+    if (!m_drums && m_record.drums) {
+        m_drums =
+            std::make_unique<DataDrums>(*m_record.drums, tablesFor(m_record.className), m_store);
+    }
+    return m_drums.get();
+}
+
+}  // namespace styles

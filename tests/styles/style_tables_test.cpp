@@ -1,0 +1,218 @@
+// The table checker: every pattern text of every style parses, fits its part
+// and lasts exactly as long as its key says; stand-in tables are reported.
+#include "engine/midi_event_reader.h"
+#include "engine/midi_text.h"
+#include "styles/style_catalog.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <map>
+
+namespace {
+
+enum class Part { Harmony, Layer, Bass, Drums };
+
+int channelOf(Part part) {
+    switch (part) {
+        case Part::Harmony:
+            return 1;
+        case Part::Layer:
+            return 8;
+        case Part::Bass:
+            return 2;
+        case Part::Drums:
+            return 10;
+    }
+    return 0;
+}
+
+// Fills the placeholders a part may hold with a plain note; any other letter
+// left over makes the text fail to parse.
+QString filled(QString text, Part part) {
+    static const QRegularExpression bassNote("R([0-9A-Fa-f]{2})");
+    static const QRegularExpression voice("[mMqQ][1-5]");
+    static const QRegularExpression click("P[12P]");
+    if (part == Part::Bass)
+        text.replace(bassNote, "\\1");
+    if (part == Part::Harmony || part == Part::Layer)
+        text.replace(voice, "3C");
+    if (part == Part::Drums)
+        text.replace(click, "25");
+    return text;
+}
+
+bool hexOnly(const QString& text) {
+    static const QRegularExpression form("^[0-9A-Fa-f ]*$");
+    return form.match(text).hasMatch();
+}
+
+// Checks one text; returns its length in ticks or -1 with a reason in `why`.
+qint64 checkText(const QString& raw, Part part, std::string& why) {
+    const QString text = filled(raw, part);
+    if (!hexOnly(text)) {
+        why = "placeholder that does not fit the part";
+        return -1;
+    }
+    const auto events = engine::readMidiEvents(engine::dataBytesFromString(text));
+    if (!events.ok()) {
+        why = events.error().detail.toStdString();
+        return -1;
+    }
+    std::map<int, int> sounding;
+    for (const auto& e : events->events) {
+        if (e.status == 0xFF)
+            continue;
+        if (e.channel() != channelOf(part)) {
+            why = "event on channel " + std::to_string(e.channel());
+            return -1;
+        }
+        const int kind = e.status & 0xF0;
+        if (kind != 0x80 && kind != 0x90 && kind != 0xB0 && kind != 0xC0 &&
+            !(kind == 0xE0 && part == Part::Harmony)) {
+            why = "status not allowed for the part";
+            return -1;
+        }
+        if (e.isNoteOn())
+            ++sounding[e.note()];
+        if (e.isNoteOff() && sounding[e.note()] > 0)
+            --sounding[e.note()];
+    }
+    for (const auto& [note, count] : sounding) {
+        if (count > 0) {
+            why = "note " + std::to_string(note) + " never released";
+            return -1;
+        }
+    }
+    return events->lengthTicks;
+}
+
+// Length a key stands for: a chord's beats (rhythms, lines) or a bar (grooves).
+qint64 expectedLength(const QString& table, const QString& key) {
+    QString k = key.startsWith('p') ? key.mid(1) : key;
+    if (table == "grooves") {
+        const int count = k.left(1).toInt();
+        return k.mid(1, 1) == "8" ? count * 240 : count * 480;
+    }
+    static const QRegularExpression code("^(151|152|15|0|1|2|3|4)");
+    const QString c = code.match(k).captured(1);
+    if (c == "0")
+        return 1920;
+    if (c.startsWith("15"))
+        return 720;
+    return c.toInt() * 480;
+}
+
+Part partOf(const styles::StyleRecord& style, const QString& table) {
+    if (table == "rhythms")
+        return style.layerOnly ? Part::Layer : Part::Harmony;
+    if (table == "lines")
+        return Part::Bass;
+    return Part::Drums;
+}
+
+TEST(StyleTables, EveryTextParsesFitsItsPartAndLastsItsKey) {
+    for (const auto& style : styles::styleRecords()) {
+        SCOPED_TRACE(style.className.toStdString());
+        const auto rows = styles::patternRows(style.className);
+        EXPECT_FALSE(rows.isEmpty());
+        for (const auto& row : rows) {
+            if (row.table == "groups")
+                continue;
+            SCOPED_TRACE((row.table + " " + row.key).toStdString());
+            std::string why;
+            const qint64 length = checkText(row.text, partOf(style, row.table), why);
+            EXPECT_GE(length, 0) << why;
+            if (length >= 0) {
+                EXPECT_EQ(length, expectedLength(row.table, row.key));
+            }
+        }
+    }
+}
+
+TEST(StyleTables, PickupsAndStopsAreWellFormed) {
+    for (const auto& style : styles::styleRecords()) {
+        SCOPED_TRACE(style.className.toStdString());
+        std::string why;
+        if (style.harmony && style.harmony->pickupBeat) {
+            const Part part = style.layerOnly ? Part::Layer : Part::Harmony;
+            EXPECT_EQ(checkText(*style.harmony->pickupBeat, part, why), style.harmony->pickupTicks)
+                << why;
+        }
+        if (style.bass && style.bass->pickupBeat) {
+            EXPECT_EQ(checkText(*style.bass->pickupBeat, Part::Bass, why), style.bass->pickupTicks)
+                << why;
+        }
+        if (style.drums && style.drums->stop) {
+            EXPECT_GT(checkText(*style.drums->stop, Part::Drums, why), 0) << why;
+        }
+    }
+}
+
+// Key sets: a table written for its style must hold the keys and the count its
+// description gives; a stand-in ("fixture") table is only reported.
+TEST(StyleTables, KeySetsAndCountsPerStyle) {
+    int fixtureStyles = 0;
+    for (const auto& style : styles::styleRecords()) {
+        SCOPED_TRACE(style.className.toStdString());
+        QHash<QString, QSet<QString>> keys;
+        QHash<QString, bool> fixture;
+        for (const auto& row : styles::patternRows(style.className)) {
+            keys[row.table].insert(row.key);
+            if (row.provenance == "fixture")
+                fixture[row.table] = true;
+        }
+        const std::pair<const char*, const std::optional<styles::PartRecord>*> parts[] = {
+            {"rhythms", &style.harmony}, {"lines", &style.bass}, {"grooves", &style.drums}};
+        bool reported = false;
+        for (const auto& [table, part] : parts) {
+            if (!part->has_value() || (*part)->expectedKeyCount == 0)
+                continue;
+            if (style.className.endsWith("Bluegrass") && QString(table) == "grooves")
+                continue;
+            const auto& record = **part;
+            const int count = static_cast<int>(keys[table].size());
+            QSet<QString> missing;
+            for (const QString& k : record.expectedKeys) {
+                if (!keys[table].contains(k))
+                    missing.insert(k);
+            }
+            if (fixture[table]) {
+                if (count != record.expectedKeyCount || !missing.isEmpty()) {
+                    std::cout << "fixture " << style.className.toStdString() << " " << table << ": "
+                              << count << " keys, the style's own table has "
+                              << record.expectedKeyCount << "\n";
+                }
+                reported = true;
+            } else {
+                EXPECT_EQ(count, record.expectedKeyCount) << table;
+                EXPECT_TRUE(missing.isEmpty()) << table;
+            }
+        }
+        if (reported)
+            ++fixtureStyles;
+    }
+    std::cout << fixtureStyles << " styles still play stand-in tables\n";
+}
+
+TEST(StyleTables, QuotedGroupTablesPutEachQualityInOneGroup) {
+    for (const char* name : {"JazzMediumUpSwing", "JazzGuitarTrio", "JazzBossaNova", "PopRock"}) {
+        SCOPED_TRACE(name);
+        QHash<QString, QString> owner;
+        for (const auto& row : styles::patternRows(name)) {
+            if (row.table != "groups")
+                continue;
+            EXPECT_EQ(row.provenance, "quoted");
+            for (const QString& q : row.text.split(' ', Qt::SkipEmptyParts)) {
+                EXPECT_FALSE(owner.contains(q)) << q.toStdString();
+                owner.insert(q, row.key);
+            }
+        }
+        EXPECT_FALSE(owner.isEmpty());
+    }
+}
+
+}  // namespace

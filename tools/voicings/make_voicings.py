@@ -1,0 +1,241 @@
+#!/usr/bin/env python3
+"""Writes the four base voicing tables from voice-leading rules.
+
+Deterministic: the same rules always give the same files. Rows that the tables
+must hold as given are kept verbatim (provenance "quoted"); every other row is
+chosen here (provenance "derived:<rule>").
+
+Rules, for a chord on C, notes C3..B5 (numbers 36..71):
+- every required tone of the quality sounds, no tone outside the quality (plain)
+  or the quality plus its added tensions (embellished), no tone three times;
+- piano (five notes, a few four): the lowest interval is at least a minor third
+  below C4 and at least a fourth below G#3, upper intervals at most a fifth, the
+  whole voicing within two octaves, no minor ninth between two voices unless
+  the chord has a flat nine;
+- guitar (four notes): drop-2 and drop-3 forms of close-position chords and
+  shell voicings (root, seventh, third, one more tone), within a tenth and a
+  half, intervals at most a major sixth;
+- the embellished tables prefer voicings that carry an added tension;
+- a key's voicings are picked for good spacing, then spread over the register
+  (different bottom and top notes), then listed from the lowest bottom note up.
+"""
+import itertools
+import os
+import sys
+
+NAMES = ["CC", "Db", "DD", "Eb", "EE", "FF", "F#", "GG", "Ab", "AA", "Bb", "BB"]
+LOW, HIGH = 36, 71
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DATA = os.path.join(HERE, "..", "..", "src", "engine", "data", "voicings")
+
+QUOTED = {
+    "piano": {
+        "7": ["EE3-Bb3-CC4-EE4-GG4", "EE3-Bb3-CC4-EE4-Bb4", "EE3-Bb3-EE4-GG4-CC5",
+              "Bb3-EE4-GG4-Bb4-CC5", "Bb3-EE4-GG4-CC5-EE5", "CC4-GG4-Bb4-CC5-EE5",
+              "CC4-Bb4-CC5-EE5-GG5"],
+        "maj": ["CC3-GG3-CC4-EE4", "CC3-GG3-CC4-EE4-GG4", "EE3-GG3-CC4-EE4-GG4",
+                "EE3-CC4-EE4-GG4-CC5", "GG3-CC4-EE4-GG4-CC5", "CC4-EE4-GG4-CC5-EE5"],
+        "n": ["EE3-GG3-CC4-EE4-GG4", "GG3-CC4-EE4-GG4-CC5", "CC4-EE4-GG4-CC5-EE5"],
+    },
+    "embellishedPiano": {
+        "maj": ["CC3-GG3-CC4-EE4-GG4", "CC3-GG3-CC4-EE4-AA4", "EE3-GG3-DD4-EE4-GG4",
+                "EE3-CC4-EE4-AA4-CC5", "GG3-DD4-EE4-GG4-CC5", "CC4-EE4-GG4-AA4-DD5"],
+        "n": ["EE3-GG3-CC4-EE4-GG4", "GG3-CC4-EE4-GG4-CC5", "CC4-EE4-GG4-CC5-EE5"],
+    },
+    "guitar": {
+        "-7": ["Eb3-Bb3-CC4-Eb4", "Eb3-Bb3-CC4-GG4", "GG3-CC4-Eb4-Bb4", "Bb3-Eb4-GG4-CC5",
+               "CC4-GG4-Bb4-Eb5"],
+        "n": ["EE3-GG3-CC4-EE4", "GG3-CC4-EE4-GG4", "CC4-EE4-GG4-CC5"],
+    },
+    "embellishedGuitar": {
+        "n": ["EE3-GG3-CC4-EE4", "GG3-CC4-EE4-GG4", "CC4-EE4-GG4-CC5"],
+    },
+}
+
+# Table totals, the largest key of each table and how many four-note piano rows.
+TOTALS = {"piano": 239, "embellishedPiano": 312, "guitar": 185, "embellishedGuitar": 217}
+FIXED = {"piano": {}, "embellishedPiano": {"-7": 12}, "guitar": {"7alt": 8},
+         "embellishedGuitar": {"maj": 11}}
+MAXIMUM = {"piano": 7, "embellishedPiano": 12, "guitar": 8, "embellishedGuitar": 11}
+FOUR_NOTE = {"piano": {"maj": 1, "5": 3, "+": 2, "o": 2, "sus": 1, "-": 1, "2": 1},
+             "embellishedPiano": {"5": 3, "+": 2, "o": 1, "2": 1}}
+# Qualities a player meets most get more voicings.
+COMMON = ["7", "-7", "^7", "maj", "9", "-9", "^9", "h7", "o7", "7alt", "7b9", "6", "-6",
+          "13", "7sus", "9sus", "-", "69", "7#11", "^7#11", "7#9", "-^7", "add9"]
+
+
+def read_qualities():
+    table = {}
+    for line in open(os.path.join(DATA, "qualities.tsv"), encoding="utf-8"):
+        line = line.rstrip("\n")
+        if not line or line.startswith("#"):
+            continue
+        fields = line.split("\t") + ["", "", ""]
+        nums = lambda s: [int(x) for x in s.split()]
+        table[fields[0]] = {"required": set(nums(fields[1])), "plain": set(nums(fields[2])),
+                            "adds": set(nums(fields[3])), "anyof": set(nums(fields[4]))}
+    return table
+
+
+def name(note):
+    return NAMES[note % 12] + str(note // 12)
+
+
+def text(notes):
+    return "-".join(name(n) for n in notes)
+
+
+def spells(notes, q, embellished):
+    pcs = [n % 12 for n in notes]
+    allowed = q["plain"] | (q["adds"] if embellished else set())
+    if not set(pcs) <= allowed or not q["required"] <= set(pcs):
+        return False
+    if q["anyof"] and not (set(pcs) & q["anyof"]):
+        return False
+    return max(pcs.count(p) for p in set(pcs)) <= (3 if len(q["plain"]) <= 2 else 2)
+
+
+def minor_ninth_ok(notes, q):
+    if 1 in q["plain"]:
+        return True
+    return all(b - a != 13 for a, b in itertools.combinations(notes, 2))
+
+
+def piano_candidates(q, embellished, size):
+    allowed = q["plain"] | (q["adds"] if embellished else set())
+    pool = [n for n in range(LOW, HIGH + 1) if n % 12 in allowed]
+    for notes in itertools.combinations(pool, size):
+        gaps = [b - a for a, b in zip(notes, notes[1:])]
+        if notes[0] < 48 and gaps[0] < 3:
+            continue
+        if notes[0] < 44 and gaps[0] < 5:
+            continue
+        if notes[1] < 46 and gaps[1] < 3:
+            continue
+        if gaps[0] > 12 or any(g > 7 or g < 1 for g in gaps[1:]):
+            continue
+        if notes[-1] - notes[0] > 24 or gaps.count(1) > 1 or gaps[-1] == 1:
+            continue
+        if spells(notes, q, embellished) and minor_ninth_ok(notes, q):
+            yield notes
+
+
+def guitar_shape(notes):
+    """0 drop-2 or drop-3 (the bottom note an octave up gives a close chord),
+    1 shell (root, third or fourth, seventh at the bottom), 2 any other grip."""
+    raised = sorted(list(notes[1:]) + [notes[0] + 12])
+    if raised[-1] - raised[0] < 12 and len({n % 12 for n in notes}) == 4:
+        return 0
+    if notes[0] % 12 == 0 and len({n % 12 for n in notes[1:3]} & {3, 4, 5, 10, 11}) == 2:
+        return 1
+    return 2
+
+
+def guitar_candidates(q, embellished):
+    allowed = q["plain"] | (q["adds"] if embellished else set())
+    pool = [n for n in range(LOW, HIGH + 1) if n % 12 in allowed]
+    for notes in itertools.combinations(pool, 4):
+        gaps = [b - a for a, b in zip(notes, notes[1:])]
+        if notes[-1] - notes[0] > 19 or any(g < 2 or g > 9 for g in gaps):
+            continue
+        if (notes[0] < 45 and gaps[0] < 5) or (notes[1] < 46 and gaps[1] < 3):
+            continue
+        if spells(notes, q, embellished) and minor_ninth_ok(notes, q):
+            yield notes
+
+
+def score(notes, q, embellished):
+    pcs = [n % 12 for n in notes]
+    gaps = [b - a for a, b in zip(notes, notes[1:])]
+    s = 0.0
+    s -= sum(abs(g - 4) for g in gaps[1:]) * 0.6   # even spacing in the hands
+    s -= abs(gaps[0] - 6) * 0.3
+    s += len(set(pcs)) * 2                          # more colour, fewer doublings
+    guides = [n for n in notes if n % 12 in q["required"]]
+    if guides and min(guides) < 60:
+        s += 1.5                                    # guide tones in the middle
+    if embellished and set(pcs) & q["adds"]:
+        s += 4
+    if len(notes) == 4:
+        s += (2 - guitar_shape(notes)) * 2.5           # drop-2/3 grips, then shells
+    if pcs[-1] in (0, 7) and len(q["plain"]) > 3:
+        s -= 0.5                                    # a colour tone on top sings more
+    return s
+
+
+def pick(cands, count, q, embellished):
+    ranked = sorted(cands, key=lambda v: (-score(v, q, embellished), v))
+    chosen = []
+    while ranked and len(chosen) < count:
+        def value(v):
+            if not chosen:
+                return score(v, q, embellished)
+            spread = min(abs(v[-1] - c[-1]) + abs(v[0] - c[0]) * 0.5 for c in chosen)
+            return score(v, q, embellished) + min(spread, 6) * 1.5
+        best = max(ranked, key=lambda v: (value(v), [-n for n in v]))
+        chosen.append(best)
+        ranked.remove(best)
+    return chosen
+
+
+def counts_for(table, keys):
+    total, fixed, maximum = TOTALS[table], dict(FIXED[table]), MAXIMUM[table]
+    for k, rows in QUOTED.get(table, {}).items():
+        fixed[k] = len(rows)
+    counts = {}
+    for k in keys:
+        counts[k] = fixed.get(k, 5 if k in COMMON else 3)
+    order = [k for k in COMMON if k in keys] + sorted(k for k in keys if k not in COMMON)
+    i = 0
+    while sum(counts.values()) != total:
+        k = order[i % len(order)]
+        i += 1
+        if k in fixed:
+            continue
+        if sum(counts.values()) < total and counts[k] < maximum:
+            counts[k] += 1
+        elif sum(counts.values()) > total and counts[k] > 2:
+            counts[k] -= 1
+    return counts
+
+
+def build(table, qualities):
+    embellished = table.startswith("embellished")
+    guitar = table.endswith("uitar")
+    counts = counts_for(table, list(qualities))
+    rows = []
+    for key in sorted(qualities):
+        q = qualities[key]
+        if key in QUOTED.get(table, {}):
+            rows += [(key, "quoted", v) for v in QUOTED[table][key]]
+            continue
+        n = counts[key]
+        if guitar:
+            chosen = pick(list(guitar_candidates(q, embellished)), n, q, embellished)
+            rule = "drop2-drop3-shell-grip"
+        else:
+            four = FOUR_NOTE.get(table, {}).get(key, 0)
+            chosen = pick(list(piano_candidates(q, embellished, 4)), four, q, embellished)
+            chosen += pick(list(piano_candidates(q, embellished, 5)), n - four, q, embellished)
+            rule = "two-hand-spacing"
+        if len(chosen) != n:
+            sys.exit(f"{table} {key}: only {len(chosen)} of {n} voicings")
+        chosen.sort(key=lambda v: (v[0], v[-1], v))
+        rows += [(key, "derived:" + rule, text(v)) for v in chosen]
+    return rows
+
+
+def main():
+    qualities = read_qualities()
+    for table in TOTALS:
+        rows = build(table, qualities)
+        with open(os.path.join(DATA, table + ".tsv"), "w", encoding="utf-8") as out:
+            out.write("# Written by tools/voicings/make_voicings.py; key, provenance, voicing.\n")
+            for row in rows:
+                out.write("\t".join(row) + "\n")
+        print(table, len(rows), file=sys.stderr)
+
+
+if __name__ == "__main__":
+    main()
