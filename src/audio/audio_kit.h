@@ -1,0 +1,95 @@
+#pragma once
+
+#include "audio/audio_recorder.h"
+#include "audio/audio_system.h"
+#include "foundation/result.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace audio {
+
+class RecordingMix;
+
+// Which of the two accompaniment banks a style plays through.
+enum class Bank { JazzPro, PopPro };
+
+struct AudioKitOptions {
+    // Device output through PortAudio; tests and headless runs use a manual system
+    // that nothing pulls.
+    bool useDevice = true;
+    double deviceSampleRate = 24000;  // the mic is captured at the same rate
+    double wavSampleRate = 44100;
+    // Reads a setting (the defaults store); unset or empty values mean the default.
+    std::function<QString(const QString& key)> setting;
+    // The microphone; unset, the device's default input (with useDevice) or none.
+    MicrophoneFactory microphones;
+};
+
+// The one audio layer of the process: the device-output system every playback,
+// click preview and recording uses, and while a song is exported a WAV-writer
+// system. All methods are for the main thread.
+class AudioKit {
+public:
+    // Defaults keys of the two banks; each names a SoundFont or DLS file.
+    static constexpr const char* kJazzProKey = "jazzpro";
+    static constexpr const char* kPopProKey = "poppro";
+    static constexpr const char* kDefaultBankPath = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
+
+    // The process's layer (device output), created on first use.
+    static AudioKit& sharedInstance();
+
+    explicit AudioKit(AudioKitOptions options = {});
+    ~AudioKit();
+    AudioKit(const AudioKit&) = delete;
+    AudioKit& operator=(const AudioKit&) = delete;
+
+    // The current system: the device output, the WAV writer during an export, or
+    // null after an export until the next switch.
+    AudioSystem* systemObject() const;
+    AudioSystem* outputSystemObject() const;
+    // Why the device output is missing ("audio.error.no_output_device"); the layer
+    // then mixes into a manual system that nothing plays, and everything else works.
+    const foundation::Status& outputStatus() const;
+
+    // With a path, finishes any earlier export and creates a fresh WAV writer into
+    // that file, which becomes the current system; with an empty path, back to the
+    // device output.
+    foundation::Status switchOutput(const QString& wavPath);
+    // Completes and closes the export file (when one is being written).
+    void finalizeWavWriter();
+    bool isWavWriter() const;
+
+    // The output stream of the device system.
+    void startAU();
+    void stopAU();
+    bool running() const;
+
+    bool isPlaying() const { return m_isPlaying; }
+    void setIsPlaying(bool playing) { m_isPlaying = playing; }
+
+    // Inter-app audio has no counterpart here: never connected, no host running.
+    bool interAppConnected() const { return false; }
+    bool interAppHostRunning() const { return false; }
+
+    // The bank file for a bank, from its setting or the default.
+    QString bankPath(Bank bank) const;
+
+    // The recording side (microphone capture and the recording mix).
+    RecordingMix& recording();
+
+private:
+    AudioKitOptions m_options;
+    std::unique_ptr<AudioSystem> m_output;
+    std::unique_ptr<AudioSystem> m_wavWriter;
+    AudioSystem* m_current = nullptr;
+    bool m_wavWriterFlag = false;
+    bool m_running = false;
+    bool m_isPlaying = false;
+    foundation::Status m_outputStatus;
+    std::unique_ptr<RecordingMix> m_recording;
+};
+
+}  // namespace audio
