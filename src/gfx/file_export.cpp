@@ -1,0 +1,92 @@
+#include "gfx/file_export.h"
+
+#include "gfx/painter_canvas.h"
+#include "gfx/qt_image.h"
+#include "gfx/svg_canvas.h"
+
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace gfx {
+
+namespace {
+
+constexpr int kMaxPixels = 16384;
+
+foundation::Error writeError(const QString& path) {
+    return foundation::makeError(QStringLiteral("error.export.write"), path);
+}
+
+}  // namespace
+
+Image renderImage(Size size, double scale, const DrawFunction& draw, const Color& background) {
+    const double w = std::ceil(size.width * scale);
+    const double h = std::ceil(size.height * scale);
+    if (!std::isfinite(w) || !std::isfinite(h) || w < 1 || h < 1 || w > kMaxPixels ||
+        h > kMaxPixels) {
+        return Image();
+    }
+    QImage image(static_cast<int>(w), static_cast<int>(h), QImage::Format_ARGB32_Premultiplied);
+    QColor fill;
+    fill.setRgbF(static_cast<float>(background.red), static_cast<float>(background.green),
+                 static_cast<float>(background.blue), static_cast<float>(background.alpha));
+    image.fill(fill);
+    {
+        QPainter painter(&image);
+        painter.scale(scale, scale);
+        PainterCanvas canvas(painter);
+        draw(canvas);
+    }
+    return imageFromQImage(image);
+}
+
+foundation::Status writePng(const QString& path, Size size, double scale, const DrawFunction& draw,
+                            const Color& background) {
+    const Image image = renderImage(size, scale, draw, background);
+    if (image.isNull() || !toQImage(image).save(path, "PNG")) {
+        return writeError(path);
+    }
+    return foundation::Status::success();
+}
+
+foundation::Status writePdf(const QString& path, Size size, const DrawFunction& draw) {
+    if (!(size.width > 0) || !(size.height > 0) || !std::isfinite(size.width) ||
+        !std::isfinite(size.height)) {
+        return writeError(path);
+    }
+    QPdfWriter writer(path);
+    writer.setResolution(72);
+    writer.setPageSize(QPageSize(QSizeF(size.width, size.height), QPageSize::Point));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        return writeError(path);
+    }
+    {
+        PainterCanvas canvas(painter);
+        draw(canvas);
+    }
+    painter.end();
+    return foundation::Status::success();
+}
+
+foundation::Status writeSvg(const QString& path, Size size, const DrawFunction& draw) {
+    SvgCanvas canvas(size);
+    draw(canvas);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return writeError(path);
+    }
+    file.write(canvas.toSvg().toUtf8());
+    if (!file.commit()) {
+        return writeError(path);
+    }
+    return foundation::Status::success();
+}
+
+}  // namespace gfx

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "gfx/canvas.h"
+
+#include <QString>
+
+#include <map>
+#include <string>
+#include <tuple>
+
+namespace gfx {
+
+// A canvas that writes SVG 1.1. Deterministic: numbers are written without the locale
+// (at most four decimals, no exponent), transformations are flattened into the
+// coordinates, every fill names its rule, and anything not finite is left out.
+class SvgCanvas final : public Canvas {
+public:
+    // The document's size in points (also its view box).
+    explicit SvgCanvas(Size size);
+
+    // The complete document.
+    QString toSvg() const;
+
+    // Formats a number as the SVG is written: "12.5", "-0.0001", "3"; non-finite -> "0".
+    static std::string formatNumber(double value);
+
+protected:
+    void doFillPath(const Path& path, FillRule rule) override;
+    void doStrokePath(const Path& path, const StrokeStyle& style) override;
+    void doDrawText(const QString& text, Point topLeft, const Font& font) override;
+    void doDrawImage(const Image& image, const Rect& dest) override;
+
+private:
+    // Attributes for the current clip and blend mode, or "" when there is none.
+    std::string stateAttributes();
+    bool visible() const;
+
+    Size m_size;
+    std::string m_defs;
+    std::string m_body;
+    std::map<std::tuple<double, double, double, double>, int> m_clipIds;
+};
+
+}  // namespace gfx
