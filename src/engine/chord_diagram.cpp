@@ -60,8 +60,7 @@ int fingeringIndex(const QStringList& choices, std::optional<qint64> stored) {
 void applyFingering(GuitarChord& record, const QString& choice) {
     const DiagramChoice parts = DiagramChoice::parse(choice);
     // "%i" of the whole number: a 32-bit value, as the position was always written.
-    record.position =
-        QString::number(static_cast<qint32>(model::integerValue(parts.position)));
+    record.position = QString::number(static_cast<qint32>(model::integerValue(parts.position)));
     record.chordCode = parts.code;
 }
 

@@ -20,7 +20,8 @@ inline const QString kBlankGuitarCode = QStringLiteral("xxxxxx");
 inline const QString kBlankUkuleleCode = QStringLiteral("xxxx");
 
 // Stored-choice types of the library's per-song diagram choices.
-inline const QString kGuitarPersistenceType = QStringLiteral("ZVB_CHORD_DIAGRAMS_PERSISTENCE_GUITAR");
+inline const QString kGuitarPersistenceType =
+    QStringLiteral("ZVB_CHORD_DIAGRAMS_PERSISTENCE_GUITAR");
 inline const QString kUkulelePersistenceType =
     QStringLiteral("ZVB_CHORD_DIAGRAMS_PERSISTENCE_UKULELE");
 inline const QString kPianoOneHandPersistenceType =
@@ -47,7 +48,7 @@ struct GuitarChord {
 
 // One piano diagram.
 struct PianoChord {
-    QString chordName;                      // null after creation
+    QString chordName;                       // null after creation
     QString chordCode = QStringLiteral("");  // a KeyPositionCode, "" for none
     qint32 chordPositionInBar = 0;
 

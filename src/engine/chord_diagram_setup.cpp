@@ -28,8 +28,7 @@ QString diagramChordKey(const model::Chord& chord, const DiagramSpelling& spelli
     return key;
 }
 
-std::optional<QStringList> frettedChoices(const FrettedChordTable& table,
-                                          const model::Chord& chord,
+std::optional<QStringList> frettedChoices(const FrettedChordTable& table, const model::Chord& chord,
                                           const DiagramSpelling& spelling) {
     const QString qualityKey =
         chord.quality.isEmpty() ? kMajorKey : spelling.qualityOf(chord.quality);
@@ -92,9 +91,9 @@ bool setupPianoChord(PianoChord& record, const model::Chord& chord, bool twoHand
     const QStringList choices =
         sortPianoChoices(pianoChoices(table, chord, twoHands, context.spelling));
     const std::optional<qint64> stored =
-        twoHands ? storedChoice(context, kPianoTwoHandsPersistenceType, chord.description())
-                 : storedChoice(context, kPianoOneHandPersistenceType,
-                                chord.descriptionNoInversion());
+        twoHands
+            ? storedChoice(context, kPianoTwoHandsPersistenceType, chord.description())
+            : storedChoice(context, kPianoOneHandPersistenceType, chord.descriptionNoInversion());
     const int index = pianoChoiceIndex(choices.size(), stored);
     if (index < choices.size()) {
         record.chordCode = choices[index];

@@ -25,9 +25,8 @@ struct DiagramSpelling {
 
 // The per-song stored choice: (store type, chord text, song title) -> the index the
 // user chose, or nothing. The library's chord-diagram persistence answers it.
-using StoredDiagramChoice =
-    std::function<std::optional<qint64>(const QString& type, const QString& chordText,
-                                         const QString& songTitle)>;
+using StoredDiagramChoice = std::function<std::optional<qint64>(
+    const QString& type, const QString& chordText, const QString& songTitle)>;
 
 // What a diagram set-up needs besides the chord.
 struct DiagramContext {
@@ -48,8 +47,7 @@ QString diagramChordKey(const model::Chord& chord, const DiagramSpelling& spelli
 // ("maj" for the empty quality), the slash form key + "/" + bass when the table has it,
 // else the plain chord key. Nothing when the quality has no inner table; an empty list
 // when the chord is missing.
-std::optional<QStringList> frettedChoices(const FrettedChordTable& table,
-                                          const model::Chord& chord,
+std::optional<QStringList> frettedChoices(const FrettedChordTable& table, const model::Chord& chord,
                                           const DiagramSpelling& spelling);
 
 // The piano choice list (not yet sorted): one hand by the plain key; two hands by the

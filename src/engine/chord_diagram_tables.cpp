@@ -42,8 +42,8 @@ QString twoHandsKey(const QString& root, const QString& quality, const QStringLi
     QString key = quality;
     const qsizetype slash = quality.indexOf(QLatin1Char('/'));
     if (slash >= 0) {
-        const QString firstStart = starts.isEmpty() ? QString()
-                                                    : starts.last().split(QLatin1Char('-')).first();
+        const QString firstStart =
+            starts.isEmpty() ? QString() : starts.last().split(QLatin1Char('-')).first();
         const int position = static_cast<int>(model::integerValue(firstStart));
         key = quality.left(slash) + QLatin1Char('/') + nameOfNoteInPosition(position);
     }
@@ -71,9 +71,9 @@ void addPianoQuality(PianoChordTable& table, const QString& quality, const QVari
                 codes.append(expandPianoForm(start, forms[n]));
             }
         }
-        const QString key = twoHands ? twoHandsKey(it.key(), quality, starts)
-                                     : it.key() + (quality == QLatin1String("maj") ? QString()
-                                                                                   : quality);
+        const QString key =
+            twoHands ? twoHandsKey(it.key(), quality, starts)
+                     : it.key() + (quality == QLatin1String("maj") ? QString() : quality);
         table.insert(key, codes);
     }
 }

@@ -10,7 +10,9 @@
 using namespace engine;
 
 // Readable failures: a QString prints as its text.
-void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -88,7 +90,7 @@ TEST(ChordDiagramChoice, StoredChoiceOnlyInRange) {
     const QStringList choices = list({"3=x3555x", "1=x3321x", "1=x13331"});
     EXPECT_EQ(fingeringIndex(choices, 0), 0);
     EXPECT_EQ(fingeringIndex(choices, 2), 2);
-    EXPECT_EQ(fingeringIndex(choices, 3), 2);   // out of range: the default
+    EXPECT_EQ(fingeringIndex(choices, 3), 2);  // out of range: the default
     EXPECT_EQ(fingeringIndex(choices, 5), 2);
     EXPECT_EQ(fingeringIndex(choices, -1), 2);  // never applies, even as unsigned
     EXPECT_EQ(fingeringIndex(choices, std::nullopt), 2);
@@ -128,9 +130,9 @@ TEST(PianoChoices, NameOfNoteInPosition) {
         int position;
         const char* name;
     };
-    const Case cases[] = {{0, "C"},   {28, "C"},  {14, "C"}, {1, "Db"}, {21, "F#"},
-                          {26, "B"},  {40, "B"},  {19, ""},  {27, ""},  {41, ""},
-                          {-15, ""},  {54, ""},   {5, ""},   {11, "Bb"}};
+    const Case cases[] = {{0, "C"},  {28, "C"}, {14, "C"}, {1, "Db"}, {21, "F#"},
+                          {26, "B"}, {40, "B"}, {19, ""},  {27, ""},  {41, ""},
+                          {-15, ""}, {54, ""},  {5, ""},   {11, "Bb"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.position);
         EXPECT_EQ(nameOfNoteInPosition(c.position), QString(c.name));
@@ -149,8 +151,8 @@ TEST(PianoChoices, ExpandFormSkipsTheMissingBlackKeys) {
 
 TEST(ChordDiagramTables, PianoPlistsBecomeFlatTables) {
     QVariantMap oneHand{
-        {"maj", QVariantMap{{"forms", QVariantList{"4-3", "3-5"}},
-                            {"C", QVariantList{"28", "32"}}}},
+        {"maj",
+         QVariantMap{{"forms", QVariantList{"4-3", "3-5"}}, {"C", QVariantList{"28", "32"}}}},
         {"-7", QVariantMap{{"forms", QVariantList{"3-4-3"}}, {"D", QVariantList{"2"}}}},
         {"noforms", QVariantMap{{"C", QVariantList{"0"}}}},
     };
@@ -160,8 +162,8 @@ TEST(ChordDiagramTables, PianoPlistsBecomeFlatTables) {
     EXPECT_FALSE(one.contains("Cnoforms"));
 
     QVariantMap twoHands{
-        {"maj/3", QVariantMap{{"forms", QVariantList{"8-4", "20-4"}},
-                              {"C", QVariantList{"4", "4-18"}}}},
+        {"maj/3",
+         QVariantMap{{"forms", QVariantList{"8-4", "20-4"}}, {"C", QVariantList{"4", "4-18"}}}},
         {"-7", QVariantMap{{"forms", QVariantList{"7-8"}}, {"A", QVariantList{"10-24"}}}},
     };
     const PianoChordTable two = ChordDiagramTables::pianoTableFromPlist(twoHands, true);
@@ -309,7 +311,8 @@ TEST_F(ChordDiagramSetup, PianoSortsThenTakesStoredOrMiddle) {
     PianoChord twoHands;
     setupPianoChord(twoHands, chord("C", "", "E"), true, context);
     EXPECT_EQ(twoHands.chordCode, QString("4-28-32-36"));
-    EXPECT_EQ(asked.last(), QString("ZVB_CHORD_DIAGRAMS_PERSISTENCE_PIANO_TWO_HANDS|C/E|Blue Ballad"));
+    EXPECT_EQ(asked.last(),
+              QString("ZVB_CHORD_DIAGRAMS_PERSISTENCE_PIANO_TWO_HANDS|C/E|Blue Ballad"));
 
     PianoChord none;
     EXPECT_TRUE(setupPianoChord(none, chord("D"), false, context));
