@@ -55,6 +55,8 @@ struct Song {
     QString flippedComposerNames() const;
     // Key value of keySignature (keys.h).
     int integerValueOfKeySignature() const;
+    // The drawn height of the chart in design units (chart_geometry.h).
+    double visualHeight() const;
 
     // Diagnostic block "(SONG: ...)".
     QString description() const;
