@@ -308,19 +308,40 @@ def fmt(v):
     return "0" if s in ("-0", "") else s
 
 
-def write_glyph(lines, name, contours, rule="nonzero"):
-    lines.append("glyph %s %s" % (name, rule))
+def path_data(contours):
+    """One path as "M x y L x y C x1 y1 x2 y2 x y Z ..."."""
+    out = []
     for start, segs in contours:
-        lines.append("M %s %s" % (fmt(start[0]), fmt(start[1])))
+        out.append("M %s %s" % (fmt(start[0]), fmt(start[1])))
         for s in segs:
-            lines.append(s[0] + " " + " ".join("%s %s" % (fmt(p[0]), fmt(p[1])) for p in s[1:]))
-        lines.append("Z")
-    lines.append("end")
+            out.append(s[0] + " " + " ".join("%s %s" % (fmt(p[0]), fmt(p[1])) for p in s[1:]))
+        out.append("Z")
+    return " ".join(out)
 
 
-def write_file(path, header, glyphs):
-    lines = ["# " + h for h in header]
-    for g in glyphs:
-        write_glyph(lines, *g)
+def write_file(path, comment, glyphs):
+    """Writes glyphs given as (name.set, paths, rule), paths a list of contour lists
+    (separately filled paths), as JSON with one line per path."""
+    import json
+    names = []
+    sets = {}
+    for key, paths, rule in glyphs:
+        name, set_name = key.split(".")
+        if name not in sets:
+            names.append(name)
+            sets[name] = []
+        sets[name].append((set_name, paths, rule))
+    lines = ["{", '  "comment": %s,' % json.dumps(comment), '  "glyphs": {']
+    for i, name in enumerate(names):
+        lines.append('    %s: {' % json.dumps(name))
+        entries = sets[name]
+        for j, (set_name, paths, rule) in enumerate(entries):
+            lines.append('      %s: {"rule": "%s", "paths": [' % (json.dumps(set_name), rule))
+            for k, p in enumerate(paths):
+                lines.append('        %s%s' % (json.dumps(path_data(p)),
+                                               "," if k + 1 < len(paths) else ""))
+            lines.append('      ]}%s' % ("," if j + 1 < len(entries) else ""))
+        lines.append('    }%s' % ("," if i + 1 < len(names) else ""))
+    lines += ["  }", "}"]
     with open(path, "w") as f:
         f.write("\n".join(lines) + "\n")
