@@ -26,7 +26,9 @@ const std::vector<FamilyInfo>& families() {
          "notation_symbols",
          {"single_repeat", "double_repeat", "no_chord", "repeat_bar_open", "repeat_bar_close"},
          true},
-        {Family::Components, "notation_components", {"time_line", "ending_bracket", "ending_dot"},
+        {Family::Components,
+         "notation_components",
+         {"time_line", "ending_bracket", "ending_dot"},
          true},
         {Family::Editor,
          "notation_editor",
@@ -35,8 +37,8 @@ const std::vector<FamilyInfo>& families() {
          false},
         {Family::Rehearsal,
          "notation_rehearsal",
-         {"rehearsal_A", "rehearsal_B", "rehearsal_C", "rehearsal_D", "rehearsal_V",
-          "rehearsal_In", "hand_frame:hand"},
+         {"rehearsal_A", "rehearsal_B", "rehearsal_C", "rehearsal_D", "rehearsal_V", "rehearsal_In",
+          "hand_frame:hand"},
          true},
         {Family::Navigation, "notation_navigation", {"segno", "coda", "fermata"}, true},
     };
@@ -150,9 +152,9 @@ QStringList missingNotationArtwork() {
                 }
                 const QByteArray n = name.toLatin1();
                 if (findNotationOutline(f.family, n.constData(), hand) == nullptr) {
-                    missing << QStringLiteral("%1/%2/%3").arg(
-                        QLatin1String(f.file), name,
-                        hand ? QStringLiteral("hand") : QStringLiteral("standard"));
+                    missing << QStringLiteral("%1/%2/%3")
+                                   .arg(QLatin1String(f.file), name,
+                                        hand ? QStringLiteral("hand") : QStringLiteral("standard"));
                 }
             }
         }

@@ -128,8 +128,8 @@ void drawComposite(gfx::Canvas& canvas, const gfx::Rect& frame, const char* memb
 void drawCanvasComponent(gfx::Canvas& canvas, const char* name, bool white, bool highlight,
                          float font) {
     const gfx::Color& color = RedaDaruvUroDOD::glyphColor(white, highlight);
-    const NotationOutline* outline = findNotationOutline(Family::Components, name,
-                                                         RedaDaruvUroDOD::isHandwritten(font));
+    const NotationOutline* outline =
+        findNotationOutline(Family::Components, name, RedaDaruvUroDOD::isHandwritten(font));
     if (outline != nullptr) {
         fillCanvasOutline(canvas, *outline, color);
     }
@@ -146,100 +146,102 @@ const std::vector<PlacedComponent>& compositePlacements(const QString& member) {
 namespace glyphs {
 
 void RedaDaruvUroDOD::drawTimeSignature44(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                               bool highlight, float font) {
+                                          bool highlight, float font) {
     notation::drawComposite(canvas, frame, "TimeSignature44", white, highlight, font);
 }
 
 void RedaDaruvUroDOD::drawTimeSignature34(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                               bool highlight, float font) {
+                                          bool highlight, float font) {
     notation::drawComposite(canvas, frame, "TimeSignature34", white, highlight, font);
 }
 
 void RedaDaruvUroDOD::drawTimeSignature24(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                               bool highlight, float font) {
+                                          bool highlight, float font) {
     notation::drawComposite(canvas, frame, "TimeSignature24", white, highlight, font);
 }
 
 void RedaDaruvUroDOD::drawTimeSignature54(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                               bool highlight, float font) {
+                                          bool highlight, float font) {
     notation::drawComposite(canvas, frame, "TimeSignature54", white, highlight, font);
 }
 
 void RedaDaruvUroDOD::drawTimeSignature64(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                               bool highlight, float font) {
+                                          bool highlight, float font) {
     notation::drawComposite(canvas, frame, "TimeSignature64", white, highlight, font);
 }
 
 void RedaDaruvUroDOD::drawTimeSignature74(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                               bool highlight, float font) {
+                                          bool highlight, float font) {
     notation::drawComposite(canvas, frame, "TimeSignature74", white, highlight, font);
 }
 
 void RedaDaruvUroDOD::drawTimeSignature38(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                               bool highlight, float font) {
+                                          bool highlight, float font) {
     notation::drawComposite(canvas, frame, "TimeSignature38", white, highlight, font);
 }
 
 void RedaDaruvUroDOD::drawTimeSignature58(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                               bool highlight, float font) {
+                                          bool highlight, float font) {
     notation::drawComposite(canvas, frame, "TimeSignature58", white, highlight, font);
 }
 
 void RedaDaruvUroDOD::drawTimeSignature68(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                               bool highlight, float font) {
+                                          bool highlight, float font) {
     notation::drawComposite(canvas, frame, "TimeSignature68", white, highlight, font);
 }
 
 void RedaDaruvUroDOD::drawTimeSignature78(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                               bool highlight, float font) {
+                                          bool highlight, float font) {
     notation::drawComposite(canvas, frame, "TimeSignature78", white, highlight, font);
 }
 
 void RedaDaruvUroDOD::drawTimeSignature98(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                               bool highlight, float font) {
+                                          bool highlight, float font) {
     notation::drawComposite(canvas, frame, "TimeSignature98", white, highlight, font);
 }
 
 void RedaDaruvUroDOD::drawTimeSignature12(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                               bool highlight, float font) {
+                                          bool highlight, float font) {
     notation::drawComposite(canvas, frame, "TimeSignature12", white, highlight, font);
 }
 
 void RedaDaruvUroDOD::drawTimeSignature22(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                               bool highlight, float font) {
+                                          bool highlight, float font) {
     notation::drawComposite(canvas, frame, "TimeSignature22", white, highlight, font);
 }
 
 void RedaDaruvUroDOD::drawTimeSignature32(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                               bool highlight, float font) {
+                                          bool highlight, float font) {
     notation::drawComposite(canvas, frame, "TimeSignature32", white, highlight, font);
 }
 
 void RedaDaruvUroDOD::drawEnding1(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                               bool highlight, float font) {
+                                  bool highlight, float font) {
     notation::drawComposite(canvas, frame, "Ending1", white, highlight, font);
 }
 
 void RedaDaruvUroDOD::drawEnding2(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                               bool highlight, float font) {
+                                  bool highlight, float font) {
     notation::drawComposite(canvas, frame, "Ending2", white, highlight, font);
 }
 
 void RedaDaruvUroDOD::drawEnding3(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                               bool highlight, float font) {
+                                  bool highlight, float font) {
     notation::drawComposite(canvas, frame, "Ending3", white, highlight, font);
 }
 
 void RedaDaruvUroDOD::drawEnding0(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                               bool highlight, float font) {
+                                  bool highlight, float font) {
     notation::drawComposite(canvas, frame, "Ending0", white, highlight, font);
 }
 
-void RedaDaruvUroDOD::drawTimeSignatureFractionLine(gfx::Canvas& canvas, bool white, bool highlight, float font) {
+void RedaDaruvUroDOD::drawTimeSignatureFractionLine(gfx::Canvas& canvas, bool white, bool highlight,
+                                                    float font) {
     notation::drawCanvasComponent(canvas, "time_line", white, highlight, font);
 }
 
-void RedaDaruvUroDOD::drawEndingTemplate(gfx::Canvas& canvas, bool white, bool highlight, float font) {
+void RedaDaruvUroDOD::drawEndingTemplate(gfx::Canvas& canvas, bool white, bool highlight,
+                                         float font) {
     notation::drawCanvasComponent(canvas, "ending_bracket", white, highlight, font);
 }
 

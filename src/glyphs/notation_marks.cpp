@@ -73,8 +73,8 @@ void RedaDaruvUroDOD::drawRehearsalLetterV(gfx::Canvas& canvas, const gfx::Rect&
     drawRehearsal(canvas, frame, "rehearsal_V", white, highlight, font);
 }
 
-void RedaDaruvUroDOD::drawRehearsalLetterIn(gfx::Canvas& canvas, const gfx::Rect& frame,
-                                            bool white, bool highlight, float font) {
+void RedaDaruvUroDOD::drawRehearsalLetterIn(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                            bool highlight, float font) {
     drawRehearsal(canvas, frame, "rehearsal_In", white, highlight, font);
 }
 

@@ -74,8 +74,8 @@ void addBarSymbols(std::vector<KitMethod>& out) {
     out.push_back(plain("drawSymbolDoubleRepeat", {20, 16}, &K::drawSymbolDoubleRepeat));
     out.push_back(plain("drawSymbolNoChord", {80.0 / 3, 20}, &K::drawSymbolNoChord));
     constexpr gfx::Size kRepeatBar{20.0 / 3, 40};
-    out.push_back(highlightable("drawSymbolBarLineRepeatOpen", GlyphForm::FrameRelative,
-                                kRepeatBar, &K::drawSymbolBarLineRepeatOpen));
+    out.push_back(highlightable("drawSymbolBarLineRepeatOpen", GlyphForm::FrameRelative, kRepeatBar,
+                                &K::drawSymbolBarLineRepeatOpen));
     out.push_back(highlightable("drawSymbolBarLineRepeatClose", GlyphForm::FrameRelative,
                                 kRepeatBar, &K::drawSymbolBarLineRepeatClose));
 }
@@ -121,8 +121,8 @@ void addComposites(std::vector<KitMethod>& out) {
     for (const auto& [name, fn] : times) {
         out.push_back(highlightable(name, GlyphForm::Composite, kTime, fn));
     }
-    out.push_back(component("drawTimeSignatureFractionLine", {48, 9},
-                            &K::drawTimeSignatureFractionLine));
+    out.push_back(
+        component("drawTimeSignatureFractionLine", {48, 9}, &K::drawTimeSignatureFractionLine));
     const std::pair<const char*, HighlightFn> endings[] = {
         {"drawEnding1", &K::drawEnding1},
         {"drawEnding2", &K::drawEnding2},

@@ -96,9 +96,14 @@ std::vector<gfx::Point> points(std::initializer_list<std::pair<double, double>> 
 }
 
 // The bar path's vertices, opening sign; the closing sign is its mirror image.
-const std::vector<gfx::Point> kOpenBar =
-    points({{0, 0.1375}, {0, 0.8625}, {0.3, 0.8625}, {0.3, 0.6125}, {0.175, 0.6125},
-            {0.175, 0.39167}, {0.3, 0.39167}, {0.3, 0.1375}});
+const std::vector<gfx::Point> kOpenBar = points({{0, 0.1375},
+                                                 {0, 0.8625},
+                                                 {0.3, 0.8625},
+                                                 {0.3, 0.6125},
+                                                 {0.175, 0.6125},
+                                                 {0.175, 0.39167},
+                                                 {0.3, 0.39167},
+                                                 {0.3, 0.1375}});
 
 std::vector<gfx::Point> mirrored(std::vector<gfx::Point> v) {
     for (gfx::Point& p : v) {
@@ -108,8 +113,8 @@ std::vector<gfx::Point> mirrored(std::vector<gfx::Point> v) {
 }
 
 const glyphs::notation::NotationOutline& repeatBar(bool open, bool hand) {
-    const auto* o = findNotationOutline(Family::Symbols, open ? "repeat_bar_open" : "repeat_bar_close",
-                                        hand);
+    const auto* o =
+        findNotationOutline(Family::Symbols, open ? "repeat_bar_open" : "repeat_bar_close", hand);
     EXPECT_NE(o, nullptr);
     static const glyphs::notation::NotationOutline empty;
     return o ? *o : empty;
@@ -140,10 +145,14 @@ TEST(RepeatBarLine, StandardWingsAreTheStatedQuadrilaterals) {
     const auto close = contours(repeatBar(false, false).paths[0]);
     ASSERT_EQ(open.size(), 4u);
     ASSERT_EQ(close.size(), 4u);
-    EXPECT_EQ(open[0].onCurve, points({{0, 0.8625}, {0.55, 0.95417}, {0.9, 0.95417}, {0.3, 0.85417}}));
-    EXPECT_EQ(open[1].onCurve, points({{0, 0.1375}, {0.55, 0.04583}, {0.9, 0.04583}, {0.3, 0.14583}}));
-    EXPECT_EQ(close[0].onCurve, points({{1, 0.8625}, {0.45, 0.95417}, {0.1, 0.95417}, {0.7, 0.85}}));
-    EXPECT_EQ(close[1].onCurve, points({{1, 0.1375}, {0.45, 0.04583}, {0.1, 0.04583}, {0.7, 0.14583}}));
+    EXPECT_EQ(open[0].onCurve,
+              points({{0, 0.8625}, {0.55, 0.95417}, {0.9, 0.95417}, {0.3, 0.85417}}));
+    EXPECT_EQ(open[1].onCurve,
+              points({{0, 0.1375}, {0.55, 0.04583}, {0.9, 0.04583}, {0.3, 0.14583}}));
+    EXPECT_EQ(close[0].onCurve,
+              points({{1, 0.8625}, {0.45, 0.95417}, {0.1, 0.95417}, {0.7, 0.85}}));
+    EXPECT_EQ(close[1].onCurve,
+              points({{1, 0.1375}, {0.45, 0.04583}, {0.1, 0.04583}, {0.7, 0.14583}}));
 }
 
 TEST(RepeatBarLine, StandardDotsAreOvalsInTheirBoxes) {
@@ -188,7 +197,7 @@ TEST(RepeatBarLine, HandWrittenShapesKeepTheirCountsExtentsAndRelations) {
             if (i < 2) {  // dots move right by 0.2
                 EXPECT_NEAR(c.onCurve[k].x, o.onCurve[k].x + 0.2, 1e-5);
                 EXPECT_NEAR(c.onCurve[k].y, o.onCurve[k].y, 1e-9);
-            } else {      // wings mirror
+            } else {  // wings mirror
                 EXPECT_NEAR(c.onCurve[k].x, 1 - o.onCurve[k].x, 1e-5);
             }
         }
@@ -208,9 +217,9 @@ TEST(RepeatBarLine, ColourAndSetFollowTheFlags) {
         float font;
         bool hand;
     };
-    const Case cases[] = {{false, false, 0, false}, {true, false, 2, false},
-                          {false, true, 3, false},  {true, true, 4, false},
-                          {false, false, 7, false}, {false, false, 5.999f, false},
+    const Case cases[] = {{false, false, 0, false},    {true, false, 2, false},
+                          {false, true, 3, false},     {true, true, 4, false},
+                          {false, false, 7, false},    {false, false, 5.999f, false},
                           {false, false, 6.5f, false}, {true, true, 6, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.font);

@@ -22,8 +22,8 @@ inline std::ostream& operator<<(std::ostream& os, const Box& b) {
 }
 
 struct Contour {
-    std::vector<gfx::Point> onCurve;   // the move and every segment's end
-    std::vector<gfx::Point> allPoints; // control points too
+    std::vector<gfx::Point> onCurve;    // the move and every segment's end
+    std::vector<gfx::Point> allPoints;  // control points too
     int lines = 0;
     int curves = 0;
     bool closed = false;
@@ -101,9 +101,10 @@ inline std::vector<std::vector<gfx::Point>> polygons(const gfx::Path& path) {
             const gfx::Point p0 = current, c1 = e.points[0], c2 = e.points[1], p3 = e.points[2];
             for (int i = 1; i <= 24; ++i) {
                 const double t = i / 24.0, u = 1 - t;
-                out.back().push_back(
-                    {u * u * u * p0.x + 3 * u * u * t * c1.x + 3 * u * t * t * c2.x + t * t * t * p3.x,
-                     u * u * u * p0.y + 3 * u * u * t * c1.y + 3 * u * t * t * c2.y + t * t * t * p3.y});
+                out.back().push_back({u * u * u * p0.x + 3 * u * u * t * c1.x +
+                                          3 * u * t * t * c2.x + t * t * t * p3.x,
+                                      u * u * u * p0.y + 3 * u * u * t * c1.y +
+                                          3 * u * t * t * c2.y + t * t * t * p3.y});
             }
             current = p3;
         }

@@ -229,7 +229,7 @@ def time_and_ending_glyphs():
            (0.95, 0.22)]
     dot_hand = [fitted_loop(dot, (2.2, 2.4, 12.8, 12.9), ["c", "c", "c", "l", "c", "c", "l"])]
     return [("time_line.standard", line_std), ("time_line.hand", line_hand),
-            ("ending_bracket.standard", bracket_std), ("ending_bracket.hand", bracket_hand),
+            ("ending_bracket.standard", bracket_std), ("ending_bracket.hand", bracket_hand, "evenodd"),
             ("ending_dot.standard", dot_std), ("ending_dot.hand", dot_hand)]
 
 
@@ -246,13 +246,13 @@ def rounded_polygon(vertices, radii):
         else:
             items.append(("L", v))
     start = items[0][-1]
-    return (start, items[1:] + [("L", start)])
+    return (start, items[1:])
 
 
 def arrow(tips):
     """The vertical-space arrow: a stem from the top and chevrons hanging from it."""
     s0 = 0.39286
-    drop, thick = 0.30, 0.16
+    drop, thick = 0.30, 0.13
     left = [(s0, 0.0)]
     arm_tops = []
     for k, tip in enumerate(tips):

@@ -31,13 +31,13 @@ def dot_contour(shape, w, h, box):
 
 
 def segno_standard():
-    s = pen([(101, 44), (92, 20), (66, 11), (38, 19), (28, 42), (46, 70), (86, 96),
-             (110, 122), (104, 152), (76, 166), (46, 160), (33, 138)],
-            [7, 12, 17, 20, 22, 24, 24, 22, 20, 16, 11, 7])
-    bar = stroke_line((34, 124), (106, 56), 10)
+    s = pen([(94, 32), (86, 16), (66, 10), (46, 18), (40, 40), (54, 66), (86, 98),
+             (98, 124), (92, 152), (70, 166), (50, 160), (42, 146)],
+            [7, 11, 15, 18, 20, 22, 22, 20, 18, 15, 11, 7])
+    bar = stroke_line((16, 158), (122, 26), 8)
     shape = unary_union([s, bar])
     assert len(shape.interiors) == 0, "the standard segno must enclose nothing"
-    sil = silhouette_and_holes(shape, 140, 180, (0.2, 0.06, 0.80, 0.90))
+    sil = silhouette_and_holes(shape, 140, 180, (0.08, 0.06, 0.88, 0.90))
     d1 = dot_contour(ellipse_shape(0, 0, 1, 1), 1, 1, (0.77, 0.31, 0.93, 0.43))
     d2 = dot_contour(ellipse_shape(0, 0, 1, 1), 1, 1, (0.09, 0.53, 0.25, 0.65))
     return sil + [d1, d2]
