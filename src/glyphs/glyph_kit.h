@@ -265,7 +265,82 @@ public:
                                             bool highlight, float font);
     static void drawSymbolBarLineRepeatClose(gfx::Canvas& canvas, const gfx::Rect& frame,
                                              bool white, bool highlight, float font);
-    // The rehearsal, navigation, time-signature, ending and editor marks join here.
+    // Rehearsal marks (frame-relative): the standard set is a box over the whole frame with
+    // the letter cut out; the hand-written set the letter inside the hand frame.
+    static void drawRehearsalLetterA(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                     bool highlight, float font);
+    static void drawRehearsalLetterB(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                     bool highlight, float font);
+    static void drawRehearsalLetterC(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                     bool highlight, float font);
+    static void drawRehearsalLetterD(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                     bool highlight, float font);
+    static void drawRehearsalLetterV(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                     bool highlight, float font);
+    static void drawRehearsalLetterIn(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                      bool highlight, float font);
+    // The hand-drawn box of the hand-written rehearsal marks on a 64 x 72 canvas; draws
+    // nothing in the standard set.
+    static void drawHandFrame(gfx::Canvas& canvas, bool white, bool highlight, float font);
+    // Segno, coda (even-odd: their enclosed areas stay open) and fermata (frame-relative).
+    static void drawSegno(gfx::Canvas& canvas, const gfx::Rect& frame, bool white, bool highlight,
+                          float font);
+    static void drawCoda(gfx::Canvas& canvas, const gfx::Rect& frame, bool white, bool highlight,
+                         float font);
+    static void drawFermata(gfx::Canvas& canvas, const gfx::Rect& frame, bool white, bool highlight,
+                            float font);
+    // Time signatures (composites of the numerals and the fraction line).
+    static void drawTimeSignature44(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                    bool highlight, float font);
+    static void drawTimeSignature34(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                    bool highlight, float font);
+    static void drawTimeSignature24(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                    bool highlight, float font);
+    static void drawTimeSignature54(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                    bool highlight, float font);
+    static void drawTimeSignature64(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                    bool highlight, float font);
+    static void drawTimeSignature74(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                    bool highlight, float font);
+    static void drawTimeSignature38(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                    bool highlight, float font);
+    static void drawTimeSignature58(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                    bool highlight, float font);
+    static void drawTimeSignature68(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                    bool highlight, float font);
+    static void drawTimeSignature78(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                    bool highlight, float font);
+    static void drawTimeSignature98(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                    bool highlight, float font);
+    // Twelve-eight.
+    static void drawTimeSignature12(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                    bool highlight, float font);
+    static void drawTimeSignature22(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                    bool highlight, float font);
+    static void drawTimeSignature32(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                    bool highlight, float font);
+    // The fraction line on its 48 x 9 canvas.
+    static void drawTimeSignatureFractionLine(gfx::Canvas& canvas, bool white, bool highlight,
+                                              float font);
+    // Ending brackets (composites); Ending0 is the bare bracket.
+    static void drawEnding1(gfx::Canvas& canvas, const gfx::Rect& frame, bool white, bool highlight,
+                            float font);
+    static void drawEnding2(gfx::Canvas& canvas, const gfx::Rect& frame, bool white, bool highlight,
+                            float font);
+    static void drawEnding3(gfx::Canvas& canvas, const gfx::Rect& frame, bool white, bool highlight,
+                            float font);
+    static void drawEnding0(gfx::Canvas& canvas, const gfx::Rect& frame, bool white, bool highlight,
+                            float font);
+    // The bracket on its 300 x 60 canvas and the dot on its 15 x 15 canvas.
+    static void drawEndingTemplate(gfx::Canvas& canvas, bool white, bool highlight, float font);
+    static void drawDot(gfx::Canvas& canvas, bool white, bool highlight, float font);
+    // The editor's layout marks, in editorColor, stretched to the frame.
+    static void drawSizeNormal(gfx::Canvas& canvas, const gfx::Rect& frame);
+    static void drawSizeSmall(gfx::Canvas& canvas, const gfx::Rect& frame);
+    static void drawVerticalSpace1(gfx::Canvas& canvas, const gfx::Rect& frame);
+    static void drawVerticalSpace2(gfx::Canvas& canvas, const gfx::Rect& frame);
+    static void drawVerticalSpace3(gfx::Canvas& canvas, const gfx::Rect& frame);
+    static void drawEndSymbol(gfx::Canvas& canvas, const gfx::Rect& frame);
 
     // Fill colour of a glyph: highlight wins, then white, else black.
     static const gfx::Color& glyphColor(bool white, bool highlight = false);

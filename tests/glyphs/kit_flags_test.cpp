@@ -93,7 +93,9 @@ TEST(KitMethods, LeaveTheCanvasStateBalanced) {
                 EXPECT_EQ(canvas.state().transform, before.transform);
                 EXPECT_EQ(canvas.state().clip, before.clip);
                 EXPECT_EQ(canvas.state().blendMode, before.blendMode);
-                EXPECT_FALSE(canvas.fills().empty());
+                // The hand frame of the rehearsal marks exists only in the hand-written set.
+                const bool drawsNothing = m.name == QLatin1String("drawHandFrame") && font != 6.0f;
+                EXPECT_EQ(canvas.fills().empty(), drawsNothing);
             }
         }
     }
@@ -101,7 +103,13 @@ TEST(KitMethods, LeaveTheCanvasStateBalanced) {
 
 TEST(KitMethods, WhiteChangesOnlyTheColour) {
     for (const glyphs::KitMethod& m : glyphs::kitMethods()) {
-        if (m.name == QLatin1String("drawChordRootInvisible")) {
+        // These fill in a colour of their own: editorColor or the colour they are given.
+        static const QStringList fixedColour = {
+            QStringLiteral("drawChordRootInvisible"), QStringLiteral("drawMeasureHighlight"),
+            QStringLiteral("drawSizeNormal"),         QStringLiteral("drawSizeSmall"),
+            QStringLiteral("drawVerticalSpace1"),     QStringLiteral("drawVerticalSpace2"),
+            QStringLiteral("drawVerticalSpace3"),     QStringLiteral("drawEndSymbol")};
+        if (fixedColour.contains(m.name)) {
             continue;
         }
         SCOPED_TRACE(m.name.toStdString());
