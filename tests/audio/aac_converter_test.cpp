@@ -1,0 +1,143 @@
+#include "audio/aac_converter.h"
+#include "audio/audio_system.h"
+
+#include "audio_test_support.h"
+#include "smf_builder.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+using namespace audio_test;
+
+namespace {
+
+// A WAV file of `seconds` of a four-beat song, rendered by the WAV-writer system.
+QString renderWav(const QString& path, int beats) {
+    auto system = audio::AudioSystem::create({audio::OutputKind::WavFile, 44100, path});
+    if (!system)
+        return {};
+    const QByteArray song = SmfBuilder().track(beatNotes(0, 60, beats), beats * 480).bytes();
+    if (!(*system)->loadSound(song, testBank()).ok())
+        return {};
+    (*system)->setPaused(false);
+    for (int i = 0; i < 4000 && !(*system)->isFinished(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return path;
+}
+
+QJsonObject probe(const QString& path) {
+    QProcess ffprobe;
+    ffprobe.start("ffprobe",
+                  {"-v", "error", "-print_format", "json", "-show_format", "-show_streams", path});
+    if (!ffprobe.waitForFinished(30000))
+        return {};
+    return QJsonDocument::fromJson(ffprobe.readAllStandardOutput()).object();
+}
+
+// The converter refuses the main thread, so the tests run it on one of their own.
+foundation::Status convertOffMain(const QString& wav, const QString& m4a) {
+    foundation::Status status;
+    std::thread worker([&] { status = audio::convertWavToAac(wav, m4a); });
+    worker.join();
+    return status;
+}
+
+}  // namespace
+
+TEST(AacConverter, ExportProbesAsAac44100InMp4WithTheWavDuration) {
+    QTemporaryDir dir;
+    const QString wav = renderWav(dir.filePath("song.wav"), 6);  // 3 s at 120 bpm
+    ASSERT_FALSE(wav.isEmpty());
+    const QString m4a = audio::m4aPathFor(wav);
+    EXPECT_EQ(m4a, dir.filePath("song.m4a"));
+    ASSERT_TRUE(convertOffMain(wav, m4a).ok());
+
+    const QJsonObject info = probe(m4a);
+    ASSERT_FALSE(info.isEmpty()) << "ffprobe could not read " << m4a.toStdString();
+    const QJsonObject stream = info["streams"].toArray().at(0).toObject();
+    EXPECT_EQ(stream["codec_name"].toString(), "aac");
+    EXPECT_EQ(stream["sample_rate"].toString(), "44100");
+    EXPECT_EQ(stream["channels"].toInt(), 2);
+    EXPECT_TRUE(info["format"].toObject()["format_name"].toString().contains("mp4"));
+    EXPECT_NEAR(info["format"].toObject()["duration"].toString().toDouble(), 3.0, 0.05);
+}
+
+TEST(AacConverter, FloatRecordingAt24000IsResampledTo44100) {
+    QTemporaryDir dir;
+    const QString wav = dir.filePath("take.wav");
+    SF_INFO info{};
+    info.samplerate = 24000;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* out = sf_open(wav.toLocal8Bit().constData(), SFM_WRITE, &info);
+    ASSERT_NE(out, nullptr);
+    std::vector<float> tone(size_t(24000) * 2);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = 0.3f * std::sin(float(i / 2) * 0.1f);
+    sf_writef_float(out, tone.data(), 24000);
+    sf_close(out);
+
+    ASSERT_TRUE(convertOffMain(wav, dir.filePath("take.m4a")).ok());
+    const QJsonObject probed = probe(dir.filePath("take.m4a"));
+    EXPECT_EQ(probed["streams"].toArray().at(0).toObject()["sample_rate"].toString(), "44100");
+    EXPECT_NEAR(probed["format"].toObject()["duration"].toString().toDouble(), 1.0, 0.05);
+}
+
+TEST(AacConverter, FailureIsReportedAndLeavesNoPartialFile) {
+    QTemporaryDir dir;
+    const QString notWav = dir.filePath("broken.wav");
+    {
+        QFile f(notWav);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("RIFF this is not a wave file");
+    }
+    struct Case {
+        const char* name;
+        QString source;
+        QString destination;
+    };
+    const QString goodWav = renderWav(dir.filePath("good.wav"), 1);
+    ASSERT_FALSE(goodWav.isEmpty());
+    const std::vector<Case> cases = {
+        {"missing source", dir.filePath("missing.wav"), dir.filePath("a.m4a")},
+        {"not a WAV file", notWav, dir.filePath("b.m4a")},
+        {"unwritable destination", goodWav, "/nonexistent/folder/c.m4a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto status = convertOffMain(c.source, c.destination);
+        ASSERT_FALSE(status.ok());
+        EXPECT_EQ(status.error().key, "audio.error.conversion_failed");
+        EXPECT_FALSE(QFileInfo::exists(c.destination));
+    }
+    EXPECT_GT(QFileInfo(goodWav).size(), 44);  // the intact WAV stays
+}
+
+TEST(AacConverter, RefusesTheMainThread) {
+    int argc = 1;
+    char name[] = "audio_tests";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    auto status = audio::convertWavToAac(dir.filePath("x.wav"), dir.filePath("x.m4a"));
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.error().key, "audio.error.converter_main_thread");
+}
+
+TEST(AacConverter, OnlyTheExtensionBecomesM4a) {
+    EXPECT_EQ(audio::m4aPathFor("/tmp/a.wav/Song.wav"), "/tmp/a.wav/Song.m4a");
+    EXPECT_EQ(audio::m4aPathFor("/tmp/Song"), "/tmp/Song.m4a");
+}
