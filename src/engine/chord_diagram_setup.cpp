@@ -1,5 +1,7 @@
 #include "engine/chord_diagram_setup.h"
 
+#include "model/text_helpers.h"
+
 namespace engine {
 
 namespace {
@@ -19,6 +21,10 @@ QString slashKey(const QString& key, const model::Chord& chord, const DiagramSpe
 }
 
 }  // namespace
+
+DiagramSpelling DiagramSpelling::chart() {
+    return {&model::chordDiagramNormalizedRoot, &model::chordDiagramNormalizedQuality};
+}
 
 QString diagramChordKey(const model::Chord& chord, const DiagramSpelling& spelling) {
     QString key = spelling.rootOf(chord.root);

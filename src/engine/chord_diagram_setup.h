@@ -21,6 +21,10 @@ struct DiagramSpelling {
 
     QString rootOf(const QString& text) const { return root ? root(text) : text; }
     QString qualityOf(const QString& text) const { return quality ? quality(text) : text; }
+
+    // The chart's own spelling rules (chordDiagramNormalizedRoot and
+    // chordDiagramNormalizedQuality of the model).
+    static DiagramSpelling chart();
 };
 
 // The per-song stored choice: (store type, chord text, song title) -> the index the
