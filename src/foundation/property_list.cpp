@@ -8,6 +8,7 @@
 
 #include <plist/plist.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -243,7 +244,13 @@ Result<QVariant> fromNode(plist_t node, int depth) {
             int32_t seconds = 0;
             int32_t micros = 0;
             plist_get_date_val(node, &seconds, &micros);
-            const qint64 ms = kReferenceDateMs + qint64(seconds) * 1000 + micros / 1000;
+            // Hostile doubles reach us as odd second/microsecond pairs; keep the date
+            // within what the writers can store again.
+            const qint64 offset =
+                std::clamp<qint64>(qint64(seconds) * 1000 + micros / 1000,
+                                   qint64(std::numeric_limits<int32_t>::min()) * 1000,
+                                   qint64(std::numeric_limits<int32_t>::max()) * 1000 + 999);
+            const qint64 ms = kReferenceDateMs + offset;
             return QVariant(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC));
         }
         case PLIST_UID: {

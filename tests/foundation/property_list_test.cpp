@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QPoint>
 #include <QTemporaryDir>
 
@@ -249,6 +251,29 @@ TEST(PropertyList, PythonReadsOursAndWeReadPythons) {
         EXPECT_EQ(map.value("when"), QVariant(utc("2001-01-01T00:00:01")));
         EXPECT_EQ(map.value("raw"), QVariant(QByteArray("\x01")));
         EXPECT_EQ(map.value("list").toList().at(2).toMap().value("k"), QVariant(qint64(-7)));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Inputs the fuzzer once found a fault with (tests/foundation/data/fuzz): each must read
+// without a crash, and whatever reads must write again.
+TEST(PropertyList, FuzzFindingsStayFixed) {
+    const QDir folder(QStringLiteral(ZORVI_TEST_DATA_DIR "/fuzz"));
+    const QStringList names = folder.entryList(QDir::Files);
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        for (const auto& value : {PropertyList::readXml(bytes), PropertyList::readBinary(bytes)}) {
+            if (value.ok()) {
+                EXPECT_TRUE(PropertyList::write(*value, PropertyListFormat::Binary).ok());
+            }
+        }
     }
 }
 
