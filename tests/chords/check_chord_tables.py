@@ -122,23 +122,24 @@ def frets_of(choice, strings):
 
 
 def playable(frets):
+    """At most four fingers, or a barre plus at most three: the index finger flat at the
+    lowest fret (every string between its ends pressed at that fret or higher), or a
+    finger flat at the highest fret over the top strings."""
     pressed = [f for f in frets if f]
     if len(pressed) <= 4:
         return True
-    for fret in set(pressed):
-        run = []
-        for f in frets + [None]:
-            if f is not None and f >= fret:
-                run.append(f)
-                continue
-            covered = run.count(fret)
-            if covered >= 2 and len(pressed) - covered + 1 <= 4:
-                return True
-            run = []
-    return False
+    low, high = min(pressed), max(pressed)
+    ends = [i for i, f in enumerate(frets) if f == low]
+    between = frets[ends[0]:ends[-1] + 1]
+    index_cover = len(ends) if all(f is not None and f >= low for f in between) else 0
+    top_cover = 0
+    while top_cover < len(frets) and frets[len(frets) - 1 - top_cover] == high:
+        top_cover += 1
+    return any(c >= 2 and len(pressed) - c + 1 <= 4 for c in (index_cover, top_cover))
 
 
-def check_fretted(label, choice, tuning, tones, required, root_pc, bass_pc, five_or_more):
+def check_fretted(label, choice, tuning, tones, required, root_pc, bass_pc, five_or_more,
+                  thirds_sevenths):
     try:
         frets = frets_of(choice, len(tuning))
     except ValueError as error:
@@ -164,7 +165,7 @@ def check_fretted(label, choice, tuning, tones, required, root_pc, bass_pc, five
             ok_bass = lowest == root_pc
         else:
             # A rootless shape: only for chords of five tones, over the third or seventh.
-            ok_bass = five_or_more and lowest in required - {root_pc}
+            ok_bass = five_or_more and lowest in thirds_sevenths
             missing -= {root_pc}
         if not ok_bass:
             fault("%s %s: wrong lowest note" % (label, choice))
@@ -200,9 +201,11 @@ def check_fretted_table(name, table, tuning, structures):
             t = {(pc + root_pc) % 12 for pc in tones}
             r = {(pc + root_pc) % 12 for pc in required}
             bass_pc = PITCH[bass] if bass else None
+            ts = {(semitones(g) + root_pc) % 12 for g in tones_of(structures[q])
+                  if g.lstrip("b#") in ("3", "7")}
             for choice in choices:
                 check_fretted("%s %s" % (name, key), choice, tuning, t, r, root_pc, bass_pc,
-                              len(required) >= 5)
+                              len(required) >= 5, ts)
 
 
 def expand_code(start, form):

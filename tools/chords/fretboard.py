@@ -2,7 +2,8 @@
 
 A fingering is one fret per string (None for a muted string, 0 for an open one). It is
 playable when its fretted notes lie within four frets, and either at most four fingers
-fret them, or the index finger lays a barre across the lowest fret and at most three
+fret them, or one finger lies flat across strings (a barre: the index finger at the
+lowest fret, or a finger at the highest fret over the top strings) and at most three
 more fingers fret the rest.
 """
 
@@ -13,6 +14,9 @@ UKULELE_TUNING = [67, 60, 64, 69]  # G4 C4 E4 A4, the G string re-entrant
 HIGHEST_WINDOW = 12  # the highest window of four frets starts at the twelfth fret
 HIGHEST_POSITION = 12  # higher diagrams only repeat lower ones an octave up
 SCORE_RANGE = 40  # fingerings this much worse than the best one are left out
+DEFAULT_RANGE = 12  # the lowest position is the default: it must be this close to the best
+SPAN_COST = {0: 0, 1: 0, 2: 4, 3: 14}  # a stretch over four frets is for strong hands
+UKULELE_SPAN_COST = {0: 0, 1: 0, 2: 2, 3: 5}  # the ukulele's short frets stretch easily
 FRET_SPAN = 4  # fretted notes lie within four consecutive frets
 MAX_CHOICES = 6
 
@@ -21,20 +25,26 @@ def fretted(frets):
     return [f for f in frets if f]
 
 
-def barre_runs(frets, fret):
-    """Runs of neighbouring strings that a finger laid flat at `fret` could cover: every
-    string of a run is pressed at that fret or above it."""
-    runs, current = [], []
-    for i, f in enumerate(frets):
-        if f is not None and f >= fret:
-            current.append(i)
-        else:
-            if current:
-                runs.append(current)
-            current = []
-    if current:
-        runs.append(current)
-    return runs
+def index_barre_cover(frets):
+    """Strings the index finger covers lying flat at the lowest fret: the strings at that
+    fret from the first to the last, none of those between open, muted or lower."""
+    low = min(fretted(frets))
+    at_low = [i for i, f in enumerate(frets) if f == low]
+    if any(f is None or f < low for f in frets[at_low[0]:at_low[-1] + 1]):
+        return 0
+    return len(at_low)
+
+
+def top_barre_cover(frets):
+    """Strings one finger covers flat at the highest fret from the top string down, as in
+    x32333, where the fingers behind it fret the bass strings."""
+    high = max(fretted(frets))
+    covered = 0
+    for f in reversed(frets):
+        if f != high:
+            break
+        covered += 1
+    return covered
 
 
 def needs_barre(frets):
@@ -42,11 +52,9 @@ def needs_barre(frets):
     pressed = fretted(frets)
     if len(pressed) <= 4:
         return True, False
-    for fret in sorted(set(pressed)):
-        for run in barre_runs(frets, fret):
-            covered = sum(1 for i in run if frets[i] == fret)
-            if covered >= 2 and len(pressed) - covered + 1 <= 4:
-                return True, True
+    for covered in (index_barre_cover(frets), top_barre_cover(frets)):
+        if covered >= 2 and len(pressed) - covered + 1 <= 4:
+            return True, True
     return False, False
 
 
@@ -55,9 +63,10 @@ def sounding(frets, tuning):
 
 
 def diagram_position(frets):
-    """The diagram position: 0 with the nut when everything fits in the first four frets."""
+    """The diagram position: 0 with the nut for a shape that rings open strings or stays
+    within the first three frets (F as 133211), else the lowest fretted fret."""
     pressed = fretted(frets)
-    if not pressed or max(pressed) <= FRET_SPAN:
+    if not pressed or 0 in frets or max(pressed) <= 3:
         return 0
     return min(pressed)
 
@@ -103,7 +112,13 @@ def score(frets, tuning, omitted):
         awkward = 6
     # A power chord sounds best on two or three strings, every other chord on all of them.
     useful = 3 if len({n % 12 for n in notes}) <= 2 else len(tuning)
-    return (10 * min(strings, useful) - 3 * max(0, strings - useful) - 8 * omitted - awkward - 6 * inner_mutes - 4 * span - 1.5 * len(pressed)
+    # Open strings belong with fingers near the nut; beside a fourth-fret note they
+    # make a stretch no one plays.
+    guitar = len(tuning) > 4
+    if guitar and 0 in frets and pressed and max(pressed) >= 4:
+        awkward += 14
+    return (10 * min(strings, useful) - 3 * max(0, strings - useful) - 8 * omitted
+            - awkward - 6 * inner_mutes - (SPAN_COST if guitar else UKULELE_SPAN_COST)[span] - 1.5 * len(pressed)
             - (2 if barre else 0) - 0.3 * (min(pressed) if pressed else 0))
 
 
@@ -169,4 +184,9 @@ def choose(found):
         if len(kept) == MAX_CHOICES:
             break
     kept.sort()
+    # Readers show the lowest position first: a weak shape there would be every
+    # musician's first sight of the chord.
+    values = {position: value for position, (_, value) in ranked}
+    while len(kept) > 1 and values[kept[0][0]] < ranked[0][1][1] - DEFAULT_RANGE:
+        kept.pop(0)
     return ["%d=%s" % (position, code) for position, code in kept]

@@ -67,7 +67,7 @@ def fretted_table(tuning, with_slashes):
                 found.update(fretboard.find_fingerings(
                     tuning, transpose(rootless, pc), transpose(required - {0}, pc),
                     transpose(rootless - required, pc),
-                    basses=transpose(required - {0}, pc), penalty=12))
+                    basses=transpose(theory.third_and_seventh(quality), pc), penalty=20))
             if not found:
                 raise SystemExit("no fingering for %s" % chord_key(root, quality))
             inner[chord_key(root, quality)] = fretboard.choose(found)

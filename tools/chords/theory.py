@@ -130,11 +130,16 @@ def optional_grades(grades):
     return optional
 
 
-def required_pitch_classes(key, allow_rootless=False):
+def required_pitch_classes(key):
     """Pitch classes every voicing of the key (and of each spelling sharing it) must hold."""
     grades = structure_grades(key)
     optional = optional_grades(grades)
     required = {grade_semitones(g) % 12 for g in grades if g not in optional}
-    if allow_rootless and len(required) > 4:
-        required.discard(0)
     return required
+
+
+def third_and_seventh(key):
+    """Pitch classes of the chord's third and seventh grades: a rootless shape stands on
+    one of them, as a jazz guitarist plays it."""
+    return {grade_semitones(g) % 12 for g in structure_grades(key)
+            if g.lstrip("b#") in ("3", "7")}
