@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include "model/song.h"
+
+namespace library {
+
+// The four indexes the song lists show, built from the main list only. Lists hold
+// titles, sorted in the library's order; a title maps back to its song through
+// LibraryData::songs.
+struct SongIndexes {
+    QHash<QString, QStringList> nameIndexes;       // title letter -> titles
+    QStringList songNameIndexes;                   // search entry, then the letters sorted
+    QHash<QString, QStringList> composers;         // composer -> titles
+    QStringList composersArray;                    // composers sorted
+    QHash<QString, QStringList> composersIndexes;  // composer letter -> composer names
+    QStringList composersIndexesArray;             // search entry, then the letters sorted
+    QHash<QString, QStringList> styles;            // style key -> titles
+    QStringList songStyles;                        // style keys sorted
+};
+
+// Everything the library holds, as one value. SongBook owns one behind its mutex;
+// the operations of the library are functions on it. Qt's containers share their
+// data until written, so a snapshot for a save is a cheap copy.
+struct LibraryData {
+    QHash<QString, model::Song> songs;  // title -> song, trashed songs included
+    QStringList userSongTitles;         // every title of `songs`, each once
+    QStringList mainLibrary;            // titles not in the trash, in the user's order
+    QStringList trashed;                // kept sorted
+    QStringList lastViewed;             // the recent lists: newest first, at most 50
+    QStringList lastImport;
+    QStringList lastEdited;
+    SongIndexes indexes;
+
+    // The settings maps, in the forms the defaults store keeps (see library_keys.h).
+    QVariantMap persistence;        // TRANSPOSED_SONG_TITLES and TRANSPOSED_SONG_VALUES
+    QVariantMap playlists;          // PLAYLIST_NAMES, PLAYLISTS_ARRAY, PLAYLISTS_TRANSPOSITIONS
+    QVariantMap playerPersistence;  // setting key -> playlist key -> title -> text
+    QVariantMap chordDiagrams;      // diagram type -> title -> chord name -> number
+
+    bool hasSong(const QString& title) const { return songs.contains(title); }
+};
+
+// The recent lists hold at most this many titles.
+inline constexpr qsizetype kRecentListLimit = 50;
+
+}  // namespace library

@@ -1,0 +1,129 @@
+#include "library/library_keys.h"
+#include "library/per_song_settings.h"
+#include "library/song_operations.h"
+
+namespace library::songs {
+namespace {
+
+QVariantList titleLists(const LibraryData& data) {
+    return data.playlists.value(keys::kPlaylistsArray).toList();
+}
+
+void storePlaylists(LibraryData& data, const QStringList& names, const QVariantList& lists) {
+    data.playlists.insert(keys::kPlaylistNames, names);
+    data.playlists.insert(keys::kPlaylistsArray, lists);
+}
+
+// Moves (or drops, with an empty `to`) the entry of one playlist in a map of playlists.
+QVariantMap movedEntry(QVariantMap map, const QString& from, const QString& to) {
+    QVariant entry = map.take(from);
+    if (!to.isEmpty()) {
+        map.insert(to, entry.isValid() ? entry : QVariantMap());
+    }
+    return map;
+}
+
+}  // namespace
+
+QStringList playlistNames(const LibraryData& data) {
+    return data.playlists.value(keys::kPlaylistNames).toStringList();
+}
+
+std::optional<QStringList> playlistTitles(const LibraryData& data, const QString& name) {
+    const qsizetype at = playlistNames(data).indexOf(name);
+    const QVariantList lists = titleLists(data);
+    if (at < 0 || at >= lists.size()) {
+        return std::nullopt;
+    }
+    return lists.at(at).toStringList();
+}
+
+bool createPlaylist(LibraryData& data, const QString& name) {
+    QStringList names = playlistNames(data);
+    if (name.trimmed().isEmpty() || names.contains(name)) {
+        return false;
+    }
+    QVariantList lists = titleLists(data);
+    names.append(name);
+    lists.append(QStringList());
+    storePlaylists(data, names, lists);
+    return true;
+}
+
+bool renamePlaylist(LibraryData& data, const QString& oldName, const QString& newName) {
+    QStringList names = playlistNames(data);
+    const qsizetype at = names.indexOf(oldName);
+    if (at < 0 || newName.trimmed().isEmpty() || names.contains(newName)) {
+        return false;
+    }
+    names[at] = newName;
+    data.playlists.insert(keys::kPlaylistNames, names);
+    const QVariantMap transpositions = data.playlists.value(keys::kPlaylistsTranspositions).toMap();
+    data.playlists.insert(keys::kPlaylistsTranspositions,
+                          movedEntry(transpositions, oldName, newName));
+    for (const QString& settingKey : settings::playerSettingKeys()) {
+        const QVariantMap forSetting = data.playerPersistence.value(settingKey).toMap();
+        if (forSetting.contains(oldName)) {
+            data.playerPersistence.insert(settingKey, movedEntry(forSetting, oldName, newName));
+        }
+    }
+    return true;
+}
+
+bool deletePlaylist(LibraryData& data, const QString& name) {
+    QStringList names = playlistNames(data);
+    const qsizetype at = names.indexOf(name);
+    if (at < 0) {
+        return false;
+    }
+    QVariantList lists = titleLists(data);
+    names.removeAt(at);
+    if (at < lists.size()) {
+        lists.removeAt(at);
+    }
+    storePlaylists(data, names, lists);
+    if (data.playlists.contains(keys::kPlaylistsTranspositions)) {
+        const QVariantMap transpositions =
+            data.playlists.value(keys::kPlaylistsTranspositions).toMap();
+        data.playlists.insert(keys::kPlaylistsTranspositions, movedEntry(transpositions, name, {}));
+    }
+    for (const QString& settingKey : settings::playerSettingKeys()) {
+        const QVariantMap forSetting = data.playerPersistence.value(settingKey).toMap();
+        data.playerPersistence.insert(settingKey, movedEntry(forSetting, name, {}));
+    }
+    return true;
+}
+
+bool addSongToPlaylist(LibraryData& data, const QString& name, const QString& title) {
+    const qsizetype at = playlistNames(data).indexOf(name);
+    QVariantList lists = titleLists(data);
+    if (at < 0 || at >= lists.size() || !data.hasSong(title) || data.trashed.contains(title)) {
+        return false;
+    }
+    QStringList titles = lists.at(at).toStringList();
+    titles.append(title);
+    lists[at] = titles;
+    data.playlists.insert(keys::kPlaylistsArray, lists);
+    settings::copySettings(data, title, {}, name);
+    return true;
+}
+
+bool removeSongFromPlaylist(LibraryData& data, const QString& name, const QString& title) {
+    const qsizetype at = playlistNames(data).indexOf(name);
+    QVariantList lists = titleLists(data);
+    if (at < 0 || at >= lists.size()) {
+        return false;
+    }
+    QStringList titles = lists.at(at).toStringList();
+    if (!titles.removeOne(title)) {
+        return false;
+    }
+    lists[at] = titles;
+    data.playlists.insert(keys::kPlaylistsArray, lists);
+    if (!titles.contains(title)) {
+        settings::deletePlaylistSettings(data, title, name);
+    }
+    return true;
+}
+
+}  // namespace library::songs

@@ -1,0 +1,230 @@
+#include "library/song_book.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "foundation/defaults.h"
+#include "foundation/log.h"
+#include "foundation/paths.h"
+#include "foundation/property_list.h"
+#include "library/library_keys.h"
+#include "library/library_loader.h"
+#include "library/library_store.h"
+#include "library/save_scheduler.h"
+#include "library/song_index.h"
+#include "library/song_operations.h"
+
+namespace library {
+namespace {
+
+std::mutex g_startupProgressMutex;
+SongBook::Progress g_startupProgress;
+
+SongBook::Options startupOptions() {
+    SongBook::Options options;
+    std::lock_guard lock(g_startupProgressMutex);
+    options.loadProgress = g_startupProgress;
+    return options;
+}
+
+QString seededDocumentsFolder() {
+    const QString folder = foundation::Paths::standard().documents();
+    SongBook::seedExercisesIfMissing(folder);
+    return folder;
+}
+
+QByteArray exercisesBytes() {
+    QFile file{QString(keys::kExercisesResource)};
+    if (!file.open(QIODevice::ReadOnly)) {
+        foundation::log("The exercises resource is missing: %@", file.errorString());
+        return {};
+    }
+    return file.readAll();
+}
+
+template <typename Data>
+auto& recentListOf(Data& data, RecentList which) {
+    switch (which) {
+        case RecentList::LastViewed:
+            return data.lastViewed;
+        case RecentList::LastImported:
+            return data.lastImport;
+        case RecentList::LastEdited:
+            break;
+    }
+    return data.lastEdited;
+}
+
+}  // namespace
+
+SongBook& SongBook::sharedSongs() {
+    static SongBook instance(foundation::Defaults::standardDefaults(), seededDocumentsFolder(),
+                             startupOptions());
+    return instance;
+}
+
+void SongBook::setStartupProgressHandler(Progress handler) {
+    std::lock_guard lock(g_startupProgressMutex);
+    g_startupProgress = std::move(handler);
+}
+
+SongBook::SongBook(foundation::Defaults& defaults, QString documentsFolder)
+    : SongBook(defaults, std::move(documentsFolder), Options{}) {}
+
+SongBook::SongBook(foundation::Defaults& defaults, QString documentsFolder, Options options)
+    : m_defaults(defaults),
+      m_documentsFolder(std::move(documentsFolder)),
+      m_options(std::move(options)) {
+    std::unique_ptr<RetryTimer> timer = std::move(m_options.retryTimer);
+    if (!timer) {
+        timer = makeMainLoopRetryTimer();
+    }
+    m_saves = std::make_unique<SaveScheduler>([this] { savePersistenceData(); }, std::move(timer));
+    loadSettingsMaps();
+    setupSongsArray();
+}
+
+SongBook::~SongBook() {
+    finishSaves();
+}
+
+bool SongBook::seedExercisesIfMissing(const QString& documentsFolder) {
+    const QString path = QDir(documentsFolder).filePath(QString(keys::kLibraryFileName));
+    if (QFileInfo::exists(path)) {
+        return false;
+    }
+    const QByteArray bytes = exercisesBytes();
+    QDir().mkpath(documentsFolder);
+    QSaveFile file(path);
+    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
+        !file.commit()) {
+        foundation::log("Could not write the first library file %@", path);
+        return false;
+    }
+    return true;
+}
+
+QVariantList SongBook::exerciseRecords() {
+    const foundation::Result<QVariant> root = foundation::PropertyList::read(exercisesBytes());
+    return root ? root->toList() : QVariantList();
+}
+
+QString SongBook::libraryFilePath() const {
+    return QDir(m_documentsFolder).filePath(QString(keys::kLibraryFileName));
+}
+
+QVariantMap SongBook::storedLibraryDefaults() const {
+    QVariantMap stored;
+    for (const QString& key : store::storedKeys()) {
+        if (m_defaults.hasStoredValue(key)) {
+            stored.insert(key, m_defaults.objectForKey(key));
+        }
+    }
+    return stored;
+}
+
+void SongBook::loadSettingsMaps() {
+    loader::SettingsMaps maps = loader::loadSettingsMaps(storedLibraryDefaults());
+    std::lock_guard lock(m_mutex);
+    m_data.persistence = std::move(maps.persistence);
+    m_data.playlists = std::move(maps.playlists);
+    m_data.playerPersistence = std::move(maps.playerPersistence);
+    m_data.chordDiagrams = std::move(maps.chordDiagrams);
+    if (!maps.keysToRemove.isEmpty()) {
+        for (const QString& key : std::as_const(maps.keysToRemove)) {
+            m_defaults.removeObject(key);
+        }
+        if (const foundation::Status status = m_defaults.synchronize(); !status) {
+            foundation::log("Could not write the settings: %@", status.error().detail);
+        }
+    }
+}
+
+void SongBook::setupSongsArray() {
+    // Saves wait for the load, so none can write a half-loaded library.
+    std::lock_guard write(m_writeMutex);
+    const QString path = libraryFilePath();
+    foundation::Result<QVariantList> records = store::readLibraryFile(path);
+    if (!records) {
+        // Never let the next save write an empty library over the user's file.
+        const foundation::Result<QString> moved = store::moveAside(path, m_options.clock());
+        if (moved) {
+            foundation::log("The library file could not be read (%@); it was moved to %@",
+                            records.error().detail, *moved);
+        } else {
+            m_fileWriteBlocked = true;
+            foundation::log(
+                "The library file could not be read (%@) nor moved aside; it will not be "
+                "written over",
+                records.error().detail);
+        }
+        records = QVariantList();
+    }
+    const QVariantMap stored = storedLibraryDefaults();
+    std::lock_guard lock(m_mutex);
+    loader::loadSongs(m_data, *records, stored, m_options.loadProgress);
+}
+
+std::optional<model::Song> SongBook::song(const QString& title) const {
+    return locked([&](const LibraryData& data) -> std::optional<model::Song> {
+        const auto found = data.songs.constFind(title);
+        if (found == data.songs.cend()) {
+            return std::nullopt;
+        }
+        return *found;
+    });
+}
+
+bool SongBook::containsSong(const QString& title) const {
+    return locked([&](const LibraryData& data) { return data.hasSong(title); });
+}
+
+QStringList SongBook::userSongTitles() const {
+    return locked([](const LibraryData& data) { return data.userSongTitles; });
+}
+
+QStringList SongBook::mainLibrary() const {
+    return locked([](const LibraryData& data) { return data.mainLibrary; });
+}
+
+QStringList SongBook::trashedSongs() const {
+    return locked([](const LibraryData& data) { return data.trashed; });
+}
+
+bool SongBook::isTrashed(const QString& title) const {
+    return locked([&](const LibraryData& data) { return data.trashed.contains(title); });
+}
+
+QStringList SongBook::recentList(RecentList which) const {
+    return locked([&](const LibraryData& data) { return recentListOf(data, which); });
+}
+
+void SongBook::addToRecentList(RecentList which, const QString& title) {
+    locked([&](LibraryData& data) {
+        if (!data.hasSong(title) ||
+            (which == RecentList::LastViewed && data.trashed.contains(title))) {
+            return;
+        }
+        songs::pushRecent(recentListOf(data, which), title);
+    });
+}
+
+void SongBook::setRecentList(RecentList which, const QStringList& titles) {
+    locked([&](LibraryData& data) {
+        QStringList& list = recentListOf(data, which);
+        list.clear();
+        for (const QString& title : titles) {
+            if (data.hasSong(title) && !list.contains(title) && list.size() < kRecentListLimit) {
+                list.append(title);
+            }
+        }
+    });
+}
+
+LibraryData SongBook::snapshot() const {
+    return locked([](const LibraryData& data) { return data; });
+}
+
+}  // namespace library

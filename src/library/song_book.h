@@ -1,0 +1,201 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "library/library_data.h"
+#include "model/song.h"
+
+namespace foundation {
+class Defaults;
+}
+
+namespace library {
+
+class RetryTimer;
+class SaveScheduler;
+
+// Which of the three recent lists.
+enum class RecentList { LastViewed, LastImported, LastEdited };
+
+// The library: every song, the main list, the trash, the recent lists, the playlists,
+// the per-song settings and the indexes the song lists show. Songs are read and
+// changed only through it.
+//
+// Every operation takes the library's one mutex, so screens, imports, background
+// trash operations and saves never see each other's half-done changes. Reads hand
+// out copies. A save takes a snapshot under the mutex and writes it outside, so
+// editing goes on while the file is written.
+class SongBook {
+public:
+    using Progress = std::function<void(double)>;
+    using Clock = std::function<QDateTime()>;
+
+    struct Options {
+        // Reports the start-up load's progress from the loading thread; it must post,
+        // never wait (the main thread may be waiting for the library).
+        Progress loadProgress;
+        // The time for renamed trashed songs and moved-aside files.
+        Clock clock = [] { return QDateTime::currentDateTimeUtc(); };
+        // The save retry timer; none means the main event loop's.
+        std::unique_ptr<RetryTimer> retryTimer;
+    };
+
+    // The program's library on the standard folders and defaults store, created and
+    // loaded by the first call (a first run is seeded with the exercises). Later and
+    // concurrent calls wait for that load and get the same object.
+    static SongBook& sharedSongs();
+    // The progress handler of the shared library's load; set before its first call.
+    static void setStartupProgressHandler(Progress handler);
+
+    // A library on its own folder and store (tests, tools), loaded at once.
+    SongBook(foundation::Defaults& defaults, QString documentsFolder, Options options);
+    SongBook(foundation::Defaults& defaults, QString documentsFolder);
+    ~SongBook();  // finishSaves()
+    SongBook(const SongBook&) = delete;
+    SongBook& operator=(const SongBook&) = delete;
+
+    // Copies "Exercises" to the library file of `documentsFolder` when there is none.
+    static bool seedExercisesIfMissing(const QString& documentsFolder);
+    // The exercise records compiled into the program.
+    static QVariantList exerciseRecords();
+
+    QString libraryFilePath() const;
+
+    // Reloads songs, lists and indexes from the file and the store.
+    void setupSongsArray();
+
+    // Songs and lists.
+    std::optional<model::Song> song(const QString& title) const;
+    bool containsSong(const QString& title) const;
+    QStringList userSongTitles() const;
+    QStringList mainLibrary() const;
+    QStringList trashedSongs() const;
+    bool isTrashed(const QString& title) const;
+    QStringList recentList(RecentList which) const;
+    // Puts a title first (not a trashed song for the last-viewed list).
+    void addToRecentList(RecentList which, const QString& title);
+    // Replaces a recent list (the playlists screen clears one so).
+    void setRecentList(RecentList which, const QStringList& titles);
+    // A snapshot of everything, for whole-library readers (exports, checks).
+    LibraryData snapshot() const;
+
+    // Indexes.
+    QStringList songNameIndexes() const;
+    QStringList composers() const;
+    QStringList composersIndexes() const;
+    QStringList songStyles() const;
+    std::optional<QList<model::Song>> songsWithInitialLetter(const QString& letter) const;
+    std::optional<QList<model::Song>> songsByComposer(const QString& composer) const;
+    std::optional<QList<model::Song>> songsWithStyle(const QString& style) const;
+    std::optional<QStringList> composersWithInitialLetter(const QString& letter) const;
+    QStringList songTitlesWithInitialLetter(const QString& letter) const;
+    QStringList songTitlesByComposer(const QString& composer) const;
+    QStringList songTitlesWithStyle(const QString& style) const;
+    // 0 the title letters, 1 the composers, 2 the styles: key -> titles.
+    std::optional<QHash<QString, QStringList>> songTitlesSortedBy(int order) const;
+    void setupSongsSort();
+    void refreshComposersAndStyles();
+    void sortEverything();
+
+    // Songs.
+    bool addUserSong(const QString& title, const QString& composer, const QString& style,
+                     const QString& timeSignature, const QString& keySignature,
+                     const QString& chordProgression);
+    // Adds a song under a free title without sorting; sortEverything() afterwards.
+    bool addSongToLibrary(const model::Song& song);
+    // Replaces the song stored under the same title (the editor's save).
+    bool updateSong(const model::Song& song);
+    void renameSongInPlaylists(const QString& oldTitle, const QString& newTitle);
+    bool renameTrashedSong(const QString& title);
+    void deleteSong(const QString& title);
+    int restoreExercises();  // saves
+    std::optional<QString> increaseNumberAtEndOfTitle(const QString& title) const;
+
+    // Trash.
+    bool trashSong(const QString& title, bool rebuild = true);
+    bool untrashSong(const QString& title);
+    void addSongToUntrash(const QString& title);
+    void finaliseSongsToUntrash();
+    // Deletes the trashed songs for good, then saves. `progress` is called under the
+    // library's mutex: it must post, not call back into the library.
+    void emptyTrash(const Progress& progress = {});
+    void checkSanityOfPlaylists();  // saves
+
+    // Playlists.
+    QStringList playlistNames() const;
+    std::optional<QStringList> playlist(const QString& name) const;
+    bool createPlaylist(const QString& name);
+    bool renamePlaylist(const QString& oldName, const QString& newName);
+    bool deletePlaylist(const QString& name);
+    bool addSongToPlaylist(const QString& name, const QString& title);
+    bool removeSongFromPlaylist(const QString& name, const QString& title);
+
+    // Per-song settings; an empty playlist name is the main library.
+    std::optional<int> transposition(const QString& title, const QString& playlist);
+    void setTransposition(const QString& title, const QString& playlist, int key, int originalKey);
+    void deleteTransposition(const QString& title);
+    std::optional<QString> playerSetting(const QString& settingKey, const QString& title,
+                                         const QString& playlist) const;
+    void setPlayerSetting(const QString& settingKey, const std::optional<QString>& value,
+                          const QString& title, const QString& playlist);
+    void renamePlayerSettings(const QString& oldTitle, const QString& settingKey,
+                              const QString& newTitle);
+    void copySettings(const QString& title, const QString& fromPlaylist, const QString& toPlaylist);
+    void deletePlaylistSettings(const QString& title, const QString& playlist);
+    void deleteAllSettings(const QString& title);
+    std::optional<int> chordDiagram(const QString& type, const QString& chord,
+                                    const QString& title) const;
+    void setChordDiagram(const QString& type, int value, const QString& chord,
+                         const QString& title);
+    void removeChordDiagrams(const QString& type, const QString& title);
+    void removeAllChordDiagrams(const QString& title);
+    void renameChordDiagrams(const QString& type, const QString& oldTitle, const QString& newTitle);
+    void renameAllChordDiagrams(const QString& oldTitle, const QString& newTitle);
+
+    // Persistence.
+    // Asks for a save without waiting; requests during a save give one follow-up.
+    void savePersistenceDataInBackground();
+    // Saves on the calling thread: the defaults part, then the library file.
+    void savePersistenceData();
+    // Writes the defaults part only (the application going inactive or quitting).
+    void savePersistenceDataUserDefaults();
+    bool isSavingPersistence() const;
+    // Waits for a running save and runs a pending one (quitting).
+    void finishSaves();
+
+private:
+    template <typename F>
+    auto locked(F&& f) const {
+        std::lock_guard lock(m_mutex);
+        return f(m_data);
+    }
+    template <typename F>
+    auto locked(F&& f) {
+        std::lock_guard lock(m_mutex);
+        return f(m_data);
+    }
+    void loadSettingsMaps();
+    QVariantMap storedLibraryDefaults() const;
+    void writeDefaults(const LibraryData& data);
+
+    foundation::Defaults& m_defaults;
+    const QString m_documentsFolder;
+    Options m_options;
+    mutable std::mutex m_mutex;  // guards m_data
+    std::mutex m_writeMutex;     // orders whole saves, taken before m_mutex
+    LibraryData m_data;
+    std::atomic<bool> m_fileWriteBlocked = false;  // an unreadable file could not be moved aside
+    std::unique_ptr<SaveScheduler> m_saves;
+};
+
+}  // namespace library

@@ -1,0 +1,361 @@
+// The operations of SongBook: each takes the library's mutex and runs one function
+// of the library's modules on the data.
+#include "foundation/defaults.h"
+#include "foundation/log.h"
+#include "library/library_store.h"
+#include "library/per_song_settings.h"
+#include "library/save_scheduler.h"
+#include "library/song_book.h"
+#include "library/song_index.h"
+#include "library/song_operations.h"
+
+namespace library {
+namespace {
+
+// 2001-01-01 00:00:00 UTC, the platform's reference date, in Unix seconds.
+constexpr qint64 kReferenceDateUnixSeconds = 978307200;
+
+std::optional<QList<model::Song>> songsUnder(const LibraryData& data,
+                                             const QHash<QString, QStringList>& map,
+                                             const QString& key) {
+    const auto found = map.constFind(key);
+    if (found == map.cend()) {
+        return std::nullopt;
+    }
+    QList<model::Song> list;
+    list.reserve(found->size());
+    for (const QString& title : *found) {
+        const auto song = data.songs.constFind(title);
+        if (song != data.songs.cend()) {
+            list.append(*song);
+        }
+    }
+    return list;
+}
+
+}  // namespace
+
+QStringList SongBook::songNameIndexes() const {
+    return locked([](const LibraryData& data) { return data.indexes.songNameIndexes; });
+}
+
+QStringList SongBook::composers() const {
+    return locked([](const LibraryData& data) { return data.indexes.composersArray; });
+}
+
+QStringList SongBook::composersIndexes() const {
+    return locked([](const LibraryData& data) { return data.indexes.composersIndexesArray; });
+}
+
+QStringList SongBook::songStyles() const {
+    return locked([](const LibraryData& data) { return data.indexes.songStyles; });
+}
+
+std::optional<QList<model::Song>> SongBook::songsWithInitialLetter(const QString& letter) const {
+    return locked([&](const LibraryData& data) {
+        return songsUnder(data, data.indexes.nameIndexes, letter);
+    });
+}
+
+std::optional<QList<model::Song>> SongBook::songsByComposer(const QString& composer) const {
+    return locked([&](const LibraryData& data) {
+        return songsUnder(data, data.indexes.composers, composer);
+    });
+}
+
+std::optional<QList<model::Song>> SongBook::songsWithStyle(const QString& style) const {
+    return locked([&](const LibraryData& data) {
+        return songsUnder(data, data.indexes.styles, index::styleKey(style));
+    });
+}
+
+std::optional<QStringList> SongBook::composersWithInitialLetter(const QString& letter) const {
+    return locked([&](const LibraryData& data) -> std::optional<QStringList> {
+        const auto found = data.indexes.composersIndexes.constFind(letter);
+        if (found == data.indexes.composersIndexes.cend()) {
+            return std::nullopt;
+        }
+        return *found;
+    });
+}
+
+QStringList SongBook::songTitlesWithInitialLetter(const QString& letter) const {
+    return locked([&](const LibraryData& data) { return data.indexes.nameIndexes.value(letter); });
+}
+
+QStringList SongBook::songTitlesByComposer(const QString& composer) const {
+    return locked([&](const LibraryData& data) { return data.indexes.composers.value(composer); });
+}
+
+QStringList SongBook::songTitlesWithStyle(const QString& style) const {
+    return locked(
+        [&](const LibraryData& data) { return data.indexes.styles.value(index::styleKey(style)); });
+}
+
+std::optional<QHash<QString, QStringList>> SongBook::songTitlesSortedBy(int order) const {
+    return locked([&](const LibraryData& data) -> std::optional<QHash<QString, QStringList>> {
+        switch (order) {
+            case 0:
+                return data.indexes.nameIndexes;
+            case 1:
+                return data.indexes.composers;
+            case 2:
+                return data.indexes.styles;
+            default:
+                return std::nullopt;
+        }
+    });
+}
+
+void SongBook::setupSongsSort() {
+    locked([](LibraryData& data) { index::setupSongsSort(data); });
+}
+
+void SongBook::refreshComposersAndStyles() {
+    locked([](LibraryData& data) { index::refreshComposersAndStyles(data); });
+}
+
+void SongBook::sortEverything() {
+    locked([](LibraryData& data) { index::sortEverything(data); });
+}
+
+bool SongBook::addUserSong(const QString& title, const QString& composer, const QString& style,
+                           const QString& timeSignature, const QString& keySignature,
+                           const QString& chordProgression) {
+    return locked([&](LibraryData& data) {
+        return songs::addUserSong(data, title, composer, style, timeSignature, keySignature,
+                                  chordProgression);
+    });
+}
+
+bool SongBook::addSongToLibrary(const model::Song& song) {
+    return locked([&](LibraryData& data) {
+        if (song.title.isEmpty() || data.hasSong(song.title)) {
+            foundation::log("can't add %@. Already in UserSongs", song.title);
+            return false;
+        }
+        songs::addSongToLibrary(data, song);
+        return true;
+    });
+}
+
+bool SongBook::updateSong(const model::Song& song) {
+    return locked([&](LibraryData& data) {
+        const auto found = data.songs.find(song.title);
+        if (found == data.songs.end()) {
+            return false;
+        }
+        *found = song;
+        return true;
+    });
+}
+
+void SongBook::renameSongInPlaylists(const QString& oldTitle, const QString& newTitle) {
+    locked([&](LibraryData& data) { songs::renameSongInPlaylists(data, oldTitle, newTitle); });
+}
+
+bool SongBook::renameTrashedSong(const QString& title) {
+    const qint64 seconds = m_options.clock().toSecsSinceEpoch() - kReferenceDateUnixSeconds;
+    return locked(
+        [&](LibraryData& data) { return songs::renameTrashedSong(data, title, seconds); });
+}
+
+void SongBook::deleteSong(const QString& title) {
+    locked([&](LibraryData& data) { songs::deleteSong(data, title); });
+}
+
+int SongBook::restoreExercises() {
+    const QVariantList records = exerciseRecords();
+    const int added =
+        locked([&](LibraryData& data) { return songs::restoreExercises(data, records); });
+    savePersistenceData();
+    return added;
+}
+
+std::optional<QString> SongBook::increaseNumberAtEndOfTitle(const QString& title) const {
+    return locked(
+        [&](const LibraryData& data) { return songs::increaseNumberAtEndOfTitle(data, title); });
+}
+
+bool SongBook::trashSong(const QString& title, bool rebuild) {
+    return locked([&](LibraryData& data) { return songs::trashSong(data, title, rebuild); });
+}
+
+bool SongBook::untrashSong(const QString& title) {
+    return locked([&](LibraryData& data) { return songs::untrashSong(data, title); });
+}
+
+void SongBook::addSongToUntrash(const QString& title) {
+    locked([&](LibraryData& data) { songs::addSongToUntrash(data, title); });
+}
+
+void SongBook::finaliseSongsToUntrash() {
+    locked([](LibraryData& data) { songs::finaliseSongsToUntrash(data); });
+}
+
+void SongBook::emptyTrash(const Progress& progress) {
+    locked([&](LibraryData& data) { songs::emptyTrash(data, progress); });
+    savePersistenceData();
+}
+
+void SongBook::checkSanityOfPlaylists() {
+    locked([](LibraryData& data) { songs::checkSanityOfPlaylists(data); });
+    savePersistenceData();
+}
+
+QStringList SongBook::playlistNames() const {
+    return locked([](const LibraryData& data) { return songs::playlistNames(data); });
+}
+
+std::optional<QStringList> SongBook::playlist(const QString& name) const {
+    return locked([&](const LibraryData& data) { return songs::playlistTitles(data, name); });
+}
+
+bool SongBook::createPlaylist(const QString& name) {
+    return locked([&](LibraryData& data) { return songs::createPlaylist(data, name); });
+}
+
+bool SongBook::renamePlaylist(const QString& oldName, const QString& newName) {
+    return locked([&](LibraryData& data) { return songs::renamePlaylist(data, oldName, newName); });
+}
+
+bool SongBook::deletePlaylist(const QString& name) {
+    return locked([&](LibraryData& data) { return songs::deletePlaylist(data, name); });
+}
+
+bool SongBook::addSongToPlaylist(const QString& name, const QString& title) {
+    return locked([&](LibraryData& data) { return songs::addSongToPlaylist(data, name, title); });
+}
+
+bool SongBook::removeSongFromPlaylist(const QString& name, const QString& title) {
+    return locked(
+        [&](LibraryData& data) { return songs::removeSongFromPlaylist(data, name, title); });
+}
+
+std::optional<int> SongBook::transposition(const QString& title, const QString& playlist) {
+    return locked(
+        [&](LibraryData& data) { return settings::transposition(data, title, playlist); });
+}
+
+void SongBook::setTransposition(const QString& title, const QString& playlist, int key,
+                                int originalKey) {
+    locked([&](LibraryData& data) {
+        settings::setTransposition(data, title, playlist, key, originalKey);
+    });
+}
+
+void SongBook::deleteTransposition(const QString& title) {
+    locked([&](LibraryData& data) { settings::deleteTransposition(data, title); });
+}
+
+std::optional<QString> SongBook::playerSetting(const QString& settingKey, const QString& title,
+                                               const QString& playlist) const {
+    return locked([&](const LibraryData& data) {
+        return settings::playerSetting(data, settingKey, title, playlist);
+    });
+}
+
+void SongBook::setPlayerSetting(const QString& settingKey, const std::optional<QString>& value,
+                                const QString& title, const QString& playlist) {
+    locked([&](LibraryData& data) {
+        settings::setPlayerSetting(data, settingKey, value, title, playlist);
+    });
+}
+
+void SongBook::renamePlayerSettings(const QString& oldTitle, const QString& settingKey,
+                                    const QString& newTitle) {
+    locked([&](LibraryData& data) {
+        settings::renamePlayerSettings(data, oldTitle, settingKey, newTitle);
+    });
+}
+
+void SongBook::copySettings(const QString& title, const QString& fromPlaylist,
+                            const QString& toPlaylist) {
+    locked(
+        [&](LibraryData& data) { settings::copySettings(data, title, fromPlaylist, toPlaylist); });
+}
+
+void SongBook::deletePlaylistSettings(const QString& title, const QString& playlist) {
+    locked([&](LibraryData& data) { settings::deletePlaylistSettings(data, title, playlist); });
+}
+
+void SongBook::deleteAllSettings(const QString& title) {
+    locked([&](LibraryData& data) { settings::deleteAllSettings(data, title); });
+}
+
+std::optional<int> SongBook::chordDiagram(const QString& type, const QString& chord,
+                                          const QString& title) const {
+    return locked(
+        [&](const LibraryData& data) { return settings::chordDiagram(data, type, chord, title); });
+}
+
+void SongBook::setChordDiagram(const QString& type, int value, const QString& chord,
+                               const QString& title) {
+    locked([&](LibraryData& data) { settings::setChordDiagram(data, type, value, chord, title); });
+}
+
+void SongBook::removeChordDiagrams(const QString& type, const QString& title) {
+    locked([&](LibraryData& data) { settings::removeChordDiagrams(data, type, title); });
+}
+
+void SongBook::removeAllChordDiagrams(const QString& title) {
+    locked([&](LibraryData& data) { settings::removeAllChordDiagrams(data, title); });
+}
+
+void SongBook::renameChordDiagrams(const QString& type, const QString& oldTitle,
+                                   const QString& newTitle) {
+    locked(
+        [&](LibraryData& data) { settings::renameChordDiagrams(data, type, oldTitle, newTitle); });
+}
+
+void SongBook::renameAllChordDiagrams(const QString& oldTitle, const QString& newTitle) {
+    locked([&](LibraryData& data) { settings::renameAllChordDiagrams(data, oldTitle, newTitle); });
+}
+
+void SongBook::savePersistenceDataInBackground() {
+    m_saves->requestSave();
+}
+
+void SongBook::savePersistenceData() {
+    std::lock_guard write(m_writeMutex);
+    const LibraryData data = snapshot();
+    writeDefaults(data);
+    if (m_fileWriteBlocked) {
+        return;
+    }
+    const QVariantList records = store::libraryRecords(data.songs, data.userSongTitles);
+    if (const foundation::Status status = store::writeLibraryFile(libraryFilePath(), records);
+        !status) {
+        foundation::log("Could not write the library file: %@", status.error().detail);
+    }
+}
+
+void SongBook::savePersistenceDataUserDefaults() {
+    std::lock_guard write(m_writeMutex);
+    writeDefaults(snapshot());
+}
+
+void SongBook::writeDefaults(const LibraryData& data) {
+    for (const auto& [key, value] : store::defaultsEntries(data)) {
+        if (value) {
+            if (const foundation::Status status = m_defaults.setObject(key, *value); !status) {
+                foundation::log("Could not store %@: %@", key, status.error().detail);
+            }
+        } else {
+            m_defaults.removeObject(key);
+        }
+    }
+    if (const foundation::Status status = m_defaults.synchronize(); !status) {
+        foundation::log("Could not write the settings: %@", status.error().detail);
+    }
+}
+
+bool SongBook::isSavingPersistence() const {
+    return m_saves->isSaving();
+}
+
+void SongBook::finishSaves() {
+    m_saves->finish();
+}
+
+}  // namespace library

@@ -1,0 +1,264 @@
+#include "library/song_operations.h"
+
+#include "foundation/log.h"
+#include "library/library_keys.h"
+#include "library/per_song_settings.h"
+#include "library/song_index.h"
+#include "library/title_numbering.h"
+#include "library/title_order.h"
+
+namespace library::songs {
+namespace {
+
+void removeFromRecentLists(LibraryData& data, const QString& title) {
+    data.lastEdited.removeAll(title);
+    data.lastImport.removeAll(title);
+    data.lastViewed.removeAll(title);
+}
+
+void renameInPlaylistLists(LibraryData& data, const QString& oldTitle, const QString& newTitle) {
+    QVariantList lists = data.playlists.value(keys::kPlaylistsArray).toList();
+    for (QVariant& list : lists) {
+        QStringList titles = list.toStringList();
+        const qsizetype at = titles.indexOf(oldTitle);
+        if (at >= 0) {
+            titles[at] = newTitle;
+            list = titles;
+        }
+    }
+    data.playlists.insert(keys::kPlaylistsArray, lists);
+}
+
+void renameTranspositions(LibraryData& data, const QString& oldTitle, const QString& newTitle) {
+    QStringList titles = data.persistence.value(keys::kTransposedSongTitles).toStringList();
+    const qsizetype at = titles.indexOf(oldTitle);
+    if (at >= 0) {
+        titles[at] = newTitle;
+        data.persistence.insert(keys::kTransposedSongTitles, titles);
+    }
+    if (!data.playlists.contains(keys::kPlaylistsTranspositions)) {
+        return;
+    }
+    QVariantMap all = data.playlists.value(keys::kPlaylistsTranspositions).toMap();
+    for (auto it = all.begin(); it != all.end(); ++it) {
+        QVariantMap forPlaylist = it->toMap();
+        if (forPlaylist.contains(oldTitle)) {
+            forPlaylist.insert(newTitle, forPlaylist.take(oldTitle));
+            *it = forPlaylist;
+        }
+    }
+    data.playlists.insert(keys::kPlaylistsTranspositions, all);
+}
+
+enum class Place { Free, AlreadyThere, Taken };
+
+Place placeFor(const LibraryData& data, const QString& title, model::Song exercise) {
+    const auto existing = data.songs.constFind(title);
+    if (existing == data.songs.cend()) {
+        return Place::Free;
+    }
+    // Compared under the candidate title, so a numbered copy added by an earlier
+    // restore counts as the exercise, not as another song to number past.
+    exercise.title = title;
+    return existing->isEqualToSong(exercise) ? Place::AlreadyThere : Place::Taken;
+}
+
+// The title to add an exercise under: its own, or the first numbered one that is free.
+// None when the exercise is already there (it is then taken out of the trash).
+std::optional<QString> exerciseTitle(LibraryData& data, const model::Song& exercise) {
+    QString candidate = exercise.title;
+    for (int number = 1;; ++number) {
+        switch (placeFor(data, candidate, exercise)) {
+            case Place::Free:
+                return candidate;
+            case Place::AlreadyThere:
+                if (data.trashed.contains(candidate)) {
+                    untrashSong(data, candidate);
+                }
+                return std::nullopt;
+            case Place::Taken:
+                break;
+        }
+        candidate = exercise.title + QStringLiteral(" %1").arg(number);
+    }
+}
+
+}  // namespace
+
+void addSongToLibrary(LibraryData& data, const model::Song& song) {
+    data.songs.insert(song.title, song);
+    data.userSongTitles.append(song.title);
+    data.mainLibrary.append(song.title);
+    index::fileSong(data.indexes, song);
+}
+
+bool addUserSong(LibraryData& data, const QString& title, const QString& composer,
+                 const QString& style, const QString& timeSignature, const QString& keySignature,
+                 const QString& chordProgression) {
+    if (data.trashed.contains(title)) {
+        foundation::log("can't add %@. Already in trashedSongsArray", title);
+        return false;
+    }
+    if (data.hasSong(title)) {
+        foundation::log("can't add %@. Already in UserSongs", title);
+        return false;
+    }
+    const QVariantMap record{{keys::kRecordTitle, title},
+                             {keys::kRecordComposer, composer},
+                             {keys::kRecordStyle, style},
+                             {keys::kRecordTimeSignature, timeSignature},
+                             {keys::kRecordKeySignature, keySignature},
+                             {keys::kRecordChordProgression, chordProgression}};
+    addSongToLibrary(data, model::Song::fromDictionary(record));
+    return true;
+}
+
+void renameSongInPlaylists(LibraryData& data, const QString& oldTitle, const QString& newTitle) {
+    renameInPlaylistLists(data, oldTitle, newTitle);
+    renameTranspositions(data, oldTitle, newTitle);
+    for (const QString& settingKey : settings::playerSettingKeys()) {
+        settings::renamePlayerSettings(data, oldTitle, settingKey, newTitle);
+    }
+    settings::renameAllChordDiagrams(data, oldTitle, newTitle);
+    data.lastEdited.removeAll(oldTitle);
+    data.lastViewed.removeAll(oldTitle);
+    if (data.lastImport.removeAll(oldTitle) > 0) {
+        data.lastImport.append(newTitle);
+    }
+}
+
+bool trashSong(LibraryData& data, const QString& title, bool rebuild) {
+    const auto song = data.songs.constFind(title);
+    if (song == data.songs.cend() || data.trashed.contains(title)) {
+        return false;
+    }
+    insertSorted(data.trashed, title);
+    data.mainLibrary.removeAll(title);
+    index::unfileComposerAndStyle(data.indexes, *song);
+    // Also takes the title out of every playlist.
+    settings::deleteAllSettings(data, title);
+    removeFromRecentLists(data, title);
+    if (rebuild) {
+        index::setupSongsSort(data);
+    }
+    return true;
+}
+
+bool untrashSong(LibraryData& data, const QString& title) {
+    if (!data.hasSong(title)) {
+        return false;
+    }
+    addSongToUntrash(data, title);
+    finaliseSongsToUntrash(data);
+    return true;
+}
+
+void addSongToUntrash(LibraryData& data, const QString& title) {
+    if (!data.hasSong(title)) {
+        return;
+    }
+    data.trashed.removeAll(title);
+    if (!data.mainLibrary.contains(title)) {
+        data.mainLibrary.append(title);
+    }
+}
+
+void finaliseSongsToUntrash(LibraryData& data) {
+    index::setupSongsSort(data);
+}
+
+void checkSanityOfPlaylists(LibraryData& data) {
+    const QVariantList lists = data.playlists.value(keys::kPlaylistsArray).toList();
+    for (const QVariant& list : lists) {
+        for (const QString& title : list.toStringList()) {
+            if (data.trashed.contains(title)) {
+                untrashSong(data, title);
+            }
+        }
+    }
+}
+
+void emptyTrash(LibraryData& data, const Progress& progress) {
+    const QStringList snapshot = data.trashed;
+    const auto count = static_cast<double>(snapshot.size());
+    for (qsizetype k = 1; k <= snapshot.size(); ++k) {
+        if (k % 10 == 0 && progress) {
+            progress(static_cast<double>(k + 1) / count);
+        }
+        deleteSong(data, snapshot.at(k - 1));
+    }
+    index::setupSongsSort(data);
+}
+
+void deleteSong(LibraryData& data, const QString& title) {
+    const auto found = data.songs.constFind(title);
+    if (found == data.songs.cend()) {
+        return;
+    }
+    index::removeSong(data.indexes, *found);
+    data.userSongTitles.removeAll(title);
+    data.trashed.removeAll(title);
+    data.mainLibrary.removeAll(title);
+    removeFromRecentLists(data, title);
+    data.songs.remove(title);
+    settings::deleteAllSettings(data, title);
+}
+
+bool renameTrashedSong(LibraryData& data, const QString& title, qint64 secondsSinceReference) {
+    const auto found = data.songs.constFind(title);
+    if (found == data.songs.cend() || !data.trashed.contains(title)) {
+        foundation::log("Tried to rename a trashed song that was not in the trash: %@", title);
+        return false;
+    }
+    model::Song copy = model::Song::copiedFrom(*found);
+    // The count is a 32-bit number; a title it gives that is taken already (two
+    // renames within one second) moves on to the next free number.
+    auto number = static_cast<qint32>(secondsSinceReference);
+    QString renamed;
+    do {
+        renamed = title + QStringLiteral(" - %1").arg(number++);
+    } while (data.hasSong(renamed));
+    copy.title = renamed;
+    addSongToLibrary(data, copy);
+    trashSong(data, renamed, true);
+    deleteSong(data, title);
+    return true;
+}
+
+int restoreExercises(LibraryData& data, const QVariantList& records) {
+    int added = 0;
+    for (const QVariant& record : records) {
+        model::Song exercise = model::Song::fromDictionary(record.toMap());
+        if (exercise.title.isEmpty()) {
+            continue;
+        }
+        const std::optional<QString> title = exerciseTitle(data, exercise);
+        if (!title) {
+            continue;
+        }
+        exercise.title = *title;
+        addSongToLibrary(data, exercise);
+        ++added;
+    }
+    index::sortEverything(data);
+    return added;
+}
+
+std::optional<QString> increaseNumberAtEndOfTitle(const LibraryData& data, const QString& title) {
+    if (title.isEmpty()) {
+        return std::nullopt;
+    }
+    return firstFreeNumberedTitle(
+        title, TrailingNumberRule::AllDigits,
+        [&](const QString& candidate) { return data.hasSong(candidate); });
+}
+
+void pushRecent(QStringList& list, const QString& title) {
+    list.removeAll(title);
+    list.prepend(title);
+    while (list.size() > kRecentListLimit) {
+        list.removeLast();
+    }
+}
+
+}  // namespace library::songs

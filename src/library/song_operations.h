@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+#include <optional>
+
+#include "library/library_data.h"
+
+// The operations that change which songs the library holds and where they are
+// listed: adding, renaming, the trash, deleting, playlists, the exercises and the
+// recent lists. Each keeps the library's invariants: every song is in the main list
+// or the trash, never both; every listed title is a library title; trashed songs are
+// in no index and no playlist.
+namespace library::songs {
+
+// Adds a song under its title to the library, the main list and the indexes, without
+// sorting (callers sort afterwards). The title must be free.
+void addSongToLibrary(LibraryData& data, const model::Song& song);
+// Builds a song from the six texts (the chart plain or scrambled) and adds it. Refuses,
+// and logs, a title the library already holds.
+bool addUserSong(LibraryData& data, const QString& title, const QString& composer,
+                 const QString& style, const QString& timeSignature, const QString& keySignature,
+                 const QString& chordProgression);
+
+// Carries every reference to a song (playlists, keys, player settings, diagram choices,
+// recent lists) over to its new title; the song itself is left to the caller.
+void renameSongInPlaylists(LibraryData& data, const QString& oldTitle, const QString& newTitle);
+
+// Moves a main-list song to the trash; it leaves every playlist and loses its settings.
+// Without `rebuild` the title-letter index keeps it until the next rebuild.
+bool trashSong(LibraryData& data, const QString& title, bool rebuild);
+// Takes a song out of the trash to the end of the main list and rebuilds the indexes.
+bool untrashSong(LibraryData& data, const QString& title);
+// The same for a batch: each title, then one rebuild.
+void addSongToUntrash(LibraryData& data, const QString& title);
+void finaliseSongsToUntrash(LibraryData& data);
+// Takes every song a playlist still lists out of the trash.
+void checkSanityOfPlaylists(LibraryData& data);
+
+// Progress of emptying the trash: a fraction from 0 to 1.
+using Progress = std::function<void(double)>;
+// Deletes every trashed song for good and rebuilds the indexes (the caller saves).
+void emptyTrash(LibraryData& data, const Progress& progress);
+// Removes a song for good: indexes, lists and settings. Nothing for an unknown title.
+void deleteSong(LibraryData& data, const QString& title);
+// Frees a title a trashed song holds: the song moves, still trashed, to
+// "title - N", N the seconds since 2001-01-01 UTC, raised until the title is free.
+bool renameTrashedSong(LibraryData& data, const QString& title, qint64 secondsSinceReference);
+
+// Adds again the exercise records that are missing; an exercise already there is
+// taken out of the trash. Returns how many songs were added; the caller saves.
+int restoreExercises(LibraryData& data, const QVariantList& records);
+
+// The first numbered form of `title` that no library song holds; none for "".
+std::optional<QString> increaseNumberAtEndOfTitle(const LibraryData& data, const QString& title);
+
+// Playlists. Names are unique and never empty.
+QStringList playlistNames(const LibraryData& data);
+std::optional<QStringList> playlistTitles(const LibraryData& data, const QString& name);
+bool createPlaylist(LibraryData& data, const QString& name);
+bool renamePlaylist(LibraryData& data, const QString& oldName, const QString& newName);
+bool deletePlaylist(LibraryData& data, const QString& name);
+// Appends a main-list song; it takes its main-library key and player settings along.
+bool addSongToPlaylist(LibraryData& data, const QString& name, const QString& title);
+// Removes the title's first occurrence; its settings there go with its last one.
+bool removeSongFromPlaylist(LibraryData& data, const QString& name, const QString& title);
+
+// Puts `title` first in a recent list, dropping its earlier place and the 51st title.
+void pushRecent(QStringList& list, const QString& title);
+
+}  // namespace library::songs

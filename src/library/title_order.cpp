@@ -1,0 +1,73 @@
+#include "library/title_order.h"
+
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <QLocale>
+
+#include <algorithm>
+#include <vector>
+
+namespace library {
+namespace {
+
+// Must order exactly as model::localizedCaseInsensitiveCompare does.
+const QCollator& collator() {
+    thread_local const QCollator instance = [] {
+        QCollator c(QLocale::system());
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return instance;
+}
+
+// The C locale compares texts directly, case folded, and its collation keys would
+// not agree with that; every other locale goes through keys.
+bool collatesDirectly() {
+    thread_local const bool direct = collator().locale().language() == QLocale::C;
+    return direct;
+}
+
+}  // namespace
+
+void sortLocalized(QStringList& texts) {
+    if (texts.size() < 2) {
+        return;
+    }
+    if (collatesDirectly()) {
+        std::stable_sort(texts.begin(), texts.end(), [](const QString& a, const QString& b) {
+            return collator().compare(a, b) < 0;
+        });
+        return;
+    }
+    struct Entry {
+        QCollatorSortKey key;
+        qsizetype position;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(static_cast<size_t>(texts.size()));
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        entries.push_back({collator().sortKey(texts.at(i)), i});
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.key.compare(b.key) < 0; });
+    QStringList sorted;
+    sorted.reserve(texts.size());
+    for (const Entry& entry : entries) {
+        sorted.append(texts.at(entry.position));
+    }
+    texts = std::move(sorted);
+}
+
+QStringList sortedLocalized(QStringList texts) {
+    sortLocalized(texts);
+    return texts;
+}
+
+void insertSorted(QStringList& sorted, const QString& text) {
+    const auto place = std::upper_bound(
+        sorted.begin(), sorted.end(), text,
+        [](const QString& a, const QString& b) { return collator().compare(a, b) < 0; });
+    sorted.insert(place, text);
+}
+
+}  // namespace library

@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "foundation/log.h"
+#include "library/library_keys.h"
+#include "library_world.h"
+
+namespace library {
+namespace {
+
+using testing::LibraryWorld;
+using testing::record;
+
+TEST(Load, RepairsEmptyFieldsAndDropsOverlongOnes) {
+    LibraryWorld world;
+    const QString title80(80, QLatin1Char('t'));
+    world.writeLibraryFile({
+        record("", "", "", ""),                              // every field repaired
+        record(QString(), QString(), QString(), QString()),  // missing counts as empty
+        record(title80),                                     // exactly 80 loads
+        record(QString(81, QLatin1Char('x'))),               // dropped
+        record("Long Key", "C", "Medium Swing", "Ebbbb-"),   // a 6-character key
+        record("Long Style", "C", QString(61, QLatin1Char('s'))),
+        record("Long Composer", QString(61, QLatin1Char('c'))),
+    });
+    foundation::LogCapture log;
+    const auto book = world.open();
+
+    EXPECT_EQ(book->userSongTitles(), (QStringList{"Recovered song", "Recovered song 1", title80}));
+    const auto recovered = book->song("Recovered song");
+    ASSERT_TRUE(recovered);
+    EXPECT_EQ(recovered->composer, "Composer Unknown");
+    EXPECT_EQ(recovered->style, "Medium Swing");
+    EXPECT_EQ(recovered->keySignature, "C");
+    EXPECT_EQ(log.lines().filter("corrupted song: ").size(), 4);
+}
+
+TEST(Load, RenamesDuplicateTitles) {
+    struct Case {
+        const char* name;
+        QStringList titles;  // in file order
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"numbers in turn",
+         {"Autumn Leaves", "Autumn Leaves", "Autumn Leaves"},
+         {"Autumn Leaves", "Autumn Leaves 1", "Autumn Leaves 2"}},
+        {"a small trailing number is replaced", {"Blues 5", "Blues 5"}, {"Blues 1", "Blues 5"}},
+        {"20 and above stay", {"Take 20", "Take 20"}, {"Take 20", "Take 20 1"}},
+        {"the article stays at the back",
+         {"Girl from Ipanema, The", "Girl from Ipanema, The"},
+         {"Girl from Ipanema 1, The", "Girl from Ipanema, The"}},
+        {"only The moves back",
+         {"Foggy Day, A", "Foggy Day, A"},
+         {"A Foggy Day 1", "Foggy Day, A"}},
+        {"taken numbers are skipped",
+         {"Solar", "Solar 1", "Solar"},
+         {"Solar", "Solar 1", "Solar 2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LibraryWorld world;
+        QVariantList records;
+        for (const QString& title : c.titles) {
+            records.append(record(title));
+        }
+        world.writeLibraryFile(records);
+        EXPECT_EQ(world.open()->userSongTitles(), c.expected);
+    }
+}
+
+TEST(Load, CleansPlaylistsOfMissingSongs) {
+    LibraryWorld world;
+    world.writeLibraryFile({record("Alpha"), record("Beta"), record("Gamma")});
+    world.store("PLAYLIST_NAMES", QStringList{"Gig"});
+    world.store("PLAYLISTS_ARRAY", QVariantList{QStringList{"Gamma", "Gone", "Alpha", "Gone"}});
+    world.store("PLAYLISTS_TRANSPOSITIONS",
+                QVariantMap{{"Gig", QVariantMap{{"Gone", "3"}, {"Alpha", "5"}}}});
+    const auto book = world.open();
+
+    EXPECT_EQ(book->playlist("Gig"), (QStringList{"Gamma", "Alpha"}));
+    EXPECT_EQ(book->transposition("Alpha", "Gig"), 5);
+    const LibraryData data = book->snapshot();
+    EXPECT_FALSE(data.playlists.value("PLAYLISTS_TRANSPOSITIONS")
+                     .toMap()
+                     .value("Gig")
+                     .toMap()
+                     .contains("Gone"));
+}
+
+TEST(Load, MatchesPlaylistNamesToTitleLists) {
+    struct Case {
+        const char* name;
+        QStringList names;
+        int lists;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"missing names are numbered",
+         {"Playlist 1", "Rock"},
+         3,
+         {"Playlist 1", "Rock", "Playlist 2"}},
+        {"extra names go", {"A", "B", "C"}, 2, {"A", "B"}},
+        {"no names at all", {}, 2, {"Playlist 1", "Playlist 2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LibraryWorld world;
+        world.writeLibraryFile({record("Alpha")});
+        world.store("PLAYLIST_NAMES", c.names);
+        world.store("PLAYLISTS_ARRAY", QVariantList(c.lists, QStringList{"Alpha"}));
+        EXPECT_EQ(world.open()->playlistNames(), c.expected);
+    }
+}
+
+TEST(Load, MainListWithoutStoredOrderIsEveryTitleSorted) {
+    LibraryWorld world;
+    world.writeLibraryFile({record("charlie"), record("Bravo"), record("alpha")});
+    const auto book = world.open();
+    EXPECT_EQ(book->mainLibrary(), (QStringList{"alpha", "Bravo", "charlie"}));
+    EXPECT_EQ(book->userSongTitles(), book->mainLibrary());
+}
+
+TEST(Load, MainListKeepsStoredOrderThenAddsNewSongsSorted) {
+    LibraryWorld world;
+    world.writeLibraryFile(
+        {record("Alpha"), record("Bravo"), record("Charlie"), record("Delta"), record("Echo")});
+    world.store("MAIN_SONG_ARRAY", QStringList{"Delta", "Gone", "Bravo"});
+    world.store("TRASHED_SONGS_ARRAY", QStringList{"Charlie", "Gone"});
+    world.store("LAST_VIEWED_SONGS", QStringList{"Gone", "Echo", "Alpha"});
+    const auto book = world.open();
+    EXPECT_EQ(book->mainLibrary(), (QStringList{"Delta", "Bravo", "Alpha", "Echo"}));
+    EXPECT_EQ(book->trashedSongs(), QStringList{"Charlie"});
+    EXPECT_EQ(book->recentList(RecentList::LastViewed), (QStringList{"Echo", "Alpha"}));
+    EXPECT_TRUE(book->recentList(RecentList::LastEdited).isEmpty());
+}
+
+TEST(Load, ReportsProgressInOrder) {
+    LibraryWorld world;
+    QVariantList records;
+    for (int i = 0; i < 25; ++i) {
+        records.append(record(QStringLiteral("Song %1").arg(i + 100)));
+    }
+    world.writeLibraryFile(records);
+    QList<double> reported;
+    world.open([&](double value) { reported.append(value); });
+
+    ASSERT_GE(reported.size(), 4);
+    EXPECT_DOUBLE_EQ(reported[0], 0.0);
+    EXPECT_DOUBLE_EQ(reported[1], 0.12);
+    EXPECT_DOUBLE_EQ(reported[2], 0.24);
+    EXPECT_DOUBLE_EQ(reported.last(), 1.0);
+    // No stored main list and no playlists: then only the step from 0.75 on.
+    EXPECT_DOUBLE_EQ(reported[3], 0.75);
+    EXPECT_EQ(reported.size(), 3 + 25 + 1);
+    for (qsizetype i = 1; i < reported.size(); ++i) {
+        EXPECT_LE(reported[i - 1], reported[i]);
+    }
+}
+
+TEST(Load, ReportsPlaylistAndMainListProgress) {
+    LibraryWorld world;
+    world.writeLibraryFile({record("Alpha"), record("Bravo")});
+    world.store("PLAYLIST_NAMES", QStringList{"One", "Two"});
+    world.store("PLAYLISTS_ARRAY",
+                QVariantList{QStringList{"Alpha", "Bravo"}, QStringList{"Alpha"}});
+    world.store("MAIN_SONG_ARRAY", QStringList{"Bravo", "Alpha"});
+    QList<double> reported;
+    world.open([&](double value) { reported.append(value); });
+    const QList<double> expected{0.0, 0.3, 0.325, 0.35, 0.5, 0.625, 0.75, 0.875, 1.0};
+    ASSERT_EQ(reported.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(reported[i], expected[i], 1e-12) << i;
+    }
+}
+
+TEST(Load, MigratesOldPlayerSettings) {
+    LibraryWorld world;
+    world.writeLibraryFile({record("Alpha")});
+    world.store("PLAYER_PERSISTENCE_TEMPO", QVariantMap{{"Alpha", "140"}});
+    const auto book = world.open();
+    EXPECT_EQ(book->playerSetting("ZVB_PLAYER_PERSISTENCE_TEMPO", "Alpha", ""), "140");
+    world.reopenDefaults();
+    EXPECT_FALSE(world.defaults().hasStoredValue("PLAYER_PERSISTENCE_TEMPO"));
+}
+
+// A file that does not parse used to give an empty library that the next save wrote
+// over the user's file.
+TEST(Load, UnreadableFileIsMovedAsideBeforeAnySave) {
+    LibraryWorld world;
+    const QByteArray damaged = "<?xml version=\"1.0\"?><plist><array><dict><key>title";
+    world.writeLibraryBytes(damaged);
+    foundation::LogCapture log;
+    auto book = world.open();
+    EXPECT_TRUE(book->userSongTitles().isEmpty());
+    EXPECT_TRUE(log.contains("could not be read"));
+
+    const QString aside =
+        QDir(world.documents()).filePath("UserSongs.plist.corrupt-20261215-034000");
+    ASSERT_TRUE(QFileInfo::exists(aside));
+    EXPECT_EQ(world.bytesOf(aside), damaged);
+    book->addUserSong("New", "Me", "Rock", "", "E", "[E7   Z");
+    book->savePersistenceData();
+    EXPECT_EQ(world.bytesOf(aside), damaged);
+    EXPECT_EQ(world.readLibraryFile().size(), 1);
+}
+
+TEST(Load, FileThatIsNotAListIsMovedAside) {
+    LibraryWorld world;
+    world.writeLibraryBytes(*foundation::PropertyList::write(QVariantMap{{"title", "x"}},
+                                                             foundation::PropertyListFormat::Xml));
+    const auto book = world.open();
+    EXPECT_TRUE(book->userSongTitles().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(world.libraryFile()));
+}
+
+TEST(Load, MissingFileGivesAnEmptyLibraryAndEmptiesPlaylists) {
+    LibraryWorld world;
+    world.store("PLAYLIST_NAMES", QStringList{"Gig"});
+    world.store("PLAYLISTS_ARRAY", QVariantList{QStringList{"Alpha"}});
+    const auto book = world.open();
+    EXPECT_TRUE(book->userSongTitles().isEmpty());
+    EXPECT_EQ(book->playlist("Gig"), QStringList());
+    EXPECT_EQ(book->songNameIndexes(), QStringList{"{search}"});
+}
+
+TEST(Load, SeedsAFirstRunWithTheExercises) {
+    LibraryWorld world;
+    EXPECT_TRUE(SongBook::seedExercisesIfMissing(world.documents()));
+    EXPECT_FALSE(SongBook::seedExercisesIfMissing(world.documents()));
+    const auto book = world.open();
+    EXPECT_EQ(book->userSongTitles().size(), SongBook::exerciseRecords().size());
+    EXPECT_TRUE(QFileInfo(world.libraryFile()).isWritable());
+}
+
+}  // namespace
+}  // namespace library
