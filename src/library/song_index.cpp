@@ -3,6 +3,7 @@
 #include "library/library_keys.h"
 #include "library/title_order.h"
 #include "model/platform_text.h"
+#include "model/text_helpers.h"
 
 namespace library::index {
 namespace {
@@ -15,33 +16,6 @@ QString firstCharacter(const QString& text) {
     }
     const qsizetype length = text.at(0).isHighSurrogate() && text.size() > 1 ? 2 : 1;
     return text.left(length);
-}
-
-// Every word's first character capitalised, the rest as written; separators become
-// single blanks (doubled ones stay doubled).
-QString zorviCapitalizedString(const QString& text) {
-    if (text.isEmpty()) {
-        return text;
-    }
-    QString result;
-    result.reserve(text.size());
-    qsizetype wordStart = 0;
-    const auto appendWord = [&](qsizetype end) {
-        const QString word = text.mid(wordStart, end - wordStart);
-        if (!word.isEmpty()) {
-            const QString first = firstCharacter(word);
-            result += model::capitalizedFirstCharacter(first) + word.mid(first.size());
-        }
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i).isSpace()) {
-            appendWord(i);
-            result += QLatin1Char(' ');
-            wordStart = i + 1;
-        }
-    }
-    appendWord(text.size());
-    return result;
 }
 
 void removeOne(QHash<QString, QStringList>& map, const QString& key, const QString& title) {
@@ -92,14 +66,7 @@ void fileComposerAndStyle(SongIndexes& indexes, const model::Song& song) {
 }  // namespace
 
 QString titleLetter(const QString& title) {
-    if (title.isEmpty()) {
-        return {};
-    }
-    const QChar first = title.at(0);
-    if (first >= QLatin1Char('0') && first <= QLatin1Char('9')) {
-        return QStringLiteral("#");
-    }
-    return model::capitalizedFirstCharacter(firstCharacter(title));
+    return model::firstLetterOfSongTitle(title);
 }
 
 QString composerLetter(const QString& composer) {
@@ -110,7 +77,8 @@ QString composerLetter(const QString& composer) {
 }
 
 QString styleKey(const QString& style) {
-    return zorviCapitalizedString(style).replace(QLatin1String("8Ths"), QLatin1String("8ths"));
+    return model::zorviCapitalizedString(style).replace(QLatin1String("8Ths"),
+                                                        QLatin1String("8ths"));
 }
 
 void setupSongsSort(LibraryData& data) {
