@@ -2,6 +2,7 @@
 
 #include "audio/gm_map.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -64,6 +65,18 @@ MidiSequence MidiSequence::fromFile(const MidiFile& file, double sampleRate) {
         if (used[size_t(channel)])
             sequence.usedChannels.push_back(channel);
     return sequence;
+}
+
+std::vector<std::pair<int, int>> MidiSequence::presets() const {
+    std::vector<std::pair<int, int>> out;
+    for (const TimedEvent& e : events) {
+        if ((e.status & 0xF0) != 0xC0)
+            continue;
+        const std::pair<int, int> preset{isDrumChannel(e.status & 0x0F) ? 128 : 0, e.data1};
+        if (std::find(out.begin(), out.end(), preset) == out.end())
+            out.push_back(preset);
+    }
+    return out;
 }
 
 uint32_t MidiSequence::lengthMs() const {

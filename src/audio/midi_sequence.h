@@ -3,6 +3,7 @@
 #include "audio/midi_file.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace audio {
@@ -21,6 +22,9 @@ struct MidiSequence {
     int64_t lengthFrames = 0;        // the end of the longest track
     double sampleRate = 44100;
     std::vector<int> usedChannels;  // 0-based MIDI channels with any message, ascending
+
+    // The (bank, program) pairs its program changes select; drum channels use bank 128.
+    std::vector<std::pair<int, int>> presets() const;
 
     static MidiSequence fromFile(const MidiFile& file, double sampleRate);
 

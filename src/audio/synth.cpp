@@ -68,6 +68,9 @@ foundation::Result<std::unique_ptr<Synth>> Synth::create(const QString& bankPath
     fluid_settings_setint(impl->settings, "synth.cpu-cores", 1);
     fluid_settings_setint(impl->settings, "synth.threadsafe-api", 0);
     fluid_settings_setint(impl->settings, "synth.polyphony", 256);
+    // Only the presets a song uses are loaded (see preloadPresets): a large GM bank
+    // then opens in a fraction of the time.
+    fluid_settings_setint(impl->settings, "synth.dynamic-sample-loading", 1);
     impl->synth = new_fluid_synth(impl->settings);
     if (!impl->synth)
         return foundation::makeError("audio.error.synth_failed", bankPath);
@@ -75,6 +78,8 @@ foundation::Result<std::unique_ptr<Synth>> Synth::create(const QString& bankPath
     if (impl->fontId == FLUID_FAILED)
         return foundation::makeError("audio.error.bank_unreadable", bankPath);
     impl->setUpDrumChannels();
+    fluid_synth_pin_preset(impl->synth, impl->fontId, 0, 0);
+    fluid_synth_pin_preset(impl->synth, impl->fontId, 128, 0);
     return std::unique_ptr<Synth>(new Synth(std::move(impl)));
 }
 
@@ -120,6 +125,11 @@ void Synth::send(uint8_t status, uint8_t data1, uint8_t data2) {
         default:
             break;
     }
+}
+
+void Synth::preloadPresets(const std::vector<std::pair<int, int>>& bankPrograms) {
+    for (const auto& [bank, program] : bankPrograms)
+        fluid_synth_pin_preset(m_impl->synth, m_impl->fontId, bank, program);
 }
 
 void Synth::reset() {

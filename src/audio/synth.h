@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace audio {
 
@@ -32,6 +34,11 @@ public:
     // A channel message as it stands (the sequencer maps notes for the bank first);
     // MIDI channels 7 and 10 play from the drum kit.
     void send(uint8_t status, uint8_t data1, uint8_t data2);
+
+    // Loads the samples of the presets a sound will use, so that its program changes
+    // cost nothing on the mixer thread: (bank, program) pairs, bank 128 the drum kits.
+    // The kit and program 0 of bank 0 are always loaded.
+    void preloadPresets(const std::vector<std::pair<int, int>>& bankPrograms);
 
     // Silences every voice at once and resets controllers and programs.
     void reset();
