@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/chord_codes.h"
+#include "model/chart_geometry.h"
+#include "model/chart_parser.h"
 
 using namespace engine;
 
@@ -143,4 +145,29 @@ TEST(PrintedBarNumbers, FirstCounterAtEachChartPosition) {
     numbers.calculate({"p0", "p0"}, 0);
     EXPECT_TRUE(numbers.measureMarkPoints().isEmpty());
     EXPECT_TRUE(numbers.primitiveMeasureNumbers().isEmpty());
+}
+
+// A real chart with a repeat and two endings, unfolded the way the strips see it; each
+// bar's chart position comes from its playback highlight.
+TEST_F(ChordCodes, PrintedBarNumbersOfAChartWithRepeatsAndEndings) {
+    model::Song song;
+    song.chordProgression = QStringLiteral("[T44{C |F |N1G }N2C7 Z");
+    model::ParseOptions options;
+    options.unfoldingRepeats = true;
+    const auto parse = model::createChorusArray(song, options);
+    ASSERT_TRUE(parse);
+    QStringList positions;
+    for (const model::Measure& measure : parse->bars) {
+        positions.append(
+            model::pointStringForMarkedChordProgression(measure.markedChordProgression.text())
+                .value_or(QString()));
+    }
+    ASSERT_EQ(positions.size(), 6);  // C F G C F C7
+    const QStringList result = codes(DiagramDisplay::Guitar, parse->bars, positions);
+    QList<int> printed;
+    for (int counter = 0; counter < 6; ++counter) {
+        printed.append(numbers.primitiveMeasureNumberForBarCounter(counter));
+    }
+    EXPECT_EQ(printed, (QList<int>{0, 1, 2, 0, 1, 5}));
+    EXPECT_EQ(result, (QStringList{"0=x32010", "0=133211", "0=320003", "0=x32310"}));
 }
