@@ -14,8 +14,8 @@ UKULELE_TUNING = [67, 60, 64, 69]  # G4 C4 E4 A4, the G string re-entrant
 HIGHEST_WINDOW = 12  # the highest window of four frets starts at the twelfth fret
 HIGHEST_POSITION = 12  # higher diagrams only repeat lower ones an octave up
 SCORE_RANGE = 40  # fingerings this much worse than the best one are left out
-DEFAULT_RANGE = 12  # the lowest position is the default: it must be this close to the best
-SPAN_COST = {0: 0, 1: 0, 2: 4, 3: 14}  # a stretch over four frets is for strong hands
+DEFAULT_RANGE = 10  # the lowest position is the default: it must be this close to the best
+SPAN_COST = {0: 0, 1: 0, 2: 4, 3: 20}  # a stretch over four frets is for strong hands
 UKULELE_SPAN_COST = {0: 0, 1: 0, 2: 2, 3: 5}  # the ukulele's short frets stretch easily
 FRET_SPAN = 4  # fretted notes lie within four consecutive frets
 MAX_CHOICES = 6
@@ -112,14 +112,18 @@ def score(frets, tuning, omitted):
         awkward = 6
     # A power chord sounds best on two or three strings, every other chord on all of them.
     useful = 3 if len({n % 12 for n in notes}) <= 2 else len(tuning)
+    if useful == 3:
+        awkward += 30 * inner_mutes  # and on neighbouring strings
     # Open strings belong with fingers near the nut; beside a fourth-fret note they
     # make a stretch no one plays.
     guitar = len(tuning) > 4
     if guitar and 0 in frets and pressed and max(pressed) >= 4:
-        awkward += 14
+        awkward += 25
+    if not guitar:
+        awkward += 10 * (len(frets) - strings)  # ukulele players strum all four strings
     return (10 * min(strings, useful) - 3 * max(0, strings - useful) - 8 * omitted
             - awkward - 6 * inner_mutes - (SPAN_COST if guitar else UKULELE_SPAN_COST)[span] - 1.5 * len(pressed)
-            - (2 if barre else 0) - 0.3 * (min(pressed) if pressed else 0))
+            - (2 if barre else 0) - 0.8 * (min(pressed) if pressed else 0))
 
 
 def find_fingerings(tuning, allowed, required, optional, basses=None, penalty=0):
@@ -183,6 +187,11 @@ def choose(found):
         kept.append((position, code))
         if len(kept) == MAX_CHOICES:
             break
+    # The open shape is the one a beginner looks for; it stays whenever it is good.
+    if 0 in best_per_position and all(position != 0 for position, _ in kept):
+        frets, value = best_per_position[0]
+        if value >= ranked[0][1][1] - DEFAULT_RANGE:
+            kept = kept[:MAX_CHOICES - 1] + [(0, fret_code(frets, 0))]
     kept.sort()
     # Readers show the lowest position first: a weak shape there would be every
     # musician's first sight of the chord.
