@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+#include <QTextStream>
+
+#include "cli/cli.h"
+
+namespace {
+
+struct CliRun {
+    int status;
+    QString out;
+    QString err;
+};
+
+CliRun run(const QStringList& args) {
+    QString out;
+    QString err;
+    QTextStream outStream(&out);
+    QTextStream errStream(&err);
+    const int status = cli::runCommandLine(args, outStream, errStream);
+    outStream.flush();
+    errStream.flush();
+    return {status, out.trimmed(), err.trimmed()};
+}
+
+TEST(ModelCommands, Parse) {
+    const CliRun parsed = run({"parse", "--unfold", "{C7/E |D }"});
+    ASSERT_EQ(parsed.status, cli::kExitOk) << parsed.err.toStdString();
+    const QJsonObject doc = QJsonDocument::fromJson(parsed.out.toUtf8()).object();
+    const QJsonArray bars = doc.value("bars").toArray();
+    ASSERT_EQ(bars.size(), 4);
+    const QJsonObject chord = bars[0].toObject().value("chords").toArray()[0].toObject();
+    EXPECT_EQ(chord.value("root").toString(), "C");
+    EXPECT_EQ(chord.value("inversion").toString(), "E");
+    EXPECT_EQ(chord.value("cells").toInt(), 2);
+    EXPECT_TRUE(bars[0].toObject().value("text").isNull());
+    EXPECT_EQ(doc.value("stopMeasureNumber").toInt(), 0);
+
+    const CliRun failed = run({"parse", "{C7 |}"});
+    EXPECT_EQ(failed.status, cli::kExitFailed);
+    EXPECT_TRUE(failed.err.startsWith("PLAYER_EMPTY_REPEAT_ERROR: ")) << failed.err.toStdString();
+    EXPECT_EQ(run({"parse", "--key-diff", "13", "[C |"}).status, cli::kExitUsage);
+    EXPECT_EQ(run({"parse"}).status, cli::kExitUsage);
+}
+
+TEST(ModelCommands, TransposeScrambleHeight) {
+    EXPECT_EQ(run({"transpose", "--key", "C", "--by", "2", "[F#-7/C# |"}).out, "[G#-7/D# |");
+    EXPECT_EQ(run({"transpose", "--key", "C", "--by", "-2", "[C |"}).out, "[Bb |");
+    EXPECT_EQ(run({"transpose", "--by", "2", "[C |"}).status, cli::kExitUsage);
+    const QString stored = run({"scramble", "*A[T44C^7 |A-7 ]"}).out;
+    EXPECT_NE(stored, "*A[T44C^7 |A-7 ]");
+    EXPECT_EQ(run({"unscramble", stored}).out, "*A[T44C^7 |A-7 ]");
+    EXPECT_EQ(run({"height", "[C7 |D7 |E7 |F7 ]"}).out, "96.3");
+}
+
+}  // namespace
