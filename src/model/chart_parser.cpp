@@ -1,5 +1,6 @@
 #include "model/chart_parser.h"
 
+#include "model/detail/interned_text.h"
 #include "model/error_sink.h"
 #include "model/keys.h"
 #include "model/platform_text.h"
@@ -11,13 +12,22 @@
 namespace model {
 namespace {
 
-constexpr std::array<const char16_t*, 14> kValidTimeSignatures = {u"24", u"34", u"44", u"54", u"64",
-                                                                  u"74", u"38", u"68", u"58", u"78",
-                                                                  u"98", u"12", u"22", u"32"};
+using detail::internedNote;
+using detail::internedQuality;
 
-bool isValidTimeSignature(QStringView pair) {
-    return std::any_of(kValidTimeSignatures.begin(), kValidTimeSignatures.end(),
-                       [pair](const char16_t* valid) { return pair == QStringView(valid); });
+// The shared text of a valid time signature, or null.
+QString validTimeSignature(QStringView pair) {
+    static const QString kTexts[] = {
+        QStringLiteral("24"), QStringLiteral("34"), QStringLiteral("44"), QStringLiteral("54"),
+        QStringLiteral("64"), QStringLiteral("74"), QStringLiteral("38"), QStringLiteral("68"),
+        QStringLiteral("58"), QStringLiteral("78"), QStringLiteral("98"), QStringLiteral("12"),
+        QStringLiteral("22"), QStringLiteral("32")};
+    for (const QString& valid : kTexts) {
+        if (pair == valid) {
+            return valid;
+        }
+    }
+    return {};
 }
 
 // One left-to-right pass over a chart; lives for one call.
@@ -58,6 +68,9 @@ private:
     const qsizetype m_size;
     qsizetype m_i = 0;
     QString m_targetKey;
+    int m_songKeyValue = 0;
+    QStringList m_rootRow;
+    QStringList m_bassRow;
     QString m_error;
 
     QList<Measure> m_bars;
@@ -82,7 +95,18 @@ ChartParser::ChartParser(const Song& song, const ParseOptions& options)
       m_options(options),
       m_text(song.chordProgression),
       m_size(m_text.size()),
-      m_targetKey(targetKeyName(song.keySignature, options.keySignatureDiff)) {}
+      m_targetKey(targetKeyName(song.keySignature, options.keySignatureDiff)),
+      m_songKeyValue(integerValueOfKeySignature(song.keySignature)),
+      m_rootRow(options.keySignatureDiff == 0 ? QStringList() : transpositionRow(m_targetKey)),
+      m_bassRow(options.keySignatureDiff == 0 ? QStringList()
+                                              : transpositionRow(m_targetKey + u'i')) {
+    qsizetype barLines = 0;
+    for (const QChar c : m_text) {
+        barLines += c == u'|' || c == u']' || c == u'}' || c == u'Z' ? 1 : 0;
+    }
+    m_bars.reserve(options.unfoldingRepeats ? std::min<qsizetype>(barLines * 2, kMaxUnfoldedBars)
+                                            : barLines);
+}
 
 foundation::Result<ChartParse> ChartParser::run() {
     if (m_text.isEmpty()) {
@@ -118,19 +142,25 @@ QString ChartParser::transposed(const QString& note, bool isBass) const {
     if (m_options.keySignatureDiff == 0) {
         return note;
     }
-    return respelledNote(note, m_song.keySignature, m_targetKey, isBass);
+    const int degree = integerValueOfNoteName(note, m_song.keySignature) - m_songKeyValue;
+    const QStringList& row = isBass ? m_bassRow : m_rootRow;
+    return row.size() == 12 ? row.at(((degree % 12) + 12) % 12) : note;
 }
 
 void ChartParser::finishChord() {
     if (!m_chord.root.isEmpty()) {
-        m_bar.chords.append(m_chord);
+        if (m_bar.chords.capacity() == 0) {
+            m_bar.chords.reserve(4);
+        }
+        m_bar.chords.append(std::move(m_chord));
         m_chord = Chord();
     }
 }
 
+// The current bar joins the list; the caller starts the next one (newBar, or a fresh
+// Measure).
 void ChartParser::file() {
     m_bars.append(std::move(m_bar));
-    m_bar = Measure();
 }
 
 void ChartParser::newBar(const QString& kind, qsizetype markAt) {
@@ -258,6 +288,7 @@ bool ChartParser::sectionStart(QChar c) {
         m_bar.timeSignature = m_timeSignature;
         m_bar.kind = QStringLiteral("last");
         file();
+        m_bar = Measure();
     }
     // A reused bar keeps a mark or symbol it already got ("]*B[" sets the "B" on the
     // bar after "]" at once); only a pending one replaces it.
@@ -393,7 +424,8 @@ bool ChartParser::timeSignature() {
         return false;
     }
     const QStringView pair = QStringView(m_text).mid(m_i + 1, 2);
-    const QString value = isValidTimeSignature(pair) ? pair.toString() : QStringLiteral("44");
+    const QString valid = validTimeSignature(pair);
+    const QString value = valid.isNull() ? QStringLiteral("44") : valid;
     if (m_chord.root.isEmpty() && m_bar.chords.isEmpty()) {
         m_bar.timeSignature = value;
     }
@@ -461,8 +493,10 @@ bool ChartParser::staffText() {
         text = text.mid(3);
     }
     const QString lower = text.toLower();
-    for (const QString& jump : jumpInstructions()) {
-        if (lower.contains(jump.toLower())) {
+    static const QStringList kLowerJumps = jumpInstructions().join(u'\n').toLower().split(u'\n');
+    for (qsizetype j = 0; j < kLowerJumps.size(); ++j) {
+        const QString& jump = jumpInstructions().at(j);
+        if (lower.contains(kLowerJumps.at(j))) {
             m_pendingStaffText = jump;
             m_jumpText = jump;
             return true;
@@ -515,11 +549,10 @@ bool ChartParser::chordSymbol(QChar c) {
             return false;
         }
         const QChar next = m_text.at(i);
-        QString root(c);
-        if ((next == u'#' && c != u'B' && c != u'E') || (next == u'b' && c != u'F')) {
-            root.append(next);
-            ++i;
-        }
+        const bool accidental =
+            (next == u'#' && c != u'B' && c != u'E') || (next == u'b' && c != u'F');
+        const QString root = internedNote(QStringView(m_text).mid(m_i, accidental ? 2 : 1));
+        i += accidental ? 1 : 0;
         if (!m_alternate) {
             m_chord.root = transposed(root, false);
             m_chord.cells = 1;
@@ -550,7 +583,8 @@ bool ChartParser::quality(qsizetype& i) {
         while (i < m_size && !Song::isBarLineSpaceOrEdgeSymbol(m_text.at(i))) {
             ++i;
         }
-        read = start == i ? QStringLiteral("") : m_text.mid(start, i - start);
+        read = start == i ? QStringLiteral("")
+                          : internedQuality(QStringView(m_text).mid(start, i - start));
     }
     if (!m_alternate && (m_chord.quality.isEmpty() || !read.isEmpty())) {
         m_chord.quality = read;
@@ -571,12 +605,12 @@ bool ChartParser::bass(qsizetype& i) {
     if (letter < u'A' || letter > u'G') {
         return true;
     }
-    QString note(letter);
+    const qsizetype start = i;
     ++i;
     if (i < m_size && (m_text.at(i) == u'#' || m_text.at(i) == u'b')) {
-        note.append(m_text.at(i));
         ++i;
     }
+    const QString note = internedNote(QStringView(m_text).mid(start, i - start));
     if (!m_alternate) {
         m_chord.inversion = transposed(note, true);
     }

@@ -1,5 +1,6 @@
 #include "model/keys.h"
 
+#include "model/detail/interned_text.h"
 #include "model/song.h"
 
 #include <QHash>
@@ -52,6 +53,15 @@ constexpr const char* kDifferingBassRows[] = {
     "Ai:A A# B C C# D D# E F F# G G#", "Bbi:Bb B C Db D Eb E F F# G Ab A",
 };
 
+// Row entries share the note names' literal texts.
+QStringList notesOf(const QString& row) {
+    QStringList notes;
+    for (const QString& note : row.split(u' ')) {
+        notes.append(detail::internedNote(note));
+    }
+    return notes;
+}
+
 struct Table {
     QHash<QString, QStringList> rows;
     QStringList names;
@@ -60,7 +70,7 @@ struct Table {
         const QString text = QString::fromLatin1(line);
         const qsizetype colon = text.indexOf(u':');
         const QString name = text.left(colon);
-        rows.insert(name, text.mid(colon + 1).split(u' '));
+        rows.insert(name, notesOf(text.mid(colon + 1)));
         if (!names.contains(name)) {
             names.append(name);
         }
@@ -77,7 +87,7 @@ const Table& table() {
         for (const char* row : kRootRows) {
             const QString text = QString::fromLatin1(row);
             const qsizetype colon = text.indexOf(u':');
-            t.rows.insert(text.left(colon) + u'i', text.mid(colon + 1).split(u' '));
+            t.rows.insert(text.left(colon) + u'i', notesOf(text.mid(colon + 1)));
             t.names.append(text.left(colon) + u'i');
         }
         for (const char* row : kDifferingBassRows) {

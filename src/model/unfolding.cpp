@@ -13,12 +13,36 @@ struct Jump {
     Target target;
 };
 
-// Copies of the bars [a, b), clamped to the list (a fine set in a bar that was never
-// filed would point past it).
-QList<Measure> stretch(const QList<Measure>& bars, qsizetype a, qsizetype b) {
+// The bars [a, b) clamped to the list (a fine set in a bar that was never filed would
+// point past it).
+struct Stretch {
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    qsizetype size() const { return end - begin; }
+};
+
+Stretch stretch(const QList<Measure>& bars, qsizetype a, qsizetype b) {
     a = std::clamp<qsizetype>(a, 0, bars.size());
     b = std::clamp<qsizetype>(b, 0, bars.size());
-    return b > a ? bars.mid(a, b - a) : QList<Measure>();
+    return b > a ? Stretch{a, b} : Stretch{};
+}
+
+// Appends copies of the stretches in order; the list is grown first, so the bars
+// copied from never move while they are read.
+void appendCopies(QList<Measure>& bars, std::initializer_list<Stretch> stretches,
+                  qsizetype times = 1) {
+    qsizetype total = 0;
+    for (const Stretch& s : stretches) {
+        total += s.size();
+    }
+    bars.reserve(bars.size() + total * times);
+    for (qsizetype t = 0; t < times; ++t) {
+        for (const Stretch& s : stretches) {
+            for (qsizetype k = s.begin; k < s.end; ++k) {
+                bars.append(bars.at(k));
+            }
+        }
+    }
 }
 
 bool within(qsizetype low, qsizetype value, qsizetype high) {
@@ -26,7 +50,7 @@ bool within(qsizetype low, qsizetype value, qsizetype high) {
 }
 
 // The stop shift (applied before fine takes its default) and the copied stretches.
-QList<Measure> replay(const QList<Measure>& bars, Jump jump, JumpPositions& p) {
+std::pair<Stretch, Stretch> replay(const QList<Measure>& bars, Jump jump, JumpPositions& p) {
     const qsizetype count = bars.size();
     const qsizetype start = jump.origin == Origin::Top ? 0 : p.segno;
     const qsizetype offset = count - start;
@@ -39,7 +63,7 @@ QList<Measure> replay(const QList<Measure>& bars, Jump jump, JumpPositions& p) {
             if (p.fine == 0) {
                 p.fine = count;
             }
-            return stretch(bars, start, p.fine);
+            return {stretch(bars, start, p.fine), {}};
         case Target::Second: {
             if (within(p.secondEnding, p.stop, p.fine)) {
                 p.stop += offset + p.firstEnding - p.secondEnding;
@@ -49,7 +73,7 @@ QList<Measure> replay(const QList<Measure>& bars, Jump jump, JumpPositions& p) {
             if (p.fine < p.secondEnding) {
                 p.fine = count;
             }
-            return stretch(bars, start, p.firstEnding) + stretch(bars, p.secondEnding, p.fine);
+            return {stretch(bars, start, p.firstEnding), stretch(bars, p.secondEnding, p.fine)};
         }
         case Target::Third:
             // From the top the stop test uses the second ending, from the segno the
@@ -57,12 +81,12 @@ QList<Measure> replay(const QList<Measure>& bars, Jump jump, JumpPositions& p) {
             if (within(1, p.stop, jump.origin == Origin::Top ? p.secondEnding : p.firstEnding)) {
                 p.stop += offset;
             }
-            return stretch(bars, start, p.firstEnding);
+            return {stretch(bars, start, p.firstEnding), {}};
         case Target::Coda:
             if (within(1, p.stop, p.coda)) {
                 p.stop += offset;
             }
-            return stretch(bars, start, p.coda);
+            return {stretch(bars, start, p.coda), {}};
     }
     return {};
 }
@@ -90,12 +114,12 @@ UnfoldOutcome unfoldSongMeasures(QList<Measure>& bars, const QString& jump,
     }
     const Jump kind{index < 5 ? Origin::Top : Origin::Segno, kTargets[index % 5]};
     JumpPositions shifted = positions;
-    const QList<Measure> copies = replay(bars, kind, shifted);
-    if (bars.size() + copies.size() > maxBars) {
+    const auto [first, second] = replay(bars, kind, shifted);
+    if (bars.size() + first.size() + second.size() > maxBars) {
         return {QString(), true};
     }
     positions = shifted;
-    bars.append(copies);
+    appendCopies(bars, {first, second});
     return {kind.target == Target::Coda ? QStringLiteral("DoneToCoda") : QStringLiteral("Done"),
             false};
 }
@@ -103,22 +127,20 @@ UnfoldOutcome unfoldSongMeasures(QList<Measure>& bars, const QString& jump,
 bool unfoldRepeat(QList<Measure>& bars, qsizetype repeatStart, qsizetype firstEnding,
                   int& repeatCount, qsizetype maxBars) {
     if (firstEnding != 0 && repeatStart < firstEnding) {
-        const QList<Measure> copies = stretch(bars, repeatStart, firstEnding);
+        const Stretch copies = stretch(bars, repeatStart, firstEnding);
         if (bars.size() + copies.size() > maxBars) {
             return false;
         }
-        bars.append(copies);
+        appendCopies(bars, {copies});
         return true;
     }
-    const QList<Measure> copies = stretch(bars, repeatStart, bars.size());
+    const Stretch copies = stretch(bars, repeatStart, bars.size());
     const qsizetype times = std::max(repeatCount - 1, 0);
     repeatCount = 2;
     if (bars.size() + copies.size() * times > maxBars) {
         return false;
     }
-    for (qsizetype t = 0; t < times; ++t) {
-        bars.append(copies);
-    }
+    appendCopies(bars, {copies}, times);
     return true;
 }
 

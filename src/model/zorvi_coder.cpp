@@ -44,10 +44,12 @@ constexpr std::array<std::pair<int, int>, 5> kReversals = {{
 void substitute(QString& text, bool forward) {
     const qsizetype last = text.size() - 5;
     for (qsizetype i = 0; i <= last; ++i) {
+        const QChar c = text.at(i);
         for (const Substitution& s : kSubstitutions) {
             const char16_t* from = forward ? s.plain : s.substitute;
             const char16_t* to = forward ? s.substitute : s.plain;
-            if (QStringView(text).mid(i, s.length) == QStringView(from, s.length)) {
+            if (c == QChar(from[0]) &&
+                QStringView(text).mid(i, s.length) == QStringView(from, s.length)) {
                 for (qsizetype k = 0; k < s.length; ++k) {
                     text[i + k] = QChar(to[k]);
                 }
@@ -73,11 +75,10 @@ QList<QStringView> elementsOf(const QString& text) {
     return elements;
 }
 
-QString permuted(const QString& text, bool forward) {
-    QList<QStringView> elements = elementsOf(text);
-    const qsizetype count = elements.size();
+template <typename Iterator>
+void permuteBlocks(Iterator begin, qsizetype count, bool forward) {
     for (qsizetype start = 0; start + kBlockLength + 2 <= count; start += kBlockLength) {
-        auto block = elements.begin() + start;
+        const Iterator block = begin + start;
         if (forward) {
             for (const auto& [b, e] : kReversals) {
                 std::reverse(block + b, block + e);
@@ -88,6 +89,20 @@ QString permuted(const QString& text, bool forward) {
             }
         }
     }
+}
+
+bool hasSurrogates(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
+}
+
+QString permuted(const QString& text, bool forward) {
+    if (!hasSurrogates(text)) {
+        QString result = text;
+        permuteBlocks(result.begin(), result.size(), forward);
+        return result;
+    }
+    QList<QStringView> elements = elementsOf(text);
+    permuteBlocks(elements.begin(), elements.size(), forward);
     QString result;
     result.reserve(text.size());
     for (const QStringView element : elements) {
