@@ -1,0 +1,123 @@
+#include "audio/midi_sound.h"
+
+#include "audio/room_reverb.h"
+#include "foundation/log.h"
+
+namespace audio {
+namespace {
+
+constexpr float kReverbOffBelowMb = -2999.0f;
+
+float floatOr(const QVariant& v, float fallback) {
+    bool ok = false;
+    const float f = v.isValid() ? v.toFloat(&ok) : fallback;
+    return ok ? f : fallback;
+}
+
+}  // namespace
+
+MixerSettings MixerSettings::fromSettings(const std::function<QVariant(const QString&)>& value) {
+    MixerSettings m;
+    if (!value)
+        return m;
+    m.harmony = floatOr(value(QStringLiteral("PLAYER_PIANO_VOLUME")), kDefaultVolume);
+    m.bass = floatOr(value(QStringLiteral("PLAYER_BASS_VOLUME")), kDefaultVolume);
+    m.countIn = floatOr(value(QStringLiteral("COUNT_IN_VOLUME")), kDefaultVolume);
+    m.drums = floatOr(value(QStringLiteral("PLAYER_DRUMS_VOLUME")), kDefaultVolume);
+    m.fxMb = floatOr(value(QStringLiteral("PLAYER_FX")), kDefaultFxMb);
+    return m;
+}
+
+Bank bankForStyle(const QString& styleName) {
+    return styleName.startsWith(QLatin1String("Pop")) ||
+                   styleName.endsWith(QLatin1String("Long Notes"))
+               ? Bank::PopPro
+               : Bank::JazzPro;
+}
+
+float roomForFx(float fxMb) {
+    return fxMb < kReverbOffBelowMb ? RoomReverb::kDryRoomMb : fxMb;
+}
+
+MidiSound::MidiSound(AudioKit& kit) : m_kit(kit) {}
+MidiSound::~MidiSound() {
+    stop();
+}
+
+foundation::Status MidiSound::start(const QByteArray& midiFile, const QString& styleName,
+                                    const MixerSettings& mixer, const QString& exportWavPath) {
+    stop();
+    const bool exporting = !exportWavPath.isEmpty();
+    if (!exporting && !m_kit.outputStatus().ok())
+        return m_kit.outputStatus();
+    if (auto s = m_kit.switchOutput(exportWavPath); !s.ok())
+        return s;
+    m_system = m_kit.systemObject();
+    if (auto s = m_system->loadSound(midiFile, m_kit.bankPath(bankForStyle(styleName))); !s.ok()) {
+        m_system = nullptr;
+        m_kit.finalizeWavWriter();
+        return s;
+    }
+    const std::pair<int, float> volumes[] = {{kHarmonyIndex, mixer.harmony},
+                                             {kBassIndex, mixer.bass},
+                                             {kDrumsIndex, mixer.drums},
+                                             {kCountInIndex, mixer.countIn}};
+    for (const auto& [index, volume] : volumes)
+        setPartVolume(index, volume);
+    m_system->addReverb(roomForFx(mixer.fxMb), kRoomLfMb, kDecaySeconds);
+    m_kit.startAU();
+    m_system->rewind();
+    m_system->setPaused(!exporting);
+    return {};
+}
+
+void MidiSound::stop() {
+    if (m_system) {
+        m_system->releaseSound();
+        m_system->removeReverb();
+        m_system = nullptr;
+    }
+    m_kit.finalizeWavWriter();
+}
+
+bool MidiSound::exists() const {
+    return m_system && m_system->hasSound();
+}
+bool MidiSound::isPaused() const {
+    return exists() && m_system->isPaused();
+}
+
+bool MidiSound::playPause() {
+    if (!exists())
+        return false;
+    const bool wasPaused = m_system->isPaused();
+    m_system->setPaused(!wasPaused);
+    return wasPaused;
+}
+
+void MidiSound::setPartVolume(int musicChannel, float volume) {
+    if (!exists())
+        return;
+    // The kit refuses what it cannot set (a fifth part, a volume outside 0..1);
+    // that is only logged, as every kit failure is.
+    if (auto s = m_system->setMusicChannelVolume(musicChannel, volume); !s.ok())
+        foundation::writeLogLine(foundation::LogStream::StandardError,
+                                 QStringLiteral("audio: %1").arg(s.error().detail));
+}
+
+void MidiSound::setFx(float fxMb) {
+    if (m_system && m_system->reverb())
+        m_system->reverb()->setRoom(roomForFx(fxMb));
+}
+
+uint32_t MidiSound::lengthMs() const {
+    return exists() ? m_system->lengthMs() : 0;
+}
+
+PositionTimer::Position MidiSound::position() const {
+    if (!exists())
+        return {};
+    return {true, m_system->isFinished(), m_system->positionMs()};
+}
+
+}  // namespace audio
