@@ -217,17 +217,17 @@ def repeat_bar_glyphs():
 
 def time_and_ending_glyphs():
     line_std = [polygon([(0, 1), (48, 1), (48, 9), (0, 9)])]
-    line = [(0.0, 4.6), (10, 1.6), (34, 1.0), (48, 2.4), (40, 8.4), (12, 8.2)]
-    line_hand = [fitted_loop(line, (0.0, 1.0, 48.0, 8.8), corners=(0, 3))]
+    line = [(0.0, 5.0), (10, 1.8), (34, 1.0), (48, 3.2), (38, 8.4), (12, 8.0)]
+    line_hand = [fitted_loop(line, (0.0, 1.0, 48.0, 8.8))]
     bracket_std = [polygon([(8, 8), (8, 60), (0, 60), (0, 0), (300, 0), (300, 7)])]
     bracket = [(1.2, 60.0), (0.0, 34.0), (0.8, 5.0), (6.0, 0.4), (120.0, 1.2), (240.0, 0.2),
                (300.0, 0.0), (299.2, 6.4), (230.0, 6.9), (110.0, 7.6), (10.5, 9.4), (8.4, 36.0),
                (7.6, 59.6)]
     bracket_hand = [fitted_loop(bracket, (0, 0, 300, 60), corners=(0, 3, 6, 7, 10, 12))]
     dot_std = [oval(7.5, 7.5, 5.5, 5.5, "right", False)]
-    dot = [(0.55, 0.0), (0.12, 0.2), (0.0, 0.62), (0.30, 1.0), (0.72, 0.96), (1.0, 0.58),
-           (0.95, 0.22)]
-    dot_hand = [fitted_loop(dot, (2.2, 2.4, 12.8, 12.9), ["c", "c", "c", "l", "c", "c", "l"])]
+    dot = [(0.55, 0.0), (0.2, 0.1), (0.02, 0.4), (0.0, 0.62), (0.3, 0.97), (0.42, 1.0),
+           (0.78, 0.9), (1.0, 0.58), (0.9, 0.16)]
+    dot_hand = [fitted_loop(dot, (2.2, 2.4, 12.8, 12.9), ["c", "c", "l", "c", "l", "c", "c", "c", "c"])]
     return [("time_line.standard", line_std), ("time_line.hand", line_hand),
             ("ending_bracket.standard", bracket_std), ("ending_bracket.hand", bracket_hand, "evenodd"),
             ("ending_dot.standard", dot_std), ("ending_dot.hand", dot_hand)]

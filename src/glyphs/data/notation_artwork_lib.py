@@ -176,9 +176,22 @@ def smooth_loop(anchors, kinds=None, corners=(), tension=1.0):
             continue
         d = math.hypot(p1[0] - p0[0], p1[1] - p0[1]) / 3 * tension
         chord = _unit((p1[0] - p0[0], p1[1] - p0[1]))
-        t0 = chord if (i in corners or kinds[i - 1] == "l") else tangents[i]
         j = (i + 1) % n
-        t1 = chord if (j in corners or kinds[j] == "l") else tangents[j]
+        # Next to a line the curve continues the line's direction (no kink).
+        if i in corners:
+            t0 = chord
+        elif kinds[i - 1] == "l":
+            prev = anchors[i - 1]
+            t0 = _unit((p0[0] - prev[0], p0[1] - prev[1]))
+        else:
+            t0 = tangents[i]
+        if j in corners:
+            t1 = chord
+        elif kinds[j] == "l":
+            nxt = anchors[(j + 1) % n]
+            t1 = _unit((nxt[0] - p1[0], nxt[1] - p1[1]))
+        else:
+            t1 = tangents[j]
         c1 = (p0[0] + t0[0] * d, p0[1] + t0[1] * d)
         c2 = (p1[0] - t1[0] * d, p1[1] - t1[1] * d)
         segs.append(("C", c1, c2, p1))

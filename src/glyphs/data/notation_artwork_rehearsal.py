@@ -66,8 +66,11 @@ def standard_in():
     return out + BOX
 
 
+HAND_WEIGHT = 1.5  # the marker's width against the designed widths
+
+
 def pen(points, widths, samples=14):
-    return brush(catmull_spine(points, samples), widths, ASPECT)
+    return brush(catmull_spine(points, samples), [w * HAND_WEIGHT for w in widths], ASPECT)
 
 
 def hand_shapes():
