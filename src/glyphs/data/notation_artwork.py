@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Generates the outlines of the chart's notation symbols.
 
-Run from the repository root:  /usr/bin/python3 src/glyphs/data/notation_artwork.py
-It rewrites src/glyphs/data/notation_*.txt. The output depends only on this file and
+Run:  /usr/bin/python3 src/glyphs/data/notation_artwork.py
+It rewrites src/glyphs/data/notation_*.json; with --check it writes nothing and fails when
+a committed file differs from what the rules give (CTest runs it so). The output depends only on this file and
 notation_artwork_lib.py (no randomness), so a second run gives the same bytes.
 
 Coordinates are fractions of the glyph's frame (x right, y down) or, for canvas
@@ -311,6 +312,8 @@ FAMILIES = {
 
 
 def main():
+    check = "--check" in sys.argv[1:]
+    stale = []
     for name, makers in FAMILIES.items():
         glyphs = []
         for make in makers:
@@ -318,7 +321,18 @@ def main():
                 rule = g[2] if len(g) == 3 else "nonzero"
                 paths = g[1] if g[0].split(".")[0] in MULTI_PATH else [g[1]]
                 glyphs.append((g[0], paths, rule))
-        write_file(os.path.join(HERE, name), COMMENT, glyphs)
+        path = os.path.join(HERE, name)
+        text = render_file(COMMENT, glyphs)
+        if check:
+            with open(path) as f:
+                if f.read() != text:
+                    stale.append(name)
+        else:
+            with open(path, "w") as f:
+                f.write(text)
+    if stale:
+        print("out of date (regenerate with notation_artwork.py): " + ", ".join(stale))
+        sys.exit(1)
 
 
 if __name__ == "__main__":

@@ -266,10 +266,11 @@ def ellipse_shape(cx, cy, rx, ry):
     return affinity.scale(Point(cx, cy).buffer(1.0, resolution=32), rx, ry)
 
 
-def ring_to_contour(coords, tolerance=0.0006, corner_deg=38):
+def ring_to_contour(coords, size=1.0, corner_deg=38):
     """Turns a polygon ring into a contour: straight edges between corners stay
-    lines, smooth runs become cubics through the ring's points."""
-    ring = LineString(coords).simplify(tolerance)
+    lines, smooth runs become cubics through the ring's points. `size` is the design
+    units a frame spans, so the tolerances scale with the design."""
+    ring = LineString(coords).simplify(0.002 * size)
     pts = list(ring.coords)
     if pts[0] == pts[-1]:
         pts = pts[:-1]
@@ -289,11 +290,11 @@ def ring_to_contour(coords, tolerance=0.0006, corner_deg=38):
     for i in range(n):
         j = (i + 1) % n
         length = math.hypot(pts[j][0] - pts[i][0], pts[j][1] - pts[i][1])
-        kinds.append("l" if (i in cs and j in cs) or length > 0.06 else "c")
+        kinds.append("l" if (i in cs and j in cs) or length > 0.12 * size else "c")
     return smooth_loop(pts, kinds, corners)
 
 
-def shape_contours(shape, outer_ccw=True):
+def shape_contours(shape, outer_ccw=True, size=1.0):
     """Contours of a shapely (multi)polygon: for each polygon its exterior, then its
     holes, the holes wound opposite to the exterior."""
     polys = list(shape.geoms) if isinstance(shape, MultiPolygon) else [shape]
@@ -301,16 +302,13 @@ def shape_contours(shape, outer_ccw=True):
     out = []
     for poly in polys:
         poly = orient(poly)
-        ext = ring_to_contour(list(poly.exterior.coords))
+        ext = ring_to_contour(list(poly.exterior.coords), size)
         out.append(with_direction(ext, outer_ccw))
         for hole in sorted(poly.interiors, key=lambda r: (r.bounds[1], r.bounds[0])):
-            out.append(with_direction(ring_to_contour(list(hole.coords)), not outer_ccw))
+            out.append(with_direction(ring_to_contour(list(hole.coords), size), not outer_ccw))
     return out
 
 
-def exterior_and_holes(shape, outer_ccw=True):
-    cs = shape_contours(shape, outer_ccw)
-    return cs[0], cs[1:]
 
 
 # ---------------------------------------------------------------- output
@@ -332,9 +330,9 @@ def path_data(contours):
     return " ".join(out)
 
 
-def write_file(path, comment, glyphs):
-    """Writes glyphs given as (name.set, paths, rule), paths a list of contour lists
-    (separately filled paths), as JSON with one line per path."""
+def render_file(comment, glyphs):
+    """The JSON text of glyphs given as (name.set, paths, rule), paths a list of contour
+    lists (separately filled paths), one line per path."""
     import json
     names = []
     sets = {}
@@ -356,5 +354,4 @@ def write_file(path, comment, glyphs):
             lines.append('      ]}%s' % ("," if j + 1 < len(entries) else ""))
         lines.append('    }%s' % ("," if i + 1 < len(names) else ""))
     lines += ["  }", "}"]
-    with open(path, "w") as f:
-        f.write("\n".join(lines) + "\n")
+    return "\n".join(lines) + "\n"

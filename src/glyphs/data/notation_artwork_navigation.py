@@ -22,12 +22,12 @@ def pen(points, widths, samples=16):
 
 
 def silhouette_and_holes(shape, w, h, box):
-    cs = to_fractions(shape_contours(shape, outer_ccw=True), w, h)
+    cs = to_fractions(shape_contours(shape, outer_ccw=True, size=160), w, h)
     return fit(cs, box, ref=cs[:1])
 
 
 def dot_contour(shape, w, h, box):
-    return fit(to_fractions(shape_contours(shape, outer_ccw=True), w, h), box)[0]
+    return fit(to_fractions(shape_contours(shape, outer_ccw=True, size=(w + h) / 2), w, h), box)[0]
 
 
 def segno_standard():
@@ -63,7 +63,7 @@ def coda_standard():
     hbar = rect(0, 85.5, 140, 94.5)
     vbar = rect(65.1, 10.8, 74.9, 169.2)
     shape = unary_union([ring, hbar, vbar])
-    cs = to_fractions(shape_contours(shape, outer_ccw=True), 140, 180)
+    cs = to_fractions(shape_contours(shape, outer_ccw=True, size=160), 140, 180)
     assert len(cs) == 5
     return cs
 

@@ -20,7 +20,7 @@ def units_to_fractions(contours):
 def letter(shape, box, order=None):
     """Contours of a letter shape fitted to its extent (fractions): outer edge
     counter-clockwise, counters clockwise; `order` "holes-first" lists counters first."""
-    cs = units_to_fractions(shape_contours(shape, outer_ccw=True))
+    cs = units_to_fractions(shape_contours(shape, outer_ccw=True, size=68))
     cs = fit(cs, box)
     if order == "holes-first":
         cs = cs[1:] + cs[:1]
