@@ -179,8 +179,12 @@ QString Defaults::stringValue(const QVariant& value) {
     }
 }
 
+QString Defaults::standardFilePath() {
+    return Paths::standard().settings() + QStringLiteral("/defaults.plist");
+}
+
 Defaults& Defaults::standardDefaults() {
-    static Defaults defaults(Paths::standard().settings() + QStringLiteral("/defaults.plist"));
+    static Defaults defaults(standardFilePath());
     return defaults;
 }
 

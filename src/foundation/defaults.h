@@ -47,6 +47,8 @@ public:
     // The program's store: "defaults.plist" in the settings folder (Paths), opened on
     // first use.
     static Defaults& standardDefaults();
+    // The file standardDefaults() uses, as the environment says now.
+    static QString standardFilePath();
 
     // A store on `filePath`, read now when it exists (for tests and tools).
     explicit Defaults(QString filePath);

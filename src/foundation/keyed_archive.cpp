@@ -278,7 +278,8 @@ private:
         const QVariant entry = m_objects.at(static_cast<qsizetype>(index));
         const QVariantMap info = entry.toMap();
         const QVariant name = info.value(QStringLiteral("$classname"));
-        if (entry.typeId() != QMetaType::QVariantMap || name.typeId() != QMetaType::QString) {
+        if (entry.typeId() != QMetaType::QVariantMap || name.typeId() != QMetaType::QString ||
+            name.toString().isEmpty()) {
             return malformed(QStringLiteral("a $class entry without a $classname"));
         }
         // A subclass we do not know is read as the first known class of its chain.

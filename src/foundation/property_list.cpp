@@ -8,6 +8,9 @@
 
 #include <plist/plist.h>
 
+#include <locale.h>
+#include <clocale>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -20,6 +23,30 @@ namespace {
 
 // 2001-01-01 00:00:00 UTC, the property lists' date origin, in Unix milliseconds.
 constexpr qint64 kReferenceDateMs = 978307200000;
+
+// libplist formats and parses reals with the C library, which follows the numeric locale
+// (QCoreApplication adopts the user's): pin this thread to "C" around libplist calls so
+// a decimal comma never reaches a file.
+class CNumericLocale {
+public:
+    CNumericLocale() : m_c(newlocale(LC_NUMERIC_MASK, "C", nullptr)) {
+        if (m_c != nullptr) {
+            m_previous = uselocale(m_c);
+        }
+    }
+    ~CNumericLocale() {
+        if (m_c != nullptr) {
+            uselocale(m_previous);
+            freelocale(m_c);
+        }
+    }
+    CNumericLocale(const CNumericLocale&) = delete;
+    CNumericLocale& operator=(const CNumericLocale&) = delete;
+
+private:
+    locale_t m_c;
+    locale_t m_previous = nullptr;
+};
 
 struct PlistDeleter {
     void operator()(void* node) const { plist_free(static_cast<plist_t>(node)); }
@@ -349,6 +376,7 @@ Result<QVariant> PropertyList::readXml(const QByteArray& bytes) {
     if (Status status = detail::checkXmlPlistDepth(bytes, kMaxDepth); !status) {
         return status.error();
     }
+    const CNumericLocale numbers;
     plist_t root = nullptr;
     plist_from_xml(bytes.constData(), static_cast<uint32_t>(bytes.size()), &root);
     return convertParsed(root);
@@ -373,6 +401,7 @@ Result<QByteArray> PropertyList::write(const QVariant& value, PropertyListFormat
     }
     char* output = nullptr;
     uint32_t length = 0;
+    const CNumericLocale numbers;
     if (format == PropertyListFormat::Xml) {
         plist_to_xml(root->get(), &output, &length);
     } else {

@@ -8,6 +8,7 @@
 
 #include <limits>
 
+#include "foundation/keyed_archive.h"
 #include "foundation/property_list.h"
 #include "plist_builder.h"
 #include "python_runner.h"
@@ -259,7 +260,8 @@ TEST(PropertyList, PythonReadsOursAndWeReadPythons) {
 namespace {
 
 // Inputs the fuzzer once found a fault with (tests/foundation/data/fuzz): each must read
-// without a crash, and whatever reads must write again.
+// without a crash, and whatever reads (as a property list or a keyed archive) must
+// write again.
 TEST(PropertyList, FuzzFindingsStayFixed) {
     const QDir folder(QStringLiteral(ZORVI_TEST_DATA_DIR "/fuzz"));
     const QStringList names = folder.entryList(QDir::Files);
@@ -273,6 +275,10 @@ TEST(PropertyList, FuzzFindingsStayFixed) {
             if (value.ok()) {
                 EXPECT_TRUE(PropertyList::write(*value, PropertyListFormat::Binary).ok());
             }
+        }
+        const auto decoded = foundation::KeyedArchive::decode(bytes);
+        if (decoded.ok()) {
+            EXPECT_TRUE(foundation::KeyedArchive::encode(*decoded).ok());
         }
     }
 }
