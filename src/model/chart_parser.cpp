@@ -30,6 +30,22 @@ QString validTimeSignature(QStringView pair) {
     return {};
 }
 
+// Most bars see one bar-line character; its shared text saves an allocation.
+void appendBarLine(Measure& bar, QChar c) {
+    static const QString kSingles[] = {QStringLiteral("["), QStringLiteral("{"),
+                                       QStringLiteral("]"), QStringLiteral("}"),
+                                       QStringLiteral("Z")};
+    if (bar.barLine.isEmpty()) {
+        for (const QString& single : kSingles) {
+            if (single.front() == c) {
+                bar.barLine = single;
+                return;
+            }
+        }
+    }
+    bar.barLine.append(c);
+}
+
 // One left-to-right pass over a chart; lives for one call.
 class ChartParser {
 public:
@@ -297,7 +313,7 @@ bool ChartParser::sectionStart(QChar c) {
     }
     m_pendingSymbol = QStringLiteral("");
     m_bar.kind = QStringLiteral("first");
-    m_bar.barLine.append(c);
+    appendBarLine(m_bar, c);
     m_bar.timeSignature = m_timeSignature;
     m_bar.markedChordProgression = MarkedProgression::atBarLine(m_text, m_i);
     if (!m_pendingRehearsalMark.isEmpty() || m_bar.rehearsalMark.isNull()) {
@@ -329,7 +345,7 @@ bool ChartParser::sectionEnd(QChar c) {
     if (filing) {
         m_bar.timeSignature = m_timeSignature;
         m_bar.kind = QStringLiteral("last");
-        m_bar.barLine.append(c);
+        appendBarLine(m_bar, c);
     }
     if (!m_pendingStaffText.isEmpty()) {
         m_bar.text = m_pendingStaffText;
@@ -353,7 +369,7 @@ bool ChartParser::repeatEnd() {
     }
     m_bar.timeSignature = m_timeSignature;
     m_bar.kind = QStringLiteral("last");
-    m_bar.barLine.append(u'}');
+    appendBarLine(m_bar, u'}');
     file();
     if (m_options.unfoldingRepeats &&
         !unfoldRepeat(m_bars, m_repeatStart, m_positions.firstEnding, m_repeatCount)) {
@@ -587,7 +603,7 @@ bool ChartParser::quality(qsizetype& i) {
                           : internedQuality(QStringView(m_text).mid(start, i - start));
     }
     if (!m_alternate && (m_chord.quality.isEmpty() || !read.isEmpty())) {
-        m_chord.quality = read;
+        m_chord.quality = std::move(read);
     }
     return true;
 }
