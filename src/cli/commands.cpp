@@ -11,6 +11,16 @@ int runScramble(Context& context);
 int runUnscramble(Context& context);
 int runHeight(Context& context);
 int runDefaults(Context& context);
+int runList(Context& context);
+int runShow(Context& context);
+int runPlaylists(Context& context);
+int runAdd(Context& context);
+int runTrash(Context& context);
+int runUntrash(Context& context);
+int runEmptyTrash(Context& context);
+int runRestoreExercises(Context& context);
+int runPlaylist(Context& context);
+int runSetKey(Context& context);
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> table = {
@@ -26,6 +36,23 @@ const std::vector<Command>& commands() {
         {"scramble", "TEXT|-", "print a chart as it is stored", &runScramble},
         {"unscramble", "TEXT|-", "print a stored chart in plain text", &runUnscramble},
         {"height", "CHART|-", "print the drawn height of a chart in design units", &runHeight},
+        {"list",
+         "[--sort title|composer|style] [--playlist NAME | --trash | --last-viewed | "
+         "--last-imported | --last-edited]",
+         "print the titles of a song list in displayed order", &runList},
+        {"show", "TITLE", "print a song as JSON", &runShow},
+        {"playlists", "", "print the playlists with their song counts", &runPlaylists},
+        {"add", "--title T --composer C --style S --key K --chart CHART",
+         "add a song to the library", &runAdd},
+        {"trash", "TITLE", "move a song to the trash", &runTrash},
+        {"untrash", "TITLE", "take a song out of the trash", &runUntrash},
+        {"empty-trash", "", "delete the trashed songs for good", &runEmptyTrash},
+        {"restore-exercises", "", "add the missing exercise songs again", &runRestoreExercises},
+        {"playlist",
+         "create NAME | rename OLD NEW | delete NAME | add NAME TITLE | remove NAME TITLE",
+         "change a playlist", &runPlaylist},
+        {"set-key", "TITLE KEY [--playlist NAME]", "choose the key a song is played in",
+         &runSetKey},
     };
     return table;
 }

@@ -1,0 +1,55 @@
+#include "cli/library_access.h"
+#include "foundation/localization.h"
+#include "library/library_loader.h"
+#include "library/song_book.h"
+#include "model/keys.h"
+
+namespace cli {
+namespace {
+
+bool isKeyName(const QString& key) {
+    const int value = model::integerValueOfKeySignature(key);
+    return model::nameOfKeySignatureValue(value, model::isMinorKey(key)) == key ||
+           key == QLatin1String("F#") || key == QLatin1String("D#-");
+}
+
+}  // namespace
+
+int runAdd(Context& context) {
+    QStringList args = context.args;
+    bool ok = true;
+    const QString title = takeOption(args, "--title", ok).value_or(QString()).trimmed();
+    const QString composer = takeOption(args, "--composer", ok).value_or("");
+    const QString style = takeOption(args, "--style", ok).value_or("");
+    const QString key = takeOption(args, "--key", ok).value_or("");
+    const QString chart = takeOption(args, "--chart", ok).value_or("");
+    if (!ok || !args.isEmpty() || title.isEmpty()) {
+        context.err << "usage: zorvi add --title T --composer C --style S --key K --chart CHART\n";
+        return kExitUsage;
+    }
+    if (!isKeyName(key)) {
+        return libraryFailure(context, "LIBRARY_UNKNOWN_KEY", key);
+    }
+    // The lengths the load accepts, so a song added here survives the next start.
+    if (title.size() > library::loader::kMaxTitleLength) {
+        return failure(context, "LIBRARY_FIELD_TOO_LONG",
+                       foundation::trFormat("LIBRARY_FIELD_TOO_LONG", "title",
+                                            library::loader::kMaxTitleLength));
+    }
+    if (composer.size() > library::loader::kMaxNameLength ||
+        style.size() > library::loader::kMaxNameLength) {
+        return failure(context, "LIBRARY_FIELD_TOO_LONG",
+                       foundation::trFormat("LIBRARY_FIELD_TOO_LONG", "composer or style",
+                                            library::loader::kMaxNameLength));
+    }
+    library::SongBook& book = openLibrary();
+    if (book.containsSong(title)) {
+        return libraryFailure(context, "LIBRARY_SONG_EXISTS", title);
+    }
+    book.addUserSong(title, composer, style, "", key, chart);
+    book.sortEverything();
+    saveLibrary();
+    return kExitOk;
+}
+
+}  // namespace cli

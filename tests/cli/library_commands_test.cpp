@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include "cli/cli.h"
+
+namespace {
+
+struct CliRun {
+    int status;
+    QString out;
+    QString err;
+};
+
+// The library is one per process, so the whole walk runs in one home.
+TEST(LibraryCommands, AWalkThroughTheLibrary) {
+    QTemporaryDir home;
+    const auto run = [&](QStringList args) {
+        args.prepend(home.path());
+        args.prepend("--home");
+        QString out;
+        QString err;
+        QTextStream outStream(&out);
+        QTextStream errStream(&err);
+        const int status = cli::runCommandLine(args, outStream, errStream);
+        outStream.flush();
+        errStream.flush();
+        return CliRun{status, out, err};
+    };
+
+    // A first run starts from the exercises.
+    const CliRun first = run({"list"});
+    ASSERT_EQ(first.status, cli::kExitOk);
+    EXPECT_GE(first.out.count('\n'), 20);
+
+    EXPECT_EQ(run({"add", "--title", "My Tune", "--composer", "Me", "--style", "Rock", "--key", "E",
+                   "--chart", "[E7   |A7   Z"})
+                  .status,
+              cli::kExitOk);
+    EXPECT_EQ(run({"add", "--title", "My Tune", "--composer", "Me", "--style", "Rock", "--key", "E",
+                   "--chart", "[E7   Z"})
+                  .status,
+              cli::kExitFailed);
+    EXPECT_EQ(run({"add", "--title", "Other", "--key", "H"}).status, cli::kExitFailed);
+    EXPECT_TRUE(run({"show", "My Tune"}).out.contains("\"style\": \"Rock\""));
+    EXPECT_TRUE(run({"list", "--sort", "composer"}).out.contains("My Tune\n"));
+
+    EXPECT_EQ(run({"playlist", "create", "Gig"}).status, cli::kExitOk);
+    EXPECT_EQ(run({"playlist", "add", "Gig", "My Tune"}).status, cli::kExitOk);
+    EXPECT_EQ(run({"set-key", "My Tune", "G", "--playlist", "Gig"}).status, cli::kExitOk);
+    EXPECT_EQ(run({"playlists"}).out, "Gig\t1\n");
+    EXPECT_EQ(run({"list", "--playlist", "Gig"}).out, "My Tune\n");
+
+    EXPECT_EQ(run({"trash", "My Tune"}).status, cli::kExitOk);
+    EXPECT_EQ(run({"list", "--trash"}).out, "My Tune\n");
+    EXPECT_EQ(run({"playlists"}).out, "Gig\t0\n");
+    EXPECT_EQ(run({"untrash", "My Tune"}).status, cli::kExitOk);
+    EXPECT_EQ(run({"untrash", "My Tune"}).status, cli::kExitFailed);
+    EXPECT_EQ(run({"trash", "My Tune"}).status, cli::kExitOk);
+    EXPECT_EQ(run({"empty-trash"}).out, "1\n");
+    EXPECT_EQ(run({"show", "My Tune"}).status, cli::kExitFailed);
+    EXPECT_EQ(run({"restore-exercises"}).out, "0\n");
+    EXPECT_EQ(run({"playlist", "rename", "Gig", "Friday"}).status, cli::kExitOk);
+    EXPECT_EQ(run({"playlist", "delete", "Gig"}).status, cli::kExitFailed);
+    EXPECT_EQ(run({"playlist", "frob"}).status, cli::kExitUsage);
+    EXPECT_EQ(run({"list", "--sort", "key"}).status, cli::kExitUsage);
+}
+
+}  // namespace
