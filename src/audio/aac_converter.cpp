@@ -13,6 +13,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/log.h>
 #include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 }
@@ -183,6 +184,8 @@ foundation::Status convertWavToAac(const QString& wavPath, const QString& m4aPat
     const QCoreApplication* app = QCoreApplication::instance();
     if (app && QThread::currentThread() == app->thread())
         return foundation::makeError("audio.error.converter_main_thread", m4aPath);
+    // FFmpeg's own chatter (encoder statistics) stays off the program's streams.
+    av_log_set_level(AV_LOG_ERROR);
     foundation::Status status;
     {
         Conversion c;

@@ -66,6 +66,7 @@ foundation::Status MidiSound::start(const QByteArray& midiFile, const QString& s
         setPartVolume(index, volume);
     m_system->addReverb(roomForFx(mixer.fxMb), kRoomLfMb, kDecaySeconds);
     m_kit.startAU();
+    m_missesAtStart = m_system->missedBlocks();
     m_system->rewind();
     m_system->setPaused(!exporting);
     return {};
@@ -73,6 +74,12 @@ foundation::Status MidiSound::start(const QByteArray& midiFile, const QString& s
 
 void MidiSound::stop() {
     if (m_system) {
+        // The device callback only counts the blocks it had to leave silent; the
+        // main thread says so once the playback is over.
+        if (const uint64_t missed = m_system->missedBlocks() - m_missesAtStart; missed > 0)
+            foundation::writeLogLine(
+                foundation::LogStream::System,
+                QStringLiteral("audio: %1 output blocks were silent (mixer busy)").arg(missed));
         m_system->releaseSound();
         m_system->removeReverb();
         m_system = nullptr;

@@ -69,6 +69,7 @@ public:
 private:
     AudioKit& m_kit;
     AudioSystem* m_system = nullptr;
+    uint64_t m_missesAtStart = 0;
 };
 
 }  // namespace audio

@@ -68,6 +68,9 @@ foundation::Result<std::unique_ptr<Synth>> Synth::create(const QString& bankPath
     fluid_settings_setint(impl->settings, "synth.cpu-cores", 1);
     fluid_settings_setint(impl->settings, "synth.threadsafe-api", 0);
     fluid_settings_setint(impl->settings, "synth.polyphony", 256);
+    // FluidSynth's default of 0.2 leaves a GM band some 20 dB below full scale; 0.4
+    // keeps a full accompaniment clear of clipping and sounds at a usual level.
+    fluid_settings_setnum(impl->settings, "synth.gain", 0.4);
     // Only the presets a song uses are loaded (see preloadPresets): a large GM bank
     // then opens in a fraction of the time.
     fluid_settings_setint(impl->settings, "synth.dynamic-sample-loading", 1);
