@@ -110,6 +110,7 @@ foundation::Status writeLibraryFile(const QString& path, const QVariantList& rec
     if (!bytes) {
         return bytes.error();
     }
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
         return foundation::makeError(QStringLiteral("error.library.unwritable"),
