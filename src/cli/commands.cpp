@@ -21,6 +21,8 @@ int runEmptyTrash(Context& context);
 int runRestoreExercises(Context& context);
 int runPlaylist(Context& context);
 int runSetKey(Context& context);
+int runGenerate(Context& context);
+int runStyles(Context& context);
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> table = {
@@ -53,6 +55,12 @@ const std::vector<Command>& commands() {
          "change a playlist", &runPlaylist},
         {"set-key", "TITLE KEY [--playlist NAME]", "choose the key a song is played in",
          &runSetKey},
+        {"generate",
+         "TITLE|--chart CHART [--title T] [--key K] [--style NAME] [--tempo N] [--choruses N] "
+         "[--key-diff N] [--from-bar N] [--loop A B] [--practice-tempo N] [--practice-keys N] "
+         "[--count-in 0..3] -o song.mid",
+         "write the accompaniment of a chart as a Standard MIDI File", &runGenerate},
+        {"styles", "", "list the accompaniment styles: name, class, tempo, feel", &runStyles},
     };
     return table;
 }

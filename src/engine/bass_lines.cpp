@@ -1,0 +1,124 @@
+#include "engine/bass_lines.h"
+
+#include "engine/midi_text.h"
+#include "foundation/localization.h"
+#include "model/keys.h"
+
+#include <QRegularExpression>
+
+namespace engine {
+
+QString BassLines::genericBassQuality(const QString& quality, const PatternTable& groups) {
+    // Several groups never list one quality in the tables we ship; the first group
+    // in name order wins should that change.
+    QStringList names = groups.keys();
+    std::sort(names.begin(), names.end());
+    for (const QString& name : names) {
+        if (groups.value(name).contains(quality))
+            return name;
+    }
+    return quality;
+}
+
+QString BassLines::transposeBassBytes(const QString& line, const QString& root) const {
+    if (line.isEmpty() || root.isEmpty())
+        return {};
+    const QString& key = m_gen.m_song.keySignature;
+    int value = model::integerValueOfNoteName(root, key);
+    if (model::isMinorKey(key))
+        value = value < 3 ? value + 9 : value - 3;
+    int shift = value > 6 ? value - 12 : value;
+    const QStringList tokens = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (int attempt = 0; attempt < 11; ++attempt) {
+        QString out;
+        out.reserve(line.size());
+        bool tooLow = false;
+        for (const QString& token : tokens) {
+            if (token.startsWith(QLatin1Char('R'))) {
+                const int note = convertHexToInt(QStringView(token).mid(1)) + shift;
+                if (note < m_gen.m_bassLowerLimit)
+                    tooLow = true;
+                out += QString::number(std::clamp(note, 0, 127), 16);
+            } else {
+                out += token;
+            }
+            out += QLatin1Char(' ');
+        }
+        if (!tooLow)
+            return out;
+        shift += 12;
+    }
+    return {};
+}
+
+QStringList BassLines::linesFor(const QString& prefix, const QString& code, const QString& group,
+                                const QString& suffix, QString& keyTried) const {
+    const PatternTable& lines = m_style.bass()->lines();
+    keyTried = prefix + code + group + suffix;
+    QStringList found = lines.value(keyTried);
+    if (found.isEmpty())
+        found = lines.value(prefix + code + QStringLiteral("root"));
+    // A table that keeps its lines only in two-bar pairs still has a line to play.
+    if (found.isEmpty())
+        found = lines.value(prefix + code + group + QStringLiteral("A"));
+    if (found.isEmpty())
+        found = lines.value(prefix + code + QStringLiteral("rootA"));
+    return found;
+}
+
+foundation::Status BassLines::append(QByteArray& track, const model::Chord& chord,
+                                     const QString& genericQuality, const HarmonyState& state) {
+    InstrumentBass* bass = m_style.bass();
+    if (bass == nullptr)
+        return foundation::Status::success();
+    QString group = genericBassQuality(genericQuality, bass->groups());
+    QString root = chord.root;
+    if (!chord.inversion.isEmpty()) {
+        group = QStringLiteral("root");
+        root = chord.inversion;
+    }
+    const int code = chord.cells;
+    if (code == 0)
+        group.clear();
+    const QString& styleName = m_gen.m_style;
+    const int counter = m_gen.m_chorusCounter;
+    const bool head = counter < 2 || counter == m_gen.m_choruses;
+    QString prefix;
+    if (bass->hasPreStyle() && code >= 1) {
+        if (styleName.endsWith(QLatin1String("Latin/Swing")) ||
+            styleName.endsWith(QLatin1String("Swing Two/Four"))) {
+            prefix = !state.bSection && head ? "p" : "";
+        } else if (styleName.startsWith(QLatin1String("Pop"))) {
+            prefix = !state.bSection ? "p" : "";
+        } else {
+            prefix = head ? "p" : "";
+        }
+    }
+    const QString codeText = QString::number(code);
+    QString suffix;
+    if (bass->isTwoBarGroove() && codeText != u"0" && codeText != u"1" &&
+        !codeText.startsWith(QLatin1String("15")) && group != u"n") {
+        suffix = state.parity ? "A" : "B";
+    }
+    QString key;
+    const QStringList lines = linesFor(prefix, codeText, group, suffix, key);
+    if (lines.isEmpty()) {
+        return foundation::makeError(
+            QStringLiteral("PLAYER_MISSING_BASS_LINE_ERROR"),
+            foundation::trFormat("PLAYER_MISSING_BASS_LINE_ERROR", styleName, key));
+    }
+    qsizetype index = 0;
+    const QString lower = styleName.toLower();
+    if (lower.contains(QLatin1String("cha cha cha")) ||
+        lower.contains(QLatin1String("son montuno"))) {
+        const bool firstBar = m_gen.m_currentBarIsFirst;
+        if (!firstBar && lines.size() > 1)
+            index = 1 + m_gen.random() % (lines.size() - 1);
+    } else {
+        index = m_gen.random() % lines.size();
+    }
+    appendDataBytes(track, transposeBassBytes(lines[index], root));
+    return foundation::Status::success();
+}
+
+}  // namespace engine

@@ -1,0 +1,171 @@
+#include "engine/harmony_pass.h"
+
+#include "engine/bar_check.h"
+#include "engine/midi_text.h"
+#include "foundation/localization.h"
+#include "model/keys.h"
+
+namespace engine {
+
+int HarmonyPass::transposePianoNote(int voicingNote, const QString& root) const {
+    const QString& key = m_gen.m_song.keySignature;
+    int value = model::integerValueOfNoteName(root, key);
+    if (model::isMinorKey(key))
+        value = value < 3 ? value + 9 : value - 3;
+    return voicingNote + value;
+}
+
+const Voicing* HarmonyPass::chooseVoicing(const QVector<Voicing>& voicings, const QString& root,
+                                          bool nearest, int previousTop) {
+    const InstrumentHarmony& part = *m_style.harmony();
+    const int upper = part.voicingUpperLimit();
+    const int lower = part.voicingLowerLimit();
+    auto fits = [&](const Voicing& v) {
+        return v.noteCount > 0 && transposePianoNote(v.top(), root) < upper &&
+               transposePianoNote(v.bottom(), root) >= lower;
+    };
+    if (voicings.isEmpty())
+        return nullptr;
+    if (!nearest) {
+        const qsizetype start = m_gen.random() % voicings.size();
+        for (qsizetype i = 0; i < voicings.size(); ++i) {
+            const Voicing& v = voicings[(start + i) % voicings.size()];
+            if (fits(v))
+                return &v;
+        }
+        return nullptr;
+    }
+    const Voicing* best = nullptr;
+    int bestDistance = 1000;
+    for (const Voicing& v : voicings) {
+        if (!fits(v))
+            continue;
+        const int distance = std::abs(transposePianoNote(v.top(), root) - previousTop);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = &v;
+        }
+    }
+    return best;
+}
+
+QString HarmonyPass::fill(QString pattern, const Voicing& voicing, const QString& root,
+                          QChar letter) const {
+    for (int i = 1; i <= 5; ++i) {
+        const int index = std::min(i, voicing.noteCount) - 1;
+        const int note = transposePianoNote(voicing.notes[static_cast<size_t>(index)], root);
+        const QString hex = QString::number(std::clamp(note, 0, 127), 16);
+        pattern.replace(QString(letter) + QString::number(i), hex, Qt::CaseInsensitive);
+    }
+    return pattern;
+}
+
+bool HarmonyPass::append(QByteArray& track, const PerformanceBar& performanceBar,
+                         const model::Chord& chord, const QString& genericQuality,
+                         HarmonyState& state, int barNumber, bool chordFont) {
+    if (chordFont)
+        return true;
+    const InstrumentHarmony& part = *m_style.harmony();
+    const model::Measure& bar = performanceBar.bar;
+    const int code = chord.cells;
+    const QString& meter = bar.timeSignature;
+    if (meter.endsWith(QLatin1Char('8')) && meter != u"68" && code == 152 &&
+        !part.pickupBeat().contains(QLatin1String("83 60"))) {
+        appendDataBytes(track, part.pickupBeat());
+    }
+    const int counter = m_gen.m_chorusCounter;
+    const bool head = counter < 2 || counter == m_gen.m_choruses;
+    QString prefix, tran;
+    if (part.hasPreStyle() && code >= 1) {
+        const bool latinSwing = m_styleName.endsWith(QLatin1String("Latin/Swing")) ||
+                                m_styleName.endsWith(QLatin1String("Swing Two/Four"));
+        if (latinSwing && state.transition) {
+            if (state.bSection && head) {
+                appendDataBytes(track, u"00 90 24 00 50 80 24 00");
+                state.transition = false;
+            } else if (!state.bSection && head) {
+                tran = QStringLiteral("tran");
+                state.transition = false;
+            } else if (counter == 2) {
+                appendDataBytes(track, u"00 90 24 00 50 80 24 00");
+                state.transition = false;
+            }
+        }
+        if (latinSwing) {
+            prefix = !state.bSection && head ? "p" : "";
+        } else if (m_styleName.startsWith(QLatin1String("Pop"))) {
+            prefix = !state.bSection ? "p" : "";
+        } else {
+            prefix = head ? "p" : "";
+        }
+    }
+    QString variant = part.isTwoBarGroove() ? (state.parity ? "A" : "B") : "";
+    QString noChord;
+    if (chord.quality == u"n" && code >= 1) {
+        noChord = QStringLiteral("n");
+        variant.clear();
+    }
+    if (code > 150)
+        variant.clear();
+    const QString codeText = QString::number(code);
+    const PatternTable& rhythms = part.rhythms();
+    QStringList patterns = rhythms.value(prefix + codeText + variant + noChord + tran);
+    if (patterns.isEmpty()) {
+        m_gen.report(chordSpacingError(bar, barNumber), chordFont);
+        return false;
+    }
+    const VoicingTable& table = part.voicings();
+    auto voicingsIt = table.constFind(genericQuality);
+    if (voicingsIt == table.constEnd() || voicingsIt->isEmpty()) {
+        if (!state.qualityErrorShown) {
+            QString quality = chord.quality;
+            quality.remove(QLatin1Char('*'));
+            const int chartBar = performanceBar.source >= 0
+                                     ? performanceBar.source + 1
+                                     : static_cast<int>(m_gen.m_songMeasures.size());
+            m_gen.report(foundation::makeError(QStringLiteral("PLAYER_QUALITY_ERROR"),
+                                               foundation::trFormat("PLAYER_QUALITY_ERROR",
+                                                                    chord.root, quality, chartBar)),
+                         chordFont);
+            state.qualityErrorShown = true;
+        }
+        voicingsIt = table.constFind(QStringLiteral("n"));
+        // No-chord rhythms are missing from some tables; the chord's own rhythm serves.
+        const QStringList fallback = rhythms.value(codeText + "n");
+        if (!fallback.isEmpty())
+            patterns = fallback;
+        if (voicingsIt == table.constEnd())
+            return false;
+    }
+    QString pattern;
+    if (state.opening) {
+        pattern = patterns.first();
+        state.opening = false;
+    } else {
+        pattern = patterns[m_gen.random() % patterns.size()];
+    }
+    const QString chordName = chord.root + chord.quality;
+    const bool sameChordNewBar =
+        chordName == m_gen.m_previousChord && performanceBar.identity != m_gen.m_previousMeasure;
+    const Voicing* voicing =
+        chooseVoicing(*voicingsIt, chord.root, !sameChordNewBar, state.previousTop);
+    if (voicing == nullptr)
+        return false;
+    m_gen.m_previousChord = chordName;
+    m_gen.m_previousMeasure = performanceBar.identity;
+    pattern = fill(pattern, *voicing, chord.root, QLatin1Char('m'));
+    state.previousBottom = transposePianoNote(voicing->bottom(), chord.root);
+    state.previousTop = transposePianoNote(voicing->top(), chord.root);
+    if (pattern.contains(QLatin1Char('q'), Qt::CaseInsensitive)) {
+        const Voicing* second = chooseVoicing(*voicingsIt, chord.root, false, state.previousTop);
+        if (second == nullptr)
+            return false;
+        pattern = fill(pattern, *second, chord.root, QLatin1Char('q'));
+        state.previousBottom = transposePianoNote(second->bottom(), chord.root);
+        state.previousTop = transposePianoNote(second->top(), chord.root);
+    }
+    appendDataBytes(track, pattern);
+    return true;
+}
+
+}  // namespace engine

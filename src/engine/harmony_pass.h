@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/midi_generator.h"
+
+namespace engine {
+
+// Pass state the harmony pass shares with the writing pass.
+struct HarmonyState {
+    bool transition = false;
+    bool bSection = false;
+    bool parity = true;
+    bool opening = true;
+    bool qualityErrorShown = false;
+    int previousTop = 0;
+    int previousBottom = 0;
+};
+
+// Writes the comping of one chord: a rhythm of the harmony part chosen by the
+// chord's beat code and the musical situation, filled with a voicing in the
+// instrument's range nearest to the previous one.
+class HarmonyPass {
+public:
+    HarmonyPass(MidiGenerator& generator, ZorviProStyle& style, const QString& styleName)
+        : m_gen(generator), m_style(style), m_styleName(styleName) {}
+
+    // False when the chord cannot be written (no rhythm, no voicing in range).
+    bool append(QByteArray& track, const PerformanceBar& bar, const model::Chord& chord,
+                const QString& genericQuality, HarmonyState& state, int barNumber, bool chordFont);
+
+    // Note number of a voicing note for a chord root, in the song's key.
+    int transposePianoNote(int voicingNote, const QString& root) const;
+
+private:
+    const Voicing* chooseVoicing(const QVector<Voicing>& voicings, const QString& root,
+                                 bool nearest, int previousTop);
+    QString fill(QString pattern, const Voicing& voicing, const QString& root, QChar letter) const;
+
+    MidiGenerator& m_gen;
+    ZorviProStyle& m_style;
+    QString m_styleName;
+};
+
+}  // namespace engine

@@ -1,0 +1,170 @@
+// The generation pipeline: unfold, validate, set up the tracks, count in, build
+// the performance, write the bars and assemble the file.
+#include "engine/midi_generator.h"
+
+#include "engine/bar_check.h"
+#include "engine/defaults_settings_store.h"
+#include "foundation/localization.h"
+#include "foundation/notification_center.h"
+#include "model/chart_parser.h"
+#include "model/text_helpers.h"
+#include "model/unfolding.h"
+
+namespace engine {
+
+namespace {
+
+// Hands parser errors (keys) on as finished messages.
+class ParserErrors final : public model::ErrorSink {
+public:
+    explicit ParserErrors(std::optional<foundation::Error>& last) : m_last(last) {}
+    void displayErrorMessage(const QString& key) override {
+        m_last = foundation::makeError(key, foundation::tr(key));
+    }
+
+private:
+    std::optional<foundation::Error>& m_last;
+};
+
+QMutex& generationLock() {
+    static QMutex mutex;
+    return mutex;
+}
+
+}  // namespace
+
+MidiGenerator::MidiGenerator(const StyleRegistry& styles, SettingsStore& settings,
+                             model::ErrorSink* errors)
+    : m_styles(styles), m_settings(settings), m_errors(errors) {}
+
+StyleRegistry& MidiGenerator::sharedStyleRegistry() {
+    static StyleRegistry registry;
+    return registry;
+}
+
+MidiGenerator& MidiGenerator::sharedInstance() {
+    static DefaultsSettingsStore store(foundation::Defaults::standardDefaults());
+    static MidiGenerator generator(sharedStyleRegistry(), store);
+    return generator;
+}
+
+void MidiGenerator::setSong(const model::Song& song) {
+    m_song = song;
+    m_loopStartMeasureNumber = 0;
+    m_loopEndMeasureNumber = 0;
+    m_startingMeasureNumber = 0;
+}
+
+void MidiGenerator::setSectionBars(int introEnd, int outroStart, int coda, int stop) {
+    m_introEnd = introEnd;
+    m_outroStart = outroStart;
+    m_coda = coda;
+    m_stop = stop;
+}
+
+void MidiGenerator::report(const foundation::Error& error, bool chordFont) {
+    m_lastError = error;
+    if (!chordFont && m_errors != nullptr) {
+        m_errors->displayErrorMessage(error.detail.isEmpty() ? error.key : error.detail);
+    }
+}
+
+std::optional<QByteArray> MidiGenerator::generateMidiData() {
+    QMutexLocker lock(&generationLock());
+    return generateMidiDataForChordFont(false);
+}
+
+std::optional<QByteArray> MidiGenerator::generateMidiDataForChordFont(bool chordFont) {
+    m_lastError.reset();
+    if (m_tempo < 40)
+        m_tempo = 100;
+    m_isNumberNotation = m_settings.value("SONG_VIEW_FONT").toInt() == 4;
+    const QString className = model::styleAsClassName(m_style);
+    std::unique_ptr<ZorviProStyle> style = m_styles.create(className, m_settings);
+    if (!style || !style->harmony()) {
+        report(foundation::makeError(QStringLiteral("PLAYER_UNKNOWN_STYLE_ERROR"),
+                                     foundation::trFormat("PLAYER_UNKNOWN_STYLE_ERROR", m_style)),
+               chordFont);
+        return std::nullopt;
+    }
+    std::unique_ptr<ZorviProStyle> layer;
+    if (m_style.endsWith(QLatin1String("Bluegrass"))) {
+        layer = m_styles.create(QStringLiteral("PopBluegrassAcc"), m_settings);
+    }
+    m_beats = BeatsTable(style->isSwing());
+
+    ParserErrors parserErrors(m_lastError);
+    model::ParseOptions options;
+    options.keySignatureDiff = m_keySignatureDiff;
+    options.unfoldingRepeats = true;
+    options.forChordDiagrams = chordFont;
+    options.errorSink = &parserErrors;
+    auto parse = model::createChorusArray(m_song, options);
+    if (!parse.ok()) {
+        if (parse.error().key == QLatin1String(model::kEmptyChartError)) {
+            m_songMeasures.clear();
+        } else {
+            if (!m_lastError)
+                m_lastError =
+                    foundation::makeError(parse.error().key, foundation::tr(parse.error().key));
+            report(*m_lastError, chordFont);
+            return std::nullopt;
+        }
+    } else {
+        m_songMeasures = parse->bars;
+    }
+    if (m_songMeasures.isEmpty()) {
+        report(foundation::makeError(QStringLiteral("PLAYER_EMPTY_ERROR"),
+                                     foundation::tr(QStringLiteral("PLAYER_EMPTY_ERROR"))),
+               chordFont);
+        return std::nullopt;
+    }
+    if (m_songMeasures.size() > model::kMaxUnfoldedBars) {
+        report(
+            foundation::makeError(QStringLiteral("PLAYER_TOO_MANY_REPEATS_ERROR"),
+                                  foundation::tr(QStringLiteral("PLAYER_TOO_MANY_REPEATS_ERROR"))),
+            chordFont);
+        return std::nullopt;
+    }
+    const model::ParseResults& results = parse.ok() ? parse->results : model::ParseResults{};
+    setSectionBars(static_cast<int>(results.introEndMeasureNumber),
+                   static_cast<int>(results.outroStartMeasureNumber),
+                   static_cast<int>(results.codaMeasureNumber),
+                   static_cast<int>(results.stopMeasureNumber));
+
+    const auto checked =
+        checkBarsAndSetBeatCodes(m_songMeasures, style->isSwing(), m_style, m_beats);
+    if (!checked.ok()) {
+        report(checked.error(), chordFont);
+        return std::nullopt;
+    }
+    Tracks tracks = initializeMidiTracks(*style);
+    m_bassLowerLimit = style->bass() ? style->bass()->lowerLimit() : 28;
+    const int countInBar =
+        m_loopStartMeasureNumber > 0 ? m_loopStartMeasureNumber : m_startingMeasureNumber;
+    const float beats = addCountIn(tracks, *style, countInBar, chordFont);
+    if (m_style.endsWith(QLatin1String("Bluegrass")))
+        tracks.drums += QByteArray::fromHex("00C76B");
+
+    auto bars =
+        createWholeSongMeasuresArray(m_loopTimes, m_loopStartMeasureNumber, m_loopEndMeasureNumber,
+                                     m_startingMeasureNumber, chordFont);
+    if (!bars.ok())
+        return std::nullopt;
+    m_wholeSongBars = *bars;
+    if (!chordFont) {
+        foundation::NotificationCenter::defaultCenter().post(
+            QStringLiteral("SONG_BARS_ARRAY_NOTIFICATION"), nullptr,
+            {{QStringLiteral("SONG_BARS_ARRAY_NOTIFICATION"),
+              QVariant::fromValue(m_wholeSongBars)}});
+    }
+    const auto written = writeBars(*style, m_startingMeasureNumber, beats, m_wholeSongBars, tracks,
+                                   layer.get(), chordFont);
+    if (!written.ok())
+        return std::nullopt;
+    const int finalBar =
+        m_loopStartMeasureNumber > 0 ? m_loopStartMeasureNumber : m_startingMeasureNumber;
+    return finalizeMidiTracks(std::move(tracks), m_tempo, finalBar);
+}
+
+}  // namespace engine

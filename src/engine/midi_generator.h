@@ -1,0 +1,182 @@
+#pragma once
+
+#include "engine/beats_table.h"
+#include "engine/settings_store.h"
+#include "engine/style_registry.h"
+#include "engine/zorvi_pro_style.h"
+#include "foundation/result.h"
+#include "model/error_sink.h"
+#include "model/measure.h"
+#include "model/song.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QRandomGenerator>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace engine {
+
+// Where a played bar starts (in quarter notes from the start of the file) and its
+// highlight text, "+" in front at a chorus start.
+struct MeasureMark {
+    float beat = 0;
+    QString progression;
+    bool operator==(const MeasureMark&) const = default;
+};
+
+// A bar of the performance. Bars that need no transposition keep the identity of
+// their bar in the unfolded chart (so every chorus plays "the same bar"); copies
+// made by a transposition or for the closing bar get an identity of their own.
+struct PerformanceBar {
+    model::Measure bar;
+    int identity = -1;
+    int source = -1;  // index in the unfolded chart; -1 for the closing bar
+};
+
+// The four part tracks while they are written (events only, no chunk headers).
+struct Tracks {
+    QByteArray piano;
+    QByteArray bass;
+    QByteArray drums;
+    QByteArray click;
+};
+
+// Turns a song and a style into a Standard MIDI File: format 1, five tracks
+// (conductor, piano ch 1, bass ch 2, drums ch 10 with the Bluegrass layer on 8,
+// click ch 7), 480 ticks per quarter note. Settings persist between generations;
+// each generation leaves its results (bars, marks) readable until the next.
+class MidiGenerator {
+public:
+    // `errors` receives the finished (localised) messages of refused generations;
+    // it may be null. Styles are created from `styles` by class name.
+    MidiGenerator(const StyleRegistry& styles, SettingsStore& settings,
+                  model::ErrorSink* errors = nullptr);
+
+    // The process-wide generator over the shared style registry and the standard
+    // defaults store; created once, also under concurrent first calls.
+    static MidiGenerator& sharedInstance();
+    // The registry sharedInstance() creates styles from; the styles module fills it.
+    static StyleRegistry& sharedStyleRegistry();
+
+    // Stores the song, clears loop, starting bar and the chord-code caches.
+    void setSong(const model::Song& song);
+    const model::Song& song() const { return m_song; }
+    void setStyle(const QString& displayName) { m_style = displayName; }
+    const QString& style() const { return m_style; }
+    void setTempo(int bpm) { m_tempo = bpm; }
+    int tempo() const { return m_tempo; }
+    void setChoruses(int n) { m_choruses = n; }
+    int choruses() const { return m_choruses; }
+    void setKeySignatureDiff(int semitones) { m_keySignatureDiff = semitones; }
+    int keySignatureDiff() const { return m_keySignatureDiff; }
+    void setStartingMeasureNumber(int bar) { m_startingMeasureNumber = bar; }
+    int startingMeasureNumber() const { return m_startingMeasureNumber; }
+    void setLoopStartMeasureNumber(int bar) { m_loopStartMeasureNumber = bar; }
+    int loopStartMeasureNumber() const { return m_loopStartMeasureNumber; }
+    void setLoopEndMeasureNumber(int bar) { m_loopEndMeasureNumber = bar; }
+    int loopEndMeasureNumber() const { return m_loopEndMeasureNumber; }
+    void setLoopTimes(int n) { m_loopTimes = n; }
+    int loopTimes() const { return m_loopTimes; }
+    void setPracticeTempo(int bpmPerChorus) { m_practiceTempo = bpmPerChorus; }
+    void setPracticeKeys(int semitonesPerChorus) { m_practiceKeys = semitonesPerChorus; }
+    void setKeySignatureDifferenceForPractice(int s) { m_keySignatureDifferenceForPractice = s; }
+    int keySignatureDifferenceForPractice() const { return m_keySignatureDifferenceForPractice; }
+    // Seeds the pattern and voicing choices (tests, benchmarks); by default the
+    // choices come from the system's random source.
+    void setRandomSeed(quint32 seed) { m_random.seed(seed); }
+
+    // Results of the last generation.
+    const QList<model::Measure>& songMeasuresArray() const { return m_songMeasures; }
+    const QList<PerformanceBar>& wholeSongBarsArray() const { return m_wholeSongBars; }
+    const QList<MeasureMark>& measureMarksArray() const { return m_measureMarks; }
+    const QList<MeasureMark>& measureMarksForChordFontArray() const { return m_chordFontMarks; }
+    const QStringList& countInMarksArray() const { return m_countInMarks; }
+    int introEndMeasureNumber() const { return m_introEnd; }
+    int outroStartMeasureNumber() const { return m_outroStart; }
+    int stopMeasureNumber() const { return m_stop; }
+    int codaMeasureNumber() const { return m_coda; }
+    // The reason the last generation made no file (key and finished message).
+    const std::optional<foundation::Error>& lastError() const { return m_lastError; }
+
+    // Generates for playback under the generator's lock.
+    std::optional<QByteArray> generateMidiData();
+    // The pipeline; with chordFont no message is shown and no drums or bass written.
+    std::optional<QByteArray> generateMidiDataForChordFont(bool chordFont);
+
+    // The passes, public so that each can be exercised on its own.
+    // Bar list of the performance; rewrites `startingBar` (from 1) when it lies in
+    // the outro. Fails with the key of the reason.
+    foundation::Result<QList<PerformanceBar>> createWholeSongMeasuresArray(
+        int loopTimes, int loopStart, int loopEnd, int& startingBar, bool chordFont);
+    // Count-in clicks and marks; returns where the first bar starts, in quarters.
+    float addCountIn(Tracks& tracks, ZorviProStyle& style, int startingBar, bool chordFont);
+    // Writes every bar; fails when a chord cannot be written.
+    foundation::Status writeBars(ZorviProStyle& style, int startingBar, float beats,
+                                 QList<PerformanceBar>& bars, Tracks& tracks,
+                                 ZorviProStyle* bluegrassLayer, bool chordFont);
+    Tracks initializeMidiTracks(ZorviProStyle& style) const;
+    QByteArray finalizeMidiTracks(Tracks tracks, int tempo, int startingBar) const;
+    void setBeatsTable(const BeatsTable& table) { m_beats = table; }
+    void setSongMeasures(QList<model::Measure> bars) { m_songMeasures = std::move(bars); }
+    void setSectionBars(int introEnd, int outroStart, int coda, int stop);
+
+private:
+    friend class HarmonyPass;
+    friend class BassLines;
+
+    void report(const foundation::Error& error, bool chordFont);
+    QString meterOfBar(int startingBar) const;
+    PerformanceBar transposedBar(const PerformanceBar& bar, int semitones);
+    int newIdentity() { return m_nextIdentity++; }
+    quint32 random() { return m_random.generate(); }
+    void appendDrumBar(QByteArray& track, const model::Measure& bar, bool parity,
+                       bool firstBarObject, bool bSection, ZorviProStyle& style,
+                       int drumsInstrument);
+    void appendClickBar(QByteArray& track, const model::Measure& bar, int drumsInstrument);
+
+    const StyleRegistry& m_styles;
+    SettingsStore& m_settings;
+    model::ErrorSink* m_errors;
+    QRandomGenerator m_random{QRandomGenerator::securelySeeded()};
+
+    model::Song m_song;
+    QString m_style;
+    int m_tempo = 0;
+    int m_choruses = 0;
+    int m_keySignatureDiff = 0;
+    int m_startingMeasureNumber = 0;
+    int m_loopStartMeasureNumber = 0;
+    int m_loopEndMeasureNumber = 0;
+    int m_loopTimes = 0;
+    int m_practiceTempo = 0;
+    int m_practiceKeys = 0;
+    int m_keySignatureDifferenceForPractice = 0;
+    bool m_isNumberNotation = false;
+    bool m_loopCut = false;
+    bool m_currentBarIsFirst = false;  // this generation cut the chart to the loop
+
+    BeatsTable m_beats;
+    int m_introEnd = 0;
+    int m_outroStart = 0;
+    int m_coda = 0;
+    int m_stop = 0;
+    int m_chorusCounter = 0;
+    int m_bassLowerLimit = 0;
+    QString m_click1;
+    QString m_click2;
+    QString m_previousChord;
+    int m_previousMeasure = -2;
+    int m_nextIdentity = 1000000;
+    QList<model::Measure> m_songMeasures;
+    QList<PerformanceBar> m_wholeSongBars;
+    QList<MeasureMark> m_measureMarks;
+    QList<MeasureMark> m_chordFontMarks;
+    QStringList m_countInMarks;
+    std::optional<foundation::Error> m_lastError;
+};
+
+}  // namespace engine
