@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <type_traits>
 
 #include "library/library_data.h"
 #include "model/song.h"
@@ -20,6 +21,28 @@ class Defaults;
 }
 
 namespace library {
+
+namespace detail {
+// Lists handed out are copied off the library's own before the mutex is released, so
+// no other thread ever shares a buffer that the library then changes in place.
+template <typename T>
+void unshare(T&) {}
+inline void unshare(QStringList& list) {
+    list.detach();
+}
+inline void unshare(QHash<QString, QStringList>& map) {
+    map.detach();
+    for (QStringList& list : map) {
+        list.detach();
+    }
+}
+template <typename T>
+void unshare(std::optional<T>& value) {
+    if (value) {
+        unshare(*value);
+    }
+}
+}  // namespace detail
 
 class RetryTimer;
 class SaveScheduler;
@@ -177,12 +200,24 @@ private:
     template <typename F>
     auto locked(F&& f) const {
         std::lock_guard lock(m_mutex);
-        return f(m_data);
+        if constexpr (std::is_void_v<decltype(f(m_data))>) {
+            f(m_data);
+        } else {
+            auto result = f(m_data);
+            detail::unshare(result);
+            return result;
+        }
     }
     template <typename F>
     auto locked(F&& f) {
         std::lock_guard lock(m_mutex);
-        return f(m_data);
+        if constexpr (std::is_void_v<decltype(f(m_data))>) {
+            f(m_data);
+        } else {
+            auto result = f(m_data);
+            detail::unshare(result);
+            return result;
+        }
     }
     void loadSettingsMaps();
     QVariantMap storedLibraryDefaults() const;

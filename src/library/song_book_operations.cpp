@@ -318,21 +318,29 @@ void SongBook::savePersistenceDataInBackground() {
 
 void SongBook::savePersistenceData() {
     std::lock_guard write(m_writeMutex);
-    const LibraryData data = snapshot();
-    writeDefaults(data);
-    if (m_fileWriteBlocked) {
-        return;
+    std::optional<LibraryData> data = snapshot();
+    std::optional<QVariantList> records;
+    writeDefaults(*data);
+    if (!m_fileWriteBlocked) {
+        records = store::libraryRecords(data->songs, data->userSongTitles);
+        if (const foundation::Status status = store::writeLibraryFile(libraryFilePath(), *records);
+            !status) {
+            foundation::log("Could not write the library file: %@", status.error().detail);
+        }
     }
-    const QVariantList records = store::libraryRecords(data.songs, data.userSongTitles);
-    if (const foundation::Status status = store::writeLibraryFile(libraryFilePath(), records);
-        !status) {
-        foundation::log("Could not write the library file: %@", status.error().detail);
-    }
+    // The snapshot shares its buffers with the library's own containers; letting go of
+    // them under the mutex orders that before the library's next change in place.
+    std::lock_guard lock(m_mutex);
+    records.reset();
+    data.reset();
 }
 
 void SongBook::savePersistenceDataUserDefaults() {
     std::lock_guard write(m_writeMutex);
-    writeDefaults(snapshot());
+    std::optional<LibraryData> data = snapshot();
+    writeDefaults(*data);
+    std::lock_guard lock(m_mutex);
+    data.reset();
 }
 
 void SongBook::writeDefaults(const LibraryData& data) {
