@@ -185,6 +185,14 @@ public:
     void renameChordDiagrams(const QString& type, const QString& oldTitle, const QString& newTitle);
     void renameAllChordDiagrams(const QString& oldTitle, const QString& newTitle);
 
+    // Song links (song_link_book.cpp): the ImportResultCount of a "zorvib://" link,
+    // saved when `save`; of a "zorvibook://" link, always saved. `progress` gets a
+    // fraction and a status text under the mutex: it must post.
+    using ImportProgress = std::function<void(double, const QString&)>;
+    int importSongsFromUrlString(const QString& link, bool save = true,
+                                 const ImportProgress& progress = {});
+    int importSongsFromUrlStringOldFormat(const QString& link, const ImportProgress& progress = {});
+
     // Persistence.
     // Asks for a save without waiting; requests during a save give one follow-up.
     void savePersistenceDataInBackground();

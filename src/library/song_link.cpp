@@ -1,0 +1,135 @@
+#include "library/song_link.h"
+
+#include <QStringDecoder>
+#include <QStringList>
+
+#include "library/library_keys.h"
+#include "library/per_song_settings.h"
+#include "library/song_operations.h"
+#include "model/text_helpers.h"
+#include "model/zorvi_coder.h"
+
+namespace library::song_link {
+namespace {
+
+constexpr qsizetype kFieldCount = 10;
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+QString settingOrDefault(const LibraryData& data, QLatin1StringView key, const QString& title,
+                         const QString& playlist, const QString& fallback) {
+    const std::optional<QString> value = settings::playerSetting(data, key, title, playlist);
+    return value && !value->isEmpty() ? *value : fallback;
+}
+
+}  // namespace
+
+QString escapedSongString(const LibraryData& data, const model::Song& song, const QString& playlist,
+                          bool closingToken) {
+    // The key lookup drops a stored key outside 0..11; that cleaning stays in this copy.
+    LibraryData scratch = data;
+    const std::optional<int> key = settings::transposition(scratch, song.title, playlist);
+    const QStringList fields{
+        song.title,
+        song.composer.isNull() ? QStringLiteral("") : song.composer,
+        song.composerLastName.isNull() ? QStringLiteral("") : song.composerLastName,
+        song.style,
+        song.keySignature,
+        key ? QString::number(*key) : QStringLiteral(""),
+        model::ZorviCoder::nascondi(song.chordProgression),
+        settingOrDefault(data, keys::kPlayerStyle, song.title, playlist, QStringLiteral("")),
+        settingOrDefault(data, keys::kPlayerTempo, song.title, playlist, QStringLiteral("0")),
+        settingOrDefault(data, keys::kPlayerChoruses, song.title, playlist, QStringLiteral("0")),
+    };
+    QString record = fields.join(u'=');
+    if (closingToken) {
+        record += kClosingToken;
+    }
+    return model::escapedStringForURL(record);
+}
+
+std::optional<model::Song> songFromSongString(const QString& record) {
+    model::Song song;
+    song.composer = QStringLiteral("");
+    const QStringList pieces = record.split(u'=');
+    QString* const targets[kFieldCount] = {
+        &song.title,        &song.composer,       &song.composerLastName, &song.style,
+        &song.keySignature, &song.transposition,  &song.chordProgression, &song.playerStyle,
+        &song.playerTempo,  &song.playerChoruses,
+    };
+    for (qsizetype i = 0; i < kFieldCount && i < pieces.size(); ++i) {
+        if (!pieces.at(i).isEmpty()) {
+            *targets[i] = pieces.at(i);
+        }
+    }
+    if (!song.chordProgression.isNull()) {
+        song.chordProgression = model::ZorviCoder::sbroglia(song.chordProgression);
+    }
+    if (song.title.isNull() || song.style.isNull() || song.keySignature.isNull() ||
+        song.chordProgression.isNull()) {
+        return std::nullopt;
+    }
+    return song;
+}
+
+std::optional<QString> songLink(const LibraryData& data, const QString& title,
+                                const QString& playlist) {
+    const auto found = data.songs.constFind(title);
+    if (found == data.songs.cend()) {
+        return std::nullopt;
+    }
+    return kScheme + escapedSongString(data, *found, playlist, false);
+}
+
+std::optional<QString> playlistLink(const LibraryData& data, const QString& name) {
+    const std::optional<QStringList> titles = songs::playlistTitles(data, name);
+    if (!titles) {
+        return std::nullopt;
+    }
+    QString link = kScheme;
+    for (const QString& title : *titles) {
+        const auto found = data.songs.constFind(title);
+        if (found != data.songs.cend()) {
+            link += escapedSongString(data, *found, name, true);
+        }
+    }
+    return link + model::escapedStringForURL(model::cleanedStringForURL(name));
+}
+
+std::optional<QString> unescapedLinkText(QStringView text) {
+    const QByteArray in = text.toUtf8();
+    QByteArray bytes;
+    bytes.reserve(in.size());
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in.at(i) != '%') {
+            bytes.append(in.at(i));
+            continue;
+        }
+        const int high = i + 2 < in.size() ? hexValue(in.at(i + 1)) : -1;
+        const int low = high >= 0 ? hexValue(in.at(i + 2)) : -1;
+        if (low < 0) {
+            return std::nullopt;
+        }
+        bytes.append(static_cast<char>(high * 16 + low));
+        i += 2;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString decoded = decoder.decode(bytes);
+    if (decoder.hasError()) {
+        return std::nullopt;
+    }
+    return decoded;
+}
+
+}  // namespace library::song_link

@@ -1,0 +1,102 @@
+#include <QTextBoundaryFinder>
+
+#include "library/library_keys.h"
+#include "library/library_loader.h"
+#include "library/song_link_import.h"
+#include "library/song_operations.h"
+
+namespace library::song_link {
+namespace {
+
+constexpr qsizetype kMaxPlaylistNameLength = 60;
+
+bool withinLimits(const QString& text, qsizetype low, qsizetype high) {
+    return text.size() >= low && text.size() <= high;
+}
+
+}  // namespace
+
+ResolvedTitle resolveTitle(const LibraryData& data, const QString& title,
+                           const std::function<bool(const model::Song&)>& isSameSong) {
+    QString candidate = title;
+    for (int k = 1;; ++k) {
+        const auto found = data.songs.constFind(candidate);
+        if (found == data.songs.cend()) {
+            return {candidate, TitleResolution::New};
+        }
+        if (isSameSong(*found)) {
+            return {candidate, TitleResolution::Recognised};
+        }
+        if (data.trashed.contains(candidate)) {
+            return {candidate, TitleResolution::NewAfterMovingTrashed};
+        }
+        candidate = title + u' ' + QString::number(k);
+    }
+}
+
+void applyResolution(LibraryData& data, const ResolvedTitle& resolved,
+                     qint64 secondsSinceReference) {
+    switch (resolved.resolution) {
+        case TitleResolution::New:
+            break;
+        case TitleResolution::Recognised:
+            if (data.trashed.contains(resolved.title)) {
+                songs::addSongToUntrash(data, resolved.title);
+            }
+            break;
+        case TitleResolution::NewAfterMovingTrashed:
+            songs::renameTrashedSong(data, resolved.title, secondsSinceReference);
+            break;
+    }
+}
+
+bool passesFieldLimits(const model::Song& song) {
+    return withinLimits(song.title, 1, loader::kMaxTitleLength) &&
+           withinLimits(song.composer, 1, loader::kMaxNameLength) &&
+           withinLimits(song.composerLastName, 0, loader::kMaxNameLength) &&
+           withinLimits(song.style, 1, loader::kMaxNameLength) &&
+           withinLimits(song.keySignature, 1, loader::kMaxKeyLength);
+}
+
+QString importedPlaylistName(const QString& piece) {
+    if (piece.isEmpty()) {
+        return QStringLiteral("Playlist");
+    }
+    if (piece.size() <= kMaxPlaylistNameLength) {
+        return piece;
+    }
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, piece);
+    graphemes.setPosition(kMaxPlaylistNameLength);
+    if (!graphemes.isAtBoundary()) {
+        graphemes.toNextBoundary();
+    }
+    return piece.left(graphemes.position());
+}
+
+bool isBackupName(const QString& name) {
+    return name.startsWith(QLatin1StringView("BACKUP"));
+}
+
+QString freePlaylistName(const LibraryData& data, const QString& name) {
+    const QStringList names = songs::playlistNames(data);
+    QString candidate = name;
+    for (int k = 1; names.contains(candidate); ++k) {
+        candidate = name + u' ' + QString::number(k);
+    }
+    return candidate;
+}
+
+void addImportedPlaylist(LibraryData& data, const QString& name, const QStringList& titles,
+                         const QVariantMap& keyMap) {
+    QStringList names = songs::playlistNames(data);
+    names.append(name);
+    QVariantList lists = data.playlists.value(keys::kPlaylistsArray).toList();
+    lists.append(titles);
+    QVariantMap transpositions = data.playlists.value(keys::kPlaylistsTranspositions).toMap();
+    transpositions.insert(name, keyMap);
+    data.playlists.insert(keys::kPlaylistNames, names);
+    data.playlists.insert(keys::kPlaylistsArray, lists);
+    data.playlists.insert(keys::kPlaylistsTranspositions, transpositions);
+}
+
+}  // namespace library::song_link
