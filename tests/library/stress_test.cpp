@@ -12,8 +12,12 @@ using testing::LibraryWorld;
 using testing::record;
 
 // Background saves used to read the containers while the main thread changed them,
-// and the background trash operations ran without a lock. Run under ThreadSanitizer
-// (see the README of tests/library) this must stay silent.
+// and the background trash operations ran without a lock. Under ThreadSanitizer this
+// must stay silent:
+//   cmake -S . -B build/tsan -G Ninja -DZORVI_BUILD_BENCH=OFF
+//     -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread (one line)
+//   cmake --build build/tsan --target library_tests
+//   build/tsan/tests/library/library_tests --gtest_filter='Stress*' --gtest_repeat=20
 TEST(Stress, SavesWhileTheMainThreadEditsAndTrashes) {
     LibraryWorld world;
     QVariantList records;
