@@ -71,7 +71,12 @@ foundation::Status BassLines::append(QByteArray& track, const model::Chord& chor
     InstrumentBass* bass = m_style.bass();
     if (bass == nullptr)
         return foundation::Status::success();
-    QString group = genericBassQuality(genericQuality, bass->groups());
+    auto cached = m_groupOfQuality.constFind(genericQuality);
+    if (cached == m_groupOfQuality.constEnd()) {
+        cached = m_groupOfQuality.insert(genericQuality,
+                                         genericBassQuality(genericQuality, bass->groups()));
+    }
+    QString group = *cached;
     QString root = chord.root;
     if (!chord.inversion.isEmpty()) {
         group = QStringLiteral("root");

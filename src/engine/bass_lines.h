@@ -26,6 +26,7 @@ private:
 
     MidiGenerator& m_gen;
     ZorviProStyle& m_style;
+    QHash<QString, QString> m_groupOfQuality;  // filled on first use
 };
 
 }  // namespace engine

@@ -27,12 +27,20 @@ QString withoutLeadingTicks(const QString& pattern, int ticks) {
 
 }  // namespace
 
-int HarmonyPass::transposePianoNote(int voicingNote, const QString& root) const {
+int HarmonyPass::rootValueOf(const QString& root) const {
+    if (root == m_cachedRoot)
+        return m_cachedRootValue;
     const QString& key = m_gen.m_song.keySignature;
     int value = model::integerValueOfNoteName(root, key);
     if (model::isMinorKey(key))
         value = value < 3 ? value + 9 : value - 3;
-    return voicingNote + value;
+    m_cachedRoot = root;
+    m_cachedRootValue = value;
+    return value;
+}
+
+int HarmonyPass::transposePianoNote(int voicingNote, const QString& root) const {
+    return voicingNote + rootValueOf(root);
 }
 
 const Voicing* HarmonyPass::chooseVoicing(const QVector<Voicing>& voicings, const QString& root,
@@ -40,9 +48,9 @@ const Voicing* HarmonyPass::chooseVoicing(const QVector<Voicing>& voicings, cons
     const InstrumentHarmony& part = *m_style.harmony();
     const int upper = part.voicingUpperLimit();
     const int lower = part.voicingLowerLimit();
+    const int rootValue = rootValueOf(root);
     auto fits = [&](const Voicing& v) {
-        return v.noteCount > 0 && transposePianoNote(v.top(), root) < upper &&
-               transposePianoNote(v.bottom(), root) >= lower;
+        return v.noteCount > 0 && v.top() + rootValue < upper && v.bottom() + rootValue >= lower;
     };
     if (voicings.isEmpty())
         return nullptr;
@@ -60,7 +68,7 @@ const Voicing* HarmonyPass::chooseVoicing(const QVector<Voicing>& voicings, cons
     for (const Voicing& v : voicings) {
         if (!fits(v))
             continue;
-        const int distance = std::abs(transposePianoNote(v.top(), root) - previousTop);
+        const int distance = std::abs(v.top() + rootValue - previousTop);
         if (distance < bestDistance) {
             bestDistance = distance;
             best = &v;
@@ -69,15 +77,26 @@ const Voicing* HarmonyPass::chooseVoicing(const QVector<Voicing>& voicings, cons
     return best;
 }
 
-QString HarmonyPass::fill(QString pattern, const Voicing& voicing, const QString& root,
+QString HarmonyPass::fill(const QString& pattern, const Voicing& voicing, const QString& root,
                           QChar letter) const {
-    for (int i = 1; i <= 5; ++i) {
-        const int index = std::min(i, voicing.noteCount) - 1;
-        const int note = transposePianoNote(voicing.notes[static_cast<size_t>(index)], root);
-        const QString hex = QString::number(std::clamp(note, 0, 127), 16);
-        pattern.replace(QString(letter) + QString::number(i), hex, Qt::CaseInsensitive);
+    // One pass over the text: "m1".."m5" (either case) become the voicing's notes.
+    const int rootValue = rootValueOf(root);
+    const QChar upper = letter.toUpper();
+    QString out;
+    out.reserve(pattern.size());
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if ((c == letter || c == upper) && i + 1 < pattern.size() && pattern[i + 1] >= u'1' &&
+            pattern[i + 1] <= u'5') {
+            const int index = std::min(pattern[i + 1].unicode() - '0', voicing.noteCount) - 1;
+            const int note = voicing.notes[static_cast<size_t>(std::max(index, 0))] + rootValue;
+            out += QString::number(std::clamp(note, 0, 127), 16);
+            ++i;
+        } else {
+            out += c;
+        }
     }
-    return pattern;
+    return out;
 }
 
 bool HarmonyPass::append(QByteArray& track, const PerformanceBar& performanceBar,

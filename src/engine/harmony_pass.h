@@ -33,11 +33,15 @@ public:
 private:
     const Voicing* chooseVoicing(const QVector<Voicing>& voicings, const QString& root,
                                  bool nearest, int previousTop);
-    QString fill(QString pattern, const Voicing& voicing, const QString& root, QChar letter) const;
+    QString fill(const QString& pattern, const Voicing& voicing, const QString& root,
+                 QChar letter) const;
+    int rootValueOf(const QString& root) const;
 
     MidiGenerator& m_gen;
     ZorviProStyle& m_style;
     QString m_styleName;
+    mutable QString m_cachedRoot;  // the last root and its value in the song's key
+    mutable int m_cachedRootValue = 0;
 };
 
 }  // namespace engine

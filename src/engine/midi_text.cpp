@@ -20,21 +20,26 @@ int hexDigit(QChar c) {
 }  // namespace
 
 void appendDataBytes(QByteArray& out, QStringView text) {
+    const qsizetype start = out.size();
+    out.resize(start + text.size() / 2 + 1);
+    char* write = out.data() + start;
     int high = -1;
     for (const QChar c : text) {
-        if (c.isSpace())
+        const char16_t u = c.unicode();
+        if (u == ' ' || (u < 0x80 && c.isSpace()))
             continue;
-        const int digit = hexDigit(c);
         // A malformed character still takes its place in the pair, as 0, so a
         // bad text yields wrong bytes rather than shifting every later byte.
+        const int digit = hexDigit(c);
         const int value = digit < 0 ? 0 : digit;
         if (high < 0) {
             high = value;
         } else {
-            out.append(static_cast<char>((high << 4) | value));
+            *write++ = static_cast<char>((high << 4) | value);
             high = -1;
         }
     }
+    out.resize(write - out.data());
 }
 
 QByteArray dataBytesFromString(QStringView text) {
