@@ -1,0 +1,14 @@
+#pragma once
+
+#include "gfx/font.h"
+
+namespace chart {
+
+// The chart's faces, mapped to free fonts: "Helvetica" and "Helvetica-Bold" to Nimbus Sans,
+// the hand-written "MarkerFelt-Wide" and "MarkerFelt-Thin" to Comic Neue bold and regular.
+gfx::Font helvetica(double sizePt);
+gfx::Font helveticaBold(double sizePt);
+gfx::Font markerFeltWide(double sizePt);
+gfx::Font markerFeltThin(double sizePt);
+
+}  // namespace chart

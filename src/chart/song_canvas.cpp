@@ -1,0 +1,228 @@
+#include "chart/song_canvas.h"
+
+#include "chart/chart_fonts.h"
+#include "glyphs/glyph_kit.h"
+#include "model/keys.h"
+#include "model/text_helpers.h"
+
+namespace chart {
+namespace {
+
+using Kit = glyphs::ZuzaDazazIzi;
+
+constexpr float kHeaderShrinkLimit = 3;
+// The desktop counts as a tablet: a chart taller than this is drawn squeezed.
+constexpr float kTabletHeightLimit = 424;
+
+int displayMode(int stored) {
+    switch (stored) {
+        case 2:
+        case 3:
+        case 4:
+        case 6:
+        case 7:
+            return stored;
+        default:
+            return 0;  // modes without a drawing of their own read as standard glyphs
+    }
+}
+
+}  // namespace
+
+int SongCanvas::normalizedTranspositionOf(int n) {
+    return ((n % 12) + 12) % 12;
+}
+
+QString SongCanvas::transposedKeySignatureName() const {
+    return m_transposedKeySignatureName.value_or(m_song.keySignature);
+}
+
+const gfx::Color& SongCanvas::glyphColor() const {
+    return m_whiteFont ? Kit::stdWhiteColor() : Kit::stdBlackColor();
+}
+
+void SongCanvas::readSettings() {
+    m_minorM = m_settings.useMForMinor;
+    m_highlight = m_settings.highlightRehearsalSymbols;
+    m_keyValue = m_song.integerValueOfKeySignature();
+    const int chosen = m_chosenKey && *m_chosenKey != 12 ? *m_chosenKey : m_keyValue;
+    const int own = normalizedTranspositionOf(chosen - m_keyValue);
+    const bool minor = model::isMinorKey(m_song.keySignature);
+    m_transposedKeySignatureName =
+        model::nameOfKeySignatureValue(normalizedTranspositionOf(m_keyValue + own), minor);
+    m_chordFont = 0;
+    int total = own;
+    if (!m_editMode) {
+        m_chordFont = displayMode(m_settings.songViewFont);
+        total += model::valueOfGlobalTranspositionString(m_settings.transpositionPreference);
+    }
+    m_transposition = normalizedTranspositionOf(total);
+    m_displayKey = model::nameOfKeySignatureValue((m_keyValue + m_transposition) % 12, minor);
+}
+
+void SongCanvas::scaleAndSqueeze(const gfx::Rect& rect) {
+    m_unitX = static_cast<float>(rect.width / ChartLayoutGrid::kDesignWidth);
+    m_unitY = m_unitX;
+    if (!m_isPrinting && m_sizeY > kTabletHeightLimit) {
+        m_unitY = static_cast<float>(double(kTabletHeightLimit) / m_sizeY * m_unitX);
+    }
+}
+
+void SongCanvas::buildTextStyles() {
+    const double u = m_unitX;
+    const bool hand = m_chordFont == 6;
+    const auto base = [&](double size) { return hand ? markerFeltWide(size) : helvetica(size); };
+    const gfx::Color& glyph = glyphColor();
+    m_symbolStyle = {m_highlight ? Kit::highlightSymbolsColor() : glyph, base(13 * u)};
+    m_customQualityStyle = {glyph, base(12 * u)};
+    m_customEditedQualityStyle = {Kit::editorColor(), base(12 * u)};
+    m_customAltQualityStyle = {glyph, base(8.5 * u)};
+    m_customEditedAltQualityStyle = {Kit::editorColor(), base(8.5 * u)};
+}
+
+void SongCanvas::drawHeader(const gfx::Rect& rect) {
+    gfx::Canvas& canvas = *m_target;
+    const double u = m_unitX;
+    const double v = m_unitY;
+    const double w = rect.width;
+    const bool hand = m_chordFont == 6;
+    canvas.setFillColor(glyphColor());
+
+    const QString title = m_song.titleWithArticleInTheFront();
+    gfx::Font titleFont = hand ? markerFeltWide(12 * u) : helveticaBold(11.5 * u);
+    double titleWidth = canvas.measureText(title, titleFont).width;
+    while (titleWidth > w && titleFont.sizePt > kHeaderShrinkLimit) {
+        titleFont.sizePt -= 1;
+        titleWidth = canvas.measureText(title, titleFont).width;
+    }
+    const double titleY = hand ? rect.y - 2 * v : rect.y;
+    canvas.drawText(title, {rect.x + w / 2 - titleWidth / 2, titleY}, titleFont);
+
+    QString style = QStringLiteral("(%1)").arg(m_song.style);
+    if (m_settings.transpositionPreference != QStringLiteral("C") && !m_editMode) {
+        style += QStringLiteral(" %1-Part").arg(m_settings.transpositionPreference);
+    }
+    const QString composer = m_song.flippedComposerNames();
+    const bool showComposer =
+        m_editMode || composer.toLower() != QStringLiteral("composer unknown");
+    gfx::Font line = hand ? markerFeltThin(10.5 * u) : helvetica(11 * u);
+    double styleWidth = canvas.measureText(style, line).width;
+    double composerWidth = canvas.measureText(composer, line).width;
+    while (styleWidth + composerWidth > 0.95 * w && line.sizePt > kHeaderShrinkLimit) {
+        line.sizePt -= 0.5;
+        styleWidth = canvas.measureText(style, line).width;
+        composerWidth = canvas.measureText(composer, line).width;
+    }
+    canvas.drawText(style, {rect.x + 3 * u, rect.y + 11 * v}, line);
+    if (showComposer && !composer.isEmpty()) {
+        canvas.drawText(composer, {rect.x + w - composerWidth - 3 * u, rect.y + 11 * v}, line);
+    }
+}
+
+void SongCanvas::resetWalkState() {
+    m_previousChord.clear();
+    m_isFirstPositionInBar = true;
+}
+
+void SongCanvas::draw(gfx::Canvas& canvas, const gfx::Rect& rect) {
+    if (!rect.isFinite() || rect.width <= 0) {
+        return;
+    }
+    m_target = &canvas;
+    readSettings();
+    scaleAndSqueeze(rect);
+    if (shouldDrawEditorSelection()) {
+        m_target = nullptr;
+        return;
+    }
+    buildTextStyles();
+    drawHeader(rect);
+    resetWalkState();
+    const WalkGrid grid{static_cast<float>(rect.x), static_cast<float>(rect.y), m_unitX, m_unitY};
+    walkChart(m_song.chordProgression, grid, *this);
+    m_target = nullptr;
+}
+
+void SongCanvas::barLineHook(float /*x*/, float /*y*/) {
+    // A new bar: a repeated chord inside it no longer counts.
+    m_previousChord.clear();
+    m_isFirstPositionInBar = true;
+}
+
+void SongCanvas::barLine(BarLineKind kind, float x, float y) {
+    gfx::Canvas& canvas = *m_target;
+    const double u = m_unitX;
+    const double v = m_unitY;
+    const double h = ChartLayoutGrid::kBarLineHeight * v;
+    switch (kind) {
+        case BarLineKind::Single:
+            Kit::drawBarLine(canvas, {x, y, u, h}, m_whiteFont);
+            break;
+        case BarLineKind::DoubleOpen:
+        case BarLineKind::DoubleClose:
+            Kit::drawBarLine(canvas, {x - u, y, u, h}, m_whiteFont);
+            Kit::drawBarLine(canvas, {x + u, y, u, h}, m_whiteFont);
+            break;
+        case BarLineKind::Final:
+            Kit::drawBarLine(canvas, {x - u, y, u, h}, m_whiteFont);
+            Kit::drawBarLine(canvas, {x + u, y, 2 * u, h}, m_whiteFont);
+            break;
+        case BarLineKind::RepeatOpen:
+            Kit::drawSymbolBarLineRepeatOpen(canvas, {x - u, y - 3.5 * v, 6.666667 * u, 40 * v},
+                                             m_whiteFont, m_highlight, font());
+            break;
+        case BarLineKind::RepeatClose:
+            Kit::drawSymbolBarLineRepeatClose(canvas,
+                                              {x - 5 * u, y - 3.5 * v, 6.666667 * u, 40 * v},
+                                              m_whiteFont, m_highlight, font());
+            break;
+    }
+}
+
+void SongCanvas::cellSymbol(QChar token, float x, float y, bool small) {
+    gfx::Canvas& canvas = *m_target;
+    const double u = m_unitX;
+    const double v = m_unitY;
+    m_isFirstPositionInBar = false;
+    switch (token.unicode()) {
+        case u'x':
+            Kit::drawSymbolSingleRepeat(canvas, {x + 9 * u, y + 9 * v, 20 * u, 16 * v}, m_whiteFont,
+                                        font());
+            break;
+        case u'r':
+            Kit::drawSymbolDoubleRepeat(canvas, {x + 9 * u, y + 9 * v, 20 * u, 16 * v}, m_whiteFont,
+                                        font());
+            break;
+        case u'p':
+            if (isUsingChordDiagramFont()) {
+                Kit::drawChordRootSlash(canvas,
+                                        {x + 5 * u, y - 16 * v, 12.307692 * u, 16.153846 * v},
+                                        m_whiteFont, font());
+            } else {
+                Kit::drawChordRootSlash(canvas, {x + 2 * u, y - 1 * v, 21.333333 * u, 28 * v},
+                                        m_whiteFont, font());
+            }
+            break;
+        case u'n': {
+            m_previousChord = QStringLiteral("n");
+            const double dx = small ? -6 * u : 0;
+            const double dw = small ? -8 * u : 0;
+            Kit::drawSymbolNoChord(
+                canvas, {x + 6 * u + 0.8 * dx, y + 7 * v, 26.666667 * u + 1.2 * dw, 20 * v},
+                m_whiteFont, font());
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void SongCanvas::staffText(const QString& text, int raise, float x, float y) {
+    const double v = m_unitY;
+    const bool lifted = m_chordFont == 6 || isUsingChordDiagramFont();
+    const double top = y + (lifted ? 29 : 31) * v - raise * v;
+    m_target->setFillColor(m_symbolStyle.color);
+    m_target->drawText(text, {x, top}, m_symbolStyle.font);
+}
+
+}  // namespace chart

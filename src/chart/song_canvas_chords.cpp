@@ -1,0 +1,245 @@
+#include "chart/song_canvas.h"
+
+#include "foundation/log.h"
+#include "glyphs/glyph_kit.h"
+#include "model/catalogues.h"
+#include "model/keys.h"
+
+#include <array>
+
+namespace chart {
+namespace {
+
+using Kit = glyphs::ZuzaDazazIzi;
+using RootMember = void (*)(gfx::Canvas&, const gfx::Rect&, bool, float);
+
+struct RootEntry {
+    const char16_t* prefix;
+    RootMember draw;
+};
+
+// Tested in this order; the first prefix the root starts with draws it.
+const std::array<RootEntry, 20>& rootEntries() {
+    static const std::array<RootEntry, 20> entries = {{
+        {u"C", &Kit::drawChordRootC},      {u"D", &Kit::drawChordRootD},
+        {u"E", &Kit::drawChordRootE},      {u"F", &Kit::drawChordRootF},
+        {u"G", &Kit::drawChordRootG},      {u"A", &Kit::drawChordRootA},
+        {u"B", &Kit::drawChordRootB},      {u"1", &Kit::drawChordRoot1},
+        {u"2", &Kit::drawChordRoot2},      {u"3", &Kit::drawChordRoot3},
+        {u"4", &Kit::drawChordRoot4},      {u"5", &Kit::drawChordRoot5},
+        {u"6", &Kit::drawChordRoot6},      {u"7", &Kit::drawChordRoot7},
+        {u"b2", &Kit::drawChordRootFlat2}, {u"b3", &Kit::drawChordRootFlat3},
+        {u"b5", &Kit::drawChordRootFlat5}, {u"b6", &Kit::drawChordRootFlat6},
+        {u"b7", &Kit::drawChordRootFlat7}, {u"#4", &Kit::drawChordRootSharp4},
+    }};
+    return entries;
+}
+
+// The member that draws a note or degree; none for any other text.
+RootMember rootMember(const QString& root) {
+    for (const RootEntry& entry : rootEntries()) {
+        if (root.startsWith(QString::fromUtf16(entry.prefix))) {
+            return entry.draw;
+        }
+    }
+    return nullptr;
+}
+
+void drawAccidental(gfx::Canvas& canvas, const QString& note, const gfx::Rect& rect, bool white,
+                    float font) {
+    if (note.endsWith(u'#')) {
+        Kit::drawChordRootSharp(canvas, rect, white, font);
+    } else if (note.endsWith(u'b')) {
+        Kit::drawChordRootFlat(canvas, rect, white, font);
+    }
+}
+
+enum class Group { Glyph, Diagram, None };
+
+Group groupOf(int mode) {
+    switch (mode) {
+        case 0:
+        case 4:
+        case 6:
+            return Group::Glyph;
+        case 2:
+        case 3:
+        case 7:
+            return Group::Diagram;
+        default:
+            return Group::None;
+    }
+}
+
+}  // namespace
+
+bool SongCanvas::drawChordRootImage(gfx::Canvas& canvas, int font, bool white,
+                                    const gfx::Rect& rect, const QString& root, bool editMode) {
+    const auto f = static_cast<float>(font);
+    drawAccidental(canvas, root, rect, white, f);
+    if (const RootMember member = rootMember(root)) {
+        member(canvas, rect, white, f);
+        return true;
+    }
+    if (root.startsWith(u'n')) {
+        const double w = rect.width;
+        Kit::drawSymbolNoChord(canvas, {rect.x - w / 3, rect.y, 5 * w / 3, rect.height}, white, f);
+        return true;
+    }
+    if (root.startsWith(u'W')) {
+        if (editMode) {
+            Kit::drawChordRootInvisible(canvas, rect);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool SongCanvas::drawChordQualityImage(gfx::Canvas& canvas, const QString& quality, int font,
+                                       bool white, const gfx::Rect& rect, bool minorM) {
+    return Kit::drawChordQualityForCode(canvas, quality, rect, white, static_cast<float>(font),
+                                        minorM);
+}
+
+QString SongCanvas::shownNote(const QString& note, bool bass) const {
+    if (m_chordFont == 4 && note != QStringLiteral("W")) {
+        const int degree = normalizedTranspositionOf(
+            model::integerValueOfNoteName(note, m_song.keySignature) - m_keyValue);
+        const QStringList& degrees = model::isMinorKey(m_song.keySignature)
+                                         ? model::minorNumberNotationArray()
+                                         : model::majorNumberNotationArray();
+        return degree < degrees.size() ? degrees.at(degree) : note;
+    }
+    if (m_transposition == 0 || m_editMode || note == QStringLiteral("W")) {
+        return note;
+    }
+    const int degree = normalizedTranspositionOf(
+        model::integerValueOfNoteName(note, m_song.keySignature) - m_keyValue);
+    const QStringList& row = model::transpositionRow(bass ? m_displayKey + u'i' : m_displayKey);
+    return degree < row.size() ? row.at(degree) : note;
+}
+
+void SongCanvas::chord(const ChordToken& chord, float x, float y) {
+    m_isFirstPositionInBar = false;
+    const QString root = shownNote(chord.root, false);
+    drawRoot(root, x, y, chord.small, chord.alternate);
+    if (!chord.qualityPresent) {
+        return;
+    }
+    drawQuality(chord.quality, x, y, chord.small, chord.alternate, chord.custom);
+    QString name = root + chord.quality;
+    if (!chord.bass.isEmpty()) {
+        const QString bass = shownNote(chord.bass, true);
+        name += bass;
+        drawInversion(bass, x, y, chord.small, chord.alternate, chord.quality.size());
+    }
+    if (!chord.alternate) {
+        m_previousChord = name;
+    }
+}
+
+void SongCanvas::drawRoot(const QString& root, float x, float y, bool narrow, bool alternate) {
+    const double u = m_unitX;
+    const double v = m_unitY;
+    gfx::Rect rect;
+    switch (groupOf(m_chordFont)) {
+        case Group::Glyph:
+            rect = alternate ? gfx::Rect{x + 4 * u, y - 16 * v, 12.307692307692307 * u,
+                                         16.153846153846153 * v}
+                             : gfx::Rect{x + 2 * u, y - v,
+                                         (21.333333333333332 - (narrow ? 8 : 0)) * u, 28 * v};
+            break;
+        case Group::Diagram:
+            if (alternate) {
+                return;
+            }
+            rect = {x + 6 * u, y - 16 * v, (12.307692307692307 - (narrow ? 4 : 0)) * u,
+                    16.153846153846153 * v};
+            break;
+        case Group::None:
+            break;
+    }
+    drawChordRootImage(*m_target, m_chordFont, m_whiteFont, rect, root, m_editMode);
+}
+
+void SongCanvas::drawQuality(const QString& quality, float x, float y, bool narrow, bool alternate,
+                             bool custom) {
+    const Group group = groupOf(m_chordFont);
+    if (quality.isEmpty() || group == Group::None || (group == Group::Diagram && alternate)) {
+        return;
+    }
+    if (custom) {
+        drawQualityText(quality, x, y, narrow, alternate);
+        return;
+    }
+    const double u = m_unitX;
+    const double v = m_unitY;
+    gfx::Rect rect;
+    if (group == Group::Diagram) {
+        rect = {x + (14.5 - (narrow ? 3 : 0)) * u, y - 9 * v, 13.076923076923077 * u,
+                13.076923076923077 * v};
+    } else if (alternate) {
+        rect = {x + 12.5 * u, y - 9 * v, 13.076923076923077 * u, 13.076923076923077 * v};
+    } else {
+        rect = {x + (16 - (narrow ? 5 : 0)) * u, y + 13 * v,
+                (22.666666666666668 - (narrow ? 6 : 0)) * u, 22.666666666666668 * v};
+    }
+    // A quality without a glyph ("m7") is still shown, as text.
+    if (!drawChordQualityImage(*m_target, quality, m_chordFont, m_whiteFont, rect, m_minorM)) {
+        drawQualityText(quality, x, y, narrow, alternate);
+    }
+}
+
+void SongCanvas::drawQualityText(const QString& quality, float x, float y, bool narrow,
+                                 bool alternate) {
+    const double u = m_unitX;
+    const double v = m_unitY;
+    const double lift = m_chordFont == 6 ? 2 * u : 0;
+    gfx::Point point;
+    const TextStyle* style = nullptr;
+    if (groupOf(m_chordFont) == Group::Diagram) {
+        point = {x + (14.5 - (narrow ? 3 : 0)) * u, y - 8 * v};
+        style = &m_customAltQualityStyle;
+    } else if (alternate) {
+        point = {x + 12.5 * u, y - 8 * v - lift};
+        style = m_editMode ? &m_customEditedAltQualityStyle : &m_customAltQualityStyle;
+    } else {
+        point = {x + (16 - (narrow ? 6 : 0)) * u, y + 15 * v - lift};
+        style = m_editMode ? &m_customEditedQualityStyle : &m_customQualityStyle;
+    }
+    m_target->setFillColor(style->color);
+    m_target->drawText(quality, point, style->font);
+}
+
+void SongCanvas::drawInversion(const QString& bass, float x, float y, bool narrow, bool alternate,
+                               qsizetype qualityLength) {
+    const Group group = groupOf(m_chordFont);
+    if (group == Group::None || (group == Group::Diagram && alternate)) {
+        return;
+    }
+    const double u = m_unitX;
+    const double v = m_unitY;
+    gfx::Rect b;
+    gfx::Rect s;
+    if (group == Group::Diagram) {
+        const double k = qualityLength <= 3 ? 5.0 * qualityLength : 15;
+        b = {x + (15 + k - (narrow ? 4 : 0)) * u, y - 4.5 * v, (8 - (narrow ? 1 : 0)) * u, 8.4 * v};
+        s = {b.x - 8 * u, b.y, b.width + 5 * u, b.height - 3 * v};
+    } else if (alternate) {
+        b = {x + 14 * u, y - 3 * v, 8 * u, 10.5 * v};
+        s = {b.x - 8 * u, b.y, b.width + 5 * u, b.height - 3 * v};
+    } else {
+        b = {x + (14 - (narrow ? 6 : 0)) * u, y + 25 * v, (12.8 - (narrow ? 4 : 0)) * u, 16.8 * v};
+        s = {b.x - (11 - (narrow ? 3 : 0)) * u, b.y - 2 * v, b.width + 5 * u, b.height - 3 * v};
+    }
+    const float f = font();
+    Kit::drawChordRootSlash(*m_target, s, m_whiteFont, f);
+    drawAccidental(*m_target, bass, {b.x, b.y + 3 * v, b.width, b.height}, m_whiteFont, f);
+    if (const RootMember member = rootMember(bass)) {
+        member(*m_target, b, m_whiteFont, f);
+    } else {
+        foundation::log("ERROR!!! Inversion: %@", bass);
+    }
+}
+
+}  // namespace chart

@@ -1,0 +1,143 @@
+#include "chart/song_canvas.h"
+
+#include "foundation/log.h"
+#include "glyphs/glyph_kit.h"
+
+#include <utility>
+
+namespace chart {
+namespace {
+
+using Kit = glyphs::ZuzaDazazIzi;
+using NotationMember = void (*)(gfx::Canvas&, const gfx::Rect&, bool, bool, float);
+
+template <std::size_t N>
+NotationMember find(const std::pair<const char16_t*, NotationMember> (&table)[N],
+                    const QString& key) {
+    for (const auto& [name, member] : table) {
+        if (key == QString::fromUtf16(name)) {
+            return member;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void SongCanvas::rehearsalMark(QChar letter, float x, float y) {
+    static const std::pair<const char16_t*, NotationMember> kLetters[] = {
+        {u"A", &Kit::drawRehearsalLetterA}, {u"B", &Kit::drawRehearsalLetterB},
+        {u"C", &Kit::drawRehearsalLetterC}, {u"D", &Kit::drawRehearsalLetterD},
+        {u"v", &Kit::drawRehearsalLetterV}, {u"i", &Kit::drawRehearsalLetterIn},
+    };
+    const NotationMember member = find(kLetters, QString(letter));
+    if (!member) {
+        foundation::log("ERROR!!! rehearsal letter: %@", QString(letter));
+        return;
+    }
+    const double u = m_unitX;
+    const double v = m_unitY;
+    const gfx::Rect rect = isUsingChordDiagramFont()
+                               ? gfx::Rect{x - 8 * u, y - 12 * v, 9.142857 * u, 10.285714 * v}
+                               : gfx::Rect{x - 8 * u, y - 13 * v, 10.666667 * u, 12 * v};
+    member(*m_target, rect, m_whiteFont, m_highlight, font());
+}
+
+void SongCanvas::ending(QChar digit, float x, float y) {
+    static const std::pair<const char16_t*, NotationMember> kEndings[] = {
+        {u"1", &Kit::drawEnding1},
+        {u"2", &Kit::drawEnding2},
+        {u"3", &Kit::drawEnding3},
+        {u"0", &Kit::drawEnding0},
+    };
+    const NotationMember member = find(kEndings, QString(digit));
+    if (!member) {
+        foundation::log("ERROR!!! Ending: %@", QString(digit));
+        return;
+    }
+    const double u = m_unitX;
+    const double v = m_unitY;
+    const gfx::Rect rect = isUsingChordDiagramFont()
+                               ? gfx::Rect{x - 2.5 * u, y - 14 * v, 33.333333 * u, 7.5 * v}
+                               : gfx::Rect{x + 1 * u, y - 12 * v, 50 * u, 10 * v};
+    member(*m_target, rect, m_whiteFont, m_highlight, font());
+}
+
+void SongCanvas::navigationSymbol(QChar token, float x, float y) {
+    const double u = m_unitX;
+    const double v = m_unitY;
+    const bool diagram = isUsingChordDiagramFont();
+    if (token == u'f') {
+        const gfx::Rect rect = diagram ? gfx::Rect{x + 10 * u, y - 20 * v, 10.5 * u, 10.8 * v}
+                                       : gfx::Rect{x + 2 * u, y - 15 * v, 20 * u, 18 * v};
+        Kit::drawFermata(*m_target, rect, m_whiteFont, m_highlight, font());
+        return;
+    }
+    const gfx::Rect rect = diagram ? gfx::Rect{x - 2 * u, y - 18 * v, 8.4 * u, 12 * v}
+                                   : gfx::Rect{x + 2 * u, y - 15 * v, 14 * u, 18 * v};
+    const NotationMember member = token == u'Q' ? &Kit::drawCoda : &Kit::drawSegno;
+    member(*m_target, rect, m_whiteFont, m_highlight, font());
+}
+
+void SongCanvas::timeSignature(const QString& pair, float x, float y) {
+    static const std::pair<const char16_t*, NotationMember> kSignatures[] = {
+        {u"44", &Kit::drawTimeSignature44}, {u"34", &Kit::drawTimeSignature34},
+        {u"24", &Kit::drawTimeSignature24}, {u"54", &Kit::drawTimeSignature54},
+        {u"64", &Kit::drawTimeSignature64}, {u"74", &Kit::drawTimeSignature74},
+        {u"38", &Kit::drawTimeSignature38}, {u"58", &Kit::drawTimeSignature58},
+        {u"68", &Kit::drawTimeSignature68}, {u"78", &Kit::drawTimeSignature78},
+        {u"98", &Kit::drawTimeSignature98}, {u"12", &Kit::drawTimeSignature12},
+        {u"22", &Kit::drawTimeSignature22}, {u"32", &Kit::drawTimeSignature32},
+    };
+    const NotationMember member = find(kSignatures, pair);
+    if (!member) {
+        foundation::log("ERROR!!! Time Signture: %@", pair);
+        return;
+    }
+    const double u = m_unitX;
+    const double v = m_unitY;
+    const gfx::Rect rect = isUsingChordDiagramFont()
+                               ? gfx::Rect{x - 8 * u, y + 1 * v, 6.857143 * u, 29.310345 * v}
+                               : gfx::Rect{x - 9.5 * u, y + 1 * v, 8.275862 * u, 29.310345 * v};
+    member(*m_target, rect, m_whiteFont, m_highlight, font());
+}
+
+void SongCanvas::sizeMark(QChar token, float x, float y) {
+    if (!m_editMode) {
+        return;
+    }
+    const double u = m_unitX;
+    const double v = m_unitY;
+    const gfx::Rect rect{x + 1.2 * u, y - 5 * v, 8.461538 * u, 10 * v};
+    if (token == u's') {
+        Kit::drawSizeSmall(*m_target, rect);
+    } else {
+        Kit::drawSizeNormal(*m_target, rect);
+    }
+}
+
+void SongCanvas::verticalSpace(int run, float x, float y) {
+    if (!m_editMode || run < 1 || run > 3) {
+        return;
+    }
+    const double u = m_unitX;
+    const double v = m_unitY;
+    const gfx::Rect rect{x - 5 * u, y - (15 + 5 * run) * v, 10 * u, 25.428571 * v};
+    if (run == 1) {
+        Kit::drawVerticalSpace1(*m_target, rect);
+    } else if (run == 2) {
+        Kit::drawVerticalSpace2(*m_target, rect);
+    } else {
+        Kit::drawVerticalSpace3(*m_target, rect);
+    }
+}
+
+void SongCanvas::endSymbol(float x, float y) {
+    if (m_editMode) {
+        const double u = m_unitX;
+        const double v = m_unitY;
+        Kit::drawEndSymbol(*m_target, {x + 4 * u, y + 33 * v, 25.384615 * u, 9.285714 * v});
+    }
+}
+
+}  // namespace chart

@@ -1,0 +1,146 @@
+#include "chart/song_canvas.h"
+
+#include "gfx/recording_canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+namespace chart {
+namespace {
+
+using Kind = gfx::RecordingCanvas::Kind;
+
+model::Song song(const QString& chart) {
+    model::Song s;
+    s.title = QStringLiteral("Blue Test");
+    s.composer = QStringLiteral("Writer Some");
+    s.style = QStringLiteral("Medium Swing");
+    s.keySignature = QStringLiteral("C");
+    s.chordProgression = chart;
+    return s;
+}
+
+std::vector<gfx::RecordingCanvas::Entry> texts(const gfx::RecordingCanvas& canvas) {
+    std::vector<gfx::RecordingCanvas::Entry> out;
+    for (const auto& e : canvas.entries()) {
+        if (e.kind == Kind::Text) {
+            out.push_back(e);
+        }
+    }
+    return out;
+}
+
+// Fills whose device bounds are exactly the rectangle: the bar lines.
+int fillsWithBounds(const gfx::RecordingCanvas& canvas, const gfx::Rect& rect) {
+    int count = 0;
+    for (const auto& e : canvas.fills()) {
+        const gfx::Rect b = e.devicePath().controlBounds();
+        if (std::abs(b.x - rect.x) < 1e-3 && std::abs(b.y - rect.y) < 1e-3 &&
+            std::abs(b.width - rect.width) < 1e-3 && std::abs(b.height - rect.height) < 1e-3) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+TEST(SongCanvas, DrawsHeaderAndBarLinesOnTheGrid) {
+    SongCanvas canvas;
+    canvas.setSong(song(QStringLiteral("*A{T44C^7   |A-7   |D-7   |G7   }[F^7   Z")));
+    gfx::RecordingCanvas rec;
+    canvas.draw(rec, {0, 0, 640, 400});
+    EXPECT_FLOAT_EQ(canvas.unitX(), 2);
+    const auto t = texts(rec);
+    ASSERT_GE(t.size(), 3u);
+    EXPECT_EQ(t[0].text, "Blue Test");
+    EXPECT_EQ(t[1].text, "(Medium Swing)");
+    EXPECT_EQ(t[2].text, "Some Writer");
+    EXPECT_DOUBLE_EQ(t[1].rect.x, 6);
+    EXPECT_DOUBLE_EQ(t[1].rect.y, 22);
+    // Single bar lines 1 x 33 units at 87, 163, 239 (u = 2), row top 38.
+    for (double x : {87.0, 163.0, 239.0}) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(fillsWithBounds(rec, {2 * x, 76, 2, 66}), 1);
+    }
+    // The final bar line of the second row: thin and thick.
+    const double row2 = 2 * static_cast<double>(38 + 48.3f);
+    const double zx = 2 * 87.0;
+    EXPECT_EQ(fillsWithBounds(rec, {zx - 2, row2, 2, 66}), 1);
+    EXPECT_EQ(fillsWithBounds(rec, {zx + 2, row2, 4, 66}), 1);
+}
+
+TEST(SongCanvas, QualityWithoutGlyphIsDrawnAsText) {
+    SongCanvas canvas;
+    canvas.setSong(song(QStringLiteral("|Cm7   |C-7   |")));
+    gfx::RecordingCanvas rec;
+    canvas.draw(rec, {0, 0, 320, 400});
+    const auto t = texts(rec);
+    const auto m7 = std::find_if(t.begin(), t.end(), [](const auto& e) { return e.text == "m7"; });
+    ASSERT_NE(m7, t.end()) << "Cm7 must not show as C";
+    EXPECT_DOUBLE_EQ(m7->rect.x, 11 + 16);
+    EXPECT_DOUBLE_EQ(m7->rect.y, 38 + 15);
+    EXPECT_DOUBLE_EQ(m7->font.sizePt, 12);
+    // A known quality is a glyph, not text.
+    EXPECT_EQ(std::count_if(t.begin(), t.end(), [](const auto& e) { return e.text == "-7"; }), 0);
+}
+
+TEST(SongCanvas, UnknownDisplayModesReadAsStandardGlyphs) {
+    struct Case {
+        int stored;
+        int used;
+    };
+    for (const Case c :
+         {Case{0, 0}, {1, 0}, {5, 0}, {9, 0}, {-3, 0}, {2, 2}, {3, 3}, {4, 4}, {6, 6}, {7, 7}}) {
+        SCOPED_TRACE(c.stored);
+        SongCanvas canvas;
+        canvas.setSong(song(QStringLiteral("|C7   |")));
+        ChartSettings settings;
+        settings.songViewFont = c.stored;
+        canvas.setSettings(settings);
+        gfx::RecordingCanvas rec;
+        canvas.draw(rec, {0, 0, 320, 200});
+        EXPECT_EQ(canvas.chordFont(), c.used);
+        EXPECT_EQ(canvas.settings().songViewFont, c.stored);
+        EXPECT_GT(rec.fills().size(), 2u);  // bar lines and the chord
+    }
+}
+
+TEST(SongCanvas, TranspositionValues) {
+    SongCanvas canvas;
+    canvas.setSong(song(QStringLiteral("|F   |")));
+    canvas.setChosenKey(2);
+    ChartSettings settings;
+    settings.transpositionPreference = QStringLiteral("Eb");
+    canvas.setSettings(settings);
+    gfx::RecordingCanvas rec;
+    canvas.draw(rec, {0, 0, 320, 200});
+    EXPECT_EQ(canvas.transposedKeySignatureName(), "D");
+    EXPECT_EQ(canvas.totalTransposition(), 11);
+    const auto t = texts(rec);
+    EXPECT_EQ(t[1].text, "(Medium Swing) Eb-Part");
+
+    canvas.setEditMode(true);
+    canvas.draw(rec, {0, 0, 320, 200});
+    EXPECT_EQ(canvas.totalTransposition(), 2);
+    canvas.setChosenKey(12);  // a stored 12 counts as none
+    canvas.draw(rec, {0, 0, 320, 200});
+    EXPECT_EQ(canvas.transposedKeySignatureName(), "C");
+    EXPECT_EQ(SongCanvas::normalizedTranspositionOf(-13), 11);
+    EXPECT_EQ(SongCanvas::normalizedTranspositionOf(25), 1);
+}
+
+TEST(SongCanvas, TallChartIsSqueezedUnlessPrinting) {
+    SongCanvas canvas;
+    canvas.setSong(song(QStringLiteral("|C   |")));
+    canvas.setSizeY(848);
+    gfx::RecordingCanvas rec;
+    canvas.draw(rec, {0, 0, 320, 900});
+    EXPECT_FLOAT_EQ(canvas.unitY(), 0.5f);
+    canvas.setPrinting(true);
+    canvas.draw(rec, {0, 0, 320, 900});
+    EXPECT_FLOAT_EQ(canvas.unitY(), 1);
+}
+
+}  // namespace
+}  // namespace chart
