@@ -60,12 +60,17 @@ void SongCanvas::readSettings() {
     m_displayKey = model::nameOfKeySignatureValue((m_keyValue + m_transposition) % 12, minor);
 }
 
+float SongCanvas::unitYForWidth(double width) const {
+    const auto u = static_cast<float>(width / ChartLayoutGrid::kDesignWidth);
+    if (!m_isPrinting && m_sizeY > kTabletHeightLimit) {
+        return static_cast<float>(double(kTabletHeightLimit) / m_sizeY * u);
+    }
+    return u;
+}
+
 void SongCanvas::scaleAndSqueeze(const gfx::Rect& rect) {
     m_unitX = static_cast<float>(rect.width / ChartLayoutGrid::kDesignWidth);
-    m_unitY = m_unitX;
-    if (!m_isPrinting && m_sizeY > kTabletHeightLimit) {
-        m_unitY = static_cast<float>(double(kTabletHeightLimit) / m_sizeY * m_unitX);
-    }
+    m_unitY = unitYForWidth(rect.width);
 }
 
 void SongCanvas::buildTextStyles() {

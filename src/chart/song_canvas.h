@@ -52,6 +52,10 @@ public:
     void setPrinting(bool on) { m_isPrinting = on; }
     bool isPrinting() const { return m_isPrinting; }
 
+    // The vertical unit a pass at this width uses: the horizontal one, lowered so that a
+    // chart taller than 424 design units fits, unless printing.
+    float unitYForWidth(double width) const;
+
     // The drawing pass into `rect` (the whole view).
     void draw(gfx::Canvas& canvas, const gfx::Rect& rect);
 

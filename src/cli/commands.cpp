@@ -23,6 +23,7 @@ int runPlaylist(Context& context);
 int runSetKey(Context& context);
 int runGenerate(Context& context);
 int runStyles(Context& context);
+int runRender(Context& context);
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> table = {
@@ -61,6 +62,10 @@ const std::vector<Command>& commands() {
          "[--count-in 0..3] -o song.mid",
          "write the accompaniment of a chart as a Standard MIDI File", &runGenerate},
         {"styles", "", "list the accompaniment styles: name, class, tempo, feel", &runStyles},
+        {"render",
+         "TITLE|--chart CHART [--width PX] [--mode 0|4|6] [--night] [--key-diff N] "
+         "-o chart.png|chart.svg|chart.pdf",
+         "draw a chart as the song screen would", &runRender},
     };
     return table;
 }

@@ -1,0 +1,143 @@
+// `zorvi render`: draws a chart as the song screen would, into PNG, SVG or PDF.
+#include "cli/cli.h"
+#include "cli/library_access.h"
+
+#include "chart/song_canvas.h"
+#include "foundation/defaults.h"
+#include "gfx/file_export.h"
+#include "library/song_book.h"
+#include "model/song.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <optional>
+
+namespace cli {
+namespace {
+
+const Command& renderCommand() {
+    for (const Command& command : commands()) {
+        if (qstrcmp(command.name, "render") == 0) {
+            return command;
+        }
+    }
+    return commands().front();
+}
+
+struct RenderOptions {
+    QString title;
+    QString chart;
+    bool hasChart = false;
+    double widthPx = 640;
+    int mode = 0;
+    bool night = false;
+    std::optional<int> keyDiff;
+    QString output;
+};
+
+// Reads the words of the call; false when they are off.
+bool parseOptions(const QStringList& args, RenderOptions& options) {
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& word = args.at(i);
+        const bool hasValue = i + 1 < args.size();
+        bool ok = true;
+        if (word == QLatin1String("--chart") && hasValue) {
+            options.chart = args.at(++i);
+            options.hasChart = true;
+        } else if (word == QLatin1String("--width") && hasValue) {
+            options.widthPx = args.at(++i).toDouble(&ok);
+            ok = ok && options.widthPx >= 32 && options.widthPx <= 10000;
+        } else if (word == QLatin1String("--mode") && hasValue) {
+            options.mode = args.at(++i).toInt(&ok);
+        } else if (word == QLatin1String("--key-diff") && hasValue) {
+            options.keyDiff = args.at(++i).toInt(&ok);
+        } else if (word == QLatin1String("--night")) {
+            options.night = true;
+        } else if (word == QLatin1String("-o") && hasValue) {
+            options.output = args.at(++i);
+        } else if (!word.startsWith(u'-') && options.title.isEmpty()) {
+            options.title = word;
+        } else {
+            return false;
+        }
+        if (!ok) {
+            return false;
+        }
+    }
+    return !options.output.isEmpty() && (options.hasChart != !options.title.isEmpty());
+}
+
+}  // namespace
+
+int runRender(Context& context) {
+    const Command& self = renderCommand();
+    RenderOptions options;
+    if (!parseOptions(context.args, options)) {
+        return usageError(self, context);
+    }
+    const QString suffix = options.output.section(u'.', -1).toLower();
+    if (suffix != QLatin1String("png") && suffix != QLatin1String("svg") &&
+        suffix != QLatin1String("pdf")) {
+        return usageError(self, context);
+    }
+
+    // Raster and PDF text needs the GUI application; main() makes one for this command.
+    if (suffix != QLatin1String("svg") &&
+        qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        return failure(context, QStringLiteral("error.export.write"),
+                       QStringLiteral("drawing to %1 needs the GUI application").arg(suffix));
+    }
+    chart::ChartSettings settings =
+        chart::ChartSettings::fromDefaults(foundation::Defaults::standardDefaults());
+    settings.songViewFont = options.mode;
+    chart::SongCanvas canvas;
+    model::Song song;
+    std::optional<int> chosenKey;
+    if (options.hasChart) {
+        song.keySignature = QStringLiteral("C");
+        song.chordProgression = options.chart;
+    } else {
+        library::SongBook& book = openLibrary();
+        const std::optional<model::Song> found = book.song(options.title);
+        if (!found) {
+            return failure(context, QStringLiteral("error.song.missing"),
+                           QStringLiteral("no song titled \"%1\"").arg(options.title));
+        }
+        song = *found;
+        chosenKey = book.transposition(options.title, QString());
+    }
+    if (options.keyDiff) {
+        chosenKey = chart::SongCanvas::normalizedTranspositionOf(song.integerValueOfKeySignature() +
+                                                                 *options.keyDiff);
+    }
+    canvas.setSong(song);
+    canvas.setSettings(settings);
+    canvas.setChosenKey(chosenKey);
+    canvas.setWhiteFont(options.night);
+    canvas.setPrinting(suffix == QLatin1String("pdf"));
+    canvas.setSizeY(static_cast<float>(song.visualHeight()));
+
+    const double width = options.widthPx;
+    const double u = width / chart::ChartLayoutGrid::kDesignWidth;
+    const double height = std::max(canvas.sizeY() * canvas.unitYForWidth(width) + 10 * u, 60 * u);
+    const gfx::Size size{width, height};
+    const auto draw = [&](gfx::Canvas& target) { canvas.draw(target, {0, 0, width, height}); };
+    const gfx::Color background =
+        options.night ? gfx::Color::rgba(0, 0, 0, 1) : gfx::Color::rgba(1, 1, 1, 1);
+    foundation::Status status;
+    if (suffix == QLatin1String("png")) {
+        status = gfx::writePng(options.output, size, 1, draw, background);
+    } else if (suffix == QLatin1String("svg")) {
+        status = gfx::writeSvg(options.output, size, draw);
+    } else {
+        status = gfx::writePdf(options.output, size, draw);
+    }
+    if (!status.ok()) {
+        return failure(context, status.error().key, options.output);
+    }
+    return kExitOk;
+}
+
+}  // namespace cli

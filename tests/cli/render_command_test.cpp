@@ -1,0 +1,57 @@
+#include "cli/cli.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+int run(const QStringList& args, QString* err = nullptr) {
+    QString out;
+    QString errText;
+    QTextStream outStream(&out);
+    QTextStream errStream(&errText);
+    const int status = cli::runCommandLine(args, outStream, errStream);
+    errStream.flush();
+    if (err) {
+        *err = errText;
+    }
+    return status;
+}
+
+TEST(RenderCommand, WritesAnSvgOfAChart) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("chart.svg"));
+    ASSERT_EQ(run({"render", "--chart", "*A{T44C^7   |A-7   |D-7   |G7   }", "--width", "640",
+                   "--mode", "6", "--night", "-o", path}),
+              cli::kExitOk);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("<svg"));
+}
+
+TEST(RenderCommand, RejectsBadCalls) {
+    const QStringList calls[] = {
+        {"render"},
+        {"render", "--chart", "C"},                                 // no output
+        {"render", "--chart", "C", "-o", "chart.txt"},              // unknown format
+        {"render", "--chart", "C", "--width", "x", "-o", "a.svg"},  // bad width
+        {"render", "Title", "--chart", "C", "-o", "a.svg"},         // both sources
+    };
+    for (const QStringList& call : calls) {
+        SCOPED_TRACE(call.join(u' ').toStdString());
+        EXPECT_EQ(run(call), cli::kExitUsage);
+    }
+}
+
+TEST(RenderCommand, RasterWithoutGuiApplicationFailsCleanly) {
+    QTemporaryDir dir;
+    QString err;
+    EXPECT_EQ(run({"render", "--chart", "|C7   |", "-o", dir.filePath("a.png")}, &err),
+              cli::kExitFailed);
+    EXPECT_TRUE(err.contains("error.export.write"));
+}
+
+}  // namespace
