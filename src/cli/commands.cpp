@@ -11,6 +11,7 @@ int runScramble(Context& context);
 int runUnscramble(Context& context);
 int runHeight(Context& context);
 int runDefaults(Context& context);
+int runImport(Context& context);
 int runList(Context& context);
 int runShow(Context& context);
 int runPlaylists(Context& context);
@@ -32,6 +33,7 @@ const std::vector<Command>& commands() {
          "print the diagram choices of a chord", &runChords},
         {"defaults", "get KEY | set KEY VALUE | remove KEY | dump [--json]",
          "read and change the stored settings", &runDefaults},
+        {"import", "LINK|-", "import the songs of a song link; print the import count", &runImport},
         {"parse", "[--unfold] [--key-diff N] CHART|-", "print the bars of a chart as JSON",
          &runParse},
         {"transpose", "--key KEY --by N CHART|-", "print a chart moved by N semitones",

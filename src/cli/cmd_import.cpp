@@ -1,0 +1,59 @@
+#include <QFile>
+#include <QTextStream>
+
+#include "cli/cli.h"
+#include "cli/library_access.h"
+#include "foundation/localization.h"
+#include "library/song_book.h"
+
+namespace cli {
+namespace {
+
+const Command& importCommand() {
+    static const Command* command = [] {
+        for (const Command& candidate : commands()) {
+            if (QLatin1String(candidate.name) == QLatin1String("import")) {
+                return &candidate;
+            }
+        }
+        return static_cast<const Command*>(nullptr);
+    }();
+    return *command;
+}
+
+QString readStandardInput() {
+    QFile input;
+    if (!input.open(stdin, QIODevice::ReadOnly)) {
+        return {};
+    }
+    return QString::fromUtf8(input.readAll()).trimmed();
+}
+
+}  // namespace
+
+int runImport(Context& context) {
+    if (context.args.size() != 1) {
+        return usageError(importCommand(), context);
+    }
+    const QString source =
+        context.args.first() == QLatin1String("-") ? readStandardInput() : context.args.first();
+    const bool current = source.startsWith(QLatin1String("zorvib://"));
+    const bool legacy = source.startsWith(QLatin1String("zorvibook://"));
+    if (!current && !legacy) {
+        return failure(context, QStringLiteral("IMPORT_UNKNOWN_SOURCE"),
+                       foundation::tr(QStringLiteral("IMPORT_UNKNOWN_SOURCE")));
+    }
+    library::SongBook& book = openLibrary();
+    const int result = current ? book.importSongsFromUrlString(source, false)
+                               : book.importSongsFromUrlStringOldFormat(source);
+    context.out << result << '\n';
+    if (result == 0) {
+        return failure(context, QStringLiteral("IMPORT_NOTHING_IMPORTED"),
+                       foundation::tr(QStringLiteral("IMPORT_NOTHING_IMPORTED")));
+    }
+    book.sortEverything();
+    saveLibrary();
+    return kExitOk;
+}
+
+}  // namespace cli
