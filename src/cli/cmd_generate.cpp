@@ -1,6 +1,8 @@
 #include "cli/cli.h"
+#include "cli/library_access.h"
 #include "engine/midi_generator.h"
 #include "engine/settings_store.h"
+#include "library/song_book.h"
 #include "model/text_helpers.h"
 #include "styles/style_catalog.h"
 
@@ -98,15 +100,19 @@ int runGenerate(Context& context) {
     Options o;
     if (!parseOptions(context.args, o))
         return usageError(self, context);
-    if (o.chart.isEmpty()) {
-        return failure(
-            context, QStringLiteral("CLI_SONG_NOT_FOUND"),
-            QStringLiteral("no chart given for \"%1\"; pass it with --chart").arg(o.title));
-    }
     model::Song song;
-    song.title = o.title.isEmpty() ? QStringLiteral("Untitled") : o.title;
-    song.keySignature = o.key;
-    song.chordProgression = o.chart;
+    if (o.chart.isEmpty()) {
+        const auto stored = openLibrary().song(o.title);
+        if (!stored) {
+            return failure(context, QStringLiteral("CLI_SONG_NOT_FOUND"),
+                           QStringLiteral("no song titled \"%1\" in the library").arg(o.title));
+        }
+        song = *stored;
+    } else {
+        song.title = o.title.isEmpty() ? QStringLiteral("Untitled") : o.title;
+        song.keySignature = o.key;
+        song.chordProgression = o.chart;
+    }
 
     engine::MemorySettingsStore settings;
     if (o.countIn >= 0)
