@@ -1,0 +1,191 @@
+"""Contour helpers for the glyph tool. A contour is a list of segments:
+('M', [p]) first, then ('L', [p]) or ('C', [c1, c2, p]); contours are closed implicitly.
+Screen coordinates: y grows downward."""
+import math
+
+KAPPA = 0.5522847498307936
+
+
+def points_of(contour):
+    return [p for _, pts in contour for p in pts]
+
+
+def on_points(contour):
+    return [pts[-1] for _, pts in contour]
+
+
+def signed_area(contour, steps=8):
+    """Shoelace area of the flattened contour; positive = clockwise on screen."""
+    poly = flatten(contour, steps)
+    a = 0.0
+    for i in range(len(poly)):
+        x0, y0 = poly[i]
+        x1, y1 = poly[(i + 1) % len(poly)]
+        a += x0 * y1 - x1 * y0
+    return a / 2
+
+
+def flatten(contour, steps=8):
+    out = []
+    cur = None
+    for kind, pts in contour:
+        if kind in ("M", "L"):
+            out.append(pts[0])
+            cur = pts[0]
+        else:
+            c1, c2, e = pts
+            for i in range(1, steps + 1):
+                t = i / steps
+                mt = 1 - t
+                out.append((mt ** 3 * cur[0] + 3 * mt * mt * t * c1[0] + 3 * mt * t * t * c2[0] + t ** 3 * e[0],
+                            mt ** 3 * cur[1] + 3 * mt * mt * t * c1[1] + 3 * mt * t * t * c2[1] + t ** 3 * e[1]))
+            cur = e
+    return out
+
+
+def reverse(contour):
+    """The same contour traversed the other way, from the same start point."""
+    ends = on_points(contour)
+    segs = contour[1:]
+    out = [("M", [ends[0]])]
+    if ends[-1] != ends[0]:
+        out.append(("L", [ends[-1]]))
+    for i in range(len(segs), 0, -1):
+        kind, pts = segs[i - 1]
+        start = ends[i - 1]
+        if kind == "L":
+            out.append(("L", [start]))
+        else:
+            out.append(("C", [pts[1], pts[0], start]))
+    if out[-1][0] == "L" and out[-1][1][0] == ends[0]:
+        out.pop()
+    return out
+
+
+def orient(contour, clockwise):
+    a = signed_area(contour)
+    return contour if (a > 0) == clockwise else reverse(contour)
+
+
+def transform(contour, f):
+    return [(k, [f(p) for p in pts]) for k, pts in contour]
+
+
+def bbox(contours):
+    pts = [p for c in contours for p in points_of(c)]
+    xs = [p[0] for p in pts]
+    ys = [p[1] for p in pts]
+    return min(xs), min(ys), max(xs), max(ys)
+
+
+def fit(contours, box, src=None):
+    """Maps contours so that their control box fills box = (x0, y0, x1, y1)."""
+    sx0, sy0, sx1, sy1 = src or bbox(contours)
+    x0, y0, x1, y1 = box
+    kx = (x1 - x0) / (sx1 - sx0)
+    ky = (y1 - y0) / (sy1 - sy0)
+    return [transform(c, lambda p: (x0 + (p[0] - sx0) * kx, y0 + (p[1] - sy0) * ky)) for c in contours]
+
+
+def polygon(points):
+    return [("M", [points[0]])] + [("L", [p]) for p in points[1:]]
+
+
+def ellipse(cx, cy, rx, ry, clockwise=True):
+    kx, ky = rx * KAPPA, ry * KAPPA
+    c = [("M", [(cx + rx, cy)]),
+         ("C", [(cx + rx, cy + ky), (cx + kx, cy + ry), (cx, cy + ry)]),
+         ("C", [(cx - kx, cy + ry), (cx - rx, cy + ky), (cx - rx, cy)]),
+         ("C", [(cx - rx, cy - ky), (cx - kx, cy - ry), (cx, cy - ry)]),
+         ("C", [(cx + kx, cy - ry), (cx + rx, cy - ky), (cx + rx, cy)])]
+    return c if clockwise else reverse(c)
+
+
+def arc(cx, cy, rx, ry, a0, a1):
+    """Cubic segments along an ellipse from angle a0 to a1 (radians, screen angles)."""
+    n = max(1, int(math.ceil(abs(a1 - a0) / (math.pi / 2) - 1e-9)))
+    out = []
+    for i in range(n):
+        t0 = a0 + (a1 - a0) * i / n
+        t1 = a0 + (a1 - a0) * (i + 1) / n
+        k = 4 / 3 * math.tan((t1 - t0) / 4)
+        p0 = (cx + rx * math.cos(t0), cy + ry * math.sin(t0))
+        p1 = (cx + rx * math.cos(t1), cy + ry * math.sin(t1))
+        c1 = (p0[0] - k * rx * math.sin(t0), p0[1] + k * ry * math.cos(t0))
+        c2 = (p1[0] + k * rx * math.sin(t1), p1[1] - k * ry * math.cos(t1))
+        out.append(("C", [c1, c2, p1]))
+    return out
+
+
+def bow(contour, amount, seed=1):
+    """Hand-drawn look: every straight edge becomes a slightly bowed curve, the bow
+    alternating in a fixed pseudo-random pattern so the result is deterministic."""
+    out = [contour[0]]
+    ends = on_points(contour)
+    segs = contour[1:] + [("L", [ends[0]])]
+    cur = ends[0]
+    for i, (kind, pts) in enumerate(segs):
+        if kind == "L":
+            e = pts[0]
+            dx, dy = e[0] - cur[0], e[1] - cur[1]
+            length = math.hypot(dx, dy)
+            if length > 1e-9:
+                s = amount * (((i * 7 + seed * 13) % 5) - 2) / 2.0
+                nx, ny = -dy / length * s, dx / length * s
+                c1 = (cur[0] + dx / 3 + nx, cur[1] + dy / 3 + ny)
+                c2 = (cur[0] + 2 * dx / 3 + nx, cur[1] + 2 * dy / 3 + ny)
+                if i == len(segs) - 1:
+                    out.append(("C", [c1, c2, e]))
+                else:
+                    out.append(("C", [c1, c2, e]))
+            cur = e
+        else:
+            out.append((kind, pts))
+            cur = pts[-1]
+    return out
+
+
+def embolden(contour, amount):
+    """Moves every point outward (for a clockwise-on-screen ink side) by about `amount`
+    along the normal of the nearest on-curve point; suits densely sampled outlines."""
+    ends = on_points(contour)
+    n = len(ends)
+    cw = signed_area(contour) > 0
+    normals = []
+    for i in range(n):
+        px, py = ends[i - 1]
+        qx, qy = ends[(i + 1) % n]
+        dx, dy = qx - px, qy - py
+        length = math.hypot(dx, dy) or 1.0
+        # Outward normal for a clockwise-on-screen contour (y down) is (-dy, dx).
+        sx, sy = (-dy / length, dx / length) if cw else (dy / length, -dx / length)
+        normals.append((sx * amount, sy * amount))
+    out = []
+    for i, (kind, pts) in enumerate(contour):
+        ni = normals[i % n]
+        if kind == "C":
+            prev = normals[(i - 1) % n]
+            c1 = (pts[0][0] + prev[0], pts[0][1] + prev[1])
+            c2 = (pts[1][0] + ni[0], pts[1][1] + ni[1])
+            e = (pts[2][0] + ni[0], pts[2][1] + ni[1])
+            out.append(("C", [c1, c2, e]))
+        else:
+            out.append((kind, [(pts[0][0] + ni[0], pts[0][1] + ni[1])]))
+    return out
+
+
+def path_data(contours, decimals):
+    parts = []
+
+    def fmt(v):
+        text = ("%." + str(decimals) + "f") % v
+        if "." in text:
+            text = text.rstrip("0").rstrip(".")
+        return "0" if text in ("-0", "") else text
+    for c in contours:
+        if c[-1][1][-1] != c[0][1][0]:
+            c = c + [("L", [c[0][1][0]])]  # every subpath ends on its first point
+        for kind, pts in c:
+            parts.append(kind + " " + " ".join(fmt(p[0]) + " " + fmt(p[1]) for p in pts))
+        parts.append("Z")
+    return " ".join(parts)
