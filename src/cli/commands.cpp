@@ -25,6 +25,7 @@ int runSetKey(Context& context);
 int runGenerate(Context& context);
 int runStyles(Context& context);
 int runRender(Context& context);
+int runGlyphs(Context& context);
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> table = {
@@ -68,6 +69,10 @@ const std::vector<Command>& commands() {
          "TITLE|--chart CHART [--width PX] [--mode 0|4|6] [--night] [--key-diff N] "
          "-o chart.png|chart.svg|chart.pdf",
          "draw a chart as the song screen would", &runRender},
+        {"glyphs",
+         "[--set standard|hand] [--ink black|white|highlight] [--scale N] -o "
+         "sheet.png|sheet.svg|sheet.pdf",
+         "draw a contact sheet of every chart glyph", &runGlyphs},
     };
     return table;
 }

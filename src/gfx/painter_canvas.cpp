@@ -4,6 +4,7 @@
 #include "gfx/detail/qt_font.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -145,7 +146,9 @@ void PainterCanvas::doStrokePath(const Path& path, const StrokeStyle& style) {
 }
 
 void PainterCanvas::doDrawText(const QString& text, Point topLeft, const Font& font) {
-    if (!m_impl->apply(state())) {
+    // Qt's fonts exist only under a GUI application; without one, text is left out.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr ||
+        !m_impl->apply(state())) {
         return;
     }
     const QFont qfont = detail::referenceQFont(font);

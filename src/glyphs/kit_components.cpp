@@ -109,6 +109,7 @@ void RedaDaruvUroDOD::drawSixNine(gfx::Canvas& canvas, bool white, float font) {
     slash.lineTo({64, 85.5});
     slash.lineTo({69, 82});
     slash.lineTo({17, 4});
+    slash.lineTo({12, 7.5});
     slash.close();
     canvas.setFillColor(glyphColor(white));
     canvas.fillPath(slash);

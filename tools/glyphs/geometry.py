@@ -87,6 +87,16 @@ def fit(contours, box, src=None):
     return [transform(c, lambda p: (x0 + (p[0] - sx0) * kx, y0 + (p[1] - sy0) * ky)) for c in contours]
 
 
+def fit_upright(contours, box):
+    """Fits by height keeping the proportions, narrowed only when too wide, centred."""
+    sx0, sy0, sx1, sy1 = bbox(contours)
+    x0, y0, x1, y1 = box
+    k = (y1 - y0) / (sy1 - sy0)
+    w = min((sx1 - sx0) * k, x1 - x0)
+    cx = (x0 + x1) / 2
+    return fit(contours, (cx - w / 2, y0, cx + w / 2, y1))
+
+
 def polygon(points):
     return [("M", [points[0]])] + [("L", [p]) for p in points[1:]]
 
@@ -150,7 +160,7 @@ def embolden(contour, amount):
     along the normal of the nearest on-curve point; suits densely sampled outlines."""
     ends = on_points(contour)
     n = len(ends)
-    cw = signed_area(contour) > 0
+    cw = False  # the ink lies on the same side of every contour, counters included
     normals = []
     for i in range(n):
         px, py = ends[i - 1]

@@ -44,7 +44,7 @@ NOTICE = {
 
 std_font = ttf.Font(STANDARD_FONT)
 hand_font = ttf.Font(HAND_FONT)
-HAND_WEIGHT = 26  # font units added around each hand-written stroke (of 1024 a em)
+HAND_WEIGHT = 22  # font units added around each hand-written stroke (of 1024 a em)
 
 
 def char_contours(ch, hand):
@@ -164,13 +164,13 @@ def standard_sharp_root():
 
 
 def hand_sharp(box, seed=3):
-    stems = (0.30, 0.45, 0.62, 0.77)
-    bars = (0.40, -0.16, 0.13, 0.67, -0.16)
+    stems = (0.26, 0.45, 0.60, 0.79)
+    bars = (0.41, -0.16, 0.16, 0.66, -0.16)
     outline = sharp_outline(0.0, 1.0, 0.05, 0.0, 1.0, 0.95, stems, bars)
     a2 = stems[1]
-    hole = [(stems[2], 0.40 - 0.16 * (stems[2] - a2)), (stems[2], 0.67 - 0.16 * (stems[2] - a2) - 0.0),
-            (a2, 0.67), (a2, 0.40)]
-    hole = [(x, y) for x, y in hole]
+    u_lo = lambda x: bars[0] + bars[1] * (x - a2)
+    d_hi = lambda x: bars[3] + bars[4] * (x - a2)
+    hole = [(stems[2], u_lo(stems[2])), (stems[2], d_hi(stems[2])), (a2, d_hi(a2)), (a2, u_lo(a2))]
     hole_c = g.orient(g.polygon(hole), True)
     shear = lambda p: (p[0] + (0.5 - p[1]) * 0.10, p[1])
     cs = [g.transform(g.bow(outline, 0.012, seed), shear), g.transform(hole_c, shear)]
@@ -180,6 +180,8 @@ def hand_sharp(box, seed=3):
 def flat_shape(hand):
     """A flat: a stem and a bowl, with the bowl's counter; unit box 0..1."""
     cs = char_contours("\u266d", False)
+    # The font's flat is light beside the bold letters: thicken its stem and bowl.
+    cs = normalise([g.embolden(c, 95 if hand else 45) for c in cs])
     if hand:
         shear = lambda p: (p[0] - p[1] * 0.08, p[1])
         cs = [g.transform(c, shear) for c in cs]
@@ -320,8 +322,8 @@ def letters_in_boxes(text, hand, boxes, y_range):
 
 
 def number_pair(first, second, hand, box1, box2):
-    return [g.path_data(g.fit(char_contours(first, hand), box1), 2),
-            g.path_data(g.fit(char_contours(second, hand), box2), 2)]
+    return [g.path_data(g.fit_upright(char_contours(first, hand), box1), 2),
+            g.path_data(g.fit_upright(char_contours(second, hand), box2), 2)]
 
 
 def flip(contours, height):
@@ -342,7 +344,7 @@ def six_nine_hand():
 def components():
     c = {}
     for name, (ch, std_box, hand_box) in DIGIT_BOXES.items():
-        entry = {"hand": [g.path_data(g.fit(char_contours(ch, True), hand_box), 2)]}
+        entry = {"hand": [g.path_data(g.fit_upright(char_contours(ch, True), hand_box), 2)]}
         if std_box:
             entry["standard"] = [g.path_data(g.fit(char_contours(ch, False), std_box), 2)]
         c[name] = entry
@@ -369,8 +371,8 @@ def components():
     major_hand = [g.bow(g.polygon(STD_MAJOR), 1.6, 2), g.bow(major_counter(), 1.2, 4)]
     c["Major"] = {"standard": [g.path_data([g.polygon(STD_MAJOR), major_counter()], 2)],
                   "hand": [g.path_data(g.fit(major_hand, (0, 0, 50, 60)), 2)]}
-    c["Dimished"] = {"standard": [g.path_data(ring((0, 0, 50, 52), 8.5), 2)],
-                     "hand": [g.path_data(hand_ring((0, 1, 48, 52), 8), 2)]}
+    c["Dimished"] = {"standard": [g.path_data(ring((0, 0, 50, 52), 9.5), 2)],
+                     "hand": [g.path_data(hand_ring((0, 1, 48, 52), 10), 2)]}
     c["HalfDiminished"] = {
         "standard": [g.path_data(half_diminished((0, 4.5, 50, 54.5), (46, 0), (4, 59), 3.6, 8.5), 2)],
         "hand": [g.path_data(half_diminished((2, 5, 48, 54), (44.5, 0), (5.5, 59), 3.4, 7.8), 2)],

@@ -85,6 +85,11 @@ QStringList missingArtwork() {
     for (const Family& family : expectedArtwork()) {
         for (const QString& name : family.glyphs) {
             for (const bool hand : {false, true}) {
+                // The standard dash and six-nine are drawn from fixed figures in code.
+                if (!hand &&
+                    (name == QLatin1String("MinorDash") || name == QLatin1String("SixNine"))) {
+                    continue;
+                }
                 const QByteArray n = name.toLatin1();
                 if (findOutline(family.name, n.constData(), hand) == nullptr) {
                     missing << key(QString::fromLatin1(family.name), name, hand);
