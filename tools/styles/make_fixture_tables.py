@@ -25,6 +25,7 @@ import os
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(HERE, "..", "..", "src", "styles", "data")
 Q = 480
+HEADER = "# Written by tools/styles/make_fixture_tables.py; table, key, provenance, text.\n"
 CODES = ["0", "1", "2", "3", "4", "151", "152"]
 
 # The bass quality groups shared by several styles, as the styles give them.
@@ -429,8 +430,10 @@ def main():
         if "drums" in rec and not rec["className"].endswith("Bluegrass"):
             rows += drum_rows(rec, rec["drums"])
         path = os.path.join(DATA, "tables", rec["className"] + ".tsv")
+        if written_by_another_tool(path):
+            continue
         with open(path, "w", encoding="utf-8") as out:
-            out.write("# Written by tools/styles/make_fixture_tables.py; table, key, provenance, text.\n")
+            out.write(HEADER)
             seen = set()
             for table, key, text in rows:
                 if (table, key, text) in seen:
@@ -438,6 +441,14 @@ def main():
                 seen.add((table, key, text))
                 prov = "quoted" if table == "groups" and group_table_is_quoted(rec) else "fixture"
                 out.write("\t".join([table, key, prov, text]) + "\n")
+
+
+def written_by_another_tool(path):
+    """A style's own table replaces its stand-in for good: never overwrite it."""
+    if not os.path.exists(path):
+        return False
+    with open(path, encoding="utf-8") as f:
+        return f.readline() != HEADER
 
 
 def group_table_is_quoted(rec):
