@@ -14,6 +14,10 @@ gfx::Font markerFeltWide(double sizePt) {
     return {QStringLiteral("Comic Neue"), sizePt, true, false};
 }
 
+gfx::Font systemBold(double sizePt) {
+    return {QStringLiteral("Nimbus Sans"), sizePt, true, false};
+}
+
 gfx::Font markerFeltThin(double sizePt) {
     return {QStringLiteral("Comic Neue"), sizePt, false, false};
 }

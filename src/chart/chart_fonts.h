@@ -10,5 +10,7 @@ gfx::Font helvetica(double sizePt);
 gfx::Font helveticaBold(double sizePt);
 gfx::Font markerFeltWide(double sizePt);
 gfx::Font markerFeltThin(double sizePt);
+// The bold system face of the diagram marks and position numbers.
+gfx::Font systemBold(double sizePt);
 
 }  // namespace chart

@@ -73,6 +73,7 @@ private:
     void wrap() {
         m_y = add(m_y, grid::kRowPitch * m_g.unitY);
         m_x = m_left;
+        m_handler.rowWrapped(m_y);
     }
     void overflowWrap() {
         if (beyond()) {

@@ -67,6 +67,8 @@ public:
     // A run of "Y", reported after the row moved down and any wrap.
     virtual void verticalSpace(int /*run*/, float /*x*/, float /*y*/) {}
     virtual void endSymbol(float /*x*/, float /*y*/) {}
+    // The cursor moved to the start of a new row whose bar lines start at y.
+    virtual void rowWrapped(float /*y*/) {}
 };
 
 // Walks a chart token string over the grid, one character at a time, and reports every

@@ -54,6 +54,11 @@ void SongCanvas::readSettings() {
     int total = own;
     if (!m_editMode) {
         m_chordFont = displayMode(m_settings.songViewFont);
+        m_showPlaybackLocation = m_settings.showPlaybackLocation;
+        m_isLeftHandedGuitar = m_settings.guitarChordsLeftHanded;
+        if (m_chordFont == 3) {
+            m_twoHandsChord = m_settings.pianoChordsTwoHands;
+        }
         total += model::valueOfGlobalTranspositionString(m_settings.transpositionPreference);
     }
     m_transposition = normalizedTranspositionOf(total);
@@ -127,6 +132,17 @@ void SongCanvas::drawHeader(const gfx::Rect& rect) {
 void SongCanvas::resetWalkState() {
     m_previousChord.clear();
     m_isFirstPositionInBar = true;
+    m_currentBarChordsCount = 0;
+    m_previousBarChordsCount = 0;
+    m_prePreviousBarChordsCount = 0;
+    m_previousBarPointX = 0;
+    m_chordCodeCursor = 0;
+    m_previousSlashChord.reset();
+    // A marker or piano chords left by an earlier pass (one that ended inside a bar)
+    // would draw a phantom box or stale diagrams at this pass's first bar line.
+    m_positionMarkerPoint.reset();
+    m_markedRows.clear();
+    m_pianoChordCodes.clear();
 }
 
 void SongCanvas::draw(gfx::Canvas& canvas, const gfx::Rect& rect) {
@@ -134,24 +150,31 @@ void SongCanvas::draw(gfx::Canvas& canvas, const gfx::Rect& rect) {
         return;
     }
     m_target = &canvas;
+    m_drawn = rect;
     readSettings();
     scaleAndSqueeze(rect);
     if (shouldDrawEditorSelection()) {
+        drawEditorSelection(rect);
         m_target = nullptr;
         return;
     }
     buildTextStyles();
     drawHeader(rect);
+    m_codes.reset();
+    if (isUsingChordDiagramFont()) {
+        checkIfChordCodesHaveBeenGenerated();
+        if (m_chordCodeStore) {
+            m_codes =
+                m_chordCodeStore->codesFor(ChordCodeKey::of(m_song, m_chordFont, m_twoHandsChord));
+        }
+    }
     resetWalkState();
     const WalkGrid grid{static_cast<float>(rect.x), static_cast<float>(rect.y), m_unitX, m_unitY};
+    m_leftEdge = static_cast<float>(rect.x + ChartLayoutGrid::kLeftMargin * m_unitX);
+    m_rightEdge = static_cast<float>(rect.x + ChartLayoutGrid::kRightLimit * m_unitX);
     walkChart(m_song.chordProgression, grid, *this);
+    drawChorusLabel(rect);
     m_target = nullptr;
-}
-
-void SongCanvas::barLineHook(float /*x*/, float /*y*/) {
-    // A new bar: a repeated chord inside it no longer counts.
-    m_previousChord.clear();
-    m_isFirstPositionInBar = true;
 }
 
 void SongCanvas::barLine(BarLineKind kind, float x, float y) {
@@ -188,6 +211,27 @@ void SongCanvas::cellSymbol(QChar token, float x, float y, bool small) {
     gfx::Canvas& canvas = *m_target;
     const double u = m_unitX;
     const double v = m_unitY;
+    switch (token.unicode()) {
+        case u'x':
+        case u'r':
+            // A repeat sign plays the last bars with chords again: skip their codes.
+            m_chordCodeCursor += token == u'x'
+                                     ? m_previousBarChordsCount
+                                     : m_prePreviousBarChordsCount + m_previousBarChordsCount;
+            m_currentBarChordsCount = m_previousBarChordsCount;
+            break;
+        case u'p':
+            if (m_isFirstPositionInBar) {
+                ++m_chordCodeCursor;
+            }
+            break;
+        case u'n':
+            ++m_currentBarChordsCount;
+            ++m_chordCodeCursor;
+            break;
+        default:
+            break;
+    }
     m_isFirstPositionInBar = false;
     switch (token.unicode()) {
         case u'x':

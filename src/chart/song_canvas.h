@@ -2,6 +2,7 @@
 
 #include "chart/chart_settings.h"
 #include "chart/chart_walk.h"
+#include "chart/chord_code_store.h"
 #include "gfx/canvas.h"
 #include "gfx/color.h"
 #include "gfx/font.h"
@@ -11,6 +12,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <QList>
+
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace chart {
@@ -48,9 +53,33 @@ public:
     // Glyphs and texts in white (night mode).
     void setWhiteFont(bool on) { m_whiteFont = on; }
     bool whiteFont() const { return m_whiteFont; }
-    // While rendering into a PDF: no squeeze.
+    // While rendering into a PDF: no squeeze, no playback highlight, no chorus label.
     void setPrinting(bool on) { m_isPrinting = on; }
     bool isPrinting() const { return m_isPrinting; }
+    // A loop selection is shown: the marked bars are boxed and the handles placed.
+    void setSelectionMode(bool on) { m_selectionMode = on; }
+    bool selectionMode() const { return m_selectionMode; }
+    // The label at the top right during playback ("Chorus 2/3"); empty for none.
+    void setChorusText(const QString& text) { m_chorusText = text; }
+    const QString& chorusText() const { return m_chorusText; }
+    // Fill of the playback highlight; none draws no box.
+    void setPositionMarkerColor(std::optional<gfx::Color> color) { m_positionMarkerColor = color; }
+    const std::optional<gfx::Color>& positionMarkerColor() const { return m_positionMarkerColor; }
+    // Where the diagram modes take their codes from; none draws chords without diagrams.
+    // Shared, so several views of one song share one generation.
+    void setChordCodeStore(std::shared_ptr<ChordCodeStore> store) {
+        m_chordCodeStore = std::move(store);
+    }
+    const std::shared_ptr<ChordCodeStore>& chordCodeStore() const { return m_chordCodeStore; }
+    // Called on the main thread when a background generation started by a pass has
+    // published its codes; the view redraws there.
+    void setRedrawRequest(std::function<void()> redraw) { m_redraw = std::move(redraw); }
+
+    // Editor cell selection: column (1 to 16) and row (from 1) of its two ends.
+    void setEditorSelection(int startColumn, int startRow, int endColumn, int endRow) {
+        m_selectionStart = {startColumn, startRow};
+        m_selectionEnd = {endColumn, endRow};
+    }
 
     // The vertical unit a pass at this width uses: the horizontal one, lowered so that a
     // chart taller than 424 design units fits, unless printing.
@@ -81,9 +110,22 @@ public:
     static bool drawChordQualityImage(gfx::Canvas& canvas, const QString& quality, int font,
                                       bool white, const gfx::Rect& rect, bool minorM);
 
+    // The three diagram members: one diagram of the code at `index` of `codes`.
+    void drawGuitarChord(int index, float x, float y, bool narrow, const QStringList& codes);
+    void drawUkuleleChord(int index, float x, float y, bool narrow, const QStringList& codes);
+    void drawPianoChord(int index, float x, float y, float barWidth, int chordsInBar, int position,
+                        bool twoHands, const QStringList& codes);
+
 protected:
     // Hooks for the interactive view; empty here.
+    // YES makes the pass draw only the editor's cell selection.
     virtual bool shouldDrawEditorSelection() const { return false; }
+    // Cell positions (column + 16 x (row - 1)) of the editor's vertical spaces.
+    virtual QList<int> editorSpaceYarray() const { return {}; }
+    // The walk met the playback marker: its rectangle (10 points wide) and the drawn one.
+    virtual void willDrawPositionMarker(const gfx::Rect& /*marker*/, const gfx::Rect& /*drawn*/) {}
+    // One part of a highlighted bar while a loop selection is shown, in drawing order.
+    virtual void addSelectionCircles(const gfx::Rect& /*bar*/) {}
 
 private:
     void readSettings();
@@ -91,6 +133,16 @@ private:
     void buildTextStyles();
     void drawHeader(const gfx::Rect& rect);
     void resetWalkState();
+    void drawEditorSelection(const gfx::Rect& rect);
+    void drawChorusLabel(const gfx::Rect& rect);
+    void checkIfChordCodesHaveBeenGenerated();
+    void drawHighlight(float barX, float barY);
+    void drawQueuedPianoChords(float barX);
+    void shiftMeasureChordCount();
+    void diagramStep(const ChordToken& chord, float x, float y);
+    void fillGuitarLike(int index, float x, float y, bool narrow, const QStringList& codes,
+                        bool ukulele);
+    void drawVerticalSpaceMark(int run, float x, float y);
     const gfx::Color& glyphColor() const;
     float font() const { return static_cast<float>(m_chordFont); }
     QString shownNote(const QString& note, bool bass) const;
@@ -115,6 +167,8 @@ private:
     void sizeMark(QChar token, float x, float y) override;
     void verticalSpace(int run, float x, float y) override;
     void endSymbol(float x, float y) override;
+    void positionMarker(float x, float y) override;
+    void rowWrapped(float y) override;
 
     model::Song m_song;
     QString m_playlist;
@@ -124,6 +178,17 @@ private:
     bool m_editMode = false;
     bool m_whiteFont = false;
     bool m_isPrinting = false;
+    bool m_selectionMode = false;
+    QString m_chorusText;
+    std::optional<gfx::Color> m_positionMarkerColor;
+    std::shared_ptr<ChordCodeStore> m_chordCodeStore;
+    std::function<void()> m_redraw;
+    struct Cell {
+        int column = 0;
+        int row = 0;
+    };
+    Cell m_selectionStart;
+    Cell m_selectionEnd;
 
     // Written by every pass.
     int m_chordFont = 0;
@@ -142,6 +207,23 @@ private:
     TextStyle m_customEditedAltQualityStyle;
     QString m_previousChord;
     bool m_isFirstPositionInBar = true;
+    bool m_showPlaybackLocation = false;
+    bool m_isLeftHandedGuitar = false;
+    bool m_twoHandsChord = false;
+    gfx::Rect m_drawn;
+    float m_rightEdge = 0;
+    float m_leftEdge = 0;
+    // The playback marker of this pass and the rows the marked bar has run over since.
+    std::optional<gfx::Point> m_positionMarkerPoint;
+    QList<float> m_markedRows;
+    QStringList m_pianoChordCodes;  // "code***index***y" of the bar being queued
+    int m_currentBarChordsCount = 0;
+    int m_previousBarChordsCount = 0;
+    int m_prePreviousBarChordsCount = 0;
+    float m_previousBarPointX = 0;
+    int m_chordCodeCursor = 0;
+    std::optional<QString> m_previousSlashChord;
+    std::shared_ptr<const QStringList> m_codes;
     gfx::Canvas* m_target = nullptr;  // the canvas of the running pass, not owned
 };
 

@@ -5,6 +5,7 @@
 #include "model/catalogues.h"
 #include "model/keys.h"
 
+#include <algorithm>
 #include <array>
 
 namespace chart {
@@ -131,11 +132,53 @@ void SongCanvas::chord(const ChordToken& chord, float x, float y) {
     if (!chord.bass.isEmpty()) {
         const QString bass = shownNote(chord.bass, true);
         name += bass;
+        // An invisible root over the same bass repeats the chord before it.
+        const QString slash = chord.quality + bass;
+        if (chord.root == QStringLiteral("W") && m_previousSlashChord == slash) {
+            m_chordCodeCursor = std::max(0, m_chordCodeCursor - 1);
+        } else {
+            m_previousSlashChord = slash;
+        }
         drawInversion(bass, x, y, chord.small, chord.alternate, chord.quality.size());
+    } else {
+        m_previousSlashChord.reset();
+    }
+    if (!chord.complete) {
+        return;
     }
     if (!chord.alternate) {
+        // A chord repeated inside its bar takes no code of its own.
+        if (name == m_previousChord) {
+            m_chordCodeCursor = std::max(0, m_chordCodeCursor - 1);
+        }
         m_previousChord = name;
+        diagramStep(chord, x, y);
     }
+}
+
+void SongCanvas::diagramStep(const ChordToken& chord, float x, float y) {
+    if (!isUsingChordDiagramFont() || !m_codes || m_codes->isEmpty()) {
+        return;
+    }
+    const QStringList& codes = *m_codes;
+    const int n = m_chordCodeCursor;
+    if (n < 0 || n >= codes.size()) {
+        return;
+    }
+    switch (m_chordFont) {
+        case 7:
+            drawUkuleleChord(n, x, y, chord.small, codes);
+            break;
+        case 2:
+            drawGuitarChord(n, x, y, chord.small, codes);
+            break;
+        default:
+            m_pianoChordCodes.append(codes.at(n) +
+                                     QStringLiteral("***%1***%2").arg(n).arg(double(y), 0, 'f', 6));
+            break;
+    }
+    ++m_currentBarChordsCount;
+    m_chordCodeCursor = n + 1;
 }
 
 void SongCanvas::drawRoot(const QString& root, float x, float y, bool narrow, bool alternate) {

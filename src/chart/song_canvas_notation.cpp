@@ -116,7 +116,7 @@ void SongCanvas::sizeMark(QChar token, float x, float y) {
     }
 }
 
-void SongCanvas::verticalSpace(int run, float x, float y) {
+void SongCanvas::drawVerticalSpaceMark(int run, float x, float y) {
     if (!m_editMode || run < 1 || run > 3) {
         return;
     }

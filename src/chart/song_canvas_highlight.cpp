@@ -1,0 +1,181 @@
+// The playback highlight, the bar-line hook, the chorus label and the editor's
+// selection-only pass.
+#include "chart/song_canvas.h"
+
+#include "glyphs/glyph_kit.h"
+
+#include <cmath>
+
+namespace chart {
+namespace {
+
+using Kit = glyphs::ZuzaDazazIzi;
+
+constexpr int kSelectionRows = 12;
+constexpr int kCellsPerRow = 16;
+
+}  // namespace
+
+void SongCanvas::positionMarker(float x, float y) {
+    if (m_showPlaybackLocation || m_selectionMode) {
+        m_positionMarkerPoint = gfx::Point{x, y};
+        m_markedRows = {y};
+    }
+    const double v = m_unitY;
+    willDrawPositionMarker({x, y - 10 * v, 10, 53 * v}, m_drawn);
+}
+
+void SongCanvas::rowWrapped(float y) {
+    if (m_positionMarkerPoint) {
+        m_markedRows.append(y);
+    }
+}
+
+void SongCanvas::verticalSpace(int run, float x, float y) {
+    // The rest of the row moved down; a box still open on it follows.
+    if (m_positionMarkerPoint && !m_markedRows.isEmpty()) {
+        m_markedRows.last() = y;
+    }
+    drawVerticalSpaceMark(run, x, y);
+}
+
+void SongCanvas::barLineHook(float x, float y) {
+    if (m_positionMarkerPoint) {
+        drawHighlight(x, y);
+    }
+    // A new bar: a repeated chord inside it no longer counts.
+    m_previousChord.clear();
+    m_isFirstPositionInBar = true;
+    shiftMeasureChordCount();
+    if (m_chordFont == 3) {
+        drawQueuedPianoChords(x);
+    }
+}
+
+void SongCanvas::drawHighlight(float barX, float barY) {
+    const gfx::Point marker = *m_positionMarkerPoint;
+    m_positionMarkerPoint.reset();
+    if (m_isPrinting || marker.x <= 0 || marker.y <= 0) {
+        return;
+    }
+    const double u = m_unitX;
+    const double h = ChartLayoutGrid::kBarLineHeight * m_unitY;
+    const double rowEnd = m_rightEdge + 16 * u;
+    // A bar that ran over the end of its row is boxed on every row it covers, so the box
+    // never lies over the bars that open the next row.
+    QList<gfx::Rect> parts;
+    if (m_markedRows.size() <= 1) {
+        parts.append({marker.x, barY, std::max(0.0, barX - marker.x), h});
+    } else {
+        parts.append({marker.x, m_markedRows.first(), std::max(0.0, rowEnd - marker.x), h});
+        for (qsizetype i = 1; i + 1 < m_markedRows.size(); ++i) {
+            parts.append({m_leftEdge, m_markedRows.at(i), rowEnd - m_leftEdge, h});
+        }
+        if (barX > m_leftEdge) {
+            parts.append({m_leftEdge, barY, barX - m_leftEdge, h});
+        }
+    }
+    gfx::Canvas& canvas = *m_target;
+    canvas.save();
+    canvas.setBlendMode(m_whiteFont ? gfx::BlendMode::Lighten : gfx::BlendMode::Darken);
+    for (const gfx::Rect& part : parts) {
+        Kit::drawMeasureHighlight(canvas, part, m_positionMarkerColor);
+    }
+    canvas.restore();
+    if (m_selectionMode) {
+        for (const gfx::Rect& part : parts) {
+            addSelectionCircles(part);
+        }
+    }
+    m_markedRows.clear();
+}
+
+void SongCanvas::shiftMeasureChordCount() {
+    if (m_currentBarChordsCount != 0) {
+        m_prePreviousBarChordsCount = m_previousBarChordsCount;
+        m_previousBarChordsCount = m_currentBarChordsCount;
+        m_currentBarChordsCount = 0;
+    }
+}
+
+void SongCanvas::drawQueuedPianoChords(float barX) {
+    if (m_previousBarPointX != 0) {
+        float width = barX - m_previousBarPointX;
+        if (width < 0) {
+            width = static_cast<float>(m_rightEdge - m_previousBarPointX + 16 * m_unitX);
+        }
+        const QStringList queue = m_pianoChordCodes;
+        const int count = static_cast<int>(queue.size());
+        const QStringList codes = m_codes ? *m_codes : QStringList();
+        for (int i = 0; i < count; ++i) {
+            const QStringList fields = queue.at(i).split(QStringLiteral("***"));
+            if (fields.size() != 3) {
+                continue;
+            }
+            drawPianoChord(fields.at(1).toInt(), m_previousBarPointX, fields.at(2).toFloat(), width,
+                           count, i, m_twoHandsChord, codes);
+        }
+        m_pianoChordCodes.clear();
+    }
+    m_previousBarPointX = barX;
+}
+
+void SongCanvas::drawChorusLabel(const gfx::Rect& rect) {
+    if (m_chorusText.isEmpty() || m_isPrinting) {
+        return;
+    }
+    const double u = m_unitX;
+    gfx::Canvas& canvas = *m_target;
+    const gfx::TextMetrics metrics = canvas.measureText(m_chorusText, m_symbolStyle.font);
+    const gfx::Rect box{rect.x + rect.width - metrics.width - 2 * u, rect.y, metrics.width + 2 * u,
+                        0.8 * metrics.height()};
+    Kit::drawMeasureHighlight(canvas, box, Kit::chorusTextBackgroundColor());
+    canvas.setFillColor(Kit::mainTintColor());
+    canvas.drawText(m_chorusText, {box.x + u, rect.y - 2 * u}, m_symbolStyle.font);
+}
+
+void SongCanvas::checkIfChordCodesHaveBeenGenerated() {
+    if (!m_chordCodeStore) {
+        return;
+    }
+    const ChordCodeKey key = ChordCodeKey::of(m_song, m_chordFont, m_twoHandsChord);
+    if (!m_chordCodeStore->codesFor(key)->isEmpty()) {
+        return;
+    }
+    m_chordCodeStore->request(key, m_redraw);
+}
+
+void SongCanvas::drawEditorSelection(const gfx::Rect& rect) {
+    Cell first = m_selectionStart;
+    Cell last = m_selectionEnd;
+    if (last.row < first.row || (last.row == first.row && last.column < first.column)) {
+        std::swap(first, last);
+    }
+    const double u = m_unitX;
+    const double v = m_unitY;
+    const QList<int> spaces = editorSpaceYarray();
+    for (int r = 1; r <= kSelectionRows; ++r) {
+        for (int c = 1; c <= kCellsPerRow; ++c) {
+            const bool selected =
+                (r > first.row && r < last.row) ||
+                (r == first.row && r != last.row && c >= first.column) ||
+                (r == last.row && r != first.row && c <= last.column) ||
+                (r == first.row && r == last.row && c >= first.column && c <= last.column);
+            if (!selected) {
+                continue;
+            }
+            double offset = 0;
+            for (const int e : spaces) {
+                if (kCellsPerRow * (r - 1) + c >= e) {
+                    offset = std::trunc(offset + 20 * v);
+                }
+            }
+            Kit::drawMeasureHighlight(
+                *m_target,
+                {rect.x + (19 * c - 7) * u, rect.y + (48.3 * r - 14) * v + offset, 20 * u, 40 * v},
+                Kit::mainTintColor());
+        }
+    }
+}
+
+}  // namespace chart
