@@ -58,11 +58,10 @@ QStringList BassLines::linesFor(const QString& prefix, const QString& code, cons
     QStringList found = lines.value(keyTried);
     if (found.isEmpty())
         found = lines.value(prefix + code + QStringLiteral("root"));
-    // A table that keeps its lines only in two-bar pairs still has a line to play.
-    if (found.isEmpty())
-        found = lines.value(prefix + code + group + QStringLiteral("A"));
-    if (found.isEmpty())
-        found = lines.value(prefix + code + QStringLiteral("rootA"));
+    // A two-bar table keeps its "root" lines in pairs too: the bar's own letter,
+    // so an unlisted quality still plays the A or B line of its bar.
+    if (found.isEmpty() && !suffix.isEmpty())
+        found = lines.value(prefix + code + QStringLiteral("root") + suffix);
     return found;
 }
 

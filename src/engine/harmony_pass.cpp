@@ -1,6 +1,7 @@
 #include "engine/harmony_pass.h"
 
 #include "engine/bar_check.h"
+#include "engine/midi_event_reader.h"
 #include "engine/midi_text.h"
 #include "foundation/localization.h"
 #include "model/keys.h"
@@ -8,6 +9,14 @@
 namespace engine {
 
 namespace {
+
+// Only a pickup that, with the chosen entry, lasts the 720 ticks of three eighths
+// belongs in front of it; any other would push the harmony off the bar lines.
+bool pickupFillsThreeEighths(const QString& pickup, const QString& entry) {
+    const auto lead = readMidiEvents(dataBytesFromString(pickup));
+    const auto body = readMidiEvents(dataBytesFromString(entry));
+    return lead.ok() && body.ok() && lead->lengthTicks + body->lengthTicks == 720;
+}
 
 // The 80-tick filler before a section change is taken out of the next pattern's
 // first delta, so the comping stays on the bar lines of the other parts.
@@ -108,10 +117,11 @@ bool HarmonyPass::append(QByteArray& track, const PerformanceBar& performanceBar
     const model::Measure& bar = performanceBar.bar;
     const int code = chord.cells;
     const QString& meter = bar.timeSignature;
-    if (meter.endsWith(QLatin1Char('8')) && meter != u"68" && code == 152 &&
-        !part.pickupBeat().contains(QLatin1String("83 60"))) {
-        appendDataBytes(track, part.pickupBeat());
-    }
+    // In x/8 bars a lone second half-beat chord may need the pickup in front of
+    // it to fill its three eighths; where it is placed is kept, whether is known
+    // once the entry is chosen.
+    const bool pickupMayLead = meter.endsWith(QLatin1Char('8')) && meter != u"68" && code == 152;
+    const qsizetype pickupAt = track.size();
     const int counter = m_gen.m_chorusCounter;
     const bool head = counter < 2 || counter == m_gen.m_choruses;
     QString prefix, tran;
@@ -208,6 +218,8 @@ bool HarmonyPass::append(QByteArray& track, const PerformanceBar& performanceBar
     }
     if (fillerWritten)
         pattern = withoutLeadingTicks(pattern, 80);
+    if (pickupMayLead && pickupFillsThreeEighths(part.pickupBeat(), pattern))
+        track.insert(pickupAt, dataBytesFromString(part.pickupBeat()));
     appendDataBytes(track, pattern);
     return true;
 }

@@ -1,0 +1,219 @@
+// Checks of the Latin and pop style tables that the shared checker does not
+// make: velocities and registers each style fixes, the time-keeping figure of
+// every groove, repeated alternatives, and the Bluegrass layer in a real song.
+#include "engine/midi_event_reader.h"
+#include "engine/midi_generator.h"
+#include "engine/midi_text.h"
+#include "styles/style_catalog.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+namespace {
+
+using Table = std::map<QString, QStringList>;
+
+// rhythms, lines or grooves of a style, key -> alternatives in file order.
+Table tableOf(const QString& style, const QString& table) {
+    Table out;
+    for (const auto& row : styles::patternRows(style))
+        if (row.table == table)
+            out[row.key].append(row.text);
+    return out;
+}
+
+bool writtenForItsStyle(const QString& style) {
+    for (const auto& row : styles::patternRows(style))
+        if (row.provenance == "fixture")
+            return false;
+    return true;
+}
+
+// Placeholders as notes for a root of C: m1..m5 become 60..64, R<hh> hh.
+std::vector<engine::MidiEvent> eventsOf(QString text) {
+    static const QRegularExpression voice("[mq]([1-5])");
+    static const QRegularExpression bass("R([0-9A-F]{2})");
+    text.replace(bass, "\\1");
+    for (int i = 1; i <= 5; ++i)
+        text.replace(QStringLiteral("m%1").arg(i), QString::number(0x3B + i, 16));
+    const auto list = engine::readMidiEvents(engine::dataBytesFromString(text));
+    EXPECT_TRUE(list.ok()) << text.toStdString();
+    return list.ok() ? list->events : std::vector<engine::MidiEvent>{};
+}
+
+int velocityOf(const engine::MidiEvent& e) {
+    return e.data.size() == 2 ? static_cast<quint8>(e.data[1]) : 0;
+}
+
+std::vector<engine::MidiEvent> soundingOnsets(const QString& text) {
+    std::vector<engine::MidiEvent> out;
+    for (const auto& e : eventsOf(text))
+        if (e.isNoteOn() && velocityOf(e) > 2)
+            out.push_back(e);
+    return out;
+}
+
+// The styles this family writes; each row says which alternatives its
+// description allows to repeat within a key.
+struct StyleCase {
+    const char* style;
+    std::set<QString> repeatsAllowed;
+};
+const StyleCase kStyles[] = {
+    {"PopRock", {}},
+    {"PopFunk", {}},
+};
+
+TEST(LatinPopTables, AlternativesOfAKeyDifferUnlessTheStyleRepeatsThem) {
+    for (const auto& c : kStyles) {
+        SCOPED_TRACE(c.style);
+        ASSERT_TRUE(writtenForItsStyle(c.style));
+        for (const char* table : {"rhythms", "lines", "grooves"}) {
+            for (const auto& [key, texts] : tableOf(c.style, table)) {
+                if (c.repeatsAllowed.count(key))
+                    continue;
+                const std::set<QString> distinct(texts.begin(), texts.end());
+                EXPECT_EQ(distinct.size(), static_cast<size_t>(texts.size()))
+                    << table << " " << key.toStdString();
+            }
+        }
+    }
+}
+
+// Every bass line that sounds on the chord's first beat sounds its root
+// (written for C); lines that open with a rest lead into the next root.
+TEST(LatinPopTables, BassLinesOpenOnTheRoot) {
+    for (const auto& c : kStyles) {
+        SCOPED_TRACE(c.style);
+        for (const auto& [key, texts] : tableOf(c.style, "lines")) {
+            for (const QString& text : texts) {
+                const auto onsets = soundingOnsets(text);
+                if (onsets.empty() || onsets.front().tick != 0)
+                    continue;
+                EXPECT_EQ(onsets.front().note() % 12, 0) << key.toStdString();
+            }
+        }
+    }
+}
+
+// The time-keeping figure: a note of the given set on every step of each bar.
+struct Timekeeper {
+    const char* style;
+    const char* keyPrefix;  // grooves whose key starts with it ("" for all)
+    std::set<int> notes;
+    int step;
+};
+const Timekeeper kTimekeepers[] = {
+    {"PopRock", "", {0x2A, 0x2E}, 240},
+    {"PopFunk", "", {0x2A, 0x2E}, 240},
+};
+
+TEST(LatinPopTables, EveryGrooveKeepsTheStyleTimekeeper) {
+    for (const auto& t : kTimekeepers) {
+        SCOPED_TRACE(t.style);
+        for (const auto& [key, texts] : tableOf(t.style, "grooves")) {
+            if (!key.startsWith(t.keyPrefix))
+                continue;
+            for (const QString& text : texts) {
+                std::set<quint32> struck;
+                quint32 length = 0;
+                for (const auto& e : eventsOf(text)) {
+                    length = e.tick;
+                    if (e.isNoteOn() && t.notes.count(e.note()))
+                        struck.insert(e.tick);
+                }
+                for (quint32 tick = 0; tick + t.step <= length; tick += t.step)
+                    EXPECT_TRUE(struck.count(tick)) << key.toStdString() << " at " << tick;
+            }
+        }
+    }
+}
+
+TEST(LatinPopTables, RockVelocitiesRegistersAndSplitBeats) {
+    const Table lines = tableOf("PopRock", "lines");
+    for (const auto& [key, texts] : lines) {
+        for (int i = 0; i < texts.size(); ++i) {
+            for (const auto& e : soundingOnsets(texts[i])) {
+                EXPECT_EQ(velocityOf(e), key == "0" ? 100 : 127) << key.toStdString();
+                // Alternative 0 in the upper octave, alternative 1 an octave lower.
+                EXPECT_EQ(e.note(), key == "0" || i == 1 ? 24 : 36) << key.toStdString();
+            }
+        }
+    }
+    const Table rhythms = tableOf("PopRock", "rhythms");
+    EXPECT_EQ(rhythms.at("151"), rhythms.at("152"));
+    EXPECT_EQ(rhythms.at("p151"), rhythms.at("p152"));
+    EXPECT_EQ(rhythms.at("p1"), rhythms.at("1"));
+    for (const auto& [key, texts] : rhythms) {
+        for (const QString& text : texts) {
+            for (const auto& e : soundingOnsets(text)) {
+                EXPECT_EQ(velocityOf(e), 100) << key.toStdString();
+                EXPECT_LE(e.note(), 0x3F) << "m5 is not used: " << key.toStdString();
+            }
+        }
+    }
+    const auto final = engine::readMidiEvents(engine::dataBytesFromString(
+        QString(rhythms.at("0").front()).replace(QRegularExpression("m([1-4])"), "3\\1")));
+    ASSERT_TRUE(final.ok());
+    EXPECT_EQ(final->lengthTicks, 3860u);
+}
+
+struct Generated {
+    engine::MemorySettingsStore settings;
+    engine::MidiGenerator generator{styles::builtinStyles(), settings};
+    std::optional<QByteArray> file;
+
+    Generated(const QString& style, const QString& chart) {
+        model::Song song;
+        song.title = "Layer";
+        song.keySignature = "C";
+        song.chordProgression = chart;
+        generator.setSong(song);
+        generator.setStyle(style);
+        generator.setTempo(160);
+        generator.setChoruses(1);
+        generator.setRandomSeed(11);
+        file = generator.generateMidiData();
+    }
+
+    QByteArray track(int index) const {
+        qsizetype i = 14;
+        for (int n = 0; i + 8 <= file->size(); ++n) {
+            const auto* p = reinterpret_cast<const quint8*>(file->constData() + i + 4);
+            const qsizetype length = (p[0] << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+            if (n == index)
+                return file->mid(i + 8, length);
+            i += 8 + length;
+        }
+        return {};
+    }
+};
+
+TEST(LatinPopTables, BluegrassPlaysTheLayerOnChannel8AndNoDrums) {
+    Generated song("Pop-Bluegrass", "[T44C |F G7 |T34C |n |C Z");
+    ASSERT_TRUE(song.file.has_value());
+    const QByteArray drums = song.track(3);
+    EXPECT_TRUE(drums.contains(QByteArray::fromHex("00C76B")));
+    const auto events = engine::readMidiEvents(drums);
+    ASSERT_TRUE(events.ok());
+    int layerOnsets = 0;
+    for (const auto& e : events->events) {
+        if (e.isNoteOn() && e.channel() == 10) {
+            // Only the silent count-in beat may sit on the drum channel.
+            EXPECT_EQ(velocityOf(e), 0) << "drum note " << e.note() << " at " << e.tick;
+        }
+        if ((e.status & 0xF0) == 0xC0)
+            EXPECT_TRUE(e.channel() == 10 || (e.channel() == 8 && e.note() == 0x6B));
+        if ((e.status & 0xF0) == 0xB0)
+            EXPECT_EQ(e.channel(), 10) << "channel 8 gets no controller";
+        if (e.isNoteOn() && e.channel() == 8 && velocityOf(e) > 1)
+            ++layerOnsets;
+    }
+    EXPECT_GT(layerOnsets, 0);
+}
+
+}  // namespace
