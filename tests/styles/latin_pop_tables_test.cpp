@@ -66,6 +66,12 @@ struct StyleCase {
 const StyleCase kStyles[] = {
     {"PopRock", {}},
     {"PopFunk", {}},
+    {"LatinArgentinaTango",
+     {"4A", "4B", "2root", "2root5", "2root#5", "2rootb5", "3root5", "3root#5", "3rootb5", "4root5",
+      "4root#5", "4rootb5"}},
+    {"LatinBrazilBossaAcoustic", {}},
+    {"LatinBrazilBossaElectric", {}},
+    {"LatinBrazilSamba", {"p4A", "p4B", "p3A", "p3B", "p2A", "4A", "4B", "3A", "3B", "2B"}},
 };
 
 TEST(LatinPopTables, AlternativesOfAKeyDifferUnlessTheStyleRepeatsThem) {
@@ -110,6 +116,9 @@ struct Timekeeper {
 const Timekeeper kTimekeepers[] = {
     {"PopRock", "", {0x2A, 0x2E}, 240},
     {"PopFunk", "", {0x2A, 0x2E}, 240},
+    {"LatinBrazilBossaAcoustic", "", {0x46}, 240},
+    {"LatinBrazilBossaElectric", "", {0x46}, 240},
+    {"LatinBrazilSamba", "", {0x33, 0x2A, 0x31}, 240},
 };
 
 TEST(LatinPopTables, EveryGrooveKeepsTheStyleTimekeeper) {
@@ -130,6 +139,44 @@ TEST(LatinPopTables, EveryGrooveKeepsTheStyleTimekeeper) {
                     EXPECT_TRUE(struck.count(tick)) << key.toStdString() << " at " << tick;
             }
         }
+    }
+}
+
+quint32 lengthOf(QString text) {
+    text.replace(QRegularExpression("[mqR]([0-9A-F]{1,2})"), "30");
+    const auto list = engine::readMidiEvents(engine::dataBytesFromString(text));
+    return list.ok() ? list->lengthTicks : 0;
+}
+
+// Lengths the shared checker leaves open: final chords that ring on and split
+// beats of parts that lead by an eighth.
+TEST(LatinPopTables, FinalChordsAndSplitBeatsLastWhatTheirStyleSays) {
+    struct Case {
+        const char* style;
+        const char* table;
+        const char* key;
+        quint32 ticks;
+    };
+    const Case cases[] = {
+        {"PopRock", "rhythms", "0", 3860},
+        {"PopRock", "lines", "0", 3840},
+        {"PopFunk", "rhythms", "0", 3860},
+        {"LatinArgentinaTango", "rhythms", "0A", 3840},
+        {"LatinArgentinaTango", "rhythms", "151", 720},
+        {"LatinBrazilBossaAcoustic", "rhythms", "0", 4080},
+        {"LatinBrazilBossaAcoustic", "rhythms", "151", 960},
+        {"LatinBrazilBossaElectric", "rhythms", "152", 480},
+        {"LatinBrazilSamba", "rhythms", "0B", 4080},
+        {"LatinBrazilSamba", "rhythms", "p152n", 480},
+        {"LatinBrazilSamba", "lines", "151root", 720},
+        {"LatinBrazilSamba", "lines", "0", 3840},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.style) + " " + c.key);
+        const Table table = tableOf(c.style, c.table);
+        ASSERT_TRUE(table.count(c.key));
+        for (const QString& text : table.at(c.key))
+            EXPECT_EQ(lengthOf(text), c.ticks);
     }
 }
 

@@ -17,11 +17,16 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import groups  # noqa: E402
+import brazil  # noqa: E402
 import funk  # noqa: E402
 import rock  # noqa: E402
 
 HEADER = "# Written by tools/styles/latin_pop/make_tables.py; table, key, provenance, text.\n"
 STYLES = {
+    "LatinArgentinaTango": brazil.tango,
+    "LatinBrazilBossaAcoustic": brazil.bossa_acoustic,
+    "LatinBrazilBossaElectric": brazil.bossa_electric,
+    "LatinBrazilSamba": brazil.samba,
     "PopFunk": funk.table,
     "PopRock": rock.table,
 }

@@ -22,8 +22,10 @@ def vlq(value):
     return " ".join("%02X" % b for b in out)
 
 
-def text(notes, length, channel, filler="32"):
-    """Event text of `notes` lasting exactly `length` ticks on `channel` (1-16)."""
+def text(notes, length, channel, filler="32", running=False):
+    """Event text of `notes` lasting exactly `length` ticks on `channel` (1-16);
+    `running` leaves out a status byte equal to the one before it at the same
+    tick (chord notes and strokes that start or stop together)."""
     on, off = 0x90 + channel - 1, 0x80 + channel - 1
     events = []
     for order, (start, dur, token, vel) in enumerate(notes):
@@ -32,11 +34,16 @@ def text(notes, length, channel, filler="32"):
         events.append((start, 1, order, on, token, vel))
         events.append((start + dur, 0, order, off, token, 0))
     events.sort(key=lambda e: (e[0], e[1], e[2]))
-    out, now = [], 0
+    out, now, last = [], 0, None
     for tick, _, _, status, token, vel in events:
-        out.append("%s %02X %s %02X" % (vlq(tick - now), status, token, vel))
-        now = tick
+        if running and status == last and tick == now:
+            out.append("%s %s %02X" % (vlq(tick - now), token, vel))
+        else:
+            out.append("%s %02X %s %02X" % (vlq(tick - now), status, token, vel))
+        now, last = tick, status
     if now < length:
+        if filler is None:
+            raise ValueError("an entry of %d ticks ends at %d" % (length, now))
         out.append("00 %02X %s 00 %s %02X %s 00" % (on, filler, vlq(length - now), off, filler))
     return " ".join(out)
 
@@ -83,9 +90,50 @@ class Table:
     def quoted(self, table, key, texts):
         self.add(table, key, texts, "quoted")
 
+    def quote(self, marks):
+        """Marks the rows the style's description gives word for word:
+        {(table, key): [alternative indices]}."""
+        count = {}
+        for i, (table, key, prov, t) in enumerate(self.rows):
+            n = count.get((table, key), 0)
+            count[(table, key)] = n + 1
+            if n in marks.get((table, key), []):
+                self.rows[i] = (table, key, "quoted", t)
+
     def keys(self, table):
         seen = []
         for t, k, _, _ in self.rows:
             if t == table and k not in seen:
                 seen.append(k)
         return seen
+
+
+def strokes(spec, length, velocity=0x6E, voices=5, channel=1):
+    """Chord strokes: every voice struck together. `spec` holds (start, length)
+    pairs, (start, length, velocity), ("q", start, length) for the second
+    voicing, or ("f", start) for the silent filler (m1 at velocity 1) that
+    takes the entry to its end."""
+    notes = []
+    for item in spec:
+        if item[0] == "f":
+            notes.append((item[1], length - item[1], "m1", 0x01))
+            continue
+        letter = "m"
+        if item[0] == "q":
+            letter, item = "q", item[1:]
+        vel = item[2] if len(item) > 2 else velocity
+        for i in range(1, voices + 1):
+            notes.append((item[0], item[1], "%s%d" % (letter, i), vel))
+    return text(notes, length, channel, filler=None, running=True)
+
+
+def drums(hits, length, filler="24"):
+    """Drum strokes (start, length, note, velocity), written in the order a bar
+    reads: by start, then by note number; running status throughout."""
+    hits = sorted(hits, key=lambda h: (h[0], int(h[2], 16)))
+    return text(hits, length, 10, filler=filler, running=True)
+
+
+def cut(hits, length):
+    """The beginning of a longer bar up to `length`, notes clipped at the bar line."""
+    return [(s, min(d, length - s), n, v) for s, d, n, v in hits if s < length]
