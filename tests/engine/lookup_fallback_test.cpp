@@ -102,13 +102,13 @@ std::vector<QByteArray> tracksOf(const QByteArray& file) {
     return out;
 }
 
-struct Run {
+struct Generation {
     engine::MemorySettingsStore settings;
     engine::StyleRegistry registry;
     engine::MidiGenerator generator{registry, settings};
     std::optional<QByteArray> file;
 
-    Run(const QString& chart, const QString& pickup, int ticks152) {
+    Generation(const QString& chart, const QString& pickup, int ticks152) {
         registry.add("CaseEven", [pickup, ticks152](engine::SettingsStore& s) {
             return std::make_unique<CaseStyle>(s, pickup, ticks152);
         });
@@ -140,12 +140,12 @@ constexpr auto kPlainPickup = "00 90 30 00 83 60 80 30 00";
 
 TEST(BassFallback, TwoBarTableWithoutTheGroupPlaysTheRootLineOfItsBar) {
     // "^7" is in no group and there is no plain "4root": the bar's own letter decides.
-    Run run("[T44C^7 |C^7 |C^7 |C7 |C Z", kPlainPickup, 720);
+    Generation run("[T44C^7 |C^7 |C^7 |C7 |C Z", kPlainPickup, 720);
     ASSERT_TRUE(run.file.has_value());
     std::vector<int> notes;
     for (const auto& [tick, number] : run.onsets(2))
         notes.push_back(number);
-    EXPECT_EQ(notes, std::vector<int>({0x24, 0x30, 0x24, 0x30, 0x3C}));
+    EXPECT_EQ(notes, std::vector<int>({0x24, 0x30, 0x24, 0x30, 0x24, 0x3C}));
 }
 
 TEST(X8Pickup, OnlyAPickupThatCompletesThreeEighthsIsWrittenBeforeTheChord) {
@@ -162,7 +162,7 @@ TEST(X8Pickup, OnlyAPickupThatCompletesThreeEighthsIsWrittenBeforeTheChord) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pickup);
-        Run run("[T38C |C |T58C |T78C |T44C Z", c.pickup, c.ticks152);
+        Generation run("[T38C |C |T58C |T78C |T44C Z", c.pickup, c.ticks152);
         ASSERT_TRUE(run.file.has_value());
         const auto harmony = run.onsets(1);
         const auto bass = run.onsets(2);

@@ -72,6 +72,16 @@ const StyleCase kStyles[] = {
     {"LatinBrazilBossaAcoustic", {}},
     {"LatinBrazilBossaElectric", {}},
     {"LatinBrazilSamba", {"p4A", "p4B", "p3A", "p3B", "p2A", "4A", "4B", "3A", "3B", "2B"}},
+    {"LatinCubaBolero",
+     {"1root", "1root5", "1root#5", "1rootb5", "1n", "2root", "2root5", "2root#5", "2rootb5", "2A",
+      "2B", "3root", "3root5", "3root#5", "3rootb5", "4root", "4root5", "4root#5", "4rootb5"}},
+    {"LatinCubaChaChaCha",
+     {"1root",     "1root5",  "1root#5",  "1rootb5",   "151root",   "151root5", "151root#5",
+      "151rootb5", "152root", "152root5", "152root#5", "152rootb5", "1n",       "2n",
+      "3n",        "4n",      "151n",     "152n",      "2root",     "3root",    "3B"}},
+    // Son Montuno repeats most bass lines to weigh the tumbao draws ("lines*").
+    {"LatinCubaSonMontuno23", {"lines*", "2A"}},
+    {"LatinCubaSonMontuno32", {"lines*", "2B"}},
 };
 
 TEST(LatinPopTables, AlternativesOfAKeyDifferUnlessTheStyleRepeatsThem) {
@@ -79,6 +89,8 @@ TEST(LatinPopTables, AlternativesOfAKeyDifferUnlessTheStyleRepeatsThem) {
         SCOPED_TRACE(c.style);
         ASSERT_TRUE(writtenForItsStyle(c.style));
         for (const char* table : {"rhythms", "lines", "grooves"}) {
+            if (c.repeatsAllowed.count(QString(table) + "*"))
+                continue;
             for (const auto& [key, texts] : tableOf(c.style, table)) {
                 if (c.repeatsAllowed.count(key))
                     continue;
@@ -90,17 +102,36 @@ TEST(LatinPopTables, AlternativesOfAKeyDifferUnlessTheStyleRepeatsThem) {
     }
 }
 
-// Every bass line that sounds on the chord's first beat sounds its root
-// (written for C); lines that open with a rest lead into the next root.
-TEST(LatinPopTables, BassLinesOpenOnTheRoot) {
+// Ticks the style's bass runs ahead of the drums (0 on the beat, 480 a beat ahead).
+int bassLead(const QString& style) {
+    const auto* record = styles::findStyleRecord(style);
+    const int pickup = record && record->bass ? record->bass->pickupTicks : -1;
+    return pickup < 0 ? 0 : 480 - pickup;
+}
+
+// Whatever bass note sounds on the chord's first beat is its root (written
+// for C); lines that rest there lead into it.
+TEST(LatinPopTables, BassLinesSoundTheRootOnTheChordsFirstBeat) {
     for (const auto& c : kStyles) {
         SCOPED_TRACE(c.style);
+        const quint32 beat = static_cast<quint32>(bassLead(c.style));
         for (const auto& [key, texts] : tableOf(c.style, "lines")) {
             for (const QString& text : texts) {
-                const auto onsets = soundingOnsets(text);
-                if (onsets.empty() || onsets.front().tick != 0)
-                    continue;
-                EXPECT_EQ(onsets.front().note() % 12, 0) << key.toStdString();
+                std::map<int, quint32> struck;
+                int sounding = -1;
+                for (const auto& e : eventsOf(text)) {
+                    if (e.tick > beat)
+                        break;
+                    if (e.isNoteOn() && velocityOf(e) > 2)
+                        struck[e.note()] = e.tick;
+                    else if (e.isNoteOff())
+                        struck.erase(e.note());
+                }
+                for (const auto& entry : struck)
+                    sounding = entry.first;
+                if (sounding >= 0) {
+                    EXPECT_EQ(sounding % 12, 0) << key.toStdString();
+                }
             }
         }
     }
@@ -119,6 +150,10 @@ const Timekeeper kTimekeepers[] = {
     {"LatinBrazilBossaAcoustic", "", {0x46}, 240},
     {"LatinBrazilBossaElectric", "", {0x46}, 240},
     {"LatinBrazilSamba", "", {0x33, 0x2A, 0x31}, 240},
+    {"LatinCubaBolero", "", {0x46}, 240},
+    {"LatinCubaChaChaCha", "", {0x37}, 480},
+    {"LatinCubaSonMontuno23", "", {0x3D, 0x3E, 0x3F, 0x40}, 480},
+    {"LatinCubaSonMontuno32", "", {0x3D, 0x3E, 0x3F, 0x40}, 480},
 };
 
 TEST(LatinPopTables, EveryGrooveKeepsTheStyleTimekeeper) {

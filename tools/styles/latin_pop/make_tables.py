@@ -18,6 +18,7 @@ sys.path.insert(0, HERE)
 
 import groups  # noqa: E402
 import brazil  # noqa: E402
+import cuba  # noqa: E402
 import funk  # noqa: E402
 import rock  # noqa: E402
 
@@ -27,6 +28,10 @@ STYLES = {
     "LatinBrazilBossaAcoustic": brazil.bossa_acoustic,
     "LatinBrazilBossaElectric": brazil.bossa_electric,
     "LatinBrazilSamba": brazil.samba,
+    "LatinCubaBolero": cuba.bolero,
+    "LatinCubaChaChaCha": cuba.cha_cha_cha,
+    "LatinCubaSonMontuno23": cuba.son_montuno(False),
+    "LatinCubaSonMontuno32": cuba.son_montuno(True),
     "PopFunk": funk.table,
     "PopRock": rock.table,
 }
