@@ -284,14 +284,14 @@ TEST(LatinPopTables, BluegrassPlaysTheLayerOnChannel8AndNoDrums) {
     ASSERT_TRUE(events.ok());
     int layerOnsets = 0;
     for (const auto& e : events->events) {
-        if (e.isNoteOn() && e.channel() == 10) {
-            // Only the silent count-in beat may sit on the drum channel.
-            EXPECT_EQ(velocityOf(e), 0) << "drum note " << e.note() << " at " << e.tick;
-        }
-        if ((e.status & 0xF0) == 0xC0)
+        // Sounding notes only on channel 8; the count-in beat on 10 is silent.
+        EXPECT_FALSE(e.isNoteOn() && e.channel() == 10) << "drum note " << e.note();
+        if ((e.status & 0xF0) == 0xC0) {
             EXPECT_TRUE(e.channel() == 10 || (e.channel() == 8 && e.note() == 0x6B));
-        if ((e.status & 0xF0) == 0xB0)
+        }
+        if ((e.status & 0xF0) == 0xB0) {
             EXPECT_EQ(e.channel(), 10) << "channel 8 gets no controller";
+        }
         if (e.isNoteOn() && e.channel() == 8 && velocityOf(e) > 1)
             ++layerOnsets;
     }
