@@ -14,8 +14,9 @@ const std::shared_ptr<const QStringList>& emptyCodes() {
 
 }  // namespace
 
-ChordCodeKey ChordCodeKey::of(const model::Song& song, int font, bool twoHands) {
-    return {song.title, song.chordProgression, font, font == 3 && twoHands};
+ChordCodeKey ChordCodeKey::of(const model::Song& song, int font, bool twoHands, int transposition) {
+    return {song.title, song.chordProgression, song.keySignature, transposition,
+            font,       font == 3 && twoHands};
 }
 
 ChordCodeStore::ChordCodeStore(ChordCodeGenerator generator) : m_state(std::make_shared<State>()) {

@@ -15,11 +15,13 @@ namespace chart {
 struct ChordCodeKey {
     QString title;
     QString chart;
-    int font = 0;  // 2 guitar, 3 piano, 7 ukulele
+    QString keySignature;
+    int transposition = 0;  // semitones up, 0 to 11, as the chords are shown
+    int font = 0;           // 2 guitar, 3 piano, 7 ukulele
     bool twoHands = false;
 
     bool operator==(const ChordCodeKey&) const = default;
-    static ChordCodeKey of(const model::Song& song, int font, bool twoHands);
+    static ChordCodeKey of(const model::Song& song, int font, bool twoHands, int transposition);
 };
 
 // Builds the codes of a chart in chart order (one entry per drawn chord). Runs on a

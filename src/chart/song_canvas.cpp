@@ -164,8 +164,8 @@ void SongCanvas::draw(gfx::Canvas& canvas, const gfx::Rect& rect) {
     if (isUsingChordDiagramFont()) {
         checkIfChordCodesHaveBeenGenerated();
         if (m_chordCodeStore) {
-            m_codes =
-                m_chordCodeStore->codesFor(ChordCodeKey::of(m_song, m_chordFont, m_twoHandsChord));
+            m_codes = m_chordCodeStore->codesFor(
+                ChordCodeKey::of(m_song, m_chordFont, m_twoHandsChord, m_transposition));
         }
     }
     resetWalkState();

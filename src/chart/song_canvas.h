@@ -85,6 +85,11 @@ public:
     // chart taller than 424 design units fits, unless printing.
     float unitYForWidth(double width) const;
 
+    // Generates the chord codes of the chart as the next pass will show it, on this
+    // thread, so that an export draws its diagrams at once. Nothing outside the diagram
+    // modes or without a store.
+    void prepareChordCodes();
+
     // The drawing pass into `rect` (the whole view).
     void draw(gfx::Canvas& canvas, const gfx::Rect& rect);
 

@@ -138,11 +138,24 @@ void SongCanvas::checkIfChordCodesHaveBeenGenerated() {
     if (!m_chordCodeStore) {
         return;
     }
-    const ChordCodeKey key = ChordCodeKey::of(m_song, m_chordFont, m_twoHandsChord);
+    const ChordCodeKey key =
+        ChordCodeKey::of(m_song, m_chordFont, m_twoHandsChord, m_transposition);
     if (!m_chordCodeStore->codesFor(key)->isEmpty()) {
         return;
     }
     m_chordCodeStore->request(key, m_redraw);
+}
+
+void SongCanvas::prepareChordCodes() {
+    readSettings();
+    if (!m_chordCodeStore || !isUsingChordDiagramFont()) {
+        return;
+    }
+    const ChordCodeKey key =
+        ChordCodeKey::of(m_song, m_chordFont, m_twoHandsChord, m_transposition);
+    if (m_chordCodeStore->codesFor(key)->isEmpty()) {
+        m_chordCodeStore->generateNow(key);
+    }
 }
 
 void SongCanvas::drawEditorSelection(const gfx::Rect& rect) {

@@ -1,4 +1,5 @@
 // `zorvi render`: draws a chart as the song screen would, into PNG, SVG or PDF.
+#include "cli/chart_chord_codes.h"
 #include "cli/cli.h"
 #include "cli/library_access.h"
 
@@ -6,6 +7,7 @@
 #include "foundation/defaults.h"
 #include "gfx/file_export.h"
 #include "library/song_book.h"
+#include "model/chart_parser.h"
 #include "model/song.h"
 
 #include <QCoreApplication>
@@ -34,6 +36,8 @@ struct RenderOptions {
     int mode = 0;
     bool night = false;
     std::optional<int> keyDiff;
+    std::optional<QString> instrument;
+    int markBar = 0;
     QString output;
 };
 
@@ -53,6 +57,13 @@ bool parseOptions(const QStringList& args, RenderOptions& options) {
             options.mode = args.at(++i).toInt(&ok);
         } else if (word == QLatin1String("--key-diff") && hasValue) {
             options.keyDiff = args.at(++i).toInt(&ok);
+        } else if (word == QLatin1String("--instrument") && hasValue) {
+            options.instrument = args.at(++i);
+            static const QStringList kInstruments = {"C", "Bb", "Eb", "F", "G"};
+            ok = kInstruments.contains(*options.instrument);
+        } else if (word == QLatin1String("--mark-bar") && hasValue) {
+            options.markBar = args.at(++i).toInt(&ok);
+            ok = ok && options.markBar >= 1;
         } else if (word == QLatin1String("--night")) {
             options.night = true;
         } else if (word == QLatin1String("-o") && hasValue) {
@@ -67,6 +78,20 @@ bool parseOptions(const QStringList& args, RenderOptions& options) {
         }
     }
     return !options.output.isEmpty() && (options.hasChart != !options.title.isEmpty());
+}
+
+// The chart with the playing-bar marker in bar `bar` (from 1, repeats unfolded).
+std::optional<QString> markedChart(const model::Song& song, int bar) {
+    model::Song copy = song;
+    copy.keySignature = QStringLiteral("C");
+    model::ParseOptions options;
+    options.unfoldingRepeats = true;
+    options.forChordDiagrams = true;
+    const auto parse = model::createChorusArray(copy, options);
+    if (!parse.ok() || bar > parse->bars.size()) {
+        return std::nullopt;
+    }
+    return parse->bars.at(bar - 1).markedChordProgression.text();
 }
 
 }  // namespace
@@ -92,6 +117,9 @@ int runRender(Context& context) {
     chart::ChartSettings settings =
         chart::ChartSettings::fromDefaults(foundation::Defaults::standardDefaults());
     settings.songViewFont = options.mode;
+    if (options.instrument) {
+        settings.transpositionPreference = *options.instrument;
+    }
     chart::SongCanvas canvas;
     model::Song song;
     std::optional<int> chosenKey;
@@ -112,12 +140,24 @@ int runRender(Context& context) {
         chosenKey = chart::SongCanvas::normalizedTranspositionOf(song.integerValueOfKeySignature() +
                                                                  *options.keyDiff);
     }
+    if (options.markBar > 0) {
+        const std::optional<QString> marked = markedChart(song, options.markBar);
+        if (!marked) {
+            return failure(context, QStringLiteral("error.render.bar"),
+                           QStringLiteral("the chart has no bar %1").arg(options.markBar));
+        }
+        song.chordProgression = *marked;
+        settings.showPlaybackLocation = true;
+        canvas.setPositionMarkerColor(gfx::Color::rgba(1, 1, 0, 0.5));  // "Yellow"
+    }
     canvas.setSong(song);
     canvas.setSettings(settings);
+    canvas.setChordCodeStore(std::make_shared<chart::ChordCodeStore>(&chartChordCodes));
     canvas.setChosenKey(chosenKey);
     canvas.setWhiteFont(options.night);
     canvas.setPrinting(suffix == QLatin1String("pdf"));
     canvas.setSizeY(static_cast<float>(song.visualHeight()));
+    canvas.prepareChordCodes();
 
     const double width = options.widthPx;
     const double u = width / chart::ChartLayoutGrid::kDesignWidth;

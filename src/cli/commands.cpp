@@ -66,8 +66,8 @@ const std::vector<Command>& commands() {
          "write the accompaniment of a chart as a Standard MIDI File", &runGenerate},
         {"styles", "", "list the accompaniment styles: name, class, tempo, feel", &runStyles},
         {"render",
-         "TITLE|--chart CHART [--width PX] [--mode 0|4|6] [--night] [--key-diff N] "
-         "-o chart.png|chart.svg|chart.pdf",
+         "TITLE|--chart CHART [--width PX] [--mode 0|2|3|4|6|7] [--night] [--key-diff N] "
+         "[--instrument C|Bb|Eb|F|G] [--mark-bar N] -o chart.png|chart.svg|chart.pdf",
          "draw a chart as the song screen would", &runRender},
         {"glyphs",
          "[--set standard|hand] [--ink black|white|highlight] [--scale N] -o "

@@ -242,7 +242,7 @@ struct DiagramFixture {
         settings.guitarChordsLeftHanded = leftHanded;
         canvas.setSettings(settings);
         store = std::make_shared<ChordCodeStore>([codes](const ChordCodeKey&) { return codes; });
-        store->generateNow(ChordCodeKey::of(canvas.song(), mode, false));
+        store->generateNow(ChordCodeKey::of(canvas.song(), mode, false, 0));
         canvas.setChordCodeStore(store);
     }
 };
@@ -376,7 +376,7 @@ TEST(ChordCodeStore, OneGenerationInFlightAndNoneRepeated) {
         ++runs;
         return QStringList();
     });
-    const ChordCodeKey key = ChordCodeKey::of(song(QStringLiteral("|C |")), 2, false);
+    const ChordCodeKey key = ChordCodeKey::of(song(QStringLiteral("|C |")), 2, false, 0);
     EXPECT_TRUE(store.request(key, {}));
     foundation::waitForBackgroundWork();
     // The chart gave no codes: redraws of the same chart, mode and song start nothing.

@@ -39,11 +39,30 @@ TEST(RenderCommand, RejectsBadCalls) {
         {"render", "--chart", "C", "-o", "chart.txt"},              // unknown format
         {"render", "--chart", "C", "--width", "x", "-o", "a.svg"},  // bad width
         {"render", "Title", "--chart", "C", "-o", "a.svg"},         // both sources
+        {"render", "--chart", "C", "--instrument", "D", "-o", "a.svg"},
+        {"render", "--chart", "C", "--mark-bar", "0", "-o", "a.svg"},
     };
     for (const QStringList& call : calls) {
         SCOPED_TRACE(call.join(u' ').toStdString());
         EXPECT_EQ(run(call), cli::kExitUsage);
     }
+}
+
+TEST(RenderCommand, MarksABarAndTransposesForTheInstrument) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("chart.svg"));
+    ASSERT_EQ(run({"render", "--chart", "{C7 |F7 }|G7 |", "--instrument", "Bb", "--mark-bar", "3",
+                   "--mode", "2", "-o", path}),
+              cli::kExitOk);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray svg = file.readAll();
+    EXPECT_TRUE(svg.contains("Bb-Part"));
+    EXPECT_TRUE(svg.contains("darken")) << "the marked bar is boxed";
+    QString err;
+    EXPECT_EQ(run({"render", "--chart", "{C7 |F7 }|G7 |", "--mark-bar", "6", "-o", path}, &err),
+              cli::kExitFailed);
+    EXPECT_TRUE(err.contains("error.render.bar"));
 }
 
 TEST(RenderCommand, RasterWithoutGuiApplicationFailsCleanly) {
