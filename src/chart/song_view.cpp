@@ -1,0 +1,295 @@
+#include "chart/song_view.h"
+
+#include "chart/chart_colors.h"
+#include "foundation/defaults.h"
+#include "foundation/dispatch.h"
+#include "foundation/notification_center.h"
+#include "gfx/painter_canvas.h"
+#include "model/chart_geometry.h"
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace chart {
+namespace {
+
+constexpr int kHoldMs = 400;
+constexpr double kMoveThreshold = 10;  // points a touch moves before it is a drag
+constexpr int kBarAnnouncementMs = 100;
+
+const QString kColors = QStringLiteral("COLORS");
+const QString kNightMode = QStringLiteral("NIGHT_MODE");
+const QString kHighlightingColor = QStringLiteral("HIGHIGHTING_COLOR");
+const QString kPracticeKeys = QStringLiteral("PREFS_PLAYER_PRACTICE_KEYS");
+const QString kMarkedProgression = QStringLiteral("ZVB_MARKED_CHORD_PROGRESSION");
+
+QColor toQColor(const gfx::Color& c) {
+    return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.alpha));
+}
+
+double distance(QPointF a, QPointF b) {
+    return std::hypot(a.x() - b.x(), a.y() - b.y());
+}
+
+}  // namespace
+
+SongView::SongView(foundation::Defaults& defaults, foundation::NotificationCenter& center,
+                   QWidget* parent)
+    : QWidget(parent), m_defaults(defaults), m_center(center) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(false);
+    m_touchAndHoldTimer.setSingleShot(true);
+    m_touchAndHoldTimer.setInterval(kHoldMs);
+    QObject::connect(&m_touchAndHoldTimer, &QTimer::timeout, this, [this] { touchDidHold(); });
+    setRedrawRequest([alive = std::weak_ptr<bool>(m_alive), self = QPointer<SongView>(this)] {
+        if (!alive.expired() && self) {
+            self->update();
+        }
+    });
+    initColors();
+}
+
+SongView::~SongView() {
+    m_touchAndHoldTimer.stop();
+    m_alive.reset();
+}
+
+void SongView::initColors() {
+    if (m_defaults.stringForKey(kColors).isEmpty()) {
+        const gfx::Color fallback =
+            m_host ? m_host->defaultSongBackgroundColor() : gfx::Color::rgba(1, 1, 1, 1);
+        m_defaults.setString(kColors, ChartColorSetting::format(fallback));
+        m_defaults.setString(kHighlightingColor, QStringLiteral("Yellow"));
+        (void)m_defaults.synchronize();
+    }
+    const ChartColorSetting setting =
+        ChartColorSetting::parse(m_defaults.stringForKey(kColors), gfx::Color::rgba(1, 1, 1, 1));
+    m_backgroundCustomColor = m_defaults.boolForKey(kNightMode)
+                                  ? nightBackground(setting.background)
+                                  : setting.background;
+}
+
+void SongView::prepareColorsForPass() {
+    setPositionMarkerColor(positionMarkerColorForName(m_defaults.stringForKey(kHighlightingColor)));
+    const gfx::Color fallback =
+        m_host ? m_host->defaultSongBackgroundColor() : gfx::Color::rgba(1, 1, 1, 1);
+    const ChartColorSetting setting =
+        ChartColorSetting::parse(m_defaults.stringForKey(kColors), fallback);
+    bool white = setting.whiteText;
+    m_backgroundCustomColor = setting.background;
+    if (m_defaults.boolForKey(kNightMode)) {
+        white = true;
+        m_backgroundCustomColor = nightBackground(setting.background);
+    }
+    // Printing and editing always draw black glyphs on white.
+    if (isPrinting() || editMode()) {
+        m_backgroundCustomColor = gfx::Color::rgba(1, 1, 1, 1);
+        white = false;
+    }
+    setWhiteFont(white);
+    setPlaylist(m_host ? m_host->playlistName() : QString());
+}
+
+void SongView::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    if (m_host) {
+        m_host->setIsInPracticeMode(m_defaults.integerForKey(kPracticeKeys) > 0);
+    }
+    if (song().chordProgression.isEmpty()) {
+        painter.fillRect(rect(), toQColor(m_backgroundCustomColor));
+        return;
+    }
+    prepareColorsForPass();
+    setSettings(ChartSettings::fromDefaults(m_defaults));
+    painter.fillRect(rect(), toQColor(m_backgroundCustomColor));
+    m_didPositionFirstSelectionButton = false;
+    gfx::PainterCanvas canvas(painter);
+    draw(canvas, {0, 0, double(width()), double(height())});
+}
+
+QImage SongView::rasterizedImage() {
+    QImage image(size() * devicePixelRatioF(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(devicePixelRatioF());
+    image.fill(Qt::white);
+    render(&image);
+    return image;
+}
+
+void SongView::willDrawPositionMarker(const gfx::Rect& marker, const gfx::Rect& drawn) {
+    if (m_host && drawn.height > 0) {
+        const double percent = marker.y / drawn.height * 100;
+        m_host->setDrawChordsAtBottom(percent <= 45);
+    }
+}
+
+QString SongView::lookupChart() const {
+    // The unmarked chart: a chart that already carries markers would be marked twice.
+    if (m_host && !m_host->songChart().isEmpty()) {
+        return m_host->songChart();
+    }
+    const QString chart = m_host ? m_host->pageChart() : QString();
+    return chart.isEmpty() ? song().chordProgression : chart;
+}
+
+SongView::Bar SongView::barAt(QPointF point, int startBar) const {
+    const auto tapped =
+        model::tappedBarAtPoint(point, QSizeF(width(), height()), lookupChart(), startBar);
+    if (!tapped) {
+        return {};
+    }
+    return {tapped->barNumber, tapped->markedChordProgression};
+}
+
+void SongView::announceMarkedChart(const QString& chart) {
+    m_center.post(kNewMeasureNotification, nullptr,
+                  {{kMarkedProgression, QStringLiteral("-") + chart}});
+}
+
+void SongView::announceClearDiagrams() {
+    m_center.post(kNewMeasureNotificationForChord);
+}
+
+void SongView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        // A second button while one is held is a second finger: no hold.
+        m_touchBegan = false;
+        m_touchAndHoldTimer.stop();
+        return;
+    }
+    if (m_selectionButton0) {
+        dismissSelectionButtons();
+        return;
+    }
+    m_startTouchPosition = event->position();
+    m_lastTouchPosition = m_startTouchPosition;
+    m_touchMoved = false;
+    m_touchBegan = true;
+    m_touchAndHoldTimer.start();
+    announceClearDiagrams();
+}
+
+void SongView::touchDidHold() {
+    if (!m_touchBegan) {
+        return;
+    }
+    if (!m_host || m_host->songTitle().isEmpty()) {
+        return;
+    }
+    m_touchIsHolding = true;
+    const QPointF location = m_lastTouchPosition;
+    if (location != m_startTouchPosition) {
+        m_touchBegan = false;  // the finger moved a little: the hold selects nothing
+        return;
+    }
+    m_host->stopPlayer();
+    const Bar bar = barAt(location, 0);
+    if (bar.number == 0) {
+        return;
+    }
+    m_host->removeSwipeGestureRecognizer();
+    announceMarkedChart(bar.markedChart);
+    announceClearDiagrams();
+    m_loopStartBar = m_loopEndBar = m_prevTouchedBar = bar.number;
+    prepareDiagramsForBar(bar.number);
+    setSelectionMode(true);
+}
+
+void SongView::prepareDiagramsForBar(int bar) {
+    const QString title = m_host->songTitle();
+    const bool generate = title != m_titleForGeneratedBarArray;
+    SongViewHost* host = m_host;
+    auto alive = std::weak_ptr<bool>(m_alive);
+    QPointer<SongView> self(this);
+    foundation::runInBackground(
+        [host, generate, alive] {
+            return !generate || alive.expired() ||
+                   host->generateSongMeasuresArrayForChordDiagrams();
+        },
+        [self, alive, generate, title, bar](bool ok) {
+            if (!ok || alive.expired() || !self) {
+                return;
+            }
+            if (generate) {
+                self->m_titleForGeneratedBarArray = title;
+            }
+            QTimer::singleShot(kBarAnnouncementMs, self, [self, bar] {
+                // A selection grown to several bars meanwhile announces nothing.
+                if (self && self->m_loopStartBar == self->m_loopEndBar) {
+                    self->m_center.post(kNewMeasureNotificationForChord, nullptr,
+                                        {{QStringLiteral("ZVB_BAR_NUMBER"), bar - 1},
+                                         {QStringLiteral("ZVB_PLAYER_IS_NOT_ACTIVE"),
+                                          QStringLiteral("Player is off")}});
+                }
+            });
+        });
+}
+
+void SongView::mouseMoveEvent(QMouseEvent* event) {
+    if (!(event->buttons() & Qt::LeftButton)) {
+        return;
+    }
+    const QPointF location = event->position();
+    m_lastTouchPosition = location;
+    if (distance(location, m_startTouchPosition) < kMoveThreshold) {
+        return;
+    }
+    m_touchMoved = true;
+    m_touchIsHolding = false;
+    m_touchAndHoldTimer.stop();
+    if (selectionMode()) {
+        evaluateTapPoint(location);
+    }
+}
+
+void SongView::evaluateTapPoint(QPointF point) {
+    if (m_evaluatingPoint) {
+        return;
+    }
+    m_evaluatingPoint = true;
+    const Bar bar = barAt(point, m_loopStartBar);
+    if (bar.number != 0 && bar.number != m_prevTouchedBar) {
+        m_prevTouchedBar = bar.number;
+        m_loopEndBar = bar.number;
+        announceMarkedChart(bar.markedChart);
+        announceClearDiagrams();
+    }
+    m_evaluatingPoint = false;
+}
+
+void SongView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    if (m_host) {
+        m_host->restoreSwipeGestureRecognizer();
+    }
+    const bool tapped = m_touchBegan && !m_touchMoved && !m_touchIsHolding;
+    m_touchBegan = false;
+    m_touchAndHoldTimer.stop();
+    m_touchIsHolding = false;
+    if (selectionMode()) {
+        if (m_loopStartBar > m_loopEndBar) {
+            std::swap(m_loopStartBar, m_loopEndBar);
+        }
+        m_prevTouchedBar = 0;
+        return;
+    }
+    if (!tapped && !m_justDismissedSelectionButton) {
+        return;
+    }
+    if (m_justDismissedSelectionButton) {
+        m_justDismissedSelectionButton = false;
+    } else if (m_host) {
+        if (m_host->controlsAreVisible()) {
+            m_host->hideControls();
+        } else {
+            m_host->showControls();
+        }
+    }
+}
+
+}  // namespace chart

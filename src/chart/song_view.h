@@ -1,0 +1,121 @@
+#pragma once
+
+#include "chart/song_canvas.h"
+#include "chart/song_view_host.h"
+
+#include <QPointF>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+class QPushButton;
+
+namespace foundation {
+class Defaults;
+class NotificationCenter;
+}  // namespace foundation
+
+namespace chart {
+
+// The names the chart view posts under (with a null object).
+inline const QString kNewMeasureNotification = QStringLiteral("NEW_MEASURE_NOTIFICATION");
+inline const QString kNewMeasureNotificationForChord =
+    QStringLiteral("NEW_MEASURE_NOTIFICATION_FOR_CHORD");
+
+// The interactive chart: draws the song's chart in the chart colours, and turns the
+// mouse into bar choices. Pressing and holding a bar for 0.4 s stops the player and
+// selects it, dragging on extends the selection, the two handles adjust it, and the
+// button on the first bar plays from it or loops the range. The view never draws the
+// selection itself: it announces the marked chart, the page puts it into the view's
+// song, and the drawing pass boxes the marked bars.
+class SongView : public QWidget, public SongCanvas {
+public:
+    SongView(foundation::Defaults& defaults, foundation::NotificationCenter& center,
+             QWidget* parent = nullptr);
+    ~SongView() override;
+
+    // The screen and page; not owned, may be null.
+    void setHost(SongViewHost* host) { m_host = host; }
+    void setIsVisible(bool on) { m_isVisible = on; }
+    bool isVisibleOnScreen() const { return m_isVisible; }
+
+    int loopStartBar() const { return m_loopStartBar; }
+    int loopEndBar() const { return m_loopEndBar; }
+    bool isLooping() const { return m_isLooping; }
+    // None forces a new chord-diagram bar list at the next hold.
+    void setTitleForGeneratedBarArray(const QString& title) { m_titleForGeneratedBarArray = title; }
+    const QString& titleForGeneratedBarArray() const { return m_titleForGeneratedBarArray; }
+    const gfx::Color& backgroundCustomColor() const { return m_backgroundCustomColor; }
+
+    // The play/loop button: plays from the one selected bar or loops the range, 0.3 s
+    // after the press. Also the screen's play button while a selection is shown.
+    void playLoopSelectionButtonPressed();
+    // Drops the selection, its handles and its button, and announces the unmarked chart.
+    void dismissSelectionButtons();
+
+    // The drawing pass into a QImage of the view's size (a snapshot).
+    QImage rasterizedImage();
+
+    QPushButton* startHandle() const { return m_selectionButton0; }
+    QPushButton* endHandle() const { return m_selectionButton1; }
+    QPushButton* playLoopButton() const { return m_playLoopSelectionButton; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    void willDrawPositionMarker(const gfx::Rect& marker, const gfx::Rect& drawn) override;
+    void addSelectionCircles(const gfx::Rect& bar) override;
+
+private:
+    struct Bar {
+        int number = 0;
+        QString markedChart;
+    };
+    void initColors();
+    void prepareColorsForPass();
+    Bar barAt(QPointF point, int startBar) const;
+    QString lookupChart() const;
+    void announceMarkedChart(const QString& chart);
+    void announceClearDiagrams();
+    void touchDidHold();
+    void prepareDiagramsForBar(int bar);
+    void evaluateTapPoint(QPointF point);
+    QPushButton* makeHandle(int tag);
+    void handlePressed(QPushButton* handle);
+    void handleReleased(QPushButton* handle);
+    void handleDragged(QPushButton* handle, QPointF point);
+
+    foundation::Defaults& m_defaults;
+    foundation::NotificationCenter& m_center;
+    SongViewHost* m_host = nullptr;  // not owned
+    bool m_isVisible = false;
+    QString m_titleForGeneratedBarArray;
+    int m_loopStartBar = 0;
+    int m_loopEndBar = 0;
+    int m_prevTouchedBar = 0;
+    bool m_isLooping = false;
+    QPointF m_startTouchPosition;
+    QPointF m_lastTouchPosition;
+    bool m_touchBegan = false;
+    bool m_touchIsHolding = false;
+    bool m_touchMoved = false;
+    QTimer m_touchAndHoldTimer;
+    QPointer<QPushButton> m_selectionButton0;
+    QPointer<QPushButton> m_selectionButton1;
+    QPointer<QPushButton> m_playLoopSelectionButton;
+    bool m_selectionButtonDown = false;
+    bool m_justDismissedSelectionButton = false;
+    bool m_didPositionFirstSelectionButton = false;
+    bool m_evaluatingPoint = false;
+    gfx::Color m_backgroundCustomColor = gfx::Color::rgba(1, 1, 1, 1);
+    // Guards the delayed and background work against a view destroyed meanwhile.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+}  // namespace chart

@@ -1,0 +1,284 @@
+#include "chart/song_view.h"
+
+#include "chart/chart_colors.h"
+#include "foundation/defaults.h"
+#include "foundation/dispatch.h"
+#include "foundation/notification_center.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace chart {
+namespace {
+
+const QString kChart = QStringLiteral("|C |F |G |A |");
+
+// The screen and page: records what the view asks of them and, like the page, puts an
+// announced chart into the view's song.
+class Page : public SongViewHost {
+public:
+    QString chart = kChart;
+    int stops = 0;
+    int hides = 0;
+    int shows = 0;
+    bool controls = true;
+    QList<QVariant> requests;
+    QString pageChart() const override { return chart; }
+    QString songTitle() const override { return QStringLiteral("Four Bars"); }
+    QString songChart() const override { return kChart; }
+    void stopPlayer() override { ++stops; }
+    void playButtonPressed(const QVariant& sender) override { requests.append(sender); }
+    bool controlsAreVisible() const override { return controls; }
+    void hideControls() override {
+        ++hides;
+        controls = false;
+    }
+    void showControls() override {
+        ++shows;
+        controls = true;
+    }
+};
+
+struct Posted {
+    QString name;
+    QVariantMap info;
+};
+
+class SongViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        defaults = std::make_unique<foundation::Defaults>(dir.filePath("defaults.plist"));
+        view = std::make_unique<SongView>(*defaults, center);
+        view->setHost(&page);
+        model::Song song;
+        song.title = QStringLiteral("Four Bars");
+        song.keySignature = QStringLiteral("C");
+        song.chordProgression = kChart;
+        view->setSong(song);
+        view->resize(320, 400);
+        view->show();
+        token = center.addObserver(QString(), [this](const foundation::Notification& n) {
+            posted.push_back({n.name, n.userInfo});
+            if (n.name == kNewMeasureNotification) {
+                QString text = n.userInfo.value("ZVB_MARKED_CHORD_PROGRESSION").toString();
+                if (text.startsWith(u'-')) {
+                    text.remove(0, 1);
+                }
+                model::Song s = view->song();
+                s.chordProgression = text;
+                view->setSong(s);
+                page.chart = text;
+                view->update();  // the page redraws on the main queue
+            }
+        });
+    }
+
+    void press(QPoint at) { QTest::mousePress(view.get(), Qt::LeftButton, {}, at); }
+    void release(QPoint at) { QTest::mouseRelease(view.get(), Qt::LeftButton, {}, at); }
+    void drag(QPoint to) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), view->mapToGlobal(QPointF(to)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view.get(), &move);
+    }
+    void hold(QPoint at) {
+        press(at);
+        QTest::qWait(450);
+        redraw();
+    }
+    void redraw() {
+        QApplication::processEvents();
+        view->repaint();
+    }
+    std::vector<Posted> named(const QString& name) const {
+        std::vector<Posted> out;
+        for (const Posted& p : posted) {
+            if (p.name == name) {
+                out.push_back(p);
+            }
+        }
+        return out;
+    }
+    QString lastMarked() const {
+        const auto marks = named(kNewMeasureNotification);
+        return marks.empty() ? QString()
+                             : marks.back().info.value("ZVB_MARKED_CHORD_PROGRESSION").toString();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<foundation::Defaults> defaults;
+    foundation::NotificationCenter center;
+    Page page;
+    std::unique_ptr<SongView> view;
+    foundation::ObserverToken token;
+    std::vector<Posted> posted;
+};
+
+const QPoint kBar2{60, 50};
+const QPoint kBar4{140, 50};
+
+TEST_F(SongViewTest, HoldSelectsTheBarAndAnnouncesItOnce) {
+    hold(kBar2);
+    EXPECT_EQ(page.stops, 1);
+    EXPECT_TRUE(view->selectionMode());
+    EXPECT_EQ(view->loopStartBar(), 2);
+    EXPECT_EQ(view->loopEndBar(), 2);
+    EXPECT_EQ(lastMarked(), "-|C |MF |G |A |");
+    QTest::qWait(200);
+    // The press cleared the panels; the selection cleared them again; 0.1 s later the
+    // held bar (counted from 0) with the player marked off.
+    const auto chords = named(kNewMeasureNotificationForChord);
+    ASSERT_EQ(chords.size(), 3u);
+    EXPECT_TRUE(chords[0].info.isEmpty());
+    EXPECT_TRUE(chords[1].info.isEmpty());
+    EXPECT_EQ(chords[2].info.value("ZVB_BAR_NUMBER").toInt(), 1);
+    EXPECT_EQ(chords[2].info.value("ZVB_PLAYER_IS_NOT_ACTIVE").toString(), "Player is off");
+    EXPECT_EQ(view->titleForGeneratedBarArray(), "Four Bars");
+    // The redraw boxed the bar and placed the handles on its corners.
+    ASSERT_NE(view->startHandle(), nullptr);
+    ASSERT_NE(view->endHandle(), nullptr);
+    EXPECT_EQ(view->startHandle()->geometry(), QRect(49 - 25, 38 - 25, 50, 50));
+    EXPECT_EQ(view->endHandle()->geometry(), QRect(87 - 25, 71 - 25, 50, 50));
+    release(kBar2);
+    EXPECT_EQ(page.hides, 0) << "a hold is no tap";
+}
+
+TEST_F(SongViewTest, DragExtendsTheSelectionAndTheLiftOrdersIt) {
+    hold(kBar4);
+    drag(kBar4 + QPoint(4, 0));  // less than 10 points: nothing
+    const size_t before = posted.size();
+    drag({160, 50});  // still bar 4: nothing new
+    EXPECT_EQ(posted.size(), before);
+    drag(kBar2);
+    EXPECT_EQ(view->loopStartBar(), 4);
+    EXPECT_EQ(view->loopEndBar(), 2);
+    EXPECT_EQ(lastMarked(), "-|C |MF |MG |MA |");
+    release(kBar2);
+    EXPECT_EQ(view->loopStartBar(), 2);
+    EXPECT_EQ(view->loopEndBar(), 4);
+    QTest::qWait(200);
+    // A selection grown to several bars within 0.1 s announces no single bar.
+    for (const Posted& p : named(kNewMeasureNotificationForChord)) {
+        EXPECT_FALSE(p.info.contains("ZVB_BAR_NUMBER"));
+    }
+}
+
+TEST_F(SongViewTest, PlayLoopButtonLoopsTheRangeAfterADelay) {
+    hold(kBar2);
+    drag(kBar4);
+    release(kBar4);
+    redraw();
+    ASSERT_NE(view->playLoopButton(), nullptr);
+    QTest::mouseClick(view->playLoopButton(), Qt::LeftButton);
+    EXPECT_FALSE(view->selectionMode());
+    EXPECT_EQ(lastMarked(), "-" + kChart) << "the dismissal announces the unmarked chart";
+    EXPECT_TRUE(page.requests.isEmpty());
+    QTest::qWait(400);
+    ASSERT_EQ(page.requests.size(), 1);
+    const QVariantMap loop = page.requests[0].toMap();
+    EXPECT_EQ(loop.value("LOOP_START").toInt(), 2);
+    EXPECT_EQ(loop.value("LOOP_END").toInt(), 4);
+    EXPECT_TRUE(view->isLooping());
+
+    // One bar plays from that bar.
+    hold(kBar2);
+    release(kBar2);
+    view->playLoopSelectionButtonPressed();
+    QTest::qWait(400);
+    ASSERT_EQ(page.requests.size(), 2);
+    EXPECT_EQ(page.requests[1].toString(), "2");
+    EXPECT_FALSE(view->isLooping());
+}
+
+TEST_F(SongViewTest, DismissingTapDoesNotToggleTheControls) {
+    hold(kBar2);
+    release(kBar2);
+    redraw();
+    ASSERT_NE(view->startHandle(), nullptr);
+    press({200, 300});
+    EXPECT_FALSE(view->selectionMode());
+    EXPECT_EQ(lastMarked(), "-" + kChart);
+    release({200, 300});
+    EXPECT_EQ(page.hides, 0);
+    press({200, 300});
+    release({200, 300});
+    EXPECT_EQ(page.hides, 1);
+}
+
+TEST_F(SongViewTest, HoldAfterASmallMoveSelectsNothing) {
+    press(kBar2);
+    drag(kBar2 + QPoint(3, 0));
+    QTest::qWait(450);
+    EXPECT_FALSE(view->selectionMode());
+    EXPECT_EQ(page.stops, 0);
+    EXPECT_TRUE(named(kNewMeasureNotification).empty());
+    release(kBar2 + QPoint(3, 0));
+
+    // A second button cancels the pending hold.
+    press(kBar2);
+    QTest::mousePress(view.get(), Qt::RightButton, {}, kBar2);
+    QTest::qWait(450);
+    EXPECT_FALSE(view->selectionMode());
+    release(kBar2);
+}
+
+TEST_F(SongViewTest, HandleDragMovesOneEndButNotPastTheOther) {
+    hold(kBar2);
+    drag(kBar4);
+    release(kBar4);
+    redraw();
+    ASSERT_NE(view->startHandle(), nullptr);
+    QPushButton* start = view->startHandle();
+    const QPoint onBar3 = start->mapFrom(view.get(), QPoint(100, 50));
+    QTest::mousePress(start, Qt::LeftButton, {}, QPoint(25, 25));
+    QMouseEvent move(QEvent::MouseMove, QPointF(onBar3), start->mapToGlobal(QPointF(onBar3)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(start, &move);
+    EXPECT_EQ(view->loopStartBar(), 3);
+    EXPECT_EQ(lastMarked(), "-|C |F |MG |MA |");
+    QTest::mouseRelease(start, Qt::LeftButton, {}, onBar3);
+    EXPECT_TRUE(view->selectionMode()) << "a handle press is no dismissal";
+}
+
+TEST(SongViewColors, DefaultsNightModeAndPrinting) {
+    QTemporaryDir dir;
+    foundation::Defaults defaults(dir.filePath("d.plist"));
+    foundation::NotificationCenter center;
+    {
+        SongView view(defaults, center);
+        EXPECT_TRUE(defaults.stringForKey("COLORS").startsWith("color-"));
+        EXPECT_EQ(defaults.stringForKey("HIGHIGHTING_COLOR"), "Yellow");
+    }
+    defaults.setString("COLORS", ChartColorSetting::format(gfx::Color::rgba(0.2, 0.4, 0.8, 1)));
+    defaults.setBool("NIGHT_MODE", true);
+    SongView view(defaults, center);
+    model::Song song;
+    song.title = QStringLiteral("Night");
+    song.chordProgression = kChart;
+    view.setSong(song);
+    view.resize(320, 300);
+    view.rasterizedImage();
+    EXPECT_TRUE(view.whiteFont());
+    EXPECT_NEAR(view.backgroundCustomColor().toHsba().brightness, 0.1, 1e-9);
+    view.setPrinting(true);
+    view.rasterizedImage();
+    EXPECT_FALSE(view.whiteFont());
+    EXPECT_EQ(view.backgroundCustomColor(), gfx::Color::rgba(1, 1, 1, 1));
+
+    // A colour text that does not parse keeps the fallback and draws.
+    EXPECT_EQ(
+        ChartColorSetting::parse("color-white-0.1 x 3", gfx::Color::rgba(1, 1, 1, 1)).background,
+        gfx::Color::rgba(1, 1, 1, 1));
+    const ChartColorSetting ok =
+        ChartColorSetting::parse("color-white-0.25 0.5 0.75 1", gfx::Color::rgba(1, 1, 1, 1));
+    EXPECT_TRUE(ok.whiteText);
+    EXPECT_EQ(ok.background, gfx::Color::rgba(0.25, 0.5, 0.75, 1));
+}
+
+}  // namespace
+}  // namespace chart
