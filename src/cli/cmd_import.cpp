@@ -39,13 +39,15 @@ int runImport(Context& context) {
         context.args.first() == QLatin1String("-") ? readStandardInput() : context.args.first();
     const bool current = source.startsWith(QLatin1String("zorvib://"));
     const bool legacy = source.startsWith(QLatin1String("zorvibook://"));
-    if (!current && !legacy) {
+    const bool songFile = !current && !legacy && source.endsWith(QLatin1String(".zvb"));
+    if (!current && !legacy && !songFile) {
         return failure(context, QStringLiteral("IMPORT_UNKNOWN_SOURCE"),
                        foundation::tr(QStringLiteral("IMPORT_UNKNOWN_SOURCE")));
     }
     library::SongBook& book = openLibrary();
-    const int result = current ? book.importSongsFromUrlString(source, false)
-                               : book.importSongsFromUrlStringOldFormat(source);
+    const int result = songFile  ? book.importUserSongFile(source)
+                       : current ? book.importSongsFromUrlString(source, false)
+                                 : book.importSongsFromUrlStringOldFormat(source);
     context.out << result << '\n';
     if (result == 0) {
         return failure(context, QStringLiteral("IMPORT_NOTHING_IMPORTED"),

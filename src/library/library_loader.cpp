@@ -32,12 +32,6 @@ void repairEmptyFields(model::Song& song) {
     }
 }
 
-bool hasOverlongField(const model::Song& song) {
-    return song.title.size() > kMaxTitleLength || song.composer.size() > kMaxNameLength ||
-           song.composerLastName.size() > kMaxNameLength || song.style.size() > kMaxNameLength ||
-           song.keySignature.size() > kMaxKeyLength;
-}
-
 // Steps of the song pass: every record becomes a song, in file order.
 void loadRecords(LibraryData& data, const QVariantList& records, QSet<QString>& seen,
                  const Progress& progress) {
@@ -223,6 +217,12 @@ void loadSongs(LibraryData& data, const QVariantList& records, const QVariantMap
     setupLibraryFromPersistenceData(data, stored, progress);
     index::setupSongsSort(data);
     report(progress, 1.0);
+}
+
+bool hasOverlongField(const model::Song& song) {
+    return song.title.size() > kMaxTitleLength || song.composer.size() > kMaxNameLength ||
+           song.composerLastName.size() > kMaxNameLength || song.style.size() > kMaxNameLength ||
+           song.keySignature.size() > kMaxKeyLength;
 }
 
 }  // namespace library::loader

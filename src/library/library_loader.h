@@ -22,6 +22,8 @@ using Progress = std::function<void(double)>;
 inline constexpr qsizetype kMaxTitleLength = 80;
 inline constexpr qsizetype kMaxNameLength = 60;  // composer, composer last name, style
 inline constexpr qsizetype kMaxKeyLength = 5;
+// A field past its limit: the load drops such a song (so imports skip it).
+bool hasOverlongField(const model::Song& song);
 
 // The settings maps from the stored defaults (the values of the library's keys).
 // Older player-setting keys are migrated; `keysToRemove` lists what the store must

@@ -193,6 +193,20 @@ public:
                                  const ImportProgress& progress = {});
     int importSongsFromUrlStringOldFormat(const QString& link, const ImportProgress& progress = {});
 
+    // Song files (song_file_book.cpp). Imports a ".zvb" file of the inbox and
+    // deletes it once the import has used it up; a file that gives 0, or a one-song
+    // file whose song the library already holds, stays. Saves after a change.
+    int importSongsFromFile(const QString& path);
+    // Imports a ".zvb" file the user opened: a copy goes into the inbox, and only that
+    // copy is ever deleted. 0 when the file cannot be read or copied.
+    int importUserSongFile(const QString& path);
+    // Where copies of opened song files wait for their import.
+    QString inboxFolder() const;
+    static void removeFileAtPath(const QString& path);
+    std::optional<QByteArray> dataForSong(const model::Song& song, const QString& playlist) const;
+    // Every library song when `playlist` is none.
+    std::optional<QByteArray> dataForPlaylist(const std::optional<QString>& playlist) const;
+
     // Persistence.
     // Asks for a save without waiting; requests during a save give one follow-up.
     void savePersistenceDataInBackground();

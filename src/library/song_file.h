@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+#include "library/library_data.h"
+#include "library/song_link_import.h"
+#include "model/song.h"
+
+// Song files (".zvb"): a keyed archive of {"songDict": title -> song, "playlist":
+// titles in order}, or of a single song. The file name without ".zvb" names the
+// playlist a file of several songs makes.
+namespace library::song_file {
+
+inline constexpr QLatin1StringView kExtension{".zvb"};
+// The class name song objects are archived under.
+inline constexpr QLatin1StringView kSongClassName{"Song"};
+
+struct FileImport {
+    song_link::ImportResultCount result = 0;
+    // The import added songs or a playlist: the file has been used up.
+    bool consumed = false;
+};
+
+// Imports the archive `bytes` of a file named `fileName` (the playlist name comes
+// from it). An archive that does not decode, a root of the wrong kind, a "playlist"
+// and "songDict" of different sizes, or no usable song give 0 and change nothing.
+// Songs the library's load would drop (a field past its limit) are skipped, and only
+// keys 0..11 are taken. The indexes are sorted after a successful import.
+FileImport importSongArchive(LibraryData& data, const QByteArray& bytes, const QString& fileName);
+
+// The archive of one song with its key and player settings in `playlist` (empty: the
+// main library).
+std::optional<QByteArray> dataForSong(const LibraryData& data, const model::Song& song,
+                                      const QString& playlist);
+// The archive of a playlist, or of every library song (trashed ones too) when
+// `playlist` is none; none when a listed title has no song or the playlist is unknown.
+std::optional<QByteArray> dataForPlaylist(const LibraryData& data,
+                                          const std::optional<QString>& playlist);
+
+// The playlist name of a file: its name without folder, every ".zvb" removed, then
+// defaulted and cut as a link's name is.
+QString playlistNameOfFile(const QString& fileName);
+
+}  // namespace library::song_file
