@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using foundation::PropertyList;
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     for (const auto& value : {PropertyList::readXml(bytes), PropertyList::readBinary(bytes)}) {
-        if (value.ok() && !PropertyList::write(*value, foundation::PropertyListFormat::Binary).ok()) {
+        if (value.ok() &&
+            !PropertyList::write(*value, foundation::PropertyListFormat::Binary).ok()) {
             std::abort();
         }
     }

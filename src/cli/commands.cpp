@@ -12,6 +12,7 @@ int runUnscramble(Context& context);
 int runHeight(Context& context);
 int runDefaults(Context& context);
 int runImport(Context& context);
+int runExport(Context& context);
 int runList(Context& context);
 int runShow(Context& context);
 int runPlaylists(Context& context);
@@ -36,6 +37,10 @@ const std::vector<Command>& commands() {
          "read and change the stored settings", &runDefaults},
         {"import", "LINK|FILE.zvb|-",
          "import the songs of a song link or song file; print the import count", &runImport},
+        {"export",
+         "--format link|forum|html|zvb|musicxml [--playlist NAME | --backup] [TITLE] "
+         "[--key-diff N] [-o FILE]",
+         "write a song, a playlist or the library in a sharing format", &runExport},
         {"parse", "[--unfold] [--key-diff N] CHART|-", "print the bars of a chart as JSON",
          &runParse},
         {"transpose", "--key KEY --by N CHART|-", "print a chart moved by N semitones",

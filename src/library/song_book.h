@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "library/library_data.h"
+#include "library/song_link_page.h"
 #include "model/song.h"
 
 namespace foundation {
@@ -207,6 +208,18 @@ public:
     // Every library song when `playlist` is none.
     std::optional<QByteArray> dataForPlaylist(const std::optional<QString>& playlist) const;
 
+    // Song-link pages and forum code (song_link_page_book.cpp); only read the library.
+    QString forumCodeForSong(const model::Song& song, const QString& playlist) const;
+    std::optional<QString> forumCodeForPlaylist(const QString& name) const;
+    QString htmlCodeForSong(const model::Song& song, const QString& playlist) const;
+    std::optional<QString> htmlPageForPlaylist(const QString& name) const;
+    // `name` names the file the page is written to; it is not part of the page.
+    QString htmlPageForBackupNamed(const QString& name) const;
+    // Imports every song link of a page's anchors (without saving between them), then
+    // sorts and saves once. 0 when no link imported anything; the sum of the links'
+    // counts when a playlist was made; 9999 for several links that made no playlist.
+    int importSongsFromHtmlPage(const QByteArray& page);
+
     // Persistence.
     // Asks for a save without waiting; requests during a save give one follow-up.
     void savePersistenceDataInBackground();
@@ -219,6 +232,7 @@ public:
     void finishSaves();
 
 private:
+    song_link_page::PageLinks pageLinks() const;
     template <typename F>
     auto locked(F&& f) const {
         std::lock_guard lock(m_mutex);

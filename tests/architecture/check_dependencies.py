@@ -2,7 +2,8 @@
 """Fails when a source file includes a module to its right in the architecture.
 
 Allowed edges (a module may include itself and everything listed for it):
-foundation <- model <- library; model <- engine <- styles; engine <- audio <- player;
+foundation <- model <- library; model <- engine <- styles; engine <- library (the
+MusicXML export reuses the bar check); engine <- audio <- player;
 gfx <- glyphs <- chart; everything <- ui <- app; cli may use every core module.
 Qt Widgets only in ui/, app/ and the chart view (chart/song_view*); Qt Gui only in ui/, app/ and the gfx backends.
 """
@@ -13,7 +14,7 @@ from pathlib import Path
 ALLOWED = {
     "foundation": set(),
     "model": {"foundation"},
-    "library": {"foundation", "model"},
+    "library": {"foundation", "model", "engine"},
     "engine": {"foundation", "model"},
     "styles": {"foundation", "model", "engine"},
     "audio": {"foundation", "model", "engine"},

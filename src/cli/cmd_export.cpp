@@ -1,0 +1,68 @@
+#include <QFile>
+#include <QSaveFile>
+
+#include "cli/export_formats.h"
+#include "cli/library_access.h"
+#include "foundation/localization.h"
+
+namespace cli {
+namespace {
+
+// One row per format; a format's own file holds its handler.
+const ExportFormat kFormats[] = {
+    {"link", &exportLink}, {"forum", &exportForum},       {"html", &exportHtml},
+    {"zvb", &exportZvb},   {"musicxml", &exportMusicXml},
+};
+
+const Command& exportCommand() {
+    static const Command* command = [] {
+        for (const Command& candidate : commands()) {
+            if (QLatin1String(candidate.name) == QLatin1String("export")) {
+                return &candidate;
+            }
+        }
+        return static_cast<const Command*>(nullptr);
+    }();
+    return *command;
+}
+
+}  // namespace
+
+int exportUsageError(Context& context) {
+    return usageError(exportCommand(), context);
+}
+
+int writeExportOutput(Context& context, const QByteArray& bytes, const QString& outputPath) {
+    if (outputPath.isEmpty()) {
+        context.out.flush();
+        QFile output;
+        if (!output.open(stdout, QIODevice::WriteOnly) || output.write(bytes) != bytes.size()) {
+            return failure(
+                context, QStringLiteral("EXPORT_WRITE_FAILED"),
+                foundation::trFormat(QStringLiteral("EXPORT_WRITE_FAILED"), QStringLiteral("-")));
+        }
+        return kExitOk;
+    }
+    QSaveFile file(outputPath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        return failure(context, QStringLiteral("EXPORT_WRITE_FAILED"),
+                       foundation::trFormat(QStringLiteral("EXPORT_WRITE_FAILED"), outputPath));
+    }
+    return kExitOk;
+}
+
+int runExport(Context& context) {
+    bool ok = true;
+    const std::optional<QString> format = takeOption(context.args, QStringLiteral("--format"), ok);
+    if (!ok || !format) {
+        return exportUsageError(context);
+    }
+    for (const ExportFormat& row : kFormats) {
+        if (*format == QLatin1String(row.name)) {
+            return row.run(context);
+        }
+    }
+    return exportUsageError(context);
+}
+
+}  // namespace cli

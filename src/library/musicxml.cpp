@@ -1,0 +1,540 @@
+#include "library/musicxml.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <QFile>
+#include <QList>
+
+#include <memory>
+
+#include "engine/bar_check.h"
+#include "library/musicxml_tables.h"
+#include "model/chart_parser.h"
+#include "model/keys.h"
+
+namespace library::musicxml {
+namespace {
+
+using model::Chord;
+using model::Measure;
+
+struct DocFree {
+    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+};
+using Document = std::unique_ptr<xmlDoc, DocFree>;
+
+const xmlChar* x(const char* text) {
+    return reinterpret_cast<const xmlChar*>(text);
+}
+
+bool hasName(const xmlNode* node, const char* name) {
+    return node->type == XML_ELEMENT_NODE && xmlStrEqual(node->name, x(name));
+}
+
+xmlNode* firstChild(xmlNode* parent, const char* name) {
+    for (xmlNode* child = parent ? parent->children : nullptr; child; child = child->next) {
+        if (hasName(child, name)) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+// XML 1.0 cannot hold control characters (even escaped); a chart's texts may.
+QByteArray xmlText(const QString& text) {
+    QString clean = text;
+    clean.removeIf([](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE ||
+               u == 0xFFFF;
+    });
+    return clean.toUtf8();
+}
+
+xmlNode* addChild(xmlNode* parent, const char* name, const QString& text = QString()) {
+    const QByteArray bytes = xmlText(text);
+    return xmlNewTextChild(parent, nullptr, x(name),
+                           text.isNull() ? nullptr : x(bytes.constData()));
+}
+
+void setText(xmlNode* node, const QString& text) {
+    const QByteArray bytes = xmlText(text);
+    xmlChar* escaped = xmlEncodeSpecialChars(node->doc, x(bytes.constData()));
+    xmlNodeSetContent(node, escaped);
+    xmlFree(escaped);
+}
+
+void setAttribute(xmlNode* node, const char* name, const QString& value) {
+    xmlSetProp(node, x(name), x(xmlText(value).constData()));
+}
+
+// Inserts `node` before the element child at `index`, or appends it past the end.
+void insertChild(xmlNode* parent, xmlNode* node, int index) {
+    int at = 0;
+    for (xmlNode* child = parent->children; child; child = child->next) {
+        if (child->type == XML_ELEMENT_NODE && at++ == index) {
+            xmlAddPrevSibling(child, node);
+            return;
+        }
+    }
+    xmlAddChild(parent, node);
+}
+
+xmlNode* newElement(xmlDoc* doc, const char* name) {
+    return xmlNewDocNode(doc, nullptr, x(name), nullptr);
+}
+
+// A chord of the bar as the chart writes it, with the beats the bar check gave it and
+// the copies it added after it (one chart chord sounding as two entries).
+struct WrittenChord {
+    Chord chord;
+    double beats = 0.0;
+};
+
+// Runs the bar check on one bar alone and silently: a bar the player would refuse
+// keeps its cell widths, and no other bar depends on it. The check may rewrite the
+// meter and add copies of chords; only the beats come back, summed per chart chord.
+QList<WrittenChord> beatsOfBar(const Measure& bar, const engine::BeatsTable& table) {
+    QList<Measure> probe{bar};
+    // The bass note carries each chord's position through the check, so a copy the
+    // check adds is known as its chord's.
+    for (int i = 0; i < probe[0].chords.size(); ++i) {
+        probe[0].chords[i].inversion = QString::number(i);
+    }
+    const bool checked = engine::checkBarsAndSetBeatCodes(probe, false, QString(), table).ok();
+    QList<WrittenChord> written;
+    for (const Chord& chord : bar.chords) {
+        written.append({chord, checked ? 0.0 : beatLengthOfCode(chord.cells)});
+    }
+    if (checked) {
+        for (const Chord& coded : probe[0].chords) {
+            const int index = coded.inversion.toInt();
+            if (index >= 0 && index < written.size()) {
+                written[index].beats += beatLengthOfCode(coded.cells);
+            }
+        }
+    }
+    return written;
+}
+
+struct ScoreWriter {
+    xmlDoc* doc = nullptr;
+    xmlNode* part = nullptr;
+    int fifths = 0;
+    bool minor = false;
+    QString previousMeter = QStringLiteral("");
+    QString previousBarLine;
+    xmlNode* firstCodaMeasure = nullptr;
+    engine::BeatsTable beatsTable{false};
+
+    void writeBar(const Measure& bar, int number);
+    void writeAttributes(xmlNode* measure, const Measure& bar, int number);
+    void writeBarLines(xmlNode* measure, const Measure& bar, int number);
+    void writeEnding(xmlNode* measure, const QString& mark);
+    void writeChord(xmlNode* measure, const WrittenChord& chord, double quarters, double total);
+    void writeSlashes(xmlNode* measure, double duration, double quarters);
+    void placeCoda(xmlNode* measure);
+};
+
+xmlNode* directionFrame(xmlDoc* doc, xmlNode** type) {
+    xmlNode* direction = newElement(doc, "direction");
+    setAttribute(direction, "placement", QStringLiteral("above"));
+    *type = addChild(direction, "direction-type");
+    return direction;
+}
+
+xmlNode* barlineElement(xmlDoc* doc, QChar c) {
+    xmlNode* barline = newElement(doc, "barline");
+    const char* location = nullptr;
+    const char* style = nullptr;
+    const char* repeat = nullptr;
+    switch (c.unicode()) {
+        case u'[':
+            location = "left", style = "light-light";
+            break;
+        case u']':
+            location = "right", style = "light-light";
+            break;
+        case u'{':
+            location = "left", style = "heavy-light", repeat = "forward";
+            break;
+        case u'}':
+            location = "right", style = "light-heavy", repeat = "backward";
+            break;
+        case u'Z':
+            location = "right", style = "light-heavy";
+            break;
+        default:
+            break;
+    }
+    if (location) {
+        setAttribute(barline, "location", QString::fromLatin1(location));
+        addChild(barline, "bar-style", QString::fromLatin1(style));
+    }
+    if (repeat) {
+        setAttribute(addChild(barline, "repeat"), "direction", QString::fromLatin1(repeat));
+    }
+    return barline;
+}
+
+xmlNode* barlineInMeasure(xmlNode* measure, const char* location) {
+    for (xmlNode* child = measure->children; child; child = child->next) {
+        if (!hasName(child, "barline")) {
+            continue;
+        }
+        xmlChar* value = xmlGetProp(child, x("location"));
+        const bool match = value && xmlStrEqual(value, x(location));
+        xmlFree(value);
+        if (match) {
+            return child;
+        }
+    }
+    xmlNode* barline = newElement(measure->doc, "barline");
+    setAttribute(barline, "location", QString::fromLatin1(location));
+    insertChild(measure, barline, 0);
+    return barline;
+}
+
+void ScoreWriter::writeAttributes(xmlNode* measure, const Measure& bar, int number) {
+    xmlNode* attributes = addChild(measure, "attributes");
+    if (number == 1) {
+        addChild(attributes, "divisions", QString::number(kDivisions));
+        xmlNode* key = addChild(attributes, "key");
+        addChild(key, "fifths", QString::number(fifths));
+        addChild(key, "mode", minor ? QStringLiteral("minor") : QStringLiteral("major"));
+    }
+    if (bar.timeSignature != previousMeter) {
+        const QString& meter = bar.timeSignature;
+        xmlNode* time = addChild(attributes, "time");
+        const bool twelve = meter == u"12";
+        addChild(time, "beats", twelve ? QStringLiteral("12") : meter.left(1));
+        addChild(time, "beat-type", twelve ? QStringLiteral("8") : meter.mid(1));
+        previousMeter = meter;
+    }
+    if (number == 1) {
+        xmlNode* clef = addChild(attributes, "clef");
+        addChild(clef, "sign", QStringLiteral("G"));
+        addChild(clef, "line", QStringLiteral("2"));
+    }
+}
+
+void ScoreWriter::writeBarLines(xmlNode* measure, const Measure& bar, int number) {
+    for (const QChar c : bar.barLine) {
+        // A section start right after a repeat end would draw a second double bar.
+        if (c == u'[' && number >= 3 && previousBarLine == u"}") {
+            continue;
+        }
+        xmlAddChild(measure, barlineElement(doc, c));
+    }
+}
+
+// An ending goes before any repeat of its barline, where the barline's content model
+// puts it.
+void insertEnding(xmlNode* barline, xmlNode* ending) {
+    for (xmlNode* child = barline->children; child; child = child->next) {
+        if (hasName(child, "repeat")) {
+            xmlAddPrevSibling(child, ending);
+            return;
+        }
+    }
+    xmlAddChild(barline, ending);
+}
+
+void ScoreWriter::writeEnding(xmlNode* measure, const QString& mark) {
+    // Ending numbers are positive; a mark such as "0" stands for an unnumbered ending.
+    const bool numbered = mark.size() == 1 && mark.at(0) >= u'1' && mark.at(0) <= u'9';
+    const QString number = numbered ? mark : QStringLiteral("");
+    const auto ending = [&](const char* type) {
+        xmlNode* node = newElement(doc, "ending");
+        setAttribute(node, "number", number);
+        setAttribute(node, "type", QString::fromLatin1(type));
+        return node;
+    };
+    insertEnding(barlineInMeasure(measure, "left"), ending("start"));
+    insertEnding(barlineInMeasure(measure, "right"), ending("discontinue"));
+}
+
+xmlNode* symbolDirection(xmlDoc* doc, const QString& symbol) {
+    xmlNode* type = nullptr;
+    xmlNode* direction = directionFrame(doc, &type);
+    addChild(type, symbol == u"Q" ? "coda" : "segno");
+    return direction;
+}
+
+xmlNode* firstCodaDirection(xmlNode* measure) {
+    for (xmlNode* child = measure->children; child; child = child->next) {
+        if (hasName(child, "direction") &&
+            firstChild(firstChild(child, "direction-type"), "coda")) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+// A second coda sign marks where the coda starts: the first one then reads as the
+// "to coda" jump at the end of its bar.
+void ScoreWriter::placeCoda(xmlNode* measure) {
+    if (!firstCodaMeasure) {
+        firstCodaMeasure = measure;
+        return;
+    }
+    if (xmlNode* old = firstCodaDirection(firstCodaMeasure)) {
+        xmlUnlinkNode(old);
+        xmlFreeNode(old);
+    }
+    xmlAddChild(firstCodaMeasure, symbolDirection(doc, QStringLiteral("Q")));
+}
+
+xmlNode* rootElement(xmlDoc* doc, const Chord& chord) {
+    xmlNode* root = newElement(doc, "root");
+    if (chord.root == u"C" && chord.quality == u"n") {
+        setAttribute(addChild(root, "root-step", QStringLiteral("C")), "text", QStringLiteral(""));
+        return root;
+    }
+    addChild(root, "root-step", chord.root.left(1));
+    const QString alter = chord.root.endsWith(u'b')   ? QStringLiteral("-1")
+                          : chord.root.endsWith(u'#') ? QStringLiteral("1")
+                                                      : QStringLiteral("0");
+    addChild(root, "root-alter", alter);
+    return root;
+}
+
+xmlNode* bassElement(xmlDoc* doc, const QString& note) {
+    xmlNode* bass = newElement(doc, "bass");
+    addChild(bass, "bass-step", note.left(1));
+    if (note.endsWith(u'b')) {
+        addChild(bass, "bass-alter", QStringLiteral("-1"));
+    } else if (note.endsWith(u'#')) {
+        addChild(bass, "bass-alter", QStringLiteral("1"));
+    }
+    return bass;
+}
+
+void addQuality(xmlNode* harmony, const QString& quality) {
+    const HarmonyKind* row = harmonyKindOfQuality(quality);
+    if (!row) {
+        // Free and editor-only qualities ("7alt", "*text*") are shown as written.
+        xmlNode* kind = addChild(harmony, "kind", QStringLiteral("other"));
+        setAttribute(kind, "text", quality);
+        return;
+    }
+    xmlNode* kind = addChild(harmony, "kind", row->value);
+    if (row->text) {
+        setAttribute(kind, "text", *row->text);
+    }
+    for (const auto& [name, value] : row->attributes) {
+        setAttribute(kind, name.toLatin1().constData(), value);
+    }
+    for (const HarmonyDegree& degree : row->degrees) {
+        xmlNode* node = addChild(harmony, "degree");
+        addChild(node, "degree-value", degree.value);
+        addChild(node, "degree-alter", degree.alter);
+        addChild(node, "degree-type", degree.type);
+    }
+}
+
+xmlNode* noteElement(xmlDoc* doc, const char* type, double duration, const char* notehead, bool dot,
+                     int fifths) {
+    xmlNode* note = newElement(doc, "note");
+    xmlNode* pitch = addChild(note, "pitch");
+    addChild(pitch, "step", QStringLiteral("B"));
+    if (fifths < 0) {
+        addChild(pitch, "alter", QStringLiteral("-1"));
+    }
+    addChild(pitch, "octave", QStringLiteral("4"));
+    // Durations are whole divisions; a sliver of a beat still lasts one.
+    addChild(note, "duration", QString::number(std::max(1, static_cast<int>(duration))));
+    addChild(note, "type", QString::fromLatin1(type));
+    if (dot) {
+        addChild(note, "dot");
+    }
+    if (qstrcmp(type, "quarter") == 0) {
+        addChild(note, "stem", QStringLiteral("down"));
+    }
+    addChild(note, "notehead", QString::fromLatin1(notehead));
+    return note;
+}
+
+void ScoreWriter::writeSlashes(xmlNode* measure, double duration, double quarters) {
+    const int tenths = static_cast<int>(duration / (quarters * kDivisions) * quarters * 10.0);
+    const auto note = [&](const char* type, double length, const char* head, bool dot) {
+        xmlAddChild(measure, noteElement(doc, type, length, head, dot, fifths));
+    };
+    if (tenths <= 10) {
+        note("quarter", duration, "slash", false);
+    } else if (tenths == 15) {
+        note("quarter", duration, "slash", true);
+    } else if (tenths == 20) {
+        note("half", duration, "diamond", false);
+    } else if (tenths == 27 || tenths == 30) {
+        note("half", duration, "diamond", true);
+    } else if (tenths == 35) {
+        note("half", duration * 2.0 / 3.5, "diamond", false);
+        note("quarter", duration * 1.5 / 3.5, "slash", true);
+    } else if (tenths == 25) {
+        // Two and a half beats: a half and an eighth, which add up to the chord.
+        note("half", duration * 2.0 / 2.5, "diamond", false);
+        note("eighth", duration * 0.5 / 2.5, "slash", false);
+    } else {
+        note("whole", duration, "diamond", false);
+    }
+}
+
+void ScoreWriter::writeChord(xmlNode* measure, const WrittenChord& written, double quarters,
+                             double total) {
+    const Chord& chord = written.chord;
+    xmlNode* harmony = addChild(measure, "harmony");
+    setAttribute(harmony, "print-frame", QStringLiteral("no"));
+    setAttribute(harmony, "default-y", QStringLiteral("25"));
+    setAttribute(harmony, "relative-x", QStringLiteral("10"));
+    xmlAddChild(harmony, rootElement(doc, chord));
+    if (chord.quality.isEmpty()) {
+        setAttribute(addChild(harmony, "kind", QStringLiteral("major")), "text",
+                     QStringLiteral(""));
+    } else {
+        addQuality(harmony, chord.quality);
+    }
+    if (!chord.inversion.isEmpty()) {
+        insertChild(harmony, bassElement(doc, chord.inversion), 2);
+    }
+    const double duration = written.beats * quarters * kDivisions / (total == 0.0 ? 1.0 : total);
+    writeSlashes(measure, duration, quarters);
+}
+
+void ScoreWriter::writeBar(const Measure& bar, int number) {
+    xmlNode* measure = addChild(part, "measure");
+    setAttribute(measure, "number", QString::number(number));
+    xmlNode* print = addChild(measure, "print");
+    if (number == 1) {
+        addChild(addChild(print, "system-layout"), "top-system-distance", QStringLiteral("210"));
+    } else if (number % 4 == 1) {
+        setAttribute(print, "new-system", QStringLiteral("yes"));
+    }
+    writeAttributes(measure, bar, number);
+    if (!bar.text.isEmpty()) {
+        xmlNode* type = nullptr;
+        xmlAddChild(measure, directionFrame(doc, &type));
+        addChild(type, "words", bar.text);
+    }
+    if (!bar.symbol.isEmpty() && bar.symbol != u"f") {
+        xmlAddChild(measure, symbolDirection(doc, bar.symbol));
+    }
+    writeBarLines(measure, bar, number);
+    if (!bar.endingMark.isEmpty()) {
+        writeEnding(measure, bar.endingMark);
+    }
+    if (!bar.rehearsalMark.isEmpty()) {
+        xmlNode* type = nullptr;
+        xmlAddChild(measure, directionFrame(doc, &type));
+        const QString& mark = bar.rehearsalMark;
+        addChild(type, "rehearsal",
+                 mark == u"i"   ? QStringLiteral("intro")
+                 : mark == u"v" ? QStringLiteral("verse")
+                                : mark);
+    }
+    const QList<WrittenChord> chords = beatsOfBar(bar, beatsTable);
+    double total = 0.0;
+    for (const WrittenChord& chord : chords) {
+        total += chord.beats;
+    }
+    const double quarters = quartersForTimeSignature(bar.timeSignature);
+    for (const WrittenChord& chord : chords) {
+        writeChord(measure, chord, quarters, total);
+    }
+    if (bar.symbol == u"Q") {
+        placeCoda(measure);
+    }
+    previousBarLine = bar.barLine;
+}
+
+foundation::Result<Document> templateDocument() {
+    QFile file(QStringLiteral(":/musicxml/xmlTemplate.xml"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return foundation::makeError(QStringLiteral("MUSICXML_NO_TEMPLATE"));
+    }
+    const QByteArray bytes = file.readAll();
+    Document doc(xmlReadMemory(bytes.constData(), static_cast<int>(bytes.size()), "xmlTemplate.xml",
+                               "UTF-8", XML_PARSE_NONET | XML_PARSE_NOBLANKS));
+    xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
+    xmlNode* identification = firstChild(root, "identification");
+    xmlNode* encoding = firstChild(identification, "encoding");
+    if (!firstChild(root, "movement-title") || !firstChild(identification, "creator") ||
+        !firstChild(encoding, "software") || !firstChild(encoding, "encoding-date") ||
+        !firstChild(root, "part")) {
+        return foundation::makeError(QStringLiteral("MUSICXML_NO_TEMPLATE"));
+    }
+    return doc;
+}
+
+void fillHeader(xmlNode* root, const model::Song& song, const ExportOptions& options) {
+    if (!song.title.isEmpty()) {
+        setText(firstChild(root, "movement-title"), song.titleWithArticleInTheFront());
+    }
+    xmlNode* identification = firstChild(root, "identification");
+    if (!song.composer.isEmpty()) {
+        setText(firstChild(identification, "creator"), song.flippedComposerNames());
+    }
+    if (!song.style.isEmpty()) {
+        xmlNode* lyricist = newElement(root->doc, "creator");
+        setAttribute(lyricist, "type", QStringLiteral("lyricist"));
+        setText(lyricist, song.style);
+        insertChild(identification, lyricist, 1);
+    }
+    xmlNode* encoding = firstChild(identification, "encoding");
+    setText(firstChild(encoding, "software"),
+            QStringLiteral("Zorvi Pro ") + options.softwareVersion);
+    const QDate date = options.encodingDate.isNull() ? QDate::currentDate() : options.encodingDate;
+    setText(firstChild(encoding, "encoding-date"), date.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+QByteArray serialised(xmlDoc* doc) {
+    xmlChar* buffer = nullptr;
+    int size = 0;
+    xmlDocDumpFormatMemoryEnc(doc, &buffer, &size, "UTF-8", 1);
+    QByteArray bytes(reinterpret_cast<const char*>(buffer), size);
+    xmlFree(buffer);
+    return bytes;
+}
+
+}  // namespace
+
+foundation::Result<QByteArray> xmlDataFromSong(const model::Song& song, int keyDifference,
+                                               const ExportOptions& options) {
+    const int difference = ((keyDifference % 12) + 12) % 12;
+    int keyValue = song.integerValueOfKeySignature() + difference;
+    if (keyValue > 11) {
+        keyValue -= 12;
+    }
+    const bool minor = song.keySignature.endsWith(u'-');
+    const QString keyName = model::nameOfKeySignatureValue(keyValue, minor);
+
+    model::ParseOptions parseOptions;
+    parseOptions.keySignatureDiff = difference;
+    foundation::Result<model::ChartParse> parsed = model::createChorusArray(song, parseOptions);
+    if (!parsed) {
+        return parsed.error();
+    }
+    if (parsed->bars.isEmpty()) {
+        return foundation::makeError(QStringLiteral("MUSICXML_EMPTY_CHART"));
+    }
+    foundation::Result<Document> doc = templateDocument();
+    if (!doc) {
+        return doc.error();
+    }
+    xmlNode* root = xmlDocGetRootElement(doc->get());
+    fillHeader(root, song, options);
+    ScoreWriter writer;
+    writer.doc = doc->get();
+    writer.part = firstChild(root, "part");
+    writer.fifths = fifthsForKeySignature(keyName).value_or(0);
+    writer.minor = minor;
+    const QString rule(57, u'=');
+    for (int i = 0; i < parsed->bars.size(); ++i) {
+        writer.writeBar(parsed->bars.at(i), i + 1);
+        xmlAddChild(writer.part, xmlNewDocComment(doc->get(), x(rule.toLatin1().constData())));
+    }
+    return serialised(doc->get());
+}
+
+}  // namespace library::musicxml

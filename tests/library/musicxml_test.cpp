@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <libxml/parser.h>
+#include <libxml/xpath.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "library/musicxml.h"
+#include "library/song_book.h"
+
+namespace library {
+namespace {
+
+model::Song songOf(const QString& chart, const QString& key = "C") {
+    model::Song song;
+    song.title = "Blues For Testing, The";
+    song.composer = "Player Some";
+    song.style = "Medium Swing";
+    song.keySignature = key;
+    song.chordProgression = chart;
+    return song;
+}
+
+// An exported score, queried with XPath.
+class Score {
+public:
+    explicit Score(const QByteArray& bytes)
+        : m_doc(xmlReadMemory(bytes.constData(), static_cast<int>(bytes.size()), "score.xml",
+                              "UTF-8", XML_PARSE_NONET)) {}
+    ~Score() { xmlFreeDoc(m_doc); }
+    Score(const Score&) = delete;
+    Score& operator=(const Score&) = delete;
+
+    // The text of every node the expression selects.
+    QStringList values(const char* expression) const {
+        QStringList found;
+        xmlXPathContext* context = xmlXPathNewContext(m_doc);
+        xmlXPathObject* result =
+            xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(expression), context);
+        if (result && result->type == XPATH_STRING) {
+            found.append(QString::fromUtf8(reinterpret_cast<const char*>(result->stringval)));
+        } else if (result && result->nodesetval) {
+            for (int i = 0; i < result->nodesetval->nodeNr; ++i) {
+                xmlChar* text = xmlNodeGetContent(result->nodesetval->nodeTab[i]);
+                found.append(QString::fromUtf8(reinterpret_cast<const char*>(text)));
+                xmlFree(text);
+            }
+        }
+        xmlXPathFreeObject(result);
+        xmlXPathFreeContext(context);
+        return found;
+    }
+    QString value(const char* expression) const { return values(expression).value(0); }
+    qsizetype count(const char* expression) const { return values(expression).size(); }
+
+private:
+    xmlDoc* m_doc;
+};
+
+QByteArray exported(const QString& chart, const QString& key = "C", int keyDifference = 0) {
+    const auto bytes =
+        musicxml::xmlDataFromSong(songOf(chart, key), keyDifference, {"1.0", QDate(2026, 12, 15)});
+    EXPECT_TRUE(bytes.ok()) << (bytes.ok() ? "" : bytes.error().key.toStdString());
+    return bytes.ok() ? *bytes : QByteArray();
+}
+
+TEST(MusicXml, KeysAndFifths) {
+    struct Case {
+        const char* key;
+        std::optional<int> fifths;
+    };
+    const Case cases[] = {{"C", 0},   {"F#", 6},           {"C#", 7},         {"Cb", -7},
+                          {"Bb", -2}, {"A-", 0},           {"A#-", 7},        {"Ab-", -7},
+                          {"D-", -1}, {"H", std::nullopt}, {"", std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(musicxml::fifthsForKeySignature(c.key), c.fifths);
+    }
+    const Score inF(exported("[T44F^7   Z", "F"));
+    EXPECT_EQ(inF.value("//key/fifths"), "-1");
+    EXPECT_EQ(inF.value("//key/mode"), "major");
+    EXPECT_EQ(inF.value("//note/pitch/alter"), "-1");
+    const Score inG(exported("[T44F^7   Z", "F", 2));
+    EXPECT_EQ(inG.value("//key/fifths"), "1");
+    EXPECT_EQ(inG.count("//note/pitch/alter"), 0);
+    EXPECT_EQ(inG.value("//harmony/root/root-step"), "G");
+    const Score minor(exported("[T44D-7   Z", "D-"));
+    EXPECT_EQ(minor.value("//key/mode"), "minor");
+    EXPECT_EQ(minor.value("//key/fifths"), "-1");
+}
+
+// Slash notes of the first measure: type, duration and a "." when dotted.
+QStringList slashes(const Score& score) {
+    QStringList notes;
+    const QStringList types = score.values("//measure[1]/note/type");
+    const QStringList durations = score.values("//measure[1]/note/duration");
+    const qsizetype dots = score.count("//measure[1]/note/dot");
+    for (qsizetype i = 0; i < types.size(); ++i) {
+        notes.append(types.at(i) + ' ' + durations.value(i));
+    }
+    if (dots > 0) {
+        notes.append(QString::number(dots) + " dotted");
+    }
+    return notes;
+}
+
+TEST(MusicXml, DurationsPerMeter) {
+    struct Case {
+        const char* chart;
+        QStringList notes;
+        const char* time;  // beats/beat-type
+        int harmonies;
+    };
+    const Case cases[] = {
+        {"[T44C^7   Z", {"whole 3072"}, "4/4", 1},
+        {"[T44C^7 F7 Z", {"half 1536", "half 1536"}, "4/4", 2},
+        {"[T44C^7 F7 G7 C7 Z", {"quarter 768", "quarter 768", "quarter 768", "quarter 768"}, "4/4", 4},
+        {"[T34C^7  Z", {"half 2304", "1 dotted"}, "3/4", 1},
+        {"[T78C^7   Z", {"half 1536", "quarter 1152", "1 dotted"}, "7/8", 1},
+        {"[T12C^7   Z", {"whole 4608"}, "12/8", 1},
+        // The check plays 2/2 as 4/4 and a 5/4 chord as 3 + 2 beats: neither shows.
+        {"[T22C^7   Z", {"whole 3072"}, "2/2", 1},
+        {"[T54C^7    Z", {"whole 3840"}, "5/4", 1},
+        {"[T98C^7 F7  Z", {"quarter 1152", "half 2304", "2 dotted"}, "9/8", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chart);
+        const Score score(exported(c.chart));
+        EXPECT_EQ(slashes(score), c.notes);
+        EXPECT_EQ(score.value("//measure[1]/attributes/time/beats") + '/' +
+                      score.value("//measure[1]/attributes/time/beat-type"),
+                  c.time);
+        EXPECT_EQ(score.count("//measure[1]/harmony"), c.harmonies);
+    }
+    const Score quarters(exported("[T44C^7 F7 G7 C7 Z"));
+    EXPECT_EQ(quarters.values("//note/stem"), QStringList(4, "down"));
+    EXPECT_EQ(quarters.values("//note/notehead"), QStringList(4, "slash"));
+}
+
+TEST(MusicXml, LayoutMarksAndAttributes) {
+    const QString bar = "C^7   |";
+    const Score score(exported("[T44" + bar.repeated(9) + "C^7   Z"));
+    EXPECT_EQ(score.count("//measure"), 10);
+    EXPECT_EQ(score.count("//measure/attributes"), 10);
+    EXPECT_EQ(score.value("//measure[1]/print/system-layout/top-system-distance"), "210");
+    EXPECT_EQ(score.values("//measure[print/@new-system='yes']/@number"), (QStringList{"5", "9"}));
+    EXPECT_EQ(score.value("//measure[1]/attributes/divisions"), "768");
+    EXPECT_EQ(score.value("//measure[1]/attributes/clef/sign"), "G");
+    EXPECT_EQ(score.count("//measure[2]/attributes/*"), 0);
+    EXPECT_EQ(score.value("/score-partwise/movement-title"), "The Blues For Testing");
+    EXPECT_EQ(score.value("//identification/creator[1]"), "Some Player");
+    EXPECT_EQ(score.value("//identification/creator[2][@type='lyricist']"), "Medium Swing");
+    EXPECT_EQ(score.value("//encoding/software"), "Zorvi Pro 1.0");
+    EXPECT_EQ(score.value("//encoding/encoding-date"), "2026-12-15");
+}
+
+TEST(MusicXml, BarlinesEndingsAndCodas) {
+    const Score repeats(exported("{T44C^7   |N1F7   }|N2G7   ]*AC^7   Z"));
+    EXPECT_EQ(repeats.value("//measure[1]/barline[@location='left']/repeat/@direction"), "forward");
+    EXPECT_EQ(repeats.value("//measure[2]/barline[@location='right']/bar-style"), "light-heavy");
+    // Within a barline the ending comes before the repeat, as the schema orders them.
+    EXPECT_EQ(repeats.count("//measure[2]/barline[@location='right']/bar-style/following-sibling::"
+                            "*[1][self::ending]/following-sibling::*[1][self::repeat]"),
+              1);
+    EXPECT_EQ(repeats.values("//measure[2]/barline[@location='right']/ending/@type"),
+              QStringList{"discontinue"});
+    EXPECT_EQ(repeats.values("//measure[2]/barline[@location='left']/ending/@number"),
+              QStringList{"1"});
+    EXPECT_EQ(repeats.values("//measure[3]/barline[@location='left']/ending/@type"),
+              QStringList{"start"});
+    EXPECT_EQ(repeats.value("//measure[4]/direction/direction-type/rehearsal"), "A");
+
+    const Score left(exported("[T44C^7   |{N1F7   }Z"));
+    EXPECT_EQ(left.count("//measure[2]/barline[@location='left']/ending/following-sibling::repeat"),
+              1);
+
+    // A "[" right after a repeat end draws no second double bar, except in bar 2.
+    const Score after(exported("{T44C^7   }[F7   |C7   }[G7   Z"));
+    EXPECT_EQ(after.count("//measure[2]/barline[bar-style='light-light']"), 1);
+    EXPECT_EQ(after.count("//measure[4]/barline[bar-style='light-light']"), 0);
+
+    const Score codas(exported("[T44C^7   |QF7   |C7   |QG7   Z"));
+    EXPECT_EQ(codas.value("name(//measure[2]/*[last()])"), "direction");
+    EXPECT_EQ(codas.count("//measure[2]/direction/direction-type/coda"), 1);
+    EXPECT_EQ(codas.value("name(//measure[4]/direction/following-sibling::note[1])"), "note");
+    EXPECT_EQ(codas.value("name(//measure[4]/*[last()])"), "note");
+}
+
+TEST(MusicXml, HarmonyKinds) {
+    const Score score(exported("[T44C7b9#9 F7alt G-7/F nZ"));
+    EXPECT_EQ(score.values("//measure[1]/harmony[1]/degree/degree-alter"),
+              (QStringList{"1", "-1"}));
+    EXPECT_EQ(score.value("//measure[1]/harmony[1]/kind/@stack-degrees"), "yes");
+    EXPECT_EQ(score.value("//measure[1]/harmony[2]/kind"), "other");
+    EXPECT_EQ(score.value("//measure[1]/harmony[2]/kind/@text"), "7alt");
+    EXPECT_EQ(score.value("name(//measure[1]/harmony[3]/*[3])"), "bass");
+    EXPECT_EQ(score.value("//measure[1]/harmony[3]/bass/bass-step"), "F");
+    EXPECT_EQ(score.value("//measure[1]/harmony[4]/kind"), "none");
+    EXPECT_EQ(score.value("//measure[1]/harmony[4]/kind/@text"), "N.C.");
+    EXPECT_EQ(score.count("//measure[1]/harmony[4]/root/root-step[@text='']"), 1);
+}
+
+TEST(MusicXml, FailedExports) {
+    EXPECT_FALSE(musicxml::xmlDataFromSong(songOf(""), 0).ok());
+    EXPECT_FALSE(musicxml::xmlDataFromSong(songOf("[T44}"), 0).ok());
+}
+
+// Every exercise, in its own key and moved up, and charts using every mark are valid
+// MusicXML 4.0 scores.
+TEST(MusicXml, ExercisesValidateAgainstTheSchema) {
+    const QString xmllint = QStandardPaths::findExecutable("xmllint");
+    ASSERT_FALSE(xmllint.isEmpty()) << "xmllint (libxml2-utils) is needed";
+    QTemporaryDir dir;
+    QStringList files;
+    const QVariantList records = SongBook::exerciseRecords();
+    ASSERT_FALSE(records.isEmpty());
+    QList<model::Song> songs;
+    for (const QVariant& record : records) {
+        songs.append(model::Song::fromDictionary(record.toMap()));
+    }
+    for (const char* chart : {
+             "*i[T44C^7   |A-7   ]*A{QD-7 G7 |N1<fine>E-7 A7 }|N2SD-7   |fG7   ]"
+             "*B[T34C7alt  |F-^9/Ab  |T58Bb7    |T12Eb^7    |C7b9#9 C/E |n   |QC^7   Z",
+             "{T22C   |N0F7   }[T32G7sus   |T98Db9   |T78F#-7b5   |T54Cb^7#11    |T64E13    "
+             "|T74A7b13sus       |T24<D.S. al Coda>Bb69 Z",
+         }) {
+        model::Song song = songOf(chart, "Eb-");
+        song.title = "Marks & <Signs>\x01";
+        song.composer = "";
+        song.style = "";
+        songs.append(song);
+    }
+    for (qsizetype i = 0; i < songs.size(); ++i) {
+        const model::Song& song = songs.at(i);
+        for (const int difference : {0, 5}) {
+            const auto bytes = musicxml::xmlDataFromSong(song, difference);
+            ASSERT_TRUE(bytes.ok()) << song.title.toStdString();
+            const QString path = dir.filePath(QString("%1-%2.musicxml").arg(i).arg(difference));
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(*bytes);
+            files.append(path);
+        }
+    }
+    QProcess lint;
+    lint.start(xmllint,
+               QStringList{"--noout", "--nonet", "--schema",
+                           QString(ZORVI_TEST_DATA_DIR) + "/musicxml-4.0-schema/musicxml.xsd"} +
+                   files);
+    ASSERT_TRUE(lint.waitForFinished(120000));
+    EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().left(4000).toStdString();
+}
+
+}  // namespace
+}  // namespace library
