@@ -54,6 +54,10 @@ int unknownPlaylist(Context& context, const QString& name) {
 }
 
 int writeText(Context& context, const ExportRequest& request, const QString& text) {
+    if (request.output.isEmpty()) {
+        context.out << text;
+        return kExitOk;
+    }
     return writeExportOutput(context, text.toUtf8(), request.output);
 }
 
@@ -164,7 +168,7 @@ int exportMusicXml(Context& context) {
     if (!bytes) {
         return failure(context, bytes.error().key, foundation::tr(bytes.error().key));
     }
-    return writeExportOutput(context, *bytes, request->output);
+    return writeText(context, *request, QString::fromUtf8(*bytes));
 }
 
 }  // namespace cli

@@ -29,6 +29,17 @@ QString readStandardInput() {
     return QString::fromUtf8(input.readAll()).trimmed();
 }
 
+int finishImport(Context& context, library::SongBook& book, int result) {
+    context.out << result << '\n';
+    if (result == 0) {
+        return failure(context, QStringLiteral("IMPORT_NOTHING_IMPORTED"),
+                       foundation::tr(QStringLiteral("IMPORT_NOTHING_IMPORTED")));
+    }
+    book.sortEverything();
+    saveLibrary();
+    return kExitOk;
+}
+
 }  // namespace
 
 int runImport(Context& context) {
@@ -40,22 +51,25 @@ int runImport(Context& context) {
     const bool current = source.startsWith(QLatin1String("zorvib://"));
     const bool legacy = source.startsWith(QLatin1String("zorvibook://"));
     const bool songFile = !current && !legacy && source.endsWith(QLatin1String(".zvb"));
-    if (!current && !legacy && !songFile) {
+    const bool page =
+        !current && !legacy &&
+        (source.endsWith(QLatin1String(".html")) || source.endsWith(QLatin1String(".htm")));
+    if (!current && !legacy && !songFile && !page) {
         return failure(context, QStringLiteral("IMPORT_UNKNOWN_SOURCE"),
                        foundation::tr(QStringLiteral("IMPORT_UNKNOWN_SOURCE")));
     }
     library::SongBook& book = openLibrary();
+    if (page) {
+        QFile file(source);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return libraryFailure(context, "IMPORT_UNREADABLE_FILE", source);
+        }
+        return finishImport(context, book, book.importSongsFromHtmlPage(file.readAll()));
+    }
     const int result = songFile  ? book.importUserSongFile(source)
                        : current ? book.importSongsFromUrlString(source, false)
                                  : book.importSongsFromUrlStringOldFormat(source);
-    context.out << result << '\n';
-    if (result == 0) {
-        return failure(context, QStringLiteral("IMPORT_NOTHING_IMPORTED"),
-                       foundation::tr(QStringLiteral("IMPORT_NOTHING_IMPORTED")));
-    }
-    book.sortEverything();
-    saveLibrary();
-    return kExitOk;
+    return finishImport(context, book, result);
 }
 
 }  // namespace cli

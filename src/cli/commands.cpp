@@ -35,8 +35,8 @@ const std::vector<Command>& commands() {
          "print the diagram choices of a chord", &runChords},
         {"defaults", "get KEY | set KEY VALUE | remove KEY | dump [--json]",
          "read and change the stored settings", &runDefaults},
-        {"import", "LINK|FILE.zvb|-",
-         "import the songs of a song link or song file; print the import count", &runImport},
+        {"import", "LINK|FILE.zvb|PAGE.html|-",
+         "import the songs of a song link, song file or page; print the import count", &runImport},
         {"export",
          "--format link|forum|html|zvb|musicxml [--playlist NAME | --backup] [TITLE] "
          "[--key-diff N] [-o FILE]",
