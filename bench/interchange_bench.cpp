@@ -11,6 +11,7 @@
 #include "library/song_link_import.h"
 #include "library/song_link_page.h"
 #include "library/song_operations.h"
+#include "model/chart_parser.h"
 
 namespace {
 
@@ -74,9 +75,9 @@ void BM_MusicXmlExport64Bars(benchmark::State& state) {
     }
     chart += QStringLiteral("[QG-7   |C7sus C7 |F^7   |D-7   |G-7 C7 |F6   Z");
     song.chordProgression = chart;
-    const auto first = library::musicxml::xmlDataFromSong(song, 2);
-    if (!first.ok()) {
-        state.SkipWithError("the chart did not export");
+    const auto parsed = model::createChorusArray(song, {});
+    if (!parsed.ok() || parsed->bars.size() != 64) {
+        state.SkipWithError("the chart is not 64 bars long");
         return;
     }
     for (auto _ : state) {
