@@ -82,6 +82,18 @@ const StyleCase kStyles[] = {
     // Son Montuno repeats most bass lines to weigh the tumbao draws ("lines*").
     {"LatinCubaSonMontuno23", {"lines*", "2A"}},
     {"LatinCubaSonMontuno32", {"lines*", "2B"}},
+    // Bluegrass and Country weigh their two-beat bass draws with repeated lines.
+    {"PopBluegrass", {"lines*"}},
+    {"PopBluegrassAcc", {}},
+    {"PopCountry", {"2", "4root5", "p4root5"}},
+    {"PopDisco", {}},
+    {"PopSlowRock", {"p2"}},
+    {"PopRnB", {"2", "p4", "p3root"}},
+    {"PopSoul", {"2"}},
+    {"PopReggae", {"p4root", "p4root5", "p4rootb5", "p4root#5"}},
+    {"PopRock128", {"2root5"}},
+    {"PopShuffle", {}},
+    {"PopSmooth", {"2", "4", "4root", "4root5"}},
 };
 
 TEST(LatinPopTables, AlternativesOfAKeyDifferUnlessTheStyleRepeatsThem) {
@@ -118,7 +130,6 @@ TEST(LatinPopTables, BassLinesSoundTheRootOnTheChordsFirstBeat) {
         for (const auto& [key, texts] : tableOf(c.style, "lines")) {
             for (const QString& text : texts) {
                 std::map<int, quint32> struck;
-                int sounding = -1;
                 for (const auto& e : eventsOf(text)) {
                     if (e.tick > beat)
                         break;
@@ -128,10 +139,7 @@ TEST(LatinPopTables, BassLinesSoundTheRootOnTheChordsFirstBeat) {
                         struck.erase(e.note());
                 }
                 for (const auto& entry : struck)
-                    sounding = entry.first;
-                if (sounding >= 0) {
-                    EXPECT_EQ(sounding % 12, 0) << key.toStdString();
-                }
+                    EXPECT_EQ(entry.first % 12, 0) << key.toStdString();
             }
         }
     }
@@ -154,6 +162,14 @@ const Timekeeper kTimekeepers[] = {
     {"LatinCubaChaChaCha", "", {0x37}, 480},
     {"LatinCubaSonMontuno23", "", {0x3D, 0x3E, 0x3F, 0x40}, 480},
     {"LatinCubaSonMontuno32", "", {0x3D, 0x3E, 0x3F, 0x40}, 480},
+    {"PopCountry", "", {0x32}, 240},
+    {"PopDisco", "", {0x2A, 0x26}, 120},
+    {"PopSlowRock", "", {0x33, 0x2A}, 120},
+    {"PopSoul", "", {0x2A}, 120},
+    {"PopReggae", "", {0x2E, 0x31}, 240},
+    {"PopRock128", "", {0x31}, 160},
+    {"PopShuffle", "", {0x33, 0x31}, 480},
+    {"PopSmooth", "", {0x31}, 240},
 };
 
 TEST(LatinPopTables, EveryGrooveKeepsTheStyleTimekeeper) {
@@ -205,6 +221,29 @@ TEST(LatinPopTables, FinalChordsAndSplitBeatsLastWhatTheirStyleSays) {
         {"LatinBrazilSamba", "rhythms", "p152n", 480},
         {"LatinBrazilSamba", "lines", "151root", 720},
         {"LatinBrazilSamba", "lines", "0", 3840},
+        {"LatinCubaChaChaCha", "rhythms", "0A", 4080},
+        {"LatinCubaChaChaCha", "lines", "0", 4320},
+        {"LatinCubaChaChaCha", "rhythms", "p151", 960},
+        {"LatinCubaSonMontuno32", "lines", "0", 4320},
+        {"LatinCubaSonMontuno32", "rhythms", "152n", 480},
+        {"LatinCubaBolero", "rhythms", "0B", 3840},
+        {"PopBluegrass", "rhythms", "0", 3860},
+        {"PopBluegrass", "lines", "0", 3712},
+        {"PopBluegrassAcc", "rhythms", "0", 2336},
+        {"PopCountry", "lines", "0", 3840},
+        {"PopDisco", "rhythms", "0", 3992},
+        {"PopSlowRock", "rhythms", "0", 3860},
+        {"PopRnB", "rhythms", "0", 3992},
+        {"PopSoul", "rhythms", "0", 4080},
+        {"PopSoul", "rhythms", "151", 960},
+        {"PopSoul", "rhythms", "152n", 480},
+        {"PopReggae", "rhythms", "0", 3860},
+        {"PopRock128", "rhythms", "151", 800},
+        {"PopRock128", "lines", "152root", 640},
+        {"PopRock128", "lines", "0", 1920},
+        {"PopShuffle", "rhythms", "152", 640},
+        {"PopShuffle", "lines", "151n", 800},
+        {"PopSmooth", "rhythms", "0", 3864},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.style) + " " + c.key);
@@ -296,6 +335,19 @@ TEST(LatinPopTables, BluegrassPlaysTheLayerOnChannel8AndNoDrums) {
             ++layerOnsets;
     }
     EXPECT_GT(layerOnsets, 0);
+}
+
+// A quality that no group lists takes the "root" line of its bar's letter in
+// Funk, whose two- to four-beat lines all come in A/B pairs.
+TEST(LatinPopTables, FunkPlaysAnUnlistedQualityOnTheRootLinesOfItsBar) {
+    Generated song("Pop-Funk", "[T44C13sus4 |C13sus4 |T34F13sus4 |T24C13sus4 |C Z");
+    ASSERT_TRUE(song.file.has_value());
+    const auto bass = engine::readMidiEvents(song.track(2));
+    ASSERT_TRUE(bass.ok());
+    int sounding = 0;
+    for (const auto& e : bass->events)
+        sounding += e.isNoteOn() && velocityOf(e) > 2 ? 1 : 0;
+    EXPECT_GT(sounding, 8);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@ usage: check_generated_files.py ZORVI STYLES_JSON WORK_DIR
 """
 import json
 import os
+import re
 import subprocess
 import sys
 
@@ -51,7 +52,18 @@ def text_ticks(text):
     return ticks
 
 
-def check(path, record, meters, choruses, failures, label, first_meter):
+def layer_ending(styles_json):
+    """The Bluegrass layer's final chord, which closes its drums track."""
+    path = os.path.join(os.path.dirname(styles_json), "tables", "PopBluegrassAcc.tsv")
+    with open(path, encoding="utf-8") as rows:
+        for row in rows:
+            fields = row.rstrip("\n").split("\t")
+            if len(fields) == 4 and fields[:2] == ["rhythms", "0"]:
+                return text_ticks(re.sub(r"[mMqQ][1-5]", "3C", fields[3]))
+    return 1920
+
+
+def check(path, record, meters, choruses, failures, label, first_meter, styles_json):
     try:
         midi = mido.MidiFile(path)
     except Exception as error:  # noqa: BLE001 - any parse failure is a finding
@@ -88,7 +100,7 @@ def check(path, record, meters, choruses, failures, label, first_meter):
     if lengths[3] - 1 != count_in:
         problems.append(f"click lasts {lengths[3] - 1}, the count-in {count_in}")
     drums = record.get("drums", {})
-    ending = 1920 if layer else text_ticks(drums.get("stop", BASE_STOP))
+    ending = layer_ending(styles_json) if layer else text_ticks(drums.get("stop", BASE_STOP))
     if lengths[2] - 1 != count_in + bars + ending:
         problems.append(f"drums last {lengths[2] - 1}, count-in + bars + end {count_in + bars + ending}")
     piano_meters, now = [], 0
@@ -127,7 +139,7 @@ def main():
                 files += 1
                 # Double time splits every bar in two.
                 played = [m for m in meters for _ in range(2 if double else 1)]
-                check(path, record, played, choruses, failures, label, meters[0])
+                check(path, record, played, choruses, failures, label, meters[0], styles_json)
     for f in failures:
         print(f)
     print(f"{files} files checked, {len(failures)} findings")

@@ -18,9 +18,16 @@ sys.path.insert(0, HERE)
 
 import groups  # noqa: E402
 import brazil  # noqa: E402
+import country  # noqa: E402
 import cuba  # noqa: E402
+import disco  # noqa: E402
 import funk  # noqa: E402
+import reggae  # noqa: E402
+import rnb_soul  # noqa: E402
 import rock  # noqa: E402
+import slow_rock  # noqa: E402
+import smooth  # noqa: E402
+import swing_pop  # noqa: E402
 
 HEADER = "# Written by tools/styles/latin_pop/make_tables.py; table, key, provenance, text.\n"
 STYLES = {
@@ -32,8 +39,19 @@ STYLES = {
     "LatinCubaChaChaCha": cuba.cha_cha_cha,
     "LatinCubaSonMontuno23": cuba.son_montuno(False),
     "LatinCubaSonMontuno32": cuba.son_montuno(True),
+    "PopBluegrass": country.bluegrass,
+    "PopBluegrassAcc": country.bluegrass_layer,
+    "PopCountry": country.country,
+    "PopDisco": disco.table,
     "PopFunk": funk.table,
+    "PopReggae": reggae.table,
+    "PopRnB": rnb_soul.rnb,
     "PopRock": rock.table,
+    "PopRock128": swing_pop.rock128,
+    "PopShuffle": swing_pop.shuffle,
+    "PopSlowRock": slow_rock.table,
+    "PopSmooth": smooth.table,
+    "PopSoul": rnb_soul.soul,
 }
 
 

@@ -22,19 +22,24 @@ def vlq(value):
     return " ".join("%02X" % b for b in out)
 
 
-def text(notes, length, channel, filler="32", running=False, offs_by_note=False):
+def text(notes, length, channel, filler="32", running=False, offs_by_note=False, release=None):
     """Event text of `notes` lasting exactly `length` ticks on `channel` (1-16);
     `running` leaves out a status byte equal to the one before it at the same
     tick (chord notes and strokes that start or stop together); `offs_by_note`
-    lets go of notes that stop together from the lowest note up."""
+    lets go of notes that stop together from the lowest note up; `release`
+    (token -> sort key) orders them otherwise."""
     on, off = 0x90 + channel - 1, 0x80 + channel - 1
     events = []
     for order, (start, dur, token, vel) in enumerate(notes):
         if start < 0 or dur <= 0 or start + dur > length:
             raise ValueError("note %r outside an entry of %d ticks" % ((start, dur, token), length))
         events.append((start, 1, order, on, token, vel))
-        release = int(token, 16) if offs_by_note else order
-        events.append((start + dur, 0, release, off, token, 0))
+        rank = order
+        if offs_by_note:
+            rank = (token[0], token) if token[0] in "mqR" else ("0", "%03d" % int(token, 16))
+        if release:
+            rank = release(token)
+        events.append((start + dur, 0, rank, off, token, 0))
     events.sort(key=lambda e: (e[0], e[1], e[2]))
     out, now, last = [], 0, None
     for tick, _, _, status, token, vel in events:
