@@ -1,0 +1,272 @@
+// Checks of the swing family's tables beyond the shared table checker: the
+// bass walks (register, root on beat 1, approach notes, legato), the comping
+// grid and the drummer's time in every bar.
+#include "styles/style_catalog.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <map>
+#include <set>
+
+namespace {
+
+struct Note {
+    int start = 0;
+    int length = 0;
+    QString key;  // "R24", "m1", "q3" or two hex digits
+    int velocity = 0;
+};
+
+// Reads the notes of a pattern text (placeholders kept as they are); pitch
+// bends and controllers are skipped. Returns the span in `span`.
+std::vector<Note> decodeNotes(const QString& text, int& span) {
+    const QStringList t = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    std::vector<Note> notes;
+    std::map<QString, std::vector<size_t>> open;
+    int i = 0, now = 0, status = 0;
+    while (i < t.size()) {
+        int delta = 0;
+        for (;;) {
+            const int b = t[i++].toInt(nullptr, 16);
+            delta = (delta << 7) | (b & 0x7F);
+            if (!(b & 0x80))
+                break;
+        }
+        now += delta;
+        bool isStatus = false;
+        const int value = t[i].toInt(&isStatus, 16);
+        if (isStatus && value >= 0x80) {
+            status = value;
+            ++i;
+        }
+        const QString a = t[i], b = t[i + 1];
+        i += 2;
+        const int kind = status & 0xF0;
+        const int velocity = b.toInt(nullptr, 16);
+        if (kind == 0x90 && velocity > 0) {
+            open[a].push_back(notes.size());
+            notes.push_back({now, -1, a, velocity});
+        } else if (kind == 0x80 || kind == 0x90) {
+            auto& stack = open[a];
+            if (!stack.empty()) {
+                notes[stack.front()].length = now - notes[stack.front()].start;
+                stack.erase(stack.begin());
+            }
+        }
+    }
+    span = now;
+    return notes;
+}
+
+int bassNote(const Note& n) {
+    return n.key.startsWith(QLatin1Char('R')) ? n.key.mid(1).toInt(nullptr, 16) : -1;
+}
+
+// Rows of one table, grouped by key in file order.
+QHash<QString, QStringList> table(const QString& style, const QString& name) {
+    QHash<QString, QStringList> out;
+    for (const auto& row : styles::patternRows(style)) {
+        if (row.table == name)
+            out[row.key].append(row.text);
+    }
+    return out;
+}
+
+// Walking keys: code 2, 3 or 4 and a chord fragment ("root" and "n" aside).
+bool walkingKey(const QString& key) {
+    static const QRegularExpression form("^p?[234](?!n$)(.+)$");
+    const auto m = form.match(key);
+    return m.hasMatch() && m.captured(1) != u"root" && m.captured(1) != u"n";
+}
+
+struct SwingStyle {
+    const char* name;
+    int low, high;  // written range of the walking lines
+};
+const SwingStyle kWalkingStyles[] = {{"JazzMediumSwing", 0x1B, 0x30}};
+
+TEST(SwingTables, WalkingLinesStayInRangeAndStayLegato) {
+    for (const auto& s : kWalkingStyles) {
+        SCOPED_TRACE(s.name);
+        const auto lines = table(s.name, "lines");
+        ASSERT_FALSE(lines.isEmpty());
+        for (auto it = lines.begin(); it != lines.end(); ++it) {
+            SCOPED_TRACE(it.key().toStdString());
+            for (const QString& text : it.value()) {
+                int span = 0;
+                const auto notes = decodeNotes(text, span);
+                int at = 0;
+                for (const auto& n : notes) {
+                    EXPECT_EQ(n.start, at) << "a gap or an overlap";
+                    at = n.start + n.length;
+                    if (it.key() != u"0" && bassNote(n) >= 0) {
+                        EXPECT_GE(bassNote(n), s.low);
+                        EXPECT_LE(bassNote(n), s.high);
+                    }
+                }
+                EXPECT_EQ(at, span);
+            }
+        }
+    }
+}
+
+// What a listener hears as walking: the root on beat 1, and mostly a last
+// note a half or whole step from the root a fourth up, where most standards
+// go next. The figures are printed.
+TEST(SwingTables, WalkingLinesLandOnTheRootAndApproachTheNextOne) {
+    for (const auto& s : kWalkingStyles) {
+        SCOPED_TRACE(s.name);
+        int lines = 0, rootFirst = 0, towardFourth = 0;
+        for (const auto& [key, texts] : table(s.name, "lines").asKeyValueRange()) {
+            if (!walkingKey(key))
+                continue;
+            for (const QString& text : texts) {
+                int span = 0;
+                const auto notes = decodeNotes(text, span);
+                ASSERT_FALSE(notes.empty());
+                ++lines;
+                rootFirst += bassNote(notes.front()) % 12 == 0;
+                const int last = bassNote(notes.back()) % 12;
+                const auto semis = [last](int target) {
+                    const int d = ((last - target) % 12 + 12) % 12;
+                    return std::min(d, 12 - d);
+                };
+                towardFourth += semis(5) == 1 || semis(5) == 2;
+            }
+        }
+        std::cout << s.name << ": " << lines << " walking lines, root on beat 1 " << rootFirst
+                  << ", last note a step from the root a fourth up " << towardFourth << "\n";
+        EXPECT_GE(rootFirst * 100, lines * 95);
+        EXPECT_GE(towardFourth * 100, lines * 50);
+    }
+}
+
+TEST(SwingTables, NoKeyRepeatsAnAlternativeByAccident) {
+    // Repeats that weigh the choice on purpose: the basic groove at the head
+    // of the 4/4 middle bars, and the plain root line of a slash chord.
+    const QSet<QString> weighted = {"44middle", "4root"};
+    for (const char* style : {"JazzMediumSwing"}) {
+        SCOPED_TRACE(style);
+        for (const char* name : {"rhythms", "lines", "grooves"}) {
+            for (const auto& [key, texts] : table(style, name).asKeyValueRange()) {
+                if (weighted.contains(key))
+                    continue;
+                const QSet<QString> distinct(texts.begin(), texts.end());
+                EXPECT_EQ(distinct.size(), texts.size()) << name << " " << key.toStdString();
+            }
+        }
+    }
+}
+
+// Comping on the swing grid: hits struck on beats or swung upbeats (pattern
+// time 0 or 160 modulo 480, the beat at 160), triplet lengths, never
+// overlapping; rolled chords aside, every hit strikes all five voices.
+TEST(SwingTables, CompingHitsLieOnTheSwingGrid) {
+    for (const char* style : {"JazzMediumSwing"}) {
+        SCOPED_TRACE(style);
+        for (const auto& [key, texts] : table(style, "rhythms").asKeyValueRange()) {
+            SCOPED_TRACE(key.toStdString());
+            for (const QString& text : texts) {
+                int span = 0;
+                const auto notes = decodeNotes(text, span);
+                std::map<int, int> voicesAt;
+                for (const auto& n : notes) {
+                    if (n.velocity <= 1)
+                        continue;
+                    ++voicesAt[n.start];
+                    EXPECT_EQ(n.velocity, 0x6E);
+                    EXPECT_FALSE(n.key.startsWith(QLatin1Char('q')) && !key.startsWith(u'4'))
+                        << "a second voicing outside four-beat chords";
+                }
+                const bool rolled = voicesAt.size() == 5 && voicesAt.begin()->first == 0;
+                for (const auto& [at, count] : voicesAt) {
+                    if (rolled)
+                        continue;
+                    EXPECT_TRUE(at % 480 == 0 || at % 480 == 160) << at;
+                    EXPECT_EQ(count, 5) << at;
+                }
+            }
+        }
+    }
+}
+
+// The drummer keeps time in every bar: the ride (or, in a section's first
+// bar, the crash) on every beat, the pedal hi-hat on 2 and 4, all strokes on
+// the triplet grid and only the kit's own drums.
+TEST(SwingTables, EveryGrooveKeepsTheRideAndTheHiHat) {
+    struct Kit {
+        const char* style;
+        std::set<int> notes;
+    };
+    const Kit kits[] = {
+        {"JazzMediumSwing", {35, 38, 42, 43, 44, 45, 46, 49, 51, 57}},
+    };
+    for (const auto& kit : kits) {
+        SCOPED_TRACE(kit.style);
+        for (const auto& [key, texts] : table(kit.style, "grooves").asKeyValueRange()) {
+            SCOPED_TRACE(key.toStdString());
+            const int beats = key.mid(key.startsWith(u'p') ? 1 : 0, 1).toInt();
+            for (const QString& text : texts) {
+                int span = 0;
+                const auto notes = decodeNotes(text, span);
+                EXPECT_EQ(span, beats * 480);
+                std::set<int> ride, pedal;
+                for (const auto& n : notes) {
+                    const int note = n.key.toInt(nullptr, 16);
+                    EXPECT_TRUE(kit.notes.count(note)) << note;
+                    EXPECT_EQ(n.start % 160, 0);
+                    if (n.velocity > 1 && (note == 51 || note == 49) && n.start % 480 == 0)
+                        ride.insert(n.start / 480);
+                    if (note == 44 && n.start % 480 == 0)
+                        pedal.insert(n.start / 480);
+                }
+                for (int b = key.contains(u"first") ? 1 : 0; b < beats; ++b)
+                    EXPECT_TRUE(ride.count(b)) << "beat " << b + 1;
+                for (int b = 1; b < beats; b += 2)
+                    EXPECT_TRUE(pedal.count(b)) << "hi-hat on beat " << b + 1;
+            }
+        }
+    }
+}
+
+// Texts the styles must hold verbatim, at their places.
+TEST(SwingTables, QuotedTextsStandAtTheirPlaces) {
+    struct Case {
+        const char* style;
+        const char* table;
+        const char* key;
+        int index;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"JazzMediumSwing", "rhythms", "1", 0,
+         "81 20 90 m1 6E 00 m2 6E 00 m3 6E 00 m4 6E 00 m5 6E 82 40 80 m1 00 00 m2 00 00 m3 00 00 "
+         "m4 00 00 m5 00"},
+        {"JazzMediumSwing", "rhythms", "3", 8,
+         "00 90 m5 6E 1A m4 6E 2F m3 6E 31 m2 6E 26 m1 6E 8A 00 80 m1 00 00 m2 00 00 m3 00 00 m4 "
+         "00 00 m5 00"},
+        {"JazzMediumSwing", "lines", "0", 0, "00 91 R18 64 9E 00 81 R18 00"},
+        {"JazzMediumSwing", "lines", "4n", 0, "00 91 24 00 8F 00 81 24 00"},
+        {"JazzMediumSwing", "grooves", "44first", 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.style) + " " + c.key);
+        const auto rows = table(c.style, c.table).value(c.key);
+        ASSERT_GT(rows.size(), c.index);
+        if (c.text)
+            EXPECT_EQ(rows[c.index].toStdString(), c.text);
+        else
+            EXPECT_TRUE(rows[c.index].startsWith("00 99 23 01 83 60 89 23 00"));
+    }
+    // Every row marked quoted is reached by the checker of the tool's source;
+    // here: none is left as a stand-in.
+    for (const auto& row : styles::patternRows("JazzMediumSwing"))
+        EXPECT_NE(row.provenance, "fixture") << row.key.toStdString();
+}
+
+}  // namespace

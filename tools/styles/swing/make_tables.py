@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+"""Writes the pattern tables of the swing styles.
+
+usage: make_tables.py [OUTPUT_DIR]   (default: src/styles/data/tables)
+       make_tables.py --check SCRATCH_DIR   (writes there, compares with the
+                                             committed tables, prints a diff)
+
+One file per style class, rows `table<TAB>key<TAB>provenance<TAB>text`:
+"quoted" for the texts the style must hold verbatim (quoted.py), "authored"
+for the rest, written by the rules in comping.py (piano), walking.py and
+figures.py (bass), grooves.py (drums) and the style modules. Deterministic:
+same sources, same bytes. Run it after changing a rule and commit the tables;
+a test writes them into a scratch folder and compares.
+"""
+
+import difflib
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import quoted as Q  # noqa: E402
+from comping import swing_comping_rows  # noqa: E402
+from medium_bass import medium_lines  # noqa: E402
+from medium_drums import medium_swing_grooves  # noqa: E402
+
+HEADER = "# Written by tools/styles/swing/make_tables.py; table, key, provenance, text.\n"
+
+SWING_SET = [
+    ("7b9", "7b9b13"), ("7sus", "9sus 13sus"), ("dom7", "7 9 13"), ("dom7#11", "7#11 9#11 13#11"),
+    ("dom7#5", "7#5 9#5"), ("dom7alt", "7#9#5 7#9#11 7b9#11 7b9#9 7alt"), ("h7", "h9"),
+    ("maj6", "6 69"), ("maj7", "^7 ^9 ^13"), ("maj7#11", "^7#11 ^9#11"), ("min6", "-6 -69"),
+    ("min7", "-7 -9 -11"), ("minmaj7", "-^7 -^9"), ("o7", "o"),
+]
+
+
+def place(rows, table_quotes, table):
+    """Puts quoted texts at their positions, checks what the rules made
+    there, and marks provenance. rows: (key, text) or (key, text, prov)."""
+    out, index = [], {}
+    quotes = {(k, i): t for k, i, t in table_quotes}
+    quoted_texts = {}
+    for k, _, t in table_quotes:
+        quoted_texts.setdefault(k, set()).add(t)
+    for row in rows:
+        key, text = row[0], row[1]
+        prov = row[2] if len(row) > 2 else "authored"
+        i = index.get(key, 0)
+        index[key] = i + 1
+        fixed = quotes.get((key, i))
+        if fixed is not None:
+            text, prov = fixed, "quoted"
+        elif text in quoted_texts.get(key, ()):
+            prov = "quoted"
+        out.append((table, key, prov, text))
+    return out
+
+
+def anywhere(rows):
+    out = []
+    for table, key, prov, text in rows:
+        code_one = table == "lines" and key.startswith("1") and not key.startswith("15") \
+            and not key.endswith("n")
+        if (code_one and text == Q.ROOT_1) or (key == "0" and text == Q.FINAL_3840) \
+                or (key in ("2n", "4n") and text in (Q.SILENT_2, Q.SILENT_4)):
+            prov = "quoted"
+        out.append((table, key, prov, text))
+    return out
+
+
+def groups_rows():
+    return [("groups", g, "quoted", qs) for g, qs in SWING_SET]
+
+
+def medium_swing():
+    rows = place(swing_comping_rows(), Q.SWING_COMPING, "rhythms")
+    rows += groups_rows()
+    lines = place(medium_lines("MS", {}), Q.MS_LINES, "lines")
+    lines = [(t, k, "quoted" if k.startswith("3") and x == Q.MS_TWO_FEEL else p, x)
+             for t, k, p, x in lines]
+    rows += lines
+    rows += place(medium_swing_grooves(), [("44middle", 0, Q.PLAIN_4_4),
+                                           ("24middle", 0, Q.PLAIN_2_4)], "grooves")
+    return anywhere(rows)
+
+
+STYLES = {"JazzMediumSwing": medium_swing}
+
+
+def write(out_dir, name, rows):
+    with open(os.path.join(out_dir, name + ".tsv"), "w", encoding="utf-8", newline="\n") as f:
+        f.write(HEADER)
+        for row in rows:
+            f.write("\t".join(row) + "\n")
+
+
+TABLES = os.path.join(HERE, "..", "..", "..", "src", "styles", "data", "tables")
+
+
+def check(scratch):
+    os.makedirs(scratch, exist_ok=True)
+    failed = False
+    for name, build in STYLES.items():
+        write(scratch, name, build())
+        with open(os.path.join(scratch, name + ".tsv"), encoding="utf-8") as f:
+            fresh = f.readlines()
+        with open(os.path.join(TABLES, name + ".tsv"), encoding="utf-8") as f:
+            committed = f.readlines()
+        if fresh != committed:
+            failed = True
+            sys.stdout.writelines(difflib.unified_diff(committed, fresh, "committed/" + name,
+                                                       "tool/" + name, n=1))
+    if failed:
+        print("tables differ from the tool's output: run tools/styles/swing/make_tables.py")
+    return 1 if failed else 0
+
+
+def main(argv):
+    if len(argv) > 2 and argv[1] == "--check":
+        return check(argv[2])
+    out_dir = argv[1] if len(argv) > 1 else TABLES
+    for name, build in STYLES.items():
+        write(out_dir, name, build())
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

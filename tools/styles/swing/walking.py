@@ -1,0 +1,214 @@
+"""Walking-bass composer for the swing tables.
+
+Lines are written for a C root (C2 = R24 = note 36) and moved by the
+generator. The rules a line keeps, as a bassist walks:
+
+- beat 1 is the root (the slash note for slash chords); one figure per
+  ten-line key starts on the third and reaches the root on beat 2;
+- the strong beat 3 of a four-beat line is a chord tone (third, fifth or
+  seventh, the root's octave last);
+- the last note approaches a likely next root by a half or a whole step, from
+  above or below: mostly the root a fourth up (the cycle every standard runs
+  on), then the same root, a step up or down and the other common moves, in
+  the rotation `TARGETS`, so that the alternatives of one key lead to
+  different places;
+- the notes between move by step where they can (scale or chromatic passing
+  tones of the suffix's pitch material), leaps stay within a fifth and no
+  note repeats the one before it;
+- every note lies between Eb1 (R1B) and C3 (R30).
+
+Figures (the rhythm a line is played in) come from `figures.py`; this module
+only chooses pitches. Everything is deterministic: candidates are scored and
+ties broken by their notes.
+"""
+
+import itertools
+
+C2 = 36
+LOW, HIGH = 27, 48
+
+NAMES = {"C": 0, "C#": 1, "Db": 1, "D": 2, "Eb": 3, "E": 4, "F": 5, "F#": 6, "Gb": 6, "G": 7,
+         "Ab": 8, "A": 9, "Bb": 10, "B": 11}
+
+
+def pcs(text):
+    return frozenset(NAMES[n] for n in text.split())
+
+
+# Pitch material of each suffix (every note of its lines is one of these).
+MATERIAL = {
+    "root": pcs("C"), "2": pcs("C G"), "5": pcs("C G"), "sus": pcs("C F G"),
+    "+": pcs("C E Ab"), "-": pcs("C D Eb G"), "-#5": pcs("C D Eb Ab"),
+    "-b6": pcs("C D Eb F G Ab"), "min6": pcs("C D Eb F G A"),
+    "min7": pcs("C D Eb F F# G A Bb"), "minmaj7": pcs("C D Eb F G A B"),
+    "h7": pcs("C D Eb F F# Ab Bb B"), "o7": pcs("C D Eb F F# A"),
+    "maj": pcs("C D E F G A B"), "maj6": pcs("C D E F G A B"), "maj7": pcs("C D E F G A B"),
+    "add9": pcs("C D E F G A B"), "maj7#11": pcs("C D E F# G A B"),
+    "^7#5": pcs("C D E F# Ab A B"), "dom7": pcs("C C# D E F G A Bb"),
+    "dom7#11": pcs("C C# D E F# G A Bb"), "dom7#5": pcs("C C# D E Ab Bb"),
+    "dom7alt": pcs("C C# Eb E F# Ab Bb"), "7b9": pcs("C C# E F G Bb B"),
+    "7#9": pcs("C Eb E F G Bb B"), "13b9": pcs("C C# E G A Bb"),
+    "13#9": pcs("C Eb E G Ab A Bb"), "7sus": pcs("C D F G A Bb"),
+    "7susadd3": pcs("C D F G A Bb"), "7b9sus": pcs("C C# F G A Bb"),
+    "7b13sus": pcs("C F G Ab A Bb"),
+}
+
+# Chord tones other than the root, in order of preference on a strong beat.
+CHORD = {
+    "root": [], "2": [7], "5": [7], "sus": [7, 5], "+": [4, 8], "-": [3, 7], "-#5": [3, 8],
+    "-b6": [3, 7, 8], "min6": [3, 7, 9], "min7": [3, 7, 10], "minmaj7": [3, 7, 11],
+    "h7": [3, 6, 10], "o7": [3, 6, 9], "maj": [4, 7], "maj6": [4, 7, 9], "maj7": [4, 7, 11],
+    "add9": [4, 7, 2], "maj7#11": [4, 7, 11, 6], "^7#5": [4, 8, 11], "dom7": [4, 7, 10],
+    "dom7#11": [4, 7, 10, 6], "dom7#5": [4, 8, 10], "dom7alt": [4, 10, 8], "7b9": [4, 7, 10],
+    "7#9": [4, 7, 10], "13b9": [4, 7, 10, 9], "13#9": [4, 7, 10, 9], "7sus": [7, 5, 10],
+    "7susadd3": [7, 5, 10], "7b9sus": [7, 5, 10], "7b13sus": [7, 5, 10],
+}
+
+# Where the next chord's root is likely to lie, in semitones above this root,
+# one per alternative in turn: a fourth up most often.
+TARGETS = [5, 5, 0, 5, 10, 5, 2, 7, 5, 11, 5, 3]
+
+
+def third_of(suffix):
+    tones = CHORD[suffix]
+    for t in tones:
+        if t in (3, 4):
+            return t
+    return None
+
+
+def notes_of(suffix):
+    m = MATERIAL[suffix]
+    return [n for n in range(LOW, HIGH + 1) if n % 12 in m]
+
+
+def circ(a, b):
+    d = (a - b) % 12
+    return min(d, 12 - d)
+
+
+def approach_notes(suffix, target):
+    """Notes of the material a half or whole step from the target pitch
+    class, half steps first; when the material has none, its notes nearest
+    the target."""
+    notes = notes_of(suffix)
+    for dist in (1, 2):
+        found = [n for n in notes if circ(n % 12, target) == dist]
+        if found:
+            return found, dist
+    best = min(circ(n % 12, target) for n in notes)
+    return [n for n in notes if circ(n % 12, target) == best], best
+
+
+def step_cost(a, b):
+    d = abs(a - b)
+    if d == 0:
+        return 30
+    if d <= 2:
+        return 0
+    if d <= 5:
+        return d - 1
+    if d == 6:
+        return 9
+    if d <= 7:
+        return 6
+    return 20
+
+
+def four_beat_candidates(suffix, target, first=C2, second=None):
+    notes = notes_of(suffix)
+    tones = CHORD[suffix] or [0]
+    ends, dist = approach_notes(suffix, target)
+    out = []
+    for p2, p3, p4 in itertools.product(notes if second is None else [second], notes, ends):
+        if p3 % 12 not in tones and not (p3 % 12 == 0 and p3 != first):
+            continue
+        line = (first, p2, p3, p4)
+        cost = sum(step_cost(a, b) for a, b in zip(line, line[1:]))
+        cost += tones.index(p3 % 12) if p3 % 12 in tones else 4
+        cost += 2 * (dist - 1)
+        if p2 % 12 not in CHORD[suffix] and abs(p2 - first) > 2 and abs(p3 - p2) > 2:
+            cost += 3  # a non-chord tone on beat 2 should pass by step
+        if (p2 - first) * (p3 - p2) > 0:
+            cost -= 1  # a run in one direction reads as a walk
+        out.append((cost, line))
+    out.sort()
+    return out
+
+
+def three_beat_candidates(suffix, target, first=C2):
+    notes = notes_of(suffix)
+    ends, dist = approach_notes(suffix, target)
+    out = []
+    for p2, p3 in itertools.product(notes, ends):
+        line = (first, p2, p3)
+        cost = sum(step_cost(a, b) for a, b in zip(line, line[1:]))
+        if p2 % 12 not in CHORD[suffix]:
+            cost += 1
+        cost += 2 * (dist - 1)
+        out.append((cost, line))
+    out.sort()
+    return out
+
+
+def two_beat_candidates(suffix, target, first=C2):
+    ends, dist = approach_notes(suffix, target)
+    out = [(step_cost(first, p2) + 2 * (dist - 1), (first, p2)) for p2 in ends]
+    out.sort()
+    return out
+
+
+def choose(candidates, used, spread):
+    """The best candidate not used yet, lightly penalised for repeating a
+    beat-3 note or an ending the key already has, so lines differ in shape."""
+    best = None
+    for cost, line in candidates:
+        if line in used:
+            continue
+        penalty = cost + spread.get(("end", line[-1]), 0) * 2
+        if len(line) > 2:
+            penalty += spread.get(("mid", line[-2]), 0) * 2
+        if best is None or penalty < best[0]:
+            best = (penalty, line)
+    if best is None:
+        return None
+    line = best[1]
+    used.add(line)
+    spread[("end", line[-1])] = spread.get(("end", line[-1]), 0) + 1
+    if len(line) > 2:
+        spread[("mid", line[-2])] = spread.get(("mid", line[-2]), 0) + 1
+    return line
+
+
+class KeyLines:
+    """Hands out distinct pitch lines for the figures of one key."""
+
+    def __init__(self, suffix, beats):
+        self.suffix = suffix
+        self.beats = beats
+        self.used = set()
+        self.spread = {}
+        self.turn = 0
+
+    def reserve(self, line):
+        self.used.add(tuple(line))
+
+    def next(self, third_first=False):
+        target = TARGETS[self.turn % len(TARGETS)]
+        self.turn += 1
+        for attempt in range(len(TARGETS)):
+            t = TARGETS[(self.turn - 1 + attempt) % len(TARGETS)] if attempt else target
+            if self.beats == 4:
+                if third_first:
+                    third = third_of(self.suffix)
+                    cands = four_beat_candidates(self.suffix, t, first=C2 + third, second=C2)
+                else:
+                    cands = four_beat_candidates(self.suffix, t)
+            elif self.beats == 3:
+                cands = three_beat_candidates(self.suffix, t)
+            else:
+                cands = two_beat_candidates(self.suffix, t)
+            line = choose(cands, self.used, self.spread)
+            if line is not None:
+                return list(line)
+        raise ValueError("no line left for %s (%d beats)" % (self.suffix, self.beats))
