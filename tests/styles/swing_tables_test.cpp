@@ -77,9 +77,10 @@ QHash<QString, QStringList> table(const QString& style, const QString& name) {
     return out;
 }
 
-// Walking keys: code 2, 3 or 4 and a chord fragment ("root" and "n" aside).
+// Walking keys: code 2, 3 or 4 and a chord fragment ("root" and "n" aside;
+// the "p" keys of a head played in two do not walk).
 bool walkingKey(const QString& key) {
-    static const QRegularExpression form("^p?[234](?!n$)(.+)$");
+    static const QRegularExpression form("^[234](?!n$)(.+)$");
     const auto m = form.match(key);
     return m.hasMatch() && m.captured(1) != u"root" && m.captured(1) != u"n";
 }
@@ -88,7 +89,10 @@ struct SwingStyle {
     const char* name;
     int low, high;  // written range of the walking lines
 };
-const SwingStyle kWalkingStyles[] = {{"JazzMediumSwing", 0x1B, 0x30}};
+const SwingStyle kWalkingStyles[] = {{"JazzMediumSwing", 0x1B, 0x30},
+                                     {"JazzMediumUpSwing", 0x1B, 0x30},
+                                     {"JazzSlowSwing", 0x1B, 0x30},
+                                     {"JazzSwingTwoFour", 0x18, 0x30}};
 
 TEST(SwingTables, WalkingLinesStayInRangeAndStayLegato) {
     for (const auto& s : kWalkingStyles) {
@@ -147,14 +151,25 @@ TEST(SwingTables, WalkingLinesLandOnTheRootAndApproachTheNextOne) {
 }
 
 TEST(SwingTables, NoKeyRepeatsAnAlternativeByAccident) {
-    // Repeats that weigh the choice on purpose: the basic groove at the head
-    // of the 4/4 middle bars, and the plain root line of a slash chord.
-    const QSet<QString> weighted = {"44middle", "4root"};
-    for (const char* style : {"JazzMediumSwing"}) {
-        SCOPED_TRACE(style);
+    // Keys whose repeats weigh the choice on purpose: the basic groove at the
+    // head of the middle bars, the plain root line of a slash chord, a few
+    // three-beat walks, and the two-feel lines and hi-hat grooves of a head.
+    struct Case {
+        const char* style;
+        const char* weighted;  // pattern of the keys allowed to repeat
+    };
+    const Case cases[] = {
+        {"JazzMediumSwing", "^(44middle|4root)$"},
+        {"JazzMediumUpSwing", "^([234]4middle|44last|4root|32|35|3add9)$"},
+        {"JazzSlowSwing", "^(44middle|4root|3add9)$"},
+        {"JazzSwingTwoFour", "^(p.*|[234]4middle|44last|4root|32|35|3add9)$"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        const QRegularExpression weighted(QString::fromLatin1(c.weighted));
         for (const char* name : {"rhythms", "lines", "grooves"}) {
-            for (const auto& [key, texts] : table(style, name).asKeyValueRange()) {
-                if (weighted.contains(key))
+            for (const auto& [key, texts] : table(c.style, name).asKeyValueRange()) {
+                if (weighted.match(key).hasMatch())
                     continue;
                 const QSet<QString> distinct(texts.begin(), texts.end());
                 EXPECT_EQ(distinct.size(), texts.size()) << name << " " << key.toStdString();
@@ -167,7 +182,8 @@ TEST(SwingTables, NoKeyRepeatsAnAlternativeByAccident) {
 // time 0 or 160 modulo 480, the beat at 160), triplet lengths, never
 // overlapping; rolled chords aside, every hit strikes all five voices.
 TEST(SwingTables, CompingHitsLieOnTheSwingGrid) {
-    for (const char* style : {"JazzMediumSwing"}) {
+    for (const char* style :
+         {"JazzMediumSwing", "JazzMediumUpSwing", "JazzSlowSwing", "JazzSwingTwoFour"}) {
         SCOPED_TRACE(style);
         for (const auto& [key, texts] : table(style, "rhythms").asKeyValueRange()) {
             SCOPED_TRACE(key.toStdString());
@@ -195,39 +211,49 @@ TEST(SwingTables, CompingHitsLieOnTheSwingGrid) {
     }
 }
 
-// The drummer keeps time in every bar: the ride (or, in a section's first
-// bar, the crash) on every beat, the pedal hi-hat on 2 and 4, all strokes on
-// the triplet grid and only the kit's own drums.
-TEST(SwingTables, EveryGrooveKeepsTheRideAndTheHiHat) {
+// The drummer keeps time in every bar: a cymbal (ride, crash or, in a head
+// played in two, the closed hi-hat) sounding on every beat, the pedal hi-hat
+// on 2 and 4 in the walking choruses (a fill may open it or crash instead),
+// all strokes on the triplet grid and
+// only the kit's own drums. A section's first 4/4 bar may leave beat 1 to the
+// crash of the bar before it.
+TEST(SwingTables, EveryGrooveKeepsTime) {
     struct Kit {
         const char* style;
         std::set<int> notes;
     };
     const Kit kits[] = {
         {"JazzMediumSwing", {35, 38, 42, 43, 44, 45, 46, 49, 51, 57}},
+        {"JazzMediumUpSwing", {35, 38, 44, 46, 49, 51}},
+        {"JazzSlowSwing", {35, 38, 39, 41, 44, 45, 46, 49, 51}},
+        {"JazzSwingTwoFour", {35, 38, 42, 44, 46, 49, 51}},
     };
     for (const auto& kit : kits) {
         SCOPED_TRACE(kit.style);
         for (const auto& [key, texts] : table(kit.style, "grooves").asKeyValueRange()) {
             SCOPED_TRACE(key.toStdString());
-            const int beats = key.mid(key.startsWith(u'p') ? 1 : 0, 1).toInt();
+            const bool pre = key.startsWith(u'p');
+            const int beats = key.mid(pre ? 1 : 0, 1).toInt();
             for (const QString& text : texts) {
                 int span = 0;
                 const auto notes = decodeNotes(text, span);
                 EXPECT_EQ(span, beats * 480);
-                std::set<int> ride, pedal;
+                std::set<int> cymbal, pedal;
                 for (const auto& n : notes) {
                     const int note = n.key.toInt(nullptr, 16);
                     EXPECT_TRUE(kit.notes.count(note)) << note;
                     EXPECT_EQ(n.start % 160, 0);
-                    if (n.velocity > 1 && (note == 51 || note == 49) && n.start % 480 == 0)
-                        ride.insert(n.start / 480);
+                    const bool keeper = note == 51 || note == 49 || (pre && note == 42);
+                    for (int b = 0; keeper && n.velocity > 1 && b < beats; ++b) {
+                        if (n.start <= b * 480 && b * 480 < n.start + n.length)
+                            cymbal.insert(b);
+                    }
                     if (note == 44 && n.start % 480 == 0)
                         pedal.insert(n.start / 480);
                 }
                 for (int b = key.contains(u"first") ? 1 : 0; b < beats; ++b)
-                    EXPECT_TRUE(ride.count(b)) << "beat " << b + 1;
-                for (int b = 1; b < beats; b += 2)
+                    EXPECT_TRUE(cymbal.count(b)) << "beat " << b + 1;
+                for (int b = 1; b < beats && !pre && !key.endsWith(u"last"); b += 2)
                     EXPECT_TRUE(pedal.count(b)) << "hi-hat on beat " << b + 1;
             }
         }
@@ -263,10 +289,11 @@ TEST(SwingTables, QuotedTextsStandAtTheirPlaces) {
         else
             EXPECT_TRUE(rows[c.index].startsWith("00 99 23 01 83 60 89 23 00"));
     }
-    // Every row marked quoted is reached by the checker of the tool's source;
-    // here: none is left as a stand-in.
-    for (const auto& row : styles::patternRows("JazzMediumSwing"))
-        EXPECT_NE(row.provenance, "fixture") << row.key.toStdString();
+    for (const char* style :
+         {"JazzMediumSwing", "JazzMediumUpSwing", "JazzSlowSwing", "JazzSwingTwoFour"}) {
+        for (const auto& row : styles::patternRows(style))
+            EXPECT_NE(row.provenance, "fixture") << style << " " << row.key.toStdString();
+    }
 }
 
 }  // namespace

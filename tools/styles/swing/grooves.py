@@ -12,8 +12,12 @@ Variants are a short list of changes to the plain groove:
   place of that beat's feathered one;
 - ("noskip", tick): the ride skip at 800 or 1760 left out, the beat note
   before it ringing 480;
+- ("hold", tick, length): the ride stroke at `tick` rings `length`, the
+  strokes under it left out;
 - ("crash", tick, velocity, length) and ("note", tick, note, velocity, length)
-  for crashes, toms and hi-hat colours.
+  for crashes, toms and hi-hat colours;
+- ("floor", tick, velocity, length): a floor-tom stroke in place of the beat's
+  own; ("clap", tick, velocity): a 160-tick hand clap.
 """
 
 from midi_text import drum_bar
@@ -53,8 +57,26 @@ class Groove:
             if kind == "snare":
                 self.extra.append([change[1], 160, SNARE, change[2]])
             elif kind == "kick":
+                length = change[3] if len(change) > 3 else 160
+                for b in range(change[1] // 480, (change[1] + length - 1) // 480 + 1):
+                    self.kicks.pop(b, None)
+                self.extra.append([change[1], length, KICK, change[2]])
+            elif kind == "floor":
+                at, velocity, length = change[1], change[2], change[3]
+                self.floor = {b: f for b, f in self.floor.items()
+                              if not (f[0] < at + length and at < f[0] + f[1])}
+                self.floor[("fill", at)] = [at, length, FLOOR, velocity]
+            elif kind == "clap":
+                self.extra.append([change[1], 160, CLAP, change[2]])
+            elif kind == "nokick":
                 self.kicks.pop(change[1] // 480, None)
-                self.extra.append([change[1], 160, KICK, change[2]])
+            elif kind == "hold":
+                # the ride rings from `tick` for `length`, the strokes under it left out
+                at, length = change[1], change[2]
+                self.ride = [s for s in self.ride if not at < s[0] < at + length]
+                for s in self.ride:
+                    if s[0] == at:
+                        s[1] = length
             elif kind == "noskip":
                 self.ride = [s for s in self.ride if s[0] != change[1]]
                 for s in self.ride:

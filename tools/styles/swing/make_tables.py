@@ -23,7 +23,8 @@ sys.path.insert(0, HERE)
 import quoted as Q  # noqa: E402
 from comping import swing_comping_rows  # noqa: E402
 from medium_bass import medium_lines  # noqa: E402
-from medium_drums import medium_swing_grooves  # noqa: E402
+from medium_drums import medium_swing_grooves, medium_up_swing_grooves, MU_BUSIEST  # noqa: E402
+import slow_and_two_four as S  # noqa: E402
 
 HEADER = "# Written by tools/styles/swing/make_tables.py; table, key, provenance, text.\n"
 
@@ -85,7 +86,47 @@ def medium_swing():
     return anywhere(rows)
 
 
-STYLES = {"JazzMediumSwing": medium_swing}
+def mu_lines():
+    return place(medium_lines("MU", {}), Q.MU_LINES + [("151dom7", 0, Q.ROOT_151)], "lines")
+
+
+def mu_grooves():
+    return place(medium_up_swing_grooves(), [("44middle", 0, Q.PLAIN_4_4), ("24middle", 0, Q.PLAIN_2_4),
+                                             ("44middle", 27, MU_BUSIEST)], "grooves")
+
+
+def swing_comping():
+    return place(swing_comping_rows(), Q.SWING_COMPING, "rhythms")
+
+
+def medium_up_swing():
+    return anywhere(swing_comping() + groups_rows() + mu_lines() + mu_grooves())
+
+
+def slow_swing():
+    lines = [(k, x, p) for _, k, p, x in mu_lines()]
+    lines = place(S.slow_lines(lines), [], "lines")
+    grooves = place(S.slow_swing_grooves(), [("44middle", 0, Q.SLOW_PLAIN_4_4)], "grooves")
+    return anywhere(swing_comping() + groups_rows() + lines + grooves)
+
+
+def swing_two_four():
+    lines = mu_lines() + place(S.two_four_pre_lines(), Q.TWO_FOUR_LINES, "lines")
+    plain = [r for r in mu_grooves() if r[1] != "44first"]
+    first = [("grooves", "44first", "quoted", Q.PLAIN_4_4)]
+    pre = place(S.two_four_pre_grooves(), [(k, 0, Q.TWO_FOUR_TIME)
+                                           for k in ("p24first", "p24middle", "p24last")],
+                "grooves")
+    grooves = plain + first + pre
+    return anywhere(swing_comping() + groups_rows() + lines + grooves)
+
+
+STYLES = {
+    "JazzMediumSwing": medium_swing,
+    "JazzMediumUpSwing": medium_up_swing,
+    "JazzSlowSwing": slow_swing,
+    "JazzSwingTwoFour": swing_two_four,
+}
 
 
 def write(out_dir, name, rows):
