@@ -92,7 +92,9 @@ struct SwingStyle {
 const SwingStyle kWalkingStyles[] = {{"JazzMediumSwing", 0x1B, 0x30},
                                      {"JazzMediumUpSwing", 0x1B, 0x30},
                                      {"JazzSlowSwing", 0x1B, 0x30},
-                                     {"JazzSwingTwoFour", 0x18, 0x30}};
+                                     {"JazzSwingTwoFour", 0x18, 0x30},
+                                     {"JazzDoubleTimeSwing", 0x1B, 0x30},
+                                     {"JazzUpTempoSwing", 0x1B, 0x30}};
 
 TEST(SwingTables, WalkingLinesStayInRangeAndStayLegato) {
     for (const auto& s : kWalkingStyles) {
@@ -163,6 +165,8 @@ TEST(SwingTables, NoKeyRepeatsAnAlternativeByAccident) {
         {"JazzMediumUpSwing", "^([234]4middle|44last|4root|32|35|3add9)$"},
         {"JazzSlowSwing", "^(44middle|4root|3add9)$"},
         {"JazzSwingTwoFour", "^(p.*|[234]4middle|44last|4root|32|35|3add9)$"},
+        {"JazzDoubleTimeSwing", "^(24first|34middle|44middle|3|4|4root)$"},
+        {"JazzUpTempoSwing", "^(24first|34middle|44middle|3|4|4root)$"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.style);
@@ -183,7 +187,8 @@ TEST(SwingTables, NoKeyRepeatsAnAlternativeByAccident) {
 // overlapping; rolled chords aside, every hit strikes all five voices.
 TEST(SwingTables, CompingHitsLieOnTheSwingGrid) {
     for (const char* style :
-         {"JazzMediumSwing", "JazzMediumUpSwing", "JazzSlowSwing", "JazzSwingTwoFour"}) {
+         {"JazzMediumSwing", "JazzMediumUpSwing", "JazzSlowSwing", "JazzSwingTwoFour",
+          "JazzDoubleTimeSwing", "JazzUpTempoSwing"}) {
         SCOPED_TRACE(style);
         for (const auto& [key, texts] : table(style, "rhythms").asKeyValueRange()) {
             SCOPED_TRACE(key.toStdString());
@@ -221,12 +226,15 @@ TEST(SwingTables, EveryGrooveKeepsTime) {
     struct Kit {
         const char* style;
         std::set<int> notes;
+        int skip;  // where the skip stroke falls after a beat: the triplet or straighter
     };
     const Kit kits[] = {
-        {"JazzMediumSwing", {35, 38, 42, 43, 44, 45, 46, 49, 51, 57}},
-        {"JazzMediumUpSwing", {35, 38, 44, 46, 49, 51}},
-        {"JazzSlowSwing", {35, 38, 39, 41, 44, 45, 46, 49, 51}},
-        {"JazzSwingTwoFour", {35, 38, 42, 44, 46, 49, 51}},
+        {"JazzMediumSwing", {35, 38, 42, 43, 44, 45, 46, 49, 51, 57}, 320},
+        {"JazzMediumUpSwing", {35, 38, 44, 46, 49, 51}, 320},
+        {"JazzSlowSwing", {35, 38, 39, 41, 44, 45, 46, 49, 51}, 320},
+        {"JazzSwingTwoFour", {35, 38, 42, 44, 46, 49, 51}, 320},
+        {"JazzDoubleTimeSwing", {35, 38, 43, 44, 45, 49, 51}, 300},
+        {"JazzUpTempoSwing", {35, 38, 43, 44, 45, 49, 51}, 300},
     };
     for (const auto& kit : kits) {
         SCOPED_TRACE(kit.style);
@@ -242,7 +250,10 @@ TEST(SwingTables, EveryGrooveKeepsTime) {
                 for (const auto& n : notes) {
                     const int note = n.key.toInt(nullptr, 16);
                     EXPECT_TRUE(kit.notes.count(note)) << note;
-                    EXPECT_EQ(n.start % 160, 0);
+                    if (kit.skip == 320)
+                        EXPECT_EQ(n.start % 160, 0);
+                    else
+                        EXPECT_TRUE(n.start % 480 == 0 || n.start % 480 == kit.skip) << n.start;
                     const bool keeper = note == 51 || note == 49 || (pre && note == 42);
                     for (int b = 0; keeper && n.velocity > 1 && b < beats; ++b) {
                         if (n.start <= b * 480 && b * 480 < n.start + n.length)
@@ -290,7 +301,8 @@ TEST(SwingTables, QuotedTextsStandAtTheirPlaces) {
             EXPECT_TRUE(rows[c.index].startsWith("00 99 23 01 83 60 89 23 00"));
     }
     for (const char* style :
-         {"JazzMediumSwing", "JazzMediumUpSwing", "JazzSlowSwing", "JazzSwingTwoFour"}) {
+         {"JazzMediumSwing", "JazzMediumUpSwing", "JazzSlowSwing", "JazzSwingTwoFour",
+          "JazzDoubleTimeSwing", "JazzUpTempoSwing"}) {
         for (const auto& row : styles::patternRows(style))
             EXPECT_NE(row.provenance, "fixture") << style << " " << row.key.toStdString();
     }

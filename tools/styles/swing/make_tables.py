@@ -25,6 +25,7 @@ from comping import swing_comping_rows  # noqa: E402
 from medium_bass import medium_lines  # noqa: E402
 from medium_drums import medium_swing_grooves, medium_up_swing_grooves, MU_BUSIEST  # noqa: E402
 import slow_and_two_four as S  # noqa: E402
+import up_tempo as U  # noqa: E402
 
 HEADER = "# Written by tools/styles/swing/make_tables.py; table, key, provenance, text.\n"
 
@@ -121,11 +122,25 @@ def swing_two_four():
     return anywhere(swing_comping() + groups_rows() + lines + grooves)
 
 
+def up_tempo(style):
+    def build():
+        comp = place(U.up_comping_rows(style), Q.UP_COMP + ([("1n", 0, Q.COMP_1N)]
+                                                            if style == "DT" else []), "rhythms")
+        ms = [(k, x, p) for _, k, p, x in medium_swing() if _ == "lines"]
+        lines = place(U.up_lines(ms), [("4n", 0, Q.SILENT_4)], "lines")
+        grooves = place(U.up_grooves(), [("44middle", 0, Q.UP_BASIC_4_4),
+                                         ("24first", 0, Q.UP_OPENING_2_4)], "grooves")
+        return anywhere(comp + groups_rows() + lines + grooves)
+    return build
+
+
 STYLES = {
     "JazzMediumSwing": medium_swing,
     "JazzMediumUpSwing": medium_up_swing,
     "JazzSlowSwing": slow_swing,
     "JazzSwingTwoFour": swing_two_four,
+    "JazzDoubleTimeSwing": up_tempo("DT"),
+    "JazzUpTempoSwing": up_tempo("UT"),
 }
 
 

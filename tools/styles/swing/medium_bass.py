@@ -60,7 +60,9 @@ def three_beat_order(style, suffix):
             return ["walk"] * 6 + ["twofeel"] * 3 + ["tfskip"]
         if suffix in TRI + ["^7#5"]:
             return ["walk"] * 5 + ["twofeel"] * 2 + ["tfskip"]
-        if suffix in FIF:
+        if suffix == "2":
+            return ["walk"] * 3 + ["twofeel", "tfskip"]
+        if suffix == "5":
             return ["walk"] * 2 + ["twofeel"] * 2 + ["tfskip"]
         return ["walk"] * 6 + ["twofeel"] * 2 + ["tfskip", "offbeat"]
     if suffix == "sus":
@@ -177,6 +179,10 @@ def figure_text(suffix, beats, figure, pool, offbeat_pool, two_used):
         ends, _ = approach_notes(suffix, 5)
         end = min(ends, key=lambda n: (abs(n - tone), n))
         return F.play(4, "triplet", [C2, None, tone, end], run)
+    if figure == "push":
+        # the low third (the fourth over a sus chord) pushed onto the "and" of 1
+        line = pool.next(push_to=29 if suffix in SUS4 else 28)
+        return F.play(beats, figure, line)
     line = pool.next(third_first=(figure == "walk3"))
     return F.play(beats, figure, line)
 

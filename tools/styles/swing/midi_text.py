@@ -11,7 +11,7 @@ reads the same way throughout:
 - comping (`chord_hits`): the voices of one hit switched on and off together
   under running status;
 - drums (`drum_bar`): at one instant the note-offs first, then the note-ons,
-  each group in rising note order, running status within a group.
+  each group in rising note order, its status written once at its head.
 """
 
 Q = 480
@@ -107,6 +107,8 @@ def drum_bar(strokes, span, channel=10):
     out, now, status = [], 0, None
     for tick, kind, note, velocity in events:
         s = on if kind else off
+        if tick != now:
+            status = None
         out += vlq(tick - now)
         if s != status:
             out.append("%02X" % s)

@@ -115,13 +115,15 @@ def step_cost(a, b):
     return 20
 
 
-def four_beat_candidates(suffix, target, first=C2, second=None):
+def four_beat_candidates(suffix, target, first=C2, second=None, above=False):
     notes = notes_of(suffix)
     tones = CHORD[suffix] or [0]
     ends, dist = approach_notes(suffix, target)
     out = []
     for p2, p3, p4 in itertools.product(notes if second is None else [second], notes, ends):
         if p3 % 12 not in tones and not (p3 % 12 == 0 and p3 != first):
+            continue
+        if above and (p3 <= p2 or p4 <= p2):
             continue
         line = (first, p2, p3, p4)
         cost = sum(step_cost(a, b) for a, b in zip(line, line[1:]))
@@ -193,13 +195,17 @@ class KeyLines:
     def reserve(self, line):
         self.used.add(tuple(line))
 
-    def next(self, third_first=False):
+    def next(self, third_first=False, push_to=None):
+        """A line for the next figure; `push_to` fixes the note pushed onto
+        the "and" of 1 (the low third or fourth), the rest climbing from it."""
         target = TARGETS[self.turn % len(TARGETS)]
         self.turn += 1
         for attempt in range(len(TARGETS)):
             t = TARGETS[(self.turn - 1 + attempt) % len(TARGETS)] if attempt else target
             if self.beats == 4:
-                if third_first:
+                if push_to is not None:
+                    cands = four_beat_candidates(self.suffix, t, second=push_to, above=True)
+                elif third_first:
                     third = third_of(self.suffix)
                     cands = four_beat_candidates(self.suffix, t, first=C2 + third, second=C2)
                 else:
