@@ -89,12 +89,10 @@ struct SwingStyle {
     const char* name;
     int low, high;  // written range of the walking lines
 };
-const SwingStyle kWalkingStyles[] = {{"JazzMediumSwing", 0x1B, 0x30},
-                                     {"JazzMediumUpSwing", 0x1B, 0x30},
-                                     {"JazzSlowSwing", 0x1B, 0x30},
-                                     {"JazzSwingTwoFour", 0x18, 0x30},
-                                     {"JazzDoubleTimeSwing", 0x1B, 0x30},
-                                     {"JazzUpTempoSwing", 0x1B, 0x30}};
+const SwingStyle kWalkingStyles[] = {
+    {"JazzMediumSwing", 0x1B, 0x30},     {"JazzMediumUpSwing", 0x1B, 0x30},
+    {"JazzSlowSwing", 0x1B, 0x30},       {"JazzSwingTwoFour", 0x18, 0x30},
+    {"JazzDoubleTimeSwing", 0x1B, 0x30}, {"JazzUpTempoSwing", 0x1B, 0x30}};
 
 TEST(SwingTables, WalkingLinesStayInRangeAndStayLegato) {
     for (const auto& s : kWalkingStyles) {
@@ -186,9 +184,8 @@ TEST(SwingTables, NoKeyRepeatsAnAlternativeByAccident) {
 // time 0 or 160 modulo 480, the beat at 160), triplet lengths, never
 // overlapping; rolled chords aside, every hit strikes all five voices.
 TEST(SwingTables, CompingHitsLieOnTheSwingGrid) {
-    for (const char* style :
-         {"JazzMediumSwing", "JazzMediumUpSwing", "JazzSlowSwing", "JazzSwingTwoFour",
-          "JazzDoubleTimeSwing", "JazzUpTempoSwing"}) {
+    for (const char* style : {"JazzMediumSwing", "JazzMediumUpSwing", "JazzSlowSwing",
+                              "JazzSwingTwoFour", "JazzDoubleTimeSwing", "JazzUpTempoSwing"}) {
         SCOPED_TRACE(style);
         for (const auto& [key, texts] : table(style, "rhythms").asKeyValueRange()) {
             SCOPED_TRACE(key.toStdString());
@@ -300,11 +297,77 @@ TEST(SwingTables, QuotedTextsStandAtTheirPlaces) {
         else
             EXPECT_TRUE(rows[c.index].startsWith("00 99 23 01 83 60 89 23 00"));
     }
-    for (const char* style :
-         {"JazzMediumSwing", "JazzMediumUpSwing", "JazzSlowSwing", "JazzSwingTwoFour",
-          "JazzDoubleTimeSwing", "JazzUpTempoSwing"}) {
+    for (const char* style : {"JazzMediumSwing", "JazzMediumUpSwing", "JazzSlowSwing",
+                              "JazzSwingTwoFour", "JazzDoubleTimeSwing", "JazzUpTempoSwing"}) {
         for (const auto& row : styles::patternRows(style))
             EXPECT_NE(row.provenance, "fixture") << style << " " << row.key.toStdString();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Ballad bass: the root around C1, its octave and the group's own fifth
+// (perfect, flat or sharp; slash chords and altered ninths the octave only).
+TEST(SwingTables, BalladBassPlaysRootOctaveAndTheGroupsFifth) {
+    const std::map<QString, std::set<int>> allowed = {
+        {"root", {0x18, 0x24}},
+        {"root5", {0x18, 0x24, 0x1F}},
+        {"rootb5", {0x18, 0x24, 0x1E}},
+        {"root#5", {0x18, 0x24, 0x20}},
+    };
+    struct Case {
+        const char* style;
+        bool preOnly;  // the double-time choruses walk wider
+    };
+    for (const Case c : {Case{"JazzBalladSwing", false}, Case{"JazzBalladDoubleTimeFeel", true}}) {
+        SCOPED_TRACE(c.style);
+        for (const auto& [key, texts] : table(c.style, "lines").asKeyValueRange()) {
+            static const QRegularExpression form("^(p?)[0-9]+(root.*)$");
+            const auto m = form.match(key);
+            if (!m.hasMatch() || (c.preOnly && m.captured(1).isEmpty()))
+                continue;
+            const auto& notes = allowed.at(m.captured(2));
+            for (const QString& text : texts) {
+                int span = 0;
+                for (const auto& n : decodeNotes(text, span))
+                    EXPECT_TRUE(notes.count(bassNote(n)))
+                        << key.toStdString() << " " << n.key.toStdString();
+            }
+        }
+    }
+}
+
+// Ballad drums keep time on the low floor tom (every beat, every eighth in
+// double time) over a soft bass drum, the hi-hat on 2 and 4 but in a fill.
+TEST(SwingTables, BalladGroovesKeepTimeOnTheFloorTom) {
+    for (const char* style : {"JazzBalladSwing", "JazzBalladDoubleTimeFeel"}) {
+        SCOPED_TRACE(style);
+        const bool doubled = QString(style).contains("Double");
+        for (const auto& [key, texts] : table(style, "grooves").asKeyValueRange()) {
+            SCOPED_TRACE(key.toStdString());
+            const bool pre = key.startsWith(u'p');
+            const int beats = key.mid(pre ? 1 : 0, 1).toInt();
+            const int step = doubled && !pre ? 240 : 480;
+            for (const QString& text : texts) {
+                int span = 0;
+                std::set<int> floor, kick;
+                for (const auto& n : decodeNotes(text, span)) {
+                    const int note = n.key.toInt(nullptr, 16);
+                    EXPECT_TRUE(std::set<int>({35, 39, 41, 44, 46, 49, 50}).count(note)) << note;
+                    if (note == 41)
+                        floor.insert(n.start);
+                    if (note == 35 && n.velocity > 1)
+                        kick.insert(n.start);
+                }
+                EXPECT_EQ(span, beats * 480);
+                for (int t = 0; t < span; t += step) {
+                    EXPECT_TRUE(floor.count(t)) << t;
+                    EXPECT_TRUE(kick.count(t)) << t;
+                }
+            }
+        }
     }
 }
 

@@ -26,6 +26,7 @@ from medium_bass import medium_lines  # noqa: E402
 from medium_drums import medium_swing_grooves, medium_up_swing_grooves, MU_BUSIEST  # noqa: E402
 import slow_and_two_four as S  # noqa: E402
 import up_tempo as U  # noqa: E402
+import ballads as BL  # noqa: E402
 
 HEADER = "# Written by tools/styles/swing/make_tables.py; table, key, provenance, text.\n"
 
@@ -134,6 +135,27 @@ def up_tempo(style):
     return build
 
 
+def marked(rows, table, quotes):
+    """Rows (key, text) with provenance from a text -> keys list."""
+    return [(table, k, "quoted" if k in quotes.get(t, ()) else "authored", t) for k, t in rows]
+
+
+def root_groups():
+    return [("groups", g, "quoted", qs) for g, qs in Q.ROOT_SET]
+
+
+def ballad_swing():
+    rows = marked(BL.ballad_swing_rhythms(), "rhythms", Q.BALLAD_QUOTES) + root_groups()
+    rows += marked(BL.ballad_swing_lines(), "lines", Q.BALLAD_QUOTES)
+    return rows + marked(BL.ballad_swing_grooves(), "grooves", {})
+
+
+def ballad_double_time_feel():
+    rows = marked(BL.double_time_feel_rhythms(), "rhythms", Q.BALLAD_QUOTES) + root_groups()
+    rows += marked(BL.double_time_feel_lines(), "lines", Q.BALLAD_QUOTES)
+    return rows + marked(BL.double_time_feel_grooves(), "grooves", {})
+
+
 STYLES = {
     "JazzMediumSwing": medium_swing,
     "JazzMediumUpSwing": medium_up_swing,
@@ -141,6 +163,8 @@ STYLES = {
     "JazzSwingTwoFour": swing_two_four,
     "JazzDoubleTimeSwing": up_tempo("DT"),
     "JazzUpTempoSwing": up_tempo("UT"),
+    "JazzBalladSwing": ballad_swing,
+    "JazzBalladDoubleTimeFeel": ballad_double_time_feel,
 }
 
 

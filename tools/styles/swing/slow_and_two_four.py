@@ -52,7 +52,9 @@ def slow_lines(mu_rows):
         if key == "37b9sus" and i == 5:
             text, prov = SLOW_37B9SUS_SIXTH, "quoted"
         fixed.append((key, text, prov))
-    fixed += [("32", t, "quoted") for t in SLOW_32] + [("35", t, "quoted") for t in SLOW_35]
+    # the first walk of each is described note by note, the others quoted
+    fixed += [("32", SLOW_32[0], "authored"), ("32", SLOW_32[1], "quoted"),
+              ("35", SLOW_35[0], "authored"), ("35", SLOW_35[1], "quoted")]
     return fixed
 
 
