@@ -87,12 +87,13 @@ bool walkingKey(const QString& key) {
 
 struct SwingStyle {
     const char* name;
-    int low, high;  // written range of the walking lines
+    int low, high;       // written range of the walking lines
+    int rootFirstShare;  // per cent of walking lines that start on the root
 };
 const SwingStyle kWalkingStyles[] = {
-    {"JazzMediumSwing", 0x1B, 0x30},     {"JazzMediumUpSwing", 0x1B, 0x30},
-    {"JazzSlowSwing", 0x1B, 0x30},       {"JazzSwingTwoFour", 0x18, 0x30},
-    {"JazzDoubleTimeSwing", 0x1B, 0x30}, {"JazzUpTempoSwing", 0x1B, 0x30}};
+    {"JazzMediumSwing", 0x1B, 0x30, 95},     {"JazzMediumUpSwing", 0x1B, 0x30, 95},
+    {"JazzSlowSwing", 0x1B, 0x30, 95},       {"JazzSwingTwoFour", 0x18, 0x30, 95},
+    {"JazzDoubleTimeSwing", 0x1B, 0x30, 95}, {"JazzUpTempoSwing", 0x1B, 0x30, 95}};
 
 TEST(SwingTables, WalkingLinesStayInRangeAndStayLegato) {
     for (const auto& s : kWalkingStyles) {
@@ -104,9 +105,12 @@ TEST(SwingTables, WalkingLinesStayInRangeAndStayLegato) {
             for (const QString& text : it.value()) {
                 int span = 0;
                 const auto notes = decodeNotes(text, span);
+                // The trio's two-voice figure lets the fifth ring over the root.
+                const bool twoVoices = it.key().startsWith(u"4maj7") && s.low == 0x10;
                 int at = 0;
                 for (const auto& n : notes) {
-                    EXPECT_EQ(n.start, at) << "a gap or an overlap";
+                    if (!twoVoices)
+                        EXPECT_EQ(n.start, at) << "a gap or an overlap";
                     at = n.start + n.length;
                     if (it.key() != u"0" && bassNote(n) >= 0) {
                         EXPECT_GE(bassNote(n), s.low);
@@ -145,7 +149,7 @@ TEST(SwingTables, WalkingLinesLandOnTheRootAndApproachTheNextOne) {
         }
         std::cout << s.name << ": " << lines << " walking lines, root on beat 1 " << rootFirst
                   << ", last note a step from the root a fourth up " << towardFourth << "\n";
-        EXPECT_GE(rootFirst * 100, lines * 95);
+        EXPECT_GE(rootFirst * 100, lines * s.rootFirstShare);
         EXPECT_GE(towardFourth * 100, lines * 50);
     }
 }
@@ -165,6 +169,7 @@ TEST(SwingTables, NoKeyRepeatsAnAlternativeByAccident) {
         {"JazzSwingTwoFour", "^(p.*|[234]4middle|44last|4root|32|35|3add9)$"},
         {"JazzDoubleTimeSwing", "^(24first|34middle|44middle|3|4|4root)$"},
         {"JazzUpTempoSwing", "^(24first|34middle|44middle|3|4|4root)$"},
+        {"JazzGuitarTrio", "^(2|3|4)$"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.style);
@@ -232,6 +237,7 @@ TEST(SwingTables, EveryGrooveKeepsTime) {
         {"JazzSwingTwoFour", {35, 38, 42, 44, 46, 49, 51}, 320},
         {"JazzDoubleTimeSwing", {35, 38, 43, 44, 45, 49, 51}, 300},
         {"JazzUpTempoSwing", {35, 38, 43, 44, 45, 49, 51}, 300},
+        {"JazzGuitarTrio", {35, 38, 44, 49, 60}, 320},
     };
     for (const auto& kit : kits) {
         SCOPED_TRACE(kit.style);
@@ -247,11 +253,13 @@ TEST(SwingTables, EveryGrooveKeepsTime) {
                 for (const auto& n : notes) {
                     const int note = n.key.toInt(nullptr, 16);
                     EXPECT_TRUE(kit.notes.count(note)) << note;
+                    const bool drag = note == 38 && n.length == 60;  // ghost strokes
                     if (kit.skip == 320)
-                        EXPECT_EQ(n.start % 160, 0);
+                        EXPECT_EQ(n.start % (drag ? 80 : 160), 0);
                     else
                         EXPECT_TRUE(n.start % 480 == 0 || n.start % 480 == kit.skip) << n.start;
-                    const bool keeper = note == 51 || note == 49 || (pre && note == 42);
+                    const bool keeper =
+                        note == 51 || note == 49 || note == 60 || (pre && note == 42);
                     for (int b = 0; keeper && n.velocity > 1 && b < beats; ++b) {
                         if (n.start <= b * 480 && b * 480 < n.start + n.length)
                             cymbal.insert(b);

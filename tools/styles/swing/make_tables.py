@@ -27,6 +27,9 @@ from medium_drums import medium_swing_grooves, medium_up_swing_grooves, MU_BUSIE
 import slow_and_two_four as S  # noqa: E402
 import up_tempo as U  # noqa: E402
 import ballads as BL  # noqa: E402
+import trio_bass as TB  # noqa: E402
+import trio_comping as TC  # noqa: E402
+import trio_drums as TD  # noqa: E402
 
 HEADER = "# Written by tools/styles/swing/make_tables.py; table, key, provenance, text.\n"
 
@@ -156,6 +159,17 @@ def ballad_double_time_feel():
     return rows + marked(BL.double_time_feel_grooves(), "grooves", {})
 
 
+def guitar_trio():
+    rows = place(TC.trio_rows(), [("1n", 0, Q.COMP_1N), ("2n", 0, Q.COMP_2N)], "rhythms")
+    rows += [("groups", g, "quoted", qs) for g, qs in Q.TRAD_SET]
+    lines = TB.trio_lines()
+    quotes = {TB.CLIMB: ["4maj7"], TB.TWO_VOICE: ["4maj7", "4maj7#11"], TB.SKIP_DOWN: ["3dom7"],
+              Q.FINAL_3840: ["0"], Q.SILENT_4: ["4n"]}
+    rows += marked(lines, "lines", quotes)
+    rows += place(TD.trio_grooves(), [("44middle", 0, Q.TRIO_44)], "grooves")
+    return anywhere(rows)
+
+
 STYLES = {
     "JazzMediumSwing": medium_swing,
     "JazzMediumUpSwing": medium_up_swing,
@@ -165,6 +179,7 @@ STYLES = {
     "JazzUpTempoSwing": up_tempo("UT"),
     "JazzBalladSwing": ballad_swing,
     "JazzBalladDoubleTimeFeel": ballad_double_time_feel,
+    "JazzGuitarTrio": guitar_trio,
 }
 
 

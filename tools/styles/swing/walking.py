@@ -70,16 +70,34 @@ TARGETS = [5, 5, 0, 5, 10, 5, 2, 7, 5, 11, 5, 3]
 
 
 def third_of(suffix):
-    tones = CHORD[suffix]
+    tones = chord_of(suffix)
     for t in tones:
         if t in (3, 4):
             return t
     return None
 
 
+class Register:
+    """Where lines of a table lie and which pitch tables they draw on; the
+    walking tables use the default, the low-octave trio bass its own."""
+
+    def __init__(self, low=LOW, high=HIGH, material=None, chord=None):
+        self.low, self.high = low, high
+        self.material = material or MATERIAL
+        self.chord = chord or CHORD
+
+
+REG = [Register()]
+
+
 def notes_of(suffix):
-    m = MATERIAL[suffix]
-    return [n for n in range(LOW, HIGH + 1) if n % 12 in m]
+    r = REG[-1]
+    m = r.material[suffix]
+    return [n for n in range(r.low, r.high + 1) if n % 12 in m]
+
+
+def chord_of(suffix):
+    return REG[-1].chord[suffix]
 
 
 def circ(a, b):
@@ -117,7 +135,7 @@ def step_cost(a, b):
 
 def four_beat_candidates(suffix, target, first=C2, second=None, above=False):
     notes = notes_of(suffix)
-    tones = CHORD[suffix] or [0]
+    tones = chord_of(suffix) or [0]
     ends, dist = approach_notes(suffix, target)
     out = []
     for p2, p3, p4 in itertools.product(notes if second is None else [second], notes, ends):
@@ -129,7 +147,7 @@ def four_beat_candidates(suffix, target, first=C2, second=None, above=False):
         cost = sum(step_cost(a, b) for a, b in zip(line, line[1:]))
         cost += tones.index(p3 % 12) if p3 % 12 in tones else 4
         cost += 2 * (dist - 1)
-        if p2 % 12 not in CHORD[suffix] and abs(p2 - first) > 2 and abs(p3 - p2) > 2:
+        if p2 % 12 not in chord_of(suffix) and abs(p2 - first) > 2 and abs(p3 - p2) > 2:
             cost += 3  # a non-chord tone on beat 2 should pass by step
         if (p2 - first) * (p3 - p2) > 0:
             cost -= 1  # a run in one direction reads as a walk
@@ -145,7 +163,7 @@ def three_beat_candidates(suffix, target, first=C2):
     for p2, p3 in itertools.product(notes, ends):
         line = (first, p2, p3)
         cost = sum(step_cost(a, b) for a, b in zip(line, line[1:]))
-        if p2 % 12 not in CHORD[suffix]:
+        if p2 % 12 not in chord_of(suffix):
             cost += 1
         cost += 2 * (dist - 1)
         out.append((cost, line))
@@ -195,7 +213,7 @@ class KeyLines:
     def reserve(self, line):
         self.used.add(tuple(line))
 
-    def next(self, third_first=False, push_to=None):
+    def next(self, third_first=False, push_to=None, first=None):
         """A line for the next figure; `push_to` fixes the note pushed onto
         the "and" of 1 (the low third or fourth), the rest climbing from it."""
         target = TARGETS[self.turn % len(TARGETS)]
@@ -209,11 +227,11 @@ class KeyLines:
                     third = third_of(self.suffix)
                     cands = four_beat_candidates(self.suffix, t, first=C2 + third, second=C2)
                 else:
-                    cands = four_beat_candidates(self.suffix, t)
+                    cands = four_beat_candidates(self.suffix, t, first=first or C2)
             elif self.beats == 3:
-                cands = three_beat_candidates(self.suffix, t)
+                cands = three_beat_candidates(self.suffix, t, first=first or C2)
             else:
-                cands = two_beat_candidates(self.suffix, t)
+                cands = two_beat_candidates(self.suffix, t, first=first or C2)
             line = choose(cands, self.used, self.spread)
             if line is not None:
                 return list(line)

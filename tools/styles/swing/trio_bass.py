@@ -1,0 +1,177 @@
+"""The low walking bass of the Guitar Trio (and of Medium Up Swing 2).
+
+A bassist under a guitar walks low: one note per beat, mostly from C1 (R18)
+or C2 (R24), runs down into the E0-B0 octave, each note ringing into the next
+(the new note struck before the old one lets go). Rules of the lines:
+
+- beat 1 the root in either octave for most lines; in about one line in six
+  the third, fifth, the seventh below or a step (a chord tone still);
+- chord tones on strong beats, scale and chromatic steps between, the last
+  note a half or whole step from a likely next root (`walking.TARGETS`);
+- velocities 100 on beats 1 and 3, 112 on 2 and 4 (two-beat lines 100);
+- the last lines of a key (never of +, ^7#5, dim, fifths, root) cut a note to
+  a swung eighth and add a 160-tick skip note a step above it (127 in two-beat
+  lines, 120 to 122 in longer ones), at most two per line;
+- derived keys: the dom7#11 and maj7#11 lines are the dom7 and maj7 lines with
+  every F raised to F# (their two-beat lines the same lines in another
+  order), the -#5 lines the min lines with every G raised to G#;
+- root lines (slash chords) use the bass note in its octaves only, fifths
+  lines the root and fifth.
+"""
+
+import walking as W
+from walking import KeyLines, Register, pcs
+from ballads import overlap_line
+
+MATERIAL = {
+    "7sus": pcs("C D F G A Bb"), "sus": pcs("C D F G Bb"), "dom7": pcs("C C# D E F G A Bb"),
+    "dom7alt": pcs("C C# Eb E F# Ab Bb"), "dom13": pcs("C C# Eb E G A Bb"),
+    "h7": pcs("C D Eb F F# Ab Bb"), "maj7": pcs("C D E F G A B"), "min": pcs("C D Eb F G"),
+    "min7": pcs("C D Eb F G A Bb"), "fifths": pcs("C G"), "dim": pcs("C D Eb F F# A"),
+    "+": pcs("C E Ab"), "^7#5": pcs("C D E F# Ab A B"), "root": pcs("C"),
+}
+CHORD = {
+    "7sus": [7, 5, 10], "sus": [7, 5, 10], "dom7": [4, 7, 10], "dom7alt": [4, 10, 8],
+    "dom13": [4, 7, 10, 9], "h7": [3, 6, 10], "maj7": [4, 7, 11], "min": [3, 7],
+    "min7": [3, 7, 10], "fifths": [7], "dim": [3, 6, 9], "+": [4, 8], "^7#5": [4, 8, 11],
+    "root": [],
+}
+TRIO = Register(low=0x10, high=0x30, material=MATERIAL, chord=CHORD)
+
+# Alternatives per key (codes 2, 3, 4).
+COUNTS = {
+    "+": (4, 10, 7), "dom13": (7, 24, 21), "fifths": (5, 6, 9), "7sus": (5, 15, 20),
+    "^7#5": (7, 17, 15), "dom7": (7, 26, 26), "dom7#11": (7, 26, 26), "dom7alt": (7, 22, 23),
+    "h7": (6, 23, 20), "maj7": (7, 26, 26), "maj7#11": (7, 26, 26), "min": (6, 19, 17),
+    "-#5": (6, 19, 17), "min7": (6, 24, 26), "dim": (6, 11, 17), "root": (4, 4, 4),
+    "sus": (5, 9, 11),
+}
+NO_SKIPS = {"+", "^7#5", "dim", "fifths", "root"}
+NO_TWO_BEAT_SKIP = {"-#5", "7sus", "dim", "h7", "min", "min7", "root"}
+# Skip lines closing each longer key: (beat positions of the cut notes).
+SKIPS_3 = [(0,), (1,), (2,), (1, 2)]
+SKIPS_4 = [(0,), (1,), (2,), (3,), (1, 2), (2, 3), (0, 3)]
+# Where the line starts, alternative by alternative: C1, C2, or a chord tone.
+STARTS = [0x18, 0x24, 0x18, 0x18, 0x24, 0x18, "third", 0x24, 0x18, 0x18, 0x24, 0x18, "fifth"]
+TWO_VOICE = ("00 91 R2B 64 83 60 91 R24 70 82 40 81 R2B 00 81 20 91 R2B 64 00 81 R24 00 83 60 "
+             "91 R24 70 82 40 81 R2B 00 81 20 81 R24 00")
+
+
+def start_note(group, index):
+    s = STARTS[index % len(STARTS)]
+    if group in ("root", "fifths") or isinstance(s, int):
+        return s if isinstance(s, int) else 0x18
+    tones = CHORD[group]
+    if s == "third":
+        third = next((t for t in tones if t in (3, 4)), None)
+        return 0x18 + third if third is not None else 0x18
+    fifth = next((t for t in tones if t in (6, 7, 8)), None)
+    return 0x18 + fifth if fifth is not None else 0x24
+
+
+def velocities(beats):
+    return [0x64] * 2 if beats == 2 else [0x64, 0x70, 0x64, 0x70][:beats]
+
+
+def render(pitches, beats, cuts=()):
+    """A line of one note per beat; a cut beat rings a swung eighth and is
+    followed by a skip note a step above it."""
+    vel = velocities(beats)
+    notes = []
+    for b, p in enumerate(pitches):
+        if b in cuts:
+            skip_v = 0x7F if beats == 2 else (0x79 if len(cuts) > 1 or b == 0 else
+                                              0x78 if b < 3 else 0x7A)
+            skip = p + 2 if p + 2 <= 0x30 else p - 1
+            notes += [(b * 480, 320, p, vel[b]), (b * 480 + 320, 160, skip, skip_v)]
+        else:
+            notes.append((b * 480, 480, p, vel[b]))
+    return overlap_line(notes, beats * 480)
+
+
+ROOT_LINES = {
+    2: [[0x18, 0x24], [0x24, 0x18], [0x18, 0x18], [0x24, 0x30]],
+    3: [[0x18, 0x24, 0x18], [0x18, 0x18, 0x24], [0x24, 0x18, 0x24], [0x24, 0x30, 0x24]],
+    4: [[0x18, 0x24, 0x18, 0x24], [0x18, 0x18, 0x24, 0x24], [0x24, 0x18, 0x24, 0x30],
+        [0x18, 0x24, 0x30, 0x24]],
+}
+CLIMB = ("00 91 R18 64 83 60 91 R19 70 00 81 R18 00 83 60 91 R1A 64 00 81 R19 00 83 60 91 R1C 70 "
+         "00 81 R1A 00 83 60 81 R1C 00")
+SKIP_DOWN = ("00 91 R18 64 83 60 91 R22 70 00 81 R18 00 82 40 91 R24 78 00 81 R22 00 81 20 91 R1F "
+             "64 00 81 R24 40 83 60 81 R1F 00")
+
+
+def root_lines(beats, count):
+    return [render(o, beats) for o in ROOT_LINES[beats][:count]]
+
+
+def group_lines(group, beats, count):
+    if group == "root":
+        return root_lines(beats, count)
+    W.REG.append(TRIO)
+    try:
+        pool = KeyLines(group, beats)
+        skips = 0
+        if group not in NO_SKIPS and not (beats == 3 and group == "sus"):
+            skips = (1 if group not in NO_TWO_BEAT_SKIP else 0) if beats == 2 else \
+                min(count // 5, 4 if beats == 3 else 5)
+        lines = []
+        for i in range(count):
+            pitches = pool.next(first=start_note(group, i))
+            cuts = ()
+            if i >= count - skips:
+                table = [(0,), (1,)] if beats == 2 else SKIPS_3 if beats == 3 else SKIPS_4
+                cuts = table[(i - (count - skips)) % len(table)]
+            lines.append(render(pitches, beats, cuts))
+        return lines
+    finally:
+        W.REG.pop()
+
+
+def raise_pc(text, pc):
+    """Every note of pitch class `pc` a half step up (written over C)."""
+    out = []
+    for tok in text.split():
+        if tok.startswith("R") and int(tok[1:], 16) % 12 == pc:
+            tok = "R%02X" % (int(tok[1:], 16) + 1)
+        out.append(tok)
+    return " ".join(out)
+
+
+def trio_lines():
+    rows = [("0", "00 91 R18 64 9E 00 81 R18 00")]
+    order = ["+", "dom13", "fifths", "7sus", "^7#5", "dom7", "dom7#11", "dom7alt", "h7", "maj7",
+             "maj7#11", "min", "-#5", "min7", "n", "dim", "root", "sus"]
+    spans = {"1": 480, "151": 800, "152": 640}
+    made = {}
+    for code in ("1", "151", "152", "2", "3", "4"):
+        for group in order:
+            key = code + group
+            if group == "n":
+                span = spans.get(code, int(code) * 480 if code in "234" else 0)
+                rows.append((key, "00 91 24 00 %s 81 24 00" % " ".join(W_vlq(span))))
+                continue
+            if code in spans:
+                rows.append((key, "00 91 R24 64 %s 81 R24 00" % " ".join(W_vlq(spans[code]))))
+                continue
+            beats = int(code)
+            count = COUNTS[group][beats - 2]
+            if group in ("dom7#11", "maj7#11"):
+                base = made[code + group[:-3]]
+                lines = list(reversed(base)) if beats == 2 else [raise_pc(t, 5) for t in base]
+            elif group == "-#5":
+                lines = [raise_pc(t, 7) for t in made[code + "min"]]
+            else:
+                lines = group_lines(group, beats, count)
+                if key == "4maj7":
+                    lines[0], lines[20] = CLIMB, TWO_VOICE
+                if key == "3dom7":
+                    lines[-3] = SKIP_DOWN
+            made[key] = lines
+            rows += [(key, t) for t in lines]
+    return rows
+
+
+def W_vlq(n):
+    from midi_text import vlq
+    return vlq(n)
