@@ -93,7 +93,8 @@ struct SwingStyle {
 const SwingStyle kWalkingStyles[] = {
     {"JazzMediumSwing", 0x1B, 0x30, 95},     {"JazzMediumUpSwing", 0x1B, 0x30, 95},
     {"JazzSlowSwing", 0x1B, 0x30, 95},       {"JazzSwingTwoFour", 0x18, 0x30, 95},
-    {"JazzDoubleTimeSwing", 0x1B, 0x30, 95}, {"JazzUpTempoSwing", 0x1B, 0x30, 95}};
+    {"JazzDoubleTimeSwing", 0x1B, 0x30, 95}, {"JazzUpTempoSwing", 0x1B, 0x30, 95},
+    {"JazzGuitarTrio", 0x10, 0x30, 80}};
 
 TEST(SwingTables, WalkingLinesStayInRangeAndStayLegato) {
     for (const auto& s : kWalkingStyles) {
