@@ -107,6 +107,8 @@ TEST(SwingTables, WalkingLinesStayInRangeAndStayLegato) {
                 int span = 0;
                 const auto notes = decodeNotes(text, span);
                 // The trio's two-voice figure lets the fifth ring over the root.
+                if (notes.empty())
+                    continue;  // a no-chord entry: silence (the table checker times it)
                 const bool twoVoices = it.key().startsWith(u"4maj7") && s.low == 0x10;
                 int at = 0;
                 for (const auto& n : notes) {
@@ -224,7 +226,7 @@ TEST(SwingTables, CompingHitsLieOnTheSwingGrid) {
 // on 2 and 4 in the walking choruses (a fill may open it or crash instead),
 // all strokes on the triplet grid and
 // only the kit's own drums. A section's first 4/4 bar may leave beat 1 to the
-// crash of the bar before it.
+// crash of the bar before it; its last bar may fill the beats on snare or toms.
 TEST(SwingTables, EveryGrooveKeepsTime) {
     struct Kit {
         const char* style;
@@ -259,8 +261,9 @@ TEST(SwingTables, EveryGrooveKeepsTime) {
                         EXPECT_EQ(n.start % (drag ? 80 : 160), 0);
                     else
                         EXPECT_TRUE(n.start % 480 == 0 || n.start % 480 == kit.skip) << n.start;
-                    const bool keeper =
-                        note == 51 || note == 49 || note == 60 || (pre && note == 42);
+                    // a fill may hand the beat to the snare or the toms
+                    const bool keeper = note == 51 || note == 49 || note == 60 ||
+                                        (pre && note == 42) || key.endsWith(u"last");
                     for (int b = 0; keeper && n.velocity > 1 && b < beats; ++b) {
                         if (n.start <= b * 480 && b * 480 < n.start + n.length)
                             cymbal.insert(b);
