@@ -30,6 +30,7 @@ import ballads as BL  # noqa: E402
 import trio_bass as TB  # noqa: E402
 import trio_comping as TC  # noqa: E402
 import trio_drums as TD  # noqa: E402
+import up2 as U2  # noqa: E402
 
 HEADER = "# Written by tools/styles/swing/make_tables.py; table, key, provenance, text.\n"
 
@@ -161,13 +162,43 @@ def ballad_double_time_feel():
 
 def guitar_trio():
     rows = place(TC.trio_rows(), [("1n", 0, Q.COMP_1N), ("2n", 0, Q.COMP_2N)], "rhythms")
-    rows += [("groups", g, "quoted", qs) for g, qs in Q.TRAD_SET]
-    lines = TB.trio_lines()
-    quotes = {TB.CLIMB: ["4maj7"], TB.TWO_VOICE: ["4maj7", "4maj7#11"], TB.SKIP_DOWN: ["3dom7"],
-              Q.FINAL_3840: ["0"], Q.SILENT_4: ["4n"]}
-    rows += marked(lines, "lines", quotes)
+    rows += trio_set()
+    rows += marked(TB.trio_lines(), "lines", TRIO_LINE_QUOTES)
     rows += place(TD.trio_grooves(), [("44middle", 0, Q.TRIO_44)], "grooves")
     return anywhere(rows)
+
+
+def trio_set():
+    return [("groups", g, "quoted", qs) for g, qs in Q.TRAD_SET]
+
+
+TRIO_LINE_QUOTES = {TB.CLIMB: ["4maj7"], TB.TWO_VOICE: ["4maj7", "4maj7#11"],
+                    TB.SKIP_DOWN: ["3dom7"], Q.FINAL_3840: ["0"], Q.SILENT_4: ["4n"],
+                    TB.LOW_DOWN: ["4dom7", "4dom7#11", "4dom13", "4dom7alt", "4min7", "47sus"]}
+
+
+def up_two(style):
+    def build():
+        comp = place(U2.up2_comping(style), Q.UP_COMP[4:] + [("1n", 0, Q.COMP_1N),
+                                                             ("2n", 0, Q.COMP_2N)], "rhythms")
+        trio_lines = TB.trio_lines()
+        lines = TB.up_tempo_2_lines(trio_lines) if style == "UT2" else trio_lines
+        trio = TD.trio_grooves()
+        plain = trio if style == "UT2" else U2.medium_up_2_grooves(trio)
+        plain = [(k, Q.TRIO_44 if (k, i) == ("44middle", 0) else t)
+                 for i, (k, t) in enumerate_keys(plain)]
+        grooves = marked(plain + U2.head_grooves(trio, style), "grooves",
+                         {Q.TRIO_44: ["44middle"]})
+        return anywhere(comp + trio_set() + marked(lines, "lines", TRIO_LINE_QUOTES) + grooves)
+    return build
+
+
+def enumerate_keys(rows):
+    seen = {}
+    for k, t in rows:
+        i = seen.get(k, 0)
+        seen[k] = i + 1
+        yield i, (k, t)
 
 
 STYLES = {
@@ -180,6 +211,8 @@ STYLES = {
     "JazzBalladSwing": ballad_swing,
     "JazzBalladDoubleTimeFeel": ballad_double_time_feel,
     "JazzGuitarTrio": guitar_trio,
+    "JazzUpTempoSwing2": up_two("UT2"),
+    "JazzMediumUpSwing2": up_two("MU2"),
 }
 
 

@@ -101,6 +101,69 @@ SKIP_DOWN = ("00 91 R18 64 83 60 91 R22 70 00 81 R18 00 82 40 91 R24 78 00 81 R2
              "64 00 81 R24 40 83 60 81 R1F 00")
 
 
+# C1, Bb0, A0, G0: a walk down out of the low octave.
+LOW_DOWN = ("00 91 R18 64 83 60 91 R16 70 00 81 R18 00 83 60 91 R15 64 00 81 R16 00 83 60 91 R13 "
+            "70 00 81 R15 00 83 60 81 R13 00")
+
+# Up Tempo Swing 2 keeps the plain quarter-note lines of the trio bass (no
+# skip notes), fewer per key, and walks the altered dominant its own way.
+UP2_COUNTS = {
+    "7sus": (5, 14, 14), "sus": (4, 9, 9), "dom7": (6, 20, 18), "dom7#11": (6, 20, 18),
+    "dom7alt": (6, 18, 15), "dom13": (6, 18, 15), "h7": (6, 17, 16), "maj7": (6, 21, 19),
+    "maj7#11": (6, 21, 19), "min": (6, 14, 12), "min7": (6, 18, 18), "fifths": (4, 6, 9),
+    "dim": (6, 10, 16), "+": (3, 9, 7), "-#5": (6, 14, 12), "^7#5": (6, 16, 14),
+    "root": (4, 4, 4),
+}
+UP2_OWN_ALT = 11
+
+
+def is_plain(text):
+    """One note per beat, no skip note."""
+    return " 78 " not in text and " 79 " not in text and " 7A " not in text and \
+        " 7F " not in text
+
+
+def up_tempo_2_lines(trio_rows):
+    by_key = {}
+    for key, text in trio_rows:
+        by_key.setdefault(key, []).append(text)
+    rows = []
+    for key, texts in by_key.items():
+        code = key[:3] if key.startswith("15") else key[:1]
+        group = key[len(code):]
+        if code not in ("2", "3", "4") or group == "n":
+            rows += [(key, t) for t in texts]
+            continue
+        count = UP2_COUNTS[group][int(code) - 2]
+        plain = [t for t in texts if is_plain(t)]
+        if key in ("4maj7", "4maj7#11"):
+            chosen = plain[:count - 1] + [TWO_VOICE]
+        elif key == "4dom7alt":
+            own = own_altered(set(texts))
+            chosen = plain[:count - UP2_OWN_ALT] + own
+        else:
+            chosen = plain[:count]
+        if len(chosen) != count:
+            raise ValueError("%s: %d plain lines for %d" % (key, len(chosen), count))
+        rows += [(key, t) for t in chosen]
+    return rows
+
+
+def own_altered(taken):
+    """Eleven more altered-dominant walks, none of the trio bass's."""
+    W.REG.append(TRIO)
+    try:
+        pool = KeyLines("dom7alt", 4)
+        out = [LOW_DOWN]
+        while len(out) < UP2_OWN_ALT:
+            text = render(pool.next(first=0x18 if len(out) % 2 else 0x24), 4)
+            if text not in taken and text not in out:
+                out.append(text)
+        return out
+    finally:
+        W.REG.pop()
+
+
 def root_lines(beats, count):
     return [render(o, beats) for o in ROOT_LINES[beats][:count]]
 
@@ -114,7 +177,7 @@ def group_lines(group, beats, count):
         skips = 0
         if group not in NO_SKIPS and not (beats == 3 and group == "sus"):
             skips = (1 if group not in NO_TWO_BEAT_SKIP else 0) if beats == 2 else \
-                min(count // 5, 4 if beats == 3 else 5)
+                1 if (group, beats) == ("7sus", 3) else min(count // 5, 4 if beats == 3 else 5)
         lines = []
         for i in range(count):
             pitches = pool.next(first=start_note(group, i))
@@ -167,6 +230,8 @@ def trio_lines():
                     lines[0], lines[20] = CLIMB, TWO_VOICE
                 if key == "3dom7":
                     lines[-3] = SKIP_DOWN
+                if key in ("4dom7", "4dom13", "4min7", "47sus"):
+                    lines[2] = LOW_DOWN
             made[key] = lines
             rows += [(key, t) for t in lines]
     return rows
