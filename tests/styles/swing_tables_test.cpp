@@ -112,8 +112,9 @@ TEST(SwingTables, WalkingLinesStayInRangeAndStayLegato) {
                 const bool twoVoices = it.key().startsWith(u"4maj7") && s.low == 0x10;
                 int at = 0;
                 for (const auto& n : notes) {
-                    if (!twoVoices)
+                    if (!twoVoices) {
                         EXPECT_EQ(n.start, at) << "a gap or an overlap";
+                    }
                     at = n.start + n.length;
                     if (it.key() != u"0" && bassNote(n) >= 0) {
                         EXPECT_GE(bassNote(n), s.low);
@@ -257,10 +258,11 @@ TEST(SwingTables, EveryGrooveKeepsTime) {
                     const int note = n.key.toInt(nullptr, 16);
                     EXPECT_TRUE(kit.notes.count(note)) << note;
                     const bool drag = note == 38 && n.length == 60;  // ghost strokes
-                    if (kit.skip == 320)
+                    if (kit.skip == 320) {
                         EXPECT_EQ(n.start % (drag ? 80 : 160), 0);
-                    else
+                    } else {
                         EXPECT_TRUE(n.start % 480 == 0 || n.start % 480 == kit.skip) << n.start;
+                    }
                     // a fill may hand the beat to the snare or the toms
                     const bool keeper = note == 51 || note == 49 || note == 60 ||
                                         (pre && note == 42) || key.endsWith(u"last");
@@ -304,10 +306,11 @@ TEST(SwingTables, QuotedTextsStandAtTheirPlaces) {
         SCOPED_TRACE(std::string(c.style) + " " + c.key);
         const auto rows = table(c.style, c.table).value(c.key);
         ASSERT_GT(rows.size(), c.index);
-        if (c.text)
+        if (c.text) {
             EXPECT_EQ(rows[c.index].toStdString(), c.text);
-        else
+        } else {
             EXPECT_TRUE(rows[c.index].startsWith("00 99 23 01 83 60 89 23 00"));
+        }
     }
     for (const char* style : {"JazzMediumSwing", "JazzMediumUpSwing", "JazzSlowSwing",
                               "JazzSwingTwoFour", "JazzDoubleTimeSwing", "JazzUpTempoSwing"}) {

@@ -77,6 +77,8 @@ def figure_strokes(choice, beats, span, second_from=None, anticipate=False):
             lands.append(base + 320)
     if anticipate and lands and lands[0] == B:
         lands[0] = 20
+    # the last upbeat of the chord belongs to the next chord's anticipation
+    lands = [land for land in lands if land + 160 <= span]
     strokes = []
     for i, land in enumerate(lands):
         nxt = lands[i + 1] - 20 if i + 1 < len(lands) else span
