@@ -97,8 +97,10 @@ qint64 expectedLength(const QString& table, const QString& key) {
         const int count = k.left(1).toInt();
         return k.mid(1, 1) == "8" ? count * 240 : count * 480;
     }
+    // In a bass table "15" is code 1 with the power-chord group "5".
     static const QRegularExpression code("^(151|152|15|0|1|2|3|4)");
-    const QString c = code.match(k).captured(1);
+    static const QRegularExpression lineCode("^(151|152|0|1|2|3|4)");
+    const QString c = (table == "lines" ? lineCode : code).match(k).captured(1);
     if (c == "0")
         return 1920;
     if (c.startsWith("15"))
