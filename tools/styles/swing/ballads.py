@@ -301,7 +301,8 @@ def pre_double_lines(group, code):
 
 def overlap_line(notes, span):
     """notes: (start, length, pitch, velocity) in order; where a note starts
-    as the one before it ends, the new note-on comes first."""
+    as the one before it ends, the new note-on comes first (a repeated pitch
+    is released first)."""
     out, now, pending_off = [], 0, None
     for start, length, pitch, velocity in notes:
         key = "R%02X" % pitch
@@ -309,6 +310,10 @@ def overlap_line(notes, span):
             out += vlq(pending_off[0] - now) + ["81", pending_off[1], "00"]
             now = pending_off[0]
             pending_off = None
+        if pending_off is not None and pending_off[1] == key:
+            # the same note again: let it go first, or the new stroke is cut
+            out += vlq(start - now) + ["81", key, "00"]
+            now, pending_off = start, None
         out += vlq(start - now) + ["91", key, "%02X" % velocity]
         now = start
         if pending_off is not None:

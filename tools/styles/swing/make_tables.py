@@ -67,8 +67,8 @@ def place(rows, table_quotes, table):
 def anywhere(rows):
     out = []
     for table, key, prov, text in rows:
-        code_one = table == "lines" and key.startswith("1") and not key.startswith("15") \
-            and not key.endswith("n")
+        code_one = table == "lines" and key.startswith("1") \
+            and not key.startswith(("151", "152")) and not key.endswith("n")
         if (code_one and text == Q.ROOT_1) or (key == "0" and text == Q.FINAL_3840) \
                 or (key in ("2n", "4n") and text in (Q.SILENT_2, Q.SILENT_4)):
             prov = "quoted"
@@ -164,8 +164,15 @@ def guitar_trio():
     rows = place(TC.trio_rows(), [("1n", 0, Q.COMP_1N), ("2n", 0, Q.COMP_2N)], "rhythms")
     rows += trio_set()
     rows += marked(TB.trio_lines(), "lines", TRIO_LINE_QUOTES)
-    rows += place(TD.trio_grooves(), [("44middle", 0, Q.TRIO_44)], "grooves")
+    rows += suspect(place(TD.trio_grooves(), [("44middle", 0, Q.TRIO_44)], "grooves"))
     return anywhere(rows)
+
+
+def suspect(rows):
+    """The trio's quoted groove strikes each drum again before letting the
+    previous stroke go at the same tick, which cuts the new stroke on most
+    synthesizers; it stays as quoted and is marked."""
+    return [(t, k, "quoted-suspect" if x == Q.TRIO_44 else p, x) for t, k, p, x in rows]
 
 
 def trio_set():
@@ -187,8 +194,8 @@ def up_two(style):
         plain = trio if style == "UT2" else U2.medium_up_2_grooves(trio)
         plain = [(k, Q.TRIO_44 if (k, i) == ("44middle", 0) else t)
                  for i, (k, t) in enumerate_keys(plain)]
-        grooves = marked(plain + U2.head_grooves(trio, style), "grooves",
-                         {Q.TRIO_44: ["44middle"]})
+        grooves = suspect(marked(plain + U2.head_grooves(trio, style), "grooves",
+                                 {Q.TRIO_44: ["44middle"]}))
         return anywhere(comp + trio_set() + marked(lines, "lines", TRIO_LINE_QUOTES) + grooves)
     return build
 
