@@ -115,13 +115,13 @@ class Table:
         return seen
 
 
-def strokes(spec, length, velocity=0x6E, voices=5, channel=1):
-    """Chord strokes: every voice struck together. `spec` holds (start, length)
+def strokes(layout, length, velocity=0x6E, voices=5, channel=1):
+    """Chord strokes: every voice struck together. `layout` holds (start, length)
     pairs, (start, length, velocity), ("q", start, length) for the second
     voicing, or ("f", start) for the silent filler (m1 at velocity 1) that
     takes the entry to its end."""
     notes = []
-    for item in spec:
+    for item in layout:
         if item[0] == "f":
             notes.append((item[1], length - item[1], "m1", 0x01))
             continue

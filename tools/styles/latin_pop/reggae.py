@@ -28,13 +28,13 @@ def ticks(code):
     return 720 if code.startswith("15") else int(code) * Q
 
 
-def chops(spec, length):
-    """spec: (start, length) chops of m1-m4; a filler 0x30 closes an entry
+def chops(layout, length):
+    """layout: (start, length) chops of m1-m4; a filler 0x30 closes an entry
     whose last chop ends early."""
     notes = []
-    for at, d in spec:
+    for at, d in layout:
         notes += [(at, d, v, 0x6E) for v in ("m1", "m2", "m3", "m4")]
-    end = max(at + d for at, d in spec)
+    end = max(at + d for at, d in layout)
     if end < length:
         notes.append((length - 80, 80, "30", 0x01))
     return text(notes, length, 1, filler=None, running=True)
@@ -44,15 +44,15 @@ def plain_chops(code):
     length = ticks(code)
     if code == "152":
         return chops([(0, 160), (480, 160), (640, 80)], length)
-    spec = []
+    layout = []
     for b in range(length // Q + (1 if code == "151" else 0)):
         at = b * Q + E
         if at >= length:
             break
-        spec.append((at, 160))
+        layout.append((at, 160))
         if b % 2 == 0 and at + 240 <= length:
-            spec.append((at + 160, 80))
-    return chops(spec, length)
+            layout.append((at + 160, 80))
+    return chops(layout, length)
 
 
 def pre_chops(code):
