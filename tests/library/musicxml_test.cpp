@@ -118,7 +118,10 @@ TEST(MusicXml, DurationsPerMeter) {
     const Case cases[] = {
         {"[T44C^7   Z", {"whole 3072"}, "4/4", 1},
         {"[T44C^7 F7 Z", {"half 1536", "half 1536"}, "4/4", 2},
-        {"[T44C^7 F7 G7 C7 Z", {"quarter 768", "quarter 768", "quarter 768", "quarter 768"}, "4/4", 4},
+        {"[T44C^7 F7 G7 C7 Z",
+         {"quarter 768", "quarter 768", "quarter 768", "quarter 768"},
+         "4/4",
+         4},
         {"[T34C^7  Z", {"half 2304", "1 dotted"}, "3/4", 1},
         {"[T78C^7   Z", {"half 1536", "quarter 1152", "1 dotted"}, "7/8", 1},
         {"[T12C^7   Z", {"whole 4608"}, "12/8", 1},
@@ -126,6 +129,8 @@ TEST(MusicXml, DurationsPerMeter) {
         {"[T22C^7   Z", {"whole 3072"}, "2/2", 1},
         {"[T54C^7    Z", {"whole 3840"}, "5/4", 1},
         {"[T98C^7 F7  Z", {"quarter 1152", "half 2304", "2 dotted"}, "9/8", 2},
+        // Two chords in 3/8 are refused by the player; the bar keeps its cell shares.
+        {"[T38C^7 F7 Z", {"quarter 576", "quarter 576"}, "3/8", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chart);
@@ -136,6 +141,9 @@ TEST(MusicXml, DurationsPerMeter) {
                   c.time);
         EXPECT_EQ(score.count("//measure[1]/harmony"), c.harmonies);
     }
+    // A refused bar leaves the bars after it their beats.
+    const Score after(exported("[T38C^7 F7 |T44G7   Z"));
+    EXPECT_EQ(after.values("//measure[2]/note/duration"), QStringList{"3072"});
     const Score quarters(exported("[T44C^7 F7 G7 C7 Z"));
     EXPECT_EQ(quarters.values("//note/stem"), QStringList(4, "down"));
     EXPECT_EQ(quarters.values("//note/notehead"), QStringList(4, "slash"));
