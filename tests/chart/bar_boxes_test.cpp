@@ -1,0 +1,100 @@
+// What is drawn and what a tap hits must agree: the drawn layout is the truth for pixels,
+// the model's geometry for taps, and every drawn bar lies inside its hit box.
+#include "chart/chart_walk.h"
+
+#include "foundation/property_list.h"
+#include "model/chart_geometry.h"
+#include "model/chart_parser.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace chart {
+namespace {
+
+// The drawn extent of the marked bar: from the marker to the bar line that closes it.
+class MarkedBar : public ChartWalkHandler {
+public:
+    bool found = false;
+    bool closed = false;
+    bool wrapped = false;
+    float left = 0;
+    float top = 0;
+    float right = 0;
+
+    void positionMarker(float x, float y) override {
+        if (!found) {
+            found = true;
+            left = x;
+            top = y;
+        }
+    }
+    void rowWrapped(float /*y*/) override { wrapped = wrapped || (found && !closed); }
+    void barLineHook(float x, float /*y*/) override {
+        if (found && !closed) {
+            closed = true;
+            right = x;
+        }
+    }
+};
+
+QList<QString> exerciseCharts() {
+    QFile file(QStringLiteral(ZORVI_SOURCE_DIR "/resources/exercises/Exercises.plist"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const auto plist = foundation::PropertyList::read(file.readAll());
+    QList<QString> charts;
+    if (plist.ok()) {
+        for (const QVariant& song : plist->toList()) {
+            charts.append(song.toMap().value(QStringLiteral("chordProgression")).toString());
+        }
+    }
+    return charts;
+}
+
+TEST(BarHitBoxes, EveryDrawnBarLiesInsideItsHitBox) {
+    QList<QString> charts = exerciseCharts();
+    ASSERT_FALSE(charts.isEmpty());
+    charts.append(QStringLiteral("*A{T44C^7 A-7 |D-7 G7 }[F^7 |x |N1E-7 A7 }|N2D-7 G7 Z"));
+    charts.append(QStringLiteral("|C,D,E,F,G,A,B,C,D,E,F,G,A,B,C,|F |Y|G |YY[A |B Z"));
+    int checked = 0;
+    for (const QString& chart : charts) {
+        SCOPED_TRACE(chart.toStdString());
+        model::Song song;
+        song.keySignature = QStringLiteral("C");
+        song.chordProgression = chart;
+        model::ParseOptions options;
+        options.unfoldingRepeats = true;
+        options.forChordDiagrams = true;
+        const auto parse = model::createChorusArray(song, options);
+        ASSERT_TRUE(parse.ok());
+        const double height = model::visualHeight(chart);
+        const QSizeF view(320, std::max(height, 100.0) + 50);  // no squeeze: units agree
+        for (const model::Measure& bar : parse->bars) {
+            const QString marked = bar.markedChordProgression.text();
+            MarkedBar drawn;
+            walkChart(marked, WalkGrid{}, drawn);
+            if (!drawn.found || !drawn.closed || drawn.wrapped) {
+                continue;  // a bar over a row end is boxed per row; its hit box is not
+            }
+            SCOPED_TRACE(marked.toStdString());
+            // The space between the bar's two lines, inset by a fraction of a unit.
+            const double l = drawn.left + 1.05;
+            const double r = drawn.right - 0.05;
+            const double t = drawn.top + 0.05;
+            const double b = drawn.top + ChartLayoutGrid::kBarLineHeight - 0.05;
+            for (const QPointF corner :
+                 {QPointF(l, t), QPointF(r, t), QPointF(l, b), QPointF(r, b)}) {
+                EXPECT_TRUE(model::pointIsInBarProgression(corner, view, marked, height))
+                    << corner.x() << "," << corner.y();
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 300);
+}
+
+}  // namespace
+}  // namespace chart
