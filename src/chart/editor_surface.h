@@ -53,6 +53,8 @@ public:
     virtual void saveSongToUndo() {}
     // The chart text from the grid's rows 1 to 13, and the grid rebuilt from that text.
     virtual void writeBackAndRebuild() = 0;
+    // The chart text of the grid as it stands, drawn at every pass; none keeps the song's.
+    virtual std::optional<QString> chordProgressionFromGrid() const { return std::nullopt; }
     virtual void somethingHasChangedAfterLastSave() {}
     virtual void updateTextFieldsAndButtons() {}
     // An edit was refused; `key` names its notice.

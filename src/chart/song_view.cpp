@@ -55,6 +55,7 @@ SongView::SongView(foundation::Defaults& defaults, foundation::NotificationCente
 
 SongView::~SongView() {
     m_touchAndHoldTimer.stop();
+    m_cursorBlinkTimer.stop();
     m_alive.reset();
 }
 
@@ -106,8 +107,14 @@ void SongView::paintEvent(QPaintEvent* /*event*/) {
     prepareColorsForPass();
     setSettings(ChartSettings::fromDefaults(m_defaults));
     painter.fillRect(rect(), toQColor(m_backgroundCustomColor));
+    if (m_editor) {
+        paintEditor(painter);
+    }
     m_didPositionFirstSelectionButton = false;
     gfx::PainterCanvas canvas(painter);
+    if (m_editor) {
+        canvas.setBlendMode(gfx::BlendMode::Darken);
+    }
     draw(canvas, {0, 0, double(width()), double(height())});
 }
 
@@ -153,7 +160,23 @@ void SongView::announceClearDiagrams() {
     m_center.post(kNewMeasureNotificationForChord);
 }
 
+void SongView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (m_editor && event->button() == Qt::LeftButton) {
+        editorPress(event);
+        return;
+    }
+    mousePressEvent(event);
+}
+
 void SongView::mousePressEvent(QMouseEvent* event) {
+    if (m_editor) {
+        if (event->button() == Qt::RightButton) {
+            showEditMenu(event->position());
+        } else if (event->button() == Qt::LeftButton) {
+            editorPress(event);
+        }
+        return;
+    }
     if (event->button() != Qt::LeftButton) {
         // A second button while one is held is a second finger: no hold.
         m_touchBegan = false;
@@ -174,6 +197,10 @@ void SongView::mousePressEvent(QMouseEvent* event) {
 
 void SongView::touchDidHold() {
     if (!m_touchBegan) {
+        return;
+    }
+    if (m_editor) {
+        editorHold();
         return;
     }
     if (!m_host || m_host->songTitle().isEmpty()) {
@@ -233,6 +260,10 @@ void SongView::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     const QPointF location = event->position();
+    if (m_editor) {
+        editorMove(location);
+        return;
+    }
     m_lastTouchPosition = location;
     if (distance(location, m_startTouchPosition) < kMoveThreshold) {
         return;
@@ -266,6 +297,10 @@ void SongView::mouseReleaseEvent(QMouseEvent* event) {
     }
     if (m_host) {
         m_host->restoreSwipeGestureRecognizer();
+    }
+    if (m_editor) {
+        editorRelease(event->position());
+        return;
     }
     const bool tapped = m_touchBegan && !m_touchMoved && !m_touchIsHolding;
     m_touchBegan = false;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "chart/editor_surface.h"
 #include "chart/song_canvas.h"
 #include "chart/song_view_host.h"
 
+#include <QImage>
 #include <QPointF>
 #include <QPointer>
 #include <QTimer>
@@ -10,6 +12,7 @@
 
 #include <memory>
 
+class QMenu;
 class QPushButton;
 
 namespace foundation {
@@ -58,6 +61,15 @@ public:
     // The drawing pass into a QImage of the view's size (a snapshot).
     QImage rasterizedImage();
 
+    // Makes the view the chart editor's surface: a white page with the cursor, the cell
+    // selection (double click, or hold and drag) and the edit menu (also on a right click).
+    void enterEditMode(EditorGridHost& editor, EditorPasteboard& pasteboard);
+    EditorSurface* editorSurface() const { return m_editor.get(); }
+    // Places the cursor on its cell.
+    void updateCursorPosition();
+    QWidget* editingCursor() const { return m_editingCursor; }
+    QMenu* editMenu() const;
+
     QPushButton* startHandle() const { return m_selectionButton0; }
     QPushButton* endHandle() const { return m_selectionButton1; }
     QPushButton* playLoopButton() const { return m_playLoopSelectionButton; }
@@ -67,6 +79,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool shouldDrawEditorSelection() const override;
+    QList<int> editorSpaceYarray() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     void willDrawPositionMarker(const gfx::Rect& marker, const gfx::Rect& drawn) override;
@@ -90,6 +105,18 @@ private:
     void handlePressed(QPushButton* handle);
     void handleReleased(QPushButton* handle);
     void handleDragged(QPushButton* handle, QPointF point);
+    double editorScale() const;
+    void setCursorShown(bool shown);
+    int cellUnder(QPointF point) const;
+    void paintEditor(QPainter& painter);
+    void startMarking(QPointF point);
+    void editorPress(QMouseEvent* event);
+    void editorHold();
+    void editorMove(QPointF location);
+    void editorRelease(QPointF location);
+    void moveCursorToPoint(QPointF point);
+    void removeEditorSelection();
+    void showEditMenu(QPointF at);
 
     foundation::Defaults& m_defaults;
     foundation::NotificationCenter& m_center;
@@ -114,6 +141,14 @@ private:
     bool m_didPositionFirstSelectionButton = false;
     bool m_evaluatingPoint = false;
     gfx::Color m_backgroundCustomColor = gfx::Color::rgba(1, 1, 1, 1);
+    EditorGridHost* m_editorHost = nullptr;  // the chart editor, not owned
+    std::unique_ptr<EditorSurface> m_editor;
+    QPointer<QWidget> m_editingCursor;
+    QPointer<QMenu> m_editMenu;
+    QTimer m_cursorBlinkTimer;
+    bool m_cursorIsVisible = true;
+    bool m_cursorShown = true;
+    QImage m_tempBitmap;  // the chart as it was when the selection gesture began
     // Guards the delayed and background work against a view destroyed meanwhile.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -154,7 +154,8 @@ int runRender(Context& context) {
     canvas.setSettings(settings);
     canvas.setChordCodeStore(std::make_shared<chart::ChordCodeStore>(&chartChordCodes));
     canvas.setChosenKey(chosenKey);
-    canvas.setWhiteFont(options.night);
+    // A printed page is black on white, night or not.
+    canvas.setWhiteFont(options.night && suffix != QLatin1String("pdf"));
     canvas.setPrinting(suffix == QLatin1String("pdf"));
     canvas.setSizeY(static_cast<float>(song.visualHeight()));
     canvas.prepareChordCodes();

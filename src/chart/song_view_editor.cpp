@@ -1,0 +1,206 @@
+// The chart view as the chart editor's surface: the blinking cursor, the cell selection
+// made by a double click or a held press and a drag, and the edit menu.
+#include "chart/song_view.h"
+
+#include "foundation/localization.h"
+
+#include <QPushButton>
+
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace chart {
+namespace {
+
+constexpr int kBlinkMs = 500;
+constexpr double kMoveThreshold = 10;
+constexpr double kMenuTopLimit = 10;
+
+}  // namespace
+
+void SongView::enterEditMode(EditorGridHost& editor, EditorPasteboard& pasteboard) {
+    m_editorHost = &editor;
+    m_editor = std::make_unique<EditorSurface>(editor, pasteboard);
+    setEditMode(true);
+    if (!m_editingCursor) {
+        m_editingCursor = new QWidget(this);  // owned by the view
+        m_editingCursor->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_editingCursor->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 77);"));
+    }
+    m_cursorShown = true;
+    m_cursorIsVisible = true;
+    m_cursorBlinkTimer.setInterval(kBlinkMs);
+    QObject::connect(&m_cursorBlinkTimer, &QTimer::timeout, this, [this] {
+        m_cursorIsVisible = !m_cursorIsVisible;
+        m_editingCursor->setVisible(m_cursorShown && m_cursorIsVisible);
+    });
+    m_cursorBlinkTimer.start();
+    updateCursorPosition();
+}
+
+double SongView::editorScale() const {
+    return width() / ChartLayoutGrid::kDesignWidth;
+}
+
+void SongView::updateCursorPosition() {
+    if (!m_editor || !m_editingCursor) {
+        return;
+    }
+    const gfx::Rect frame = m_editor->cursorFrame(editorScale());
+    m_editingCursor->setGeometry(QRectF(frame.x, frame.y, frame.width, frame.height).toRect());
+    m_editingCursor->setVisible(m_cursorShown && m_cursorIsVisible);
+}
+
+void SongView::setCursorShown(bool shown) {
+    m_cursorShown = shown;
+    if (m_editingCursor) {
+        m_editingCursor->setVisible(shown);
+    }
+}
+
+int SongView::cellUnder(QPointF point) const {
+    return m_editor->cellAtPosition(point.x(), point.y(), editorScale());
+}
+
+bool SongView::shouldDrawEditorSelection() const {
+    return m_editor && !m_tempBitmap.isNull() && m_editor->hasSelection();
+}
+
+QList<int> SongView::editorSpaceYarray() const {
+    return m_editorHost ? m_editorHost->spaceYArray() : QList<int>();
+}
+
+void SongView::paintEditor(QPainter& painter) {
+    if (const std::optional<QString> chart = m_editorHost->chordProgressionFromGrid()) {
+        model::Song s = song();
+        s.chordProgression = *chart;
+        setSong(s);
+    }
+    if (shouldDrawEditorSelection()) {
+        painter.drawImage(rect(), m_tempBitmap);
+        const EditorCellPosition first =
+            editorCellOfIndex(std::min(m_editor->startTouchCell(), m_editor->endTouchCell()));
+        const EditorCellPosition last =
+            editorCellOfIndex(std::max(m_editor->startTouchCell(), m_editor->endTouchCell()));
+        setEditorSelection(first.column, first.row, last.column, last.row);
+    }
+}
+
+void SongView::startMarking(QPointF point) {
+    const int cell = cellUnder(point);
+    m_editor->setSelection(cell, cell);
+    m_touchBegan = true;
+    setCursorShown(false);
+    m_touchAndHoldTimer.stop();
+    m_tempBitmap = rasterizedImage();
+}
+
+void SongView::editorPress(QMouseEvent* event) {
+    m_startTouchPosition = event->position();
+    m_lastTouchPosition = m_startTouchPosition;
+    m_touchMoved = false;
+    if (m_editor->hasSelection()) {
+        const int cell = cellUnder(event->position());
+        m_editor->setSelection(cell, cell);
+        removeEditorSelection();
+        return;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        startMarking(event->position());
+        return;
+    }
+    m_touchBegan = true;
+    m_touchAndHoldTimer.start();
+}
+
+void SongView::editorHold() {
+    m_touchIsHolding = true;
+    startMarking(m_lastTouchPosition);
+}
+
+void SongView::editorMove(QPointF location) {
+    m_lastTouchPosition = location;
+    if (std::hypot(location.x() - m_startTouchPosition.x(),
+                   location.y() - m_startTouchPosition.y()) < kMoveThreshold) {
+        return;
+    }
+    m_touchMoved = true;
+    m_touchIsHolding = false;
+    m_touchAndHoldTimer.stop();
+    if (!m_touchBegan || m_cursorShown) {
+        return;
+    }
+    const int cell = cellUnder(location);
+    // The end follows over every cell but the start, so a selection keeps two cells.
+    if (cell != m_editor->startTouchCell() && cell != m_editor->endTouchCell()) {
+        m_editor->setSelection(m_editor->startTouchCell(), cell);
+        update();
+    }
+}
+
+void SongView::editorRelease(QPointF location) {
+    m_touchAndHoldTimer.stop();
+    const bool marking = m_touchBegan && !m_cursorShown;
+    m_touchBegan = false;
+    if (marking && m_touchMoved && m_editor->hasSelection()) {
+        m_editor->orderSelection();
+        showEditMenu(QPointF(location.x(), std::max(location.y(), kMenuTopLimit)));
+        return;
+    }
+    moveCursorToPoint(location);
+    if (marking && m_editor->canPaste()) {
+        showEditMenu(location);
+    }
+}
+
+void SongView::moveCursorToPoint(QPointF point) {
+    const int cell = cellUnder(point);
+    m_editor->setSelection(cell, cell);
+    m_touchBegan = false;
+    m_touchIsHolding = false;
+    setCursorShown(true);
+    m_editor->setCursor(editorCellOfIndex(cell));
+    m_tempBitmap = QImage();
+    update();
+    updateCursorPosition();
+    m_editorHost->updateTextFieldsAndButtons();
+}
+
+void SongView::removeEditorSelection() {
+    setCursorShown(true);
+    m_editor->setCursor(editorCellOfIndex(m_editor->startTouchCell()));
+    m_editor->setSelection(0, 0);
+    m_tempBitmap = QImage();
+    updateCursorPosition();
+    update();
+}
+
+void SongView::showEditMenu(QPointF at) {
+    const bool selection = m_editor->hasSelection();
+    const foundation::Localization& strings = foundation::Localization::shared();
+    delete m_editMenu;
+    m_editMenu = new QMenu(this);  // owned by the view
+    const auto add = [this](const QString& title, bool enabled, bool (EditorSurface::*op)()) {
+        QAction* action = m_editMenu->addAction(title);
+        action->setEnabled(enabled);
+        QObject::connect(action, &QAction::triggered, this, [this, op] {
+            (m_editor.get()->*op)();
+            m_tempBitmap = QImage();
+            update();
+            updateCursorPosition();
+        });
+    };
+    add(QStringLiteral("Cut"), selection, &EditorSurface::cut);
+    add(QStringLiteral("Copy"), selection, &EditorSurface::copy);
+    add(QStringLiteral("Paste"), m_editor->canPaste(), &EditorSurface::paste);
+    add(QStringLiteral("Delete"), selection, &EditorSurface::deleteCells);
+    add(strings.text(QStringLiteral("INSERT_SPACE")), selection, &EditorSurface::insertSpace);
+    m_editMenu->popup(mapToGlobal(at.toPoint()));
+}
+
+QMenu* SongView::editMenu() const {
+    return m_editMenu;
+}
+
+}  // namespace chart

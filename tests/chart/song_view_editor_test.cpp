@@ -1,0 +1,101 @@
+#include "chart/song_view.h"
+
+#include "foundation/defaults.h"
+#include "foundation/notification_center.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace chart {
+namespace {
+
+class Editor : public EditorGridHost {
+public:
+    EditorCellGrid grid;
+    int rebuilds = 0;
+    EditorCellGrid& cellGrid() override { return grid; }
+    void writeBackAndRebuild() override { ++rebuilds; }
+    std::optional<QString> chordProgressionFromGrid() const override {
+        return QStringLiteral("|C |F |G |A |");
+    }
+};
+
+class Pasteboard : public EditorPasteboard {
+public:
+    std::optional<QByteArray> data;
+    std::optional<QByteArray> editorData() const override { return data; }
+    void setEditorData(const QByteArray& d) override { data = d; }
+};
+
+// The centre of a cell at two points a design unit.
+QPoint centre(int column, int row) {
+    return QPoint(2 * (19 * column + 2), static_cast<int>(2 * (48.3 * row + 6)));
+}
+
+TEST(SongViewEditor, DoubleClickDragAndCopy) {
+    QTemporaryDir dir;
+    foundation::Defaults defaults(dir.filePath("d.plist"));
+    foundation::NotificationCenter center;
+    SongView view(defaults, center);
+    Editor editor;
+    for (int c = 1; c <= 6; ++c) {
+        editor.grid.insert(editorCellKey({c, 1}), EditorCell{{kCellMain, QString::number(c)}});
+    }
+    Pasteboard pasteboard;
+    model::Song song;
+    song.title = QStringLiteral("Edited");
+    view.setSong(song);
+    view.resize(640, 1240);
+    view.show();
+    view.enterEditMode(editor, pasteboard);
+    ASSERT_NE(view.editingCursor(), nullptr);
+    EXPECT_EQ(view.editingCursor()->geometry(), QRectF(2 * 11, 2 * 34.3, 40, 80).toRect());
+
+    // A click moves the cursor to the cell.
+    QTest::mouseClick(&view, Qt::LeftButton, {}, centre(5, 2));
+    EXPECT_EQ(view.editorSurface()->cursor(), (EditorCellPosition{5, 2}));
+
+    // A double click starts a selection; the drag extends it; the lift shows the menu.
+    QTest::mouseDClick(&view, Qt::LeftButton, {}, centre(2, 1));
+    EXPECT_FALSE(view.editingCursor()->isVisible());
+    QMouseEvent move(QEvent::MouseMove, QPointF(centre(4, 1)),
+                     view.mapToGlobal(QPointF(centre(4, 1))), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&view, &move);
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, centre(4, 1));
+    EXPECT_EQ(view.editorSurface()->startTouchCell(), editorCellIndex({2, 1}));
+    EXPECT_EQ(view.editorSurface()->endTouchCell(), editorCellIndex({4, 1}));
+    view.repaint();  // the selection over the snapshot
+    ASSERT_NE(view.editMenu(), nullptr);
+    QAction* copy = nullptr;
+    QAction* paste = nullptr;
+    for (QAction* action : view.editMenu()->actions()) {
+        if (action->text() == "Copy") {
+            copy = action;
+        }
+        if (action->text() == "Paste") {
+            paste = action;
+        }
+    }
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(paste, nullptr);
+    EXPECT_TRUE(copy->isEnabled());
+    EXPECT_FALSE(paste->isEnabled()) << "nothing on the pasteboard yet";
+    copy->trigger();
+    ASSERT_TRUE(pasteboard.data);
+    const auto cells = unarchiveEditorCells(*pasteboard.data);
+    ASSERT_TRUE(cells);
+    EXPECT_EQ(cells->size(), 3);
+    EXPECT_EQ(view.editorSurface()->cursor(), (EditorCellPosition{5, 1}));
+    view.editMenu()->close();
+}
+
+}  // namespace
+}  // namespace chart
