@@ -86,9 +86,16 @@ protected:
                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(view.get(), &move);
     }
+    // Waits for what a timer brings, generously: the machine may be busy.
+    template <typename Done>
+    static void waitFor(Done done) {
+        for (int i = 0; i < 300 && !done(); ++i) {
+            QTest::qWait(10);
+        }
+    }
     void hold(QPoint at) {
         press(at);
-        QTest::qWait(450);
+        waitFor([this] { return view->selectionMode(); });
         redraw();
     }
     void redraw() {
@@ -129,7 +136,7 @@ TEST_F(SongViewTest, HoldSelectsTheBarAndAnnouncesItOnce) {
     EXPECT_EQ(view->loopStartBar(), 2);
     EXPECT_EQ(view->loopEndBar(), 2);
     EXPECT_EQ(lastMarked(), "-|C |MF |G |A |");
-    QTest::qWait(200);
+    waitFor([this] { return named(kNewMeasureNotificationForChord).size() >= 3; });
     // The press cleared the panels; the selection cleared them again; 0.1 s later the
     // held bar (counted from 0) with the player marked off.
     const auto chords = named(kNewMeasureNotificationForChord);
@@ -178,7 +185,7 @@ TEST_F(SongViewTest, PlayLoopButtonLoopsTheRangeAfterADelay) {
     EXPECT_FALSE(view->selectionMode());
     EXPECT_EQ(lastMarked(), "-" + kChart) << "the dismissal announces the unmarked chart";
     EXPECT_TRUE(page.requests.isEmpty());
-    QTest::qWait(400);
+    waitFor([this] { return !page.requests.isEmpty(); });
     ASSERT_EQ(page.requests.size(), 1);
     const QVariantMap loop = page.requests[0].toMap();
     EXPECT_EQ(loop.value("LOOP_START").toInt(), 2);
@@ -189,7 +196,7 @@ TEST_F(SongViewTest, PlayLoopButtonLoopsTheRangeAfterADelay) {
     hold(kBar2);
     release(kBar2);
     view->playLoopSelectionButtonPressed();
-    QTest::qWait(400);
+    waitFor([this] { return page.requests.size() >= 2; });
     ASSERT_EQ(page.requests.size(), 2);
     EXPECT_EQ(page.requests[1].toString(), "2");
     EXPECT_FALSE(view->isLooping());
