@@ -66,7 +66,7 @@ CHORD = {
 
 # Where the next chord's root is likely to lie, in semitones above this root,
 # one per alternative in turn: a fourth up most often.
-TARGETS = [5, 5, 0, 5, 10, 5, 2, 7, 5, 11, 5, 3]
+TARGETS = [5, 5, 0, 5, 10, 5, 2, 5, 7, 5, 0, 5]
 
 
 def third_of(suffix):
