@@ -1,12 +1,21 @@
 #include "audio/audio_kit.h"
 
 #include "audio/recording_mix.h"
+#include "foundation/defaults.h"
 #include "foundation/log.h"
 
 namespace audio {
 
 AudioKit& AudioKit::sharedInstance() {
-    static AudioKit kit;  // a function-local static is created once, even under races
+    // A function-local static is created once, even under races. The banks are
+    // settings of the program's defaults store.
+    static AudioKit kit([] {
+        AudioKitOptions options;
+        options.setting = [](const QString& key) {
+            return foundation::Defaults::standardDefaults().stringForKey(key);
+        };
+        return options;
+    }());
     return kit;
 }
 

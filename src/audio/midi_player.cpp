@@ -54,6 +54,12 @@ void MidiPlayer::updateMidiGenerator() {
     m_env.generator.setPracticeTempo(m_practiceTempo);
 }
 
+std::optional<QByteArray> MidiPlayer::dataFromSong() {
+    m_chordError = false;
+    m_originalNumberOfChoruses = m_env.generator.choruses();
+    return m_env.generator.generateMidiData();
+}
+
 bool MidiPlayer::play(const QVariant& startingBar) {
     PlaybackGenerator& gen = m_env.generator;
     m_env.kit.setIsPlaying(true);
@@ -66,9 +72,7 @@ bool MidiPlayer::play(const QVariant& startingBar) {
     gen.setStartingMeasureNumber(start);
     updateMidiGenerator();
 
-    m_chordError = false;
-    m_originalNumberOfChoruses = gen.choruses();
-    const std::optional<QByteArray> data = gen.generateMidiData();
+    const std::optional<QByteArray> data = dataFromSong();
     if (!data) {
         m_isGenerating = false;
         m_chordError = true;

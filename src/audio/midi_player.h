@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 namespace audio {
 
@@ -41,6 +42,9 @@ public:
     // Does nothing while generating.
     void stop();
     void updateMidiGenerator();
+    // The song's file for sharing or a start: clears the error flag and remembers the
+    // choruses stop() restores. Nothing when generation failed.
+    std::optional<QByteArray> dataFromSong();
     // The export's progress figures (ms).
     void updatePlaybackPosition();
 
@@ -60,6 +64,8 @@ public:
     void setPositionOfTrack(int ms) { m_positionOfTrack = ms; }
     int countInTimeMs() const { return m_timer.countInTimeMs(); }
     int chorusCounter() const { return m_chorusCounter; }
+    void setOriginalNumberOfChoruses(int n) { m_originalNumberOfChoruses = n; }
+    int originalNumberOfChoruses() const { return m_originalNumberOfChoruses; }
     const foundation::Status& lastSoundStatus() const { return m_soundStatus; }
     const PositionTimer& timer() const { return m_timer; }
     MidiSound& sound() { return m_sound; }

@@ -1,6 +1,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "cli/export_audio.h"
 #include "cli/export_formats.h"
 #include "cli/library_access.h"
 #include "foundation/localization.h"
@@ -10,8 +11,9 @@ namespace {
 
 // One row per format; a format's own file holds its handler.
 const ExportFormat kFormats[] = {
-    {"link", &exportLink}, {"forum", &exportForum},       {"html", &exportHtml},
-    {"zvb", &exportZvb},   {"musicxml", &exportMusicXml},
+    {"link", &exportLink},  {"forum", &exportForum},       {"html", &exportHtml},
+    {"zvb", &exportZvb},    {"musicxml", &exportMusicXml}, {"midi", &runExportMidi},
+    {"wav", &runExportWav}, {"m4a", &runExportM4a},
 };
 
 const Command& exportCommand() {

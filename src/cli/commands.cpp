@@ -27,6 +27,7 @@ int runGenerate(Context& context);
 int runStyles(Context& context);
 int runRender(Context& context);
 int runGlyphs(Context& context);
+int runPlay(Context& context);
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> table = {
@@ -39,8 +40,12 @@ const std::vector<Command>& commands() {
          "import the songs of a song link, song file or page; print the import count", &runImport},
         {"export",
          "--format link|forum|html|zvb|musicxml [--playlist NAME | --backup] [TITLE] "
-         "[--key-diff N] [-o FILE]",
-         "write a song, a playlist or the library in a sharing format", &runExport},
+         "[--key-diff N] [-o FILE] | --format midi|wav|m4a TITLE [--style NAME] [--tempo N] "
+         "[--choruses N] [--key-diff N] [--practice-tempo N] [--practice-keys N] "
+         "[--count-in 0..3] -o FILE",
+         "write a song, a playlist or the library in a sharing format, or a song's "
+         "accompaniment as MIDI, WAV or AAC",
+         &runExport},
         {"parse", "[--unfold] [--key-diff N] CHART|-", "print the bars of a chart as JSON",
          &runParse},
         {"transpose", "--key KEY --by N CHART|-", "print a chart moved by N semitones",
@@ -79,6 +84,10 @@ const std::vector<Command>& commands() {
          "[--set standard|hand] [--ink black|white|highlight] [--scale N] -o "
          "sheet.png|sheet.svg|sheet.pdf",
          "draw a contact sheet of every chart glyph", &runGlyphs},
+        {"play",
+         "TITLE [--style NAME] [--tempo N] [--choruses N] [--key-diff N] [--from-bar N] "
+         "[--loop A B] [--practice-tempo N] [--practice-keys N] [--count-in 0..3]",
+         "play a song's accompaniment on the sound device (Ctrl-C stops)", &runPlay},
     };
     return table;
 }

@@ -1,0 +1,221 @@
+#include "cli/player_session.h"
+
+#include "cli/library_access.h"
+#include "engine/midi_generator.h"
+#include "foundation/clock.h"
+#include "foundation/defaults.h"
+#include "foundation/notification_center.h"
+#include "foundation/paths.h"
+#include "library/device_services.h"
+#include "library/song_book.h"
+#include "model/catalogues.h"
+#include "player/player.h"
+#include "player/player_settings.h"
+#include "styles/style_catalog.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace cli {
+namespace {
+
+// The defaults store with the command's own values on top; what the generator's
+// parts write stays in this run.
+class OverlayStore final : public engine::SettingsStore {
+public:
+    explicit OverlayStore(foundation::Defaults& defaults) : m_defaults(defaults) {}
+    QVariant value(const QString& key) const override {
+        return m_values.contains(key) ? m_values.value(key) : m_defaults.objectForKey(key);
+    }
+    void setValue(const QString& key, const QVariant& value) override {
+        m_values.insert(key, value);
+    }
+    void remove(const QString& key) override { m_values.insert(key, QVariant()); }
+
+private:
+    foundation::Defaults& m_defaults;
+    QHash<QString, QVariant> m_values;
+};
+
+class MessageSink final : public model::ErrorSink {
+public:
+    void displayErrorMessage(const QString& text) override { messages.append(text); }
+    QStringList messages;
+};
+
+bool readNumber(const QStringList& args, qsizetype& i, std::optional<int>& out, int low, int high) {
+    if (i + 1 >= args.size())
+        return false;
+    bool ok = false;
+    const int value = args[++i].toInt(&ok);
+    if (!ok || value < low || value > high)
+        return false;
+    out = value;
+    return true;
+}
+
+// "--style" takes a catalogue text ("Jazz-Medium Swing") or a class name.
+QString styleDisplayName(const QString& name) {
+    for (const auto& record : styles::styleRecords())
+        if (!record.layerOnly && (record.displayName() == name || record.className == name))
+            return record.displayName();
+    return QString();
+}
+
+}  // namespace
+
+bool parsePlayerOptions(const QStringList& args, bool transport, bool exporting, PlayerOptions& o) {
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        auto text = [&](QString& out) {
+            if (i + 1 >= args.size())
+                return false;
+            out = args[++i];
+            return true;
+        };
+        bool ok = true;
+        if (a == u"--style") {
+            QString name;
+            ok = text(name) && !styleDisplayName(name).isEmpty();
+            o.style = styleDisplayName(name);
+        } else if (a == u"--tempo") {
+            ok = readNumber(args, i, o.tempo, 40, 360);
+        } else if (a == u"--choruses") {
+            ok = readNumber(args, i, o.choruses, 1, 30);
+        } else if (a == u"--key-diff") {
+            ok = readNumber(args, i, o.keyDiff, 0, 11);
+        } else if (a == u"--practice-tempo") {
+            ok = readNumber(args, i, o.practiceTempo, 0, 100);
+        } else if (a == u"--practice-keys") {
+            ok = readNumber(args, i, o.practiceKeys, 0, 11);
+        } else if (a == u"--count-in") {
+            ok = readNumber(args, i, o.countIn, 0, 3);
+        } else if (transport && a == u"--from-bar") {
+            ok = readNumber(args, i, o.fromBar, 1, 100000);
+        } else if (transport && a == u"--loop") {
+            ok = readNumber(args, i, o.loopStart, 1, 100000) &&
+                 readNumber(args, i, o.loopEnd, *o.loopStart, 100000);
+        } else if (exporting && a == u"-o") {
+            ok = text(o.output);
+        } else if (!a.startsWith(u'-') && o.title.isEmpty()) {
+            o.title = a;
+        } else {
+            ok = false;
+        }
+        if (!ok)
+            return false;
+    }
+    return !o.title.isEmpty() && (!exporting || !o.output.isEmpty());
+}
+
+struct PlayerSession::Impl {
+    foundation::Defaults& defaults = foundation::Defaults::standardDefaults();
+    OverlayStore store{defaults};
+    MessageSink sink;
+    engine::MidiGenerator generator{styles::builtinStyles(), store, &sink};
+    QHash<QString, QString> writtenSettings;  // the run's own per-song settings
+    QVariantMap settingOverrides;
+    std::unique_ptr<player::Player> player;
+};
+
+PlayerSession::PlayerSession(const model::Song& song, const PlayerOptions& o, audio::AudioKit& kit,
+                             player::PlayerDisplay& display)
+    : m_impl(std::make_unique<Impl>()) {
+    Impl& s = *m_impl;
+    player::registerPlayerDefaults(s.defaults);
+    if (o.countIn)
+        s.store.setValue(QStringLiteral("COUNT_IN_BARS"), *o.countIn);
+    if (o.practiceTempo)
+        s.settingOverrides.insert(QStringLiteral("PREFS_PLAYER_PRACTICE_SPEED"), *o.practiceTempo);
+    if (o.practiceKeys)
+        s.settingOverrides.insert(QStringLiteral("PREFS_PLAYER_PRACTICE_KEYS"), *o.practiceKeys);
+
+    library::SongBook& book = openLibrary();
+    player::PlayerPersistence persistence;
+    persistence.value = [&s, &book](const QString& key, const QString& title,
+                                    const QString& list) -> std::optional<QString> {
+        const QString id = key + u'|' + title + u'|' + list;
+        if (s.writtenSettings.contains(id))
+            return s.writtenSettings.value(id);
+        return book.playerSetting(key, title, list);
+    };
+    persistence.setValue = [&s](const QString& key, const QString& value, const QString& title,
+                                const QString& list) {
+        s.writtenSettings.insert(key + u'|' + title + u'|' + list, value);
+    };
+    auto setting = [&s](const QString& key) {
+        return s.settingOverrides.contains(key) ? s.settingOverrides.value(key)
+                                                : s.defaults.objectForKey(key);
+    };
+    QDir().mkpath(foundation::Paths::standard().temporary());
+    s.player = std::make_unique<player::Player>(
+        player::Player::Environment{kit,
+                                    foundation::NotificationCenter::defaultCenter(),
+                                    foundation::Clock::system(),
+                                    s.generator,
+                                    styles::builtinStyles(),
+                                    s.store,
+                                    setting,
+                                    persistence,
+                                    foundation::Paths::standard().temporary(),
+                                    library::platform(),
+                                    model::stylesCatalogue(),
+                                    {},
+                                    {}});
+    player::Player& p = *s.player;
+    p.setDisplay(&display);
+    p.setSong(song);
+    p.setPlaylist(QString());
+    // The key the song is played in: the option, else the one chosen in the library
+    // (12, the number display, plays in the song's own key).
+    int keyDiff = 0;
+    if (o.keyDiff) {
+        keyDiff = *o.keyDiff;
+    } else if (const auto chosen = book.transposition(song.title, QString());
+               chosen && *chosen < 12) {
+        keyDiff = ((*chosen - song.integerValueOfKeySignature()) % 12 + 12) % 12;
+    }
+    p.setKeySignatureDifference(keyDiff);
+    p.playerWillAppear();
+    if (o.style)
+        p.setStyle(*o.style);
+    if (o.tempo)
+        p.setTempo(*o.tempo);
+    if (o.choruses)
+        p.setChoruses(*o.choruses);
+}
+
+PlayerSession::~PlayerSession() = default;
+
+player::Player& PlayerSession::player() {
+    return *m_impl->player;
+}
+
+std::optional<std::pair<QString, QString>> PlayerSession::generationError() const {
+    const auto& error = m_impl->generator.lastError();
+    if (error)
+        return std::pair{error->key, error->detail};
+    if (!m_impl->sink.messages.isEmpty())
+        return std::pair{QStringLiteral("PLAYER_GENERATION_FAILED"),
+                         m_impl->sink.messages.join(u' ')};
+    return std::nullopt;
+}
+
+std::optional<model::Song> librarySong(Context& context, const QString& title) {
+    auto song = openLibrary().song(title);
+    if (!song)
+        failure(context, QStringLiteral("CLI_SONG_NOT_FOUND"),
+                QStringLiteral("no song titled \"%1\" in the library").arg(title));
+    return song;
+}
+
+std::unique_ptr<QCoreApplication> ensureApplication() {
+    if (QCoreApplication::instance())
+        return nullptr;
+    static int argc = 1;
+    static char name[] = "zorvi";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+}  // namespace cli

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "cli/cli.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class QCoreApplication;
+
+namespace audio {
+class AudioKit;
+}
+namespace model {
+struct Song;
+}
+namespace player {
+class Player;
+class PlayerDisplay;
+}  // namespace player
+
+namespace cli {
+
+// The generator options of `zorvi play` and `zorvi export`; unset ones keep what
+// the controller chose for the song (its stored or derived style, tempo, choruses).
+struct PlayerOptions {
+    QString title;
+    QString output;  // -o
+    std::optional<QString> style;
+    std::optional<int> tempo, choruses, keyDiff, fromBar, practiceTempo, practiceKeys, countIn;
+    std::optional<int> loopStart, loopEnd;
+};
+
+// Reads the options (for an export, those after "--format NAME"); `transport` also
+// allows --from-bar and --loop, `exporting` needs -o. False on a usage error.
+bool parsePlayerOptions(const QStringList& args, bool transport, bool exporting,
+                        PlayerOptions& options);
+
+// One song under a playback controller, as the song screen sets it up: the
+// library's song and per-song settings (read only: a command-line run changes no
+// stored setting), the defaults store, the built-in styles, and the options on top.
+class PlayerSession {
+public:
+    PlayerSession(const model::Song& song, const PlayerOptions& options, audio::AudioKit& kit,
+                  player::PlayerDisplay& display);
+    ~PlayerSession();
+
+    player::Player& player();
+    // The reason the last generation made no file, as "KEY: text" parts.
+    std::optional<std::pair<QString, QString>> generationError() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+// The song titled so in the library, or a failure printed to `context`.
+std::optional<model::Song> librarySong(Context& context, const QString& title);
+
+// Makes sure a Qt application exists for the event loop (in-process callers have
+// none); returns the one made here, if any.
+std::unique_ptr<QCoreApplication> ensureApplication();
+
+}  // namespace cli

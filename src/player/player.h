@@ -1,0 +1,178 @@
+#pragma once
+
+#include "audio/midi_player.h"
+#include "foundation/clock.h"
+#include "foundation/notification_center.h"
+#include "model/song.h"
+#include "player/generator_adapter.h"
+#include "player/player_display.h"
+#include "player/style_choice.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace audio {
+class AudioKit;
+}
+namespace engine {
+class MidiGenerator;
+class SettingsStore;
+class StyleRegistry;
+}  // namespace engine
+
+namespace player {
+
+// The per-song player settings of the library ("ZVB_PLAYER_PERSISTENCE_STYLE",
+// "..._TEMPO", "..._CHORUSES") for a title in a playlist (empty: the main library).
+struct PlayerPersistence {
+    std::function<std::optional<QString>(const QString& key, const QString& title,
+                                         const QString& playlist)>
+        value;
+    std::function<void(const QString& key, const QString& value, const QString& title,
+                       const QString& playlist)>
+        setValue;
+};
+
+// Runs `work` off the main thread, then `done` on the main thread.
+using BackgroundRunner = std::function<void(std::function<foundation::Status()> work,
+                                            std::function<void(foundation::Status)> done)>;
+
+// The playback controller of the song screen: chooses the style, tempo and
+// choruses a song plays with, fills the generator's settings, starts, pauses,
+// resumes, loops and stops playback through its MIDI player, keeps the display in
+// step and stores the per-song settings. Recording and audio export are further
+// operations of the same controller. Main thread.
+class Player {
+public:
+    static constexpr int kMinTempo = 40, kMaxTempo = 360;
+    static constexpr int kMinChoruses = 1, kMaxChoruses = 30;
+
+    struct Environment {
+        audio::AudioKit& kit;
+        foundation::NotificationCenter& center;
+        foundation::Clock& clock;
+        engine::MidiGenerator& generator;
+        const engine::StyleRegistry& styles;   // what the generator creates styles from
+        engine::SettingsStore& styleSettings;  // the store those styles read
+        std::function<QVariant(const QString& key)> setting;  // the defaults store
+        PlayerPersistence persistence;
+        QString temporaryFolder;
+        QString deviceModel;  // sizes loops and the AAC estimate; a desktop matches no row
+        StyleCatalogue catalogue;
+        BackgroundRunner background;     // unset: the shared pool
+        std::function<QDateTime()> now;  // unset: the current local time
+    };
+
+    explicit Player(Environment environment);
+    ~Player();
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    // The song screen; null when it is gone (then hide() does nothing).
+    void setDisplay(PlayerDisplay* display) { m_display = display; }
+    void setSong(const model::Song& song) { m_song = song; }
+    const model::Song& song() const { return m_song; }
+    void setPlaylist(const QString& playlist) { m_playlist = playlist; }
+    const QString& playlist() const { return m_playlist; }
+    void setKeySignatureDifference(int semitones) { m_keySignatureDifference = semitones; }
+    int keySignatureDifference() const { return m_keySignatureDifference; }
+
+    // Resolves and shows style, choruses and tempo for the song; not while
+    // playing or paused.
+    void playerWillAppear();
+    // The transport toggle: pause, resume, or start from the beginning.
+    void play();
+    // Generates and plays from a bar (a text holding its number; else the start).
+    void playFromBar(const QVariant& bar);
+    void togglePlayback();
+    // Loops bars a..b (from 1), repeated to fill the device's time budget.
+    void loopFromBar(int firstBar, int lastBar);
+    // Stops playback and recording; during generation it is retried every 0.1 s.
+    void stop();
+    // The generator has made its file and the sound is about to start.
+    void hide();
+    void hideAndStop();
+
+    bool isPlaying() const;
+    bool isPaused() const { return m_midi->isPaused(); }
+    bool isGenerating() const { return m_midi->isGenerating(); }
+
+    void setTempo(int bpm);
+    void setChoruses(int count);
+    void setStyle(const QString& style);
+    int tempo() const { return m_tempo; }
+    int choruses() const { return m_choruses; }
+    const QString& style() const { return m_style; }
+    void savePlayerPersistence();
+
+    // Recording (the MIDI player calls startRecording at the first sound).
+    void startRecording();
+    void stopRecording();
+    const QString& recordAudioFilePath() const { return m_recordAudioFilePath; }
+
+    // Audio export into the temporary folder, then to the share sheet.
+    void exportToWav();
+    void exportToAac();
+    // The export screen's cancel button.
+    void cancelExport() { m_exportCanceled = true; }
+    bool isExporting() const { return m_exporting; }
+
+    // The song as a Standard MIDI File for other players (GM-mapped), or nothing
+    // when generation failed.
+    std::optional<QByteArray> midiFileForSharing();
+
+    audio::MidiPlayer& midi() { return *m_midi; }
+    const audio::MidiPlayer& midi() const { return *m_midi; }
+    GeneratorAdapter& adapter() { return m_adapter; }
+
+private:
+    void removeActivityIndicator();
+    void checkIfPlayerReachedEnd();
+    void post(const char* name) const;
+    QVariant setting(const char* key) const;
+    std::optional<QString> stored(const char* key) const;
+    void showSettings();
+
+    void convertRecording();
+    void convertRecordingDone(const QString& m4aPath, const foundation::Status& status);
+    void startExport(bool toAac);
+    void updateExportProgress();
+    void convertAudio();
+    void updateAacExportProgress(int convertedMs);
+    void aacConversionDone(const QString& m4aPath, const foundation::Status& status);
+    void showExportScreen(const QString& action, float progress, const QString& time);
+    void finishExportScreen();
+    void runInBackground(std::function<foundation::Status()> work,
+                         std::function<void(foundation::Status)> done);
+
+    Environment m_env;
+    GeneratorAdapter m_adapter;
+    std::unique_ptr<audio::MidiPlayer> m_midi;
+    PlayerDisplay* m_display = nullptr;
+    model::Song m_song;
+    QString m_playlist;
+    int m_keySignatureDifference = 0;
+    int m_tempo = 0;
+    int m_choruses = 0;
+    QString m_style;
+    QString m_recordAudioFilePath;
+
+    float m_deviceAacExportFactor = 0;
+    bool m_exportToAac = false;
+    bool m_exporting = false;
+    bool m_exportCanceled = false;
+    int m_exportLengthMs = 0;
+    std::shared_ptr<std::atomic<bool>> m_alive = std::make_shared<std::atomic<bool>>(true);
+
+    foundation::ObserverToken m_hideObserver, m_importObserver;
+    foundation::ScheduledCall m_deferredPlay, m_errorPoll, m_endPoll, m_deferredStop;
+    foundation::ScheduledCall m_exportPoll;
+};
+
+}  // namespace player

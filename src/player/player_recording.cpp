@@ -1,0 +1,84 @@
+#include "player/player.h"
+
+#include "audio/aac_converter.h"
+#include "audio/audio_kit.h"
+#include "audio/recording_mix.h"
+#include "foundation/localization.h"
+#include "foundation/log.h"
+#include "model/text_helpers.h"
+
+#include <QDir>
+
+namespace player {
+
+namespace {
+
+QString fileTitle(const model::Song& song) {
+    return model::safeFilename(song.titleWithArticleInTheFront());
+}
+
+}  // namespace
+
+void Player::startRecording() {
+    const QDateTime start = m_env.now ? m_env.now() : QDateTime::currentDateTime();
+    // Digits only, so the name is the same in every locale.
+    const QString stamp = start.toString(QStringLiteral("yyyy-MM-dd' - 'HHmmss"));
+    m_recordAudioFilePath =
+        QDir(m_env.temporaryFolder)
+            .filePath(QStringLiteral("%1 - %2 - recording.wav").arg(stamp, fileTitle(m_song)));
+    audio::RecordingMix& recording = m_env.kit.recording();
+    // A missing level records the microphone silent, as the dialog leaves it.
+    recording.setRecordingVolume(setting("RECORDING_VOLUME").toFloat());
+    recording.monitorRecording(false);
+    if (const foundation::Status status = recording.startRecording(m_recordAudioFilePath);
+        !status.ok()) {
+        // Nothing is being recorded: there is nothing to convert or share later.
+        m_midi->setIsRecording(false);
+        recording.deInitAudioRecorder();
+        if (m_display)
+            m_display->showFailure(status.error());
+    }
+}
+
+void Player::stopRecording() {
+    audio::RecordingMix& recording = m_env.kit.recording();
+    if (!recording.isRecording())
+        return;
+    recording.stopRecording(m_midi->countInTimeMs());
+    recording.deInitAudioRecorder();
+    m_midi->setIsRecording(false);
+    convertRecording();
+}
+
+void Player::convertRecording() {
+    const foundation::Localization& texts = foundation::Localization::shared();
+    if (m_display) {
+        m_display->presentExportScreen();
+        m_display->updateExportScreen({m_song.titleWithArticleInTheFront(),
+                                       texts.text(QStringLiteral("CONVERTING_TO_AAC")), QString(),
+                                       1.0f});
+    }
+    const QString wav = m_recordAudioFilePath;
+    const QString m4a = audio::m4aPathFor(wav);
+    runInBackground(
+        [wav, m4a] { return audio::convertWavToAac(wav, m4a); },
+        [this, m4a](const foundation::Status& status) { convertRecordingDone(m4a, status); });
+}
+
+void Player::convertRecordingDone(const QString& m4aPath, const foundation::Status& status) {
+    if (m_display)
+        m_display->dismissExportScreen();
+    if (!status.ok()) {
+        // The recording's WAV stays; a missing or partial ".m4a" is never offered.
+        foundation::writeLogLine(
+            foundation::LogStream::System,
+            QStringLiteral("%1 %2").arg(status.error().key, status.error().detail));
+        if (m_display)
+            m_display->showFailure(status.error());
+        return;
+    }
+    if (m_display)
+        m_display->shareAudioFileAtPath(m4aPath);
+}
+
+}  // namespace player

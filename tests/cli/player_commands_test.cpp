@@ -1,0 +1,135 @@
+#include "audio/midi_file.h"
+#include "cli/cli.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <sndfile.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+struct Outcome {
+    int status;
+    QString out, err;
+};
+
+Outcome run(const QStringList& args) {
+    QString out, err;
+    QTextStream outStream(&out), errStream(&err);
+    const int status = cli::runCommandLine(args, outStream, errStream);
+    outStream.flush();
+    errStream.flush();
+    return {status, out, err};
+}
+
+// A 4-bar song, added once to the test's library.
+const QString& songTitle() {
+    static const QString title = [] {
+        const QString t = QStringLiteral("Export Test Tune");
+        run({"add", "--title", t, "--composer", "Test", "--style", "Medium Swing", "--key", "C",
+             "--chart", "*A[T44C^7 |A-7 |D-7 |G7 Z"});
+        return t;
+    }();
+    return title;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(ExportCommand, MidiIsTheGmMappedFileOfThePlayersSettings) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("song.mid");
+    const Outcome r = run({"export", "--format", "midi", songTitle(), "--choruses", "3", "--tempo",
+                           "200", "-o", path});
+    ASSERT_EQ(r.status, cli::kExitOk) << r.err.toStdString();
+    const auto file = audio::MidiFile::parse(readAll(path));
+    ASSERT_TRUE(file.ok());
+    EXPECT_EQ(file->trackCount, 5);
+    ASSERT_FALSE(file->tempos.empty());
+    EXPECT_EQ(file->tempos.front().microsPerQuarter, 60000000 / 200);
+    for (const audio::MidiEvent& e : file->events)
+        ASSERT_NE(e.channel(), 6) << "the click belongs on channel 10 in a GM file";
+}
+
+TEST(ExportCommand, WavHasTheLengthOfTheMidiFileAndSounds) {
+    QTemporaryDir dir;
+    const QString mid = dir.filePath("song.mid"), wav = dir.filePath("song.wav");
+    // Same settings, so the same length (the notes differ from run to run).
+    const QStringList options = {songTitle(), "--choruses", "3", "--tempo",
+                                 "240",       "--count-in", "1"};
+    ASSERT_EQ(
+        run(QStringList{"export", "--format", "midi"} + options + QStringList{"-o", mid}).status,
+        cli::kExitOk);
+    const Outcome r = run(QStringList{"export", "--format", "wav"} << options << "-o" << wav);
+    ASSERT_EQ(r.status, cli::kExitOk) << r.err.toStdString();
+    const auto midi = audio::MidiFile::parse(readAll(mid));
+    ASSERT_TRUE(midi.ok());
+    const double seconds = midi->secondsAtTick(midi->lengthTicks);
+
+    SF_INFO info{};
+    SNDFILE* f = sf_open(QFile::encodeName(wav).constData(), SFM_READ, &info);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(info.samplerate, 44100);
+    EXPECT_EQ(info.channels, 2);
+    EXPECT_EQ(info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    EXPECT_NEAR(double(info.frames), seconds * 44100, 300);
+    std::vector<short> samples(size_t(info.frames) * 2);
+    sf_readf_short(f, samples.data(), info.frames);
+    sf_close(f);
+    int peak = 0;
+    for (short s : samples)
+        peak = std::max(peak, std::abs(int(s)));
+    EXPECT_GT(peak, 1000);
+}
+
+TEST(ExportCommand, M4aIsAnMp4File) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("song.m4a");
+    const Outcome r = run({"export", "--format", "m4a", songTitle(), "--choruses", "1", "--tempo",
+                           "240", "-o", path});
+    ASSERT_EQ(r.status, cli::kExitOk) << r.err.toStdString();
+    EXPECT_EQ(readAll(path).mid(4, 4), "ftyp");
+}
+
+TEST(PlayerCommands, RefuseBadCallsAndUnknownSongs) {
+    struct Case {
+        QStringList args;
+        int status;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{"export", songTitle(), "-o", "x.wav"}, cli::kExitUsage, "usage: zorvi export"},
+        {{"export", "--format", "ogg", songTitle(), "-o", "x.ogg"}, cli::kExitUsage, "usage"},
+        {{"export", "--format", "wav", songTitle()}, cli::kExitUsage, "usage"},
+        {{"export", "--format", "wav", songTitle(), "--style", "Polka", "-o", "x.wav"},
+         cli::kExitUsage,
+         "usage"},
+        {{"export", "--format", "wav", songTitle(), "--tempo", "12", "-o", "x.wav"},
+         cli::kExitUsage,
+         "usage"},
+        {{"export", "--format", "wav", songTitle(), "--loop", "1", "2", "-o", "x.wav"},
+         cli::kExitUsage,
+         "usage"},
+        {{"play"}, cli::kExitUsage, "usage: zorvi play"},
+        {{"play", songTitle(), "--loop", "3", "2"}, cli::kExitUsage, "usage"},
+        {{"play", "No Such Song"}, cli::kExitFailed, "CLI_SONG_NOT_FOUND"},
+        {{"export", "--format", "midi", "No Such Song", "-o", "x.mid"},
+         cli::kExitFailed,
+         "CLI_SONG_NOT_FOUND"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_TRUE(r.err.contains(c.err)) << r.err.toStdString();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+#include "player_test_support.h"
+
+#include "audio/midi_file.h"
+
+#include <QSet>
+
+using namespace player_test;
+
+namespace {
+
+const char kStyle[] = "ZVB_PLAYER_PERSISTENCE_STYLE";
+const char kTempo[] = "ZVB_PLAYER_PERSISTENCE_TEMPO";
+const char kChoruses[] = "ZVB_PLAYER_PERSISTENCE_CHORUSES";
+
+int defaultTempo(const QString& className) {
+    const auto* record = styles::findStyleRecord(className);
+    return record ? record->defaultTempo : -1;
+}
+
+TEST_F(PlayerFixture, CreationPrimesTheGeneratorAndPostsStopped) {
+    makePlayer();
+    EXPECT_EQ(generator.choruses(), 3);
+    EXPECT_EQ(generator.tempo(), 100);
+    EXPECT_EQ(names, QStringList{"AUDIO_DID_STOP_NOTIFICATION"});
+}
+
+TEST_F(PlayerFixture, AppearingResolvesShowsAndStoresTheSettings) {
+    show(song("Samba"));
+    const int tempo = defaultTempo("LatinBrazilSamba");
+    EXPECT_EQ(generator.style(), "Latin-Brazil: Samba");
+    EXPECT_EQ(generator.tempo(), tempo);
+    EXPECT_EQ(generator.choruses(), 3);
+    EXPECT_EQ(display.stylesLabel, "Latin - Brazil: Samba");
+    EXPECT_EQ(display.tempoLabel, QString::number(tempo));
+    EXPECT_EQ(display.chorusesLabel, "3");
+    EXPECT_EQ(persisted.value(persistKey(kStyle, "The Test Song", "")), "Latin-Brazil: Samba");
+    EXPECT_EQ(persisted.value(persistKey(kTempo, "The Test Song", "")), QString::number(tempo));
+    EXPECT_EQ(persisted.value(persistKey(kChoruses, "The Test Song", "")), "3");
+    EXPECT_EQ(player->midi().originalNumberOfChoruses(), 3);
+}
+
+TEST_F(PlayerFixture, StoredSettingsWinAndComeBackClampedByTheTray) {
+    persisted[persistKey(kStyle, "The Test Song", "Gig")] = "Pop-Shuffle";
+    persisted[persistKey(kTempo, "The Test Song", "Gig")] = "500";
+    persisted[persistKey(kChoruses, "The Test Song", "Gig")] = "none";
+    makePlayer();
+    player->setSong(song("Medium Swing"));
+    player->setPlaylist("Gig");
+    player->setKeySignatureDifference(5);
+    player->playerWillAppear();
+    EXPECT_EQ(generator.style(), "Pop-Shuffle");
+    EXPECT_EQ(generator.tempo(), 360);
+    EXPECT_EQ(generator.choruses(), 1);
+    EXPECT_EQ(generator.keySignatureDiff(), 5);
+    EXPECT_EQ(display.tempoLabel, "500");  // shown as read, then the tray's value is kept
+    EXPECT_EQ(persisted.value(persistKey(kTempo, "The Test Song", "Gig")), "360");
+    EXPECT_EQ(persisted.value(persistKey(kChoruses, "The Test Song", "Gig")), "1");
+    EXPECT_FALSE(persisted.contains(persistKey(kTempo, "The Test Song", "")));
+}
+
+TEST_F(PlayerFixture, StyleChangeSetsItsDefaultTempo) {
+    show(song());
+    player->setStyle("Pop-Funk");
+    EXPECT_EQ(generator.style(), "Pop-Funk");
+    EXPECT_EQ(generator.tempo(), defaultTempo("PopFunk"));
+    EXPECT_EQ(display.tempoLabel, QString::number(defaultTempo("PopFunk")));
+    EXPECT_EQ(persisted.value(persistKey(kStyle, "The Test Song", "")), "Pop-Funk");
+}
+
+TEST_F(PlayerFixture, PlayGeneratesAfterTheOverlayThenPausesAndResumes) {
+    show(song());
+    names.clear();
+    player->play();
+    EXPECT_TRUE(player->isGenerating());
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_TRUE(display.overlayShown);
+    EXPECT_EQ(names, QStringList{"AUDIO_DID_START_NOTIFICATION"});
+    clock.advance(99);
+    EXPECT_FALSE(names.contains("HIDE_PLAYER_NOTIFICATION"));
+    clock.advance(1);
+    EXPECT_TRUE(names.contains("HIDE_PLAYER_NOTIFICATION"));
+    EXPECT_TRUE(display.calls.contains("showChords"));
+    EXPECT_TRUE(player->isPaused());
+    playFor(500);
+    EXPECT_TRUE(player->midi().isPlaying());
+    EXPECT_FALSE(player->isGenerating());
+
+    names.clear();
+    player->play();
+    EXPECT_TRUE(player->isPaused());
+    EXPECT_EQ(names, QStringList{"AUDIO_DID_STOP_NOTIFICATION"});
+    names.clear();
+    player->play();
+    EXPECT_TRUE(player->midi().isPlaying());
+    EXPECT_EQ(names, QStringList{"AUDIO_DID_START_NOTIFICATION"});
+    player->togglePlayback();
+    EXPECT_TRUE(player->isPaused());
+}
+
+TEST_F(PlayerFixture, AppearingWhilePausedLeavesEverythingAlone) {
+    show(song());
+    player->play();
+    playFor(700);
+    player->play();
+    ASSERT_TRUE(player->isPaused());
+    const QString labels = display.stylesLabel;
+    player->setSong(song("Samba"));
+    player->playerWillAppear();
+    EXPECT_EQ(generator.style(), "Jazz-Medium Swing");
+    EXPECT_EQ(display.stylesLabel, labels);
+}
+
+TEST_F(PlayerFixture, StopDuringGenerationWaitsForTheSoundToStart) {
+    show(song());
+    player->playFromBar(QString("2"));
+    player->stop();
+    EXPECT_TRUE(player->isGenerating());
+    clock.advance(100);  // generated; the sound starts 0.5 s later
+    EXPECT_TRUE(player->isPaused());
+    EXPECT_EQ(generator.startingMeasureNumber(), 2);
+    playFor(600);
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_FALSE(player->midi().sound().exists());
+    EXPECT_EQ(generator.startingMeasureNumber(), 0);
+    EXPECT_TRUE(display.calls.contains("closeChordStrips"));
+}
+
+TEST_F(PlayerFixture, StopDuringCountInClearsTheCountInDisplayFirst) {
+    store.setValue("COUNT_IN_BARS", 2);
+    show(song());
+    player->play();
+    playFor(800);  // past the 0.5 s paused start, inside the count-in
+    ASSERT_TRUE(player->midi().isPlaying());
+    names.clear();
+    infos.clear();
+    player->stop();
+    ASSERT_GE(names.size(), 3);
+    EXPECT_EQ(names[0], "COUNT_IN_MARK_NOTIFICATION");
+    EXPECT_EQ(infos[0].value("COUNT_IN_STRING"), "*");
+    EXPECT_EQ(names[1], "NEW_MEASURE_NOTIFICATION");
+    EXPECT_TRUE(names.contains("AUDIO_DID_STOP_NOTIFICATION"));
+    EXPECT_FALSE(player->isPlaying());
+}
+
+TEST_F(PlayerFixture, GenerationErrorReturnsToStopped) {
+    show(song("Medium Swing", ""));
+    player->play();
+    clock.advance(100);
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_TRUE(player->midi().chordError());
+    clock.advance(100);  // the 0.2 s poll
+    EXPECT_FALSE(player->midi().chordError());
+    EXPECT_FALSE(display.overlayShown);
+    clock.advance(800);  // the 1.0 s end poll
+    EXPECT_TRUE(display.calls.contains("setStopped"));
+}
+
+TEST_F(PlayerFixture, TheEndOfTheSongStopsAndTheControlBarHearsIt) {
+    show(song());
+    player->setTempo(240);
+    player->setChoruses(1);
+    player->play();
+    clock.advance(100);
+    const int lengthMs = int(player->midi().sound().lengthMs());
+    ASSERT_GT(lengthMs, 0);
+    display.calls.clear();
+    playFor(600 + lengthMs + 1000);
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_TRUE(display.calls.contains("setStopped"));
+}
+
+TEST_F(PlayerFixture, LoopGetsAComputedCountAndKeepsTheStoredChoruses) {
+    deviceModel = "iPad3,1";
+    show(song());
+    player->setTempo(120);
+    player->loopFromBar(1, 2);
+    EXPECT_EQ(generator.loopStartMeasureNumber(), 1);
+    EXPECT_EQ(generator.loopEndMeasureNumber(), 2);
+    EXPECT_EQ(generator.loopTimes(), 250);
+    EXPECT_TRUE(player->isGenerating());
+    clock.advance(100);
+    EXPECT_TRUE(player->isPaused());
+    generator.setChoruses(9);  // whatever the loop left in the generator
+    player->setTempo(130);
+    player->setStyle("Jazz-Slow Swing");
+    EXPECT_EQ(persisted.value(persistKey(kChoruses, "The Test Song", "")), "3");
+    EXPECT_EQ(persisted.value(persistKey(kStyle, "The Test Song", "")), "Jazz-Slow Swing");
+    EXPECT_EQ(persisted.value(persistKey(kTempo, "The Test Song", "")),
+              QString::number(defaultTempo("JazzSlowSwing")));
+    playFor(600);
+    player->stop();
+    EXPECT_EQ(generator.loopTimes(), 0);
+    EXPECT_EQ(generator.choruses(), 3);
+}
+
+TEST_F(PlayerFixture, ImportStopsAndHideIgnoresAGoneScreen) {
+    show(song());
+    player->play();
+    playFor(700);
+    ASSERT_TRUE(player->midi().isPlaying());
+    center.post("WILL_IMPORT_URL_NOTIFICATION");
+    EXPECT_FALSE(player->isPlaying());
+
+    player->setDisplay(nullptr);
+    player->play();
+    clock.advance(100);
+    EXPECT_TRUE(player->isPaused());  // hide() did not stop the fresh start
+}
+
+TEST_F(PlayerFixture, MidiForSharingIsTheGmMappedFile) {
+    store.setValue("COUNT_IN_BARS", 1);
+    show(song());
+    const auto raw = player->midi().dataFromSong();
+    const auto shared = player->midiFileForSharing();
+    ASSERT_TRUE(raw.has_value());
+    ASSERT_TRUE(shared.has_value());
+    auto channels = [](const QByteArray& bytes) {
+        QSet<int> used;
+        const auto file = audio::MidiFile::parse(bytes);
+        EXPECT_TRUE(file.ok());
+        if (file.ok())
+            for (const audio::MidiEvent& e : file->events)
+                if (e.kind() == 0x90)
+                    used.insert(e.channel());
+        return used;
+    };
+    // The generator clicks on channel 7; a GM player needs the click in the kit.
+    EXPECT_TRUE(channels(*raw).contains(6));
+    EXPECT_FALSE(channels(*shared).contains(6));
+    EXPECT_TRUE(channels(*shared).contains(9));
+
+    show(song("Medium Swing", ""));
+    EXPECT_FALSE(player->midiFileForSharing().has_value());
+}
+
+}  // namespace
