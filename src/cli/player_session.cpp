@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTemporaryDir>
 
 namespace cli {
 namespace {
@@ -115,6 +116,9 @@ struct PlayerSession::Impl {
     engine::MidiGenerator generator{styles::builtinStyles(), store, &sink};
     QHash<QString, QString> writtenSettings;  // the run's own per-song settings
     QVariantMap settingOverrides;
+    // A folder of this run's own: two commands at once never share "song.mid" or an
+    // export file.
+    std::unique_ptr<QTemporaryDir> temporary;
     std::unique_ptr<player::Player> player;
 };
 
@@ -148,6 +152,10 @@ PlayerSession::PlayerSession(const model::Song& song, const PlayerOptions& o, au
                                                 : s.defaults.objectForKey(key);
     };
     QDir().mkpath(foundation::Paths::standard().temporary());
+    s.temporary = std::make_unique<QTemporaryDir>(
+        QDir(foundation::Paths::standard().temporary()).filePath(QStringLiteral("zorvi-XXXXXX")));
+    const QString folder =
+        s.temporary->isValid() ? s.temporary->path() : foundation::Paths::standard().temporary();
     s.player = std::make_unique<player::Player>(
         player::Player::Environment{kit,
                                     foundation::NotificationCenter::defaultCenter(),
@@ -157,7 +165,7 @@ PlayerSession::PlayerSession(const model::Song& song, const PlayerOptions& o, au
                                     s.store,
                                     setting,
                                     persistence,
-                                    foundation::Paths::standard().temporary(),
+                                    folder,
                                     library::platform(),
                                     model::stylesCatalogue(),
                                     {},
