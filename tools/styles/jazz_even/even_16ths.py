@@ -262,7 +262,7 @@ def rhythms(t):
         restrike(span, 2, [(6, "m5"), (12, "m4"), (13, "m5")]), restrike(span, 1, [(9, "m3"), (12, "m4"), (15, "m5")]),
         restrike(span, 2, [(11, "m5"), (14, "m4")], gap=12), restrike(span, 3, [(5, "m4"), (11, "m5")]),
         restrike(span, 2, [(7, "m5"), (8, "m4"), (12, "m3")]), restrike(span, 5, [(9, "m4"), (14, "m5")]),
-        restrike(span, 2, [(13, "m5"), (14, "m4"), (15, "m3")]), special_restrike(span),
+        restrike(span, 2, [(13, "m5"), (14, "m4"), (15, "m3")]), pushed_restrike(span),
     ])
     for code, s in (("1", 480), ("151", 960), ("152", 480), ("2", 960), ("3", 1440), ("4", 1920)):
         t.set("rhythms", code + "n", [silent(s, "32", HARMONY)])
@@ -273,7 +273,7 @@ def rhythms(t):
     t.quote("rhythms", "3", 17, "81 70 90 m1 6E 81 20 90 m2 6E 81 20 90 m3 6E 81 20 90 m4 6E 81 20 90 m5 6E 84 30 80 m1 00 00 m2 00 00 m3 00 00 m4 00 00 m5 00")
 
 
-def special_restrike(span):
+def pushed_restrike(span):
     """The voicing on the beat, the top voice struck again 20 ticks before
     sixteenth 8 (a push into beat 4)."""
     c = Comp(span).strike(240, M).strike(8 * S - 20, ["m5"])
