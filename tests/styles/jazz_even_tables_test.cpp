@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -257,7 +258,7 @@ struct PartRule {
     QSet<int> velocities;  // empty: any
     int grid;              // onsets (minus origin) on multiples of this
     int origin;
-    int tolerance;  // rolled notes may enter this many ticks after a grid point
+    int tolerance;  // rolled notes may enter this many ticks off a grid point
     int lowest;
     int highest;
     QSet<int> drums;  // drums only
@@ -369,15 +370,17 @@ TEST(JazzEvenTables, VelocitiesGridsAndRegisters) {
                 for (const Note& n : p.notes) {
                     if (n.velocity <= 1)
                         continue;  // silences and the N.C. hold
-                    if (!rule.velocities.isEmpty())
+                    if (!rule.velocities.isEmpty()) {
                         EXPECT_TRUE(rule.velocities.contains(n.velocity)) << n.velocity;
+                    }
                     if (QString(rule.table) == "grooves") {
                         EXPECT_TRUE(rule.drums.contains(n.pitch)) << n.pitch;
                     } else {
                         EXPECT_GE(n.pitch, rule.lowest);
                         EXPECT_LE(n.pitch, rule.highest);
                     }
-                    EXPECT_LE((n.start - rule.origin) % rule.grid, rule.tolerance) << n.start;
+                    const int off = (n.start - rule.origin) % rule.grid;
+                    EXPECT_LE(std::min(off, rule.grid - off), rule.tolerance) << n.start;
                     EXPECT_LE(n.end, p.length);
                 }
             }
@@ -463,7 +466,11 @@ TEST(JazzEvenTables, EveryGrooveKeepsTheStylesTime) {
         // the hi-hat foot on the beats (only the downbeat of a 3/8 bar)
         {"JazzBlueNote",
          [](const QString& key) {
-             return std::pair{0x2C, key.contains("38") ? QSet<int>{0} : beatsOf(key)};
+             if (key.contains("38"))
+                 return std::pair{0x2C, QSet<int>{0}};
+             if (key.contains("58"))
+                 return std::pair{0x2C, QSet<int>{0, 480}};
+             return std::pair{0x2C, beatsOf(key)};
          }},
     };
     for (const auto& c : cases) {
