@@ -324,7 +324,10 @@ HIGH_TOM_STROKES = [[(12, 72), (14, 60)], [(7, 58), (15, 76)], [(4, 66)], [(10, 
 
 
 def hand(n, pattern, soft=0, start=0, every=1):
-    return [(i * S, S, BONGO, max(1, PATTERNS[pattern][i % 8] - soft))
+    """The pattern's strokes from `start`, one every `every` sixteenths, each
+    lasting until the next."""
+    return [(i * S, every * S if i + every <= n else (n - i) * S, BONGO,
+             max(1, PATTERNS[pattern][i % 8] - soft))
             for i in range(start, n) if (i - start) % every == 0]
 
 
@@ -351,7 +354,7 @@ def plain_middle(n, p, bounce):
 
 
 def accent(n, a):
-    hits = hand(n, a % 10, 0, 1, 2)
+    hits = hand(n, a % 10, 0, 0, 2)
     for s, cymbal in ACCENTS[a]:
         s = min(s, n - 2)
         vel = 66 + (s % 2) if cymbal == CRASH else 61 + s % 7
