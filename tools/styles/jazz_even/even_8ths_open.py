@@ -266,39 +266,44 @@ def middle_figures(n):
     wash = 2 if n > 3 else 1
     f = []
     # 1 bongo accent, open hi-hat from the second beat ringing out
-    f.append([(0, 1, BONGO, 71), (wash, "end", OPEN_HAT, 40)])
+    f.append([(0, 1, BONGO, 71), (wash, "end", OPEN_HAT, 40)]
+             + ([(0, 1, KICK, 92), (3, 1, SNARE, 90)] if n > 4 else []))
     # 2 bongo eighths, accents on the beats, pedal hi-hat on the beats
-    f.append([(i, 1, BONGO, 72 if i % 2 == 0 else 52) for i in range(n)]
-             + [(i, 1, PEDAL, 40) for i in beats(n)])
+    f.append([(i, 1, BONGO, 72 if i % 2 == 0 else 61) for i in range(n)]
+             + [(i, 1, PEDAL, 40) for i in beats(n)] + [(0, 1, KICK, 92)])
     # 3 accent, soft strokes, a wash on the last beat
-    f.append([(0, 1, BONGO, 71)] + [(i, 1, BONGO, 32 if i % 2 else 56) for i in range(1, last)]
+    f.append([(0, 1, BONGO, 71), (0, 1, KICK, 90)]
+             + [(i, 1, BONGO, 32 if i % 2 else 61) for i in range(1, last)]
              + [(last, 1, OPEN_HAT, 40), (last, 1, BONGO, 44)])
     # 4 bass drum on one, snare on the last eighth, bongo between
-    f.append([(0, 1, KICK, 84), (0, 1, BONGO, 72)] + [(i, 1, BONGO, 46 if i % 2 else 58)
+    f.append([(0, 1, KICK, 94), (0, 1, BONGO, 72)] + [(i, 1, BONGO, 46 if i % 2 else 61)
                                                        for i in range(1, last)]
-             + [(last, 1, SNARE, 64), (last, 1, BONGO, 34)])
+             + [(last, 1, SNARE, 88), (last, 1, BONGO, 34)])
     # 5 bongo quarters, pedal hi-hat off the beat
-    f.append([(i, 2 if i + 2 <= n else 1, BONGO, 71 if i == 0 else 54) for i in beats(n)]
-             + [(i, 1, PEDAL, 40) for i in range(1, n, 2)])
+    f.append([(i, 2 if i + 2 <= n else 1, BONGO, 71 if i == 0 else 61) for i in beats(n)]
+             + [(i, 1, PEDAL, 40) for i in range(1, n, 2)] + [(0, 1, KICK, 88)]
+             + ([(3, 1, SNARE, 84)] if n > 4 else []))
     # 6 a short wash on one, bongo answering, bass drum pushing the second beat
     f.append([(0, 2 if n > 3 else 1, OPEN_HAT, 40)] + [(i, 1, BONGO, 61 if i % 2 == 0 else 44)
                                                        for i in range(2 if n > 3 else 1, n)]
              + ([(3, 1, KICK, 78)] if n > 4 else []))
     # 7 off-beat bongo quarters over the pedal hi-hat
-    f.append([(0, 1, PEDAL, 40), (0, 1, BONGO, 31)]
+    f.append([(0, 1, PEDAL, 40), (0, 1, BONGO, 31), (0, 1, KICK, 86)]
              + [(i, 2 if i + 2 <= n else 1, BONGO, 60) for i in range(1, n, 2)])
     # 8 bongo eighths with a snare ghost on the second beat's off-beat
-    f.append([(i, 1, BONGO, 71 if i == 0 else (50 if i % 2 == 0 else 34)) for i in range(n)]
-             + [(min(3, last), 1, SNARE, 57)])
+    f.append([(i, 1, BONGO, 71 if i == 0 else (61 if i % 2 == 0 else 34)) for i in range(n)]
+             + [(min(3, last), 1, SNARE, 78), (0, 1, KICK, 90)])
     # 9 the downbeat left silent: bongo enters on the off-beat, a wash later
     f.append([(i, 1, BONGO, 58 if i % 2 else 45) for i in range(1, last)]
-             + [(last, 1, OPEN_HAT, 40)] + ([(last, 1, BONGO, 72)] if n > 3 else []))
+             + [(last, 1, OPEN_HAT, 40), (1, 1, KICK, 90)]
+             + ([(last, 1, BONGO, 72), (2, 1, SNARE, 80)] if n > 3 else []))
     # 10 a long bongo note on one, the rest soft, bass drum on the last beat
-    f.append([(0, 2, BONGO, 72)] + [(i, 1, BONGO, 33) for i in range(2, n)]
-             + ([(beats(n)[-1], 1, KICK, 80)] if n > 2 else []))
+    f.append([(0, 2, BONGO, 72), (0, 1, KICK, 92)] + [(i, 1, BONGO, 44) for i in range(2, n)]
+             + ([(beats(n)[-1], 1, SNARE, 86)] if n > 2 else []))
     # 11 pedal hi-hat on the beats, bongo eighths, bass drum on one and before the end
     f.append([(i, 1, BONGO, 56 if i % 2 == 0 else 44) for i in range(n)]
-             + [(i, 1, PEDAL, 40) for i in beats(n)] + [(0, 1, KICK, 88), (last - 1, 1, KICK, 76)])
+             + [(i, 1, PEDAL, 40) for i in beats(n)] + [(0, 1, KICK, 94), (last - 1, 1, KICK, 84)]
+             + [(last, 1, SNARE, 90)])
     return f
 
 
