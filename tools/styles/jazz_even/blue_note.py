@@ -285,12 +285,16 @@ def grooves(t):
         + [(480, S, KICK, 127), (480, S, SNARE, 127), (480, E, PEDAL, 60), (480, E, BONGO, 90),
            (720, E, BONGO, 60)])])
     t.set("grooves", "p34last", [plain("34")])
-    t.quote("grooves", "24middle", 1, "00 99 23 7F 00 2C 3C 00 3C 46 81 70 89 23 40 00 2C 00 81 70 99 26 7F 00 2C 3C 00 3C 5A 00 89 3C 00 81 70 99 23 7F 00 3C 3C 00 89 26 40 00 2C 00 00 3C 00 81 70 89 23 40 00 3C 40")
-    t.quote("grooves", "24middle", 2, "00 99 23 7F 00 2C 3C 00 3C 46 81 70 89 23 40 00 2C 00 81 70 99 26 5A 00 2C 3C 00 3C 5A 00 89 3C 00 20 89 26 40 08 99 26 50 20 89 26 40 11 99 26 46 20 89 26 40 1D 99 26 3C 1F 89 26 40 1B 99 26 32 1F 89 26 40 01 99 23 7F 00 3C 3C 00 89 2C 00 00 3C 00 81 70 89 23 40 00 3C 40")
-    t.quote("grooves", "38middle", 1, "00 99 23 7F 00 2C 3C 00 3C 46 81 70 89 23 40 00 2C 00 81 70 99 3C 5A 00 89 3C 00 81 70 89 3C 00")
+    # These three strike the Hi Bongo on an eighth and only then release the
+    # stroke before it, in the same tick: a synthesizer that ends every voice of
+    # the key on a note-off cuts the new stroke short. Kept as given, marked.
+    suspect = "quoted-suspect"
+    t.quote("grooves", "24middle", 1, "00 99 23 7F 00 2C 3C 00 3C 46 81 70 89 23 40 00 2C 00 81 70 99 26 7F 00 2C 3C 00 3C 5A 00 89 3C 00 81 70 99 23 7F 00 3C 3C 00 89 26 40 00 2C 00 00 3C 00 81 70 89 23 40 00 3C 40", suspect)
+    t.quote("grooves", "24middle", 2, "00 99 23 7F 00 2C 3C 00 3C 46 81 70 89 23 40 00 2C 00 81 70 99 26 5A 00 2C 3C 00 3C 5A 00 89 3C 00 20 89 26 40 08 99 26 50 20 89 26 40 11 99 26 46 20 89 26 40 1D 99 26 3C 1F 89 26 40 1B 99 26 32 1F 89 26 40 01 99 23 7F 00 3C 3C 00 89 2C 00 00 3C 00 81 70 89 23 40 00 3C 40", suspect)
+    t.quote("grooves", "38middle", 1, "00 99 23 7F 00 2C 3C 00 3C 46 81 70 89 23 40 00 2C 00 81 70 99 3C 5A 00 89 3C 00 81 70 89 3C 00", suspect)
     for key, ordinal in (("p24middle", 1), ("p24middle", 2), ("p38middle", 1)):
         source = "24middle" if key == "p24middle" else "38middle"
-        t.quote("grooves", key, ordinal, t.texts("grooves", source)[ordinal - 1])
+        t.quote("grooves", key, ordinal, t.texts("grooves", source)[ordinal - 1], suspect)
 
 
 def blue_note():
