@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "foundation/detail/plist_shape_check.h"
+#include "foundation/detail/plist_xml_writer.h"
 
 namespace foundation {
 namespace {
@@ -395,6 +396,11 @@ Result<QVariant> PropertyList::readBinary(const QByteArray& bytes) {
 }
 
 Result<QByteArray> PropertyList::write(const QVariant& value, PropertyListFormat format) {
+    if (format == PropertyListFormat::Xml) {
+        if (auto direct = detail::writeXmlDirectly(value, kMaxDepth)) {
+            return std::move(*direct);
+        }
+    }
     Result<PlistPtr> root = toNode(value, 0);
     if (!root) {
         return root.error();
