@@ -1,5 +1,6 @@
 #include "gfx/painter_canvas.h"
 
+#include "gfx/detail/fill_cache.h"
 #include "gfx/detail/image_impl.h"
 #include "gfx/detail/qt_font.h"
 
@@ -121,11 +122,16 @@ TextMetrics PainterCanvas::measureText(const QString& text, const Font& font) co
 }
 
 void PainterCanvas::doFillPath(const Path& path, FillRule rule) {
-    if (!path.isFinite() || !m_impl->apply(state())) {
+    if (!m_impl->apply(state())) {
+        return;
+    }
+    // The cache checks the points itself; a path it refuses is checked here.
+    const QColor color = toQColor(state().fillColor);
+    if (detail::fillThroughCache(m_impl->painter, path, rule, color) || !path.isFinite()) {
         return;
     }
     // fillPath, unlike drawPath, never strokes with the pen.
-    m_impl->painter.fillPath(toQPath(path, rule), toQColor(state().fillColor));
+    m_impl->painter.fillPath(toQPath(path, rule), color);
 }
 
 void PainterCanvas::doStrokePath(const Path& path, const StrokeStyle& style) {

@@ -1,0 +1,163 @@
+#include "gfx/detail/fill_cache.h"
+
+#include <QCache>
+#include <QColor>
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTransform>
+
+#include <cmath>
+#include <mutex>
+#include <vector>
+
+namespace gfx::detail {
+namespace {
+
+// A blit costs every pixel of the box, a fill only the covered spans: only compact,
+// detailed outlines (glyphs) are worth keeping; rectangles and large sparse symbols are
+// faster to fill again.
+constexpr double kMaxSide = 128;
+constexpr size_t kMinElements = 6;
+constexpr qsizetype kCacheBytes = qsizetype(24) << 20;
+
+struct FillKey {
+    std::vector<quint8> kinds;
+    std::vector<double> coordinates;  // device space, relative to the image origin
+    bool winding = true;
+    QRgba64 color;
+
+    bool operator==(const FillKey&) const = default;
+};
+
+size_t qHash(const FillKey& key, size_t seed = 0) {
+    seed = qHashBits(key.kinds.data(), key.kinds.size(), seed);
+    seed = qHashBits(key.coordinates.data(), key.coordinates.size() * sizeof(double), seed);
+    return qHashMulti(seed, key.winding, quint64(key.color));
+}
+
+std::mutex g_mutex;
+quint64 g_hits = 0;
+
+QCache<FillKey, QImage>& cache() {
+    static QCache<FillKey, QImage> images(kCacheBytes);
+    return images;
+}
+
+bool qualifies(const QPainter& painter) {
+    const QPaintEngine* engine = painter.paintEngine();
+    return engine != nullptr && engine->type() == QPaintEngine::Raster &&
+           painter.device() != nullptr && painter.device()->devicePixelRatio() == 1.0 &&
+           painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+           painter.opacity() == 1.0 && !painter.viewTransformEnabled();
+}
+
+QPainterPath relativePath(const FillKey& key) {
+    QPainterPath q;
+    q.setFillRule(key.winding ? Qt::WindingFill : Qt::OddEvenFill);
+    const double* c = key.coordinates.data();
+    for (const quint8 kind : key.kinds) {
+        switch (static_cast<Path::Kind>(kind)) {
+            case Path::Kind::Move:
+                q.moveTo(c[0], c[1]);
+                c += 2;
+                break;
+            case Path::Kind::Line:
+                q.lineTo(c[0], c[1]);
+                c += 2;
+                break;
+            case Path::Kind::Cubic:
+                q.cubicTo(c[0], c[1], c[2], c[3], c[4], c[5]);
+                c += 6;
+                break;
+            case Path::Kind::Close:
+                q.closeSubpath();
+                break;
+        }
+    }
+    return q;
+}
+
+QImage rendered(const FillKey& key, QSize size, const QColor& color) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(Qt::NoPen);
+    p.fillPath(relativePath(key), color);
+    return image;
+}
+
+}  // namespace
+
+bool fillThroughCache(QPainter& painter, const Path& path, FillRule rule, const QColor& color) {
+    if (path.elements().size() < kMinElements || !qualifies(painter)) {
+        return false;
+    }
+    const QTransform device = painter.deviceTransform();
+    FillKey key;
+    key.kinds.reserve(path.elements().size());
+    key.coordinates.reserve(path.elements().size() * 6);
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    if (device.type() > QTransform::TxScale) {
+        return false;  // rotated or projected: rare, and left to the rasteriser
+    }
+    const double sx = device.m11(), sy = device.m22(), dx = device.dx(), dy = device.dy();
+    bool finite = true;
+    for (const Path::Element& e : path.elements()) {
+        key.kinds.push_back(static_cast<quint8>(e.kind));
+        const int count = e.kind == Path::Kind::Cubic ? 3 : e.kind == Path::Kind::Close ? 0 : 1;
+        for (int i = 0; i < count; ++i) {
+            const double x = sx * e.points[i].x + dx;
+            const double y = sy * e.points[i].y + dy;
+            finite = finite && std::isfinite(x) && std::isfinite(y);
+            minX = std::min(minX, x);
+            minY = std::min(minY, y);
+            maxX = std::max(maxX, x);
+            maxY = std::max(maxY, y);
+            key.coordinates.push_back(x);
+            key.coordinates.push_back(y);
+        }
+    }
+    if (!finite || !(maxX - minX <= kMaxSide && maxY - minY <= kMaxSide)) {
+        return false;
+    }
+    // A pixel of room on every side for the antialiased edge.
+    const double originX = std::floor(minX) - 1;
+    const double originY = std::floor(minY) - 1;
+    for (size_t i = 0; i < key.coordinates.size(); i += 2) {
+        key.coordinates[i] -= originX;
+        key.coordinates[i + 1] -= originY;
+    }
+    const QSize size(static_cast<int>(std::ceil(maxX) - originX) + 2,
+                     static_cast<int>(std::ceil(maxY) - originY) + 2);
+    key.winding = rule == FillRule::NonZero;
+    key.color = color.rgba64();
+
+    QImage image;
+    {
+        std::lock_guard lock(g_mutex);
+        if (const QImage* found = cache().object(key)) {
+            image = *found;
+            ++g_hits;
+        }
+    }
+    if (image.isNull()) {
+        image = rendered(key, size, color);
+        std::lock_guard lock(g_mutex);
+        cache().insert(key, new QImage(image), image.sizeInBytes());
+    }
+    const QTransform world = painter.worldTransform();
+    painter.setWorldTransform(QTransform());
+    painter.drawImage(QPointF(originX, originY), image);
+    painter.setWorldTransform(world);
+    return true;
+}
+
+quint64 fillCacheHits() {
+    std::lock_guard lock(g_mutex);
+    return g_hits;
+}
+
+}  // namespace gfx::detail
