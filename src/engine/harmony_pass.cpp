@@ -18,22 +18,6 @@ bool pickupFillsThreeEighths(const QString& pickup, const QString& entry) {
     return lead.ok() && body.ok() && lead->lengthTicks + body->lengthTicks == 720;
 }
 
-// The 80-tick filler before a section change is taken out of the next pattern's
-// first delta, so the comping stays on the bar lines of the other parts.
-QString withoutLeadingTicks(const QString& pattern, int ticks) {
-    const QByteArray bytes = dataBytesFromString(pattern);
-    quint32 delta = 0;
-    int length = 0;
-    while (length < bytes.size() && length < 4) {
-        const auto b = static_cast<quint8>(bytes[length++]);
-        delta = (delta << 7) | (b & 0x7F);
-        if ((b & 0x80) == 0)
-            break;
-    }
-    const quint32 reduced = delta > static_cast<quint32>(ticks) ? delta - ticks : 0;
-    return QString::fromLatin1((variableLengthQuantity(reduced) + bytes.mid(length)).toHex(' '));
-}
-
 }  // namespace
 
 int HarmonyPass::rootValueOf(const QString& root) const {
@@ -124,22 +108,22 @@ bool HarmonyPass::append(QByteArray& track, const PerformanceBar& performanceBar
     const qsizetype pickupAt = track.size();
     const int counter = m_gen.m_chorusCounter;
     const bool head = counter < 2 || counter == m_gen.m_choruses;
+    // The two sets of a Latin-swing style stand on grids 80 ticks apart: the
+    // filler moves the track onto the plain set's grid, a "tran" entry (80 ticks
+    // short) moves it back.
     QString prefix, tran;
-    bool fillerWritten = false;
     if (part.hasPreStyle() && code >= 1) {
         const bool latinSwing = m_styleName.endsWith(QLatin1String("Latin/Swing")) ||
                                 m_styleName.endsWith(QLatin1String("Swing Two/Four"));
         if (latinSwing && state.transition) {
             if (state.bSection && head) {
                 appendDataBytes(track, u"00 90 24 00 50 80 24 00");
-                fillerWritten = true;
                 state.transition = false;
             } else if (!state.bSection && head) {
                 tran = QStringLiteral("tran");
                 state.transition = false;
             } else if (counter == 2) {
                 appendDataBytes(track, u"00 90 24 00 50 80 24 00");
-                fillerWritten = true;
                 state.transition = false;
             }
         }
@@ -216,8 +200,6 @@ bool HarmonyPass::append(QByteArray& track, const PerformanceBar& performanceBar
         state.previousBottom = transposePianoNote(second->bottom(), chord.root);
         state.previousTop = transposePianoNote(second->top(), chord.root);
     }
-    if (fillerWritten)
-        pattern = withoutLeadingTicks(pattern, 80);
     if (pickupMayLead && pickupFillsThreeEighths(part.pickupBeat(), pattern))
         track.insert(pickupAt, dataBytesFromString(part.pickupBeat()));
     appendDataBytes(track, pattern);

@@ -90,17 +90,42 @@ qint64 checkText(const QString& raw, Part part, std::string& why) {
     return events->lengthTicks;
 }
 
+// Spans a style states for its own codes ("spans" rows, key "<table> <code>",
+// e.g. "rhythms 151" -> 960), where they differ from the common ones below.
+using Spans = QHash<QString, qint64>;
+
+Spans spansOf(const QVector<styles::PatternRow>& rows) {
+    Spans spans;
+    for (const auto& row : rows) {
+        if (row.table == "spans")
+            spans.insert(row.key, row.text.toLongLong());
+    }
+    return spans;
+}
+
 // Length a key stands for: a chord's beats (rhythms, lines) or a bar (grooves).
-qint64 expectedLength(const QString& table, const QString& key) {
-    QString k = key.startsWith('p') ? key.mid(1) : key;
+// A "tran" entry is 80 ticks shorter than its span (the filler adds them back).
+qint64 expectedLength(const QString& table, const QString& key, const Spans& spans = {}) {
+    const bool pre = key.startsWith('p');
+    QString k = pre ? key.mid(1) : key;
     if (table == "grooves") {
         const int count = k.left(1).toInt();
         return k.mid(1, 1) == "8" ? count * 240 : count * 480;
     }
-    // In a bass table "15" is code 1 with the power-chord group "5".
+    // In a line key "15..." is code 1 with the quality "5" (or code 151, 152).
     static const QRegularExpression code("^(151|152|15|0|1|2|3|4)");
     static const QRegularExpression lineCode("^(151|152|0|1|2|3|4)");
     const QString c = (table == "lines" ? lineCode : code).match(k).captured(1);
+    const qint64 tran = k.endsWith("tran") ? 80 : 0;
+    const QString n = table == "rhythms" && k.mid(c.size()).startsWith('n') ? "n" : "";
+    const QString p = pre ? "p" : "";
+    for (const QString& candidate : {p + c + n, p + c, c + n, c}) {
+        const auto it = spans.constFind(table + ' ' + candidate);
+        if (it != spans.constEnd())
+            return *it - tran;
+    }
+    if (tran)
+        return expectedLength(table, key.left(key.size() - 4)) - tran;
     if (c == "0")
         return 1920;
     if (c.startsWith("15"))
@@ -137,15 +162,18 @@ TEST(StyleTables, EveryTextParsesFitsItsPartAndLastsItsKey) {
         SCOPED_TRACE(style.className.toStdString());
         const auto rows = styles::patternRows(style.className);
         EXPECT_FALSE(rows.isEmpty());
+        const Spans spans = spansOf(rows);
         for (const auto& row : rows) {
-            if (row.table == "groups")
+            if (row.table == "groups" || row.table == "spans")
                 continue;
             SCOPED_TRACE((row.table + " " + row.key).toStdString());
             std::string why;
             const qint64 length = checkText(row.text, partOf(style, row.table), why);
             EXPECT_GE(length, 0) << why;
-            if (length >= 0 && !mayDifferFromItsKey(row.table, row.key, length)) {
-                EXPECT_EQ(length, expectedLength(row.table, row.key));
+            // A style that states its spans is held to them exactly.
+            if (length >= 0 &&
+                (!spans.isEmpty() || !mayDifferFromItsKey(row.table, row.key, length))) {
+                EXPECT_EQ(length, expectedLength(row.table, row.key, spans));
             }
         }
     }

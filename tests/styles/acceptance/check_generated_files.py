@@ -108,8 +108,11 @@ def check(path, record, meters, choruses, failures, label, first_meter, styles_j
         now += m.time
         if m.type == "time_signature":
             piano_meters.append((now, m.numerator * 480 * 4 // m.denominator))
+    # Latin/Swing's comping stands 80 ticks later on its track in the swing set
+    # than in the Latin set, and the piano track carries the meter changes.
+    shifts = (80, -80) if record["className"] == "JazzLatinSwing" else ()
     for (start, length), (end, _) in zip(piano_meters, piano_meters[1:]):
-        if (end - start) % length:
+        if (end - start) % length and not any((end - start + s) % length == 0 for s in shifts):
             problems.append(f"meter change at {end} is not on a bar line of {length} ticks")
     for p in problems:
         failures.append(f"{label}: {p}")
