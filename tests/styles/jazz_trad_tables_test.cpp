@@ -21,7 +21,7 @@ namespace {
 struct Note {
     int start = 0;
     int length = 0;
-    int pitch = 0;  // bass: the value over C (R24 = 36); voices: m1..m5 = 1..5, q1..q5 = 11..15
+    int pitch = 0;  // bass: the value over C (R24 = 36); voices: m1..m5 = 1..5, q1..q5 = 0x11..0x15
     int velocity = 0;
     int channel = 0;
 };
@@ -97,14 +97,9 @@ QString codeOf(const QString& key) {
     return code.match(key).captured(1);
 }
 
-const styles::StyleRecord& record(const char* name) {
-    const auto* r = styles::findStyleRecord(name);
-    EXPECT_NE(r, nullptr) << name;
-    static const styles::StyleRecord none;
-    return r ? *r : none;
-}
-
-const char* const kStyles[] = {"JazzTradJazz", "JazzSecondLine", "JazzGypsyJazz"};
+const char* const kStyles[] = {
+    "JazzNewOrleansSwing", "JazzTradJazz",   "JazzSecondLine", "JazzDooDooCats",
+    "JazzGypsyJazz",       "JazzLatinSwing", "JazzLatin"};
 
 // Every table of the family is its own (no stand-in row) and every text is used
 // at its place: a note never sounds past its entry and channels match parts.
@@ -183,8 +178,9 @@ TEST(JazzTradTables, TradJazzStrumsAndTwoBeatBass) {
             for (const auto& n : sounding(p)) {
                 EXPECT_LT(n.pitch, 10);  // the m voicing only
                 velocities.insert(n.velocity);
-                if (n.pitch == 1)  // each strum starts on a beat (152: the swung upbeat before)
+                if (n.pitch == 1) {  // each strum starts on a beat (152: the swung upbeat before)
                     EXPECT_TRUE(n.start == 0 || (n.start - 160) % 480 == 0) << n.start;
+                }
             }
             const Note last = p.notes.back();
             EXPECT_EQ(last.velocity, 1);
@@ -246,8 +242,9 @@ TEST(JazzTradTables, SecondLineBarPairs) {
             const auto notes = sounding(parse(text));
             ASSERT_FALSE(notes.empty());
             EXPECT_TRUE(notes.front().pitch == 0x24 || notes.front().pitch == 0x18);
-            for (const auto& n : notes)
+            for (const auto& n : notes) {
                 EXPECT_TRUE(tones.at(g).count(n.pitch)) << key.toStdString() << " " << n.pitch;
+            }
         }
     }
 }
@@ -265,8 +262,9 @@ TEST(JazzTradTables, GypsyJazzPompeAndDetachedBass) {
     EXPECT_EQ(tops,
               (std::vector<std::pair<int, int>>{{160, 80}, {640, 89}, {1120, 80}, {1600, 89}}));
     for (const auto& n : sounding(four)) {
-        if (n.velocity == 89)  // a chop lets go 80 ticks after its top note
+        if (n.velocity == 89) {  // a chop lets go 80 ticks after its top note
             EXPECT_TRUE(n.start + n.length == 720 || n.start + n.length == 1680);
+        }
     }
     int lines = 0;
     for (const auto& [key, texts] : table("JazzGypsyJazz", "lines")) {
@@ -283,8 +281,9 @@ TEST(JazzTradTables, GypsyJazzPompeAndDetachedBass) {
                 EXPECT_GE(n.pitch, 0x1C);
                 EXPECT_LE(n.pitch, 0x30);
                 EXPECT_EQ(n.start % 480, 0);
-                if (code != "151" && code != "152")
+                if (code != "151" && code != "152") {
                     EXPECT_EQ(n.length, 320);
+                }
             }
         }
     }
@@ -297,12 +296,17 @@ TEST(JazzTradTables, GroovesKeepTheirTimeKeepingFigure) {
         const char* style;
         int note;        // the figure's instrument
         bool everyBeat;  // on every beat, or on beat 2 only
+        bool plainOnly;  // the pre set moves its figure around
     };
-    const Case cases[] = {{"JazzTradJazz", 0x2C, false},
-                          {"JazzSecondLine", 0x2C, false},
-                          {"JazzGypsyJazz", 0x23, true}};
+    const Case cases[] = {
+        {"JazzNewOrleansSwing", 0x2C, false, false}, {"JazzTradJazz", 0x2C, false, false},
+        {"JazzSecondLine", 0x2C, false, false},      {"JazzGypsyJazz", 0x23, true, false},
+        {"JazzDooDooCats", 0x2C, false, true},       {"JazzLatin", 0x23, false, false},
+        {"JazzLatinSwing", 0x23, true, true}};
     for (const auto& c : cases) {
         for (const auto& [key, texts] : table(c.style, "grooves")) {
+            if (c.plainOnly && key.startsWith('p'))
+                continue;
             SCOPED_TRACE(std::string(c.style) + " " + key.toStdString());
             for (const QString& text : texts) {
                 const Parsed p = parse(text);
@@ -311,16 +315,164 @@ TEST(JazzTradTables, GroovesKeepTheirTimeKeepingFigure) {
                     if (n.pitch == c.note)
                         starts.insert(n.start);
                 if (c.everyBeat) {
-                    for (int beat = 0; beat < p.length; beat += 480)
+                    for (int beat = 0; beat < p.length; beat += 480) {
                         EXPECT_TRUE(starts.count(beat)) << beat;
+                    }
                 } else {
-                    // the pedal hi-hat on beat 2, or on beat 1 of the second line's
-                    // 3/4 B bar, which moves its figure
+                    // beat 2, or beat 1 where the bar moves its figure (the
+                    // second line's 3/4 B bar) or the figure is the bass drum
                     EXPECT_TRUE(starts.count(480) || starts.count(0));
                 }
             }
         }
     }
+}
+
+// New Orleans swing: comping on the swung grid, m and q voicings alternating;
+// the first entry of a pre key holds one chord to the end.
+TEST(JazzTradTables, NewOrleansCompingGridAndVoicings) {
+    const std::set<int> starts = {0, 160, 480, 640, 960, 1120, 1440, 1600};
+    for (const auto& [key, texts] : table("JazzNewOrleansSwing", "rhythms")) {
+        SCOPED_TRACE(key.toStdString());
+        if (key.endsWith('n') || codeOf(key) == "0")
+            continue;
+        for (const QString& text : texts) {
+            const Parsed p = parse(text);
+            std::vector<Note> roots;
+            for (const auto& n : p.notes)
+                if ((n.pitch == 1 || n.pitch == 0x11) && n.velocity == 0x6E)
+                    roots.push_back(n);
+            ASSERT_FALSE(roots.empty());
+            for (size_t i = 0; i < roots.size(); ++i) {
+                EXPECT_TRUE(starts.count(roots[i].start)) << roots[i].start;
+                EXPECT_EQ(roots[i].pitch, i % 2 == 0 ? 1 : 0x11);  // m, q, m
+                if (i + 1 < roots.size()) {  // a held chord lets go before the next one
+                    const int gap = roots[i].length > 160 ? 20 : 0;
+                    EXPECT_LE(roots[i].start + roots[i].length, roots[i + 1].start - gap);
+                }
+            }
+        }
+        if (key.startsWith('p')) {
+            const auto first = sounding(parse(texts.front()));
+            EXPECT_EQ(first.size(), 5u);
+            EXPECT_EQ(first.front().start + first.front().length, parse(texts.front()).length);
+        }
+    }
+}
+
+// New Orleans bass: the pre set plays beat 1, the swung upbeat of 2 and beat 4;
+// the plain set walks one note per beat with swung skips.
+TEST(JazzTradTables, NewOrleansBassFeels) {
+    for (const auto& [key, texts] : table("JazzNewOrleansSwing", "lines")) {
+        SCOPED_TRACE(key.toStdString());
+        const QString code = codeOf(key);
+        const bool noChord = key.endsWith('n') && !key.endsWith("min");
+        if (noChord || code == "0" || code == "1" || code.startsWith("15"))
+            continue;
+        for (const QString& text : texts) {
+            const auto notes = sounding(parse(text));
+            ASSERT_FALSE(notes.empty());
+            EXPECT_TRUE(notes.front().start == 0);
+            for (const auto& n : notes) {
+                EXPECT_GE(n.pitch, 0x10);
+                EXPECT_LE(n.pitch, 0x30);
+                if (key.startsWith('p')) {
+                    EXPECT_TRUE(n.start == 0 || n.start == 800 || n.start == 1440) << n.start;
+                } else
+                    EXPECT_TRUE(n.start % 480 == 0 || n.start % 480 == 320) << n.start;
+            }
+        }
+    }
+}
+
+// Doo doo cats: every strum spreads its five notes over 20 ticks, and the scoop
+// hands the next entry a centred pitch bend.
+TEST(JazzTradTables, DooDooCatsStrumsAndScoop) {
+    int scoops = 0;
+    for (const auto& [key, texts] : table("JazzDooDooCats", "rhythms")) {
+        SCOPED_TRACE(key.toStdString());
+        if (key.endsWith('n'))
+            continue;
+        for (const QString& text : texts) {
+            const Parsed p = parse(text);
+            int bend = 0x2000;
+            bool bent = false;
+            for (const auto& e : p.events) {
+                if ((e.status & 0xF0) == 0xE0) {
+                    bend = static_cast<quint8>(e.data[0]) | (static_cast<quint8>(e.data[1]) << 7);
+                    bent = true;
+                }
+            }
+            EXPECT_EQ(bend, 0x2000);
+            scoops += bent ? 1 : 0;
+            if (key == "0")
+                continue;
+            std::map<int, int> bottomToTop;  // a strum's m1/q1 start -> its m5/q5 start
+            const auto notes = sounding(p);
+            for (const auto& n : notes) {
+                if (n.pitch == 1 || n.pitch == 0x11) {
+                    for (const auto& top : notes)
+                        if (top.pitch == n.pitch + 4 && top.start >= n.start &&
+                            top.start - n.start <= 20)
+                            bottomToTop[n.start] = top.start;
+                }
+            }
+            for (const auto& [bottom, top] : bottomToTop) {
+                EXPECT_EQ(top - bottom, 20) << bottom;
+            }
+        }
+    }
+    EXPECT_EQ(scoops, 3);  // entry 12 of "2", entry 10 of "3" and "4"
+}
+
+// Doo doo cats bass: the #11 and #5 groups walk their parent's lines with one
+// tone raised, and the pre set keeps to root, fifth and octave.
+TEST(JazzTradTables, DooDooCatsDerivedAndPreLines) {
+    const Table lines = table("JazzDooDooCats", "lines");
+    auto raisedText = [](QString text, const QString& from, const QString& to) {
+        return text.replace(from, to);
+    };
+    for (const char* code : {"3", "4"}) {
+        const QStringList dom7 = lines.at(QString(code) + "dom7");
+        const QStringList sharp11 = lines.at(QString(code) + "dom7#11");
+        ASSERT_EQ(dom7.size(), sharp11.size());
+        for (int i = 0; i < dom7.size(); ++i) {
+            QString expected = raisedText(
+                raisedText(raisedText(dom7[i], "R1D", "R1E"), "R29", "R2A"), "R11", "R12");
+            EXPECT_EQ(sharp11[i], expected) << code << " " << i;
+        }
+    }
+    const std::map<QString, std::set<int>> pairs = {{"dom7", {0x18, 0x24, 0x30, 0x1F, 0x2B}},
+                                                    {"h7", {0x18, 0x24, 0x30, 0x1E, 0x2A}},
+                                                    {"+", {0x18, 0x24, 0x30, 0x20, 0x2C}},
+                                                    {"dom13", {0x18, 0x24, 0x30}}};
+    for (const auto& [group, tones] : pairs) {
+        for (const QString& text : lines.at("p4" + group))
+            for (const auto& n : sounding(parse(text))) {
+                EXPECT_TRUE(tones.count(n.pitch)) << group.toStdString() << " " << n.pitch;
+            }
+        EXPECT_EQ(lines.at("p4" + group).size(), group == "dom13" ? 7 : 9);
+    }
+}
+
+// Jazz Latin plays the Latin/Swing pre set under plain keys.
+TEST(JazzTradTables, JazzLatinSharesTheLatinSet) {
+    const Table latin = table("JazzLatin", "rhythms");
+    const Table both = table("JazzLatinSwing", "rhythms");
+    for (const char* code : {"1", "151", "152", "2", "3", "4", "2n", "0", "0n"}) {
+        const QString pre = QString(code).startsWith('0') ? QString(code) : "p" + QString(code);
+        EXPECT_EQ(latin.at(code), both.at(pre)) << code;
+    }
+    const Table grooves = table("JazzLatin", "grooves");
+    const Table swingGrooves = table("JazzLatinSwing", "grooves");
+    EXPECT_EQ(grooves.at("44middleB"), swingGrooves.at("p44middleB"));
+    for (const auto& [key, texts] : grooves)
+        for (const QString& text : texts)
+            for (const auto& n : parse(text).notes) {
+                EXPECT_TRUE(n.start % 240 == 0 || n.pitch == 0x26 || n.pitch == 0x2B ||
+                            n.pitch == 0x2D)  // fills lead in with grace notes
+                    << key.toStdString() << " " << n.start;
+            }
 }
 
 }  // namespace

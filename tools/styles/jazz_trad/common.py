@@ -38,8 +38,8 @@ def on(tick, channel, note, velocity, rank=0, explicit=False):
     return Event(tick, ON, channel, [note, "%02X" % velocity], rank, explicit)
 
 
-def off(tick, channel, note, velocity=0, rank=0):
-    return Event(tick, OFF, channel, [note, "%02X" % velocity], rank)
+def off(tick, channel, note, velocity=0, rank=0, explicit=False):
+    return Event(tick, OFF, channel, [note, "%02X" % velocity], rank, explicit)
 
 
 def note(start, length, channel, token, velocity, off_velocity=0):

@@ -20,6 +20,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import doo_doo_cats  # noqa: E402
 import gypsy_jazz  # noqa: E402
 import jazz_latin  # noqa: E402
 import latin_swing  # noqa: E402
@@ -32,6 +33,7 @@ STYLES = [
     ("JazzNewOrleansSwing", new_orleans),
     ("JazzTradJazz", trad_jazz),
     ("JazzSecondLine", second_line),
+    ("JazzDooDooCats", doo_doo_cats),
     ("JazzGypsyJazz", gypsy_jazz),
     ("JazzLatinSwing", latin_swing),
     ("JazzLatin", jazz_latin),

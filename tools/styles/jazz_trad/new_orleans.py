@@ -128,7 +128,7 @@ def comping(t):
         "2": ([(1, False, 5), (1, True, 1), (2, False, 2)], 17, None),
         "3": ([(1, False, 3), (1, True, 1), (2, False, 15), (2, True, 4), (3, False, 3),
                (3, True, 1)], 29, None),
-        "4": ([(1, False, 4), (1, True, 1), (2, False, 22), (2, True, 7), (3, False, 5),
+        "4": ([(1, False, 4), (1, True, 1), (2, False, 23), (2, True, 7), (3, False, 5),
                (3, True, 1)], 42, None),
     }
     for key, (plan, total, first) in plans.items():
@@ -140,13 +140,13 @@ def comping(t):
             chosen = [first] + [f for f in chosen if f != first]
         texts = [figure_text(f, SPANS[code]) for f in chosen]
         if key == "4":
-            texts = [Q_4] + [x for x in texts if x != Q_4]
+            texts = ([Q_4] + [x for x in texts if x != Q_4])[:41]
         if key == "2" and Q_2 not in texts:
             texts.append(Q_2)
         while len(texts) < total:  # the commonest figures are listed again
             texts.append(texts[(total - len(texts)) % max(1, len(texts) // 2)])
         for x in texts[:total]:
-            prov = "quoted" if x in (Q_P4, Q_4, Q_2) and (x != Q_P4 or key == "p4") else "authored"
+            prov = "quoted" if {"p4": Q_P4, "4": Q_4, "2": Q_2}.get(key) == x else "authored"
             t.add("rhythms", key, x, prov)
     for code in ("1", "151", "152"):
         for prefix in ("", "p"):
@@ -278,7 +278,7 @@ def bass(t):
             while len(seen) < want:
                 seen.append(seen[len(seen) % 2])
             for x in seen[:want]:
-                quoted = x == Q_P4DOM7
+                quoted = x == Q_P4DOM7 and part == "dom7"
                 t.add("lines", "p" + code + part, x, "quoted" if quoted else "authored")
         for i, beats in enumerate((2, 3, 4)):
             # the #11 and #5 groups walk their parent's lines with F raised to F#
@@ -298,7 +298,8 @@ def bass(t):
         for code, span in (("1", 480), ("151", 800), ("152", 640), ("2", 960), ("3", 1440),
                            ("4", 1920)):
             x = "00 91 24 00 8F 00 81 24 00" if code == "4" else silent(span, BASS, "24")
-            t.add("lines", prefix + code + "n", x, "quoted" if code == "4" else "authored")
+            quoted = code == "4" and not prefix
+            t.add("lines", prefix + code + "n", x, "quoted" if quoted else "authored")
 
 
 KICK, SNARE, PEDAL, CRASH, RIDE, LOWTOM, FLOORTOM = "23", "26", "2C", "31", "3C", "2D", "2B"

@@ -67,7 +67,7 @@ def seed(*parts):
 # 2 second, 3 third, 4 fourth, x the chromatic note below the fifth, 5 fifth,
 # 6 sixth, 7 seventh, c+ / c- a chromatic step up / down.
 SHAPES4 = [
-    "1 3+ 5+ 6+", "1 2+ 3+ 5+", "1 3+ 4+ x+", "1 7- 6- 5-", "1 c+ 2+ 3+", "1 3+ 5+ 3-",
+    "1 2+ 3+ 5+", "1 3+ 5+ 6+", "1 3+ 4+ x+", "1 7- 6- 5-", "1 c+ 2+ 3+", "1 3+ 5+ 3-",
     "1 5- 6+ 7+", "1 5+ 3- 2-", "1 3+ 5+ x-", "1 7- 5- 3-", "1 2+ 3+ 4+", "1 5- 3- 5+",
     "1 3+ 2- 7-", "1 7- 6- x-", "1 5+ 6+ 5-", "1 3+ 5+ 7+", "1 2- 7- 5-", "1 6- 5- 3-",
     "1 5+ 7+ 5-", "1 3+ 5+ 2-",
@@ -170,6 +170,10 @@ def pick(group, beats, count, key, starts=(-12, 0), others=0, low=LOW, high=HIGH
     variants = [v for v in variants if usable(v, group, low, high) and v not in pool]
     rng.shuffle(variants)
     rest += [v for i, v in enumerate(variants) if v not in variants[:i]]
+    # lines that end on the fifth, the third or the note below the fifth lead a
+    # fourth up (the commonest root motion) by a step: they come first
+    leading = {degree_pc(group, "5"), degree_pc(group, "3"), degree_pc(group, "x")}
+    rest.sort(key=lambda l: 0 if l[-1] % 12 in leading else 1)
     chosen = [first] + rest
     extra = []
     if beats == 4:
@@ -201,7 +205,8 @@ def fifth_lines(beats, count, key):
     for a in (-12, 0):
         for rest in product(notes, repeat=beats - 1):
             line = [a] + list(rest)
-            if usable(line, "fifths") and all(abs(x - y) <= 7 for x, y in zip(line, line[1:])):
+            steps = [abs(x - y) for x, y in zip(line, line[1:])]
+            if min(line) >= LOW and max(line) <= HIGH and 0 not in steps and max(steps) <= 12:
                 pool.append(line)
     rng = random.Random(seed(key, "fifths", str(beats)))
     rest = pool[1:]
