@@ -27,14 +27,14 @@ def bar(*chords):
     raise ValueError(chords)
 
 
-def bars(spec):
+def bars(layout):
     """'D-7 G7 | C^7' -> cells of each bar, joined by plain bar lines."""
-    return "|".join(bar(*b.split()) for b in spec.split("|"))
+    return "|".join(bar(*b.split()) for b in layout.split("|"))
 
 
-def section(mark, spec, opener="[", closer="]", meter=""):
+def section(mark, layout, opener="[", closer="]", meter=""):
     head = ("*" + mark if mark else "") + opener + meter
-    return head + bars(spec) + closer
+    return head + bars(layout) + closer
 
 
 # ii-V-I through the cycle of fourths, one key per row.

@@ -37,23 +37,23 @@ QString describe(const QVariant& value) {
     return value.toString();
 }
 
-QString formatOne(QByteArray spec, char conversion, const QVariant& value) {
+QString formatOne(QByteArray directive, char conversion, const QVariant& value) {
     char buffer[512];
     int written = 0;
     switch (conversion) {
         case 'd':
         case 'i':
-            spec += "lld";
-            written = std::snprintf(buffer, sizeof buffer, spec.constData(),
+            directive += "lld";
+            written = std::snprintf(buffer, sizeof buffer, directive.constData(),
                                     static_cast<long long>(value.toLongLong()));
             break;
         case 'u':
         case 'x':
         case 'X':
         case 'o':
-            spec += "ll";
-            spec += conversion;
-            written = std::snprintf(buffer, sizeof buffer, spec.constData(),
+            directive += "ll";
+            directive += conversion;
+            written = std::snprintf(buffer, sizeof buffer, directive.constData(),
                                     static_cast<unsigned long long>(value.toULongLong()));
             break;
         case 'f':
@@ -62,8 +62,8 @@ QString formatOne(QByteArray spec, char conversion, const QVariant& value) {
         case 'E':
         case 'g':
         case 'G':
-            spec += conversion;
-            written = std::snprintf(buffer, sizeof buffer, spec.constData(), value.toDouble());
+            directive += conversion;
+            written = std::snprintf(buffer, sizeof buffer, directive.constData(), value.toDouble());
             break;
         case 'c':
             return QString(QChar(static_cast<char16_t>(value.toUInt())));
@@ -77,17 +77,18 @@ QString formatOne(QByteArray spec, char conversion, const QVariant& value) {
 }
 
 // "%-8.3s": width pads (on the right with "-"), precision cuts.
-QString padded(QString value, const QByteArray& spec) {
-    const bool left = spec.contains('-');
-    const qsizetype dot = spec.indexOf('.');
+QString padded(QString value, const QByteArray& directive) {
+    const bool left = directive.contains('-');
+    const qsizetype dot = directive.indexOf('.');
     QByteArray widthDigits;
-    for (qsizetype k = 1; k < (dot < 0 ? spec.size() : dot); ++k) {
-        if ((spec[k] >= '1' && spec[k] <= '9') || (!widthDigits.isEmpty() && spec[k] == '0')) {
-            widthDigits += spec[k];
+    for (qsizetype k = 1; k < (dot < 0 ? directive.size() : dot); ++k) {
+        if ((directive[k] >= '1' && directive[k] <= '9') ||
+            (!widthDigits.isEmpty() && directive[k] == '0')) {
+            widthDigits += directive[k];
         }
     }
     if (dot >= 0) {
-        value.truncate(qMax(0, spec.mid(dot + 1).toInt()));
+        value.truncate(qMax(0, directive.mid(dot + 1).toInt()));
     }
     const int width = qMin(widthDigits.toInt(), 4096);
     return left ? value.leftJustified(width) : value.rightJustified(width);
@@ -115,9 +116,9 @@ QString formatArgs(const char* format, const std::vector<FormatArg>& args) {
         result += QString::fromUtf8(text.mid(i, percent - i));
         qsizetype j = percent + 1;
         // Flags, width and precision are kept; length modifiers are ours to choose.
-        QByteArray spec("%");
+        QByteArray directive("%");
         while (j < text.size() && QByteArray("-+ #0123456789.").contains(text[j])) {
-            spec += text[j++];
+            directive += text[j++];
         }
         while (j < text.size() && QByteArray("hlqLzjt").contains(text[j])) {
             ++j;
@@ -133,9 +134,9 @@ QString formatArgs(const char* format, const std::vector<FormatArg>& args) {
         } else if (conversion == '@') {
             result += describe(takeArg());
         } else if (conversion == 's') {
-            result += padded(takeArg().toString(), spec);
+            result += padded(takeArg().toString(), directive);
         } else {
-            result += formatOne(spec, conversion, takeArg());
+            result += formatOne(directive, conversion, takeArg());
         }
     }
     return result;
