@@ -1,0 +1,163 @@
+"""Reads a generated file with mido, an independent parser, and checks its frame:
+the header, the track names and channels, that every struck note is released, the
+meter events on bar lines, and that every part lasts count-in + bars + ending.
+"""
+import mido
+
+from performance import TPQ
+
+TRACK_NAMES = ["Piano", "Bass", "Drums", "Click"]
+BASE_STOP = "00 99 23 46 00 31 32 81 70 89 23 00 9E 10 89 31 00"
+CLOSING_TICKS = 4 * TPQ  # the closing bar rings the final chord for a whole note
+
+
+def origin_shift(record, part):
+    ticks = record.get(part, {}).get("pickupTicks")
+    return TPQ - (TPQ if ticks is None else ticks)
+
+
+class Note:
+    __slots__ = ("start", "end", "note", "velocity", "channel")
+
+    def __init__(self, start, note, velocity, channel):
+        self.start, self.end, self.note = start, None, note
+        self.velocity, self.channel = velocity, channel
+
+
+class Track:
+    def __init__(self, track):
+        self.name, self.notes, self.meters, self.length = track.name, [], [], 0
+        self.channels, self.hanging = set(), []
+        sounding, now = {}, 0
+        for m in track:
+            now += m.time
+            if hasattr(m, "channel"):
+                self.channels.add(m.channel)
+            if m.type == "time_signature":
+                self.meters.append((now, m.numerator, m.denominator))
+            if m.type == "note_on" and m.velocity > 0:
+                note = Note(now, m.note, m.velocity, m.channel)
+                sounding.setdefault((m.channel, m.note), []).append(note)
+                self.notes.append(note)
+            elif m.type in ("note_off", "note_on"):
+                stack = sounding.get((m.channel, m.note))
+                if stack:
+                    stack.pop(0).end = now
+        self.length = now
+        self.hanging = [n for n in self.notes if n.end is None]
+
+
+def text_ticks(text):
+    """Length of a pattern text (hex bytes with deltas and running status; note
+    placeholders such as m1, q2, R24 or P1 stand for one byte)."""
+    data = bytes.fromhex("".join(_byte(t) for t in text.split()))
+    ticks, i, running = 0, 0, 0
+    while i < len(data):
+        value = 0
+        while True:
+            b = data[i]
+            i += 1
+            value = (value << 7) | (b & 0x7F)
+            if not b & 0x80:
+                break
+        ticks += value
+        if data[i] == 0xFF:
+            i += 3 + data[i + 2]
+            continue
+        if data[i] & 0x80:
+            running = data[i]
+            i += 1
+        i += 1 if running & 0xF0 in (0xC0, 0xD0) else 2
+    return ticks
+
+
+def _byte(token):
+    if len(token) == 2 and all(c in "0123456789abcdefABCDEF" for c in token):
+        return token
+    return token[1:] if token[0] == "R" and len(token) == 3 else "3C"
+
+
+def read(path):
+    """(mido file, [Track] of the four parts) or raises on an unreadable file."""
+    midi = mido.MidiFile(path)
+    return midi, [Track(t) for t in midi.tracks[1:]]
+
+
+def check_frame(midi, tracks, record, count_in, played, final_lengths):
+    """Findings (texts) about the file's frame; [] when it is sound. final_lengths:
+    {"Piano"/"Bass"/"Layer": lengths the table's final-chord ("0") entries may have}."""
+    problems = []
+    if midi.type != 1 or len(midi.tracks) != 5 or midi.ticks_per_beat != TPQ:
+        problems.append(f"header: format {midi.type}, {len(midi.tracks)} tracks, "
+                        f"{midi.ticks_per_beat} ticks per quarter")
+        return problems
+    names = [t.name for t in tracks]
+    if names != TRACK_NAMES:
+        problems.append(f"track names {names}")
+    layer = record["className"] == "PopBluegrass"
+    # The drums track also carries the count-in's silent bass notes (channel 2)
+    # and, for Bluegrass, the layer on channel 8.
+    allowed = [{0}, {1}, {9, 1} | ({7} if layer else set()), {6}]
+    for track, channels in zip(tracks, allowed):
+        if not track.channels <= channels:
+            problems.append(f"{track.name} uses channels {sorted(c + 1 for c in track.channels)}")
+        if track.hanging:
+            n = track.hanging[0]
+            problems.append(f"{track.name}: {len(track.hanging)} notes never released, the first "
+                            f"{n.note} at tick {n.start}")
+    bars_end = played[-1].end if played else count_in
+    stop = text_ticks(record.get("drums", {}).get("stop", BASE_STOP))
+    # Bluegrass's drums part plays the accompaniment layer by default, which ends
+    # with its own final chord instead of the stop fragment.
+    endings = final_lengths.get("Layer", {CLOSING_TICKS}) if layer else {stop}
+    # Each part writes against its own time origin, which its pickup sets: a pickup
+    # shorter than a quarter moves the part's bar lines earlier by the difference.
+    # The closing bar then lasts as long as the final-chord entry the part chose.
+    piano_shift, bass_shift = origin_shift(record, "harmony"), origin_shift(record, "bass")
+    expected = [("Piano", bars_end - piano_shift, final_lengths.get("Piano", {CLOSING_TICKS})),
+                ("Bass", bars_end - bass_shift, final_lengths.get("Bass", {CLOSING_TICKS})),
+                ("Drums", bars_end, endings), ("Click", count_in, {0})]
+    for track, (name, closing, lengths) in zip(tracks, expected):
+        # Every track closes with a one-tick end delta after its last pattern.
+        if track.length - 1 - closing not in lengths:
+            problems.append(f"{name} lasts {track.length - 1} ticks: its closing bar would start "
+                            f"at {track.length - 1 - max(lengths)}, the bars end at {closing}: "
+                            f"the part is out of line with the bars")
+    problems += check_meters(midi, played, piano_shift)
+    return problems
+
+
+def check_meters(midi, played, piano_shift):
+    """The conductor opens with the first bar's meter; every meter event of the piano
+    track falls on one of its bar lines (shifted by its origin) and lasts as long as
+    that bar; the closing bar's event is allowed."""
+    problems = []
+    if not played:
+        return problems
+    starts = {b.start - piano_shift: b for b in played}
+    closing = played[-1].end - piano_shift
+    now, first = 0, None
+    for m in midi.tracks[0]:
+        now += m.time
+        if m.type == "time_signature" and first is None:
+            first = (now, m.numerator * 4 * TPQ // m.denominator)
+    if first != (0, played[0].ticks):
+        problems.append(f"conductor meter {first}, the first bar lasts {played[0].ticks}")
+    now, closed = 0, False
+    for m in midi.tracks[1]:
+        now += m.time
+        if m.type == "time_signature" and now == closing:
+            closed = True
+            continue
+        if m.type != "time_signature":
+            continue
+        b = starts.get(now)
+        ticks = m.numerator * 4 * TPQ // m.denominator
+        if b is None:
+            problems.append(f"piano meter event at {now} is not on a bar line")
+        elif ticks != b.ticks:
+            problems.append(f"piano meter {m.numerator}/{m.denominator} at {now} in a bar of "
+                            f"{b.ticks} ticks")
+    if not closed:
+        problems.append(f"piano has no meter event where its closing bar starts ({closing})")
+    return problems
