@@ -1,0 +1,207 @@
+// Every catalogue style rendered through the audio layer: a short chart generated,
+// played into a manual mixing system with the default GM bank, and measured: the
+// mix (dry: a new system has no room reverb) is not silent, nothing sounds once
+// the last event and the release have passed, every part sounds, and each part
+// played alone (the other music channels at volume 0) is within 10 dB of the
+// others in loudness. The figures are printed per style.
+#include "audio/audio_system.h"
+#include "engine/midi_event_reader.h"
+#include "engine/midi_generator.h"
+#include "engine/settings_store.h"
+#include "styles/style_catalog.h"
+
+#include <QFile>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <vector>
+
+namespace {
+
+constexpr double kRate = 22050;
+constexpr double kTailSeconds = 3.0;     // release and decay after the last event
+constexpr double kSilentDb = -70.0;      // the last second of the tail
+constexpr double kBalanceDb = 10.0;      // loudest part minus quietest part
+constexpr double kSilentPartDb = -60.0;  // a part alone, K-weighted
+constexpr const char* kBank = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
+constexpr const char* kChart = "[T44C^7 A-7 |D-7 G7 |E-7 A7 |D-7 G7 |C6 Z";
+
+std::optional<QByteArray> generate(const styles::StyleRecord& record) {
+    engine::MemorySettingsStore settings;
+    settings.setValue("COUNT_IN_BARS", 3);  // the pickup alone: the test is about the band
+    engine::MidiGenerator generator(styles::builtinStyles(), settings);
+    model::Song song;
+    song.title = QStringLiteral("Sound");
+    song.keySignature = QStringLiteral("C");
+    song.chordProgression = QString::fromLatin1(kChart);
+    generator.setSong(song);
+    generator.setStyle(record.displayName());
+    generator.setTempo(record.defaultTempo);
+    generator.setChoruses(1);
+    generator.setRandomSeed(7);
+    return generator.generateMidiData();
+}
+
+// MIDI channels (1-16) the file's tracks use, ascending: the mixer's music channels.
+std::vector<int> usedChannels(const QByteArray& file) {
+    std::set<int> channels;
+    qsizetype at = 14;
+    while (at + 8 <= file.size()) {
+        const auto length = qFromBigEndian<quint32>(file.constData() + at + 4);
+        const auto events = engine::readMidiEvents(file.mid(at + 8, length));
+        if (events.ok()) {
+            for (const auto& e : events.value().events)
+                if (e.status < 0xF0)
+                    channels.insert(e.channel());
+        }
+        at += 8 + qsizetype(length);
+    }
+    return {channels.begin(), channels.end()};
+}
+
+double db(double rms) {
+    return rms > 0 ? 20.0 * std::log10(rms) : -200.0;
+}
+
+double rmsOf(const std::vector<float>& samples, size_t from, size_t to) {
+    double sum = 0;
+    for (size_t i = from; i < to; ++i)
+        sum += double(samples[i]) * samples[i];
+    return to > from ? std::sqrt(sum / double(to - from)) : 0.0;
+}
+
+// One biquad section, direct form I.
+struct Biquad {
+    double b0, b1, b2, a1, a2;
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    double operator()(double x) {
+        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1, x1 = x, y2 = y1, y1 = y;
+        return y;
+    }
+};
+
+// Loudness as the ear weighs it: the K-weighting of loudness metering (a +4 dB
+// shelf above about 1.7 kHz, a high-pass at 38 Hz) before the mean square, so a
+// bass line does not count louder than it sounds. Channels summed, ungated.
+double loudnessDb(const std::vector<float>& samples, size_t frames) {
+    const double pi = 3.14159265358979323846;
+    double k = std::tan(pi * 1681.974450955533 / kRate);
+    const double q1 = 0.7071752369554196, vh = std::pow(10.0, 3.999843853973347 / 20.0);
+    const double vb = std::pow(vh, 0.4996667741545416);
+    double a0 = 1.0 + k / q1 + k * k;
+    const Biquad shelf{(vh + vb * k / q1 + k * k) / a0, 2.0 * (k * k - vh) / a0,
+                       (vh - vb * k / q1 + k * k) / a0, 2.0 * (k * k - 1.0) / a0,
+                       (1.0 - k / q1 + k * k) / a0};
+    k = std::tan(pi * 38.13547087602444 / kRate);
+    const double q2 = 0.5003270373238773;
+    a0 = 1.0 + k / q2 + k * k;
+    const Biquad highPass{1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q2 + k * k) / a0};
+    double sum = 0;
+    for (int channel = 0; channel < 2; ++channel) {
+        Biquad s = shelf, h = highPass;
+        for (size_t i = 0; i < frames; ++i) {
+            const double y = h(s(samples[2 * i + size_t(channel)]));
+            sum += y * y;
+        }
+    }
+    return frames > 0 && sum > 0 ? 10.0 * std::log10(sum / double(frames)) : -200.0;
+}
+
+bool playsStandIns(const styles::StyleRecord& record) {
+    for (const auto& row : styles::patternRows(record.className))
+        if (row.provenance == u"fixture")
+            return true;
+    return false;
+}
+
+struct Render {
+    std::vector<float> samples;  // interleaved stereo
+    int64_t lengthFrames = 0;
+};
+
+// Plays the file with only the music channels of `solo` sounding (all when empty).
+Render render(const QByteArray& file, const std::vector<int>& channels, const std::set<int>& solo) {
+    auto created = audio::AudioSystem::create({audio::OutputKind::Manual, kRate, {}});
+    EXPECT_TRUE(created.ok());
+    if (!created.ok())
+        return {};
+    auto system = std::move(created).value();
+    EXPECT_TRUE(system->loadSound(file, QString::fromLatin1(kBank)).ok());
+    for (size_t i = 0; i < channels.size(); ++i) {
+        const bool on = solo.empty() || solo.count(channels[i]) > 0;
+        EXPECT_TRUE(system->setMusicChannelVolume(int(i), on ? 1.0f : 0.0f).ok());
+    }
+    system->setPaused(false);
+    Render out;
+    out.lengthFrames = system->lengthFrames();
+    const int64_t frames = out.lengthFrames + int64_t(kTailSeconds * kRate);
+    out.samples.resize(size_t(frames) * 2);
+    for (int64_t done = 0; done < frames;) {
+        const int n = int(std::min<int64_t>(512, frames - done));
+        system->render(out.samples.data() + 2 * done, n);
+        done += n;
+    }
+    return out;
+}
+
+class StyleSound : public testing::TestWithParam<styles::StyleRecord> {};
+
+TEST_P(StyleSound, SoundsBalancedAndEndsWithItsLastEvent) {
+    if (!QFile::exists(QString::fromLatin1(kBank)))
+        GTEST_SKIP() << "no GM bank at " << kBank;
+    const auto& record = GetParam();
+    const auto file = generate(record);
+    ASSERT_TRUE(file.has_value());
+    const auto channels = usedChannels(*file);
+
+    const Render mix = render(*file, channels, {});
+    const size_t end = size_t(mix.lengthFrames) * 2;
+    const double mixDb = db(rmsOf(mix.samples, 0, end));
+    const size_t tailFrom = mix.samples.size() - size_t(kRate) * 2;
+    const double tailDb = db(rmsOf(mix.samples, tailFrom, mix.samples.size()));
+    EXPECT_GT(mixDb, -50.0) << "the mix is silent";
+    EXPECT_LT(tailDb, kSilentDb) << "a note still sounds " << kTailSeconds - 1
+                                 << " s after the last event";
+
+    // Harmony (ch 1), bass (ch 2), drums (ch 10, with the Bluegrass layer on ch 8).
+    const std::vector<std::pair<const char*, std::set<int>>> parts = {
+        {"piano", {1}}, {"bass", {2}}, {"drums", {8, 10}}};
+    std::vector<double> partDb;
+    for (const auto& [name, solo] : parts) {
+        partDb.push_back(loudnessDb(render(*file, channels, solo).samples, end / 2));
+        EXPECT_GT(partDb.back(), kSilentPartDb) << name << " is silent";
+    }
+    const auto [low, high] = std::minmax_element(partDb.begin(), partDb.end());
+    const bool standIns = playsStandIns(record);
+    std::printf(
+        "%-28s mix %6.1f dB  piano %6.1f  bass %6.1f  drums %6.1f  spread %5.1f dB"
+        "  tail %6.1f dB%s\n",
+        qPrintable(record.className), mixDb, partDb[0], partDb[1], partDb[2], *high - *low, tailDb,
+        standIns ? "  (stand-in tables: balance not judged)" : "");
+    // The balance is the tables' velocities and the parts' volumes: stand-in tables
+    // make no claim to it.
+    if (!standIns) {
+        EXPECT_LE(*high - *low, kBalanceDb) << "parts out of balance";
+    }
+}
+
+std::vector<styles::StyleRecord> catalogue() {
+    std::vector<styles::StyleRecord> out;
+    for (const auto& record : styles::styleRecords())
+        if (!record.layerOnly)
+            out.push_back(record);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, StyleSound, testing::ValuesIn(catalogue()),
+                         [](const testing::TestParamInfo<styles::StyleRecord>& info) {
+                             return info.param.className.toStdString();
+                         });
+
+}  // namespace
