@@ -28,12 +28,15 @@ int runStyles(Context& context);
 int runRender(Context& context);
 int runGlyphs(Context& context);
 int runPlay(Context& context);
+int runCodes(Context& context);
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> table = {
         {"version", "", "print the program's version", &runVersion},
         {"chords", "CHORD [--guitar|--ukulele|--piano|--piano-two-hands]",
          "print the diagram choices of a chord", &runChords},
+        {"codes", "TITLE --mode 2|3|7 [--style NAME]",
+         "print a chart's chord-diagram codes and printed bar numbers as JSON", &runCodes},
         {"defaults", "get KEY | set KEY VALUE | remove KEY | dump [--json]",
          "read and change the stored settings", &runDefaults},
         {"import", "LINK|FILE.zvb|PAGE.html|-",

@@ -26,12 +26,12 @@ private:
     std::optional<foundation::Error>& m_last;
 };
 
-QMutex& generationLock() {
+}  // namespace
+
+QMutex& MidiGenerator::generationLock() {
     static QMutex mutex;
     return mutex;
 }
-
-}  // namespace
 
 MidiGenerator::MidiGenerator(const StyleRegistry& styles, SettingsStore& settings,
                              model::ErrorSink* errors)
@@ -53,6 +53,9 @@ void MidiGenerator::setSong(const model::Song& song) {
     m_loopStartMeasureNumber = 0;
     m_loopEndMeasureNumber = 0;
     m_startingMeasureNumber = 0;
+    QMutexLocker lock(&m_diagramLock);
+    m_chordCodes.clear();
+    m_printedBarNumbers.clear();
 }
 
 void MidiGenerator::setSectionBars(int introEnd, int outroStart, int coda, int stop) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/beats_table.h"
+#include "engine/chord_codes.h"
 #include "engine/settings_store.h"
 #include "engine/style_registry.h"
 #include "engine/zorvi_pro_style.h"
@@ -16,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <optional>
 
 namespace engine {
@@ -83,6 +85,7 @@ public:
     int loopTimes() const { return m_loopTimes; }
     void setPracticeTempo(int bpmPerChorus) { m_practiceTempo = bpmPerChorus; }
     void setPracticeKeys(int semitonesPerChorus) { m_practiceKeys = semitonesPerChorus; }
+    int practiceKeys() const { return m_practiceKeys; }
     void setKeySignatureDifferenceForPractice(int s) { m_keySignatureDifferenceForPractice = s; }
     int keySignatureDifferenceForPractice() const { return m_keySignatureDifferenceForPractice; }
     // Seeds the pattern and voicing choices (tests, benchmarks); by default the
@@ -107,6 +110,26 @@ public:
     // The pipeline; with chordFont no message is shown and no drums or bass written.
     std::optional<QByteArray> generateMidiDataForChordFont(bool chordFont);
 
+    // Chord-diagram displays. Both generations hold the generator's lock, run the
+    // pipeline without a message and leave the playback settings as they were.
+    // The bar list of the chord-diagram strips (two choruses), posted with
+    // "SONG_BARS_ARRAY_NOTIFICATION" on the calling thread; false without bars.
+    bool generateSongMeasuresArrayForChordDiagrams();
+    // Rebuilds chordCodesArray for display mode 2 (guitar), 3 (piano) or any other
+    // (ukulele): one code per drawn chord in chart order, in the key of the chorus
+    // playing in practice mode. Returns the new codes.
+    QStringList generateChordCodesForFont(int font);
+    QStringList chordCodesArray() const;
+    // Empties the codes, except while a code generation runs.
+    void resetChordCodesArray();
+    bool isGeneratingChordCodes() const { return m_generatingChordCodes; }
+    // The printed bar number of a bar counter from 0 (the first counter at the same
+    // place of the chart), shifted by the loop start while a loop is set.
+    int primitiveMeasureNumberForBarCounter(int barCounter) const;
+    // The song's stored diagram choices (the library's per-song settings); unset, every
+    // chord takes its default diagram.
+    void setStoredDiagramChoice(StoredDiagramChoice choice) { m_storedDiagramChoice = choice; }
+
     // The passes, public so that each can be exercised on its own.
     // Bar list of the performance; rewrites `startingBar` (from 1) when it lies in
     // the outro. Fails with the key of the reason.
@@ -128,7 +151,9 @@ private:
     friend class HarmonyPass;
     friend class BassLines;
 
+    static QMutex& generationLock();
     void report(const foundation::Error& error, bool chordFont);
+    void calculatePrimitiveMeasureNumbers();
     QString meterOfBar(int startingBar) const;
     PerformanceBar transposedBar(const PerformanceBar& bar, int semitones);
     int newIdentity() { return m_nextIdentity++; }
@@ -177,6 +202,14 @@ private:
     QList<MeasureMark> m_chordFontMarks;
     QStringList m_countInMarks;
     std::optional<foundation::Error> m_lastError;
+
+    // Chord-diagram codes and printed bar numbers: read from other threads while a
+    // code generation runs, so guarded by their own lock.
+    mutable QMutex m_diagramLock;
+    QStringList m_chordCodes;
+    PrintedBarNumbers m_printedBarNumbers;
+    std::atomic<bool> m_generatingChordCodes{false};
+    StoredDiagramChoice m_storedDiagramChoice;
 };
 
 }  // namespace engine

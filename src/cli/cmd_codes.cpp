@@ -1,0 +1,76 @@
+#include "cli/cli.h"
+#include "cli/library_access.h"
+#include "engine/midi_generator.h"
+#include "engine/settings_store.h"
+#include "foundation/defaults.h"
+#include "library/song_book.h"
+#include "styles/style_catalog.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace cli {
+
+namespace {
+
+const Command& codesCommand() {
+    for (const Command& command : commands()) {
+        if (QLatin1String(command.name) == QLatin1String("codes"))
+            return command;
+    }
+    return commands().front();
+}
+
+QString styleDisplayName(const QString& name) {
+    for (const auto& record : styles::styleRecords()) {
+        if (!record.layerOnly && (record.displayName() == name || record.className == name))
+            return record.displayName();
+    }
+    return name;
+}
+
+}  // namespace
+
+// Prints {"codes": [...], "printedBarNumbers": [...]}: the chart's chord-diagram codes
+// in chart order and, for every bar counter of the diagrams' bar list, its printed bar
+// number (the counter of the first bar at the same place of the chart).
+int runCodes(Context& context) {
+    QStringList args = context.args;
+    bool ok = true;
+    const auto mode = takeOption(args, QStringLiteral("--mode"), ok);
+    const auto style = takeOption(args, QStringLiteral("--style"), ok);
+    if (!ok || !mode || args.size() != 1 || args.first().startsWith(u'-'))
+        return usageError(codesCommand(), context);
+    const int font = mode->toInt(&ok);
+    if (!ok || (font != 2 && font != 3 && font != 7))
+        return usageError(codesCommand(), context);
+    const auto song = openLibrary().song(args.first());
+    if (!song) {
+        return failure(context, QStringLiteral("CLI_SONG_NOT_FOUND"),
+                       QStringLiteral("no song titled \"%1\" in the library").arg(args.first()));
+    }
+    // The generator runs on a store of its own: a code pass must not write the user's
+    // settings; it reads only the piano-hands choice.
+    engine::MemorySettingsStore settings;
+    const QString twoHands = QStringLiteral("PLAYER_PIANO_CHORDS_TWO_HANDS");
+    settings.setValue(twoHands, foundation::Defaults::standardDefaults().boolForKey(twoHands));
+    engine::MidiGenerator generator(styles::builtinStyles(), settings);
+    generator.setSong(*song);
+    generator.setStyle(styleDisplayName(style.value_or(QStringLiteral("Jazz-Medium Swing"))));
+    generator.setTempo(120);
+    generator.setChoruses(1);
+
+    QJsonArray codes;
+    for (const QString& code : generator.generateChordCodesForFont(font))
+        codes.append(code);
+    QJsonArray printed;
+    for (qsizetype counter = 0; counter < generator.wholeSongBarsArray().size(); ++counter)
+        printed.append(generator.primitiveMeasureNumberForBarCounter(static_cast<int>(counter)));
+    const QJsonObject result{{QStringLiteral("codes"), codes},
+                             {QStringLiteral("printedBarNumbers"), printed}};
+    context.out << QJsonDocument(result).toJson(QJsonDocument::Indented);
+    return kExitOk;
+}
+
+}  // namespace cli
