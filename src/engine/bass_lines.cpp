@@ -4,9 +4,20 @@
 #include "foundation/localization.h"
 #include "model/keys.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace engine {
+
+namespace {
+
+bool isHexByte(QStringView token) {
+    auto hex = [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+    };
+    return hex(token[0]) && hex(token[1]);
+}
+
+}  // namespace
 
 QString BassLines::genericBassQuality(const QString& quality, const PatternTable& groups) {
     // Several groups never list one quality in the tables we ship; the first group
@@ -20,35 +31,45 @@ QString BassLines::genericBassQuality(const QString& quality, const PatternTable
     return quality;
 }
 
-QString BassLines::transposeBassBytes(const QString& line, const QString& root) const {
-    if (line.isEmpty() || root.isEmpty())
-        return {};
+int BassLines::shiftFor(const QString& root) const {
+    if (root == m_cachedRoot)
+        return m_cachedShift;
     const QString& key = m_gen.m_song.keySignature;
     int value = model::integerValueOfNoteName(root, key);
     if (model::isMinorKey(key))
         value = value < 3 ? value + 9 : value - 3;
-    int shift = value > 6 ? value - 12 : value;
-    const QStringList tokens = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (int attempt = 0; attempt < 11; ++attempt) {
-        QString out;
-        out.reserve(line.size());
-        bool tooLow = false;
-        for (const QString& token : tokens) {
-            if (token.startsWith(QLatin1Char('R'))) {
-                const int note = convertHexToInt(QStringView(token).mid(1)) + shift;
-                if (note < m_gen.m_bassLowerLimit)
-                    tooLow = true;
-                out += QString::number(std::clamp(note, 0, 127), 16);
-            } else {
-                out += token;
-            }
-            out += QLatin1Char(' ');
-        }
-        if (!tooLow)
-            return out;
-        shift += 12;
+    m_cachedRoot = root;
+    m_cachedShift = value > 6 ? value - 12 : value;
+    return m_cachedShift;
+}
+
+bool BassLines::appendTransposed(QByteArray& track, QStringView line, const QString& root) const {
+    if (line.isEmpty() || root.isEmpty())
+        return false;
+    // The lowest "Rxx" note decides the octave: the line moves up by octaves until
+    // every note lies at or above the instrument's lowest note.
+    int lowest = 128;
+    for (const QStringView token : line.tokenize(u' ', Qt::SkipEmptyParts)) {
+        if (token.startsWith(u'R'))
+            lowest = std::min(lowest, convertHexToInt(token.mid(1)));
     }
-    return {};
+    int shift = shiftFor(root);
+    int attempts = 0;
+    while (lowest < 128 && lowest + shift < m_gen.m_bassLowerLimit && ++attempts < 11)
+        shift += 12;
+    if (lowest < 128 && lowest + shift < m_gen.m_bassLowerLimit)
+        return false;
+    for (const QStringView token : line.tokenize(u' ', Qt::SkipEmptyParts)) {
+        if (token.startsWith(u'R')) {
+            const int note = std::clamp(convertHexToInt(token.mid(1)) + shift, 0, 127);
+            track.append(static_cast<char>(note));
+        } else if (token.size() == 2 && isHexByte(token)) {
+            track.append(static_cast<char>(convertHexToInt(token)));
+        } else {
+            appendDataBytes(track, token);
+        }
+    }
+    return true;
 }
 
 QStringList BassLines::linesFor(const QString& prefix, const QString& code, const QString& group,
@@ -112,16 +133,19 @@ foundation::Status BassLines::append(QByteArray& track, const model::Chord& chor
             foundation::trFormat("PLAYER_MISSING_BASS_LINE_ERROR", styleName, key));
     }
     qsizetype index = 0;
-    const QString lower = styleName.toLower();
-    if (lower.contains(QLatin1String("cha cha cha")) ||
-        lower.contains(QLatin1String("son montuno"))) {
+    if (styleName.contains(QLatin1String("cha cha cha"), Qt::CaseInsensitive) ||
+        styleName.contains(QLatin1String("son montuno"), Qt::CaseInsensitive)) {
         const bool firstBar = m_gen.m_currentBarIsFirst;
         if (!firstBar && lines.size() > 1)
             index = 1 + m_gen.random() % (lines.size() - 1);
     } else {
         index = m_gen.random() % lines.size();
     }
-    appendDataBytes(track, transposeBassBytes(lines[index], root));
+    if (!appendTransposed(track, lines[index], root)) {
+        return foundation::makeError(
+            QStringLiteral("PLAYER_MISSING_BASS_LINE_ERROR"),
+            foundation::trFormat("PLAYER_MISSING_BASS_LINE_ERROR", styleName, key));
+    }
     return foundation::Status::success();
 }
 

@@ -16,9 +16,9 @@ public:
 
     // The group whose list holds the quality; the quality itself when none does.
     static QString genericBassQuality(const QString& quality, const PatternTable& groups);
-    // A line written for C moved to `root` within the bass register; empty when
-    // either text is empty.
-    QString transposeBassBytes(const QString& line, const QString& root) const;
+    // Appends the bytes of a line written for C, moved to `root` within the bass
+    // register; false (nothing appended) when either text is empty or no octave fits.
+    bool appendTransposed(QByteArray& track, QStringView line, const QString& root) const;
 
 private:
     QStringList linesFor(const QString& prefix, const QString& code, const QString& group,
@@ -26,7 +26,12 @@ private:
 
     MidiGenerator& m_gen;
     ZorviProStyle& m_style;
+    // Semitones (-5..6) from C to a root, in the song's key; the last answer is kept.
+    int shiftFor(const QString& root) const;
+
     QHash<QString, QString> m_groupOfQuality;  // filled on first use
+    mutable QString m_cachedRoot;
+    mutable int m_cachedShift = 0;
 };
 
 }  // namespace engine

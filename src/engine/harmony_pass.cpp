@@ -72,22 +72,25 @@ const Voicing* HarmonyPass::chooseVoicing(const QVector<Voicing>& voicings, cons
 
 QString HarmonyPass::fill(const QString& pattern, const Voicing& voicing, const QString& root,
                           QChar letter) const {
-    // One pass over the text: "m1".."m5" (either case) become the voicing's notes.
+    // "m1".."m5" (either case) become the voicing's notes as two hex digits, in place:
+    // a placeholder is as long as the byte it stands for.
+    static constexpr char kHex[] = "0123456789ABCDEF";
     const int rootValue = rootValueOf(root);
     const QChar upper = letter.toUpper();
-    QString out;
-    out.reserve(pattern.size());
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
+    QString out = pattern;
+    QChar* text = nullptr;
+    for (qsizetype i = 0; i + 1 < pattern.size(); ++i) {
         const QChar c = pattern[i];
-        if ((c == letter || c == upper) && i + 1 < pattern.size() && pattern[i + 1] >= u'1' &&
-            pattern[i + 1] <= u'5') {
-            const int index = std::min(pattern[i + 1].unicode() - '0', voicing.noteCount) - 1;
-            const int note = voicing.notes[static_cast<size_t>(std::max(index, 0))] + rootValue;
-            out += QString::number(std::clamp(note, 0, 127), 16);
-            ++i;
-        } else {
-            out += c;
-        }
+        if ((c != letter && c != upper) || pattern[i + 1] < u'1' || pattern[i + 1] > u'5')
+            continue;
+        if (text == nullptr)
+            text = out.data();
+        const int index = std::min(pattern[i + 1].unicode() - '0', voicing.noteCount) - 1;
+        const int note =
+            std::clamp(voicing.notes[static_cast<size_t>(std::max(index, 0))] + rootValue, 0, 127);
+        text[i] = QLatin1Char(kHex[note >> 4]);
+        text[i + 1] = QLatin1Char(kHex[note & 0xF]);
+        ++i;
     }
     return out;
 }
