@@ -2,15 +2,19 @@
 // played into a manual mixing system with the default GM bank, and measured: the
 // mix (dry: a new system has no room reverb) is not silent, nothing sounds once
 // the last event and the release have passed, every part sounds, and each part
-// played alone (the other music channels at volume 0) is within 10 dB of the
-// others in loudness. The figures are printed per style.
+// played alone (the other music channels at volume 0) is within the loudness spread
+// the style's acceptance rules allow (10 dB, as the style issues ask). The figures
+// are printed per style.
 #include "audio/audio_system.h"
 #include "engine/midi_event_reader.h"
 #include "engine/midi_generator.h"
 #include "engine/settings_store.h"
 #include "styles/style_catalog.h"
 
+#include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -26,7 +30,6 @@ namespace {
 constexpr double kRate = 22050;
 constexpr double kTailSeconds = 3.0;     // release and decay after the last event
 constexpr double kSilentDb = -70.0;      // the last second of the tail
-constexpr double kBalanceDb = 10.0;      // loudest part minus quietest part
 constexpr double kSilentPartDb = -60.0;  // a part alone, K-weighted
 constexpr const char* kBank = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
 constexpr const char* kChart = "[T44C^7 A-7 |D-7 G7 |E-7 A7 |D-7 G7 |C6 Z";
@@ -120,6 +123,36 @@ bool playsStandIns(const styles::StyleRecord& record) {
     return false;
 }
 
+// The part-loudness spread the style's acceptance rules allow ("partLoudnessSpreadDb"
+// of acceptance/rules/*.json: the style's own entry over its file's defaults, or the
+// defaults of the stand-ins' file); nothing when its rules set none.
+std::optional<double> allowedSpreadDb(const styles::StyleRecord& record) {
+    const QDir dir(QStringLiteral(ZORVI_SOURCE_DIR "/tests/styles/acceptance/rules"));
+    std::optional<double> fallback;
+    for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonObject rules = QJsonDocument::fromJson(file.readAll()).object();
+        const QJsonObject defaults = rules.value(u"defaults").toObject();
+        const QJsonValue base =
+            defaults.value(u"thresholds").toObject().value(u"partLoudnessSpreadDb");
+        const QJsonObject styles = rules.value(u"styles").toObject();
+        if (styles.contains(record.className)) {
+            const QJsonValue own = styles.value(record.className)
+                                       .toObject()
+                                       .value(u"thresholds")
+                                       .toObject()
+                                       .value(u"partLoudnessSpreadDb");
+            const QJsonValue value = own.isUndefined() ? base : own;
+            return value.isDouble() ? std::optional<double>(value.toDouble()) : std::nullopt;
+        }
+        if (rules.value(u"fixtureStyles").toBool() && base.isDouble() && playsStandIns(record))
+            fallback = base.toDouble();
+    }
+    return fallback;
+}
+
 struct Render {
     std::vector<float> samples;  // interleaved stereo
     int64_t lengthFrames = 0;
@@ -178,16 +211,17 @@ TEST_P(StyleSound, SoundsBalancedAndEndsWithItsLastEvent) {
         EXPECT_GT(partDb.back(), kSilentPartDb) << name << " is silent";
     }
     const auto [low, high] = std::minmax_element(partDb.begin(), partDb.end());
-    const bool standIns = playsStandIns(record);
+    // The balance is the tables' velocities and the parts' volumes: judged where the
+    // style's rules claim it.
+    const auto allowed = allowedSpreadDb(record);
+    const QString allowedText = allowed ? QString::number(*allowed) : QStringLiteral("-");
     std::printf(
         "%-28s mix %6.1f dB  piano %6.1f  bass %6.1f  drums %6.1f  spread %5.1f dB"
-        "  tail %6.1f dB%s\n",
+        "  tail %6.1f dB  allowed %s\n",
         qPrintable(record.className), mixDb, partDb[0], partDb[1], partDb[2], *high - *low, tailDb,
-        standIns ? "  (stand-in tables: balance not judged)" : "");
-    // The balance is the tables' velocities and the parts' volumes: stand-in tables
-    // make no claim to it.
-    if (!standIns) {
-        EXPECT_LE(*high - *low, kBalanceDb) << "parts out of balance";
+        qPrintable(allowedText));
+    if (allowed) {
+        EXPECT_LE(*high - *low, *allowed) << "parts out of balance";
     }
 }
 

@@ -3,7 +3,8 @@ rules/README.md) and gives each style its merged rule."""
 import json
 import os
 
-THRESHOLDS = ("rootShare", "approachShare", "drumFigureShare", "identicalAlternatives")
+THRESHOLDS = ("rootShare", "approachShare", "drumFigureShare", "identicalAlternatives",
+              "partLoudnessSpreadDb")
 
 
 class RulesError(Exception):
