@@ -14,7 +14,7 @@ namespace {
 // key of the chorus that plays in practice mode) and puts back however it ends.
 class SavedPlaybackSettings {
 public:
-    SavedPlaybackSettings(MidiGenerator& generator)
+    explicit SavedPlaybackSettings(MidiGenerator& generator)
         : m_generator(generator),
           m_choruses(generator.choruses()),
           m_loopTimes(generator.loopTimes()),
