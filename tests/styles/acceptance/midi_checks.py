@@ -114,23 +114,28 @@ def check_frame(midi, tracks, record, count_in, played, final_lengths):
     # shorter than a quarter moves the part's bar lines earlier by the difference.
     # The closing bar then lasts as long as the final-chord entry the part chose.
     piano_shift, bass_shift = origin_shift(record, "harmony"), origin_shift(record, "bass")
+    # A Latin-swing style's two comping sets stand on grids 80 ticks apart, so the
+    # piano's bar lines may sit that far either side of the chart's.
+    latin_swing = record.get("name", "").endswith(("Latin/Swing", "Swing Two/Four"))
+    grid_shifts = (80, -80) if latin_swing else ()
     expected = [("Piano", bars_end - piano_shift, final_lengths.get("Piano", {CLOSING_TICKS})),
                 ("Bass", bars_end - bass_shift, final_lengths.get("Bass", {CLOSING_TICKS})),
                 ("Drums", bars_end, endings), ("Click", count_in, {0})]
     for track, (name, closing, lengths) in zip(tracks, expected):
         # Every track closes with a one-tick end delta after its last pattern.
-        if track.length - 1 - closing not in lengths:
+        shifts = (0, *grid_shifts) if name == "Piano" else (0,)
+        if all(track.length - 1 - closing - shift not in lengths for shift in shifts):
             problems.append(f"{name} lasts {track.length - 1} ticks: its closing bar would start "
                             f"at {track.length - 1 - max(lengths)}, the bars end at {closing}: "
                             f"the part is out of line with the bars")
-    problems += check_meters(midi, played, piano_shift)
+    problems += check_meters(midi, played, piano_shift, grid_shifts)
     return problems
 
 
-def check_meters(midi, played, piano_shift):
+def check_meters(midi, played, piano_shift, grid_shifts=()):
     """The conductor opens with the first bar's meter; every meter event of the piano
-    track falls on one of its bar lines (shifted by its origin) and lasts as long as
-    that bar; the closing bar's event is allowed."""
+    track falls on one of its bar lines (shifted by its origin, or by one of
+    grid_shifts) and lasts as long as that bar; the closing bar's event is allowed."""
     problems = []
     if not played:
         return problems
@@ -146,12 +151,14 @@ def check_meters(midi, played, piano_shift):
     now, closed = 0, False
     for m in midi.tracks[1]:
         now += m.time
-        if m.type == "time_signature" and now == closing:
+        if m.type == "time_signature" and now - closing in (0, *grid_shifts):
             closed = True
             continue
         if m.type != "time_signature":
             continue
         b = starts.get(now)
+        for shift in grid_shifts:
+            b = b or starts.get(now - shift)
         ticks = m.numerator * 4 * TPQ // m.denominator
         if b is None:
             problems.append(f"piano meter event at {now} is not on a bar line")
