@@ -1,7 +1,5 @@
 #include "audio/aac_converter.h"
 
-#include <sndfile.h>
-
 #include <QCoreApplication>
 #include <QFile>
 #include <QThread>
@@ -17,6 +15,9 @@ extern "C" {
 #include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 }
+
+#include "audio/detail/ffmpeg_calls.h"
+#include "audio/detail/sndfile_calls.h"
 
 namespace audio {
 namespace {
@@ -184,6 +185,10 @@ foundation::Status convertWavToAac(const QString& wavPath, const QString& m4aPat
     const QCoreApplication* app = QCoreApplication::instance();
     if (app && QThread::currentThread() == app->thread())
         return foundation::makeError("audio.error.converter_main_thread", m4aPath);
+    for (const foundation::Status& loaded :
+         {audio::detail::loadSndFile(), audio::detail::loadFFmpeg()})
+        if (!loaded.ok())
+            return loaded;
     // FFmpeg's own chatter (encoder statistics) stays off the program's streams.
     av_log_set_level(AV_LOG_ERROR);
     foundation::Status status;

@@ -1,6 +1,6 @@
 #include "audio/audio_recorder.h"
 
-#include <portaudio.h>
+#include "audio/detail/portaudio_calls.h"
 
 namespace audio {
 namespace {
@@ -22,6 +22,8 @@ public:
     ~DeviceMicrophone() override { stop(); }
 
     foundation::Status start(AudioRecorder& recorder) override {
+        if (foundation::Status loaded = detail::loadPortAudio(); !loaded.ok())
+            return loaded;
         if (Pa_Initialize() != paNoError)
             return noInput("PortAudio did not start");
         m_initialized = true;

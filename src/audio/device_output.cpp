@@ -2,7 +2,7 @@
 
 #include "audio/mix_engine.h"
 
-#include <portaudio.h>
+#include "audio/detail/portaudio_calls.h"
 
 namespace audio {
 namespace {
@@ -37,6 +37,8 @@ struct DeviceOutput::Impl {
 
 foundation::Result<std::unique_ptr<DeviceOutput>> DeviceOutput::open(MixEngine& engine,
                                                                      int bufferFrames) {
+    if (foundation::Status loaded = detail::loadPortAudio(); !loaded.ok())
+        return loaded.error();
     auto impl = std::make_unique<Impl>();
     if (PaError e = Pa_Initialize(); e != paNoError)
         return noDevice(Pa_GetErrorText(e));

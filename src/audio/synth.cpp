@@ -2,7 +2,7 @@
 
 #include "audio/gm_map.h"
 
-#include <fluidsynth.h>
+#include "audio/detail/fluidsynth_calls.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -52,6 +52,8 @@ void silenceFluidLogging() {
 
 foundation::Result<std::unique_ptr<Synth>> Synth::create(const QString& bankPath,
                                                          double sampleRate) {
+    if (foundation::Status loaded = detail::loadFluidSynth(); !loaded.ok())
+        return loaded.error();
     silenceFluidLogging();
     if (!QFileInfo(bankPath).isFile())
         return foundation::makeError("audio.error.bank_unreadable", bankPath);

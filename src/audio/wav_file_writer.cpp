@@ -3,7 +3,7 @@
 #include "audio/mix_engine.h"
 #include "audio/pcm.h"
 
-#include <sndfile.h>
+#include "audio/detail/sndfile_calls.h"
 
 #include <QFile>
 
@@ -56,6 +56,8 @@ struct WavFileWriter::Impl {
 
 foundation::Result<std::unique_ptr<WavFileWriter>> WavFileWriter::open(const QString& path,
                                                                        MixEngine& engine) {
+    if (foundation::Status loaded = detail::loadSndFile(); !loaded.ok())
+        return loaded.error();
     auto impl = std::make_unique<Impl>();
     impl->path = path;
     impl->engine = &engine;
