@@ -1,7 +1,8 @@
 #include "engine/voicings.h"
 
 #include <QFile>
-#include <QTextStream>
+
+#include <span>
 
 namespace engine {
 
@@ -10,21 +11,27 @@ namespace {
 constexpr const char* kNoteNames[12] = {"CC", "Db", "DD", "Eb", "EE", "FF",
                                         "F#", "GG", "Ab", "AA", "Bb", "BB"};
 
-// Base table rows: "key<TAB>provenance<TAB>voicing", in table order.
+// Base table rows: "key<TAB>provenance<TAB>voicing", in table order. Read whole
+// and cut into views: the tables are parsed at every start.
 QHash<QString, QStringList> readBaseTable(const QString& name) {
     QHash<QString, QStringList> table;
     QFile file(QStringLiteral(":/engine/voicings/%1.tsv").arg(name));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly))
         return table;
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+    const QString text = QString::fromUtf8(file.readAll());
+    for (QStringView line : QStringView(text).tokenize(u'\n', Qt::SkipEmptyParts)) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (line.isEmpty() || line.startsWith(u'#'))
             continue;
-        const QStringList fields = line.split(QLatin1Char('\t'));
-        if (fields.size() < 3)
+        const qsizetype keyEnd = line.indexOf(u'\t');
+        const qsizetype provenanceEnd = keyEnd < 0 ? -1 : line.indexOf(u'\t', keyEnd + 1);
+        if (provenanceEnd < 0)
             continue;
-        table[fields[0]].append(fields[2]);
+        const qsizetype voicingEnd = line.indexOf(u'\t', provenanceEnd + 1);
+        const QStringView voicing = line.sliced(provenanceEnd + 1)
+                                        .left(voicingEnd < 0 ? -1 : voicingEnd - provenanceEnd - 1);
+        table[line.left(keyEnd).toString()].append(voicing.toString());
     }
     return table;
 }
@@ -52,13 +59,43 @@ QHash<QString, QStringList> spread(const QHash<QString, QStringList>& table, boo
     return out;
 }
 
-VoicingTable parsed(const QHash<QString, QStringList>& table) {
+// The octave steps of the spread, lowest first: piano two down to two up, guitar
+// one down to two up. Only notes written in octaves 3 to 5 move, as the text
+// spread (replacing those digits) moves them.
+constexpr int kPianoSteps[] = {-2, -1, 0, 1, 2};
+constexpr int kGuitarSteps[] = {-1, 0, 1, 2};
+
+Voicing shifted(const Voicing& base, int step) {
+    Voicing v = base;
+    if (step == 0)
+        return v;
+    for (QChar& c : v.text) {
+        if (c >= u'3' && c <= u'5')
+            c = QChar(c.unicode() + step);
+    }
+    for (int i = 0; i < v.noteCount; ++i) {
+        int& note = v.notes[static_cast<size_t>(i)];
+        const int octave = note / 12;
+        if (note >= 0 && octave >= 3 && octave <= 5)
+            note += 12 * step;
+    }
+    return v;
+}
+
+// The spread table parsed straight into numbers: each base voicing is parsed
+// once and shifted, in the order spread() writes its texts.
+VoicingTable spreadParsed(const QHash<QString, QStringList>& table, bool piano) {
     VoicingTable out;
+    const std::span<const int> steps =
+        piano ? std::span<const int>(kPianoSteps) : std::span<const int>(kGuitarSteps);
     for (auto it = table.constBegin(); it != table.constEnd(); ++it) {
         QVector<Voicing> list;
-        list.reserve(it.value().size());
-        for (const QString& text : it.value())
-            list.append(Voicings::parse(text));
+        list.reserve(it.value().size() * qsizetype(steps.size()));
+        for (const QString& text : it.value()) {
+            const Voicing base = Voicings::parse(text);
+            for (const int step : steps)
+                list.append(shifted(base, step));
+        }
         out.insert(it.key(), list);
     }
     return out;
@@ -102,26 +139,22 @@ QHash<QString, QStringList> Voicings::extrapolateGuitarVoicingsToAllOctaves(
 }
 
 const VoicingTable& Voicings::pianoVoicings() {
-    static const VoicingTable table =
-        parsed(extrapolatePianoVoicingsToAllOctaves(readBaseTable("piano")));
+    static const VoicingTable table = spreadParsed(readBaseTable("piano"), true);
     return table;
 }
 
 const VoicingTable& Voicings::embellishedPianoVoicings() {
-    static const VoicingTable table =
-        parsed(extrapolatePianoVoicingsToAllOctaves(readBaseTable("embellishedPiano")));
+    static const VoicingTable table = spreadParsed(readBaseTable("embellishedPiano"), true);
     return table;
 }
 
 const VoicingTable& Voicings::guitarVoicings() {
-    static const VoicingTable table =
-        parsed(extrapolateGuitarVoicingsToAllOctaves(readBaseTable("guitar")));
+    static const VoicingTable table = spreadParsed(readBaseTable("guitar"), false);
     return table;
 }
 
 const VoicingTable& Voicings::embellishedGuitarVoicings() {
-    static const VoicingTable table =
-        parsed(extrapolateGuitarVoicingsToAllOctaves(readBaseTable("embellishedGuitar")));
+    static const VoicingTable table = spreadParsed(readBaseTable("embellishedGuitar"), false);
     return table;
 }
 

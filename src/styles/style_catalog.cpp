@@ -6,7 +6,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTextStream>
+
+#include <array>
 
 namespace styles {
 
@@ -116,17 +117,25 @@ const StyleRecord* findStyleRecord(const QString& className) {
 QVector<PatternRow> patternRows(const QString& className) {
     QVector<PatternRow> rows;
     QFile file(QStringLiteral(":/styles/tables/%1.tsv").arg(className));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly))
         return rows;
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+    // Read whole and cut into views: a style's tables are parsed at every start.
+    const QString text = QString::fromUtf8(file.readAll());
+    for (QStringView line : QStringView(text).tokenize(u'\n', Qt::SkipEmptyParts)) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (line.isEmpty() || line.startsWith(u'#'))
             continue;
-        const QStringList f = line.split(QLatin1Char('\t'));
-        if (f.size() < 4)
+        std::array<QStringView, 4> f;
+        qsizetype count = 0;
+        for (const QStringView field : line.tokenize(u'\t')) {
+            if (count == qsizetype(f.size()))
+                break;
+            f[size_t(count++)] = field;
+        }
+        if (count < qsizetype(f.size()))
             continue;
-        rows.append({f[0], f[1], f[2], f[3]});
+        rows.append({f[0].toString(), f[1].toString(), f[2].toString(), f[3].toString()});
     }
     return rows;
 }

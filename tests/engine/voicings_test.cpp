@@ -159,3 +159,34 @@ TEST(Voicings, OctaveSpreading) {
 }
 
 }  // namespace
+
+// The tables the generator reads are spread by number; they must hold exactly what
+// spreading the texts and parsing them gives.
+TEST(Voicings, ParsedTablesEqualTheSpreadTexts) {
+    struct Case {
+        const char* name;
+        const engine::VoicingTable& table;
+        bool piano;
+    };
+    const Case cases[] = {
+        {"piano", engine::Voicings::pianoVoicings(), true},
+        {"embellishedPiano", engine::Voicings::embellishedPianoVoicings(), true},
+        {"guitar", engine::Voicings::guitarVoicings(), false},
+        {"embellishedGuitar", engine::Voicings::embellishedGuitarVoicings(), false}};
+    for (const Case& c : cases) {
+        const auto base = engine::Voicings::baseTable(c.name);
+        const auto texts = c.piano ? engine::Voicings::extrapolatePianoVoicingsToAllOctaves(base)
+                                   : engine::Voicings::extrapolateGuitarVoicingsToAllOctaves(base);
+        ASSERT_EQ(c.table.size(), texts.size()) << c.name;
+        for (auto it = texts.constBegin(); it != texts.constEnd(); ++it) {
+            const QVector<engine::Voicing>& parsed = c.table[it.key()];
+            ASSERT_EQ(parsed.size(), it.value().size()) << c.name << " " << it.key().toStdString();
+            for (qsizetype i = 0; i < parsed.size(); ++i) {
+                const engine::Voicing expected = engine::Voicings::parse(it.value()[i]);
+                EXPECT_EQ(parsed[i].text, expected.text);
+                EXPECT_EQ(parsed[i].notes, expected.notes) << expected.text.toStdString();
+                EXPECT_EQ(parsed[i].noteCount, expected.noteCount);
+            }
+        }
+    }
+}
