@@ -1,14 +1,24 @@
 #pragma once
 
 #include "gfx/color.h"
+#include "ui/kit/icon_images.h"
+#include "ui/kit/icons/instrument_icons.h"
+#include "ui/kit/icons/library_icons.h"
+#include "ui/kit/icons/player_icons.h"
+#include "ui/kit/icons/transport_icons.h"
 #include "ui/kit/pc_gradient.h"
 
 namespace ui::kit {
 
 // The named palette every screen and icon takes its colours from. Built once, at the
 // first call of any getter, from any thread; each getter then returns the same shared
-// value for the life of the process.
-class StyleKitIOS {
+// value for the life of the process. The icon drawers and their image getters are
+// reached through it too (StyleKitIOS::drawPlayIcon, StyleKitIOS::imageOfPlayIcon).
+class StyleKitIOS : public InstrumentIcons,
+                    public PlayerIcons,
+                    public LibraryIcons,
+                    public TransportIcons,
+                    public IconImages {
 public:
     static const gfx::Color& foregroundColor();
     static const gfx::Color& foregroundDarkColor();
