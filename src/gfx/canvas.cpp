@@ -1,5 +1,7 @@
 #include "gfx/canvas.h"
 
+#include <algorithm>
+
 namespace gfx {
 
 Canvas::~Canvas() = default;
@@ -12,7 +14,8 @@ void Canvas::save() {
 }
 
 void Canvas::restore() {
-    if (m_stack.empty()) {
+    const std::size_t floor = m_layerDepths.empty() ? 0 : m_layerDepths.back();
+    if (m_stack.size() <= floor) {
         return;
     }
     m_state = m_stack.back();
@@ -60,6 +63,21 @@ void Canvas::setBlendMode(BlendMode mode) {
     didChangeState(StateOp::Blend, args, 1);
 }
 
+void Canvas::setShadow(Size offset, double blurRadius, const Color& color) {
+    m_state.shadow =
+        Shadow{offset, std::isfinite(blurRadius) ? std::max(blurRadius, 0.0) : 0.0, color};
+    const double args[] = {offset.width, offset.height, m_state.shadow.blurRadius,
+                           color.red,    color.green,   color.blue,
+                           color.alpha};
+    didChangeState(StateOp::Shadow, args, 7);
+}
+
+void Canvas::setAlpha(double alpha) {
+    m_state.alpha = std::isfinite(alpha) ? std::clamp(alpha, 0.0, 1.0) : 1.0;
+    const double args[] = {m_state.alpha};
+    didChangeState(StateOp::Alpha, args, 1);
+}
+
 void Canvas::fillPath(const Path& path, FillRule rule) {
     if (path.isEmpty()) {
         return;
@@ -90,6 +108,56 @@ void Canvas::drawImage(const Image& image, const Rect& dest) {
         return;
     }
     doDrawImage(image, dest);
+}
+
+namespace {
+
+bool drawable(const LinearGradientFill& fill) {
+    const bool finite = std::isfinite(fill.start.x) && std::isfinite(fill.start.y) &&
+                        std::isfinite(fill.end.x) && std::isfinite(fill.end.y);
+    return finite && !fill.gradient.stops().empty() && fill.start != fill.end;
+}
+
+}  // namespace
+
+void Canvas::drawLinearGradient(const LinearGradientFill& fill) {
+    if (drawable(fill)) {
+        doFillLinearGradient(nullptr, FillRule::NonZero, fill);
+    }
+}
+
+void Canvas::fillPathWithLinearGradient(const Path& path, const LinearGradientFill& fill,
+                                        FillRule rule) {
+    if (!path.isEmpty() && drawable(fill)) {
+        doFillLinearGradient(&path, rule, fill);
+    }
+}
+
+void Canvas::beginTransparencyLayer() {
+    m_stack.push_back(m_state);
+    m_layerDepths.push_back(m_stack.size());
+    m_state.shadow = Shadow{};
+    m_state.alpha = 1;
+    m_state.blendMode = BlendMode::Normal;
+    doBeginTransparencyLayer(m_stack.back());
+}
+
+void Canvas::endTransparencyLayer() {
+    if (m_layerDepths.empty()) {
+        return;
+    }
+    const std::size_t depth = m_layerDepths.back();
+    m_layerDepths.pop_back();
+    popToDepth(depth);
+    m_state = m_stack.back();
+    m_stack.pop_back();
+    doEndTransparencyLayer(m_state);
+}
+
+void Canvas::popToDepth(std::size_t depth) {
+    if (m_stack.size() > depth) {
+        m_stack.resize(depth);
+    }
 }
 
 }  // namespace gfx

@@ -49,6 +49,16 @@ const char* kindName(RecordingCanvas::Kind kind) {
             return "strokecolor";
         case RecordingCanvas::Kind::Blend:
             return "blend";
+        case RecordingCanvas::Kind::Shadow:
+            return "shadow";
+        case RecordingCanvas::Kind::Alpha:
+            return "alpha";
+        case RecordingCanvas::Kind::Gradient:
+            return "gradient";
+        case RecordingCanvas::Kind::BeginLayer:
+            return "beginlayer";
+        case RecordingCanvas::Kind::EndLayer:
+            return "endlayer";
         case RecordingCanvas::Kind::Fill:
             return "fill";
         case RecordingCanvas::Kind::Stroke:
@@ -59,6 +69,37 @@ const char* kindName(RecordingCanvas::Kind kind) {
             return "image";
     }
     return "?";
+}
+
+const char* extendName(GradientExtend extend) {
+    switch (extend) {
+        case GradientExtend::BeforeStart:
+            return "before";
+        case GradientExtend::AfterEnd:
+            return "after";
+        case GradientExtend::Both:
+            return "both";
+        case GradientExtend::None:
+            break;
+    }
+    return "none";
+}
+
+QString gradientLine(const RecordingCanvas::Entry& e) {
+    const LinearGradientFill& g = e.gradient;
+    QString line = QLatin1Char(' ') + numbers({g.start.x, g.start.y, g.end.x, g.end.y}) +
+                   QLatin1Char(' ') + QLatin1String(extendName(g.extend));
+    for (const GradientStop& s : g.gradient.stops()) {
+        line += QStringLiteral(" %1:%2,%3,%4,%5")
+                    .arg(number(s.location), number(s.color.red), number(s.color.green),
+                         number(s.color.blue), number(s.color.alpha));
+    }
+    if (!e.path.isEmpty()) {
+        line +=
+            e.rule == FillRule::NonZero ? QStringLiteral(" nonzero ") : QStringLiteral(" evenodd ");
+        line += RecordingCanvas::formatPath(e.path);
+    }
+    return line;
 }
 
 }  // namespace
@@ -119,6 +160,9 @@ QStringList RecordingCanvas::lines() const {
                                  number(e.font.sizePt)) +
                         e.text;
                 break;
+            case Kind::Gradient:
+                line += gradientLine(e);
+                break;
             case Kind::Image:
                 line +=
                     QLatin1Char(' ') + numbers({e.rect.x, e.rect.y, e.rect.width, e.rect.height});
@@ -143,8 +187,9 @@ RecordingCanvas::Entry& RecordingCanvas::append(Kind kind) {
 }
 
 void RecordingCanvas::didChangeState(StateOp op, const double* args, int count) {
-    static constexpr Kind kinds[] = {Kind::Save, Kind::Restore,   Kind::Translate,   Kind::Scale,
-                                     Kind::Clip, Kind::FillColor, Kind::StrokeColor, Kind::Blend};
+    static constexpr Kind kinds[] = {Kind::Save,   Kind::Restore,   Kind::Translate,   Kind::Scale,
+                                     Kind::Clip,   Kind::FillColor, Kind::StrokeColor, Kind::Blend,
+                                     Kind::Shadow, Kind::Alpha};
     Entry& e = append(kinds[static_cast<int>(op)]);
     e.args.assign(args, args + count);
 }
@@ -171,6 +216,24 @@ void RecordingCanvas::doDrawText(const QString& text, Point topLeft, const Font&
 void RecordingCanvas::doDrawImage(const Image&, const Rect& dest) {
     Entry& e = append(Kind::Image);
     e.rect = dest;
+}
+
+void RecordingCanvas::doFillLinearGradient(const Path* path, FillRule rule,
+                                           const LinearGradientFill& fill) {
+    Entry& e = append(Kind::Gradient);
+    if (path != nullptr) {
+        e.path = *path;
+    }
+    e.rule = rule;
+    e.gradient = fill;
+}
+
+void RecordingCanvas::doBeginTransparencyLayer(const GraphicsState&) {
+    append(Kind::BeginLayer);
+}
+
+void RecordingCanvas::doEndTransparencyLayer(const GraphicsState&) {
+    append(Kind::EndLayer);
 }
 
 }  // namespace gfx

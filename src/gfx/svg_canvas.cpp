@@ -1,5 +1,6 @@
 #include "gfx/svg_canvas.h"
 
+#include "gfx/detail/gradient_band.h"
 #include "gfx/detail/image_impl.h"
 
 #include <QBuffer>
@@ -143,10 +144,10 @@ bool SvgCanvas::visible() const {
     return !clipIsEmpty() && state().transform.isFinite();
 }
 
-std::string SvgCanvas::stateAttributes() {
+std::string SvgCanvas::stateAttributes(const GraphicsState& s) {
     std::string out;
-    if (state().clip) {
-        const Rect& c = *state().clip;
+    if (s.clip) {
+        const Rect& c = *s.clip;
         const auto key = std::make_tuple(c.x, c.y, c.width, c.height);
         auto it = m_clipIds.find(key);
         if (it == m_clipIds.end()) {
@@ -159,12 +160,67 @@ std::string SvgCanvas::stateAttributes() {
         }
         out += " clip-path=\"url(#c" + std::to_string(it->second) + ")\"";
     }
-    if (state().blendMode == BlendMode::Darken) {
+    if (s.blendMode == BlendMode::Darken) {
         out += " style=\"mix-blend-mode:darken\"";
-    } else if (state().blendMode == BlendMode::Lighten) {
+    } else if (s.blendMode == BlendMode::Lighten) {
         out += " style=\"mix-blend-mode:lighten\"";
     }
+    out += opacityAttribute("opacity", s.alpha);
+    if (s.shadow.isVisible()) {
+        out += " filter=\"url(#" + shadowFilter(s.shadow) + ")\"";
+    }
     return out;
+}
+
+std::string SvgCanvas::shadowFilter(const Shadow& shadow) {
+    const double deviation = shadow.blurRadius / 2;
+    const std::string blur = formatNumber(deviation);
+    const std::string dx = formatNumber(shadow.offset.width);
+    const std::string dy = formatNumber(shadow.offset.height);
+    const std::string color = hexColor(shadow.color);
+    const std::string alpha = formatNumber(std::fmin(shadow.color.alpha, 1.0));
+    const std::string key = blur + ' ' + dx + ' ' + dy + ' ' + color + ' ' + alpha;
+    auto it = m_filterIds.find(key);
+    if (it != m_filterIds.end()) {
+        return "s" + std::to_string(it->second);
+    }
+    const int id = static_cast<int>(m_filterIds.size()) + 1;
+    m_filterIds.emplace(key, id);
+    // The region must hold the whole blurred, offset shadow of anything on the page.
+    const double margin =
+        std::fabs(shadow.offset.width) + std::fabs(shadow.offset.height) + deviation * 3 + 1;
+    m_defs += "<filter id=\"s" + std::to_string(id) + "\" filterUnits=\"userSpaceOnUse\" x=\"" +
+              formatNumber(-margin) + "\" y=\"" + formatNumber(-margin) + "\" width=\"" +
+              formatNumber(m_size.width + 2 * margin) + "\" height=\"" +
+              formatNumber(m_size.height + 2 * margin) +
+              "\" color-interpolation-filters=\"sRGB\">"
+              "<feGaussianBlur in=\"SourceAlpha\" stdDeviation=\"" +
+              blur + "\"/><feOffset dx=\"" + dx + "\" dy=\"" + dy +
+              "\" result=\"blur\"/><feFlood flood-color=\"" + color + "\" flood-opacity=\"" +
+              alpha +
+              "\"/><feComposite in2=\"blur\" operator=\"in\"/>"
+              "<feMerge><feMergeNode/><feMergeNode in=\"SourceGraphic\"/></feMerge></filter>\n";
+    return "s" + std::to_string(id);
+}
+
+std::string SvgCanvas::gradientDefinition(const LinearGradientFill& fill) {
+    const Transform& t = state().transform;
+    const std::string id = "g" + std::to_string(++m_gradientCount);
+    // Laid out in user space and mapped like the shapes, so a non-uniform scale tilts
+    // the colour bands as it tilts the shapes.
+    m_defs += "<linearGradient id=\"" + id + "\" gradientUnits=\"userSpaceOnUse\" x1=\"" +
+              formatNumber(fill.start.x) + "\" y1=\"" + formatNumber(fill.start.y) + "\" x2=\"" +
+              formatNumber(fill.end.x) + "\" y2=\"" + formatNumber(fill.end.y) +
+              "\" gradientTransform=\"matrix(" + formatNumber(t.a) + " " + formatNumber(t.b) + " " +
+              formatNumber(t.c) + " " + formatNumber(t.d) + " " + formatNumber(t.tx) + " " +
+              formatNumber(t.ty) + ")\">";
+    for (const GradientStop& stop : fill.gradient.stops()) {
+        m_defs += "<stop offset=\"" + formatNumber(stop.location) + "\" stop-color=\"" +
+                  hexColor(stop.color) + "\"" + opacityAttribute("stop-opacity", stop.color.alpha) +
+                  "/>";
+    }
+    m_defs += "</linearGradient>\n";
+    return id;
 }
 
 void SvgCanvas::doFillPath(const Path& path, FillRule rule) {
@@ -227,6 +283,53 @@ void SvgCanvas::doDrawImage(const Image& image, const Rect& dest) {
               " xlink:href=\"data:image/png;base64," + png.toBase64().toStdString() + "\"/>\n";
 }
 
+void SvgCanvas::doFillLinearGradient(const Path* path, FillRule rule,
+                                     const LinearGradientFill& fill) {
+    const Transform& t = state().transform;
+    const Rect page{0, 0, m_size.width, m_size.height};
+    const Rect deviceArea =
+        path != nullptr ? path->transformed(t).controlBounds() : state().clip.value_or(page);
+    const std::optional<Rect> userArea = detail::userRect(t, deviceArea);
+    if (!visible() || !userArea || !deviceArea.isFinite() ||
+        (path != nullptr && !path->isFinite())) {
+        return;
+    }
+    const std::optional<Path> band = detail::gradientBand(fill, *userArea);
+    const char* ruleName = rule == FillRule::NonZero ? "nonzero" : "evenodd";
+    const std::string paint = " fill=\"url(#" + gradientDefinition(fill) + ")\"";
+    if (path == nullptr) {
+        // Over the whole clip, the band itself (or the clip's box) is the shape.
+        const Path shape = band ? band->transformed(t) : Path::rect(deviceArea);
+        m_body += "<path d=\"" + pathData(shape) + "\"" + paint + " fill-rule=\"nonzero\"" +
+                  stateAttributes() + "/>\n";
+        return;
+    }
+    const std::string d = pathData(path->transformed(t));
+    if (!band) {
+        m_body += "<path d=\"" + d + "\"" + paint + " fill-rule=\"" + ruleName + "\"" +
+                  stateAttributes() + "/>\n";
+        return;
+    }
+    // The band clips the shape before the state's shadow and clip apply to the result.
+    const std::string bandId = "b" + std::to_string(++m_bandCount);
+    m_defs += "<clipPath id=\"" + bandId + "\"><path d=\"" + pathData(band->transformed(t)) +
+              "\"/></clipPath>\n";
+    m_body += "<g" + stateAttributes() + "><path d=\"" + d + "\"" + paint + " fill-rule=\"" +
+              ruleName + "\" clip-path=\"url(#" + bandId + ")\"/></g>\n";
+}
+
+void SvgCanvas::doBeginTransparencyLayer(const GraphicsState& outer) {
+    m_body += "<g" + stateAttributes(outer) + ">\n";
+    ++m_openLayers;
+}
+
+void SvgCanvas::doEndTransparencyLayer(const GraphicsState&) {
+    if (m_openLayers > 0) {
+        m_body += "</g>\n";
+        --m_openLayers;
+    }
+}
+
 QString SvgCanvas::toSvg() const {
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     out +=
@@ -239,6 +342,9 @@ QString SvgCanvas::toSvg() const {
         out += "<defs>\n" + m_defs + "</defs>\n";
     }
     out += m_body;
+    for (int i = 0; i < m_openLayers; ++i) {
+        out += "</g>\n";
+    }
     out += "</svg>\n";
     return QString::fromStdString(out);
 }

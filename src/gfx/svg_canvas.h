@@ -29,16 +29,27 @@ protected:
     void doStrokePath(const Path& path, const StrokeStyle& style) override;
     void doDrawText(const QString& text, Point topLeft, const Font& font) override;
     void doDrawImage(const Image& image, const Rect& dest) override;
+    void doFillLinearGradient(const Path* path, FillRule rule,
+                              const LinearGradientFill& fill) override;
+    void doBeginTransparencyLayer(const GraphicsState& outer) override;
+    void doEndTransparencyLayer(const GraphicsState& outer) override;
 
 private:
-    // Attributes for the current clip and blend mode, or "" when there is none.
-    std::string stateAttributes();
+    // Attributes for a state's clip, blend mode, alpha and shadow, or "" when it has none.
+    std::string stateAttributes(const GraphicsState& s);
+    std::string stateAttributes() { return stateAttributes(state()); }
+    std::string shadowFilter(const Shadow& shadow);
+    std::string gradientDefinition(const LinearGradientFill& fill);
     bool visible() const;
 
     Size m_size;
     std::string m_defs;
     std::string m_body;
     std::map<std::tuple<double, double, double, double>, int> m_clipIds;
+    std::map<std::string, int> m_filterIds;  // keyed by the filter's parameters
+    int m_gradientCount = 0;
+    int m_bandCount = 0;
+    int m_openLayers = 0;
 };
 
 }  // namespace gfx

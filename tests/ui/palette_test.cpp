@@ -1,3 +1,5 @@
+#include "gfx/recording_canvas.h"
+#include "ui/kit/shadow.h"
 #include "ui/kit/style_kit.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +140,28 @@ TEST(Gradient, MismatchedLocationsMakeNoGradient) {
     const auto three = PCGradient::gradientWithColors({{}, {}, {}}, {0.0, 0.3, 1.0});
     ASSERT_TRUE(three);
     EXPECT_EQ(three->stops()[1].location, 0.3);
+}
+
+TEST(Shadow, SetGivesTheCanvasTheOffsetAsHeldUntilRestore) {
+    gfx::RecordingCanvas canvas;
+    const auto glow =
+        ui::kit::Shadow::shadowWithColor(StyleKitIOS::mainTintColor(), {0.1, -0.1}, 5);
+    canvas.save();
+    glow.set(canvas);
+    EXPECT_EQ(canvas.state().shadow.offset, (gfx::Size{0.1, -0.1}));  // not (0.1, 0.1)
+    EXPECT_EQ(canvas.state().shadow.blurRadius, 5);
+    EXPECT_EQ(canvas.state().shadow.color, StyleKitIOS::mainTintColor());
+    canvas.restore();
+    EXPECT_FALSE(canvas.state().shadow.isVisible());
+}
+
+TEST(Gradient, PaintsThroughTheCanvas) {
+    const PCGradient g = PCGradient::gradientWithStartingColor({1, 0, 0, 1}, {0, 0, 1, 1});
+    gfx::RecordingCanvas canvas;
+    canvas.drawLinearGradient(g.linear({8, 9.5}, {28, 9.5}));
+    ASSERT_EQ(canvas.entries().size(), 1U);
+    EXPECT_EQ(canvas.entries()[0].gradient.gradient, g.cgGradient());
+    EXPECT_EQ(canvas.entries()[0].gradient.extend, gfx::GradientExtend::None);
 }
 
 }  // namespace

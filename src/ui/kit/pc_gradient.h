@@ -1,22 +1,18 @@
 #pragma once
 
+#include "gfx/color.h"
+#include "gfx/gradient.h"
+
 #include <optional>
 #include <vector>
 
-#include "gfx/color.h"
-
 namespace ui::kit {
 
-// A linear gradient's colour stops, made once and handed out by value or by reference;
-// the drawing backends turn it into their own gradient when they paint it.
+// A gradient made from colours and their locations, held as the canvas's own gradient
+// (what the icon drawers paint with `gfx::Canvas::drawLinearGradient`).
 class PCGradient {
 public:
-    struct Stop {
-        gfx::Color color;
-        double location = 0;  // 0..1 along the gradient's axis
-
-        bool operator==(const Stop&) const = default;
-    };
+    using Stop = gfx::GradientStop;
 
     // One location per colour, in the order given. No gradient when the counts differ
     // or there are no colours.
@@ -26,14 +22,22 @@ public:
     static PCGradient gradientWithStartingColor(const gfx::Color& starting,
                                                 const gfx::Color& ending);
 
-    const std::vector<Stop>& stops() const { return m_stops; }
+    // The held gradient.
+    const gfx::Gradient& cgGradient() const { return m_gradient; }
+    const std::vector<Stop>& stops() const { return m_gradient.stops(); }
+    // The gradient laid from `start` to `end` (user space), painting nothing beyond them
+    // unless `extend` says so.
+    gfx::LinearGradientFill linear(gfx::Point start, gfx::Point end,
+                                   gfx::GradientExtend extend = gfx::GradientExtend::None) const {
+        return {m_gradient, start, end, extend};
+    }
 
     bool operator==(const PCGradient&) const = default;
 
 private:
-    explicit PCGradient(std::vector<Stop> stops) : m_stops(std::move(stops)) {}
+    explicit PCGradient(std::vector<Stop> stops) : m_gradient(std::move(stops)) {}
 
-    std::vector<Stop> m_stops;
+    gfx::Gradient m_gradient;
 };
 
 }  // namespace ui::kit

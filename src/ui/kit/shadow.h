@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gfx/canvas.h"
 #include "gfx/color.h"
 #include "gfx/geometry.h"
 
@@ -17,6 +18,12 @@ struct Shadow {
     static constexpr Shadow shadowWithColor(const gfx::Color& color, const gfx::Size& offset,
                                             double blurRadius) {
         return Shadow{color, offset, blurRadius};
+    }
+
+    // Makes this the canvas's shadow, offset and blur as held (part of the state that
+    // save() and restore() keep).
+    void set(gfx::Canvas& canvas) const {
+        canvas.setShadow(shadowOffset, shadowBlurRadius, shadowColor);
     }
 };
 
