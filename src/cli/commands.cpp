@@ -27,6 +27,7 @@ int runGenerate(Context& context);
 int runStyles(Context& context);
 int runRender(Context& context);
 int runGlyphs(Context& context);
+int runIcons(Context& context);
 int runPlay(Context& context);
 int runCodes(Context& context);
 
@@ -83,6 +84,8 @@ const std::vector<Command>& commands() {
          "TITLE|--chart CHART [--width PX] [--mode 0|2|3|4|6|7] [--night] [--key-diff N] "
          "[--instrument C|Bb|Eb|F|G] [--mark-bar N] -o chart.png|chart.svg|chart.pdf",
          "draw a chart as the song screen would", &runRender},
+        {"icons", "[--scale 1|2] -o sheet.png|sheet.svg",
+         "draw a contact sheet of every icon in every state", &runIcons},
         {"glyphs",
          "[--set standard|hand] [--ink black|white|highlight] [--scale N] -o "
          "sheet.png|sheet.svg|sheet.pdf",

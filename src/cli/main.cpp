@@ -14,7 +14,8 @@ namespace {
 // the offscreen platform unless another is asked for.
 bool needsGui(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "render") == 0 || std::strcmp(argv[i], "glyphs") == 0) {
+        if (std::strcmp(argv[i], "render") == 0 || std::strcmp(argv[i], "glyphs") == 0 ||
+            std::strcmp(argv[i], "icons") == 0) {
             return true;
         }
     }

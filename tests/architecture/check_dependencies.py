@@ -4,7 +4,7 @@
 Allowed edges (a module may include itself and everything listed for it):
 foundation <- model <- library; model <- engine <- styles; engine <- library (the
 MusicXML export reuses the bar check); engine <- audio <- player;
-gfx <- glyphs <- chart; everything <- ui <- app; cli may use every core module.
+gfx <- glyphs <- chart; everything <- ui <- app; cli may use every core module and the ui kit.
 Qt Widgets only in ui/, app/ and the chart view (chart/song_view*); Qt Gui only in ui/, app/ and the gfx backends.
 """
 import re
@@ -23,7 +23,8 @@ ALLOWED = {
     "glyphs": {"foundation", "gfx"},
     "chart": {"foundation", "model", "gfx", "glyphs"},
     "cli": {"foundation", "model", "library", "engine", "styles", "audio", "player",
-            "gfx", "glyphs", "chart"},
+            "gfx", "glyphs", "chart",
+            "ui"},  # the icon kit's contact sheet (zorvi icons)
 }
 CORE = set(ALLOWED) - {"cli"}
 ALLOWED["ui"] = CORE | {"ui"}

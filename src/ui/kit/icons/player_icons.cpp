@@ -159,7 +159,14 @@ std::span<const IconImageSpec> playerIconImages() {
     using namespace icon_rows;
     using I = PlayerIcons;
     static constexpr IconImageSpec rows[] = {
+        plain<&I::drawTrumpetIcon>("TrumpetIcon", {32, 32}),
+        plain<&I::drawTrumpetIconSmall>("TrumpetIconSmall", {20, 20}),
+        plain<&I::drawGuitarIconSmall>("GuitarIconSmall", {20, 20}),
+        plain<&I::drawMaracasIconSmall>("MaracasIconSmall", {20, 20}),
         plain<&I::drawDrumsIcon>("DrumsIcon", {30, 30}),
+        plain<&I::drawPracticeIcon>("PracticeIcon", {36, 30}),
+        plain<&I::drawPracticeIconGlow>("PracticeIconGlow", {36, 30}),
+        plain<&I::drawPracticeIconLight>("PracticeIconLight", {36, 30}),
         plain<&I::drawDefaultMixerIcon>("DefaultMixerIcon", {24, 24}),
         plain<&I::drawMacMixerIcon>("MacMixerIcon", {36, 30}),
         plain<&I::drawMetronomeIconLarge>("MetronomeIconLarge", {52, 60}),
@@ -168,6 +175,10 @@ std::span<const IconImageSpec> playerIconImages() {
         plain<&I::drawMetronomeIconFlipped>("MetronomeIconFlipped", {24, 30}),
         plain<&I::drawMetronomeIconSmall>("MetronomeIconSmall", {16, 17}),
         plain<&I::drawMetronomeIconSmallGlow>("MetronomeIconSmallGlow", {16, 17}),
+        plain<&I::drawBassClefIcon>("BassClefIcon", {32, 32}),
+        plain<&I::drawTrebleClefIcon>("TrebleClefIcon", {32, 32}),
+        plain<&I::drawTrebleClefIconSmall>("TrebleClefIconSmall", {16, 24}),
+        plain<&I::drawTrebleClefIconSmallGlow>("TrebleClefIconSmallGlow", {16, 24}),
     };
     return rows;
 }

@@ -1,0 +1,170 @@
+#include "cli/icon_sheet.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <vector>
+
+#include "ui/kit/icon_images.h"
+#include "ui/kit/style_kit_ios.h"
+
+namespace cli {
+
+namespace {
+
+using ui::kit::IconArgs;
+using ui::kit::IconImages;
+using ui::kit::IconImageSpec;
+using ui::kit::IconParameters;
+using ui::kit::StyleKitIOS;
+
+constexpr double kMargin = 16;
+constexpr double kCellWidth = 128;
+constexpr double kLabelHeight = 26;
+constexpr double kCellGap = 10;
+constexpr double kTitleHeight = 28;
+constexpr int kColumns = 8;
+
+const gfx::Font kLabelFont{QStringLiteral("DejaVu Sans"), 8};
+const gfx::Font kTitleFont{QStringLiteral("DejaVu Sans"), 13, true};
+
+struct Cell {
+    const IconImageSpec* spec;
+    IconArgs args;
+    QString state;
+};
+
+std::vector<Cell> cellsOf(const IconImageSpec& spec) {
+    const gfx::Rect frame{0, 0, spec.canvas.width, spec.canvas.height};
+    switch (spec.parameters) {
+        case IconParameters::None:
+            return {{&spec, {}, QString()}};
+        case IconParameters::SelectedGlow:
+            return {{&spec, {false, false, {}}, QStringLiteral("normal")},
+                    {&spec, {true, false, {}}, QStringLiteral("selected")},
+                    {&spec, {false, true, {}}, QStringLiteral("glow")},
+                    {&spec, {true, true, {}}, QStringLiteral("selected, glow")}};
+        case IconParameters::SelectedTab:
+            return {{&spec, {false, false, {}}, QStringLiteral("normal")},
+                    {&spec, {true, false, {}}, QStringLiteral("selected tab")}};
+        case IconParameters::Selected:
+            return {{&spec, {false, false, {}}, QStringLiteral("normal")},
+                    {&spec, {true, false, {}}, QStringLiteral("selected")}};
+        case IconParameters::Dark:
+            return {{&spec, {false, false, {}}, QStringLiteral("light")},
+                    {&spec, {true, false, {}}, QStringLiteral("dark")}};
+        case IconParameters::FrameOn:
+            return {{&spec, {false, false, frame}, QStringLiteral("off")},
+                    {&spec, {true, false, frame}, QStringLiteral("on")}};
+    }
+    return {};
+}
+
+// True when everything the icon paints is dark: it is meant for a light ground.
+bool paintsOnlyDark(const Cell& cell) {
+    const QImage image = IconImages::render(*cell.spec, cell.args, 1);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alphaF() > 0.3f && c.valueF() > 0.35f) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+struct Group {
+    QString title;
+    std::vector<Cell> cells;
+};
+
+std::vector<Group> sheetGroups() {
+    std::vector<Group> groups;
+    for (const auto& group : IconImages::groups()) {
+        Group g{QString::fromUtf8(group.name.data(), static_cast<qsizetype>(group.name.size())),
+                {}};
+        for (const IconImageSpec& spec : group.specs) {
+            for (Cell& cell : cellsOf(spec)) {
+                g.cells.push_back(std::move(cell));
+            }
+        }
+        if (!g.cells.empty()) {
+            groups.push_back(std::move(g));
+        }
+    }
+    return groups;
+}
+
+double rowHeight(const std::vector<Cell>& cells, size_t first) {
+    double height = 0;
+    for (size_t i = first; i < std::min(cells.size(), first + kColumns); ++i) {
+        height = std::max(height, cells[i].spec->canvas.height);
+    }
+    return height + kLabelHeight + kCellGap;
+}
+
+void drawCell(gfx::Canvas& canvas, const Cell& cell, gfx::Point at) {
+    const gfx::Size size = cell.spec->canvas;
+    const gfx::Rect box{at.x, at.y, size.width, size.height};
+    if (paintsOnlyDark(cell)) {
+        canvas.setFillColor(StyleKitIOS::defaultSongBackgroundColor());
+        canvas.fillRect(box);
+    }
+    canvas.setStrokeColor(StyleKitIOS::tableViewCellSeparatorColor());
+    gfx::StrokeStyle hairline;
+    hairline.width = 0.5;
+    canvas.strokePath(
+        gfx::Path::rect({box.x - 0.25, box.y - 0.25, box.width + 0.5, box.height + 0.5}), hairline);
+    canvas.save();
+    canvas.translate(at.x, at.y);
+    canvas.clipToRect({0, 0, size.width, size.height});
+    cell.spec->draw(canvas, cell.args);
+    canvas.restore();
+    const QString name =
+        QString::fromUtf8(cell.spec->name.data(), static_cast<qsizetype>(cell.spec->name.size()));
+    canvas.setFillColor(StyleKitIOS::foregroundDarkColor());
+    canvas.drawText(name, {at.x, box.y + size.height + 3}, kLabelFont);
+    if (!cell.state.isEmpty()) {
+        canvas.setFillColor(StyleKitIOS::mainTintDarkColor());
+        canvas.drawText(cell.state, {at.x, box.y + size.height + 14}, kLabelFont);
+    }
+}
+
+// Lays out every group; draws when a canvas is given. Returns the sheet's height.
+double layOut(gfx::Canvas* canvas) {
+    double y = kMargin;
+    for (const Group& group : sheetGroups()) {
+        if (canvas != nullptr) {
+            canvas->setFillColor(StyleKitIOS::foregroundColor());
+            canvas->drawText(group.title, {kMargin, y}, kTitleFont);
+        }
+        y += kTitleHeight;
+        for (size_t first = 0; first < group.cells.size(); first += kColumns) {
+            const double height = rowHeight(group.cells, first);
+            for (size_t i = first; i < std::min(group.cells.size(), first + kColumns); ++i) {
+                if (canvas != nullptr) {
+                    const double x = kMargin + static_cast<double>(i - first) * kCellWidth;
+                    drawCell(*canvas, group.cells[i], {x, y});
+                }
+            }
+            y += height;
+        }
+    }
+    return y + kMargin;
+}
+
+}  // namespace
+
+gfx::Size IconSheet::size() const {
+    return {2 * kMargin + kColumns * kCellWidth, layOut(nullptr)};
+}
+
+void IconSheet::draw(gfx::Canvas& canvas) const {
+    const gfx::Size s = size();
+    canvas.setFillColor(StyleKitIOS::backgroundColor());
+    canvas.fillRect({0, 0, s.width, s.height});
+    layOut(&canvas);
+}
+
+}  // namespace cli
