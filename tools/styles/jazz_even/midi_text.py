@@ -10,19 +10,16 @@ released and struck again at one tick is let go before it sounds; note-ons
 keep the order they were given in.
 """
 
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+from pattern_text import SAME_TICK, Q, write  # noqa: E402,F401
+
 HARMONY, BASS, DRUMS = 1, 2, 10
-Q = 480
 E = 240
 S = 120
-
-
-def vlq(value):
-    out = [value & 0x7F]
-    value >>= 7
-    while value:
-        out.insert(0, (value & 0x7F) | 0x80)
-        value >>= 7
-    return out
 
 
 def note(start, length, token, velocity, off_velocity=0):
@@ -47,15 +44,8 @@ def encode(notes, span, channel):
     events.sort(key=lambda e: (e[0], e[1], e[2]))
     if not events or events[-1][0] != span:
         raise ValueError("pattern ends at %s, span %d" % (events[-1][0] if events else None, span))
-    out, now, last_status = [], 0, None
-    for tick, _, _, token, status, vel in events:
-        delta = tick - now
-        out += ["%02X" % b for b in vlq(delta)]
-        if delta != 0 or status != last_status:
-            out.append("%02X" % status)
-        out += [token, "%02X" % vel]
-        now, last_status = tick, status
-    return " ".join(out)
+    return write([(tick, status, [token, "%02X" % vel])
+                  for tick, _, _, token, status, vel in events], SAME_TICK)
 
 
 def silent(span, token, channel, start=0):

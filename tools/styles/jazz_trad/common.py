@@ -9,21 +9,16 @@ running status, and checks that the entry ends exactly on its span with every
 note released.
 """
 
-import re
+import os
+import sys
 
-Q = 480
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+from pattern_text import ALWAYS, RUNNING, Q, read, vlq, write  # noqa: E402,F401
+
 SWUNG = 320  # a swung eighth falls two thirds into its beat
 
 ON, OFF = 0x90, 0x80
-
-
-def vlq(value):
-    out = [value & 0x7F]
-    value >>= 7
-    while value:
-        out.insert(0, (value & 0x7F) | 0x80)
-        value >>= 7
-    return " ".join("%02X" % b for b in out)
 
 
 class Event:
@@ -82,17 +77,9 @@ def text(events, span, running=True, ordered=False):
             sounding[e.data[0]] = sounding.get(e.data[0], 0) - 1
     assert all(v == 0 for v in sounding.values()), sounding
     assert events and events[-1].tick == span, (events[-1].tick if events else None, span)
-    out, now, status = [], 0, None
-    for e in events:
-        assert e.tick >= now
-        s = "%02X" % (e.kind | (e.channel - 1))
-        out.append(vlq(e.tick - now))
-        # bass texts always spell out their status bytes
-        if not running or s != status or e.explicit or e.channel == 2:
-            out.append(s)
-        out += e.data
-        status, now = s, e.tick
-    return " ".join(out)
+    # bass texts always spell out their status bytes
+    return write([(e.tick, e.kind | (e.channel - 1), e.data, e.explicit or e.channel == 2)
+                  for e in events], RUNNING if running else ALWAYS)
 
 
 def silent(span, channel, token):
@@ -102,24 +89,7 @@ def silent(span, channel, token):
 
 def events_of(pattern):
     """Reads a pattern text back: (tick, status, data tokens). For tests."""
-    tokens = pattern.split()
-    i, now, status, out = 0, 0, None, []
-    while i < len(tokens):
-        delta = 0
-        while True:
-            b = int(tokens[i], 16)
-            i += 1
-            delta = (delta << 7) | (b & 0x7F)
-            if not b & 0x80:
-                break
-        now += delta
-        if re.fullmatch("[89A-E][0-9A-F]", tokens[i]):
-            status = int(tokens[i], 16)
-            i += 1
-        size = 1 if status & 0xF0 in (0xC0, 0xD0) else 2
-        out.append((now, status, tokens[i:i + size]))
-        i += size
-    return out
+    return read(pattern)
 
 
 def length_of(pattern):

@@ -8,18 +8,15 @@ note stops short of the entry's length. Tokens are voicing placeholders
 ("m1".."m5"), bass placeholders ("R24") or plain hex notes ("2A").
 """
 
-Q = 480
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+from pattern_text import ALWAYS, SAME_TICK, Q, note_events, silent_note, ticks, vlq, write  # noqa: E402,F401
+
 E = 240  # an eighth
 S = 120  # a sixteenth
-
-
-def vlq(value):
-    out = [value & 0x7F]
-    value >>= 7
-    while value:
-        out.insert(0, (value & 0x7F) | 0x80)
-        value >>= 7
-    return " ".join("%02X" % b for b in out)
 
 
 def text(notes, length, channel, filler="32", running=False, offs_by_note=False, release=None):
@@ -41,47 +38,23 @@ def text(notes, length, channel, filler="32", running=False, offs_by_note=False,
             rank = release(token)
         events.append((start + dur, 0, rank, off, token, 0))
     events.sort(key=lambda e: (e[0], e[1], e[2]))
-    out, now, last = [], 0, None
-    for tick, _, _, status, token, vel in events:
-        if running and status == last and tick == now:
-            out.append("%s %s %02X" % (vlq(tick - now), token, vel))
-        else:
-            out.append("%s %02X %s %02X" % (vlq(tick - now), status, token, vel))
-        now, last = tick, status
+    ordered = [(tick, status, [token, "%02X" % vel]) for tick, _, _, status, token, vel in events]
+    now = ordered[-1][0] if ordered else 0
     if now < length:
         if filler is None:
             raise ValueError("an entry of %d ticks ends at %d" % (length, now))
-        out.append("00 %02X %s 00 %s %02X %s 00" % (on, filler, vlq(length - now), off, filler))
-    return " ".join(out)
+        ordered += [(now, on, [filler, "00"], True), (length, off, [filler, "00"], True)]
+    return write(ordered, SAME_TICK if running else ALWAYS)
 
 
 def silent(length, channel, note):
     """One silent note for the whole entry (the no-chord and rest entries)."""
-    return "00 %02X %s 00 %s %02X %s 00" % (0x90 + channel - 1, note, vlq(length),
-                                           0x80 + channel - 1, note)
+    return silent_note(length, channel, note)
 
 
 def length_of(pattern):
     """Ticks a pattern text lasts (sum of its deltas); placeholders count as one byte."""
-    data = pattern.split()
-    i, total = 0, 0
-    status = 0
-    while i < len(data):
-        delta = 0
-        while True:
-            b = int(data[i], 16)
-            i += 1
-            delta = (delta << 7) | (b & 0x7F)
-            if not b & 0x80:
-                break
-        total += delta
-        first = data[i]
-        if first[0] in "89ABCDEabcde" and len(first) == 2 and first[0] not in "mMqQRP":
-            status = int(first, 16)
-            i += 1
-        kind = status & 0xF0
-        i += 1 if kind in (0xC0, 0xD0) else 2
-    return total
+    return ticks(pattern)
 
 
 class Table:

@@ -17,7 +17,7 @@ Drums: a soft bass drum and the low floor tom on every beat (every eighth in
 double time), the hi-hat on 2 and 4, hand claps on swung eighths.
 """
 
-from midi_text import chord_hits, drum_bar, vlq
+from midi_text import ALWAYS, RUNNING, SAME_TICK, chord_hits, drum_bar, write
 from grooves import KICK, CLAP, FLOOR, PEDAL, OPEN, CRASH
 
 M = ["m1", "m2", "m3", "m4", "m5"]
@@ -29,25 +29,15 @@ def events_text(events, span, channel=1):
     """events: (tick, on?, token, velocity). At one tick note-offs come first
     (in voice order), then note-ons in the order given; each group writes its
     status once."""
-    on, off = "%02X" % (0x90 + channel - 1), "%02X" % (0x80 + channel - 1)
+    on, off = 0x90 + channel - 1, 0x80 + channel - 1
     order = {t: i for i, t in enumerate(M + QV)}
     keyed = [(t, 0 if not o else 1, order.get(tok, 0) if not o else i, tok, v, o)
              for i, (t, o, tok, v) in enumerate(events)]
     keyed.sort()
-    out, now, status = [], 0, None
-    for t, _, _, tok, v, o in keyed:
-        s = on if o else off
-        if t != now:
-            status = None
-        out += vlq(t - now)
-        if s != status:
-            out.append(s)
-            status = s
-        out += [tok, "%02X" % v]
-        now = t
-    if now != span:
-        raise ValueError("entry lasts %d, its span %d" % (now, span))
-    return " ".join(out)
+    if not keyed or keyed[-1][0] != span:
+        raise ValueError("entry lasts %d, its span %d" % (keyed[-1][0] if keyed else 0, span))
+    return write([(t, on if o else off, [tok, "%02X" % v]) for t, _, _, tok, v, o in keyed],
+                 SAME_TICK)
 
 
 def roll(voices, at, velocity, offsets=(0, 1, 2, 3, 4)):
@@ -154,19 +144,14 @@ def ballad_swing_rhythms():
 # --- double-time block comping -------------------------------------------------
 
 def block_hits(hits, span):
-    on, off = "90", "80"
-    out, now = [], 0
+    events, now = [], 0
     for start, length, voices, velocity, release in hits:
-        out += vlq(start - now) + [on]
-        for i, v in enumerate(voices):
-            out += ([] if i == 0 else ["00"]) + [v, "%02X" % velocity]
-        out += vlq(length) + [off]
-        for i, v in enumerate(voices):
-            out += ([] if i == 0 else ["00"]) + [v, "%02X" % release]
+        events += [(start, 0x90, [v, "%02X" % velocity]) for v in voices]
+        events += [(start + length, 0x80, [v, "%02X" % release]) for v in voices]
         now = start + length
     if now < span:
-        out += ["00", on, "q1", "01"] + vlq(span - now) + [off, "q1", "00"]
-    return " ".join(out)
+        events += [(now, 0x90, ["q1", "01"]), (span, 0x80, ["q1", "00"])]
+    return write(events, RUNNING)
 
 
 PAIR = [[(0, 720, "m")]] * 3 + [
@@ -303,26 +288,24 @@ def overlap_line(notes, span):
     """notes: (start, length, pitch, velocity) in order; where a note starts
     as the one before it ends, the new note-on comes first (a repeated pitch
     is released first)."""
-    out, now, pending_off = [], 0, None
+    events, pending_off = [], None
     for start, length, pitch, velocity in notes:
         key = "R%02X" % pitch
         if pending_off is not None and pending_off[0] < start:
-            out += vlq(pending_off[0] - now) + ["81", pending_off[1], "00"]
-            now = pending_off[0]
+            events.append((pending_off[0], 0x81, [pending_off[1], "00"]))
             pending_off = None
         if pending_off is not None and pending_off[1] == key:
             # the same note again: let it go first, or the new stroke is cut
-            out += vlq(start - now) + ["81", key, "00"]
-            now, pending_off = start, None
-        out += vlq(start - now) + ["91", key, "%02X" % velocity]
-        now = start
+            events.append((start, 0x81, [key, "00"]))
+            pending_off = None
+        events.append((start, 0x91, [key, "%02X" % velocity]))
         if pending_off is not None:
-            out += ["00", "81", pending_off[1], "00"]
+            events.append((start, 0x81, [pending_off[1], "00"]))
         pending_off = (start + length, key)
-    out += vlq(pending_off[0] - now) + ["81", pending_off[1], "00"]
+    events.append((pending_off[0], 0x81, [pending_off[1], "00"]))
     if pending_off[0] != span:
         raise ValueError("line lasts %d, span %d" % (pending_off[0], span))
-    return " ".join(out)
+    return write(events, ALWAYS)
 
 
 def beat_figures(note, other, next_note, last):

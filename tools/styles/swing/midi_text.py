@@ -14,74 +14,62 @@ reads the same way throughout:
   each group in rising note order, its status written once at its head.
 """
 
-Q = 480
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+from pattern_text import (  # noqa: E402,F401
+    ALWAYS, RUNNING, SAME_TICK, Q, note_events, silent_note, ticks, vlq_tokens, write)
 
 
 def vlq(value):
     """Variable-length quantity of a delta, as hex tokens."""
-    out = [value & 0x7F]
-    value >>= 7
-    while value:
-        out.insert(0, (value & 0x7F) | 0x80)
-        value >>= 7
-    return ["%02X" % b for b in out]
+    return vlq_tokens(value)
 
 
 def legato_line(notes, span, channel=2, lead_rest=0):
     """notes: (key, length, velocity) played one after another, each starting
     where the one before it ends; a rest (key None) only advances time."""
-    on, off = "%02X" % (0x90 + channel - 1), "%02X" % (0x80 + channel - 1)
-    out, pending = [], lead_rest
-    total = lead_rest
+    on, off = 0x90 + channel - 1, 0x80 + channel - 1
+    events, now = [], lead_rest
     for key, length, velocity in notes:
-        total += length
-        if key is None:
-            pending += length
-            continue
-        out += vlq(pending) + [on, key, "%02X" % velocity] + vlq(length) + [off, key, "00"]
-        pending = 0
-    if total != span:
-        raise ValueError("line lasts %d ticks, its key %d" % (total, span))
-    if pending:
+        if key is not None:
+            events += [(now, on, [key, "%02X" % velocity]), (now + length, off, [key, "00"])]
+        now += length
+    if now != span:
+        raise ValueError("line lasts %d ticks, its key %d" % (now, span))
+    if not events or events[-1][0] != span:
         raise ValueError("line ends on a rest")
-    return " ".join(out)
+    return write(events, ALWAYS)
 
 
 def chord_hits(hits, span, channel=1, filler="32"):
     """hits: (start, length, voices, velocity), voices a list of placeholders,
     in time order and never overlapping. Time after the last hit is carried to
     the span by a filler note at velocity 1."""
-    on, off = "%02X" % (0x90 + channel - 1), "%02X" % (0x80 + channel - 1)
-    out, now = [], 0
+    on, off = 0x90 + channel - 1, 0x80 + channel - 1
+    events, now = [], 0
     for start, length, voices, velocity in hits:
         if start < now:
             raise ValueError("hits overlap")
-        out += vlq(start - now) + [on]
-        for i, v in enumerate(voices):
-            out += ([] if i == 0 else ["00"]) + [v, "%02X" % velocity]
-        out += vlq(length) + [off]
-        for i, v in enumerate(voices):
-            out += ([] if i == 0 else ["00"]) + [v, "00"]
+        events += [(start, on, [v, "%02X" % velocity]) for v in voices]
+        events += [(start + length, off, [v, "00"]) for v in voices]
         now = start + length
     if now > span:
         raise ValueError("hits run past the span")
     if now < span:
-        out += ["00", on, filler, "01"] + vlq(span - now) + [off, filler, "00"]
-    return " ".join(out)
+        events += [(now, on, [filler, "01"]), (span, off, [filler, "00"])]
+    return write(events, RUNNING)
 
 
 def rolled_chord(voices, offsets, span, velocity, channel=1):
     """One chord whose voices enter at the given offsets (first at 0) and are
     all released at the end of the span."""
-    on, off = "%02X" % (0x90 + channel - 1), "%02X" % (0x80 + channel - 1)
-    out, now = [], 0
-    for i, (v, at) in enumerate(zip(voices, offsets)):
-        out += vlq(at - now) + ([on] if i == 0 else []) + [v, "%02X" % velocity]
-        now = at
-    out += vlq(span - now) + [off]
-    for i, v in enumerate(sorted(voices)):
-        out += ([] if i == 0 else ["00"]) + [v, "00"]
-    return " ".join(out)
+    on, off = 0x90 + channel - 1, 0x80 + channel - 1
+    events = [(at, on, [v, "%02X" % velocity]) for v, at in zip(voices, offsets)]
+    events += [(span, off, [v, "00"]) for v in sorted(voices)]
+    return write(events, RUNNING)
 
 
 def drum_bar(strokes, span, channel=10):
@@ -104,38 +92,12 @@ def drum_bar(strokes, span, channel=10):
             sounding[note] = True
         else:
             sounding[note] = False
-    out, now, status = [], 0, None
-    for tick, kind, note, velocity in events:
-        s = on if kind else off
-        if tick != now:
-            status = None
-        out += vlq(tick - now)
-        if s != status:
-            out.append("%02X" % s)
-            status = s
-        out += ["%02X" % note, "%02X" % velocity]
-        now = tick
-    if now != span:
-        raise ValueError("bar lasts %d ticks, its meter %d" % (now, span))
-    return " ".join(out)
+    if events[-1][0] != span:
+        raise ValueError("bar lasts %d ticks, its meter %d" % (events[-1][0], span))
+    return write([(tick, on if kind else off, ["%02X" % note, "%02X" % velocity])
+                  for tick, kind, note, velocity in events], SAME_TICK)
 
 
 def text_ticks(text):
     """Sum of the deltas of a pattern text (placeholders read as notes)."""
-    tokens = text.split()
-    i, ticks, status = 0, 0, 0
-    while i < len(tokens):
-        value = 0
-        while True:
-            b = int(tokens[i], 16)
-            i += 1
-            value = (value << 7) | (b & 0x7F)
-            if not b & 0x80:
-                break
-        ticks += value
-        tok = tokens[i]
-        if len(tok) == 2 and tok[0] in "89ABCDEF" and all(c in "0123456789ABCDEF" for c in tok):
-            status = int(tok, 16)
-            i += 1
-        i += 1 if status & 0xF0 in (0xC0, 0xD0) else 2
-    return ticks
+    return ticks(text)

@@ -22,6 +22,7 @@ or C2 (R24), runs down into the E0-B0 octave, each note ringing into the next
 import walking as W
 from walking import KeyLines, Register, pcs
 from ballads import overlap_line
+from midi_text import ALWAYS, note_events, silent_note, write
 
 MATERIAL = {
     "7sus": pcs("C D F G A Bb"), "sus": pcs("C D F G Bb"), "dom7": pcs("C C# D E F G A Bb"),
@@ -212,10 +213,10 @@ def trio_lines():
             key = code + group
             if group == "n":
                 span = spans.get(code, int(code) * 480 if code in "234" else 0)
-                rows.append((key, "00 91 24 00 %s 81 24 00" % " ".join(W_vlq(span))))
+                rows.append((key, silent_note(span, 2, "24")))
                 continue
             if code in spans:
-                rows.append((key, "00 91 R24 64 %s 81 R24 00" % " ".join(W_vlq(spans[code]))))
+                rows.append((key, write(note_events(0, spans[code], "R24", 0x64, 2), ALWAYS)))
                 continue
             beats = int(code)
             count = COUNTS[group][beats - 2]
@@ -235,8 +236,3 @@ def trio_lines():
             made[key] = lines
             rows += [(key, t) for t in lines]
     return rows
-
-
-def W_vlq(n):
-    from midi_text import vlq
-    return vlq(n)

@@ -20,7 +20,7 @@ silent C3.
 
 import itertools
 
-from midi_text import vlq
+from midi_text import SAME_TICK, silent_note, write
 
 B = 160
 M = ["m1", "m2", "m3", "m4", "m5"]
@@ -48,21 +48,14 @@ def encode(strokes, span, bend=None, lead=None):
         for v in voices:
             events.append((land + length, 1, ["80", v, "00"]))
     events.sort(key=lambda e: (e[0], e[1]))
-    out, now, status = [], 0, None
-    for tick, _, toks in events:
-        out += vlq(tick - now)
-        if tick != now:
-            status = None
-        if toks[0] != status or toks[0] == "E0":
-            out.append(toks[0])
-            status = toks[0]
-        out += toks[1:]
-        now = tick
+    # a pitch bend always spells out its status
+    ordered = [(tick, int(toks[0], 16), toks[1:], toks[0] == "E0") for tick, _, toks in events]
+    now = ordered[-1][0] if ordered else 0
     if now > span:
         raise ValueError("figure runs past its span")
     if now < span:
-        out += ["00", "90", "30", "01"] + vlq(span - now) + ["80", "30", "00"]
-    return " ".join(out)
+        ordered += [(now, 0x90, ["30", "01"]), (span, 0x80, ["30", "00"])]
+    return write(ordered, SAME_TICK)
 
 
 def figure_strokes(choice, beats, span, second_from=None, anticipate=False):
@@ -152,4 +145,4 @@ def code_rows(beats, count, distinct, bends):
 
 
 def silent(span):
-    return "00 90 32 00 %s 80 32 00" % " ".join(vlq(span))
+    return silent_note(span, 1, "32")
