@@ -138,6 +138,14 @@ float AudioSystem::musicChannelVolume(int index) const {
     return channel < 0 ? 0.0f : m_impl->engine.channelGain(channel);
 }
 
+void AudioSystem::setChannelTrim(int midiChannel, float trim) {
+    m_impl->engine.setChannelTrim(midiChannel, trim);
+}
+
+float AudioSystem::channelTrim(int midiChannel) const {
+    return m_impl->engine.channelTrim(midiChannel);
+}
+
 void AudioSystem::addReverb(float roomMb, float roomLfMb, float decaySeconds) {
     auto reverb = std::make_unique<RoomReverb>(sampleRate());
     reverb->setRoom(roomMb);

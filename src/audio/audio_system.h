@@ -71,6 +71,10 @@ public:
     // outside 0..1; nothing changes then.
     foundation::Status setMusicChannelVolume(int index, float volume);
     float musicChannelVolume(int index) const;
+    // The style's mixing trim (0..1) of a 0-based MIDI channel, under the volume;
+    // out-of-range values are clamped, unknown channels ignored.
+    void setChannelTrim(int midiChannel, float trim);
+    float channelTrim(int midiChannel) const;
 
     // The room reverb at the end of the mix (before the capture node).
     void addReverb(float roomMb, float roomLfMb, float decaySeconds);

@@ -1,6 +1,7 @@
 #include "audio/midi_sound.h"
 
 #include "audio/room_reverb.h"
+#include "audio/style_mix.h"
 #include "foundation/log.h"
 
 namespace audio {
@@ -53,7 +54,8 @@ foundation::Status MidiSound::start(const QByteArray& midiFile, const QString& s
     if (auto s = m_kit.switchOutput(exportWavPath); !s.ok())
         return s;
     m_system = m_kit.systemObject();
-    if (auto s = m_system->loadSound(midiFile, m_kit.bankPath(bankForStyle(styleName))); !s.ok()) {
+    const QString bankPath = m_kit.bankPath(bankForStyle(styleName));
+    if (auto s = m_system->loadSound(midiFile, bankPath); !s.ok()) {
         m_system = nullptr;
         m_kit.finalizeWavWriter();
         return s;
@@ -64,6 +66,7 @@ foundation::Status MidiSound::start(const QByteArray& midiFile, const QString& s
                                              {kCountInIndex, mixer.countIn}};
     for (const auto& [index, volume] : volumes)
         setPartVolume(index, volume);
+    applyStyleMix(*m_system, styleMixTrims(bankPath, styleName));
     m_system->addReverb(roomForFx(mixer.fxMb), kRoomLfMb, kDecaySeconds);
     m_kit.startAU();
     m_missesAtStart = m_system->missedBlocks();

@@ -10,6 +10,8 @@ MixEngine::MixEngine(double sampleRate)
     : m_sampleRate(sampleRate), m_groupStorage(size_t(Synth::kOutputBuffers) * kMaxBlockFrames) {
     for (auto& gain : m_gains)
         gain = 1.0f;
+    for (auto& trim : m_trims)
+        trim = 1.0f;
     for (size_t i = 0; i < m_groups.size(); ++i)
         m_groups[i] = m_groupStorage.data() + i * kMaxBlockFrames;
 }
@@ -31,6 +33,8 @@ MixEngine::Parts MixEngine::installSound(Parts parts) {
     }
     for (auto& gain : m_gains)
         gain = 1.0f;
+    for (auto& trim : m_trims)
+        trim = 1.0f;
     m_positionFrames = 0;
     m_finished = false;
     m_paused = true;
@@ -84,6 +88,18 @@ float MixEngine::channelGain(int midiChannel) const {
     if (midiChannel < 0 || midiChannel >= Synth::kChannels)
         return 0.0f;
     return m_gains[size_t(midiChannel)].load();
+}
+
+void MixEngine::setChannelTrim(int midiChannel, float trim) {
+    if (midiChannel < 0 || midiChannel >= Synth::kChannels)
+        return;
+    m_trims[size_t(midiChannel)] = std::clamp(trim, 0.0f, 1.0f);
+}
+
+float MixEngine::channelTrim(int midiChannel) const {
+    if (midiChannel < 0 || midiChannel >= Synth::kChannels)
+        return 0.0f;
+    return m_trims[size_t(midiChannel)].load();
 }
 
 }  // namespace audio

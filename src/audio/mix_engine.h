@@ -53,6 +53,10 @@ public:
     // Gain of a 0-based MIDI channel, 0..1.
     void setChannelGain(int midiChannel, float gain);
     float channelGain(int midiChannel) const;
+    // The style's mixing trim of a 0-based MIDI channel, 0..1, applied on top of
+    // the gain; a new sound starts with every trim at 1.
+    void setChannelTrim(int midiChannel, float trim);
+    float channelTrim(int midiChannel) const;
 
     // audio thread: renders interleaved stereo frames; the caller holds the lock.
     void renderLocked(float* interleaved, int frames);
@@ -76,6 +80,7 @@ private:
     std::atomic<int64_t> m_positionFrames{0};
     std::atomic<int64_t> m_lengthFrames{0};
     std::array<std::atomic<float>, Synth::kChannels> m_gains;
+    std::array<std::atomic<float>, Synth::kChannels> m_trims;
     std::array<int, Synth::kChannels> m_usedChannels{};
     int m_usedChannelCount = 0;
     std::vector<float> m_groupStorage;

@@ -13,7 +13,8 @@ void MixEngine::mixGroups(float* interleaved, int frames) {
     std::fill_n(interleaved, size_t(frames) * 2, 0.0f);
     for (int i = 0; i < m_usedChannelCount; ++i) {
         const size_t channel = size_t(m_usedChannels[size_t(i)]);
-        const float gain = m_gains[channel].load(std::memory_order_relaxed);
+        const float gain = m_gains[channel].load(std::memory_order_relaxed) *
+                           m_trims[channel].load(std::memory_order_relaxed);
         const float* left = m_groups[channel * 2];
         const float* right = m_groups[channel * 2 + 1];
         for (int f = 0; f < frames; ++f) {

@@ -1,11 +1,14 @@
 // Every catalogue style rendered through the audio layer: a short chart generated,
 // played into a manual mixing system with the default GM bank, and measured: the
-// mix (dry: a new system has no room reverb) is not silent, nothing sounds once
-// the last event and the release have passed, every part sounds, and each part
-// played alone (the other music channels at volume 0) is within the loudness spread
-// the style's acceptance rules allow (10 dB, as the style issues ask). The figures
-// are printed per style.
+// mix (dry: a new system has no room reverb; the style's mixing trims on) is not
+// silent, nothing sounds once the last event and the release have passed, every
+// part sounds, and each part played alone (the other music channels at volume 0),
+// with its trim, is within the loudness spread the style's acceptance rules allow
+// (10 dB, as the style issues ask). The trims of the bank's table must be what its
+// rule gives for the untrimmed levels measured here: the "levels" lines printed
+// per style are what tools/audio/style_mix.py writes the table from.
 #include "audio/audio_system.h"
+#include "audio/style_mix.h"
 #include "engine/midi_event_reader.h"
 #include "engine/midi_generator.h"
 #include "engine/settings_store.h"
@@ -22,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -158,8 +162,18 @@ struct Render {
     int64_t lengthFrames = 0;
 };
 
-// Plays the file with only the music channels of `solo` sounding (all when empty).
-Render render(const QByteArray& file, const std::vector<int>& channels, const std::set<int>& solo) {
+// The spread the bank's trims leave at most ("spreadDb" of its table).
+double trimSpreadDb() {
+    QFile file(QStringLiteral(ZORVI_SOURCE_DIR "/resources/audio/style_mix/FluidR3_GM.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0.0;
+    return QJsonDocument::fromJson(file.readAll()).object().value(u"spreadDb").toDouble();
+}
+
+// Plays the file with only the music channels of `solo` sounding (all when empty),
+// with the style's trims when given.
+Render render(const QByteArray& file, const std::vector<int>& channels, const std::set<int>& solo,
+              const std::optional<audio::PartTrims>& trims = std::nullopt) {
     auto created = audio::AudioSystem::create({audio::OutputKind::Manual, kRate, {}});
     EXPECT_TRUE(created.ok());
     if (!created.ok())
@@ -170,6 +184,8 @@ Render render(const QByteArray& file, const std::vector<int>& channels, const st
         const bool on = solo.empty() || solo.count(channels[i]) > 0;
         EXPECT_TRUE(system->setMusicChannelVolume(int(i), on ? 1.0f : 0.0f).ok());
     }
+    if (trims)
+        audio::applyStyleMix(*system, *trims);
     system->setPaused(false);
     Render out;
     out.lengthFrames = system->lengthFrames();
@@ -193,7 +209,9 @@ TEST_P(StyleSound, SoundsBalancedAndEndsWithItsLastEvent) {
     ASSERT_TRUE(file.has_value());
     const auto channels = usedChannels(*file);
 
-    const Render mix = render(*file, channels, {});
+    const audio::PartTrims trims =
+        audio::styleMixTrims(QString::fromLatin1(kBank), record.className);
+    const Render mix = render(*file, channels, {}, trims);
     const size_t end = size_t(mix.lengthFrames) * 2;
     const double mixDb = db(rmsOf(mix.samples, 0, end));
     const size_t tailFrom = mix.samples.size() - size_t(kRate) * 2;
@@ -210,15 +228,32 @@ TEST_P(StyleSound, SoundsBalancedAndEndsWithItsLastEvent) {
         partDb.push_back(loudnessDb(render(*file, channels, solo).samples, end / 2));
         EXPECT_GT(partDb.back(), kSilentPartDb) << name << " is silent";
     }
-    const auto [low, high] = std::minmax_element(partDb.begin(), partDb.end());
-    // The balance is the tables' velocities and the parts' volumes: judged where the
-    // style's rules claim it.
+    std::printf("levels\t%s\t%s\t%.2f\t%.2f\t%.2f\n", qPrintable(record.className),
+                qPrintable(record.displayName()), partDb[0], partDb[1], partDb[2]);
+
+    // The table's trims are its rule applied to these levels: the louder parts
+    // brought down to at most the spread above the quietest.
+    const double quietest = *std::min_element(partDb.begin(), partDb.end());
+    const double spread = trimSpreadDb();
+    const double trimDb[] = {trims.harmonyDb, trims.bassDb, trims.drumsDb};
+    std::vector<double> trimmedDb;
+    for (size_t i = 0; i < partDb.size(); ++i) {
+        const double expected = std::min(0.0, quietest + spread - partDb[i]);
+        EXPECT_NEAR(trimDb[i], expected, 0.15)
+            << parts[i].first
+            << ": the mixing trims are out of date; rerun tools/audio/style_mix.py";
+        trimmedDb.push_back(partDb[i] + trimDb[i]);
+    }
+    const auto [low, high] = std::minmax_element(trimmedDb.begin(), trimmedDb.end());
+    // The balance is the tables' velocities, the parts' volumes and the trims:
+    // judged where the style's rules claim it.
     const auto allowed = allowedSpreadDb(record);
     const QString allowedText = allowed ? QString::number(*allowed) : QStringLiteral("-");
     std::printf(
         "%-28s mix %6.1f dB  piano %6.1f  bass %6.1f  drums %6.1f  spread %5.1f dB"
-        "  tail %6.1f dB  allowed %s\n",
-        qPrintable(record.className), mixDb, partDb[0], partDb[1], partDb[2], *high - *low, tailDb,
+        " (untrimmed %4.1f)  tail %6.1f dB  allowed %s\n",
+        qPrintable(record.className), mixDb, trimmedDb[0], trimmedDb[1], trimmedDb[2], *high - *low,
+        *std::max_element(partDb.begin(), partDb.end()) - quietest, tailDb,
         qPrintable(allowedText));
     if (allowed) {
         EXPECT_LE(*high - *low, *allowed) << "parts out of balance";
