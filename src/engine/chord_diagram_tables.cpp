@@ -9,9 +9,7 @@
 
 namespace engine {
 
-namespace {
-
-QVariant readResource(const QString& name) {
+QVariant chordTableResource(const QString& name) {
     QFile file(QStringLiteral(":/chords/%1.plist").arg(name));
     if (!file.open(QIODevice::ReadOnly)) {
         foundation::log("chord table %@ is missing", name);
@@ -24,6 +22,8 @@ QVariant readResource(const QString& name) {
     }
     return *plist;
 }
+
+namespace {
 
 QStringList textsOf(const QVariant& value) {
     QStringList texts;
@@ -110,25 +110,25 @@ PianoChordTable ChordDiagramTables::pianoTableFromPlist(const QVariant& plist, b
 
 const FrettedChordTable& ChordDiagramTables::guitarChords() {
     static const FrettedChordTable table =
-        frettedTableFromPlist(readResource(QStringLiteral("GuitarChords")));
+        frettedTableFromPlist(chordTableResource(QStringLiteral("GuitarChords")));
     return table;
 }
 
 const FrettedChordTable& ChordDiagramTables::ukuleleChords() {
     static const FrettedChordTable table =
-        frettedTableFromPlist(readResource(QStringLiteral("UkuleleChords")));
+        frettedTableFromPlist(chordTableResource(QStringLiteral("UkuleleChords")));
     return table;
 }
 
 const PianoChordTable& ChordDiagramTables::pianoOneHandChords() {
     static const PianoChordTable table =
-        pianoTableFromPlist(readResource(QStringLiteral("PianoChordsOneHand")), false);
+        pianoTableFromPlist(chordTableResource(QStringLiteral("PianoChordsOneHand")), false);
     return table;
 }
 
 const PianoChordTable& ChordDiagramTables::pianoTwoHandsChords() {
     static const PianoChordTable table =
-        pianoTableFromPlist(readResource(QStringLiteral("PianoChordsTwoHands")), true);
+        pianoTableFromPlist(chordTableResource(QStringLiteral("PianoChordsTwoHands")), true);
     return table;
 }
 

@@ -15,6 +15,10 @@ using FrettedChordTable = QMap<QString, QMap<QString, QStringList>>;
 // Piano table, flat: chord key -> KeyPositionCode texts in table order.
 using PianoChordTable = QMap<QString, QStringList>;
 
+// The embedded chord table ":/chords/<name>.plist" as a property-list value; invalid
+// (and logged) when it is missing or unreadable.
+QVariant chordTableResource(const QString& name);
+
 // The four chord-diagram tables, read from the embedded property lists
 // ":/chords/GuitarChords.plist", "UkuleleChords", "PianoChordsOneHand" and
 // "PianoChordsTwoHands" on first use and kept for the process. The first use is safe
