@@ -4,6 +4,7 @@
 #include "engine/settings_store.h"
 #include "foundation/defaults.h"
 #include "library/song_book.h"
+#include "library/stored_diagram_choice.h"
 #include "styles/style_catalog.h"
 
 #include <QJsonArray>
@@ -45,7 +46,8 @@ int runCodes(Context& context) {
     const int font = mode->toInt(&ok);
     if (!ok || (font != 2 && font != 3 && font != 7))
         return usageError(codesCommand(), context);
-    const auto song = openLibrary().song(args.first());
+    library::SongBook& book = openLibrary();
+    const auto song = book.song(args.first());
     if (!song) {
         return failure(context, QStringLiteral("CLI_SONG_NOT_FOUND"),
                        QStringLiteral("no song titled \"%1\" in the library").arg(args.first()));
@@ -57,6 +59,7 @@ int runCodes(Context& context) {
     settings.setValue(twoHands, foundation::Defaults::standardDefaults().boolForKey(twoHands));
     engine::MidiGenerator generator(styles::builtinStyles(), settings);
     generator.setSong(*song);
+    generator.setStoredDiagramChoice(library::storedDiagramChoice(book));
     generator.setStyle(styleDisplayName(style.value_or(QStringLiteral("Jazz-Medium Swing"))));
     generator.setTempo(120);
     generator.setChoruses(1);

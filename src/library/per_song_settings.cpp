@@ -3,6 +3,7 @@
 #include <QVariantList>
 
 #include <algorithm>
+#include <limits>
 
 #include "library/library_keys.h"
 #include "model/keys.h"
@@ -234,7 +235,14 @@ std::optional<int> chordDiagram(const LibraryData& data, const QString& type, co
     if (found == forSong.cend()) {
         return std::nullopt;
     }
-    return found->toInt();
+    // A value that is no number, or none an int holds, chose nothing: the default
+    // diagram shows instead of one picked by a truncated number.
+    bool ok = false;
+    const qlonglong value = found->toLongLong(&ok);
+    if (!ok || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<int>(value);
 }
 
 void setChordDiagram(LibraryData& data, const QString& type, int value, const QString& chord,

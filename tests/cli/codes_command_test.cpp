@@ -8,6 +8,8 @@
 #include <QTextStream>
 
 #include "cli/cli.h"
+#include "cli/library_access.h"
+#include "library/song_book.h"
 
 namespace {
 
@@ -18,20 +20,31 @@ struct CliRun {
 };
 
 // The library is one per process, so every case runs in one home.
+QTemporaryDir& home() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+CliRun run(QStringList args) {
+    args.prepend(home().path());
+    args.prepend("--home");
+    QString out;
+    QString err;
+    QTextStream outStream(&out);
+    QTextStream errStream(&err);
+    const int status = cli::runCommandLine(args, outStream, errStream);
+    outStream.flush();
+    errStream.flush();
+    return CliRun{status, out, err};
+}
+
+QJsonArray codesOf(const QString& title, const char* mode) {
+    const CliRun result = run({"codes", title, "--mode", mode});
+    EXPECT_EQ(result.status, cli::kExitOk) << result.err.toStdString();
+    return QJsonDocument::fromJson(result.out.toUtf8()).object().value("codes").toArray();
+}
+
 TEST(CodesCommand, CodesAndPrintedBarNumbersOfALibrarySong) {
-    QTemporaryDir home;
-    const auto run = [&](QStringList args) {
-        args.prepend(home.path());
-        args.prepend("--home");
-        QString out;
-        QString err;
-        QTextStream outStream(&out);
-        QTextStream errStream(&err);
-        const int status = cli::runCommandLine(args, outStream, errStream);
-        outStream.flush();
-        errStream.flush();
-        return CliRun{status, out, err};
-    };
     ASSERT_EQ(run({"add", "--title", "Vamp", "--composer", "Me", "--style", "Swing", "--key", "C",
                    "--chart", "{T44C |C |F |F }"})
                   .status,
@@ -64,6 +77,48 @@ TEST(CodesCommand, CodesAndPrintedBarNumbersOfALibrarySong) {
     const CliRun missing = run({"codes", "No Such Song", "--mode", "7"});
     EXPECT_EQ(missing.status, cli::kExitFailed);
     EXPECT_TRUE(missing.err.startsWith("CLI_SONG_NOT_FOUND"));
+}
+
+// A diagram the user chose for a song's chord is what its chart shows; a stored number
+// past the chord's list falls back to the lowest position (guitar, ukulele) or the
+// middle voicing (piano).
+TEST(CodesCommand, StoredDiagramChoicesOverrideTheDefaults) {
+    ASSERT_EQ(run({"add", "--title", "Chosen", "--composer", "Me", "--style", "Swing", "--key", "C",
+                   "--chart", "[T44C |F |C/E |G ]"})
+                  .status,
+              cli::kExitOk);
+    library::SongBook& book = cli::openLibrary();
+    const QString guitar = "ZVB_CHORD_DIAGRAMS_PERSISTENCE_GUITAR";
+    const QString ukulele = "ZVB_CHORD_DIAGRAMS_PERSISTENCE_UKULELE";
+    const QString piano = "ZVB_CHORD_DIAGRAMS_PERSISTENCE_PIANO_ONE_HAND";
+
+    // Defaults first: the open positions, and the middle of C's three voicings.
+    QJsonArray codes = codesOf("Chosen", "2");
+    ASSERT_GE(codes.size(), 4);
+    EXPECT_EQ(codes[0].toString(), "0=x32010");
+    EXPECT_EQ(codes[1].toString(), "0=133211");
+    EXPECT_EQ(codesOf("Chosen", "3")[0].toString(), "22-28-32");
+
+    book.setChordDiagram(guitar, 1, "C", "Chosen");
+    book.setChordDiagram(guitar, 6, "F", "Chosen");   // F has six fingerings: 0..5
+    book.setChordDiagram(guitar, -7, "G", "Chosen");  // -1 removes; other negatives stay
+    book.setChordDiagram(ukulele, 2, "C", "Chosen");
+    book.setChordDiagram(piano, 0, "C", "Chosen");
+    codes = codesOf("Chosen", "2");
+    ASSERT_GE(codes.size(), 4);
+    EXPECT_EQ(codes[0].toString(), "3=x13331");
+    EXPECT_EQ(codes[1].toString(), "0=133211");
+    EXPECT_EQ(codes[2].toString(), "0=032010");  // "C/E": its own fingerings and choice
+    EXPECT_EQ(codes[3].toString(), "0=320003");
+    // The ukulele stores a chord without its bass, so "C/E" shows C's choice too.
+    const QJsonArray uke = codesOf("Chosen", "7");
+    ASSERT_GE(uke.size(), 3);
+    EXPECT_EQ(uke[0].toString(), "5=1343");
+    EXPECT_EQ(uke[2].toString(), "5=1343");
+    EXPECT_EQ(codesOf("Chosen", "3")[0].toString(), "18-22-28");
+
+    book.setChordDiagram(piano, 3, "C", "Chosen");
+    EXPECT_EQ(codesOf("Chosen", "3")[0].toString(), "22-28-32");
 }
 
 }  // namespace

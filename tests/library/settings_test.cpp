@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "library/per_song_settings.h"
 #include "library_world.h"
 
 namespace library {
@@ -157,6 +158,24 @@ TEST_F(SettingsTest, ChordDiagramChoices) {
     EXPECT_EQ(book->snapshot().chordDiagrams, before);
     book->removeAllChordDiagrams("Autumn Leaves");
     EXPECT_EQ(book->chordDiagram(kGuitar, "C7", "Autumn Leaves"), std::nullopt);
+}
+
+// A stored choice is a number the views index lists with: anything else, or a number
+// no int holds, is no choice (read as-is it would pick entry 0, or a truncated one).
+TEST(ChordDiagramStore, ReadsOnlyWholeNumbersAsChoices) {
+    LibraryData data;
+    const QVariantMap forSong{{"A", 3},
+                              {"B", "2"},
+                              {"C", "abc"},
+                              {"D", QVariant::fromValue((qint64(1) << 32) + 1)},
+                              {"E", QVariantList{1}}};
+    data.chordDiagrams.insert(kGuitar, QVariantMap{{"Song", forSong}});
+    EXPECT_EQ(settings::chordDiagram(data, kGuitar, "A", "Song"), 3);
+    EXPECT_EQ(settings::chordDiagram(data, kGuitar, "B", "Song"), 2);
+    EXPECT_EQ(settings::chordDiagram(data, kGuitar, "C", "Song"), std::nullopt);
+    EXPECT_EQ(settings::chordDiagram(data, kGuitar, "D", "Song"), std::nullopt);
+    EXPECT_EQ(settings::chordDiagram(data, kGuitar, "E", "Song"), std::nullopt);
+    EXPECT_EQ(settings::chordDiagram(data, kGuitar, "Z", "Song"), std::nullopt);
 }
 
 }  // namespace
