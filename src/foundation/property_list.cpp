@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "foundation/detail/plist_shape_check.h"
+#include "foundation/detail/plist_value_kind.h"
 #include "foundation/detail/plist_xml_writer.h"
 
 namespace foundation {
@@ -119,71 +120,53 @@ Result<PlistPtr> dictNode(const Map& map, int depth) {
     return dict;
 }
 
-Result<PlistPtr> scalarNode(const QVariant& value) {
-    switch (value.typeId()) {
-        case QMetaType::QString: {
+Result<PlistPtr> toNode(const QVariant& value, int depth) {
+    if (depth > PropertyList::kMaxDepth) {
+        return tooDeep();
+    }
+    switch (detail::plistValueKind(value)) {
+        case detail::PlistValueKind::Array:
+            return arrayNode(value.toList(), depth);
+        case detail::PlistValueKind::StringArray: {
+            const QStringList strings = value.toStringList();
+            return arrayNode(QVariantList(strings.begin(), strings.end()), depth);
+        }
+        case detail::PlistValueKind::Dict:
+            return dictNode(value.toMap(), depth);
+        case detail::PlistValueKind::Hash:
+            return dictNode(value.toHash(), depth);
+        case detail::PlistValueKind::String: {
             const Result<QByteArray> text = utf8Text(value.toString());
             if (!text) {
                 return text.error();
             }
             return PlistPtr(plist_new_string(text->constData()));
         }
-        case QMetaType::QByteArray: {
+        case detail::PlistValueKind::Data: {
             const QByteArray data = value.toByteArray();
             return PlistPtr(plist_new_data(data.constData(), static_cast<uint64_t>(data.size())));
         }
-        case QMetaType::Bool:
+        case detail::PlistValueKind::Bool:
             return PlistPtr(plist_new_bool(value.toBool() ? 1 : 0));
-        case QMetaType::Double:
-        case QMetaType::Float:
+        case detail::PlistValueKind::Real:
             return PlistPtr(plist_new_real(value.toDouble()));
-        case QMetaType::ULongLong:
-        case QMetaType::ULong:
+        case detail::PlistValueKind::Unsigned:
             if (value.toULongLong() > static_cast<quint64>(std::numeric_limits<qint64>::max())) {
                 return unsupported(QStringLiteral("unsigned integer above the qint64 range"));
             }
             return PlistPtr(plist_new_uint(value.toULongLong()));
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::Long:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Char:
-        case QMetaType::SChar:
-        case QMetaType::UChar:
+        case detail::PlistValueKind::Integer:
             // Negative values travel as their two's complement, as libplist reads them back.
             return PlistPtr(plist_new_uint(static_cast<uint64_t>(value.toLongLong())));
-        case QMetaType::QDateTime:
+        case detail::PlistValueKind::Date:
             return dateNode(value.toDateTime());
-        default:
+        case detail::PlistValueKind::Uid:
+            return PlistPtr(plist_new_uid(value.value<PlistUid>().value));
+        case detail::PlistValueKind::None:
             break;
-    }
-    if (value.typeId() == qMetaTypeId<PlistUid>()) {
-        return PlistPtr(plist_new_uid(value.value<PlistUid>().value));
     }
     return unsupported(QStringLiteral("no property-list form for %1")
                            .arg(QString::fromLatin1(value.isValid() ? value.typeName() : "null")));
-}
-
-Result<PlistPtr> toNode(const QVariant& value, int depth) {
-    if (depth > PropertyList::kMaxDepth) {
-        return tooDeep();
-    }
-    switch (value.typeId()) {
-        case QMetaType::QVariantList:
-            return arrayNode(value.toList(), depth);
-        case QMetaType::QStringList: {
-            const QStringList strings = value.toStringList();
-            return arrayNode(QVariantList(strings.begin(), strings.end()), depth);
-        }
-        case QMetaType::QVariantMap:
-            return dictNode(value.toMap(), depth);
-        case QMetaType::QVariantHash:
-            return dictNode(value.toHash(), depth);
-        default:
-            return scalarNode(value);
-    }
 }
 
 QString takeString(char* text) {
@@ -316,9 +299,9 @@ Result<QVariant> normalizedAt(const QVariant& value, int depth) {
     if (depth > PropertyList::kMaxDepth) {
         return tooDeep();
     }
-    switch (value.typeId()) {
-        case QMetaType::QVariantList:
-        case QMetaType::QStringList: {
+    switch (detail::plistValueKind(value)) {
+        case detail::PlistValueKind::Array:
+        case detail::PlistValueKind::StringArray: {
             QVariantList list;
             for (const QVariant& item : value.toList()) {
                 Result<QVariant> normal = normalizedAt(item, depth + 1);
@@ -329,8 +312,8 @@ Result<QVariant> normalizedAt(const QVariant& value, int depth) {
             }
             return QVariant(list);
         }
-        case QMetaType::QVariantMap:
-        case QMetaType::QVariantHash: {
+        case detail::PlistValueKind::Dict:
+        case detail::PlistValueKind::Hash: {
             QVariantMap map;
             const QVariantMap source = value.toMap();
             for (auto it = source.begin(); it != source.end(); ++it) {
@@ -349,7 +332,7 @@ Result<QVariant> normalizedAt(const QVariant& value, int depth) {
             break;
     }
     // Scalars: the node a writer would make tells whether the value has a form.
-    Result<PlistPtr> node = scalarNode(value);
+    Result<PlistPtr> node = toNode(value, depth);
     if (!node) {
         return node.error();
     }

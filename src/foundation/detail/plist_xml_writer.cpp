@@ -1,5 +1,7 @@
 #include "foundation/detail/plist_xml_writer.h"
 
+#include "foundation/detail/plist_value_kind.h"
+
 #include <QStringList>
 #include <QVariantHash>
 #include <QVariantList>
@@ -29,20 +31,48 @@ public:
         if (depth > m_maxDepth) {
             return Outcome::TooDeep;
         }
-        switch (value.typeId()) {
-            case QMetaType::QVariantList:
+        switch (plistValueKind(value)) {
+            case PlistValueKind::Array:
                 return array(value.toList(), depth);
-            case QMetaType::QStringList: {
+            case PlistValueKind::StringArray: {
                 const QStringList strings = value.toStringList();
                 return array(QVariantList(strings.begin(), strings.end()), depth);
             }
-            case QMetaType::QVariantMap:
+            case PlistValueKind::Dict:
                 return dict(value.toMap(), depth);
-            case QMetaType::QVariantHash:
+            case PlistValueKind::Hash:
                 return dict(value.toHash(), depth);
-            default:
-                return scalar(value, depth);
+            case PlistValueKind::String:
+                indent(depth);
+                m_out.append("<string>");
+                if (!escaped(value.toString())) {
+                    return Outcome::Unsupported;
+                }
+                m_out.append("</string>\n");
+                return Outcome::Written;
+            case PlistValueKind::Bool:
+                indent(depth);
+                m_out.append(value.toBool() ? "<true/>\n" : "<false/>\n");
+                return Outcome::Written;
+            case PlistValueKind::Real:
+                return real(value.toDouble(), depth);
+            case PlistValueKind::Unsigned:
+                if (value.toULongLong() >
+                    static_cast<quint64>(std::numeric_limits<qint64>::max())) {
+                    m_detail = QStringLiteral("unsigned integer above the qint64 range");
+                    return Outcome::Unsupported;
+                }
+                return integer(static_cast<qint64>(value.toULongLong()), depth);
+            case PlistValueKind::Integer:
+                return integer(value.toLongLong(), depth);
+            case PlistValueKind::Data:
+            case PlistValueKind::Date:
+            case PlistValueKind::Uid:
+            case PlistValueKind::None:
+                // libplist's path decides these, including the error of a value with no form.
+                break;
         }
+        return Outcome::Fallback;
     }
 
     QByteArray& bytes() { return m_out; }
@@ -90,47 +120,6 @@ private:
         indent(depth);
         m_out.append("</dict>\n");
         return Outcome::Written;
-    }
-
-    Outcome scalar(const QVariant& value, int depth) {
-        switch (value.typeId()) {
-            case QMetaType::QString:
-                indent(depth);
-                m_out.append("<string>");
-                if (!escaped(value.toString())) {
-                    return Outcome::Unsupported;
-                }
-                m_out.append("</string>\n");
-                return Outcome::Written;
-            case QMetaType::Bool:
-                indent(depth);
-                m_out.append(value.toBool() ? "<true/>\n" : "<false/>\n");
-                return Outcome::Written;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                return real(value.toDouble(), depth);
-            case QMetaType::ULongLong:
-            case QMetaType::ULong:
-                if (value.toULongLong() >
-                    static_cast<quint64>(std::numeric_limits<qint64>::max())) {
-                    m_detail = QStringLiteral("unsigned integer above the qint64 range");
-                    return Outcome::Unsupported;
-                }
-                return integer(static_cast<qint64>(value.toULongLong()), depth);
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::Long:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-            case QMetaType::Char:
-            case QMetaType::SChar:
-            case QMetaType::UChar:
-                return integer(value.toLongLong(), depth);
-            default:
-                // Dates, data, UIDs and anything without a form: libplist's path decides.
-                return Outcome::Fallback;
-        }
     }
 
     Outcome integer(qint64 number, int depth) {
