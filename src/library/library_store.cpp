@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <mutex>
+
 #include "foundation/property_list.h"
 #include "library/library_keys.h"
 #include "model/zorvi_coder.h"
@@ -12,11 +14,33 @@
 namespace library::store {
 namespace {
 
-void insertWhenSet(QVariantMap& record, QLatin1StringView key, const QString& value) {
+void insertWhenSet(QVariantMap& record, const QString& key, const QString& value) {
     if (!value.isNull()) {
         record.insert(key, value);
     }
 }
+
+// Scrambling a chart costs many times more than finding it again, and most charts do
+// not change between two saves: each save reuses the texts of the one before it and
+// keeps only the charts it wrote. The texts depend on the chart alone.
+class ScrambledCharts {
+public:
+    QString scrambled(const QString& chart) {
+        auto found = m_previous.constFind(chart);
+        QString text = found != m_previous.cend() ? *found : model::ZorviCoder::nascondi(chart);
+        m_current.insert(chart, text);
+        return text;
+    }
+    // The charts of this save become the ones the next save looks in.
+    void finish() {
+        m_previous = std::move(m_current);
+        m_current.clear();
+    }
+
+private:
+    QHash<QString, QString> m_previous;
+    QHash<QString, QString> m_current;
+};
 
 std::optional<QVariant> valueWhenSet(const QVariantMap& map, QLatin1StringView key) {
     const auto found = map.constFind(key);
@@ -29,6 +53,16 @@ std::optional<QVariant> valueWhenSet(const QVariantMap& map, QLatin1StringView k
 }  // namespace
 
 QVariantList libraryRecords(const QHash<QString, model::Song>& songs, const QStringList& titles) {
+    // Made once: a key built per record would cost an allocation each.
+    static const QString kTitle(keys::kRecordTitle);
+    static const QString kComposer(keys::kRecordComposer);
+    static const QString kStyle(keys::kRecordStyle);
+    static const QString kKeySignature(keys::kRecordKeySignature);
+    static const QString kChordProgression(keys::kRecordChordProgression);
+    static std::mutex cacheMutex;
+    static ScrambledCharts cache;
+    const std::lock_guard lock(cacheMutex);
+
     QVariantList records;
     records.reserve(titles.size());
     for (const QString& title : titles) {
@@ -37,16 +71,16 @@ QVariantList libraryRecords(const QHash<QString, model::Song>& songs, const QStr
             continue;
         }
         QVariantMap record;
-        insertWhenSet(record, keys::kRecordTitle, song->title);
-        insertWhenSet(record, keys::kRecordComposer, song->composer);
-        insertWhenSet(record, keys::kRecordStyle, song->style);
-        insertWhenSet(record, keys::kRecordKeySignature, song->keySignature);
+        insertWhenSet(record, kTitle, song->title);
+        insertWhenSet(record, kComposer, song->composer);
+        insertWhenSet(record, kStyle, song->style);
+        insertWhenSet(record, kKeySignature, song->keySignature);
         if (!song->chordProgression.isNull()) {
-            record.insert(keys::kRecordChordProgression,
-                          model::ZorviCoder::nascondi(song->chordProgression));
+            record.insert(kChordProgression, cache.scrambled(song->chordProgression));
         }
         records.append(record);
     }
+    cache.finish();
     return records;
 }
 

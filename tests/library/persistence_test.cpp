@@ -147,6 +147,19 @@ TEST(Persistence, RecordsHoldTheFiveKeysWithTheChartScrambled) {
               (QStringList{"chordProgression", "composer", "keySignature", "style", "title"}));
     EXPECT_EQ(first.value("chordProgression"), model::ZorviCoder::nascondi(full.chordProgression));
     EXPECT_FALSE(records.at(1).toMap().contains("composer"));
+
+    // Saves reuse the scrambled charts of the save before: an edited chart, one seen two
+    // saves ago and one dropped in between must all come out as their own text.
+    const auto chartOf = [](const QVariantList& list, qsizetype i) {
+        return list.at(i).toMap().value("chordProgression").toString();
+    };
+    songs["Full"].chordProgression = "[T44A-7 |D7 Z";
+    QVariantList again = store::libraryRecords(songs, {"Full", "Bare"});
+    EXPECT_EQ(chartOf(again, 0), model::ZorviCoder::nascondi("[T44A-7 |D7 Z"));
+    EXPECT_EQ(chartOf(again, 1), model::ZorviCoder::nascondi(bare.chordProgression));
+    songs["Full"].chordProgression = full.chordProgression;
+    again = store::libraryRecords(songs, {"Full"});
+    EXPECT_EQ(chartOf(again, 0), model::ZorviCoder::nascondi(full.chordProgression));
 }
 
 TEST(Persistence, DefaultsWithoutPlaylistKeysLeaveNoKey) {
