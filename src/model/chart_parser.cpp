@@ -1,5 +1,6 @@
 #include "model/chart_parser.h"
 
+#include "model/detail/chart_characters.h"
 #include "model/detail/interned_text.h"
 #include "model/error_sink.h"
 #include "model/keys.h"
@@ -8,10 +9,14 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <new>
+#include <utility>
 
 namespace model {
 namespace {
 
+using detail::internedCharacter;
 using detail::internedNote;
 using detail::internedQuality;
 
@@ -72,6 +77,7 @@ private:
     void chordEnd(qsizetype i);
 
     void finishChord();
+    qsizetype chordsLeftInBar() const;
     void file();
     void newBar(const QString& kind, qsizetype markAt);
     bool unfoldJump();
@@ -83,7 +89,7 @@ private:
     const QString m_text;
     const qsizetype m_size;
     qsizetype m_i = 0;
-    QString m_targetKey;
+    const bool m_transposing;
     int m_songKeyValue = 0;
     QStringList m_rootRow;
     QStringList m_bassRow;
@@ -111,15 +117,17 @@ ChartParser::ChartParser(const Song& song, const ParseOptions& options)
       m_options(options),
       m_text(song.chordProgression),
       m_size(m_text.size()),
-      m_targetKey(targetKeyName(song.keySignature, options.keySignatureDiff)),
-      m_songKeyValue(integerValueOfKeySignature(song.keySignature)),
-      m_rootRow(options.keySignatureDiff == 0 ? QStringList() : transpositionRow(m_targetKey)),
-      m_bassRow(options.keySignatureDiff == 0 ? QStringList()
-                                              : transpositionRow(m_targetKey + u'i')) {
-    qsizetype barLines = 0;
-    for (const QChar c : m_text) {
-        barLines += c == u'|' || c == u']' || c == u'}' || c == u'Z' ? 1 : 0;
+      m_transposing(options.keySignatureDiff != 0) {
+    if (m_transposing) {
+        const QString targetKey = targetKeyName(song.keySignature, options.keySignatureDiff);
+        m_songKeyValue = integerValueOfKeySignature(song.keySignature);
+        m_rootRow = transpositionRow(targetKey);
+        m_bassRow = transpositionRow(targetKey + u'i');
     }
+    const QStringView text(m_text);
+    const auto barLines = std::count_if(text.utf16(), text.utf16() + m_size, [](char16_t c) {
+        return c == u'|' || c == u']' || c == u'}' || c == u'Z';
+    });
     m_bars.reserve(options.unfoldingRepeats ? std::min<qsizetype>(barLines * 2, kMaxUnfoldedBars)
                                             : barLines);
 }
@@ -155,21 +163,36 @@ bool ChartParser::fail(const char* key) {
 }
 
 QString ChartParser::transposed(const QString& note, bool isBass) const {
-    if (m_options.keySignatureDiff == 0) {
-        return note;
-    }
     const int degree = integerValueOfNoteName(note, m_song.keySignature) - m_songKeyValue;
     const QStringList& row = isBass ? m_bassRow : m_rootRow;
     return row.size() == 12 ? row.at(((degree % 12) + 12) % 12) : note;
 }
 
+// Room for the bar's chords from the one being filed on: one, plus a chord letter for
+// each chord still to come before the bar line (a bass or a letter in a text counts
+// too, which only wastes a little room). Most bars hold one chord, and a list of one
+// is a small, cheap allocation.
+qsizetype ChartParser::chordsLeftInBar() const {
+    constexpr qsizetype kMost = 4;
+    qsizetype count = 1;
+    for (qsizetype i = m_i; i < m_size && count < kMost; ++i) {
+        const char16_t c = m_text.at(i).unicode();
+        if (c == u'|' || c == u']' || c == u'}' || c == u'Z' || c == u'[' || c == u'{') {
+            break;
+        }
+        count += (c >= u'A' && c <= u'G') || c == u'W' || c == u'n' ? 1 : 0;
+    }
+    return count;
+}
+
 void ChartParser::finishChord() {
     if (!m_chord.root.isEmpty()) {
         if (m_bar.chords.capacity() == 0) {
-            m_bar.chords.reserve(4);
+            m_bar.chords.reserve(chordsLeftInBar());
         }
         m_bar.chords.append(std::move(m_chord));
-        m_chord = Chord();
+        std::destroy_at(&m_chord);
+        std::construct_at(&m_chord);
     }
 }
 
@@ -180,12 +203,19 @@ void ChartParser::file() {
 }
 
 void ChartParser::newBar(const QString& kind, qsizetype markAt) {
-    m_bar = Measure();
-    m_bar.kind = kind;
-    m_bar.timeSignature = m_timeSignature;
-    if (markAt >= 0) {
-        m_bar.markedChordProgression = MarkedProgression::atBarLine(m_text, markAt);
-    }
+    // Rebuilt in place: cheaper than assigning a fresh bar field by field.
+    std::destroy_at(&m_bar);
+    ::new (static_cast<void*>(&m_bar))
+        Measure{.timeSignature = m_timeSignature,
+                .kind = kind,
+                .chords = {},
+                .barLine = QStringLiteral(""),
+                .rehearsalMark = {},
+                .symbol = {},
+                .endingMark = {},
+                .text = {},
+                .markedChordProgression = markAt >= 0 ? MarkedProgression::atBarLine(m_text, markAt)
+                                                      : MarkedProgression()};
 }
 
 bool ChartParser::token(QChar c) {
@@ -290,10 +320,9 @@ bool ChartParser::barLine() {
         m_bar.timeSignature = m_timeSignature;
         file();
     }
-    const QString symbol = m_pendingSymbol;
-    m_pendingSymbol = QStringLiteral("");
+    QString symbol = std::exchange(m_pendingSymbol, QStringLiteral(""));
     newBar(QStringLiteral("middle"), m_i);
-    m_bar.symbol = symbol;
+    m_bar.symbol = std::move(symbol);
     ++m_i;
     return true;
 }
@@ -309,7 +338,7 @@ bool ChartParser::sectionStart(QChar c) {
     // A reused bar keeps a mark or symbol it already got ("]*B[" sets the "B" on the
     // bar after "]" at once); only a pending one replaces it.
     if (!m_pendingSymbol.isEmpty() || m_bar.symbol.isNull()) {
-        m_bar.symbol = m_pendingSymbol;
+        m_bar.symbol = std::move(m_pendingSymbol);
     }
     m_pendingSymbol = QStringLiteral("");
     m_bar.kind = QStringLiteral("first");
@@ -317,7 +346,7 @@ bool ChartParser::sectionStart(QChar c) {
     m_bar.timeSignature = m_timeSignature;
     m_bar.markedChordProgression = MarkedProgression::atBarLine(m_text, m_i);
     if (!m_pendingRehearsalMark.isEmpty() || m_bar.rehearsalMark.isNull()) {
-        m_bar.rehearsalMark = m_pendingRehearsalMark;
+        m_bar.rehearsalMark = std::move(m_pendingRehearsalMark);
     }
     m_pendingRehearsalMark = QStringLiteral("");
     if (c == u'{') {
@@ -391,7 +420,7 @@ bool ChartParser::rehearsalMark() {
     if (m_i + 1 >= m_size) {
         return false;
     }
-    const QString mark = m_text.mid(m_i + 1, 1);
+    const QString mark = internedCharacter(m_text.at(m_i + 1));
     if (mark == u"i" || mark == u"v") {
         m_introEnd = 999;
     } else if (m_introEnd == 999) {
@@ -410,7 +439,7 @@ bool ChartParser::ending() {
     if (m_i + 1 >= m_size) {
         return false;
     }
-    m_bar.endingMark = m_text.mid(m_i + 1, 1);
+    m_bar.endingMark = internedCharacter(m_text.at(m_i + 1));
     const qint64 number = integerValue(m_bar.endingMark);
     if (number == 1) {
         m_positions.firstEnding = m_bars.size();
@@ -539,8 +568,7 @@ bool ChartParser::chordSymbol(QChar c) {
         finishChord();
     }
     if (!m_pendingSymbol.isEmpty()) {
-        m_bar.symbol = m_pendingSymbol;
-        m_pendingSymbol = QStringLiteral("");
+        m_bar.symbol = std::exchange(m_pendingSymbol, QStringLiteral(""));
     }
     qsizetype i = m_i + 1;
     if (c == u'W') {
@@ -567,10 +595,10 @@ bool ChartParser::chordSymbol(QChar c) {
         const QChar next = m_text.at(i);
         const bool accidental =
             (next == u'#' && c != u'B' && c != u'E') || (next == u'b' && c != u'F');
-        const QString root = internedNote(QStringView(m_text).mid(m_i, accidental ? 2 : 1));
+        QString root = internedNote(QStringView(m_text).mid(m_i, accidental ? 2 : 1));
         i += accidental ? 1 : 0;
         if (!m_alternate) {
-            m_chord.root = transposed(root, false);
+            m_chord.root = m_transposing ? transposed(root, false) : std::move(root);
             m_chord.cells = 1;
         }
     }
@@ -596,7 +624,7 @@ bool ChartParser::quality(qsizetype& i) {
         i = end;
     } else {
         const qsizetype start = i;
-        while (i < m_size && !Song::isBarLineSpaceOrEdgeSymbol(m_text.at(i))) {
+        while (i < m_size && !detail::isBarLineSpaceOrEdgeSymbol(m_text.at(i).unicode())) {
             ++i;
         }
         read = start == i ? QStringLiteral("")
@@ -626,9 +654,9 @@ bool ChartParser::bass(qsizetype& i) {
     if (i < m_size && (m_text.at(i) == u'#' || m_text.at(i) == u'b')) {
         ++i;
     }
-    const QString note = internedNote(QStringView(m_text).mid(start, i - start));
     if (!m_alternate) {
-        m_chord.inversion = transposed(note, true);
+        QString note = internedNote(QStringView(m_text).mid(start, i - start));
+        m_chord.inversion = m_transposing ? transposed(note, true) : std::move(note);
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "model/song.h"
 
+#include "model/detail/chart_characters.h"
 #include "model/keys.h"
 #include "model/platform_text.h"
 #include "model/zorvi_coder.h"
@@ -205,25 +206,7 @@ QString Song::flippedComposerNames(const QString& composer) {
 }
 
 bool Song::isBarLineSpaceOrEdgeSymbol(QChar c) {
-    switch (c.unicode()) {
-        case u' ':
-        case u'/':
-        case u',':
-        case u')':
-        case u'(':
-        case u'<':
-        case u'|':
-        case u'[':
-        case u']':
-        case u'{':
-        case u'}':
-        case u'Y':
-        case u'Z':
-        case u'p':
-            return true;
-        default:
-            return false;
-    }
+    return detail::isBarLineSpaceOrEdgeSymbol(c.unicode());
 }
 
 bool Song::isChordRoot(QChar c) {

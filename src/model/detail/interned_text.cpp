@@ -2,6 +2,7 @@
 // reference counting and no allocation, which keeps a parse cheap.
 #include "model/detail/interned_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <iterator>
@@ -83,6 +84,20 @@ QString internedNote(QStringView note) {
     return note.toString();
 }
 
+QString internedCharacter(QChar c) {
+    constexpr char16_t kFirst = u' ';
+    constexpr char16_t kLast = u'~';
+    static const std::array<QString, kLast - kFirst + 1> kCharacters = [] {
+        std::array<QString, kLast - kFirst + 1> texts;
+        for (char16_t u = kFirst; u <= kLast; ++u) {
+            texts[u - kFirst] = QString(QChar(u));
+        }
+        return texts;
+    }();
+    const char16_t u = c.unicode();
+    return u >= kFirst && u <= kLast ? kCharacters[u - kFirst] : QString(c);
+}
+
 QString internedQuality(QStringView quality) {
     const auto& slots = qualitySlots();
     for (std::size_t slot = slotOf(quality);; slot = (slot + 1) % kSlots) {
@@ -90,8 +105,10 @@ QString internedQuality(QStringView quality) {
         if (index < 0) {
             return quality.toString();
         }
-        if (kQualities[index] == quality) {
-            return kQualities[index];
+        const QString& candidate = kQualities[index];
+        if (candidate.size() == quality.size() &&
+            std::equal(quality.begin(), quality.end(), candidate.constBegin())) {
+            return candidate;
         }
     }
 }
