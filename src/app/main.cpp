@@ -1,27 +1,47 @@
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+#include <QGuiApplication>
 
+#include "app/life_cycle.h"
+#include "app/main_window.h"
+#include "app/startup_load.h"
+#include "audio/audio_kit.h"
 #include "foundation/defaults.h"
-#include "foundation/localization.h"
-#include "foundation/log.h"
+#include "library/song_book.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zorvi Pro"));
-    // The settings reach the disk when the program ends, as when it resigns active.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {
-        const foundation::Status saved = foundation::Defaults::standardDefaults().synchronize();
-        if (!saved) {
-            foundation::log("settings not saved: %@", saved.error().detail);
-        }
-    });
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Zorvi Pro"));
-    auto* label = new QLabel(foundation::tr(QStringLiteral("app.loading.library")), &window);
-    label->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(label);
-    window.resize(1024, 768);
+    foundation::Defaults& defaults = foundation::Defaults::standardDefaults();
+    // The audio layer starts on the main thread at launch, before the window.
+    audio::AudioKit& kit = audio::AudioKit::sharedInstance();
+
+    app::MainWindow window;
+    app::StartupLoad load(
+        [](const app::StartupLoad::Progress& progress) {
+            library::SongBook::setStartupProgressHandler(progress);
+            library::SongBook::sharedSongs();  // seeds a first run with the exercises
+            library::SongBook::setStartupProgressHandler({});
+        },
+        {[&window](double fraction) { window.setStartupProgress(fraction); },
+         [&window, &defaults, &kit] {
+             window.showLibrary(library::SongBook::sharedSongs(), defaults,
+                                [&kit] { return &kit; });
+         }});
+
+    app::LifeCycle lifeCycle(
+        load, {[] { library::SongBook::sharedSongs().savePersistenceDataUserDefaults(); },
+               [] { library::SongBook::sharedSongs().finishSaves(); },
+               [&defaults] { return defaults.synchronize(); }});
+    QObject::connect(&application, &QGuiApplication::applicationStateChanged,
+                     [&lifeCycle](Qt::ApplicationState state) {
+                         if (state == Qt::ApplicationInactive) {
+                             lifeCycle.willResignActive();
+                         }
+                     });
+    QObject::connect(&application, &QCoreApplication::aboutToQuit,
+                     [&lifeCycle] { lifeCycle.willTerminate(); });
+
     window.show();
+    load.start();
     return QApplication::exec();
 }

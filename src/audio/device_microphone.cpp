@@ -1,4 +1,5 @@
 #include "audio/audio_recorder.h"
+#include "audio/detail/quiet_alsa.h"
 
 #include "audio/detail/portaudio_calls.h"
 
@@ -24,6 +25,7 @@ public:
     foundation::Status start(AudioRecorder& recorder) override {
         if (foundation::Status loaded = detail::loadPortAudio(); !loaded.ok())
             return loaded;
+        detail::quietAlsaDiagnostics();
         if (Pa_Initialize() != paNoError)
             return noInput("PortAudio did not start");
         m_initialized = true;

@@ -1,5 +1,6 @@
 #include "audio/device_output.h"
 
+#include "audio/detail/quiet_alsa.h"
 #include "audio/mix_engine.h"
 
 #include "audio/detail/portaudio_calls.h"
@@ -40,6 +41,7 @@ foundation::Result<std::unique_ptr<DeviceOutput>> DeviceOutput::open(MixEngine& 
     if (foundation::Status loaded = detail::loadPortAudio(); !loaded.ok())
         return loaded.error();
     auto impl = std::make_unique<Impl>();
+    detail::quietAlsaDiagnostics();
     if (PaError e = Pa_Initialize(); e != paNoError)
         return noDevice(Pa_GetErrorText(e));
     impl->initialized = true;

@@ -1,0 +1,254 @@
+#include "app/library_shell.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/palette.h"
+#include "app/shell_player.h"
+#include "app/song_rows.h"
+#include "audio/audio_kit.h"
+#include "chart/song_view.h"
+#include "foundation/localization.h"
+#include "library/song_book.h"
+#include "model/text_helpers.h"
+#include "player/player.h"
+#include "ui/kit/style_kit.h"
+
+namespace app {
+namespace {
+
+using Kit = ui::kit::StyleKit;
+
+constexpr int kTitleRole = Qt::UserRole;
+
+QString text(const char* key) {
+    return foundation::tr(QString::fromLatin1(key));
+}
+
+void applyListColors(QTreeWidget& list) {
+    QPalette colors = list.palette();
+    colors.setColor(QPalette::Base, toQColor(Kit::tableViewCellBackgroundColor()));
+    colors.setColor(QPalette::AlternateBase, toQColor(Kit::tableViewCellDarkBackgroundColor()));
+    colors.setColor(QPalette::Text, toQColor(Kit::foregroundColor()));
+    colors.setColor(QPalette::Highlight, toQColor(Kit::tableViewCellSelectedBackgroundColor()));
+    colors.setColor(QPalette::HighlightedText, toQColor(Kit::foregroundColor()));
+    list.setPalette(colors);
+    list.setFont(Kit::tablelViewTextFont());
+}
+
+QPushButton* makeButton(const char* key, QWidget* parent) {
+    auto* button = new QPushButton(text(key), parent);
+    button->setFont(Kit::barButtonItemTextFont());
+    return button;
+}
+
+}  // namespace
+
+LibraryShell::LibraryShell(library::SongBook& book, foundation::Defaults& defaults,
+                           AudioSource audio, QWidget* parent)
+    : QWidget(parent), m_book(book), m_audio(std::move(audio)) {
+    auto& center = foundation::NotificationCenter::defaultCenter();
+    m_list = new QTreeWidget(this);
+    m_list->setColumnCount(3);
+    m_list->setHeaderLabels(
+        {text("app.column.title"), text("app.column.composer"), text("app.column.style")});
+    m_list->setRootIsDecorated(false);
+    m_list->setAlternatingRowColors(true);
+    m_list->setUniformRowHeights(true);
+    m_list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_list->header()->setStretchLastSection(false);
+    applyListColors(*m_list);
+
+    m_view = new chart::SongView(defaults, center);
+    m_view->setHost(this);
+    m_view->setIsVisible(true);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidget(m_view);
+    m_scroll->setWidgetResizable(false);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->installEventFilter(this);
+
+    m_play = makeButton("app.player.play", this);
+    m_stop = makeButton("app.player.stop", this);
+    m_status = new QLabel(this);
+    auto* controls = new QHBoxLayout;
+    controls->addWidget(m_play);
+    controls->addWidget(m_stop);
+    controls->addWidget(m_status, 1);
+
+    auto* chartSide = new QWidget(this);
+    auto* chartLayout = new QVBoxLayout(chartSide);
+    chartLayout->setContentsMargins(0, 0, 0, 0);
+    chartLayout->addLayout(controls);
+    chartLayout->addWidget(m_scroll, 1);
+
+    auto* split = new QSplitter(this);
+    split->addWidget(m_list);
+    split->addWidget(chartSide);
+    split->setStretchFactor(0, 2);
+    split->setStretchFactor(1, 3);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(split);
+
+    connect(m_list, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (!item) {
+            return;
+        }
+        if (const auto song = m_book.song(item->data(0, kTitleRole).toString())) {
+            showSong(*song);
+        }
+    });
+    connect(m_play, &QPushButton::clicked, this, [this] { play(); });
+    connect(m_stop, &QPushButton::clicked, this, [this] { stop(); });
+
+    // The player marks the playing bar in the chart it announces; only this song's
+    // announcements are drawn (a stop of the song left behind arrives after a switch).
+    m_measures = center.addObserver(
+        QString(chart::kNewMeasureNotification), [this](const foundation::Notification& n) {
+            QString marked = n.userInfo.value("ZVB_MARKED_CHORD_PROGRESSION").toString();
+            if (marked.startsWith(u'-')) {
+                marked.remove(0, 1);
+            }
+            if (model::stringByRemovingPositionMarkers(marked) != m_song.chordProgression) {
+                return;
+            }
+            model::Song shown = m_view->song();
+            shown.chordProgression = marked;
+            m_view->setSong(shown);
+            m_view->update();
+        });
+    reload();
+}
+
+LibraryShell::~LibraryShell() = default;
+
+void LibraryShell::reload() {
+    m_list->clear();
+    QList<QTreeWidgetItem*> rows;
+    for (const model::Song& song : songsInTitleOrder(m_book)) {
+        auto* row = new QTreeWidgetItem({song.title, song.composer, song.style});
+        row->setData(0, kTitleRole, song.title);
+        rows.append(row);
+    }
+    m_list->addTopLevelItems(rows);
+    for (int column = 1; column < 3; ++column) {
+        m_list->resizeColumnToContents(column);
+    }
+    if (!rows.isEmpty()) {
+        m_list->setCurrentItem(rows.first());
+    }
+}
+
+void LibraryShell::showSong(const model::Song& song) {
+    if (m_player) {
+        m_player->setSong(song);  // stops what plays first
+    }
+    m_song = song;
+    m_view->setSong(song);
+    m_view->setSizeY(static_cast<float>(song.visualHeight()));
+    fitChart();
+    m_scroll->verticalScrollBar()->setValue(0);
+    m_view->update();
+}
+
+bool LibraryShell::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize) {
+        fitChart();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// The chart is laid out for the width; its height follows, as the page sizes its view.
+void LibraryShell::fitChart() {
+    const int width = std::max(1, m_scroll->viewport()->width());
+    const double unit = width / 320.0;
+    const double height =
+        std::max(m_view->sizeY() * m_view->unitYForWidth(width) + 10 * unit, 60 * unit);
+    m_view->setFixedSize(width, static_cast<int>(std::ceil(height)));
+}
+
+ShellPlayer* LibraryShell::ensurePlayer() {
+    if (!m_player) {
+        audio::AudioKit* kit = m_audio ? m_audio() : nullptr;
+        if (!kit || !kit->outputStatus().ok()) {
+            showStatus(text("audio.error.no_output_device"));
+            return nullptr;
+        }
+        player::PlayerDisplay& display = *this;
+        m_player = std::make_unique<ShellPlayer>(m_book, *kit, display);
+        m_player->setSong(m_song);
+    }
+    return m_player.get();
+}
+
+void LibraryShell::play() {
+    if (ShellPlayer* shell = ensurePlayer()) {
+        showStatus(QString());
+        shell->player().play();
+    }
+}
+
+void LibraryShell::stop() {
+    if (m_player) {
+        m_player->player().stop();
+    }
+}
+
+void LibraryShell::showStatus(const QString& message) {
+    m_status->setText(message);
+}
+
+QString LibraryShell::pageChart() const {
+    return m_view->song().chordProgression;
+}
+
+QSize LibraryShell::songViewSize() const {
+    return m_view->size();
+}
+
+void LibraryShell::playButtonPressed(const QVariant& sender) {
+    ShellPlayer* shell = ensurePlayer();
+    if (!shell) {
+        return;
+    }
+    const QVariantMap loop = sender.toMap();
+    if (loop.contains("LOOP_START") && loop.contains("LOOP_END")) {
+        shell->player().loopFromBar(loop.value("LOOP_START").toInt(),
+                                    loop.value("LOOP_END").toInt());
+    } else {
+        shell->player().playFromBar(sender);
+    }
+}
+
+void LibraryShell::setStopped() {
+    if (m_status->text() == text("app.player.generating")) {
+        showStatus(QString());
+    }
+}
+
+void LibraryShell::showActivityOverlay() {
+    showStatus(text("app.player.generating"));
+}
+
+void LibraryShell::dismissActivityOverlay() {
+    const QString refused = m_player ? m_player->takeGeneratorMessage() : QString();
+    showStatus(refused);
+}
+
+void LibraryShell::showFailure(const foundation::Error& error) {
+    showStatus(foundation::tr(error.key));
+}
+
+}  // namespace app

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+#include "chart/song_view_host.h"
+#include "foundation/notification_center.h"
+#include "model/song.h"
+#include "player/player_display.h"
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QTreeWidget;
+
+namespace audio {
+class AudioKit;
+}
+namespace chart {
+class SongView;
+}
+namespace foundation {
+class Defaults;
+}
+namespace library {
+class SongBook;
+}
+
+namespace app {
+
+class ShellPlayer;
+
+// The window's view of a loaded library until the real song list and song screen
+// exist: the main list (title, composer, style) beside the chart of the chosen song,
+// with play and stop.
+class LibraryShell : public QWidget, private chart::SongViewHost, private player::PlayerDisplay {
+public:
+    // The audio layer is asked for at the first play; null means there is none.
+    using AudioSource = std::function<audio::AudioKit*()>;
+
+    LibraryShell(library::SongBook& book, foundation::Defaults& defaults, AudioSource audio,
+                 QWidget* parent = nullptr);
+    ~LibraryShell() override;
+
+    // Rereads the main list and shows its first song.
+    void reload();
+    void showSong(const model::Song& song);
+
+    QTreeWidget* songList() const { return m_list; }
+    chart::SongView* songView() const { return m_view; }
+    QPushButton* playButton() const { return m_play; }
+    QPushButton* stopButton() const { return m_stop; }
+    QLabel* statusLabel() const { return m_status; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void fitChart();
+    void play();
+    void stop();
+    ShellPlayer* ensurePlayer();
+    void showStatus(const QString& text);
+
+    // chart::SongViewHost
+    QString pageChart() const override;
+    QString songTitle() const override { return m_song.title; }
+    QString songChart() const override { return m_song.chordProgression; }
+    QSize songViewSize() const override;
+    void stopPlayer() override { stop(); }
+    void playButtonPressed(const QVariant& sender) override;
+
+    // player::PlayerDisplay
+    void setStopped() override;
+    void showActivityOverlay() override;
+    void dismissActivityOverlay() override;
+    void showFailure(const foundation::Error& error) override;
+
+    library::SongBook& m_book;
+    AudioSource m_audio;
+    model::Song m_song;  // as stored, unmarked
+    QTreeWidget* m_list = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    chart::SongView* m_view = nullptr;
+    QPushButton* m_play = nullptr;
+    QPushButton* m_stop = nullptr;
+    QLabel* m_status = nullptr;
+    std::unique_ptr<ShellPlayer> m_player;
+    foundation::ObserverToken m_measures;
+};
+
+}  // namespace app

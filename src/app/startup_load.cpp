@@ -1,0 +1,104 @@
+#include "app/startup_load.h"
+
+#include <QList>
+
+#include "foundation/dispatch.h"
+
+namespace app {
+
+// Shared with the queued calls, which may outlive the loader by a turn of the event loop.
+struct StartupLoad::State {
+    Handlers handlers;
+    std::atomic<double> latest = 0;
+    std::atomic<bool> progressQueued = false;
+    std::atomic<bool> dropped = false;  // the loader is gone: queued calls do nothing
+
+    std::mutex mutex;
+    std::condition_variable loadedChanged;
+    bool started = false;
+    bool loaded = false;
+
+    // Main thread only.
+    bool doneDelivered = false;
+    QList<std::function<void()>> afterDone;
+
+    void deliverProgress() {
+        progressQueued = false;
+        if (!dropped && handlers.progress) {
+            handlers.progress(latest.load());
+        }
+    }
+    void deliverDone() {
+        if (dropped) {
+            return;
+        }
+        doneDelivered = true;
+        if (handlers.done) {
+            handlers.done();
+        }
+        const QList<std::function<void()>> waiting = std::exchange(afterDone, {});
+        for (const auto& work : waiting) {
+            work();
+        }
+    }
+};
+
+StartupLoad::StartupLoad(Load load, Handlers handlers)
+    : m_state(std::make_shared<State>()), m_load(std::move(load)) {
+    m_state->handlers = std::move(handlers);
+}
+
+StartupLoad::~StartupLoad() {
+    m_state->dropped = true;
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+}
+
+void StartupLoad::start() {
+    {
+        std::lock_guard lock(m_state->mutex);
+        if (m_state->started) {
+            return;
+        }
+        m_state->started = true;
+    }
+    m_thread = std::thread([state = m_state, load = m_load] {
+        const Progress report = [&state](double value) {
+            state->latest = value;
+            if (!state->progressQueued.exchange(true)) {
+                foundation::runOnMainThread([state] { state->deliverProgress(); });
+            }
+        };
+        if (load) {
+            load(report);
+        }
+        {
+            std::lock_guard lock(state->mutex);
+            state->loaded = true;
+        }
+        state->loadedChanged.notify_all();
+        // Queued after every progress call, so the done handler sees the last value first.
+        foundation::runOnMainThread([state] { state->deliverDone(); });
+    });
+}
+
+bool StartupLoad::isLoaded() const {
+    std::lock_guard lock(m_state->mutex);
+    return m_state->loaded;
+}
+
+void StartupLoad::waitUntilLoaded() {
+    std::unique_lock lock(m_state->mutex);
+    m_state->loadedChanged.wait(lock, [this] { return !m_state->started || m_state->loaded; });
+}
+
+void StartupLoad::whenLoaded(std::function<void()> work) {
+    if (m_state->doneDelivered) {
+        work();
+    } else {
+        m_state->afterDone.append(std::move(work));
+    }
+}
+
+}  // namespace app
