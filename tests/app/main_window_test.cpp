@@ -105,6 +105,23 @@ TEST_F(MainWindowTest, ShowsTheLoadsProgressThenTheExercisesWithTheFirstChart) {
         QDir(qEnvironmentVariable("ZORVI_HOME", dir.path())).filePath("main_window.png"));
 }
 
+// The chart's glyphs were drawn offset by the view's place in the window (twice the
+// backing store's offset), so the window showed bar lines without chords.
+TEST_F(MainWindowTest, TheWindowShowsTheChartAsTheViewDrawsIt) {
+    window.showLibrary(*book, *defaults, {});
+    QCoreApplication::processEvents();
+    chart::SongView* view = window.libraryShell()->songView();
+    ASSERT_GT(view->mapTo(&window, QPoint(0, 0)).x(), 100);
+    const QImage own = view->rasterizedImage().convertToFormat(QImage::Format_RGB32);
+    const QImage whole = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect place(view->mapTo(&window, QPoint(0, 0)), view->size());
+    const QImage shown = whole.copy(place.intersected(whole.rect()));
+    const QImage ownVisible = own.copy(QRect(QPoint(0, 0), shown.size()));
+    const int expected = inkPixels(ownVisible);
+    ASSERT_GT(expected, 500);
+    EXPECT_NEAR(inkPixels(shown), expected, expected / 20);
+}
+
 TEST_F(MainWindowTest, ChoosingASongShowsItsChartSizedToItsRows) {
     window.showLibrary(*book, *defaults, {});
     QCoreApplication::processEvents();  // lays the window out

@@ -100,7 +100,7 @@ bool fillThroughCache(QPainter& painter, const Path& path, FillRule rule, const 
     key.kinds.reserve(path.elements().size());
     key.coordinates.reserve(path.elements().size() * 6);
     double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-    if (device.type() > QTransform::TxScale) {
+    if (device.type() > QTransform::TxScale || !device.isInvertible()) {
         return false;  // rotated or projected: rare, and left to the rasteriser
     }
     const double sx = device.m11(), sy = device.m22(), dx = device.dx(), dy = device.dy();
@@ -148,8 +148,10 @@ bool fillThroughCache(QPainter& painter, const Path& path, FillRule rule, const 
         std::lock_guard lock(g_mutex);
         cache().insert(key, new QImage(image), image.sizeInBytes());
     }
+    // The origin is in device pixels; a widget painted into its window's backing store
+    // has a redirection offset beyond the world transform, which must not apply twice.
     const QTransform world = painter.worldTransform();
-    painter.setWorldTransform(QTransform());
+    painter.setWorldTransform(device.inverted() * world);
     painter.drawImage(QPointF(originX, originY), image);
     painter.setWorldTransform(world);
     return true;
