@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "gfx/painter_canvas.h"
 #include "gfx/recording_canvas.h"
 #include "ui/kit/draw_rect_block_view.h"

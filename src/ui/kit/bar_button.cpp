@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <QToolButton>
 
+#include "ui/kit/image_title_button.h"
+
 namespace ui::kit {
 
 std::unique_ptr<QToolButton> barButtonItemWithCustomImage(const QImage& image,
@@ -19,6 +21,19 @@ std::unique_ptr<QToolButton> barButtonItemWithCustomImage(const QImage& image,
         }
     });
     return button;
+}
+
+std::unique_ptr<QWidget> barButtonItemWithImage(const QImage& image, const QString& title,
+                                                std::function<void()> action) {
+    auto container = std::make_unique<QWidget>();
+    auto* button = new ImageTitleButton(image, title, container.get());
+    container->setFixedSize(button->size());
+    QObject::connect(button, &QAbstractButton::clicked, [action = std::move(action)] {
+        if (action) {
+            action();
+        }
+    });
+    return container;
 }
 
 }  // namespace ui::kit
