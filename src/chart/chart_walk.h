@@ -1,19 +1,19 @@
 #pragma once
 
+#include "model/chart_layout_walk.h"
+
 #include <QChar>
 #include <QString>
 
 namespace chart {
 
-// The chart's drawn grid: a chart is 320 design units wide; rows of sixteen cells.
+// The chart's drawn grid: a chart is 320 design units wide; rows of sixteen cells. The
+// cell advance, row pitch and vertical space are the model grid's (model/chart_geometry.h).
 namespace ChartLayoutGrid {
 inline constexpr double kDesignWidth = 320;
 inline constexpr double kLeftMargin = 11;
 inline constexpr double kRightLimit = 300;
 inline constexpr double kFirstRowTop = 38;
-inline constexpr double kCellAdvance = 19;
-inline constexpr double kRowPitch = 48.3;
-inline constexpr double kVerticalSpace = 20;  // per "Y"
 inline constexpr double kBarLineWidth = 1;
 inline constexpr double kBarLineHeight = 33;
 }  // namespace ChartLayoutGrid
@@ -27,20 +27,8 @@ struct WalkGrid {
     float unitY = 1;
 };
 
-enum class BarLineKind { Single, DoubleOpen, DoubleClose, Final, RepeatOpen, RepeatClose };
-
-// A chord as the walk read it. Parts that the chart ended before are absent: a missing
-// quality is not drawn, and a chord cut short takes no diagram.
-struct ChordToken {
-    QString root;     // "C", "Bb", "W" ...; written, not transposed
-    QString quality;  // "-7", "7b9", the text of a "*...*" quality, or empty
-    bool custom = false;
-    bool qualityPresent = true;
-    QString bass;  // the written bass, empty without one
-    bool alternate = false;
-    bool small = false;
-    bool complete = true;  // false when the chart ended inside the chord
-};
+using BarLineKind = model::ChartBarLine;
+using ChordToken = model::ChartChordToken;
 
 // What the walk meets, at the cursor (x: left edge of the cell, y: top of the row's bar
 // lines), in view points. Every call has an empty default.
@@ -71,12 +59,14 @@ public:
     virtual void rowWrapped(float /*y*/) {}
 };
 
-// Walks a chart token string over the grid, one character at a time, and reports every
-// token to the handler at its place. The rows wrap as the chart is drawn: a row is
-// closed by the first bar line met beyond the right limit.
-void walkChart(const QString& chart, const WalkGrid& grid, ChartWalkHandler& handler);
+// The drawn layout: the first cell 11 units in (the touch geometry's is at 12: its
+// cells are one unit to the right of the drawn ones, inside the bar lines), rows from
+// 38, positions in single precision, and "M" does not hold a row open after a chord.
+model::ChartLayoutRules drawnLayoutRules(const WalkGrid& grid);
 
-// The characters that keep a cell-taking token from wrapping a full row: "|]}Z(,lsMY".
-bool holdsRowOpen(QChar c);
+// Walks a chart token string over the grid with the model's layout walk under the drawn
+// rules, so that the touch geometry, which walks the
+// same way, finds every bar where it is drawn.
+void walkChart(const QString& chart, const WalkGrid& grid, ChartWalkHandler& handler);
 
 }  // namespace chart

@@ -5,12 +5,15 @@
 #include "model/keys.h"
 #include "model/text_helpers.h"
 
+#include <algorithm>
+
 namespace chart {
 namespace {
 
 using Kit = glyphs::ZuzaDazazIzi;
 
 constexpr float kHeaderShrinkLimit = 3;
+constexpr double kHeaderMargin = 3;  // design units between the chart's edge and its texts
 // The desktop counts as a tablet: a chart taller than this is drawn squeezed.
 constexpr float kTabletHeightLimit = 424;
 
@@ -123,9 +126,10 @@ void SongCanvas::drawHeader(const gfx::Rect& rect) {
         styleWidth = canvas.measureText(style, line).width;
         composerWidth = canvas.measureText(composer, line).width;
     }
-    canvas.drawText(style, {rect.x + 3 * u, rect.y + 11 * v}, line);
+    canvas.drawText(style, {rect.x + kHeaderMargin * u, rect.y + 11 * v}, line);
     if (showComposer && !composer.isEmpty()) {
-        canvas.drawText(composer, {rect.x + w - composerWidth - 3 * u, rect.y + 11 * v}, line);
+        canvas.drawText(composer, {rect.x + w - composerWidth - kHeaderMargin * u, rect.y + 11 * v},
+                        line);
     }
 }
 
@@ -270,8 +274,13 @@ void SongCanvas::staffText(const QString& text, int raise, float x, float y) {
     const double v = m_unitY;
     const bool lifted = m_chordFont == 6 || isUsingChordDiagramFont();
     const double top = y + (lifted ? 29 : 31) * v - raise * v;
+    // A text in the last cells of a row would run out of the chart: it ends at the
+    // header's right margin instead, or starts at the left edge when wider than the chart.
+    const double width = m_target->measureText(text, m_symbolStyle.font).width;
+    const double right = m_drawn.x + m_drawn.width - kHeaderMargin * m_unitX;
+    const double left = std::max(m_drawn.x, std::min<double>(x, right - width));
     m_target->setFillColor(m_symbolStyle.color);
-    m_target->drawText(text, {x, top}, m_symbolStyle.font);
+    m_target->drawText(text, {left, top}, m_symbolStyle.font);
 }
 
 }  // namespace chart

@@ -65,8 +65,12 @@ public:
     // selection (double click, or hold and drag) and the edit menu (also on a right click).
     void enterEditMode(EditorGridHost& editor, EditorPasteboard& pasteboard);
     EditorSurface* editorSurface() const { return m_editor.get(); }
-    // Places the cursor on its cell.
+    // Places the cursor on its cell and scrolls it into the editor's view.
     void updateCursorPosition();
+    // The editor's scroll view moved: a pending hold no longer belongs to the press.
+    void editableSongViewDidScroll();
+    // The selection drag is scrolling the editor at one of its edges.
+    bool isScrolling() const { return m_autoScrollTimer.isActive(); }
     QWidget* editingCursor() const { return m_editingCursor; }
     QMenu* editMenu() const;
 
@@ -117,6 +121,8 @@ private:
     void moveCursorToPoint(QPointF point);
     void removeEditorSelection();
     void showEditMenu(QPointF at);
+    void autoScroll(QPointF location);
+    void scrollStep();
 
     foundation::Defaults& m_defaults;
     foundation::NotificationCenter& m_center;
@@ -146,6 +152,8 @@ private:
     QPointer<QWidget> m_editingCursor;
     QPointer<QMenu> m_editMenu;
     QTimer m_cursorBlinkTimer;
+    QTimer m_autoScrollTimer;
+    int m_autoScrollPoints = 0;  // per step: 2 down, -2 up
     bool m_cursorIsVisible = true;
     bool m_cursorShown = true;
     QImage m_tempBitmap;  // the chart as it was when the selection gesture began

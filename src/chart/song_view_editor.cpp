@@ -9,6 +9,11 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
 
 namespace chart {
 namespace {
@@ -16,6 +21,10 @@ namespace {
 constexpr int kBlinkMs = 500;
 constexpr double kMoveThreshold = 10;
 constexpr double kMenuTopLimit = 10;
+constexpr double kCursorScrollMargin = 10;  // points kept in view above and below
+constexpr double kScrollEdgeBand = 20;      // points at the top and bottom that scroll
+constexpr int kScrollStepMs = 10;
+constexpr int kScrollStepPoints = 2;
 
 }  // namespace
 
@@ -36,7 +45,17 @@ void SongView::enterEditMode(EditorGridHost& editor, EditorPasteboard& pasteboar
         m_editingCursor->setVisible(m_cursorShown && m_cursorIsVisible);
     });
     m_cursorBlinkTimer.start();
+    m_autoScrollTimer.setInterval(kScrollStepMs);
+    QObject::connect(&m_autoScrollTimer, &QTimer::timeout, this, [this] { scrollStep(); });
+    if (QScrollArea* scroller = editor.songViewScroller()) {
+        QObject::connect(scroller->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                         [this] { editableSongViewDidScroll(); });
+    }
     updateCursorPosition();
+}
+
+void SongView::editableSongViewDidScroll() {
+    m_touchAndHoldTimer.stop();
 }
 
 double SongView::editorScale() const {
@@ -50,6 +69,44 @@ void SongView::updateCursorPosition() {
     const gfx::Rect frame = m_editor->cursorFrame(editorScale());
     m_editingCursor->setGeometry(QRectF(frame.x, frame.y, frame.width, frame.height).toRect());
     m_editingCursor->setVisible(m_cursorShown && m_cursorIsVisible);
+    QScrollArea* scroller = m_editorHost->songViewScroller();
+    if (!m_cursorShown || scroller == nullptr || scroller->widget() == nullptr) {
+        return;
+    }
+    const QPointF centre =
+        mapTo(scroller->widget(), QPointF(frame.x + frame.width / 2, frame.y + frame.height / 2));
+    scroller->ensureVisible(static_cast<int>(centre.x()), static_cast<int>(centre.y()),
+                            static_cast<int>(std::ceil(frame.width / 2)),
+                            static_cast<int>(std::ceil(frame.height / 2 + kCursorScrollMargin)));
+}
+
+void SongView::autoScroll(QPointF location) {
+    QScrollArea* scroller = m_editorHost->songViewScroller();
+    if (scroller == nullptr || scroller->widget() == nullptr) {
+        return;
+    }
+    const double d =
+        mapTo(scroller->widget(), location).y() - scroller->verticalScrollBar()->value();
+    const int height = scroller->viewport()->height();
+    m_autoScrollPoints = d > height - kScrollEdgeBand ? kScrollStepPoints
+                         : d < kScrollEdgeBand        ? -kScrollStepPoints
+                                                      : 0;
+    if (m_autoScrollPoints == 0) {
+        m_autoScrollTimer.stop();
+    } else if (!m_autoScrollTimer.isActive()) {
+        m_autoScrollTimer.start();
+    }
+}
+
+void SongView::scrollStep() {
+    QScrollArea* scroller = m_editorHost ? m_editorHost->songViewScroller() : nullptr;
+    if (scroller == nullptr) {
+        m_autoScrollTimer.stop();
+        return;
+    }
+    QScrollBar* bar = scroller->verticalScrollBar();
+    // The bar keeps the offset between its ends.
+    bar->setValue(bar->value() + m_autoScrollPoints);
 }
 
 void SongView::setCursorShown(bool shown) {
@@ -131,6 +188,7 @@ void SongView::editorMove(QPointF location) {
     if (!m_touchBegan || m_cursorShown) {
         return;
     }
+    autoScroll(location);
     const int cell = cellUnder(location);
     // The end follows over every cell but the start, so a selection keeps two cells.
     if (cell != m_editor->startTouchCell() && cell != m_editor->endTouchCell()) {
@@ -141,6 +199,7 @@ void SongView::editorMove(QPointF location) {
 
 void SongView::editorRelease(QPointF location) {
     m_touchAndHoldTimer.stop();
+    m_autoScrollTimer.stop();
     const bool marking = m_touchBegan && !m_cursorShown;
     m_touchBegan = false;
     if (marking && m_touchMoved && m_editor->hasSelection()) {

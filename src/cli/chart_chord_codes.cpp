@@ -1,32 +1,26 @@
 #include "cli/chart_chord_codes.h"
 
-#include "engine/chord_codes.h"
-#include "model/chart_parser.h"
+#include "styles/style_catalog.h"
 
 namespace cli {
+
+CodePass::CodePass(const model::Song& song, const QString& style, bool pianoTwoHands, int keyDiff)
+    : m_generator(styles::builtinStyles(), m_settings) {
+    m_settings.setValue(QStringLiteral("PLAYER_PIANO_CHORDS_TWO_HANDS"), pianoTwoHands);
+    m_generator.setSong(song);
+    m_generator.setStyle(style);
+    m_generator.setTempo(120);
+    m_generator.setChoruses(1);
+    m_generator.setKeySignatureDiff(keyDiff);
+}
 
 QStringList chartChordCodes(const chart::ChordCodeKey& key) {
     model::Song song;
     song.title = key.title;
     song.keySignature = key.keySignature;
     song.chordProgression = key.chart;
-    model::ParseOptions options;
-    options.forChordDiagrams = true;
-    options.keySignatureDiff = key.transposition;
-    const auto parse = model::createChorusArray(song, options);
-    const engine::DiagramDisplay display = engine::diagramDisplayForFont(key.font);
-    if (!parse.ok()) {
-        return {engine::placeholderChordCode(display)};
-    }
-    engine::ChordCodesInput input;
-    input.wholeSongBars = parse->bars;
-    input.songBarCount = parse->bars.size();
-    input.chordFontMarkCount = parse->bars.size();
-    input.pianoTwoHands = key.twoHands;
-    engine::DiagramContext context;
-    context.spelling = engine::DiagramSpelling::chart();
-    context.songTitle = key.title;
-    return engine::chordCodes(display, input, engine::PrintedBarNumbers{}, context);
+    CodePass pass(song, QString::fromLatin1(kCodePassStyle), key.twoHands, key.transposition);
+    return pass.generator().generateChordCodesForFont(key.font);
 }
 
 }  // namespace cli

@@ -1,7 +1,6 @@
+#include "cli/chart_chord_codes.h"
 #include "cli/cli.h"
 #include "cli/library_access.h"
-#include "engine/midi_generator.h"
-#include "engine/settings_store.h"
 #include "foundation/defaults.h"
 #include "library/song_book.h"
 #include "library/stored_diagram_choice.h"
@@ -52,17 +51,12 @@ int runCodes(Context& context) {
         return failure(context, QStringLiteral("CLI_SONG_NOT_FOUND"),
                        QStringLiteral("no song titled \"%1\" in the library").arg(args.first()));
     }
-    // The generator runs on a store of its own: a code pass must not write the user's
-    // settings; it reads only the piano-hands choice.
-    engine::MemorySettingsStore settings;
-    const QString twoHands = QStringLiteral("PLAYER_PIANO_CHORDS_TWO_HANDS");
-    settings.setValue(twoHands, foundation::Defaults::standardDefaults().boolForKey(twoHands));
-    engine::MidiGenerator generator(styles::builtinStyles(), settings);
-    generator.setSong(*song);
+    const bool twoHands = foundation::Defaults::standardDefaults().boolForKey(
+        QStringLiteral("PLAYER_PIANO_CHORDS_TWO_HANDS"));
+    CodePass pass(*song, styleDisplayName(style.value_or(QString::fromLatin1(kCodePassStyle))),
+                  twoHands, 0);
+    engine::MidiGenerator& generator = pass.generator();
     generator.setStoredDiagramChoice(library::storedDiagramChoice(book));
-    generator.setStyle(styleDisplayName(style.value_or(QStringLiteral("Jazz-Medium Swing"))));
-    generator.setTempo(120);
-    generator.setChoruses(1);
 
     QJsonArray codes;
     for (const QString& code : generator.generateChordCodesForFont(font))

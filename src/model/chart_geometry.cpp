@@ -1,209 +1,105 @@
 #include "model/chart_geometry.h"
 
+#include "model/chart_layout_walk.h"
 #include "model/chart_parser.h"
 #include "model/platform_text.h"
 #include "model/song.h"
 
+#include <QList>
 #include <QRectF>
 
 #include <algorithm>
+#include <optional>
 
 namespace model {
 namespace {
 
 namespace grid = ChartLayoutGrid;
 
-enum class Mode { Height, Hit, Point };
-
-// The position after a chord symbol at `i`: root with accidental, quality (or free
-// quality), "/" with its bass, and the commas right after it.
-qsizetype chordSymbolEnd(const QString& text, qsizetype i) {
-    const qsizetype n = text.size();
-    const QChar letter = text.at(i++);
-    if (letter != u'W' && i < n) {
-        const QChar next = text.at(i);
-        if ((next == u'#' && letter != u'B' && letter != u'E') ||
-            (next == u'b' && letter != u'F')) {
-            ++i;
-        }
-    }
-    if (i < n && text.at(i) == u'*') {
-        const qsizetype close = text.indexOf(u'*', i + 1);
-        i = close < 0 ? n : close + 1;
-    } else {
-        while (i < n && !Song::isBarLineSpaceOrEdgeSymbol(text.at(i))) {
-            ++i;
-        }
-    }
-    if (i < n && text.at(i) == u'/') {
-        ++i;
-        if (i < n && text.at(i) >= u'A' && text.at(i) <= u'G') {
-            ++i;
-            if (i < n && (text.at(i) == u'#' || text.at(i) == u'b')) {
-                ++i;
-            }
-        }
-    }
-    while (i < n && text.at(i) == u',') {
-        ++i;
-    }
-    return i;
-}
-
-// One walk of a chart text over the design grid.
-class GridWalk {
+// The drawn height: where the walk ends and how far the lowest staff text reaches.
+class HeightWalk : public ChartLayoutHandler {
 public:
-    GridWalk(const QString& text, Mode mode, double top) : m_text(text), m_mode(mode), m_y(top) {}
+    double x = 0;
+    double y = 0;
+    double staffTextBottom = 0;
 
-    // Hit mode: the design point to test.
-    void setTouch(QPointF point) { m_touch = point; }
-    // Walks until the end, or (hit, point modes) until the answer is known.
-    void run();
+    void staffText(const QString& /*text*/, int /*raise*/, double /*x*/, double rowY) override {
+        staffTextBottom = rowY + grid::kRowPitch;
+    }
+    void walkEnded(double endX, double endY) override {
+        x = endX;
+        y = endY;
+    }
+};
 
-    double x() const { return m_x; }
-    double y() const { return m_y; }
-    double staffTextBottom() const { return m_staffTextBottom; }
-    bool found() const { return m_found; }
-    bool hit() const { return m_hit; }
+// Whether a design point lies in the bar a marked progression marks: from the marker to
+// the bar line that closes the bar, 50 units high. A bar that runs over a row end is hit
+// on every row it is drawn on: to the end of the row it starts on, over the rows between,
+// and from the start of the row it is closed on.
+class HitWalk : public ChartLayoutHandler {
+public:
+    explicit HitWalk(QPointF touch) : m_touch(touch) {}
+
+    bool found = false;
+    bool hit = false;
+
+    bool finished() const override { return found; }
+    void positionMarker(double x, double y) override {
+        if (!m_marked) {
+            m_marked = true;
+            m_barLeft = x;
+            m_barTop = y;
+        }
+    }
+    void rowWrapped(double y) override {
+        if (m_marked && !found) {
+            m_rows.append(y);
+        }
+    }
+    // The bar line as met, before any wrap it does: the same place the drawn highlight
+    // closes the bar at. A "|" that closes a full row is met again on the next row; the
+    // first meeting answers.
+    void barLineHook(ChartBarLine kind, double x, double y) override {
+        if (!m_marked || found) {
+            return;
+        }
+        found = true;
+        if (m_rows.isEmpty()) {
+            const double top = kind == ChartBarLine::Single ? y : m_barTop;
+            hit = inside(QRectF(m_barLeft, top, x - m_barLeft, grid::kBarHitHeight).normalized());
+            return;
+        }
+        constexpr double rowEnd = grid::kFirstCellX + 16 * grid::kCellWidth;
+        hit = inside(QRectF(m_barLeft, m_barTop, rowEnd - m_barLeft, grid::kBarHitHeight));
+        for (qsizetype r = 0; r + 1 < m_rows.size(); ++r) {
+            hit = hit || inside(QRectF(grid::kFirstCellX, m_rows[r], rowEnd - grid::kFirstCellX,
+                                       grid::kBarHitHeight));
+        }
+        hit = hit || inside(QRectF(grid::kFirstCellX, m_rows.back(), x - grid::kFirstCellX,
+                                   grid::kBarHitHeight));
+    }
 
 private:
-    bool full() const { return m_x > grid::kRowFullX; }
-    void newRow() {
-        m_y += grid::kRowPitch;
-        m_x = grid::kFirstCellX;
+    bool inside(const QRectF& bar) const {
+        return m_touch.x() >= bar.left() && m_touch.x() < bar.right() && m_touch.y() >= bar.top() &&
+               m_touch.y() < bar.bottom();
     }
-    // A cell-taking token ending before `next`.
-    void cell(qsizetype next, bool rowTest, bool withMarker);
-    // Hit mode: answers at the bar line closing the marked bar.
-    bool closeBar(bool currentTop);
 
-    const QString& m_text;
-    const Mode m_mode;
-    double m_x = grid::kFirstCellX;
-    double m_y;
-    double m_staffTextBottom = 0;
     QPointF m_touch;
     bool m_marked = false;
     double m_barLeft = 0;
     double m_barTop = 0;
-    bool m_found = false;
-    bool m_hit = false;
+    QList<double> m_rows;  // tops of the rows the marked bar ran on to
 };
 
-void GridWalk::cell(qsizetype next, bool rowTest, bool withMarker) {
-    m_x += grid::kCellWidth;
-    if (!rowTest || !full() || next >= m_text.size()) {
-        return;
-    }
-    const QChar c = m_text.at(next);
-    if (!isBarline(c) || (!withMarker && c == u'M')) {
-        newRow();
-    }
-}
+// The grid point of the first marker.
+class PointWalk : public ChartLayoutHandler {
+public:
+    std::optional<QPointF> point;
 
-bool GridWalk::closeBar(bool currentTop) {
-    if (m_mode != Mode::Hit || !m_marked) {
-        return false;
-    }
-    const double top = currentTop ? m_y : m_barTop;
-    const QRectF bar = QRectF(m_barLeft, top, m_x - m_barLeft, grid::kBarHitHeight).normalized();
-    m_hit = m_touch.x() >= bar.left() && m_touch.x() < bar.right() && m_touch.y() >= bar.top() &&
-            m_touch.y() < bar.bottom();
-    m_found = true;
-    return true;
-}
-
-void GridWalk::run() {
-    const qsizetype n = m_text.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = m_text.at(i);
-        if (Song::isChordRoot(c)) {
-            const qsizetype end = chordSymbolEnd(m_text, i);
-            if (m_mode != Mode::Point && full()) {
-                newRow();
-            }
-            cell(end, true, true);
-            i = end;
-            continue;
-        }
-        switch (c.unicode()) {
-            case u' ':
-                cell(i + 1, true, m_mode != Mode::Height);
-                break;
-            case u'p':
-            case u'x':
-            case u'r':
-            case u'n':
-                cell(i + 1, m_mode != Mode::Height, true);
-                break;
-            case u'|':
-                if (closeBar(true)) {
-                    return;
-                }
-                if (full()) {
-                    newRow();
-                }
-                break;
-            case u'[':
-                if (full()) {
-                    newRow();
-                }
-                if (closeBar(false)) {
-                    return;
-                }
-                break;
-            case u']':
-            case u'}':
-            case u'Z':
-                if (closeBar(false)) {
-                    return;
-                }
-                if (full()) {
-                    newRow();
-                }
-                break;
-            case u'{':
-                if (closeBar(false)) {
-                    return;
-                }
-                break;
-            case u'Y':
-                m_y += grid::kSpacerHeight;
-                break;
-            case u'(':
-                m_x -= grid::kCellWidth;
-                break;
-            case u'*':
-            case u'N':
-                ++i;
-                break;
-            case u'T':
-                i += 2;
-                break;
-            case u'<': {
-                m_staffTextBottom = m_y + grid::kRowPitch;
-                const qsizetype close = m_text.indexOf(u'>', i + 1);
-                i = close < 0 ? n : close;
-                break;
-            }
-            case u'M':
-                if (m_mode == Mode::Point) {
-                    m_found = true;
-                    return;
-                }
-                if (m_mode == Mode::Hit) {
-                    m_marked = true;
-                    m_barLeft = m_x;
-                    m_barTop = m_y;
-                }
-                break;
-            default:
-                break;
-        }
-        ++i;
-    }
-}
+    bool finished() const override { return point.has_value(); }
+    void positionMarker(double x, double y) override { point = QPointF(x, y); }
+};
 
 }  // namespace
 
@@ -233,13 +129,16 @@ double visualHeight(const QString& chart) {
     if (last != u' ' && last != u']' && last != u'}' && last != u'Z') {
         text.append(u' ');
     }
-    GridWalk walk(text, Mode::Height, grid::kHeightWalkTop);
-    walk.run();
-    double y = walk.y();
-    if (walk.x() > 40) {
+    ChartLayoutRules rules = ChartLayoutRules::grid(grid::kHeightWalkTop);
+    rules.markerHoldsRowAfterBlank = false;
+    rules.cellSymbolsEndRows = false;
+    HeightWalk walk;
+    walkChartLayout(text, rules, walk);
+    double y = walk.y;
+    if (walk.x > 40) {
         y += grid::kRowPitch;
     }
-    return std::max(y, walk.staffTextBottom());
+    return std::max(y, walk.staffTextBottom);
 }
 
 double Song::visualHeight() const {
@@ -255,19 +154,22 @@ bool pointIsInBarProgression(QPointF touch, QSizeF viewSize, const QString& mark
     const double viewDesignHeight = viewSize.height() * g;
     const double s =
         chartHeight > viewDesignHeight && viewDesignHeight > 0 ? chartHeight / viewDesignHeight : 1;
-    GridWalk walk(markedProgression, Mode::Hit, grid::kHitTestTop);
-    walk.setTouch(QPointF(touch.x() * g, touch.y() * g * s));
-    walk.run();
-    return walk.found() && walk.hit();
+    HitWalk walk(QPointF(touch.x() * g, touch.y() * g * s));
+    walkChartLayout(markedProgression, ChartLayoutRules::grid(grid::kHitTestTop), walk);
+    return walk.found && walk.hit;
 }
 
 std::optional<QString> pointStringForMarkedChordProgression(const QString& markedProgression) {
-    GridWalk walk(markedProgression, Mode::Point, grid::kPointStringTop);
-    walk.run();
-    if (!walk.found()) {
+    // A chord on a full row takes its cell there; only the test after it starts a row.
+    ChartLayoutRules rules = ChartLayoutRules::grid(grid::kPointStringTop);
+    rules.chordStartsNewRow = false;
+    PointWalk walk;
+    walkChartLayout(markedProgression, rules, walk);
+    if (!walk.point) {
         return std::nullopt;
     }
-    return QStringLiteral("{%1, %2}").arg(formatFloat(walk.x()), formatFloat(walk.y()));
+    return QStringLiteral("{%1, %2}")
+        .arg(formatFloat(walk.point->x()), formatFloat(walk.point->y()));
 }
 
 std::optional<TappedBar> tappedBarAtPoint(QPointF touch, QSizeF viewSize, const QString& chart,

@@ -85,6 +85,44 @@ TEST(SongCanvas, QualityWithoutGlyphIsDrawnAsText) {
     EXPECT_EQ(std::count_if(t.begin(), t.end(), [](const auto& e) { return e.text == "-7"; }), 0);
 }
 
+TEST(SongCanvas, StaffTextStaysInsideTheChart) {
+    struct Case {
+        const char* name;
+        QString chart;
+        QString text;
+        double x;  // where the text starts; < 0: it ends at the right margin
+    };
+    QString lastCell = QStringLiteral("|");
+    for (int i = 0; i < 15; ++i) {
+        lastCell += QStringLiteral("C,");
+    }
+    lastCell += QStringLiteral("<D.C. al Coda>C |");
+    const Case cases[] = {
+        {"first cell", QStringLiteral("|<D.C. al Coda>C |"), QStringLiteral("D.C. al Coda"), 11},
+        {"last cell of a row", lastCell, QStringLiteral("D.C. al Coda"), -1},
+        {"wider than the chart", QStringLiteral("|<") + QString(60, u'W') + QStringLiteral(">C |"),
+         QString(60, u'W'), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SongCanvas canvas;
+        canvas.setSong(song(c.chart));
+        gfx::RecordingCanvas rec;
+        canvas.draw(rec, {0, 0, 320, 400});
+        const auto t = texts(rec);
+        const auto staff =
+            std::find_if(t.begin(), t.end(), [&](const auto& e) { return e.text == c.text; });
+        ASSERT_NE(staff, t.end());
+        const double width = rec.measureText(c.text, staff->font).width;
+        if (c.x >= 0) {
+            EXPECT_DOUBLE_EQ(staff->rect.x, c.x);
+        } else {
+            EXPECT_NEAR(staff->rect.x + width, 317, 1e-6);
+        }
+        EXPECT_DOUBLE_EQ(staff->rect.y, 38 + 31);
+    }
+}
+
 TEST(SongCanvas, UnknownDisplayModesReadAsStandardGlyphs) {
     struct Case {
         int stored;

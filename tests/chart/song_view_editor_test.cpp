@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,6 +27,12 @@ public:
     std::optional<QString> chordProgressionFromGrid() const override {
         return QStringLiteral("|C |F |G |A |");
     }
+};
+
+class ScrolledEditor : public Editor {
+public:
+    QScrollArea* scroller = nullptr;
+    QScrollArea* songViewScroller() const override { return scroller; }
 };
 
 class Pasteboard : public EditorPasteboard {
@@ -95,6 +103,48 @@ TEST(SongViewEditor, DoubleClickDragAndCopy) {
     EXPECT_EQ(cells->size(), 3);
     EXPECT_EQ(view.editorSurface()->cursor(), (EditorCellPosition{5, 1}));
     view.editMenu()->close();
+}
+
+TEST(SongViewEditor, CursorIsScrolledIntoViewAndADragScrollsAtTheEdges) {
+    QTemporaryDir dir;
+    foundation::Defaults defaults(dir.filePath("d.plist"));
+    foundation::NotificationCenter center;
+    QScrollArea area;
+    area.resize(700, 300);
+    auto* view = new SongView(defaults, center);  // owned by the area
+    view->resize(640, 1240);
+    area.setWidget(view);
+    ScrolledEditor editor;
+    editor.scroller = &area;
+    Pasteboard pasteboard;
+    area.show();
+    view->enterEditMode(editor, pasteboard);
+    QScrollBar* bar = area.verticalScrollBar();
+    const int height = area.viewport()->height();
+    EXPECT_EQ(bar->value(), 0);
+
+    // The cursor on row 10 is brought into view with 10 points to spare below it.
+    QTest::mouseClick(view, Qt::LeftButton, {}, centre(3, 10));
+    ASSERT_EQ(view->editorSurface()->cursor(), (EditorCellPosition{3, 10}));
+    const QRect cursor = view->editingCursor()->geometry();
+    EXPECT_GE(cursor.top(), bar->value());
+    EXPECT_LE(cursor.bottom() + 10, bar->value() + height);
+
+    // A selection drag near the bottom edge scrolls on until the button is released.
+    QTest::mouseDClick(view, Qt::LeftButton, {}, centre(3, 10));
+    const int before = bar->value();
+    const QPointF edge(centre(8, 10).x(), before + height - 5);
+    QMouseEvent move(QEvent::MouseMove, edge, view->mapToGlobal(edge), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    EXPECT_TRUE(view->isScrolling());
+    QTest::qWait(100);
+    EXPECT_GT(bar->value(), before);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, edge.toPoint());
+    EXPECT_FALSE(view->isScrolling());
+    if (view->editMenu() != nullptr) {
+        view->editMenu()->close();
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include "cli/chart_chord_codes.h"
 #include "cli/cli.h"
 #include "cli/library_access.h"
 #include "library/song_book.h"
@@ -64,6 +65,16 @@ TEST(CodesCommand, CodesAndPrintedBarNumbersOfALibrarySong) {
     EXPECT_EQ(printed[4].toInt(), 0);
     EXPECT_EQ(printed[7].toInt(), 3);
     EXPECT_EQ(printed[8].toInt(), 8);
+
+    // The drawn chart takes its codes from the same pass.
+    model::Song vamp;
+    vamp.title = "Vamp";
+    vamp.keySignature = "C";
+    vamp.chordProgression = "{T44C |C |F |F }";
+    QJsonArray drawn;
+    for (const QString& code : cli::chartChordCodes(chart::ChordCodeKey::of(vamp, 2, false, 0)))
+        drawn.append(code);
+    EXPECT_EQ(drawn, codes);
 
     const CliRun piano = run({"codes", "Vamp", "--mode", "3"});
     ASSERT_EQ(piano.status, cli::kExitOk);

@@ -77,6 +77,38 @@ TEST(ChartGeometry, HitTest) {
     EXPECT_TRUE(pointIsInBarProgression({315, 50}, view, full, 200));
 }
 
+// The hit box closes where the drawn bar does: at the bar line as it is met, before the
+// row wraps; a bar that runs over a row end is hit on both rows and nowhere else.
+TEST(ChartGeometry, BarOverARowEndIsHitWhereItIsDrawn) {
+    const QSizeF view(320, 1000);
+    struct Case {
+        const char* name;
+        QString chart;
+        QPointF inside;
+        QPointF outside;
+    };
+    const Case cases[] = {
+        {"an alternate chord fills the row",
+         QStringLiteral("[C |M") + cells(13) + QStringLiteral("E(F)|G |"),
+         {315, 50},
+         {30, 100}},
+        {"a section start closes the bar on the next row",
+         QStringLiteral("[C |M") + cells(14) + QStringLiteral("[D |"),
+         {315, 50},
+         {30, 50}},
+        {"the bar goes on over the row end",
+         QStringLiteral("[C |M") + cells(16) + QStringLiteral("D |E |"),
+         {20, 100},
+         {100, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(pointIsInBarProgression({200, 50}, view, c.chart, 200));
+        EXPECT_TRUE(pointIsInBarProgression(c.inside, view, c.chart, 200));
+        EXPECT_FALSE(pointIsInBarProgression(c.outside, view, c.chart, 200));
+    }
+}
+
 TEST(ChartGeometry, TappedBars) {
     const QSizeF view(320, 1000);
     const QString chart = QStringLiteral("{C |D }E |F |");
