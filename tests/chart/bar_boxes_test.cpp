@@ -10,31 +10,41 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace chart {
 namespace {
 
-// The drawn extent of the marked bar: from the marker to the bar line that closes it.
+// The drawn extent of the marked bar, one part per row: from the marker to the bar line
+// that closes it, or to the row's end (16 units past the limit) and on from the next
+// row's start.
 class MarkedBar : public ChartWalkHandler {
 public:
+    struct Part {
+        float left = 0;
+        float top = 0;
+        float right = 0;
+    };
     bool found = false;
     bool closed = false;
-    bool wrapped = false;
-    float left = 0;
-    float top = 0;
-    float right = 0;
+    std::vector<Part> parts;
 
     void positionMarker(float x, float y) override {
         if (!found) {
             found = true;
-            left = x;
-            top = y;
+            parts.push_back({x, y, 0});
         }
     }
-    void rowWrapped(float /*y*/) override { wrapped = wrapped || (found && !closed); }
+    void rowWrapped(float y) override {
+        if (found && !closed) {
+            parts.back().right = static_cast<float>(ChartLayoutGrid::kRightLimit + 16);
+            parts.push_back({static_cast<float>(ChartLayoutGrid::kLeftMargin), y, 0});
+        }
+    }
     void barLineHook(float x, float /*y*/) override {
         if (found && !closed) {
             closed = true;
-            right = x;
+            parts.back().right = x;
         }
     }
 };
@@ -59,6 +69,9 @@ TEST(BarHitBoxes, EveryDrawnBarLiesInsideItsHitBox) {
     ASSERT_FALSE(charts.isEmpty());
     charts.append(QStringLiteral("*A{T44C^7 A-7 |D-7 G7 }[F^7 |x |N1E-7 A7 }|N2D-7 G7 Z"));
     charts.append(QStringLiteral("|C,D,E,F,G,A,B,C,D,E,F,G,A,B,C,|F |Y|G |YY[A |B Z"));
+    // Bars over a row end: a long bar, and one closed by "[" on the next row.
+    charts.append(QStringLiteral("|C |D D D D D D D D D |E(F)|G |") +
+                  QStringLiteral("C ").repeated(7) + QStringLiteral("[A |B Z"));
     int checked = 0;
     for (const QString& chart : charts) {
         SCOPED_TRACE(chart.toStdString());
@@ -76,19 +89,24 @@ TEST(BarHitBoxes, EveryDrawnBarLiesInsideItsHitBox) {
             const QString marked = bar.markedChordProgression.text();
             MarkedBar drawn;
             walkChart(marked, WalkGrid{}, drawn);
-            if (!drawn.found || !drawn.closed || drawn.wrapped) {
-                continue;  // a bar over a row end is boxed per row; its hit box is not
+            if (!drawn.found || !drawn.closed) {
+                continue;
             }
             SCOPED_TRACE(marked.toStdString());
-            // The space between the bar's two lines, inset by a fraction of a unit.
-            const double l = drawn.left + 1.05;
-            const double r = drawn.right - 0.05;
-            const double t = drawn.top + 0.05;
-            const double b = drawn.top + ChartLayoutGrid::kBarLineHeight - 0.05;
-            for (const QPointF corner :
-                 {QPointF(l, t), QPointF(r, t), QPointF(l, b), QPointF(r, b)}) {
-                EXPECT_TRUE(model::pointIsInBarProgression(corner, view, marked, height))
-                    << corner.x() << "," << corner.y();
+            for (const MarkedBar::Part& part : drawn.parts) {
+                if (part.right <= part.left + 1) {
+                    continue;  // closed at the start of its row: nothing drawn there
+                }
+                // The space between the part's two ends, inset by a fraction of a unit.
+                const double l = part.left + 1.05;
+                const double r = part.right - 0.05;
+                const double t = part.top + 0.05;
+                const double b = part.top + ChartLayoutGrid::kBarLineHeight - 0.05;
+                for (const QPointF corner :
+                     {QPointF(l, t), QPointF(r, t), QPointF(l, b), QPointF(r, b)}) {
+                    EXPECT_TRUE(model::pointIsInBarProgression(corner, view, marked, height))
+                        << corner.x() << "," << corner.y();
+                }
             }
             ++checked;
         }

@@ -89,7 +89,7 @@ TEST(ChartGeometry, BarOverARowEndIsHitWhereItIsDrawn) {
     };
     const Case cases[] = {
         {"an alternate chord fills the row",
-         QStringLiteral("[C |M") + cells(13) + QStringLiteral("E(F)|G |"),
+         QStringLiteral("[C |M") + cells(12) + QStringLiteral("C,E(F)|G |"),
          {315, 50},
          {30, 100}},
         {"a section start closes the bar on the next row",
