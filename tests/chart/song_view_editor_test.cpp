@@ -138,7 +138,9 @@ TEST(SongViewEditor, CursorIsScrolledIntoViewAndADragScrollsAtTheEdges) {
                      Qt::NoModifier);
     QApplication::sendEvent(view, &move);
     EXPECT_TRUE(view->isScrolling());
-    QTest::qWait(100);
+    // The scroll timer ticks every 10 ms; a loaded machine may run it late.
+    for (int waited = 0; waited < 5000 && bar->value() <= before; waited += 10)
+        QTest::qWait(10);
     EXPECT_GT(bar->value(), before);
     QTest::mouseRelease(view, Qt::LeftButton, {}, edge.toPoint());
     EXPECT_FALSE(view->isScrolling());
