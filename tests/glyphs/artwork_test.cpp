@@ -314,4 +314,32 @@ TEST(Artwork, CountersShowThePaperOnScreen) {
     EXPECT_EQ(image.pixelColor(20, 125), QColor(0, 0, 0));        // D's stem
 }
 
+// The ink a root accidental lays down in a 400-point frame, in black-pixel units.
+double accidentalInk(void (*draw)(gfx::Canvas&, const gfx::Rect&, bool, float), float font) {
+    const QImage image = gfx::toQImage(gfx::renderImage(
+        {400, 400}, 1,
+        [&](gfx::Canvas& c) {
+            draw(c, {0, 0, 400, 400}, false, font);
+        },
+        gfx::Color::rgba(1, 1, 1, 1)));
+    double ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            ink += 1 - image.pixelColor(x, y).lightnessF();
+        }
+    }
+    return ink;
+}
+
+TEST(Artwork, FlatIsAsDarkAsTheSharpBesideIt) {
+    // Regression: the flat's outline was thinned instead of thickened, down to a hairline
+    // stem and bowl that read faint beside the sharp and the letters.
+    for (const float font : {0.0f, 6.0f}) {
+        SCOPED_TRACE(font);
+        const double flat = accidentalInk(&K::drawChordRootFlat, font);
+        const double sharp = accidentalInk(&K::drawChordRootSharp, font);
+        EXPECT_GT(flat, 0.6 * sharp) << flat << " " << sharp;
+    }
+}
+
 }  // namespace

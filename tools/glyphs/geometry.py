@@ -199,3 +199,43 @@ def path_data(contours, decimals):
             parts.append(kind + " " + " ".join(fmt(p[0]) + " " + fmt(p[1]) for p in pts))
         parts.append("Z")
     return " ".join(parts)
+
+
+def simplify(contour, tolerance):
+    """Smoothing pass for densely sampled straight-edged outlines: drops every point that
+    lies within `tolerance` of the line its kept neighbours span (Ramer-Douglas-Peucker on
+    the closed polygon). Contours with curves are returned unchanged."""
+    if any(kind == "C" for kind, _ in contour):
+        return contour
+    pts = on_points(contour)
+    if len(pts) > 1 and pts[-1] == pts[0]:
+        pts = pts[:-1]
+    if len(pts) < 4:
+        return contour
+    # Split the ring at its first point and the point farthest from it.
+    far = max(range(len(pts)), key=lambda i: math.hypot(pts[i][0] - pts[0][0], pts[i][1] - pts[0][1]))
+    keep = {0, far}
+
+    def deviation(p, a, b):
+        dx, dy = b[0] - a[0], b[1] - a[1]
+        length = math.hypot(dx, dy)
+        if length == 0:
+            return math.hypot(p[0] - a[0], p[1] - a[1])
+        return abs(dx * (a[1] - p[1]) - dy * (a[0] - p[0])) / length
+
+    def run(i, j):  # indices along the ring, i < j (j may wrap past the end)
+        stack = [(i, j)]
+        while stack:
+            i, j = stack.pop()
+            if j - i < 2:
+                continue
+            a, b = pts[i % len(pts)], pts[j % len(pts)]
+            k = max(range(i + 1, j), key=lambda m: deviation(pts[m % len(pts)], a, b))
+            if deviation(pts[k % len(pts)], a, b) > tolerance:
+                keep.add(k % len(pts))
+                stack.extend([(i, k), (k, j)])
+
+    run(0, far)
+    run(far, len(pts))
+    kept = [pts[i] for i in sorted(keep)]
+    return polygon(kept)

@@ -2,7 +2,8 @@
 """Writes the chart glyph artwork: src/glyphs/data/roots.json and components.json.
 
 Run from the repository root with Debian's Python:  /usr/bin/python3 tools/glyphs/make_outlines.py
-Output is deterministic for the same font files.
+Output is deterministic for the same font files. With --check it writes nothing and fails
+when a committed file differs from what it would write.
 
 Sources and rules:
 - The standard set draws the letters, digits and word letters from DejaVu Sans Condensed
@@ -45,13 +46,16 @@ NOTICE = {
 std_font = ttf.Font(STANDARD_FONT)
 hand_font = ttf.Font(HAND_FONT)
 HAND_WEIGHT = 22  # font units added around each hand-written stroke (of 1024 a em)
+# The hand-written font is drawn as dense polylines: points closer than this (font units)
+# to the line through their neighbours add nothing visible but cost every fill.
+HAND_SMOOTHING = 2.0
 
 
 def char_contours(ch, hand):
     font = hand_font if hand else std_font
     cs = [g.transform(c, lambda p: (p[0], -p[1])) for c in font.contours(ch)]
     if hand:
-        cs = [g.embolden(c, HAND_WEIGHT) for c in cs]
+        cs = [g.simplify(g.embolden(c, HAND_WEIGHT), HAND_SMOOTHING) for c in cs]
     return normalise(cs)
 
 
@@ -179,9 +183,11 @@ def hand_sharp(box, seed=3):
 
 def flat_shape(hand):
     """A flat: a stem and a bowl, with the bowl's counter; unit box 0..1."""
-    cs = char_contours("\u266d", False)
-    # The font's flat is light beside the bold letters: thicken its stem and bowl.
-    cs = normalise([g.embolden(c, 95 if hand else 45) for c in cs])
+    # The font's flat is light beside the bold letters: thicken its stem and bowl. The
+    # contours keep the font's winding until then, the one embolden() grows the ink of;
+    # normalised first, its outline would shrink and its counter grow into a hairline.
+    raw = [g.transform(c, lambda p: (p[0], -p[1])) for c in std_font.contours("\u266d")]
+    cs = normalise([g.embolden(c, 60 if hand else 45) for c in raw])
     if hand:
         shear = lambda p: (p[0] - p[1] * 0.08, p[1])
         cs = [g.transform(c, shear) for c in cs]
@@ -400,18 +406,30 @@ def hand_ring(box, thickness):
     return [outer, inner]
 
 
-def write(path, family_notice, glyphs, units):
+def render(family_notice, glyphs, units):
     doc = {"notice": family_notice, "units": units, "glyphs": glyphs}
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(doc, f, indent=1, sort_keys=True)
-        f.write("\n")
+    return json.dumps(doc, indent=1, sort_keys=True) + "\n"
 
 
 def main():
+    check = "--check" in sys.argv[1:]
     out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "glyphs", "data")
     notice = NOTICE["standard"] + " " + NOTICE["hand"]
-    write(os.path.join(out, "roots.json"), notice, roots(), "fractions of the frame")
-    write(os.path.join(out, "components.json"), notice, components(), "canvas points")
+    files = {"roots.json": render(notice, roots(), "fractions of the frame"),
+             "components.json": render(notice, components(), "canvas points")}
+    stale = []
+    for name, text in files.items():
+        path = os.path.join(out, name)
+        if check:
+            with open(path, encoding="utf-8") as f:
+                if f.read() != text:
+                    stale.append(name)
+        else:
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+    if stale:
+        print("out of date (regenerate with tools/glyphs/make_outlines.py): " + ", ".join(stale))
+        sys.exit(1)
 
 
 if __name__ == "__main__":
