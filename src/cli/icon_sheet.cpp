@@ -13,8 +13,8 @@ namespace cli {
 namespace {
 
 using ui::kit::IconArgs;
+using ui::kit::IconImageRow;
 using ui::kit::IconImages;
-using ui::kit::IconImageSpec;
 using ui::kit::IconParameters;
 using ui::kit::StyleKitIOS;
 
@@ -29,40 +29,40 @@ const gfx::Font kLabelFont{QStringLiteral("DejaVu Sans"), 8};
 const gfx::Font kTitleFont{QStringLiteral("DejaVu Sans"), 13, true};
 
 struct Cell {
-    const IconImageSpec* spec;
+    const IconImageRow* row;
     IconArgs args;
     QString state;
 };
 
-std::vector<Cell> cellsOf(const IconImageSpec& spec) {
-    const gfx::Rect frame{0, 0, spec.canvas.width, spec.canvas.height};
-    switch (spec.parameters) {
+std::vector<Cell> cellsOf(const IconImageRow& row) {
+    const gfx::Rect frame{0, 0, row.canvas.width, row.canvas.height};
+    switch (row.parameters) {
         case IconParameters::None:
-            return {{&spec, {}, QString()}};
+            return {{&row, {}, QString()}};
         case IconParameters::SelectedGlow:
-            return {{&spec, {false, false, {}}, QStringLiteral("normal")},
-                    {&spec, {true, false, {}}, QStringLiteral("selected")},
-                    {&spec, {false, true, {}}, QStringLiteral("glow")},
-                    {&spec, {true, true, {}}, QStringLiteral("selected, glow")}};
+            return {{&row, {false, false, {}}, QStringLiteral("normal")},
+                    {&row, {true, false, {}}, QStringLiteral("selected")},
+                    {&row, {false, true, {}}, QStringLiteral("glow")},
+                    {&row, {true, true, {}}, QStringLiteral("selected, glow")}};
         case IconParameters::SelectedTab:
-            return {{&spec, {false, false, {}}, QStringLiteral("normal")},
-                    {&spec, {true, false, {}}, QStringLiteral("selected tab")}};
+            return {{&row, {false, false, {}}, QStringLiteral("normal")},
+                    {&row, {true, false, {}}, QStringLiteral("selected tab")}};
         case IconParameters::Selected:
-            return {{&spec, {false, false, {}}, QStringLiteral("normal")},
-                    {&spec, {true, false, {}}, QStringLiteral("selected")}};
+            return {{&row, {false, false, {}}, QStringLiteral("normal")},
+                    {&row, {true, false, {}}, QStringLiteral("selected")}};
         case IconParameters::Dark:
-            return {{&spec, {false, false, {}}, QStringLiteral("light")},
-                    {&spec, {true, false, {}}, QStringLiteral("dark")}};
+            return {{&row, {false, false, {}}, QStringLiteral("light")},
+                    {&row, {true, false, {}}, QStringLiteral("dark")}};
         case IconParameters::FrameOn:
-            return {{&spec, {false, false, frame}, QStringLiteral("off")},
-                    {&spec, {true, false, frame}, QStringLiteral("on")}};
+            return {{&row, {false, false, frame}, QStringLiteral("off")},
+                    {&row, {true, false, frame}, QStringLiteral("on")}};
     }
     return {};
 }
 
 // True when everything the icon paints is dark: it is meant for a light ground.
 bool paintsOnlyDark(const Cell& cell) {
-    const QImage image = IconImages::render(*cell.spec, cell.args, 1);
+    const QImage image = IconImages::render(*cell.row, cell.args, 1);
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
@@ -84,8 +84,8 @@ std::vector<Group> sheetGroups() {
     for (const auto& group : IconImages::groups()) {
         Group g{QString::fromUtf8(group.name.data(), static_cast<qsizetype>(group.name.size())),
                 {}};
-        for (const IconImageSpec& spec : group.specs) {
-            for (Cell& cell : cellsOf(spec)) {
+        for (const IconImageRow& row : group.rows) {
+            for (Cell& cell : cellsOf(row)) {
                 g.cells.push_back(std::move(cell));
             }
         }
@@ -99,13 +99,13 @@ std::vector<Group> sheetGroups() {
 double rowHeight(const std::vector<Cell>& cells, size_t first) {
     double height = 0;
     for (size_t i = first; i < std::min(cells.size(), first + kColumns); ++i) {
-        height = std::max(height, cells[i].spec->canvas.height);
+        height = std::max(height, cells[i].row->canvas.height);
     }
     return height + kLabelHeight + kCellGap;
 }
 
 void drawCell(gfx::Canvas& canvas, const Cell& cell, gfx::Point at) {
-    const gfx::Size size = cell.spec->canvas;
+    const gfx::Size size = cell.row->canvas;
     const gfx::Rect box{at.x, at.y, size.width, size.height};
     if (paintsOnlyDark(cell)) {
         canvas.setFillColor(StyleKitIOS::defaultSongBackgroundColor());
@@ -119,10 +119,10 @@ void drawCell(gfx::Canvas& canvas, const Cell& cell, gfx::Point at) {
     canvas.save();
     canvas.translate(at.x, at.y);
     canvas.clipToRect({0, 0, size.width, size.height});
-    cell.spec->draw(canvas, cell.args);
+    cell.row->draw(canvas, cell.args);
     canvas.restore();
     const QString name =
-        QString::fromUtf8(cell.spec->name.data(), static_cast<qsizetype>(cell.spec->name.size()));
+        QString::fromUtf8(cell.row->name.data(), static_cast<qsizetype>(cell.row->name.size()));
     canvas.setFillColor(StyleKitIOS::foregroundDarkColor());
     canvas.drawText(name, {at.x, box.y + size.height + 3}, kLabelFont);
     if (!cell.state.isEmpty()) {

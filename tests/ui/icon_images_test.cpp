@@ -15,22 +15,22 @@
 namespace {
 
 using ui::kit::IconArgs;
+using ui::kit::IconImageRow;
 using ui::kit::IconImages;
-using ui::kit::IconImageSpec;
 using ui::kit::IconParameters;
 using ui::kit::IconTargets;
 using ui::kit::StyleKit;
 
 // Every argument combination a getter's parameters allow.
-std::vector<IconArgs> argumentSets(const IconImageSpec& spec) {
-    switch (spec.parameters) {
+std::vector<IconArgs> argumentSets(const IconImageRow& row) {
+    switch (row.parameters) {
         case IconParameters::None:
             return {IconArgs{}};
         case IconParameters::SelectedGlow:
             return {{false, false, {}}, {true, false, {}}, {false, true, {}}, {true, true, {}}};
         case IconParameters::FrameOn:
-            return {{false, false, {0, 0, spec.canvas.width, spec.canvas.height}},
-                    {true, false, {0, 0, spec.canvas.width, spec.canvas.height}}};
+            return {{false, false, {0, 0, row.canvas.width, row.canvas.height}},
+                    {true, false, {0, 0, row.canvas.width, row.canvas.height}}};
         default:
             return {{false, false, {}}, {true, false, {}}};
     }
@@ -39,13 +39,13 @@ std::vector<IconArgs> argumentSets(const IconImageSpec& spec) {
 TEST(IconImages, EveryRowHasAUniqueNameACanvasAndADrawer) {
     std::set<std::string_view> names;
     for (const auto& group : IconImages::groups()) {
-        for (const IconImageSpec& spec : group.specs) {
-            SCOPED_TRACE(std::string(spec.name));
-            EXPECT_TRUE(names.insert(spec.name).second) << "registered twice";
-            EXPECT_GT(spec.canvas.width, 0);
-            EXPECT_GT(spec.canvas.height, 0);
-            EXPECT_NE(spec.draw, nullptr);
-            EXPECT_EQ(IconImages::find(spec.name), &spec);
+        for (const IconImageRow& row : group.rows) {
+            SCOPED_TRACE(std::string(row.name));
+            EXPECT_TRUE(names.insert(row.name).second) << "registered twice";
+            EXPECT_GT(row.canvas.width, 0);
+            EXPECT_GT(row.canvas.height, 0);
+            EXPECT_NE(row.draw, nullptr);
+            EXPECT_EQ(IconImages::find(row.name), &row);
         }
     }
     EXPECT_EQ(IconImages::find("NoSuchIcon"), nullptr);
@@ -55,11 +55,11 @@ TEST(IconImages, EveryRowHasAUniqueNameACanvasAndADrawer) {
 // transformation left behind, in every state.
 TEST(IconImages, EveryDrawerLeavesTheCanvasStateBalanced) {
     for (const auto& group : IconImages::groups()) {
-        for (const IconImageSpec& spec : group.specs) {
-            for (const IconArgs& args : argumentSets(spec)) {
-                SCOPED_TRACE(std::string(spec.name));
+        for (const IconImageRow& row : group.rows) {
+            for (const IconArgs& args : argumentSets(row)) {
+                SCOPED_TRACE(std::string(row.name));
                 gfx::RecordingCanvas canvas;
-                spec.draw(canvas, args);
+                row.draw(canvas, args);
                 EXPECT_EQ(canvas.saveDepth(), 0);
                 EXPECT_EQ(canvas.state().transform, gfx::Transform{});
                 EXPECT_FALSE(canvas.entries().empty()) << "draws nothing";
@@ -70,14 +70,14 @@ TEST(IconImages, EveryDrawerLeavesTheCanvasStateBalanced) {
 
 TEST(IconImages, ImageSizeInPointsIsTheCanvasAtAnyScale) {
     for (const auto& group : IconImages::groups()) {
-        for (const IconImageSpec& spec : group.specs) {
-            SCOPED_TRACE(std::string(spec.name));
+        for (const IconImageRow& row : group.rows) {
+            SCOPED_TRACE(std::string(row.name));
             for (const double scale : {1.0, 2.0}) {
-                const QImage image = IconImages::render(spec, argumentSets(spec).front(), scale);
+                const QImage image = IconImages::render(row, argumentSets(row).front(), scale);
                 ASSERT_FALSE(image.isNull());
                 EXPECT_EQ(image.deviceIndependentSize(),
-                          QSizeF(spec.canvas.width, spec.canvas.height));
-                EXPECT_EQ(image.width(), std::ceil(spec.canvas.width * scale));
+                          QSizeF(row.canvas.width, row.canvas.height));
+                EXPECT_EQ(image.width(), std::ceil(row.canvas.width * scale));
             }
         }
     }
@@ -114,17 +114,17 @@ TEST(IconImages, TabIconsKeepTheirDrawnColours) {
 
 // A resizable image keeps its 10-point corners at any size and tiles its middle.
 TEST(IconImages, ResizableImageKeepsItsCorners) {
-    const IconImageSpec spec{"Tile",
-                             {30, 30},
-                             IconParameters::None,
-                             [](gfx::Canvas& c, const IconArgs&) {
-                                 c.setFillColor(gfx::Color::rgba(0, 0, 1, 1));
-                                 c.fillRect({0, 0, 30, 30});
-                                 c.setFillColor(gfx::Color::rgba(1, 0, 0, 1));
-                                 c.fillRect({0, 0, 5, 5});
-                             },
-                             ui::kit::IconExtraStep::TileCaps10};
-    const QImage tile = IconImages::render(spec, {}, 2);
+    const IconImageRow row{"Tile",
+                           {30, 30},
+                           IconParameters::None,
+                           [](gfx::Canvas& c, const IconArgs&) {
+                               c.setFillColor(gfx::Color::rgba(0, 0, 1, 1));
+                               c.fillRect({0, 0, 30, 30});
+                               c.setFillColor(gfx::Color::rgba(1, 0, 0, 1));
+                               c.fillRect({0, 0, 5, 5});
+                           },
+                           ui::kit::IconExtraStep::TileCaps10};
+    const QImage tile = IconImages::render(row, {}, 2);
     EXPECT_EQ(IconImages::capInsets(tile), QMarginsF(10, 10, 10, 10));
     QImage field(200, 80, QImage::Format_ARGB32_Premultiplied);
     field.fill(Qt::transparent);

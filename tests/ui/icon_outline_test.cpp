@@ -145,12 +145,12 @@ TEST(IconOutlines, BlackInstrumentsUseTheirOwnBlack) {
 
 // Pixel probes, at 8 pixels a point so a probe sits well inside its shape.
 QColor probe(const char* name, double x, double y, ui::kit::IconArgs args = {}) {
-    const auto* spec = IconImages::find(name);
-    EXPECT_NE(spec, nullptr) << name;
-    if (spec == nullptr) {
+    const auto* row = IconImages::find(name);
+    EXPECT_NE(row, nullptr) << name;
+    if (row == nullptr) {
         return {};
     }
-    const QImage image = IconImages::render(*spec, args, 8);
+    const QImage image = IconImages::render(*row, args, 8);
     return image.pixelColor(static_cast<int>(x * 8), static_cast<int>(y * 8));
 }
 
@@ -175,7 +175,7 @@ TEST(IconPixels, HolesAreOpen) {
 // right side); the same line drawn open shows its caps.
 TEST(IconPixels, ThereAndBackLinesEndFlat) {
     const auto render = [](bool closed) {
-        const ui::kit::IconImageSpec spec{
+        const ui::kit::IconImageRow row{
             "Line", {20, 10}, ui::kit::IconParameters::None,
             closed ? +[](gfx::Canvas& c, const ui::kit::IconArgs&) {
                 c.strokePath(ui::kit::icon::thereAndBack({5, 5}, {15, 5}),
@@ -185,7 +185,7 @@ TEST(IconPixels, ThereAndBackLinesEndFlat) {
                          c.strokePath(ui::kit::icon::polyline({{5, 5}, {15, 5}}),
                                       ui::kit::icon::strokeStyle(1, gfx::LineCap::Square, 4));
                      }};
-        return IconImages::render(spec, {}, 8);
+        return IconImages::render(row, {}, 8);
     };
     const QImage flat = render(true), capped = render(false);
     EXPECT_GT(flat.pixelColor(10 * 8, 5 * 8).alpha(), 200);

@@ -36,7 +36,7 @@ double screenScale() {
 
 struct Registry {
     std::vector<IconImageGroup> groups;
-    std::unordered_map<std::string_view, const IconImageSpec*> byName;
+    std::unordered_map<std::string_view, const IconImageRow*> byName;
 };
 
 const Registry& registry() {
@@ -47,8 +47,8 @@ const Registry& registry() {
                       {"library", libraryIconImages()},
                       {"transport", transportIconImages()}};
         for (const IconImageGroup& group : out.groups) {
-            for (const IconImageSpec& spec : group.specs) {
-                out.byName.emplace(spec.name, &spec);
+            for (const IconImageRow& row : group.rows) {
+                out.byName.emplace(row.name, &row);
             }
         }
         return out;
@@ -75,16 +75,16 @@ std::span<const IconImageGroup> IconImages::groups() {
     return registry().groups;
 }
 
-const IconImageSpec* IconImages::find(std::string_view name) {
+const IconImageRow* IconImages::find(std::string_view name) {
     const auto& byName = registry().byName;
     const auto it = byName.find(name);
     return it == byName.end() ? nullptr : it->second;
 }
 
-QImage IconImages::render(const IconImageSpec& spec, const IconArgs& args, double scale) {
-    const gfx::Size size = spec.parameters == IconParameters::FrameOn
+QImage IconImages::render(const IconImageRow& row, const IconArgs& args, double scale) {
+    const gfx::Size size = row.parameters == IconParameters::FrameOn
                                ? gfx::Size{args.frame.absWidth(), args.frame.absHeight()}
-                               : spec.canvas;
+                               : row.canvas;
     const double w = std::ceil(size.width * scale);
     const double h = std::ceil(size.height * scale);
     if (!(scale > 0) || !(w >= 1) || !(h >= 1) || w > 16384 || h > 16384) {
@@ -97,34 +97,34 @@ QImage IconImages::render(const IconImageSpec& spec, const IconArgs& args, doubl
         painter.setRenderHint(QPainter::Antialiasing);
         painter.scale(scale, scale);
         gfx::PainterCanvas canvas(painter);
-        spec.draw(canvas, args);
+        row.draw(canvas, args);
     }
     image.setDevicePixelRatio(scale);
-    applyExtraStep(image, spec.extraStep);
+    applyExtraStep(image, row.extraStep);
     return image;
 }
 
 const QImage& IconImages::cachedImage(std::string_view name) {
     static const QImage none;
     // Slots live in a node container: a reference handed out stays valid.
-    static std::unordered_map<const IconImageSpec*, QImage> slots;
-    const IconImageSpec* spec = find(name);
-    if (spec == nullptr || !spec->isCached()) {
+    static std::unordered_map<const IconImageRow*, QImage> slots;
+    const IconImageRow* row = find(name);
+    if (row == nullptr || !row->isCached()) {
         return none;
     }
-    auto it = slots.find(spec);
+    auto it = slots.find(row);
     if (it == slots.end()) {
-        it = slots.emplace(spec, render(*spec, {}, screenScale())).first;
+        it = slots.emplace(row, render(*row, {}, screenScale())).first;
     }
     return it->second;
 }
 
 QImage IconImages::image(std::string_view name, const IconArgs& args) {
-    const IconImageSpec* spec = find(name);
-    if (spec == nullptr) {
+    const IconImageRow* row = find(name);
+    if (row == nullptr) {
         return {};
     }
-    return render(*spec, args, screenScale());
+    return render(*row, args, screenScale());
 }
 
 QMarginsF IconImages::capInsets(const QImage& image) {
@@ -606,11 +606,11 @@ std::string collectionName(std::string_view iconName) {
 }
 
 // The cached getter a collection name stands for, or null.
-const IconImageSpec* collectionSpec(std::string_view collection) {
+const IconImageRow* collectionSpec(std::string_view collection) {
     for (const IconImageGroup& group : IconImages::groups()) {
-        for (const IconImageSpec& spec : group.specs) {
-            if (spec.isCached() && collectionName(spec.name) == collection) {
-                return &spec;
+        for (const IconImageRow& row : group.rows) {
+            if (row.isCached() && collectionName(row.name) == collection) {
+                return &row;
             }
         }
     }
@@ -622,9 +622,9 @@ const IconImageSpec* collectionSpec(std::string_view collection) {
 std::vector<std::string> IconTargets::collectionNames() {
     std::vector<std::string> names;
     for (const IconImageGroup& group : IconImages::groups()) {
-        for (const IconImageSpec& spec : group.specs) {
-            if (spec.isCached()) {
-                names.push_back(collectionName(spec.name));
+        for (const IconImageRow& row : group.rows) {
+            if (row.isCached()) {
+                names.push_back(collectionName(row.name));
             }
         }
     }
@@ -633,15 +633,15 @@ std::vector<std::string> IconTargets::collectionNames() {
 
 foundation::Status IconTargets::setTargets(std::string_view collection,
                                            std::vector<IconTarget> targets) {
-    const IconImageSpec* spec = collectionSpec(collection);
-    if (spec == nullptr) {
+    const IconImageRow* row = collectionSpec(collection);
+    if (row == nullptr) {
         return foundation::makeError(
             QStringLiteral("error.icons.unknown_collection"),
             QString::fromUtf8(collection.data(), static_cast<qsizetype>(collection.size())));
     }
     auto& stored = m_lists[std::string(collection)];
     stored = std::move(targets);
-    const QImage& image = IconImages::cachedImage(spec->name);
+    const QImage& image = IconImages::cachedImage(row->name);
     for (const IconTarget& target : stored) {
         target.setImage(image);
     }

@@ -14,7 +14,7 @@
 
 #include "foundation/result.h"
 #include "gfx/geometry.h"
-#include "ui/kit/icons/icon_image_spec.h"
+#include "ui/kit/icons/icon_image_row.h"
 
 class QAbstractButton;
 class QAction;
@@ -36,10 +36,10 @@ class IconImages {
 public:
     static std::span<const IconImageGroup> groups();
     // The row of a getter, or null for a name nobody registered.
-    static const IconImageSpec* find(std::string_view name);
+    static const IconImageRow* find(std::string_view name);
     // The row's drawing at `scale` pixels a point, the extra step applied; a null image
     // for a scale that is not positive.
-    static QImage render(const IconImageSpec& spec, const IconArgs& args, double scale);
+    static QImage render(const IconImageRow& row, const IconArgs& args, double scale);
     // A cached getter's image, drawn at the first call; a null image for an unknown name
     // or a getter that takes parameters.
     static const QImage& cachedImage(std::string_view name);

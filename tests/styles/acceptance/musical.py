@@ -71,17 +71,17 @@ def figure_positions(element, meter, ticks):
     """Ticks from the bar start at which the element must sound, or None when the
     element does not apply to this meter."""
     positions = element["positions"]
-    spec = positions.get(meter, positions.get("*"))
-    if spec is None:
+    wanted = positions.get(meter, positions.get("*"))
+    if wanted is None:
         return None
     beats = ticks // TPQ
-    if spec == "beats":
-        spec = list(range(1, beats + 1))
-    elif spec == "even-beats":
-        spec = list(range(2, beats + 1, 2))
-    elif spec == "odd-beats":
-        spec = list(range(1, beats + 1, 2))
-    out = [round((p - 1) * TPQ) for p in spec]
+    if wanted == "beats":
+        wanted = list(range(1, beats + 1))
+    elif wanted == "even-beats":
+        wanted = list(range(2, beats + 1, 2))
+    elif wanted == "odd-beats":
+        wanted = list(range(1, beats + 1, 2))
+    out = [round((p - 1) * TPQ) for p in wanted]
     return [t for t in out if t < ticks]
 
 

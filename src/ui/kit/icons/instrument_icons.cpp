@@ -212,11 +212,11 @@ void InstrumentIcons::drawSelectionDot30(gfx::Canvas& canvas) {
     fill(canvas, Path::ellipse({4, 4, 22, 22}), StyleKitIOS::mainTintColor());
 }
 
-std::span<const IconImageSpec> instrumentIconImages() {
+std::span<const IconImageRow> instrumentIconImages() {
     using namespace icon_rows;
     using I = InstrumentIcons;
     using P = IconParameters;
-    static constexpr IconImageSpec rows[] = {
+    static constexpr IconImageRow rows[] = {
         selectedGlow<&I::drawPianoIcon>("PianoIcon", {32, 32}),
         selectedGlow<&I::drawGuitarNeckIcon>("GuitarNeckIcon", {32, 32}),
         selectedGlow<&I::drawScalesIcon>("ScalesIcon", {32, 32}),

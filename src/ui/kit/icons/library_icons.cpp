@@ -543,7 +543,7 @@ namespace {
 using L = LibraryIcons;
 using icon_rows::plain;
 
-constexpr IconImageSpec kLibraryImages[] = {
+constexpr IconImageRow kLibraryImages[] = {
     plain<&L::drawHamburgerIcon>("HamburgerIcon", {36, 32}),
     plain<&L::drawListIcon>("ListIcon", {30, 33}),
     plain<&L::drawSortIcon>("SortIcon", {30, 30}),
@@ -569,7 +569,7 @@ constexpr IconImageSpec kLibraryImages[] = {
 
 }  // namespace
 
-std::span<const IconImageSpec> libraryIconImages() {
+std::span<const IconImageRow> libraryIconImages() {
     return kLibraryImages;
 }
 

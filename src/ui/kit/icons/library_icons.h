@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gfx/canvas.h"
-#include "ui/kit/icons/icon_image_spec.h"
+#include "ui/kit/icons/icon_image_row.h"
 
 #include <span>
 
@@ -37,6 +37,6 @@ public:
 };
 
 // The image getters of these drawers, one row each (all cached).
-std::span<const IconImageSpec> libraryIconImages();
+std::span<const IconImageRow> libraryIconImages();
 
 }  // namespace ui::kit

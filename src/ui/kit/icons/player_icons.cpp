@@ -155,10 +155,10 @@ void PlayerIcons::drawDrumsIcon(gfx::Canvas& canvas) {
     stroke(canvas, thereAndBack({24.17, 14.31}, {24.17, 22.12}), color, square);
 }
 
-std::span<const IconImageSpec> playerIconImages() {
+std::span<const IconImageRow> playerIconImages() {
     using namespace icon_rows;
     using I = PlayerIcons;
-    static constexpr IconImageSpec rows[] = {
+    static constexpr IconImageRow rows[] = {
         plain<&I::drawTrumpetIcon>("TrumpetIcon", {32, 32}),
         plain<&I::drawTrumpetIconSmall>("TrumpetIconSmall", {20, 20}),
         plain<&I::drawGuitarIconSmall>("GuitarIconSmall", {20, 20}),

@@ -3,7 +3,7 @@
 #include <span>
 
 #include "gfx/canvas.h"
-#include "ui/kit/icons/icon_image_spec.h"
+#include "ui/kit/icons/icon_image_row.h"
 
 namespace ui::kit {
 
@@ -44,6 +44,6 @@ public:
 };
 
 // The image getters of these icons, for the icon registry.
-std::span<const IconImageSpec> playerIconImages();
+std::span<const IconImageRow> playerIconImages();
 
 }  // namespace ui::kit

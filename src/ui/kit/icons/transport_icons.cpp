@@ -378,7 +378,7 @@ using icon_rows::oneFlag;
 using icon_rows::plain;
 using icon_rows::selectedGlow;
 
-constexpr IconImageSpec kTransportImages[] = {
+constexpr IconImageRow kTransportImages[] = {
     plain<&T::drawLoopSelectionIcon>("LoopSelectionIcon", {46, 40}),
     plain<&T::drawPlaySelectionIcon>("PlaySelectionIcon", {46, 40}),
     plain<&T::drawPauseIcon>("PauseIcon", {30, 26}),
@@ -413,7 +413,7 @@ constexpr IconImageSpec kTransportImages[] = {
 
 }  // namespace
 
-std::span<const IconImageSpec> transportIconImages() {
+std::span<const IconImageRow> transportIconImages() {
     return kTransportImages;
 }
 

@@ -2,7 +2,7 @@
 
 #include "gfx/canvas.h"
 #include "gfx/geometry.h"
-#include "ui/kit/icons/icon_image_spec.h"
+#include "ui/kit/icons/icon_image_row.h"
 
 #include <span>
 
@@ -72,6 +72,6 @@ public:
 
 // The image getters of these drawers, one row each; the count-in panel and the tag
 // have none (the views that show them call their drawers).
-std::span<const IconImageSpec> transportIconImages();
+std::span<const IconImageRow> transportIconImages();
 
 }  // namespace ui::kit

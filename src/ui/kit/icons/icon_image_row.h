@@ -34,7 +34,7 @@ enum class IconExtraStep {
 
 // One image getter: the icon's name ("PlayIcon" for imageOfPlayIcon), its canvas in
 // points, its parameters and the drawer it renders.
-struct IconImageSpec {
+struct IconImageRow {
     using Draw = void (*)(gfx::Canvas&, const IconArgs&);
 
     std::string_view name;
@@ -49,7 +49,7 @@ struct IconImageSpec {
 // A group of getters as one header of drawers registers them.
 struct IconImageGroup {
     std::string_view name;
-    std::span<const IconImageSpec> specs;
+    std::span<const IconImageRow> rows;
 };
 
 // Table rows for the drawer shapes; the drawer is a template argument so each row is
@@ -57,14 +57,14 @@ struct IconImageGroup {
 namespace icon_rows {
 
 template <void (*Drawer)(gfx::Canvas&)>
-constexpr IconImageSpec plain(std::string_view name, gfx::Size canvas,
-                              IconExtraStep step = IconExtraStep::None) {
+constexpr IconImageRow plain(std::string_view name, gfx::Size canvas,
+                             IconExtraStep step = IconExtraStep::None) {
     return {name, canvas, IconParameters::None, [](gfx::Canvas& c, const IconArgs&) { Drawer(c); },
             step};
 }
 
 template <void (*Drawer)(gfx::Canvas&, bool, bool)>
-constexpr IconImageSpec selectedGlow(std::string_view name, gfx::Size canvas) {
+constexpr IconImageRow selectedGlow(std::string_view name, gfx::Size canvas) {
     return {name, canvas, IconParameters::SelectedGlow,
             [](gfx::Canvas& c, const IconArgs& a) { Drawer(c, a.first, a.second); },
             IconExtraStep::None};
@@ -72,14 +72,14 @@ constexpr IconImageSpec selectedGlow(std::string_view name, gfx::Size canvas) {
 
 // One flag: selected tab, selected or dark, as `kind` says.
 template <void (*Drawer)(gfx::Canvas&, bool)>
-constexpr IconImageSpec oneFlag(std::string_view name, gfx::Size canvas, IconParameters kind,
-                                IconExtraStep step = IconExtraStep::None) {
+constexpr IconImageRow oneFlag(std::string_view name, gfx::Size canvas, IconParameters kind,
+                               IconExtraStep step = IconExtraStep::None) {
     return {name, canvas, kind, [](gfx::Canvas& c, const IconArgs& a) { Drawer(c, a.first); },
             step};
 }
 
 template <void (*Drawer)(gfx::Canvas&, const gfx::Rect&, bool)>
-constexpr IconImageSpec frameOn(std::string_view name, gfx::Size canvas) {
+constexpr IconImageRow frameOn(std::string_view name, gfx::Size canvas) {
     return {name, canvas, IconParameters::FrameOn,
             [](gfx::Canvas& c, const IconArgs& a) { Drawer(c, a.frame, a.first); },
             IconExtraStep::None};
