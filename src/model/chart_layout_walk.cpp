@@ -1,6 +1,7 @@
 #include "model/chart_layout_walk.h"
 
 #include "model/chart_geometry.h"
+#include "model/detail/chart_characters.h"
 #include "model/song.h"
 
 namespace model {
@@ -10,26 +11,10 @@ constexpr double kCellAdvance = ChartLayoutGrid::kCellWidth;
 constexpr double kRowPitch = ChartLayoutGrid::kRowPitch;
 constexpr double kVerticalSpace = ChartLayoutGrid::kSpacerHeight;
 
-// The characters that end a chart quality.
+// The characters that end a chart quality: the parser's set, but "Y" does not
+// end one in the drawn layout.
 bool endsChartQuality(QChar c) {
-    switch (c.unicode()) {
-        case u' ':
-        case u'/':
-        case u',':
-        case u')':
-        case u'(':
-        case u'<':
-        case u'|':
-        case u'[':
-        case u']':
-        case u'{':
-        case u'}':
-        case u'Z':
-        case u'p':
-            return true;
-        default:
-            return false;
-    }
+    return c != u'Y' && detail::isBarLineSpaceOrEdgeSymbol(c.unicode());
 }
 
 // The characters that keep a full row open after a chord; "M" as the rules say.
