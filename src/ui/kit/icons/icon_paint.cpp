@@ -45,10 +45,16 @@ Shadow glowShadow(bool glow) {
 ShadowScope::ShadowScope(gfx::Canvas& canvas, const Shadow& shadow, bool withLayer)
     : m_canvas(canvas), m_layer(withLayer) {
     m_canvas.save();
-    (void)shadow;
+    shadow.set(m_canvas);
+    if (m_layer) {
+        m_canvas.beginTransparencyLayer();
+    }
 }
 
 ShadowScope::~ShadowScope() {
+    if (m_layer) {
+        m_canvas.endTransparencyLayer();
+    }
     m_canvas.restore();
 }
 

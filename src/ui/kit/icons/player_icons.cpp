@@ -1,6 +1,7 @@
 #include "ui/kit/icons/player_icons.h"
 
 #include "ui/kit/icons/icon_paint.h"
+#include "ui/kit/pc_gradient.h"
 #include "ui/kit/style_kit_ios.h"
 
 namespace ui::kit {
@@ -71,7 +72,36 @@ void withGlow(gfx::Canvas& canvas, Draw draw) {
     draw(canvas);
 }
 
+// The mixer's three touching bars, each clipped to its rectangle and painted with one
+// accent-to-darker gradient; the middle bar runs the other way.
+void drawMixerBars(gfx::Canvas& canvas) {
+    const auto gradient = PCGradient::gradientWithColors(
+        {StyleKitIOS::mainTintColor(), StyleKitIOS::mainTintDarkerColor()}, {0, 1});
+    struct Bar {
+        double y;
+        bool brightAtRight;
+    };
+    for (const Bar& bar : {Bar{7, false}, Bar{12, true}, Bar{17, false}}) {
+        const double mid = bar.y + 2.5;
+        const Point left{8, mid};
+        const Point right{28, mid};
+        canvas.save();
+        canvas.clipToRect({8, bar.y, 20, 5});
+        canvas.drawLinearGradient(bar.brightAtRight ? gradient->linear(right, left)
+                                                    : gradient->linear(left, right));
+        canvas.restore();
+    }
+}
+
 }  // namespace
+
+void PlayerIcons::drawMixerIcon(gfx::Canvas& canvas) {
+    drawMixerBars(canvas);
+}
+
+void PlayerIcons::drawMixerIconGlow(gfx::Canvas& canvas) {
+    withGlow(canvas, drawMixerBars);
+}
 
 void PlayerIcons::drawMetronomeIconLarge(gfx::Canvas& canvas) {
     drawMetronome(canvas, kLarge);
@@ -169,6 +199,8 @@ std::span<const IconImageRow> playerIconImages() {
         plain<&I::drawPracticeIconLight>("PracticeIconLight", {36, 30}),
         plain<&I::drawDefaultMixerIcon>("DefaultMixerIcon", {24, 24}),
         plain<&I::drawMacMixerIcon>("MacMixerIcon", {36, 30}),
+        plain<&I::drawMixerIcon>("MixerIcon", {36, 30}),
+        plain<&I::drawMixerIconGlow>("MixerIconGlow", {36, 30}),
         plain<&I::drawMetronomeIconLarge>("MetronomeIconLarge", {52, 60}),
         plain<&I::drawMetronomeIconLargeFlipped>("MetronomeIconLargeFlipped", {52, 60}),
         plain<&I::drawMetronomeIcon>("MetronomeIcon", {24, 30}),
