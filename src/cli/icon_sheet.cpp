@@ -3,6 +3,8 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 #include <vector>
 
 #include "ui/kit/icon_images.h"
@@ -96,12 +98,35 @@ std::vector<Group> sheetGroups() {
     return groups;
 }
 
-double rowHeight(const std::vector<Cell>& cells, size_t first) {
+// The columns a cell takes: wide icons (the logos) span as many as their canvas needs.
+size_t spanOf(const Cell& cell) {
+    const double width = cell.row->canvas.width + kCellGap;
+    return std::clamp<size_t>(static_cast<size_t>(std::ceil(width / kCellWidth)), 1, kColumns);
+}
+
+// A row of the sheet: its cells with the column each starts in.
+struct SheetRow {
+    std::vector<std::pair<const Cell*, size_t>> cells;
     double height = 0;
-    for (size_t i = first; i < std::min(cells.size(), first + kColumns); ++i) {
-        height = std::max(height, cells[i].row->canvas.height);
+};
+
+std::vector<SheetRow> rowsOf(const std::vector<Cell>& cells) {
+    std::vector<SheetRow> rows;
+    size_t column = kColumns;
+    for (const Cell& cell : cells) {
+        const size_t span = spanOf(cell);
+        if (column + span > kColumns) {
+            rows.emplace_back();
+            column = 0;
+        }
+        rows.back().cells.emplace_back(&cell, column);
+        rows.back().height = std::max(rows.back().height, cell.row->canvas.height);
+        column += span;
     }
-    return height + kLabelHeight + kCellGap;
+    for (SheetRow& row : rows) {
+        row.height += kLabelHeight + kCellGap;
+    }
+    return rows;
 }
 
 void drawCell(gfx::Canvas& canvas, const Cell& cell, gfx::Point at) {
@@ -140,15 +165,14 @@ double layOut(gfx::Canvas* canvas) {
             canvas->drawText(group.title, {kMargin, y}, kTitleFont);
         }
         y += kTitleHeight;
-        for (size_t first = 0; first < group.cells.size(); first += kColumns) {
-            const double height = rowHeight(group.cells, first);
-            for (size_t i = first; i < std::min(group.cells.size(), first + kColumns); ++i) {
-                if (canvas != nullptr) {
-                    const double x = kMargin + static_cast<double>(i - first) * kCellWidth;
-                    drawCell(*canvas, group.cells[i], {x, y});
+        for (const SheetRow& row : rowsOf(group.cells)) {
+            if (canvas != nullptr) {
+                for (const auto& [cell, column] : row.cells) {
+                    const double x = kMargin + static_cast<double>(column) * kCellWidth;
+                    drawCell(*canvas, *cell, {x, y});
                 }
             }
-            y += height;
+            y += row.height;
         }
     }
     return y + kMargin;

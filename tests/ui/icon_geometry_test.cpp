@@ -233,4 +233,68 @@ TEST(IconGeometry, MacMixerTracksEndAtTheirKnobs) {
     }
 }
 
+// Each bar clipped to its own rectangle and painted with the accent-to-darker gradient
+// along its middle line, bright at the left except the middle bar.
+TEST(IconGeometry, MixerBarsAreClippedGradientsTheMiddleOneReversed) {
+    struct Bar {
+        gfx::Rect clip;
+        gfx::Point start, end;
+    };
+    const Bar bars[] = {{{8, 7, 20, 5}, {8, 9.5}, {28, 9.5}},
+                        {{8, 12, 20, 5}, {28, 14.5}, {8, 14.5}},
+                        {{8, 17, 20, 5}, {8, 19.5}, {28, 19.5}}};
+    for (auto draw : {&StyleKitIOS::drawMixerIcon, &StyleKitIOS::drawMixerIconGlow}) {
+        RecordingCanvas canvas;
+        draw(canvas);
+        const auto gradients = ofKind(canvas, Kind::Gradient);
+        ASSERT_EQ(gradients.size(), 3u);
+        for (size_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const auto& g = gradients[i];
+            EXPECT_TRUE(g.path.isEmpty()) << "painted over the clip";
+            ASSERT_TRUE(g.state.clip.has_value());
+            expectRect(*g.state.clip, bars[i].clip);
+            EXPECT_EQ(g.gradient.start, bars[i].start);
+            EXPECT_EQ(g.gradient.end, bars[i].end);
+            EXPECT_EQ(g.gradient.extend, gfx::GradientExtend::None);
+            const std::vector<gfx::GradientStop> stops = {{StyleKitIOS::mainTintColor(), 0},
+                                                          {StyleKitIOS::mainTintDarkerColor(), 1}};
+            EXPECT_EQ(g.gradient.gradient.stops(), stops);
+        }
+        EXPECT_EQ(canvas.saveDepth(), 0);
+    }
+}
+
+// A Glow twin draws its plain drawer's shapes, in one layer under the accent glow.
+TEST(IconGeometry, GlowTwinsDrawThePlainShapesInOneGlowingLayer) {
+    using Draw = void (*)(gfx::Canvas&);
+    struct Twin {
+        const char* name;
+        Draw plain;
+        Draw glow;
+    };
+    const Twin twins[] = {
+        {"practice", &StyleKitIOS::drawPracticeIcon, &StyleKitIOS::drawPracticeIconGlow},
+        {"mixer", &StyleKitIOS::drawMixerIcon, &StyleKitIOS::drawMixerIconGlow},
+        {"metronome", &StyleKitIOS::drawMetronomeIconSmall,
+         &StyleKitIOS::drawMetronomeIconSmallGlow},
+        {"treble clef", &StyleKitIOS::drawTrebleClefIconSmall,
+         &StyleKitIOS::drawTrebleClefIconSmallGlow},
+        {"play", &StyleKitIOS::drawPlayIcon, &StyleKitIOS::drawPlayIconGlow},
+    };
+    const QStringList glowStart = {"save", "shadow 0.1 -0.1 5 0.58 0.835 1 1", "beginlayer"};
+    for (const Twin& t : twins) {
+        SCOPED_TRACE(t.name);
+        RecordingCanvas plain;
+        t.plain(plain);
+        RecordingCanvas glow;
+        t.glow(glow);
+        QStringList lines = glow.lines();
+        ASSERT_GE(lines.size(), 5);
+        EXPECT_EQ(lines.mid(0, 3), glowStart);
+        EXPECT_EQ(lines.mid(lines.size() - 2), QStringList({"endlayer", "restore"}));
+        EXPECT_EQ(lines.mid(3, lines.size() - 5), plain.lines());
+    }
+}
+
 }  // namespace
