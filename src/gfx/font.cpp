@@ -16,6 +16,14 @@ QFont detail::referenceQFont(const Font& font) {
     return qfont;
 }
 
+QPainterPath detail::referenceTextOutline(const QString& text, const Font& font) {
+    const QFont qfont = referenceQFont(font);
+    QPainterPath glyphs;
+    glyphs.setFillRule(Qt::WindingFill);
+    glyphs.addText(0, QFontMetricsF(qfont).ascent(), qfont, text);
+    return glyphs;
+}
+
 TextMetrics measureText(const QString& text, const Font& font) {
     const double em = font.sizePt > 0 ? font.sizePt : 0.0;
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {

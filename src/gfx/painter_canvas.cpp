@@ -5,8 +5,8 @@
 #include "gfx/detail/gradient_band.h"
 #include "gfx/detail/image_impl.h"
 #include "gfx/detail/qt_font.h"
+#include "gfx/detail/text_cache.h"
 
-#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -351,6 +351,47 @@ QPen penFor(const StrokeStyle& style, const Color& color) {
     return pen;
 }
 
+// A path that is one axis-aligned rectangle (bar lines, highlight boxes), on a raster
+// target that only scales and translates: the painter's rectangle filler covers its
+// pixels as its path rasteriser would, several times faster. Vector targets keep the
+// path so their output stays as it was.
+std::optional<QRectF> rasterRectangle(const QPainter& painter, const Path& path) {
+    const std::vector<Path::Element>& e = path.elements();
+    const std::size_t n = e.size();
+    if (n < 4 || n > 6 || e[0].kind != Path::Kind::Move || painter.paintEngine() == nullptr ||
+        painter.paintEngine()->type() != QPaintEngine::Raster ||
+        painter.deviceTransform().type() > QTransform::TxScale) {
+        return std::nullopt;
+    }
+    // Four corners, then optionally a line back to the first and a close.
+    std::size_t corners = 1;
+    while (corners < n && corners < 4 && e[corners].kind == Path::Kind::Line) {
+        ++corners;
+    }
+    if (corners != 4) {
+        return std::nullopt;
+    }
+    const Point p[4] = {e[0].points[0], e[1].points[0], e[2].points[0], e[3].points[0]};
+    std::size_t next = 4;
+    if (next < n && e[next].kind == Path::Kind::Line && e[next].points[0] == p[0]) {
+        ++next;
+    }
+    if (next < n && e[next].kind == Path::Kind::Close) {
+        ++next;
+    }
+    if (next != n) {
+        return std::nullopt;
+    }
+    const bool horizontalFirst =
+        p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x;
+    const bool verticalFirst =
+        p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y;
+    if (!horizontalFirst && !verticalFirst) {
+        return std::nullopt;
+    }
+    return QRectF(QPointF(p[0].x, p[0].y), QPointF(p[2].x, p[2].y)).normalized();
+}
+
 QLinearGradient toQGradient(const LinearGradientFill& fill) {
     QLinearGradient g(fill.start.x, fill.start.y, fill.end.x, fill.end.y);
     QGradientStops stops;
@@ -370,6 +411,10 @@ void PainterCanvas::doFillPath(const Path& path, FillRule rule) {
     }
     const QColor color = toQColor(state().fillColor);
     m_impl->draw(state(), deviceBoundsOf(path, state().transform), [&](QPainter& p) {
+        if (const std::optional<QRectF> rect = rasterRectangle(p, path)) {
+            p.fillRect(*rect, color);
+            return;
+        }
         // fillPath, unlike drawPath, never strokes with the pen.
         if (!detail::fillThroughCache(p, path, rule, color)) {
             p.fillPath(toQPath(path, rule), color);
@@ -393,16 +438,15 @@ void PainterCanvas::doDrawText(const QString& text, Point topLeft, const Font& f
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
         return;
     }
-    const QFont qfont = detail::referenceQFont(font);
-    const QFontMetricsF metrics(qfont);
-    QPainterPath glyphs;
-    glyphs.setFillRule(Qt::WindingFill);
-    glyphs.addText(0, metrics.ascent(), qfont, text);
+    const QColor color = toQColor(state().fillColor);
+    if (!state().shadow.isVisible() && m_impl->top().apply(state()) &&
+        detail::drawTextThroughCache(*m_impl->top().painter, text, topLeft, font, color)) {
+        return;
+    }
     const double k = detail::referenceScale(font);
     const QTransform place = QTransform::fromTranslate(topLeft.x, topLeft.y).scale(k, k);
-    const QPainterPath placed = place.map(glyphs);
+    const QPainterPath placed = place.map(detail::referenceTextOutline(text, font));
     const QRectF box = placed.boundingRect();
-    const QColor color = toQColor(state().fillColor);
     m_impl->draw(state(), state().transform.mapRect({box.x(), box.y(), box.width(), box.height()}),
                  [&](QPainter& p) { p.fillPath(placed, color); });
 }

@@ -45,14 +45,6 @@ QCache<FillKey, QImage>& cache() {
     return images;
 }
 
-bool qualifies(const QPainter& painter) {
-    const QPaintEngine* engine = painter.paintEngine();
-    return engine != nullptr && engine->type() == QPaintEngine::Raster &&
-           painter.device() != nullptr && painter.device()->devicePixelRatio() == 1.0 &&
-           painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
-           painter.opacity() == 1.0 && !painter.viewTransformEnabled();
-}
-
 QPainterPath relativePath(const FillKey& key) {
     QPainterPath q;
     q.setFillRule(key.winding ? Qt::WindingFill : Qt::OddEvenFill);
@@ -91,18 +83,38 @@ QImage rendered(const FillKey& key, QSize size, const QColor& color) {
 
 }  // namespace
 
+bool blitsLikeFills(const QPainter& painter) {
+    const QPaintEngine* engine = painter.paintEngine();
+    if (engine == nullptr || engine->type() != QPaintEngine::Raster ||
+        painter.device() == nullptr || painter.device()->devicePixelRatio() != 1.0 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        painter.opacity() != 1.0 || painter.viewTransformEnabled()) {
+        return false;
+    }
+    // Rotated or projected: rare, and left to the rasteriser.
+    const QTransform device = painter.deviceTransform();
+    return device.type() <= QTransform::TxScale && device.isInvertible();
+}
+
+void blitAtDevicePixel(QPainter& painter, const QImage& image, double x, double y) {
+    // The origin is in device pixels; a widget painted into its window's backing store
+    // has a redirection offset beyond the world transform, which must not apply twice.
+    const QTransform world = painter.worldTransform();
+    painter.setWorldTransform(painter.deviceTransform().inverted() * world);
+    painter.drawImage(QPointF(x, y), image);
+    painter.setWorldTransform(world);
+}
+
 bool fillThroughCache(QPainter& painter, const Path& path, FillRule rule, const QColor& color) {
-    if (path.elements().size() < kMinElements || !qualifies(painter)) {
+    if (path.elements().size() < kMinElements || !blitsLikeFills(painter)) {
         return false;
     }
     const QTransform device = painter.deviceTransform();
-    FillKey key;
-    key.kinds.reserve(path.elements().size());
-    key.coordinates.reserve(path.elements().size() * 6);
+    // The lookup key is rebuilt for every fill; reusing one keeps its buffers.
+    thread_local FillKey key;
+    key.kinds.clear();
+    key.coordinates.clear();
     double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-    if (device.type() > QTransform::TxScale || !device.isInvertible()) {
-        return false;  // rotated or projected: rare, and left to the rasteriser
-    }
     const double sx = device.m11(), sy = device.m22(), dx = device.dx(), dy = device.dy();
     bool finite = true;
     for (const Path::Element& e : path.elements()) {
@@ -148,12 +160,7 @@ bool fillThroughCache(QPainter& painter, const Path& path, FillRule rule, const 
         std::lock_guard lock(g_mutex);
         cache().insert(key, new QImage(image), image.sizeInBytes());
     }
-    // The origin is in device pixels; a widget painted into its window's backing store
-    // has a redirection offset beyond the world transform, which must not apply twice.
-    const QTransform world = painter.worldTransform();
-    painter.setWorldTransform(device.inverted() * world);
-    painter.drawImage(QPointF(originX, originY), image);
-    painter.setWorldTransform(world);
+    blitAtDevicePixel(painter, image, originX, originY);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 class QColor;
+class QImage;
 class QPainter;
 
 namespace gfx::detail {
@@ -20,5 +21,12 @@ bool fillThroughCache(QPainter& painter, const Path& path, FillRule rule, const 
 
 // Fills served from the cache so far (for tests and measurements).
 quint64 fillCacheHits();
+
+// True when blitting a premultiplied image onto `painter` draws what filling there
+// would: a raster target at device pixel ratio 1, source-over, opaque, no view
+// transform, and a world transform that only scales and translates.
+bool blitsLikeFills(const QPainter& painter);
+// Draws `image` with its top-left pixel at device pixel (x, y), one to one.
+void blitAtDevicePixel(QPainter& painter, const QImage& image, double x, double y);
 
 }  // namespace gfx::detail

@@ -4,6 +4,7 @@
 #include "gfx/font.h"
 
 #include <QFont>
+#include <QPainterPath>
 
 namespace gfx::detail {
 
@@ -12,6 +13,9 @@ namespace gfx::detail {
 constexpr double kReferencePixelSize = 100.0;
 
 QFont referenceQFont(const Font& font);
+// The outline of one line of text in the reference font, its line top at y = 0
+// (non-zero fill rule), in the reference font's units.
+QPainterPath referenceTextOutline(const QString& text, const Font& font);
 // Factor from the reference font's units to the font's size in points.
 inline double referenceScale(const Font& font) {
     return (font.sizePt > 0 ? font.sizePt : 0.0) / kReferencePixelSize;
