@@ -26,7 +26,7 @@ Chord copyOf(const Chord& chord, int code) {
 
 // Meters whose split does not depend on the widths. False when the bar holds
 // more chords than the meter allows.
-bool fixedSplit(const QString& meter, QList<Chord>& chords) {
+bool fixedSplit(const QString& meter, model::ChordList& chords) {
     const qsizetype n = chords.size();
     auto codes = [&](std::initializer_list<int> list) {
         int i = 0;
@@ -91,7 +91,7 @@ bool fixedSplit(const QString& meter, QList<Chord>& chords) {
 
 // One chord of a proportional meter; returns the code and sets `copyCode` when a
 // copy with that code follows it.
-int proportionalCode(const QString& meter, QList<Chord>& chords, int index, float share,
+int proportionalCode(const QString& meter, model::ChordList& chords, int index, float share,
                      int& copyCode) {
     const int v = static_cast<int>(share);
     const int n = static_cast<int>(chords.size());
@@ -185,7 +185,7 @@ int proportionalCode(const QString& meter, QList<Chord>& chords, int index, floa
     return width;
 }
 
-void proportionalSplit(const QString& meter, QList<Chord>& chords, int beats, int cellCount) {
+void proportionalSplit(const QString& meter, model::ChordList& chords, int beats, int cellCount) {
     if (cellCount == beats && (beats == 3 || beats == 4))
         return;
     for (int i = 0; i < chords.size(); ++i) {

@@ -42,7 +42,7 @@ void appendDoubleTime(const PerformanceBar& source, QList<PerformanceBar>& out, 
     for (const Chord& c : b.chords)
         codes.append(c.cells);
     auto set = [](Measure& m, std::initializer_list<int> indexes, std::initializer_list<int> cs) {
-        QList<Chord> chords;
+        model::ChordList chords;
         auto code = cs.begin();
         for (int i : indexes) {
             Chord c = m.chords[i];

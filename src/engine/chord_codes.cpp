@@ -112,7 +112,7 @@ QStringList chordCodes(DiagramDisplay display, const ChordCodesInput& input,
         if (!barContributes(counter, windowEnd, input, numbers)) {
             continue;
         }
-        const QList<model::Chord>& chords = input.wholeSongBars[counter].chords;
+        const model::ChordList& chords = input.wholeSongBars[counter].chords;
         model::Chord previous;
         for (int index = 0; index < chords.size(); ++index) {
             model::Chord chord = chords[index];

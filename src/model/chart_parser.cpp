@@ -77,7 +77,6 @@ private:
     void chordEnd(qsizetype i);
 
     void finishChord();
-    qsizetype chordsLeftInBar() const;
     void file();
     void newBar(const QString& kind, qsizetype markAt);
     bool unfoldJump();
@@ -168,28 +167,8 @@ QString ChartParser::transposed(const QString& note, bool isBass) const {
     return row.size() == 12 ? row.at(((degree % 12) + 12) % 12) : note;
 }
 
-// Room for the bar's chords from the one being filed on: one, plus a chord letter for
-// each chord still to come before the bar line (a bass or a letter in a text counts
-// too, which only wastes a little room). Most bars hold one chord, and a list of one
-// is a small, cheap allocation.
-qsizetype ChartParser::chordsLeftInBar() const {
-    constexpr qsizetype kMost = 4;
-    qsizetype count = 1;
-    for (qsizetype i = m_i; i < m_size && count < kMost; ++i) {
-        const char16_t c = m_text.at(i).unicode();
-        if (c == u'|' || c == u']' || c == u'}' || c == u'Z' || c == u'[' || c == u'{') {
-            break;
-        }
-        count += (c >= u'A' && c <= u'G') || c == u'W' || c == u'n' ? 1 : 0;
-    }
-    return count;
-}
-
 void ChartParser::finishChord() {
     if (!m_chord.root.isEmpty()) {
-        if (m_bar.chords.capacity() == 0) {
-            m_bar.chords.reserve(chordsLeftInBar());
-        }
         m_bar.chords.append(std::move(m_chord));
         std::destroy_at(&m_chord);
         std::construct_at(&m_chord);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVarLengthArray>
 
 #include <iosfwd>
 
@@ -36,8 +37,16 @@ struct Chord {
     bool operator==(const Chord&) const = default;
 };
 
+// The chords of one bar. Nearly every bar holds one or two, which then live inside the
+// bar itself: a parse allocates nothing per bar for them.
+using ChordList = QVarLengthArray<Chord, 2>;
+
 // Prints the chord's description, so a failing test shows "Cm7/Bb".
 void PrintTo(const Chord& chord, std::ostream* os);
 std::ostream& operator<<(std::ostream& os, const Chord& chord);
 
 }  // namespace model
+
+// Three texts and a count: moving one by memcpy is sound, and it lets a bar's chord
+// list move without a move constructor per chord.
+Q_DECLARE_TYPEINFO(model::Chord, Q_RELOCATABLE_TYPE);

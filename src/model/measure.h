@@ -3,7 +3,6 @@
 #include "model/chord.h"
 #include "model/marked_progression.h"
 
-#include <QList>
 #include <QString>
 
 #include <iosfwd>
@@ -18,7 +17,7 @@ struct Measure {
     // "first", "middle" or "last": the bar's place in its section.
     QString kind;
     // The chords in order; a parsed bar holds at least one.
-    QList<Chord> chords;
+    ChordList chords;
     // Section, repeat and final bar lines seen for the bar, in order ("[", "{", "]",
     // "}", "Z"). Set (empty) from the start.
     QString barLine = QStringLiteral("");
