@@ -46,6 +46,19 @@ void BM_ChartGlyphs(benchmark::State& state) {
     }
 }
 
+// The fixed part of every chart iteration, for reading its figure: clearing the image
+// and opening a painter and a canvas.
+void BM_ChartBackground(benchmark::State& state) {
+    QImage image(1280, 1480, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        gfx::PainterCanvas canvas(painter);
+        benchmark::ClobberMemory();
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_ChartGlyphs)->Arg(0)->Arg(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChartBackground)->Unit(benchmark::kMillisecond);

@@ -1,10 +1,10 @@
 #include "glyphs/notation_artwork.h"
 
 #include "glyphs/detail/draw_outline.h"
+#include "glyphs/detail/glyph_key.h"
 #include "glyphs/detail/outline_store.h"
 
 #include <QFile>
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -45,13 +45,7 @@ const std::vector<FamilyInfo>& families() {
     return all;
 }
 
-QString key(Family family, const QString& name, bool handwritten) {
-    return QStringLiteral("%1/%2/%3")
-        .arg(static_cast<int>(family))
-        .arg(name, handwritten ? QStringLiteral("hand") : QStringLiteral("standard"));
-}
-
-using Store = QHash<QString, NotationOutline>;
+using Store = detail::KeyedStore<NotationOutline>;
 
 NotationOutline parseSet(const QJsonObject& set) {
     NotationOutline outline;
@@ -83,7 +77,9 @@ void loadFamily(Store& store, const FamilyInfo& info) {
             }
             NotationOutline outline = parseSet(set.toObject());
             if (!outline.paths.empty()) {
-                store.insert(key(info.family, it.key(), hand), std::move(outline));
+                const QByteArray name = it.key().toLatin1();
+                store.insert_or_assign(detail::GlyphKey(info.file, name.toStdString(), hand).str(),
+                                       std::move(outline));
             }
         }
     }
@@ -136,8 +132,8 @@ gfx::Path mapped(const gfx::Path& source, const gfx::Rect& f) {
 const NotationOutline* findNotationOutline(Family family, const char* name, bool handwritten) {
     const bool hand = handwritten && info(family).bothSets;
     const Store& s = store();
-    const auto it = s.constFind(key(family, QString::fromLatin1(name), hand));
-    return it == s.constEnd() ? nullptr : &it.value();
+    const auto it = s.find(detail::GlyphKey(info(family).file, name, hand).view());
+    return it == s.end() ? nullptr : &it->second;
 }
 
 QStringList missingNotationArtwork() {

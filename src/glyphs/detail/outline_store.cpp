@@ -1,12 +1,11 @@
 #include "glyphs/detail/outline_store.h"
 
+#include "glyphs/detail/glyph_key.h"
+
 #include <QFile>
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
-#include <mutex>
 
 namespace glyphs::detail {
 
@@ -29,7 +28,7 @@ const std::vector<Family>& expectedArtwork() {
     return families;
 }
 
-using Store = QHash<QString, Outline>;  // key "family/name/set"
+using Store = KeyedStore<Outline>;
 
 QString key(const QString& family, const QString& name, bool handwritten) {
     return family + QLatin1Char('/') + name + QLatin1Char('/') +
@@ -55,7 +54,9 @@ void loadFamily(Store& store, const QString& family) {
             for (const QJsonValue& path : paths) {
                 outline.paths.push_back(parsePathData(path.toString()));
             }
-            store.insert(key(family, it.key(), hand), std::move(outline));
+            const QByteArray f = family.toLatin1(), n = it.key().toLatin1();
+            store.insert_or_assign(GlyphKey(f.toStdString(), n.toStdString(), hand).str(),
+                                   std::move(outline));
         }
     }
 }
@@ -75,9 +76,8 @@ const Store& store() {
 
 const Outline* findOutline(const char* family, const char* name, bool handwritten) {
     const Store& s = store();
-    const auto it =
-        s.constFind(key(QString::fromLatin1(family), QString::fromLatin1(name), handwritten));
-    return it == s.constEnd() ? nullptr : &it.value();
+    const auto it = s.find(GlyphKey(family, name, handwritten).view());
+    return it == s.end() ? nullptr : &it->second;
 }
 
 QStringList missingArtwork() {
