@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <optional>
+
 namespace cli {
 
 namespace {
@@ -36,6 +38,8 @@ struct Options {
     QString output;
     int tempo = 0, choruses = 1, keyDiff = 0, fromBar = 0, loopStart = 0, loopEnd = 0;
     int practiceTempo = 0, practiceKeys = 0, countIn = -1;
+    // Fixes the generator's choices, so that tests get the same bytes every run.
+    std::optional<quint32> seed;
 };
 
 bool readNumber(const QStringList& args, qsizetype& i, int& out, int low, int high) {
@@ -44,6 +48,16 @@ bool readNumber(const QStringList& args, qsizetype& i, int& out, int low, int hi
     bool ok = false;
     out = args[++i].toInt(&ok);
     return ok && out >= low && out <= high;
+}
+
+bool readSeed(const QStringList& args, qsizetype& i, std::optional<quint32>& out) {
+    if (i + 1 >= args.size())
+        return false;
+    bool ok = false;
+    const uint value = args[++i].toUInt(&ok);
+    if (ok)
+        out = value;
+    return ok;
 }
 
 bool parseOptions(const QStringList& args, Options& o) {
@@ -83,6 +97,8 @@ bool parseOptions(const QStringList& args, Options& o) {
             ok = readNumber(args, i, o.practiceKeys, 0, 11);
         else if (a == u"--count-in")
             ok = readNumber(args, i, o.countIn, 0, 3);
+        else if (a == u"--seed")
+            ok = readSeed(args, i, o.seed);
         else if (!a.startsWith(u'-') && o.title.isEmpty())
             o.title = a;
         else
@@ -134,6 +150,8 @@ int runGenerate(Context& context) {
     }
     generator.setPracticeTempo(o.practiceTempo);
     generator.setPracticeKeys(o.practiceKeys);
+    if (o.seed)
+        generator.setRandomSeed(*o.seed);
     const auto file = generator.generateMidiData();
     if (!file) {
         const auto& error = generator.lastError();

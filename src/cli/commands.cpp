@@ -77,8 +77,10 @@ const std::vector<Command>& commands() {
         {"generate",
          "TITLE|--chart CHART [--title T] [--key K] [--style NAME] [--tempo N] [--choruses N] "
          "[--key-diff N] [--from-bar N] [--loop A B] [--practice-tempo N] [--practice-keys N] "
-         "[--count-in 0..3] -o song.mid",
-         "write the accompaniment of a chart as a Standard MIDI File", &runGenerate},
+         "[--count-in 0..3] [--seed N] -o song.mid",
+         "write the accompaniment of a chart as a Standard MIDI File (--seed: the same "
+         "choices every run, for tests and reproducible output)",
+         &runGenerate},
         {"styles", "", "list the accompaniment styles: name, class, tempo, feel", &runStyles},
         {"render",
          "TITLE|--chart CHART [--width PX] [--mode 0|2|3|4|6|7] [--night] [--key-diff N] "

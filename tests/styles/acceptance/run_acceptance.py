@@ -5,6 +5,13 @@ figures are measured and printed per style. A frame finding always fails; a figu
 fails only below (or above) a threshold that the style's rules file sets.
 
 usage: run_acceptance.py ZORVI SOURCE_DIR WORK_DIR [--jobs N] [--styles A,B] [--json FILE]
+                         [--seed N]
+
+Every file is generated with a seed of its own, drawn from the run's seed (default 1),
+the style and the chart, so a run gives the same files and figures every time and a
+figure's floor never meets a lucky or unlucky draw. floors.py measures the figures
+over many run seeds and sets the floors from them. Each style's first chart is
+generated twice: the two files must be byte-identical.
 
 Chart x chorus plan: each style plays every chart once; the chorus count (1, 2, 3)
 and the count-in setting (0, 1, 3, 2) rotate with the style's and the chart's
@@ -17,6 +24,7 @@ import json
 import os
 import subprocess
 import sys
+import zlib
 from concurrent.futures import ProcessPoolExecutor
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -46,16 +54,23 @@ def plan(style_index, chart_index):
     return choruses, count_in
 
 
-def generate(zorvi, home, chart, record, choruses, count_in, path):
+def file_seed(run_seed, record, chart):
+    """The generator's seed for one file: stable across runs and independent of the
+    catalogue's order, so adding a style leaves the others' files alone."""
+    return zlib.crc32(f"{run_seed}/{record['className']}/{chart.name}".encode())
+
+
+def generate(zorvi, home, chart, record, choruses, count_in, path, seed):
     env = dict(os.environ, ZORVI_HOME=home, QT_QPA_PLATFORM="offscreen")
     command = [zorvi, "generate", "--chart", chart.tokens(), "--title", chart.name,
                "--style", display_name(record), "--tempo", str(record["defaultTempo"]),
-               "--choruses", str(choruses), "--count-in", str(count_in), "-o", path]
+               "--choruses", str(choruses), "--count-in", str(count_in),
+               "--seed", str(seed), "-o", path]
     return subprocess.run(command, capture_output=True, text=True, env=env)
 
 
 def run_style(job):
-    zorvi, source_dir, work, style_index, record, rule = job
+    zorvi, source_dir, work, style_index, record, rule, run_seed = job
     label = display_name(record)
     home = os.path.join(work, "home", record["className"])
     os.makedirs(home, exist_ok=True)
@@ -82,7 +97,8 @@ def run_style(job):
         choruses, count_in = plan(style_index, chart_index)
         where = f"{label} / {chart.name} x{choruses} count-in {count_in}"
         path = os.path.join(work, f"{record['className']}-{chart.name}.mid")
-        run = generate(zorvi, home, chart, record, choruses, count_in, path)
+        seed = file_seed(run_seed, record, chart)
+        run = generate(zorvi, home, chart, record, choruses, count_in, path, seed)
         if refusal:
             if run.returncode != 1 or refusal not in run.stderr:
                 result["findings"].append(f"{where}: expected the refusal {refusal}, got exit "
@@ -99,6 +115,12 @@ def run_style(job):
             result["findings"].append(f"{where}: mido cannot read the file: {error}")
             continue
         result["files"] += 1
+        if result["files"] == 1:
+            again = generate(zorvi, home, chart, record, choruses, count_in, path + ".again",
+                             seed)
+            if again.returncode != 0 or not same_bytes(path, path + ".again"):
+                result["findings"].append(f"{where}: seed {seed} gave a different file on a "
+                                          f"second run")
         count_in_ticks, played = performance.performance(chart, record, choruses, count_in,
                                                          record["defaultTempo"])
         for problem in midi_checks.check_frame(midi, tracks, record, count_in_ticks, played,
@@ -126,6 +148,11 @@ def run_style(job):
     }
     result["findings"] += threshold_findings(label, rule, result["figures"])
     return result
+
+
+def same_bytes(a, b):
+    with open(a, "rb") as f, open(b, "rb") as g:
+        return f.read() == g.read()
 
 
 def threshold_findings(label, rule, figures):
@@ -163,6 +190,30 @@ def figure_line(result, rule_file, rule):
             f"fixture {f['fixtureShare']:.0%}  rules {rule_file or '-'}")
 
 
+def load_rules(source_dir):
+    """(catalogue records, {class name: (rules file, rule)}); RulesError on a bad file."""
+    styles_json = os.path.join(source_dir, "src", "styles", "data", "styles.json")
+    with open(styles_json, encoding="utf-8") as f:
+        records = [r for r in json.load(f) if not r.get("layerOnly")]
+    fixture_styles = [r["className"] for r in records
+                      if any(row[2] == "fixture"
+                             for row in tables.read_rows(tables_dir(source_dir), r["className"]))]
+    style_rules = rules_module.load(os.path.join(HERE, "rules"),
+                                    {r["className"] for r in records}, fixture_styles)
+    return records, style_rules
+
+
+def run(zorvi, source_dir, work, jobs=2, wanted=(), seed=1):
+    """The results of every (wanted) style, with the style rules they were judged by."""
+    os.makedirs(work, exist_ok=True)
+    records, style_rules = load_rules(source_dir)
+    work_jobs = [(zorvi, source_dir, work, i, r,
+                  style_rules.get(r["className"], (None, None))[1], seed)
+                 for i, r in enumerate(records) if not wanted or r["className"] in wanted]
+    with ProcessPoolExecutor(max_workers=jobs) as pool:
+        return list(pool.map(run_style, work_jobs)), style_rules
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("zorvi")
@@ -171,25 +222,14 @@ def main():
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     parser.add_argument("--styles", default="")
     parser.add_argument("--json", default="")
+    parser.add_argument("--seed", type=int, default=1)
     args = parser.parse_args()
-    os.makedirs(args.work, exist_ok=True)
-    styles_json = os.path.join(args.source_dir, "src", "styles", "data", "styles.json")
-    with open(styles_json, encoding="utf-8") as f:
-        records = [r for r in json.load(f) if not r.get("layerOnly")]
-    fixture_styles = [r["className"] for r in records
-                      if any(row[2] == "fixture"
-                             for row in tables.read_rows(tables_dir(args.source_dir), r["className"]))]
     try:
-        style_rules = rules_module.load(os.path.join(HERE, "rules"),
-                                        {r["className"] for r in records}, fixture_styles)
+        results, style_rules = run(args.zorvi, args.source_dir, args.work, args.jobs,
+                                   set(filter(None, args.styles.split(","))), args.seed)
     except rules_module.RulesError as error:
         print(f"rules: {error}")
         return 1
-    wanted = set(filter(None, args.styles.split(",")))
-    jobs = [(args.zorvi, args.source_dir, args.work, i, r, style_rules.get(r["className"], (None, None))[1])
-            for i, r in enumerate(records) if not wanted or r["className"] in wanted]
-    with ProcessPoolExecutor(max_workers=args.jobs) as pool:
-        results = list(pool.map(run_style, jobs))
     findings = []
     for result in results:
         rule_file, rule = style_rules.get(result["style"], (None, None))
@@ -202,8 +242,8 @@ def main():
             json.dump(results, f, indent=1)
     files = sum(r["files"] for r in results)
     refusals = sum(r["refusals"] for r in results)
-    print(f"{len(results)} styles, {files} files read, {refusals} refusals checked, "
-          f"{len(findings)} findings")
+    print(f"seed {args.seed}: {len(results)} styles, {files} files read, {refusals} refusals "
+          f"checked, {len(findings)} findings")
     return 1 if findings else 0
 
 
