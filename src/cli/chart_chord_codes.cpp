@@ -14,12 +14,14 @@ CodePass::CodePass(const model::Song& song, const QString& style, bool pianoTwoH
     m_generator.setKeySignatureDiff(keyDiff);
 }
 
-QStringList chartChordCodes(const chart::ChordCodeKey& key) {
+QStringList chartChordCodes(const chart::ChordCodeKey& key,
+                            const engine::StoredDiagramChoice& storedChoice) {
     model::Song song;
     song.title = key.title;
     song.keySignature = key.keySignature;
     song.chordProgression = key.chart;
     CodePass pass(song, QString::fromLatin1(kCodePassStyle), key.twoHands, key.transposition);
+    pass.generator().setStoredDiagramChoice(storedChoice);
     return pass.generator().generateChordCodesForFont(key.font);
 }
 

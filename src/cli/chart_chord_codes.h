@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chart/chord_code_store.h"
+#include "engine/chord_diagram_setup.h"
 #include "engine/midi_generator.h"
 #include "engine/settings_store.h"
 #include "model/song.h"
@@ -31,6 +32,9 @@ private:
 };
 
 // The chord-diagram codes of a chart in chart order, from the generator's code pass.
-QStringList chartChordCodes(const chart::ChordCodeKey& key);
+// `storedChoice` answers the diagrams chosen for the song's chords (empty: every chord
+// at its default position); it is called on the generating thread.
+QStringList chartChordCodes(const chart::ChordCodeKey& key,
+                            const engine::StoredDiagramChoice& storedChoice = {});
 
 }  // namespace cli

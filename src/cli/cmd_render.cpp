@@ -7,6 +7,7 @@
 #include "foundation/defaults.h"
 #include "gfx/file_export.h"
 #include "library/song_book.h"
+#include "library/stored_diagram_choice.h"
 #include "model/chart_parser.h"
 #include "model/song.h"
 
@@ -123,6 +124,7 @@ int runRender(Context& context) {
     chart::SongCanvas canvas;
     model::Song song;
     std::optional<int> chosenKey;
+    engine::StoredDiagramChoice storedChoice;  // a chart given on the line has none
     if (options.hasChart) {
         song.keySignature = QStringLiteral("C");
         song.chordProgression = options.chart;
@@ -135,6 +137,8 @@ int runRender(Context& context) {
         }
         song = *found;
         chosenKey = book.transposition(options.title, QString());
+        // The book is the process's own and locks its reads, so the code pass may ask it.
+        storedChoice = library::storedDiagramChoice(book);
     }
     if (options.keyDiff) {
         chosenKey = chart::SongCanvas::normalizedTranspositionOf(song.integerValueOfKeySignature() +
@@ -152,7 +156,10 @@ int runRender(Context& context) {
     }
     canvas.setSong(song);
     canvas.setSettings(settings);
-    canvas.setChordCodeStore(std::make_shared<chart::ChordCodeStore>(&chartChordCodes));
+    canvas.setChordCodeStore(
+        std::make_shared<chart::ChordCodeStore>([storedChoice](const chart::ChordCodeKey& key) {
+            return chartChordCodes(key, storedChoice);
+        }));
     canvas.setChosenKey(chosenKey);
     // A printed page is black on white, night or not.
     canvas.setWhiteFont(options.night && suffix != QLatin1String("pdf"));

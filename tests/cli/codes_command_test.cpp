@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <optional>
 
 #include "cli/chart_chord_codes.h"
 #include "cli/cli.h"
@@ -130,6 +133,48 @@ TEST(CodesCommand, StoredDiagramChoicesOverrideTheDefaults) {
 
     book.setChordDiagram(piano, 3, "C", "Chosen");
     EXPECT_EQ(codesOf("Chosen", "3")[0].toString(), "22-28-32");
+}
+
+// The drawn chart's code pass asks the song's choices when it is given them.
+TEST(CodesCommand, ChartCodePassTakesTheGivenChoices) {
+    const chart::ChordCodeKey key{"Asked", "[T44C |F |", "C", 0, 2, false};
+    EXPECT_EQ(cli::chartChordCodes(key).value(0), "0=x32010");
+    int asked = 0;
+    const auto choice = [&asked](const QString& type, const QString& chord,
+                                 const QString& title) -> std::optional<qint64> {
+        ++asked;
+        if (type == "ZVB_CHORD_DIAGRAMS_PERSISTENCE_GUITAR" && chord == "C" && title == "Asked") {
+            return 1;
+        }
+        return std::nullopt;
+    };
+    EXPECT_EQ(cli::chartChordCodes(key, choice).value(0), "3=x13331");
+    EXPECT_GT(asked, 0);
+}
+
+// `zorvi render` of a library song draws the diagrams chosen for it; removing the
+// choice brings the default drawing back.
+TEST(CodesCommand, RenderedChartShowsTheStoredChoices) {
+    ASSERT_EQ(run({"add", "--title", "Drawn", "--composer", "Me", "--style", "Swing", "--key", "C",
+                   "--chart", "[T44C |F |C |G ]"})
+                  .status,
+              cli::kExitOk);
+    const QString path = home().filePath("drawn.svg");
+    const auto render = [&]() -> QByteArray {
+        if (run({"render", "Drawn", "--mode", "2", "-o", path}).status != cli::kExitOk) {
+            return {};
+        }
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray defaults = render();
+    ASSERT_FALSE(defaults.isEmpty());
+    library::SongBook& book = cli::openLibrary();
+    const QString guitar = "ZVB_CHORD_DIAGRAMS_PERSISTENCE_GUITAR";
+    book.setChordDiagram(guitar, 1, "C", "Drawn");
+    EXPECT_NE(render(), defaults);
+    book.setChordDiagram(guitar, -1, "C", "Drawn");
+    EXPECT_EQ(render(), defaults);
 }
 
 }  // namespace
