@@ -1,5 +1,7 @@
 #include "cli/cli.h"
 
+#include "cli/media_program.h"
+
 #include <QByteArray>
 
 #include <cstdlib>
@@ -102,7 +104,8 @@ int runCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& 
         return kExitOk;
     }
     Context context{args, out, err};
-    const int status = command->run(context);
+    const int status =
+        command->run != nullptr ? command->run(context) : runMediaCommand(*command, context);
     out.flush();
     err.flush();
     return status;

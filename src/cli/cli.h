@@ -23,9 +23,9 @@ struct Context {
 
 struct Command {
     const char* name;
-    const char* usage;    // the arguments after the name, for --help
-    const char* summary;  // one line
-    int (*run)(Context&);
+    const char* usage;     // the arguments after the name, for --help
+    const char* summary;   // one line
+    int (*run)(Context&);  // none: the command runs in zorvi-media (media_program.h)
 };
 
 // Every subcommand, in the order --help lists them.

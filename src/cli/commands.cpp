@@ -2,7 +2,8 @@
 
 namespace cli {
 
-// Each subcommand lives in a file of its own (cmd_NAME.cpp) and is listed here.
+// Each subcommand lives in a file of its own (cmd_NAME.cpp) and is listed here. The rows
+// without a runner draw or make sound: they run in zorvi-media (media_program.h).
 int runVersion(Context& context);
 int runChords(Context& context);
 int runParse(Context& context);
@@ -12,7 +13,6 @@ int runUnscramble(Context& context);
 int runHeight(Context& context);
 int runDefaults(Context& context);
 int runImport(Context& context);
-int runExport(Context& context);
 int runList(Context& context);
 int runShow(Context& context);
 int runPlaylists(Context& context);
@@ -25,10 +25,6 @@ int runPlaylist(Context& context);
 int runSetKey(Context& context);
 int runGenerate(Context& context);
 int runStyles(Context& context);
-int runRender(Context& context);
-int runGlyphs(Context& context);
-int runIcons(Context& context);
-int runPlay(Context& context);
 int runCodes(Context& context);
 
 const std::vector<Command>& commands() {
@@ -49,7 +45,7 @@ const std::vector<Command>& commands() {
          "[--count-in 0..3] -o FILE",
          "write a song, a playlist or the library in a sharing format, or a song's "
          "accompaniment as MIDI, WAV or AAC",
-         &runExport},
+         nullptr},
         {"parse", "[--unfold] [--key-diff N] CHART|-", "print the bars of a chart as JSON",
          &runParse},
         {"transpose", "--key KEY --by N CHART|-", "print a chart moved by N semitones",
@@ -85,17 +81,17 @@ const std::vector<Command>& commands() {
         {"render",
          "TITLE|--chart CHART [--width PX] [--mode 0|2|3|4|6|7] [--night] [--key-diff N] "
          "[--instrument C|Bb|Eb|F|G] [--mark-bar N] -o chart.png|chart.svg|chart.pdf",
-         "draw a chart as the song screen would", &runRender},
+         "draw a chart as the song screen would", nullptr},
         {"icons", "[--scale 1|2] -o sheet.png|sheet.svg",
-         "draw a contact sheet of every icon in every state", &runIcons},
+         "draw a contact sheet of every icon in every state", nullptr},
         {"glyphs",
          "[--set standard|hand] [--ink black|white|highlight] [--scale N] -o "
          "sheet.png|sheet.svg|sheet.pdf",
-         "draw a contact sheet of every chart glyph", &runGlyphs},
+         "draw a contact sheet of every chart glyph", nullptr},
         {"play",
          "TITLE [--style NAME] [--tempo N] [--choruses N] [--key-diff N] [--from-bar N] "
          "[--loop A B] [--practice-tempo N] [--practice-keys N] [--count-in 0..3]",
-         "play a song's accompaniment on the sound device (Ctrl-C stops)", &runPlay},
+         "play a song's accompaniment on the sound device (Ctrl-C stops)", nullptr},
     };
     return table;
 }

@@ -1,39 +1,12 @@
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QTextStream>
-
-#include <cstdio>
-#include <cstring>
-#include <memory>
 
 #include "cli/cli.h"
 
-namespace {
-
-// Drawing commands lay out and draw text, which takes the GUI application; it runs on
-// the offscreen platform unless another is asked for.
-bool needsGui(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "render") == 0 || std::strcmp(argv[i], "glyphs") == 0 ||
-            std::strcmp(argv[i], "icons") == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
-
+// The commands that draw or make sound hand themselves to zorvi-media, so this program
+// needs neither QtGui nor the chart, glyph, ui and player modules.
 int main(int argc, char** argv) {
-    std::unique_ptr<QCoreApplication> app;
-    if (needsGui(argc, argv)) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    } else {
-        app = std::make_unique<QCoreApplication>(argc, argv);
-    }
+    const QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zorvi"));
     QTextStream out(stdout);
     QTextStream err(stderr);

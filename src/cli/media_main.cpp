@@ -1,0 +1,55 @@
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QTextStream>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "cli/cli.h"
+
+// zorvi-media: every command, including those that draw or make sound, which `zorvi`
+// hands over to it (media_program.h).
+
+namespace {
+
+// Drawing commands lay out and draw text, which takes the GUI application; it runs on
+// the offscreen platform unless another is asked for. The command is the first word
+// after the global options (as cli::runCommandLine reads them); help needs no drawing.
+bool needsGui(int argc, char** argv) {
+    int i = 1;
+    while (i < argc && std::strncmp(argv[i], "--", 2) == 0) {
+        i += std::strcmp(argv[i], "--home") == 0 ? 2 : 1;
+    }
+    if (i >= argc) {
+        return false;
+    }
+    const char* name = argv[i];
+    for (++i; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            return false;
+        }
+    }
+    return std::strcmp(name, "render") == 0 || std::strcmp(name, "glyphs") == 0 ||
+           std::strcmp(name, "icons") == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::unique_ptr<QCoreApplication> app;
+    if (needsGui(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication::setApplicationName(QStringLiteral("zorvi"));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    return cli::runCommandLine(arguments, out, err);
+}

@@ -1,0 +1,123 @@
+// `zorvi` hands its drawing and sound commands to zorvi-media; these run the built
+// programs as a user would and hold the two to the same listing, statuses and output.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct ProcessRun {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+ProcessRun runProgram(const QString& program, const QStringList& args,
+                      const QString& folder = QDir::tempPath()) {
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(program, args);
+    if (!process.waitForFinished(60000)) {
+        ADD_FAILURE() << "did not finish: " << program.toStdString();
+        return {};
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+const QString kZorvi = QStringLiteral(ZORVI_EXECUTABLE);
+const QString kMedia = QStringLiteral(ZORVI_MEDIA_EXECUTABLE);
+
+TEST(MediaProgram, HandsOverWithTheSameStatusesAndOutput) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString home = folder.filePath(QStringLiteral("home"));
+    // A song of our own, added by the lean program, for the commands that read the library.
+    const ProcessRun added = runProgram(
+        kZorvi, {QStringLiteral("--home"), home, QStringLiteral("add"), QStringLiteral("--title"),
+                 QStringLiteral("Handover"), QStringLiteral("--composer"), QStringLiteral("Us"),
+                 QStringLiteral("--style"), QStringLiteral("Medium Swing"), QStringLiteral("--key"),
+                 QStringLiteral("C"), QStringLiteral("--chart"),
+                 QStringLiteral("{*AT44C^7 |A-7 |D-7 |G7 Z")});
+    ASSERT_EQ(added.status, 0) << added.err.toStdString();
+    struct Case {
+        const char* name;
+        QStringList args;  // "FILE" stands for an output file of the run
+        int status;
+        bool sameFile = true;  // the accompaniment's random draws differ from run to run
+    };
+    const Case cases[] = {
+        {"listing", {QStringLiteral("--help")}, 0},
+        {"help of a media command", {QStringLiteral("help"), QStringLiteral("render")}, 0},
+        {"usage error", {QStringLiteral("render")}, 2},
+        {"command help", {QStringLiteral("icons"), QStringLiteral("--help")}, 0},
+        {"drawing",
+         {QStringLiteral("glyphs"), QStringLiteral("--scale"), QStringLiteral("1"),
+          QStringLiteral("-o"), QStringLiteral("FILE.png")},
+         0},
+        {"home passed on",
+         {QStringLiteral("--home"), home, QStringLiteral("export"), QStringLiteral("--format"),
+          QStringLiteral("link"), QStringLiteral("Handover")},
+         0},
+        {"home after the command",
+         {QStringLiteral("export"), QStringLiteral("--format"), QStringLiteral("midi"),
+          QStringLiteral("Handover"), QStringLiteral("--home"), home, QStringLiteral("-o"),
+          QStringLiteral("FILE.mid")},
+         0,
+         false},
+        {"failure",
+         {QStringLiteral("export"), QStringLiteral("--format"), QStringLiteral("link"),
+          QStringLiteral("No Such Song")},
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProcessRun runs[2];
+        QByteArray files[2];
+        const QString programs[2] = {kZorvi, kMedia};
+        for (int i = 0; i < 2; ++i) {
+            const QString file = folder.filePath(QStringLiteral("out%1").arg(i));
+            QStringList args = c.args;
+            args.replaceInStrings(QStringLiteral("FILE"), file);
+            runs[i] = runProgram(programs[i], args, folder.path());
+            QFile written(args.last());
+            if (args.last().startsWith(file) && written.open(QIODevice::ReadOnly)) {
+                files[i] = written.readAll();
+            }
+        }
+        EXPECT_EQ(runs[0].status, c.status) << runs[0].err.toStdString();
+        EXPECT_EQ(runs[1].status, runs[0].status);
+        EXPECT_EQ(runs[1].out, runs[0].out);
+        EXPECT_EQ(runs[1].err, runs[0].err);
+        if (c.sameFile) {
+            EXPECT_EQ(files[1], files[0]);
+        }
+        if (c.args.last().startsWith(QStringLiteral("FILE"))) {
+            EXPECT_FALSE(files[0].isEmpty());
+        }
+    }
+}
+
+TEST(MediaProgram, MissingSiblingIsAClearFailure) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString alone = folder.filePath(QStringLiteral("zorvi"));
+    ASSERT_TRUE(QFile::copy(kZorvi, alone));
+    const ProcessRun drawn = runProgram(alone, {QStringLiteral("glyphs"), QStringLiteral("-o"),
+                                                folder.filePath(QStringLiteral("sheet.png"))});
+    EXPECT_EQ(drawn.status, 1);
+    EXPECT_TRUE(drawn.err.startsWith("cli.error.media_program_missing: "))
+        << drawn.err.toStdString();
+    EXPECT_TRUE(drawn.err.contains(folder.filePath(QStringLiteral("zorvi-media")).toUtf8()));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("sheet.png"))));
+    // The commands that stay in zorvi do not need it.
+    const ProcessRun listed = runProgram(alone, {QStringLiteral("styles")});
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_TRUE(listed.out.contains("Jazz-Medium Swing"));
+}
+
+}  // namespace
