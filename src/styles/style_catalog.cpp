@@ -1,11 +1,9 @@
 #include "styles/style_catalog.h"
 
 #include "styles/data_style.h"
+#include "styles/style_catalog_rows.h"
 
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <array>
 
@@ -13,71 +11,73 @@ namespace styles {
 
 namespace {
 
-QList<int> intList(const QJsonArray& array) {
-    QList<int> out;
-    for (const auto& v : array)
-        out.append(v.toInt());
-    return out;
+QString text(const char* utf8) {
+    return QString::fromUtf8(utf8);
 }
 
-// "allInstruments" is a list, or {"thenBase": [...]} / {"baseThen": [...]} for a
-// list joined to the part's base list, which is resolved by the part itself.
-void readInstruments(const QJsonValue& value, PartRecord& part, const QList<int>& base) {
-    if (value.isArray()) {
-        part.allInstruments = intList(value.toArray());
-    } else if (value.isObject()) {
-        const QJsonObject o = value.toObject();
-        if (o.contains("thenBase"))
-            part.allInstruments = intList(o["thenBase"].toArray()) + base;
-        if (o.contains("baseThen"))
-            part.allInstruments = base + intList(o["baseThen"].toArray());
+std::optional<QString> optionalText(const char* utf8) {
+    if (utf8 == nullptr)
+        return std::nullopt;
+    return text(utf8);
+}
+
+std::optional<int> optionalInt(const catalog::OptionalInt& value) {
+    if (!value.present)
+        return std::nullopt;
+    return value.value;
+}
+
+// A list, or a list joined to the part's base list, which is resolved by the part itself.
+std::optional<QList<int>> instruments(const catalog::PartRow& row, const QList<int>& base) {
+    const QList<int> listed(row.instruments.begin(), row.instruments.end());
+    switch (row.instrumentsForm) {
+        case catalog::InstrumentsForm::kList:
+            return listed;
+        case catalog::InstrumentsForm::kThenBase:
+            return listed + base;
+        case catalog::InstrumentsForm::kBaseThen:
+            return base + listed;
+        case catalog::InstrumentsForm::kNone:
+            break;
     }
+    return std::nullopt;
 }
 
-std::optional<PartRecord> readPart(const QJsonObject& o, const QList<int>& baseInstruments) {
-    if (o.isEmpty())
+std::optional<PartRecord> readPart(const catalog::PartRow& row, const QList<int>& baseInstruments) {
+    if (!row.present)
         return std::nullopt;
     PartRecord part;
-    part.className = o["className"].toString();
-    if (o.contains("defaultInstrument"))
-        part.defaultInstrument = o["defaultInstrument"].toInt();
-    readInstruments(o["allInstruments"], part, baseInstruments);
-    if (o.contains("pickupBeat"))
-        part.pickupBeat = o["pickupBeat"].toString();
-    if (o.contains("volume"))
-        part.volume = o["volume"].toString();
-    part.volumeChange = o["volumeChange"].toInt();
-    if (o.contains("stop"))
-        part.stop = o["stop"].toString();
-    if (o.contains("nextAvailableInstrument")) {
-        part.nextAvailableInstrument = o["nextAvailableInstrument"].toInt();
-    }
-    part.embellishHarmoniesDefault = o["embellishHarmoniesDefault"].toBool();
-    part.hasPreStyle = o["hasPreStyle"].toBool();
-    part.isTwoBarGroove = o["isTwoBarGroove"].toBool();
-    part.expectedKeyCount = o["tableKeyCount"].toInt();
-    for (const auto& k : o["tableKeys"].toArray())
-        part.expectedKeys.append(k.toString());
-    part.pickupTicks = o["pickupTicks"].toInt(-1);
-    part.tableDescription = o["tableDescription"].toString();
+    part.className = text(row.className);
+    part.defaultInstrument = optionalInt(row.defaultInstrument);
+    part.allInstruments = instruments(row, baseInstruments);
+    part.pickupBeat = optionalText(row.pickupBeat);
+    part.volume = optionalText(row.volume);
+    part.volumeChange = row.volumeChange;
+    part.stop = optionalText(row.stop);
+    part.nextAvailableInstrument = optionalInt(row.nextAvailableInstrument);
+    part.embellishHarmoniesDefault = row.embellishHarmoniesDefault;
+    part.hasPreStyle = row.hasPreStyle;
+    part.isTwoBarGroove = row.isTwoBarGroove;
+    part.expectedKeyCount = row.expectedKeyCount;
+    for (const char* key : row.expectedKeys)
+        part.expectedKeys.append(text(key));
+    part.pickupTicks = row.pickupTicks;
+    part.tableDescription = text(row.tableDescription);
     return part;
 }
 
 QVector<StyleRecord> readRecords() {
     QVector<StyleRecord> records;
-    QFile file(QStringLiteral(":/styles/styles.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        return records;
-    const QJsonArray array = QJsonDocument::fromJson(file.readAll()).array();
-    for (const auto& value : array) {
-        const QJsonObject o = value.toObject();
+    const std::span<const catalog::RecordRow> rows = catalog::recordRows();
+    records.reserve(qsizetype(rows.size()));
+    for (const catalog::RecordRow& row : rows) {
         StyleRecord r;
-        r.className = o["className"].toString();
-        r.pack = o["pack"].toString();
-        r.name = o["name"].toString();
-        r.defaultTempo = o["defaultTempo"].toInt();
-        r.isSwing = o["isSwing"].toBool();
-        r.layerOnly = o["layerOnly"].toBool();
+        r.className = text(row.className);
+        r.pack = text(row.pack);
+        r.name = text(row.name);
+        r.defaultTempo = row.defaultTempo;
+        r.isSwing = row.isSwing;
+        r.layerOnly = row.layerOnly;
         const bool pop = r.className.startsWith(QLatin1String("Pop"));
         const QList<int> harmonyBase =
             pop ? QList<int>{100, 101, 106, 103, 105, 102, 500, 501, 504, 502, 503}
@@ -85,9 +85,9 @@ QVector<StyleRecord> readRecords() {
         const QList<int> bassBase =
             pop ? QList<int>{301, 302, 310, 309, 308, 300, 307, 311, 312, 304}
                 : QList<int>{300, 301, 302, 304};
-        r.harmony = readPart(o["harmony"].toObject(), harmonyBase);
-        r.bass = readPart(o["bass"].toObject(), bassBase);
-        r.drums = readPart(o["drums"].toObject(), {400, 401, 402});
+        r.harmony = readPart(row.harmony, harmonyBase);
+        r.bass = readPart(row.bass, bassBase);
+        r.drums = readPart(row.drums, {400, 401, 402});
         records.append(std::move(r));
     }
     return records;

@@ -56,7 +56,7 @@ struct StyleRecord {
     QString displayName() const;
 };
 
-// The 47 styles and the Bluegrass layer, parsed once from the embedded data.
+// The 47 styles and the Bluegrass layer, made once from the catalogue's rows.
 const QVector<StyleRecord>& styleRecords();
 const StyleRecord* findStyleRecord(const QString& className);
 
