@@ -239,3 +239,133 @@ def simplify(contour, tolerance):
     run(far, len(pts))
     kept = [pts[i] for i in sorted(keep)]
     return polygon(kept)
+
+
+# ---- offsetting of densely sampled outlines (the hand-written set) ----
+
+def _sub(a, b):
+    return (a[0] - b[0], a[1] - b[1])
+
+
+def _cross(a, b):
+    return a[0] * b[1] - a[1] * b[0]
+
+
+def _dot(a, b):
+    return a[0] * b[0] + a[1] * b[1]
+
+
+def _unit(v):
+    length = math.hypot(v[0], v[1])
+    return (v[0] / length, v[1] / length) if length > 0 else (0.0, 0.0)
+
+
+def _ring(points):
+    """The distinct points of a closed polyline, without repeats."""
+    out = []
+    for p in points:
+        if not out or math.hypot(p[0] - out[-1][0], p[1] - out[-1][1]) > 1e-9:
+            out.append(p)
+    while len(out) > 1 and math.hypot(out[0][0] - out[-1][0], out[0][1] - out[-1][1]) <= 1e-9:
+        out.pop()
+    return out
+
+
+def _segment_hit(p, q, r, s):
+    """The point where segments pq and rs cross, or None."""
+    d1, d2 = _sub(q, p), _sub(s, r)
+    den = _cross(d1, d2)
+    if abs(den) < 1e-12:
+        return None
+    t = _cross(_sub(r, p), d2) / den
+    u = _cross(_sub(r, p), d1) / den
+    if 1e-9 < t < 1 - 1e-9 and 1e-9 < u < 1 - 1e-9:
+        return (p[0] + t * d1[0], p[1] + t * d1[1])
+    return None
+
+
+def _remove_local_loops(pts, reach):
+    """Cuts the small loops an offset leaves where an edge is shorter than the offset:
+    where an edge crosses one of the next `reach` edges, the points between go and the
+    crossing takes their place."""
+    changed = True
+    while changed and len(pts) > 3:
+        changed = False
+        n = len(pts)
+        for i in range(n):
+            p, q = pts[i], pts[(i + 1) % n]
+            for k in range(2, min(reach, n - 2) + 1):
+                j = (i + k) % n
+                hit = _segment_hit(p, q, pts[j], pts[(j + 1) % n])
+                if hit is not None:
+                    # Keep pts[0..i], the crossing, pts[j+1..]; mind the wrap.
+                    if i + k < n:
+                        pts = pts[:i + 1] + [hit] + pts[i + k + 1:]
+                    else:
+                        pts = [hit] + pts[(i + k + 1) % n:i + 1]
+                    changed = True
+                    break
+            if changed:
+                break
+    return pts
+
+
+def offset_polygon(contour, amount, miter_limit=2.0, round_step=0.5):
+    """Grows a straight-edged contour by `amount` on its ink side (the side embolden()
+    grows, the same for outlines and counters): every edge moves out along its normal;
+    convex corners keep their point (mitred) up to `miter_limit` and are rounded beyond;
+    concave corners end where the moved edges cross, and loops shorter edges leave are
+    cut. The result is a polygon."""
+    pts = _ring(on_points(contour))
+    n = len(pts)
+    out = []
+    for i in range(n):
+        prev, cur, nxt = pts[i - 1], pts[i], pts[(i + 1) % n]
+        da, db = _unit(_sub(cur, prev)), _unit(_sub(nxt, cur))
+        na, nb = (da[1], -da[0]), (db[1], -db[0])
+        turn = _cross(da, db)  # the sign says on which side the corner opens
+        convex = turn * amount < 0
+        cos_half = math.sqrt(max((1 + _dot(na, nb)) / 2, 0))
+        if cos_half > 1e-6 and (not convex or 1 / cos_half <= miter_limit):
+            if not convex and abs(turn) > 1e-3:
+                # Concave: both moved edge ends; the loop between them is cut below.
+                out.append((cur[0] + na[0] * amount, cur[1] + na[1] * amount))
+                out.append((cur[0] + nb[0] * amount, cur[1] + nb[1] * amount))
+            else:
+                k = amount / (cos_half * cos_half * 2)
+                out.append((cur[0] + (na[0] + nb[0]) * k, cur[1] + (na[1] + nb[1]) * k))
+            continue
+        # A sharp convex corner: an arc around the point.
+        a0 = math.atan2(na[1], na[0])
+        sweep = math.atan2(_cross(na, nb), _dot(na, nb))
+        steps = max(1, int(math.ceil(abs(sweep) / round_step)))
+        r = abs(amount)
+        sign = 1 if amount > 0 else -1
+        for s in range(steps + 1):
+            a = a0 + sweep * s / steps
+            out.append((cur[0] + sign * r * math.cos(a), cur[1] + sign * r * math.sin(a)))
+    out = _remove_local_loops(out, 12)
+    return polygon(out)
+
+
+
+def reversed_loops(contour, reach=6):
+    """Small loops that run against their contour: where an edge crosses one of the next
+    `reach` edges and the points between wind the other way. Under the non-zero rule
+    such a loop is a notch cut into the ink (or a spike out of it)."""
+    pts = _ring(flatten(contour))
+    n = len(pts)
+    whole = signed_area(contour)
+    found = []
+    for i in range(n):
+        p, q = pts[i], pts[(i + 1) % n]
+        for k in range(2, min(reach, n - 2) + 1):
+            j = (i + k) % n
+            hit = _segment_hit(p, q, pts[j], pts[(j + 1) % n])
+            if hit is None:
+                continue
+            loop = [hit] + [pts[(i + m) % n] for m in range(1, k + 1)]
+            area = sum(_cross(loop[m], loop[(m + 1) % len(loop)]) for m in range(len(loop))) / 2
+            if area * whole < 0:
+                found.append(p)
+    return found

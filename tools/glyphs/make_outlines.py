@@ -47,15 +47,22 @@ std_font = ttf.Font(STANDARD_FONT)
 hand_font = ttf.Font(HAND_FONT)
 HAND_WEIGHT = 22  # font units added around each hand-written stroke (of 1024 a em)
 # The hand-written font is drawn as dense polylines: points closer than this (font units)
-# to the line through their neighbours add nothing visible but cost every fill.
-HAND_SMOOTHING = 2.0
+# to the line through their neighbours add nothing visible at chart sizes (under a pixel
+# at four times phone size) but cost every fill.
+HAND_SMOOTHING = 4.0
 
 
 def char_contours(ch, hand):
     font = hand_font if hand else std_font
     cs = [g.transform(c, lambda p: (p[0], -p[1])) for c in font.contours(ch)]
     if hand:
-        cs = [g.simplify(g.embolden(c, HAND_WEIGHT), HAND_SMOOTHING) for c in cs]
+        # A true offset (edges moved out, corners mitred or rounded, the loops of short
+        # edges cut): moving each point along its neighbours' normal instead cut notches
+        # into the corners.
+        cs = [g.simplify(g.offset_polygon(c, HAND_WEIGHT), HAND_SMOOTHING) for c in cs]
+        for c in cs:
+            if g.reversed_loops(c):
+                raise SystemExit("notch in the hand-written %r at %s" % (ch, g.reversed_loops(c)[0]))
     return normalise(cs)
 
 
