@@ -1,6 +1,8 @@
 #include <QFontDatabase>
+#include <QIcon>
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 #include <QStandardItemModel>
 #include <QStyleOptionViewItem>
 
@@ -123,6 +125,40 @@ TEST(TableViewCell, RowsWithoutAnAccessoryDrawNone) {
         [&calls](gfx::Canvas&, CellAccessory, const gfx::Color&) { ++calls; });
     static_cast<void>(paintRow(delegate, new QStandardItem("Tempo"), QSize(320, 44), true));
     EXPECT_EQ(calls, 0);
+}
+
+// A chooser row's kit icon follows the row's selection: the selected drawing of a
+// getter with a selected flag when the row is selected, its normal one otherwise,
+// drawn at its canvas size at the row's left.
+TEST(TableViewCell, RowIconFromTheKitFollowsTheSelection) {
+    QIcon icon;
+    icon.addPixmap(QPixmap::fromImage(StyleKit::imageOfClassicFontIcon(false)), QIcon::Normal);
+    icon.addPixmap(QPixmap::fromImage(StyleKit::imageOfClassicFontIcon(true)), QIcon::Selected);
+    const TableViewCellDelegate delegate(CellStyle::Value2);
+    for (const bool selected : {false, true}) {
+        SCOPED_TRACE(selected);
+        QStandardItemModel model;
+        auto* item = new QStandardItem("Chart font");
+        item->setData(icon, Qt::DecorationRole);
+        model.appendRow(item);
+        QImage image(QSize(320, 44), QImage::Format_ARGB32_Premultiplied);
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, 320, 44);
+        option.decorationSize = QSize(32, 32);  // a view's icon size
+        option.state =
+            QStyle::State_Enabled | (selected ? QStyle::State_Selected : QStyle::State_None);
+        {
+            QPainter painter(&image);
+            delegate.paint(&painter, option, model.index(0, 0));
+        }
+        // The 7's bar (y 15.65 to 17.04 of the icon, x 19 to 25) in the row's icon box,
+        // 15 px from the left and centred on the row (icon top 6).
+        const QColor bar = image.pixelColor(15 + 22, 6 + 16);
+        const QColor expected =
+            toQColor(selected ? StyleKit::mainTintColor() : StyleKit::foregroundColor());
+        EXPECT_NEAR(bar.redF(), expected.redF(), 0.05);
+        EXPECT_NEAR(bar.blueF(), expected.blueF(), 0.05);
+    }
 }
 
 }  // namespace

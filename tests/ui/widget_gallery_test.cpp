@@ -1,15 +1,19 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QListView>
 #include <QPainter>
 #include <QStandardItemModel>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include "gfx/painter_canvas.h"
+#include "ui/kit/bar_button.h"
 #include "ui/kit/draw_rect_block_view.h"
 #include "ui/kit/grouped_table_views.h"
+#include "ui/kit/icon_images.h"
 #include "ui/kit/image_additions.h"
 #include "ui/kit/style_kit.h"
 #include "ui/kit/table_accessories.h"
@@ -18,8 +22,10 @@
 #include "ui/kit/widget_colors.h"
 
 // A screenshot of the shared cells in every layout, standard and swipe, normal and
-// selected, with section headers, a grouped-list header, row and footer and the
-// accessories, written to the build folder (tests/ui/widget_gallery.png) to be looked at.
+// selected, with the kit's icons the lists show, section headers, a grouped-list
+// header, row and footer, the accessories and a bar of icon buttons, written to the
+// build folder to be looked at: tests/ui/widget_gallery.png at the screen's scale 1,
+// widget_gallery@2x.png when run at scale 2 (QT_SCALE_FACTOR=2).
 
 namespace {
 
@@ -32,8 +38,8 @@ struct RowData {
     const char* text;
     const char* detail;
     CellAccessory accessory;
-    bool tinted;  // the accessory in mainTintColor, as selection lists show it
-    bool image;
+    bool tinted;       // the accessory in mainTintColor, as selection lists show it
+    const char* icon;  // the kit icon at the row's left, or none
 };
 
 struct StyleRows {
@@ -42,25 +48,44 @@ struct StyleRows {
     RowData rows[2];  // the second one is shown selected
 };
 
+// The rows as the screens fill them: the More screen's rows, settings values, the chart
+// notation chooser (its icons follow the row's selection) and the playlists' library
+// rows.
 const StyleRows kStyles[] = {
     {CellStyle::Default,
      "Default",
-     {{"Evening Harbour", "", CellAccessory::DisclosureIndicator, false, false},
-      {"Late Night Walk", "", CellAccessory::CheckMark, true, false}}},
+     {{"Tutorials", "", CellAccessory::DisclosureIndicator, false, "TutorialsIcon"},
+      {"Tips and tricks", "", CellAccessory::CheckMark, true, "LightBulbIcon"}}},
     {CellStyle::Value1,
      "Value 1",
-     {{"Tempo", "132", CellAccessory::DisclosureIndicator, false, false},
-      {"Count-in", "2 bars", CellAccessory::Lock, false, false}}},
+     {{"Tempo", "132", CellAccessory::DisclosureIndicator, false, nullptr},
+      {"Count-in", "2 bars", CellAccessory::Lock, false, nullptr}}},
     {CellStyle::Value2,
      "Value 2",
-     {{"Key", "F minor", CellAccessory::None, false, false},
-      {"Style", "Medium Swing", CellAccessory::CheckMark, true, false}}},
+     {{"Chart font", "Classic", CellAccessory::None, false, "ClassicFontIcon"},
+      {"Chart font", "Handwriting", CellAccessory::CheckMark, true, "HandWritingFontIcon"}}},
     {CellStyle::Subtitle,
      "Subtitle",
-     {{"Evening Harbour", "M. Alder - Medium Swing", CellAccessory::DisclosureIndicator, false,
-       true},
-      {"Copper Rain", "J. Serrat - Bossa Nova", CellAccessory::CheckMark, true, true}}},
+     {{"Last Imported", "12 songs", CellAccessory::DisclosureIndicator, false, "LastImportedIcon"},
+      {"Trash", "3 songs", CellAccessory::CheckMark, true, "TrashIcon"}}},
 };
+
+// A row icon from the registry: a cached getter's image, or a getter with a selected
+// flag as an icon whose selected mode is its selected drawing.
+QVariant rowIcon(const char* name) {
+    const IconImageRow* row = IconImages::find(name);
+    if (row == nullptr) {
+        ADD_FAILURE() << name << " is no icon";
+        return {};
+    }
+    if (row->isCached()) {
+        return IconImages::cachedImage(name);
+    }
+    QIcon icon;
+    icon.addPixmap(QPixmap::fromImage(IconImages::image(name, {false, false, {}})), QIcon::Normal);
+    icon.addPixmap(QPixmap::fromImage(IconImages::image(name, {true, false, {}})), QIcon::Selected);
+    return icon;
+}
 
 QStandardItem* makeItem(const RowData& row) {
     auto* item = new QStandardItem(QString::fromUtf8(row.text));
@@ -69,9 +94,8 @@ QStandardItem* makeItem(const RowData& row) {
     if (row.tinted) {
         item->setData(toQColor(StyleKit::mainTintColor()), cell_role::kAccessoryColor);
     }
-    if (row.image) {
-        item->setData(imageWithColor(StyleKit::mainTintDarkColor(), QSizeF(28, 28), 6),
-                      Qt::DecorationRole);
+    if (row.icon != nullptr) {
+        item->setData(rowIcon(row.icon), Qt::DecorationRole);
     }
     return item;
 }
@@ -89,6 +113,7 @@ int addList(QWidget& gallery, const StyleRows& rows, bool swipe, int x, int y) {
     list->setFrameShape(QFrame::NoFrame);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setSelectionMode(QAbstractItemView::MultiSelection);
+    list->setIconSize(QSize(32, 32));
     if (swipe) {
         list->setItemDelegate(new SwipeTableViewCellDelegate(rows.style, list));
     } else {
@@ -149,6 +174,27 @@ int addGroupedAndAccessories(QWidget& gallery, int y) {
     return y + 120;
 }
 
+// The song screen's bar: its icon buttons on the bar's background; returns the bottom.
+int addBarButtons(QWidget& gallery, int y) {
+    const auto barFill = [](gfx::Canvas& canvas, const gfx::Rect& rect) {
+        canvas.setFillColor(StyleKit::backgroundColor());
+        canvas.fillRect(rect);
+    };
+    auto bar = viewWithFrame(QRect(kGap, y, 2 * kColumnWidth + kGap, 44), barFill);
+    bar->setParent(&gallery);
+    int x = 10;
+    for (const char* name :
+         {"HamburgerIcon", "EditIcon", "SettingsIcon", "HelpIcon", "ShareIcon", "AddIcon"}) {
+        auto button = barButtonItemWithCustomImage(IconImages::cachedImage(name), {});
+        button->setParent(bar.get());
+        button->move(x, 0);
+        x += 44;
+        static_cast<void>(button.release());
+    }
+    static_cast<void>(bar.release());
+    return y + 44;
+}
+
 TEST(WidgetGallery, CellsHeadersAndAccessories) {
     QWidget gallery;
     gallery.setAutoFillBackground(true);
@@ -164,26 +210,40 @@ TEST(WidgetGallery, CellsHeadersAndAccessories) {
         y = bottom + kGap;
     }
     const int accessoriesTop = y + 30;  // under the grouped header
-    bottom = addGroupedAndAccessories(gallery, y);
+    y = addGroupedAndAccessories(gallery, y);
+    const int barTop = y;
+    bottom = addBarButtons(gallery, y) + kGap;
     gallery.resize(3 * kGap + 2 * kColumnWidth, bottom);
     gallery.show();
     QApplication::processEvents();
 
     const QImage shot = gallery.grab().toImage();
-    const QString path = QStringLiteral(ZORVI_BINARY_DIR "/tests/ui/widget_gallery.png");
+    const double scale = shot.devicePixelRatio();
+    ASSERT_EQ(shot.width(), static_cast<int>(gallery.width() * scale));
+    const QString path = QStringLiteral(ZORVI_BINARY_DIR "/tests/ui/widget_gallery%1.png")
+                             .arg(scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
     ASSERT_TRUE(shot.save(path));
 
-    // The first list: its header band, then a normal and a selected row.
+    // Probes in logical pixels.
+    const auto at = [&shot, scale](double x, double y) {
+        return shot.pixelColor(static_cast<int>(x * scale), static_cast<int>(y * scale));
+    };
     const auto rgb = [](const gfx::Color& c) { return toQColor(c).rgb(); };
-    EXPECT_EQ(shot.pixel(kGap + 5, kGap + 2), rgb(StyleKit::tableViewSectionHeaderColor()));
-    EXPECT_EQ(shot.pixel(kGap + 2, kGap + 22 + 5), rgb(StyleKit::tableViewCellBackgroundColor()));
-    EXPECT_EQ(shot.pixel(kGap + 2, kGap + 22 + 44 + 5),
+    // The first list: its header band, then a normal and a selected row.
+    EXPECT_EQ(at(kGap + 5, kGap + 2).rgb(), rgb(StyleKit::tableViewSectionHeaderColor()));
+    EXPECT_EQ(at(kGap + 2, kGap + 22 + 5).rgb(), rgb(StyleKit::tableViewCellBackgroundColor()));
+    EXPECT_EQ(at(kGap + 2, kGap + 22 + 44 + 5).rgb(),
               rgb(StyleKit::tableViewCellSelectedBackgroundColor()));
     // The glowing check mark (fourth accessory) lights the strip just past its box.
-    const QColor glow =
-        shot.pixelColor(2 * kGap + kColumnWidth + 20 + 150 + 16, accessoriesTop + 12 + 5);
+    const QColor glow = at(2 * kGap + kColumnWidth + 20 + 150 + 16, accessoriesTop + 12 + 5);
     EXPECT_GT(glow.blue(), toQColor(StyleKit::tableViewCellBackgroundColor()).blue());
+    // The tutorials row shows its icon at the row's left, 32 points high: the front
+    // card's left edge (x 5 of the icon) is drawn in foregroundColor.
+    const QColor card = at(kGap + 15 + 5.5, kGap + 22 + 6 + 13);
+    EXPECT_GT(card.redF(), 0.5);
+    // The bar's first button shows the menu icon's top line (y 9.5 of 32, centred in 44).
+    EXPECT_GT(at(kGap + 10 + 2 + 18, barTop + 6 + 9.6).blueF(), 0.5);
 }
 
 // The accessories drawn straight onto an image at 4x, to judge their shapes up close.

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QGraphicsDropShadowEffect>
+#include <QGuiApplication>
 #include <QPalette>
 #include <QTextOption>
 
@@ -115,7 +116,9 @@ std::unique_ptr<DrawRectBlockView> checkMarkOfColor(const gfx::Color& color, boo
         // A widget effect paints into the parent, so the halo is not cut at the bounds.
         auto* glow = new QGraphicsDropShadowEffect(view.get());
         glow->setColor(toQColor(color.withAlpha(color.alpha * kGlowOpacity)));
-        glow->setBlurRadius(2 * kGlowRadius);
+        // The effect blurs the mark's device pixels: scale the radius so the halo keeps
+        // its width in points on a 2x screen.
+        glow->setBlurRadius(2 * kGlowRadius * qGuiApp->devicePixelRatio());
         glow->setOffset(0, 0);
         view->setGraphicsEffect(glow);
     }
