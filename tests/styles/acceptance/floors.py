@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The floors of the acceptance figures, set from many seeded runs instead of one draw.
 
-usage: floors.py measure ZORVI SOURCE_DIR WORK_DIR [--seeds 1-12] [--jobs N]
+usage: floors.py measure ZORVI SOURCE_DIR WORK_DIR [--seeds 1-12] [--jobs N] [--styles A,B]
        floors.py write            (rules/*.json thresholds from measured_figures.json)
        floors.py check            (the thresholds are the rule applied to measured_figures.json)
 
@@ -54,10 +54,11 @@ def parse_seeds(text):
 
 def measure(args):
     seeds = parse_seeds(args.seeds)
+    wanted = set(filter(None, args.styles.split(",")))
     spans = {}
     for seed in seeds:
         results, style_rules = run_acceptance.run(args.zorvi, args.source_dir, args.work,
-                                                  args.jobs, (), seed)
+                                                  args.jobs, wanted, seed)
         for result in results:
             if any("below the rules" not in f and "identical alternatives" not in f
                    for f in result["findings"]):
@@ -74,7 +75,11 @@ def measure(args):
     data = {"comment": "Lowest and highest share per style over the run seeds "
                        "(tests/styles/acceptance/floors.py measure).",
             "seeds": [seeds[0], seeds[-1]],
-            "styles": {k: dict(sorted(v.items())) for k, v in sorted(spans.items())}}
+            "styles": {}}
+    if wanted:  # the styles measured again replace theirs, the others stay
+        data["styles"] = {k: v for k, v in load_measured()["styles"].items() if k not in wanted}
+    data["styles"].update(spans)
+    data["styles"] = {k: dict(sorted(v.items())) for k, v in sorted(data["styles"].items())}
     with open(MEASURED, "w", encoding="utf-8") as f:
         json.dump(data, f, indent=1)
         f.write("\n")
@@ -159,6 +164,7 @@ def main():
     m.add_argument("work")
     m.add_argument("--seeds", default="1-12")
     m.add_argument("--jobs", type=int, default=4)
+    m.add_argument("--styles", default="", help="measure these styles again, keep the others")
     sub.add_parser("write")
     sub.add_parser("check")
     args = parser.parse_args()

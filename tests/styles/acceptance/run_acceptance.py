@@ -167,10 +167,10 @@ def threshold_findings(label, rule, figures):
         value = figures[key]
         if key in thresholds and value is not None and value < thresholds[key]:
             out.append(f"{label}: {key} {fmt(value)} is below the rules' {thresholds[key]}")
-    if "identicalAlternatives" in thresholds:
-        if figures["identicalAlternatives"] > thresholds["identicalAlternatives"]:
-            out.append(f"{label}: {figures['identicalAlternatives']} keys hold identical "
-                       f"alternatives ({', '.join(figures['identicalKeys'])})")
+    # a repeat the rules do not allow fails even where no threshold is set
+    if figures["identicalAlternatives"] > thresholds.get("identicalAlternatives", 0):
+        out.append(f"{label}: {figures['identicalAlternatives']} keys hold identical "
+                   f"alternatives ({', '.join(figures['identicalKeys'])})")
     return out
 
 

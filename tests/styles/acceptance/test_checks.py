@@ -15,7 +15,9 @@ import charts  # noqa: E402
 import midi_checks  # noqa: E402
 import musical  # noqa: E402
 import performance  # noqa: E402
+import floors  # noqa: E402
 import rules  # noqa: E402
+import run_acceptance  # noqa: E402
 import tables  # noqa: E402
 
 RECORD = {"className": "TestStyle", "isSwing": False, "defaultTempo": 120,
@@ -150,6 +152,19 @@ class TablesAndRulesTest(unittest.TestCase):
 
     def test_text_ticks_reads_placeholders_and_running_status(self):
         self.assertEqual(midi_checks.text_ticks("00 90 m1 40 00 m2 40 83 60 80 m1 00 00 m2 00"), 480)
+
+    def test_an_unallowed_repeat_fails_without_a_threshold(self):
+        figures = {"drumFigureShare": None, "identicalAlternatives": 1,
+                   "identicalKeys": ["lines 4root"]}
+        found = run_acceptance.threshold_findings("S", {"thresholds": {}}, figures)
+        self.assertEqual(len(found), 1)
+        self.assertIn("lines 4root", found[0])
+
+    def test_floor_rule(self):
+        cases = [((1.0, 1.0), 1.0), ((0.99, 1.0), 0.9), ((0.91, 0.95), 0.85),
+                 ((0.60, 0.70), 0.55), ((0.02, 0.05), 0.0)]
+        for (low, high), floor in cases:
+            self.assertEqual(floors.floor_of(low, high), floor, (low, high))
 
     def test_a_style_named_twice_is_refused(self):
         with tempfile.TemporaryDirectory() as tmp:

@@ -7,20 +7,20 @@ the top note on the target tick; soft on beats 1 and 3 (71), accented on 2 and
 160 ticks. Pattern time 160 is the beat (320-tick pickup). The scoop: the first
 strum a swung eighth early, bent a semitone down, stepping up on the beat. The
 pre set plays the Charleston: beat 1 and the swung eighth before beat 3.
-Bass, plain set: walking lines one note per beat (velocities 100 and 112),
-mostly around C1, skip notes on the swung eighth in the last lines of a key,
-the #11 and #5 groups walking their parents' lines with the tone raised; pre
-set: half notes on root, fifth and octave as the fifth-pair rules give.
+Bass, plain set: the guitar trio's walking lines, the same table key for key
+(read from its generated file, so tools/styles/swing runs first); pre set: half
+notes on root, fifth and octave as the fifth-pair rules give.
 Drums: the ride rhythm on Hi Bongo over a feathered bass drum, hi-hat on 2 and
 4, low tom and side stick (plain); a hi-hat swing figure (pre).
 """
-import random
+import os
 
-import walking
 from common import Q, TRAD_GROUPS, Table, group_rows, note, off, on, r, raw, silent, text
 from comping import SECOND, VOICES, strum
 
 CH, BASS, DRUMS = 1, 2, 10
+TABLES = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                       "..", "src", "styles", "data", "tables"))
 STEPS = [[7, 4, 6, 3], [6, 4, 6, 4], [7, 4, 5, 4]]
 
 Q_2 = ("81 0C 90 m1 47 06 90 m2 47 04 90 m3 47 06 90 m4 47 04 90 m5 47 81 20 80 m1 40 00 m2 40 00 "
@@ -127,16 +127,7 @@ def comping(t):
             t.add("rhythms", prefix + code + "n", x, "quoted" if quoted else "authored")
 
 
-COUNTS = {  # group: entries of codes 2, 3, 4 in the plain set
-    "+": (4, 10, 7), "dom13": (7, 24, 21), "fifths": (5, 6, 9), "7sus": (5, 15, 20),
-    "^7#5": (7, 17, 15), "dom7": (7, 26, 26), "dom7#11": (7, 26, 26), "dom7alt": (7, 22, 23),
-    "h7": (6, 23, 20), "maj7": (7, 26, 26), "maj7#11": (7, 26, 26), "min": (6, 19, 17),
-    "-#5": (6, 19, 17), "min7": (6, 24, 26), "dim": (6, 11, 17), "root": (4, 4, 4),
-    "sus": (5, 9, 11),
-}
 PARTS = [g for g, _ in TRAD_GROUPS] + ["+", "^7#5", "-#5", "root"]  # parents come first
-NO_SKIP = {"root", "fifths", "dim", "+", "^7#5"}
-NO_SKIP2 = {"-#5", "7sus", "dim", "h7", "min", "min7", "root"}
 Q_4MAJ7 = ("00 91 R18 64 83 60 91 R17 70 00 81 R18 00 83 60 91 R15 64 00 81 R17 00 83 60 91 R13 70 "
            "00 81 R15 00 83 60 81 R13 00")
 Q_3DOM7 = ("00 91 R18 64 83 60 91 R22 70 00 81 R18 00 82 40 91 R24 78 00 81 R22 00 81 20 91 R1F 64 "
@@ -145,49 +136,17 @@ TWO_VOICE = ("00 91 R2B 64 83 60 91 R24 70 82 40 81 R2B 00 81 20 91 R2B 64 00 81
              "70 82 40 81 R2B 00 81 20 81 R24 00")
 
 
-def walk(pitches, splits=(), skip_velocity=0x78):
-    """One note per beat held to the next (100 and 112); a split beat lasts 320
-    ticks and its swung eighth carries a 160-tick skip note into the next beat."""
-    n = len(pitches)
-    vel = [0x64, 0x64] if n == 2 else [0x64, 0x70, 0x64, 0x70]
-    notes = []
-    for i, p in enumerate(pitches):
-        notes.append((i * Q, 0x24 + p, vel[i]))
-        if i in splits:
-            nxt = pitches[i + 1] if i + 1 < n else p
-            skip = p + 12 if p < -6 else p - 12
-            if i + 1 < n and abs(nxt - p) > 2:
-                skip = nxt + (1 if nxt < p else -1)
-            notes.append((i * Q + 320, 0x24 + skip, skip_velocity))
-    ev = []
-    for i, (start, value, v) in enumerate(notes):
-        end = notes[i + 1][0] if i + 1 < len(notes) else n * Q
-        ev += note(start, end - start, BASS, r(value), v)
-    return text(ev, n * Q)
-
-
-def plain_lines(part, beats, count, raise_=None, source=None):
-    group = source or part
-    if beats == 2:
-        lines = walking.pick(group, 2, count, "doo")
-    else:
-        others = 0 if group in ("root", "fifths") else max(1, count // 6)
-        lines = walking.pick(group, beats, count, "doo", others=others)
-    if raise_:
-        lines = [walking.raised(l, *raise_) for l in lines]
-    texts = []
-    for i, l in enumerate(lines):
-        splits = ()
-        if beats == 2:
-            if i == count - 1 and part not in NO_SKIP2 | {"n"}:
-                splits = (1,)
-            texts.append(walk(l, splits, 0x7F))
-            continue
-        skippers = 0 if part in NO_SKIP or (part == "sus" and beats == 3) else min(5, count // 4)
-        if i >= count - skippers:
-            splits = (i % (beats - 1),) if i % 2 else (0, beats - 2)
-        texts.append(walk(l, splits, 0x78 + i % 3))
-    return texts
+def trio_lines():
+    """The guitar trio's lines table, key for key and entry for entry: the plain
+    keys of this style are that table (written by tools/styles/swing)."""
+    path = os.path.join(TABLES, "JazzGuitarTrio.tsv")
+    rows = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            cells = line.rstrip("\n").split("\t")
+            if len(cells) == 4 and cells[0] == "lines":
+                rows.append(cells[1:])
+    return rows
 
 
 # Fifth pairs (low, high) of the pre-set lines, by group; None: root and octave only.
@@ -236,47 +195,18 @@ Q_P4DOM7 = ("00 91 R18 64 86 20 81 R18 00 00 91 R18 64 81 20 81 R18 00 00 91 R1F
             "00")
 
 
-# Groups that walk their parent's lines with one tone raised (F to F#, G to G#),
-# as a bassist bends a line to the altered chord tone.
-DERIVED = {"dom7#11": ("dom7", {"R11": "R12", "R1D": "R1E", "R29": "R2A"}),
-           "maj7#11": ("maj7", {"R11": "R12", "R1D": "R1E", "R29": "R2A"}),
-           "-#5": ("min", {"R13": "R14", "R1F": "R20", "R2B": "R2C"})}
-
-
-QUOTED_AT = {("maj7", 4, 0), ("maj7", 4, 20), ("maj7#11", 4, 20), ("dom7", 3, 25)}
-
-
-def derived_lines(parent, beats, part, raise_):
-    if beats == 2 and part != "-#5":
-        return parent[1:] + parent[:1]  # the same 2-beat lines in another order
-    out = []
-    for x in parent:
-        out.append(" ".join(raise_.get(tok, tok) for tok in x.split()))
-    return out
+# Texts this style's description quotes at plain keys.
+QUOTED_PLAIN = {("4maj7", Q_4MAJ7), ("4maj7", TWO_VOICE), ("4maj7#11", TWO_VOICE),
+                ("3dom7", Q_3DOM7), ("3n", "00 91 24 00 8B 20 81 24 00")}
 
 
 def bass(t):
     t.extend(group_rows(TRAD_GROUPS))
-    t.add("lines", "0", text(note(0, 3840, BASS, "R18", 0x64), 3840))
-    plain = {}
+    for key, provenance, x in trio_lines():
+        if (key, x) in QUOTED_PLAIN:
+            provenance = "quoted"
+        t.add("lines", key, x, provenance)
     for part in PARTS:
-        for code, span in (("1", 480), ("151", 800), ("152", 640)):
-            t.add("lines", code + part, legato([(0, 0x24)], span))
-        for i, beats in enumerate((2, 3, 4)):
-            parent = DERIVED.get(part)
-            if parent:
-                texts = derived_lines(plain[(parent[0], beats)], beats, part, parent[1])
-            else:
-                texts = plain_lines(part, beats, COUNTS[part][i])
-                if part == "maj7" and beats == 4:
-                    texts[0] = Q_4MAJ7
-                    texts[20] = TWO_VOICE
-                if part == "dom7" and beats == 3:
-                    texts[-1] = Q_3DOM7
-            plain[(part, beats)] = texts
-            for j, x in enumerate(texts):
-                quoted = (part, beats, j) in QUOTED_AT and x in (Q_4MAJ7, Q_3DOM7, TWO_VOICE)
-                t.add("lines", str(beats) + part, x, "quoted" if quoted else "authored")
         for code, entries in pre_lines(part).items():
             for i, x in enumerate(entries):
                 if part == "dom7" and code == "4" and i == 7:
@@ -286,7 +216,6 @@ def bass(t):
     for code, span in (("1", 480), ("151", 800), ("152", 640), ("2", 960), ("3", 1440),
                        ("4", 1920)):
         x = "00 91 24 00 8B 20 81 24 00" if code == "3" else silent(span, BASS, "24")
-        t.add("lines", code + "n", x, "quoted" if code == "3" else "authored")
         for _ in range(2 if code in ("151", "152") else 1):
             t.add("lines", "p" + code + "n", x)
 

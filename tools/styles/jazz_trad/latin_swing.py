@@ -336,7 +336,9 @@ def plain_lines():
         for part in parts:
             count = COUNTS[part][beats - 2]
             others = 0
-            if beats == 4 and part not in ("root", "5", "2") and count >= 8:
+            # a few four-beat lines start on the third; the sus chords have none
+            has_third = any(c in (3, 4) for c in walking.TONES[part][0])
+            if beats == 4 and part not in ("root", "5", "2") and count >= 8 and has_third:
                 others = 1
             if part == "root":
                 pitch_lines = walking.pick("root", beats, count, "ls" + str(beats))
@@ -355,11 +357,20 @@ def plain_lines():
             texts = []
             for i, pitches in enumerate(lines[(beats, part)]):
                 kind = kinds[(part, i)]
-                notes = realise(kind, pitches, beats, part, loud_skip=i % 2 == 0,
-                                soft3=(part, i) in SOFT3)
-                texts.append(legato([(s, r(p), v) for s, p, v in notes], beats * Q))
+                x = legato_line(kind, pitches, beats, part, i)
+                if x in texts and kind == "long":
+                    # the long rhythm drops the line's second pitch: where that
+                    # repeats an earlier line of the key, it keeps it instead
+                    x = legato_line(kind, pitches[:1] + pitches[2:] + pitches[1:2], beats,
+                                    part, i)
+                texts.append(x)
             lines[(beats, part)] = texts
     return lines
+
+
+def legato_line(kind, pitches, beats, part, i):
+    notes = realise(kind, pitches, beats, part, loud_skip=i % 2 == 0, soft3=(part, i) in SOFT3)
+    return legato([(s, r(p), v) for s, p, v in notes], beats * Q)
 
 
 SOFT3 = {("dom7", 3), ("maj7", 4), ("min7", 5), ("h7", 2)}

@@ -92,21 +92,54 @@ def weight(fig, span, pre):
     return w
 
 
-def select(code, pre, plan, distinct, rng):
-    """plan: (chords, ends held, how many); returns `distinct` figures, then repeats."""
+def held_inner(fig):
+    """How many chords before the last are held rather than stabbed."""
+    return sum(1 for start, end in fig[:-1] if end - start > 160)
+
+
+def select(code, pre, plan, rng, must=()):
+    """plan: (chords, last held to the end, inner chords held or None, distinct,
+    entries); each category's figures differ, its repeats list the first ones
+    again. `must` figures are taken first in their categories."""
     span = SPANS[code]
-    chosen = []
-    for count, held_end, n in plan:
-        pool = [f for f in figures(span, count) if (f[-1][1] == span) == held_end]
+    out = []
+    for count, held_end, inner, distinct, entries in plan:
+        def fits(f):
+            return len(f) == count and (f[-1][1] == span) == held_end and \
+                (inner is None or held_inner(f) == inner)
+        pool = [f for f in figures(span, count) if fits(f)]
         pool.sort(key=lambda f: (-weight(f, span, pre), f))
-        top = pool[: max(n * 3, 6)]
+        top = pool[: max(distinct * 3, 6)]
         rng.shuffle(top)
         top.sort(key=lambda f: -weight(f, span, pre) + rng.random() * 2.5)
-        for f in top:
-            if f not in chosen and n > 0:
-                chosen.append(f)
-                n -= 1
-    return chosen
+        chosen = [f for f in must if fits(f)]
+        chosen += [f for f in top if f not in chosen][: distinct - len(chosen)]
+        assert len(chosen) == distinct, (code, pre, count, held_end, inner)
+        out += chosen + [chosen[i % distinct] for i in range(entries - distinct)]
+    return out
+
+
+# Comping plans per key: (chords, last chord held to the end, inner chords held,
+# distinct figures, entries). They give the description's counts: p2 20 one-chord
+# entries (15 held, 6 texts), p3 7 one- and 19 two-chord entries (21 held, 20
+# texts), p4 5 and 26 (22 held, all different); 2 15 and 2 (8 texts), 3 4, 20 and
+# 5 (27 texts), 4 5, 30 and 7 (41 texts); in 2 to 4, 120 of the 164 chords are
+# 160-tick stabs and 26 of the 88 entries end on a held chord.
+PLANS = {
+    "p2": [(1, True, None, 4, 15), (1, False, None, 2, 5)],
+    "p3": [(1, True, None, 4, 6), (2, True, None, 12, 15), (1, False, None, 1, 1),
+           (2, False, None, 3, 4)],
+    "p4": [(1, True, None, 4, 4), (2, True, None, 18, 18), (1, False, None, 1, 1),
+           (2, False, None, 8, 8)],
+    "2": [(1, True, 0, 2, 6), (1, False, 0, 4, 9), (2, False, 0, 1, 1), (2, True, 0, 1, 1)],
+    "3": [(1, True, 0, 1, 1), (1, False, 0, 2, 3), (2, True, 0, 5, 5), (2, False, 0, 11, 12),
+          (2, False, 1, 3, 3), (3, False, 0, 3, 3), (3, True, 0, 1, 1), (3, False, 1, 1, 1)],
+    "4": [(1, True, 0, 2, 2), (1, False, 0, 3, 3), (2, True, 0, 6, 6), (2, True, 1, 2, 2),
+          (2, False, 0, 11, 12), (2, False, 1, 10, 10), (3, False, 0, 3, 3),
+          (3, True, 0, 2, 2), (3, False, 1, 2, 2)],
+}
+FIRST = {"p2": ((160, 960),), "p3": ((160, 1440),), "p4": ((160, 1920),)}
+QUOTED_FIGURES = {"2": ((480, 960),), "4": ((160, 320), (960, 1120))}
 
 
 def comping(t):
@@ -120,32 +153,15 @@ def comping(t):
                 text(block(0, 160, VOICES, V, 0x40, CH) + [on(160, CH, "32", 1, rank=99),
                                                           off(480, CH, "32", 0, rank=99)], 480)],
     }
-    # (chords, ends held, entries), the distinct figures, and the entries in all
-    plans = {
-        "p2": ([(1, True, 4), (1, False, 2)], 20, [(160, 960)]),
-        "p3": ([(1, True, 5), (2, True, 12), (1, False, 1), (2, False, 2)], 26, [(160, 1440)]),
-        "p4": ([(1, True, 4), (2, True, 18), (1, False, 1), (2, False, 8)], 31, [(160, 1920)]),
-        "2": ([(1, False, 5), (1, True, 1), (2, False, 2)], 17, None),
-        "3": ([(1, False, 3), (1, True, 1), (2, False, 15), (2, True, 4), (3, False, 3),
-               (3, True, 1)], 29, None),
-        "4": ([(1, False, 4), (1, True, 1), (2, False, 23), (2, True, 7), (3, False, 5),
-               (3, True, 1)], 42, None),
-    }
-    for key, (plan, total, first) in plans.items():
+    for key, plan in PLANS.items():
         code = key.lstrip("p")
-        pre = key.startswith("p")
-        chosen = select(code, pre, plan, None, rng)
-        if first:
-            first = tuple(first)
-            chosen = [first] + [f for f in chosen if f != first]
+        must = [f for f in (FIRST.get(key), QUOTED_FIGURES.get(key)) if f]
+        chosen = select(code, key.startswith("p"), plan, rng, must)
+        if must:  # the first entry (a quoted figure in the plain keys) leads
+            chosen.remove(must[0])
+            chosen.insert(0, must[0])
         texts = [figure_text(f, SPANS[code]) for f in chosen]
-        if key == "4":
-            texts = ([Q_4] + [x for x in texts if x != Q_4])[:41]
-        if key == "2" and Q_2 not in texts:
-            texts.append(Q_2)
-        while len(texts) < total:  # the commonest figures are listed again
-            texts.append(texts[(total - len(texts)) % max(1, len(texts) // 2)])
-        for x in texts[:total]:
+        for x in texts:
             prov = "quoted" if {"p4": Q_P4, "4": Q_4, "2": Q_2}.get(key) == x else "authored"
             t.add("rhythms", key, x, prov)
     for code in ("1", "151", "152"):
@@ -185,6 +201,9 @@ TWO_VOICE = ("00 91 R2B 64 83 60 91 R24 70 83 60 81 R2B 00 00 81 R24 00 00 91 R2
              "70 83 60 81 R2B 00 00 81 R24 00")
 
 
+OTHER_SHARE = 0.174
+
+
 def walk_text(pitches, split=None, skip_velocity=0x78):
     """One note per beat, 480 ticks; `split` beat: 320 ticks and a 160-tick skip
     note on its swung upbeat leading into the next note."""
@@ -217,7 +236,9 @@ def plain_bass(part, beats, count, key, raise_=None):
         return texts + [LOW_ROOTS] * doubled
     doubled = DOUBLED3.get(part, 0) if beats == 3 else 0
     n = count - doubled
-    others = 0 if part in ("root", "fifths") else max(1, n * 15 // 100)
+    # about one line in six starts on another chord tone: 104 of the 678 lines
+    # that are not repeats (checked in bass())
+    others = 0 if part in ("root", "fifths") else round(OTHER_SHARE * n)
     lines = walking.pick(part, beats, n, key, others=others)
     if raise_:
         lines = [walking.raised(l, *raise_) for l in lines]
@@ -238,6 +259,10 @@ def pre_bass(part, code):
     third = next((c for c in chord if c in (3, 4, 5)), None)
     fifth = next((c for c in chord if c in (6, 7, 8)), None)
     tones = [x for x in (fifth, third) if x is not None] or [12]
+    if fifth is None and third is not None:
+        # a chord without a fifth (dom7alt) answers with its seventh as well, so
+        # that its five pre lines stay five different lines
+        tones.append(next(c for c in chord if c in (9, 10, 11)))
     if code == "2":
         return [text(note(0, 480, BASS, r(root), 0x64) + note(800, 160, BASS, r(root), 1), 960)
                 for root in (0x18, 0x24)]
@@ -290,16 +315,33 @@ def bass(t):
             else:
                 texts = plain_bass(part, beats, counts[3 + i], "nos")
             if part == "dom7" and beats == 4:
-                texts = [Q_4DOM7[0]] + texts[1:-1] + [Q_4DOM7[1]]
+                # the quoted lines take the places of root-start lines
+                last = max(i for i, x in enumerate(texts) if x.split()[2] in ("R18", "R24"))
+                texts = [Q_4DOM7[0]] + texts[1:last] + [Q_4DOM7[1]] + texts[last + 1:]
             for x in texts:
                 prov = "quoted" if x in Q_4DOM7 or x == LOW_ROOTS else "authored"
                 t.add("lines", str(beats) + part, x, prov)
+    check_starts(t.rows)
     for prefix in ("", "p"):
         for code, span in (("1", 480), ("151", 800), ("152", 640), ("2", 960), ("3", 1440),
                            ("4", 1920)):
             x = "00 91 24 00 8F 00 81 24 00" if code == "4" else silent(span, BASS, "24")
             quoted = code == "4" and not prefix
             t.add("lines", prefix + code + "n", x, "quoted" if quoted else "authored")
+
+
+def check_starts(rows):
+    """Of the 720 plain lines of codes 2 to 4, 104 start on a chord tone other than
+    the root (the 574 of 678 of the description: the lines left aside there, the
+    listed repeats and the root and fifths lines, all start on the root)."""
+    on_root, other = 0, 0
+    for table, key, _, x in rows:
+        if table != "lines" or key[0] not in "234" or key[1:] == "n":
+            continue
+        first = x.split()[2]
+        on_root += first in ("R18", "R24")
+        other += first not in ("R18", "R24")
+    assert (on_root, other) == (616, 104), (on_root, other)
 
 
 KICK, SNARE, PEDAL, CRASH, RIDE, LOWTOM, FLOORTOM = "23", "26", "2C", "31", "3C", "2D", "2B"

@@ -95,7 +95,9 @@ def bass_entries(group):
                for a, b, f in octaves]
     # B: the fifth on the swung upbeats of 2 and 3, or held from the upbeat of 2;
     # beat 4 answers with the root or the fifth.
-    b4 = [(0x24, hi, lo), (0x24, hi, 0x24), (0x18, lo, lo)]
+    # In the root group the low "fifth" is the root itself: the first line drops
+    # to the low root instead, so that it differs from the second.
+    b4 = [(0x24, hi, lo if lo != 0x24 else 0x18), (0x24, hi, 0x24), (0x18, lo, lo)]
     e["4B"] = [line(1920, [(0, 480, a), (800, 160, f), (1280, 160, f), (1440, 480, x)])
                for a, f, x in b4]
     held = 629 if group == "root" else 640

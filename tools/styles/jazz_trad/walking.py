@@ -77,6 +77,7 @@ SHAPES3 = ["1 3+ 5+", "1 2+ 3+", "1 7- 5-", "1 3+ 4+", "1 5+ 3-", "1 5- 6+", "1 
 SHAPES2 = ["1 5+", "1 3+", "1 5-", "1 1+", "1 7-", "1 6-", "1 2+", "1 3-"]
 OTHER_STARTS4 = ["3 5+ 6+ 5-", "5 3- 2- 1-", "3 2- 1- 7-", "5 6+ 7+ 5-", "3 4+ 5+ 3-",
                  "5 4- 3- 2-", "7 6- 5- 3-"]
+OTHER_STARTS3 = ["3 5+ 6+", "5 3- 2-", "3 2- 1-", "5 6+ 7+", "3 4+ 5+", "5 4- 3-", "7 6- 5-"]
 
 
 def endings(group):
@@ -143,7 +144,7 @@ def pick(group, beats, count, key, starts=(-12, 0), others=0, low=LOW, high=HIGH
     if group == "root":
         return root_lines(beats, count, key)
     if group in ("fifths", "5"):
-        return fifth_lines(beats, count, key)
+        return fifth_lines(beats, count, key, starts)
     rng = random.Random(seed(key, group, str(beats)))
     shapes = {2: SHAPES2, 3: SHAPES3, 4: SHAPES4}[beats]
     pool = []
@@ -176,8 +177,8 @@ def pick(group, beats, count, key, starts=(-12, 0), others=0, low=LOW, high=HIGH
     rest.sort(key=lambda l: 0 if l[-1] % 12 in leading else 1)
     chosen = [first] + rest
     extra = []
-    if beats == 4:
-        for shape in OTHER_STARTS4:
+    if beats in (3, 4) and others:
+        for shape in OTHER_STARTS4 if beats == 4 else OTHER_STARTS3:
             for start in starts:
                 pc = degree_pc(group, shape[0])
                 line = realise(shape, group, start - 12 + pc if pc > 4 else start + pc)
@@ -199,10 +200,10 @@ def pick(group, beats, count, key, starts=(-12, 0), others=0, low=LOW, high=HIGH
     return chosen
 
 
-def fifth_lines(beats, count, key):
+def fifth_lines(beats, count, key, starts=(-12, 0)):
     notes = [-12, -5, 0, 7, -17]
     pool = []
-    for a in (-12, 0):
+    for a in starts:
         for rest in product(notes, repeat=beats - 1):
             line = [a] + list(rest)
             steps = [abs(x - y) for x, y in zip(line, line[1:])]

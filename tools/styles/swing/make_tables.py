@@ -179,7 +179,7 @@ def trio_set():
     return [("groups", g, "quoted", qs) for g, qs in Q.TRAD_SET]
 
 
-TRIO_LINE_QUOTES = {TB.CLIMB: ["4maj7"], TB.TWO_VOICE: ["4maj7", "4maj7#11"],
+TRIO_LINE_QUOTES = {TB.CLIMB: ["4maj7"], TB.STEP_DOWN: ["4maj7"], TB.TWO_VOICE: ["4maj7", "4maj7#11"],
                     TB.SKIP_DOWN: ["3dom7"], Q.FINAL_3840: ["0"], Q.SILENT_4: ["4n"],
                     TB.LOW_DOWN: ["4dom7", "4dom7#11", "4dom13", "4dom7alt", "4min7", "47sus"]}
 

@@ -52,22 +52,87 @@ NO_TWO_BEAT_SKIP = {"-#5", "7sus", "dim", "h7", "min", "min7", "root"}
 # Skip lines closing each longer key: (beat positions of the cut notes).
 SKIPS_3 = [(0,), (1,), (2,), (1, 2)]
 SKIPS_4 = [(0,), (1,), (2,), (3,), (1, 2), (2, 3), (0, 3)]
-# Where the line starts, alternative by alternative: C1, C2, or a chord tone.
-STARTS = [0x18, 0x24, 0x18, 0x18, 0x24, 0x18, "third", 0x24, 0x18, 0x18, 0x24, 0x18, "fifth"]
+# Where the lines start. Of the 720 lines of codes 2 to 4 with notes, 369 start
+# on C1 (R18), 240 on C2 (R24) and 111 on another tone: the third, the fifth,
+# the seventh below, the fourth of a sus chord, once the ninth (a 4min7 line) and
+# once C3 (a 4dom13 line). Two-beat lines and the first line of every key start
+# on the root. The starts are dealt over the keys so that every key has its share.
 TWO_VOICE = ("00 91 R2B 64 83 60 91 R24 70 82 40 81 R2B 00 81 20 91 R2B 64 00 81 R24 00 83 60 "
              "91 R24 70 82 40 81 R2B 00 81 20 81 R24 00")
+START_TOTALS = {0x18: 369, 0x24: 240, "other": 111}
+ONE_OFF_STARTS = {("min7", 4): 0x1A, ("dom13", 4): 0x30}
+DERIVED = {"dom7#11": "dom7", "maj7#11": "maj7", "-#5": "min"}
 
 
-def start_note(group, index):
-    s = STARTS[index % len(STARTS)]
-    if group in ("root", "fifths") or isinstance(s, int):
-        return s if isinstance(s, int) else 0x18
+def other_starts(group):
+    """The tones other than the root a line of the group may start on, in turn."""
     tones = CHORD[group]
-    if s == "third":
-        third = next((t for t in tones if t in (3, 4)), None)
-        return 0x18 + third if third is not None else 0x18
-    fifth = next((t for t in tones if t in (6, 7, 8)), None)
-    return 0x18 + fifth if fifth is not None else 0x24
+    third = [0x18 + t for t in tones if t in (3, 4)]
+    fifth = [0x18 + t for t in tones if t in (6, 7, 8)]
+    seventh = [0x18 + t - 12 for t in tones if t == 10]
+    fourth = [0x1D] if group in ("7sus", "sus") else []
+    upper = [0x27] if 3 in tones else []
+    upper += [0x2B] if 7 in tones and group != "min" else []  # -#5 raises min's G
+    return (third + fifth + fourth + seventh + upper) or [0x1F]
+
+
+def deal(slots, quota):
+    """Picks slots (key, index, weight) whose weights add up to `quota`, spread
+    evenly over the list."""
+    total = sum(w for _, _, w in slots)
+    picked, weight, seen = set(), 0, 0
+    for slot in slots:
+        seen += slot[2]
+        if weight + slot[2] <= quota * seen / total + 0.5 and weight + slot[2] <= quota:
+            picked.add(slot)
+            weight += slot[2]
+    for slot in reversed(slots):  # a weight-2 slot left the sum one short
+        if weight < quota and slot not in picked and weight + slot[2] <= quota:
+            picked.add(slot)
+            weight += slot[2]
+    assert weight == quota, (weight, quota)
+    return picked
+
+
+def start_plan(fixed):
+    """{(group, beats): [start of each line]}; `fixed` gives the lines written out
+    in full ({(group, beats, index): start}). Derived groups copy their parent's
+    lines, so their parent's slots weigh two."""
+    groups = [g for g in COUNTS if g not in DERIVED and g != "root"]
+    weight = {g: 2 if g in DERIVED.values() else 1 for g in groups}
+    plan, have = {}, {0x18: 0, 0x24: 0, "other": 0}
+    free, others = [], []
+    for beats in (2, 3, 4):
+        for g in groups:
+            plan[(g, beats)] = [None] * COUNTS[g][beats - 2]
+            for i in range(COUNTS[g][beats - 2]):
+                if (g, beats, i) in fixed:
+                    s = fixed[(g, beats, i)]
+                    plan[(g, beats)][i] = s
+                    have[s if s in (0x18, 0x24) else "other"] += weight[g]
+                    continue
+                free.append((g, beats, i, weight[g]))
+                if beats > 2 and i > 0:
+                    others.append((g, beats, i, weight[g]))
+        for line in ROOT_LINES[beats]:
+            have[line[0]] += 1
+    key = lambda s: ((s[0], s[1]), s[2], s[3])  # noqa: E731
+    chosen = deal([key(s) for s in others], START_TOTALS["other"] - have["other"])
+    turn = {}
+    for (g, beats), i, _ in sorted(chosen, key=lambda s: (s[0][1], list(COUNTS).index(s[0][0]),
+                                                          s[1])):
+        one_off = ONE_OFF_STARTS.pop((g, beats), None)
+        if one_off is None:
+            tones = other_starts(g)
+            one_off = tones[turn.get(g, 0) % len(tones)]
+            turn[g] = turn.get(g, 0) + 1
+        plan[(g, beats)][i] = one_off
+    assert not ONE_OFF_STARTS, ONE_OFF_STARTS
+    rest = [key(s) for s in free if key(s) not in chosen]
+    high = deal(rest, START_TOTALS[0x24] - have[0x24])
+    for (g, beats), i, _ in rest:
+        plan[(g, beats)][i] = 0x24 if ((g, beats), i, weight[g]) in high else 0x18
+    return plan
 
 
 def velocities(beats):
@@ -92,10 +157,13 @@ def render(pitches, beats, cuts=()):
 
 ROOT_LINES = {
     2: [[0x18, 0x24], [0x24, 0x18], [0x18, 0x18], [0x24, 0x30]],
-    3: [[0x18, 0x24, 0x18], [0x18, 0x18, 0x24], [0x24, 0x18, 0x24], [0x24, 0x30, 0x24]],
-    4: [[0x18, 0x24, 0x18, 0x24], [0x18, 0x18, 0x24, 0x24], [0x24, 0x18, 0x24, 0x30],
-        [0x18, 0x24, 0x30, 0x24]],
+    3: [[0x18, 0x24, 0x18], [0x18, 0x18, 0x24], [0x24, 0x18, 0x24], [0x24, 0x24, 0x18]],
+    4: [[0x18, 0x24, 0x18, 0x24], [0x18, 0x18, 0x24, 0x24], [0x24, 0x18, 0x24, 0x18],
+        [0x18, 0x24, 0x24, 0x18]],
 }
+# C1, B0, A0, G0 stepping down: the first 4maj7 line.
+STEP_DOWN = ("00 91 R18 64 83 60 91 R17 70 00 81 R18 00 83 60 91 R15 64 00 81 R17 00 83 60 91 R13 "
+             "70 00 81 R15 00 83 60 81 R13 00")
 CLIMB = ("00 91 R18 64 83 60 91 R19 70 00 81 R18 00 83 60 91 R1A 64 00 81 R19 00 83 60 91 R1C 70 "
          "00 81 R1A 00 83 60 81 R1C 00")
 SKIP_DOWN = ("00 91 R18 64 83 60 91 R22 70 00 81 R18 00 82 40 91 R24 78 00 81 R22 00 81 20 91 R1F "
@@ -169,7 +237,7 @@ def root_lines(beats, count):
     return [render(o, beats) for o in ROOT_LINES[beats][:count]]
 
 
-def group_lines(group, beats, count):
+def group_lines(group, beats, count, starts):
     if group == "root":
         return root_lines(beats, count)
     W.REG.append(TRIO)
@@ -181,7 +249,7 @@ def group_lines(group, beats, count):
                 1 if (group, beats) == ("7sus", 3) else min(count // 5, 4 if beats == 3 else 5)
         lines = []
         for i in range(count):
-            pitches = pool.next(first=start_note(group, i))
+            pitches = pool.next(first=starts[i])
             cuts = ()
             if i >= count - skips:
                 table = [(0,), (1,)] if beats == 2 else SKIPS_3 if beats == 3 else SKIPS_4
@@ -208,6 +276,10 @@ def trio_lines():
              "maj7#11", "min", "-#5", "min7", "n", "dim", "root", "sus"]
     spans = {"1": 480, "151": 800, "152": 640}
     made = {}
+    fixed = {("maj7", 4, 0): 0x18, ("maj7", 4, 1): 0x18, ("maj7", 4, 20): 0x2B,
+             ("dom7", 3, COUNTS["dom7"][1] - 3): 0x18}
+    fixed.update({(g, 4, 2): 0x18 for g in ("dom7", "dom13", "min7", "7sus")})
+    plan = start_plan(fixed)
     for code in ("1", "151", "152", "2", "3", "4"):
         for group in order:
             key = code + group
@@ -226,9 +298,9 @@ def trio_lines():
             elif group == "-#5":
                 lines = [raise_pc(t, 7) for t in made[code + "min"]]
             else:
-                lines = group_lines(group, beats, count)
+                lines = group_lines(group, beats, count, plan.get((group, beats)))
                 if key == "4maj7":
-                    lines[0], lines[20] = CLIMB, TWO_VOICE
+                    lines[0], lines[1], lines[20] = STEP_DOWN, CLIMB, TWO_VOICE
                 if key == "3dom7":
                     lines[-3] = SKIP_DOWN
                 if key in ("4dom7", "4dom13", "4min7", "47sus"):

@@ -1,0 +1,195 @@
+// The exact counts the style descriptions give for whole tables (how many lines
+// start where, how many entries hold or stab), and the tables one style shares
+// with another.
+#include "engine/midi_event_reader.h"
+#include "engine/midi_text.h"
+#include "styles/style_catalog.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+namespace {
+
+using Table = std::map<QString, QStringList>;
+
+Table table(const QString& style, const QString& name) {
+    Table out;
+    for (const auto& row : styles::patternRows(style))
+        if (row.table == name)
+            out[row.key].append(row.text);
+    return out;
+}
+
+// The plain walking keys of codes 2 to 4 ("2dom7", "4root"), N.C. left out.
+bool plainWalkingKey(const QString& key) {
+    return !key.isEmpty() && QStringLiteral("234").contains(key[0]) && key.mid(1) != u"n";
+}
+
+// The first bass note of a line, as its placeholder ("R18").
+QString firstNote(const QString& text) {
+    static const QRegularExpression note("^00 91 (R[0-9A-F]{2}) ");
+    return note.match(text).captured(1);
+}
+
+std::map<QString, int> firstNotes(const Table& lines) {
+    std::map<QString, int> out;
+    for (const auto& [key, texts] : lines)
+        if (plainWalkingKey(key))
+            for (const QString& text : texts)
+                ++out[firstNote(text)];
+    return out;
+}
+
+// Chords of a comping entry: (start, length) of each m1/q1 note-on above velocity 1.
+std::vector<std::pair<int, int>> chords(const QString& text) {
+    static const QRegularExpression m("m([1-5])");
+    static const QRegularExpression q("q([1-5])");
+    QString filled = text;
+    filled.replace(m, "0\\1").replace(q, "1\\1");
+    const auto list = engine::readMidiEvents(engine::dataBytesFromString(filled));
+    EXPECT_TRUE(list.ok()) << text.toStdString();
+    std::vector<std::pair<int, int>> out;
+    if (!list.ok())
+        return out;
+    std::map<int, int> open;
+    for (const auto& e : list->events) {
+        const int kind = e.status & 0xF0;
+        const int note = e.note();
+        if (note != 0x01 && note != 0x11)
+            continue;
+        if (kind == 0x90 && static_cast<quint8>(e.data[1]) > 1) {
+            open[note] = static_cast<int>(e.tick);
+        } else if ((kind == 0x80 || kind == 0x90) && open.count(note)) {
+            out.emplace_back(open[note], static_cast<int>(e.tick) - open[note]);
+            open.erase(note);
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Guitar trio: of the 720 lines of codes 2 to 4, 369 start on C1, 240 on C2, the
+// others on the third, fifth, seventh below, a step or (once) C3; slash-chord
+// lines of three and four beats keep to C1 and C2.
+TEST(StyleCounts, GuitarTrioLineStarts) {
+    const Table lines = table("JazzGuitarTrio", "lines");
+    const auto starts = firstNotes(lines);
+    int total = 0;
+    for (const auto& [note, count] : starts)
+        total += count;
+    EXPECT_EQ(total, 720);
+    EXPECT_EQ(starts.at("R18"), 369);
+    EXPECT_EQ(starts.at("R24"), 240);
+    EXPECT_EQ(starts.at("R30"), 1);
+    EXPECT_EQ(starts.at("R1A"), 1);
+    const std::set<QString> others = {"R1C", "R1B", "R27", "R1F", "R2B", "R1E",
+                                      "R20", "R16", "R1A", "R1D", "R30"};
+    for (const auto& [note, count] : starts)
+        EXPECT_TRUE(note == "R18" || note == "R24" || others.count(note)) << note.toStdString();
+    for (const char* key : {"3root", "4root"})
+        for (const QString& text : lines.at(key))
+            EXPECT_FALSE(text.contains("R30")) << key;
+    for (const auto& [key, texts] : lines)
+        if (key.startsWith('2') && key != "2n")
+            for (const QString& text : texts) {
+                const QString first = firstNote(text);
+                EXPECT_TRUE(first == "R18" || first == "R24") << key.toStdString();
+            }
+}
+
+// Doo doo cats: the plain keys hold the guitar trio's lines, key for key and entry
+// for entry.
+TEST(StyleCounts, DooDooCatsWalksTheGuitarTrioLines) {
+    const Table trio = table("JazzGuitarTrio", "lines");
+    Table plain;
+    for (const auto& [key, texts] : table("JazzDooDooCats", "lines"))
+        if (!key.startsWith('p'))
+            plain[key] = texts;
+    EXPECT_EQ(plain, trio);
+}
+
+// New Orleans: 104 of the 720 plain lines of codes 2 to 4 start on a chord tone
+// other than the root, C1 or C2.
+TEST(StyleCounts, NewOrleansLineStarts) {
+    const auto starts = firstNotes(table("JazzNewOrleansSwing", "lines"));
+    int onRoot = 0, other = 0;
+    for (const auto& [note, count] : starts)
+        (note == "R18" || note == "R24" ? onRoot : other) += count;
+    EXPECT_EQ(onRoot, 616);
+    EXPECT_EQ(other, 104);
+}
+
+// New Orleans comping: entries by number of chords, entries held to the end,
+// distinct texts; the plain keys 2 to 4 stab 120 of their 164 chords and end 26
+// of their 88 entries on a held chord.
+TEST(StyleCounts, NewOrleansCompingFigures) {
+    struct Case {
+        const char* key;
+        int span;
+        std::map<int, int> byChords;
+        int heldToEnd, distinct;
+    };
+    const Case cases[] = {
+        {"p2", 960, {{1, 20}}, 15, 6},
+        {"p3", 1440, {{1, 7}, {2, 19}}, 21, 20},
+        {"p4", 1920, {{1, 5}, {2, 26}}, 22, 31},
+        {"2", 960, {{1, 15}, {2, 2}}, -1, 8},
+        {"3", 1440, {{1, 4}, {2, 20}, {3, 5}}, -1, 27},
+        {"4", 1920, {{1, 5}, {2, 30}, {3, 7}}, -1, 41},
+    };
+    const Table rhythms = table("JazzNewOrleansSwing", "rhythms");
+    int plainChords = 0, plainStabs = 0, plainEntries = 0, plainHeld = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const QStringList& texts = rhythms.at(c.key);
+        std::map<int, int> byChords;
+        int heldToEnd = 0;
+        for (const QString& text : texts) {
+            const auto figure = chords(text);
+            ASSERT_FALSE(figure.empty());
+            ++byChords[static_cast<int>(figure.size())];
+            heldToEnd += figure.back().first + figure.back().second == c.span ? 1 : 0;
+            if (c.key[0] != 'p') {
+                ++plainEntries;
+                plainHeld += figure.back().second > 160 ? 1 : 0;
+                for (const auto& [start, length] : figure) {
+                    ++plainChords;
+                    plainStabs += length == 160 ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_EQ(byChords, c.byChords);
+        if (c.heldToEnd >= 0) {
+            EXPECT_EQ(heldToEnd, c.heldToEnd);
+        }
+        EXPECT_EQ(static_cast<int>(QSet<QString>(texts.begin(), texts.end()).size()), c.distinct);
+    }
+    EXPECT_EQ(plainEntries, 88);
+    EXPECT_EQ(plainChords, 164);
+    EXPECT_EQ(plainStabs, 120);
+    EXPECT_EQ(plainHeld, 26);
+}
+
+// Latin/Swing: every plain two- and three-beat line and 244 of the 265 four-beat
+// lines start on C2, 20 four-beat lines on the third, one slash-chord line on C3.
+TEST(StyleCounts, LatinSwingLineStarts) {
+    std::map<QString, int> short_, four;
+    for (const auto& [key, texts] : table("JazzLatinSwing", "lines")) {
+        if (!plainWalkingKey(key) || key.startsWith("15"))
+            continue;
+        for (const QString& text : texts)
+            ++(key[0] == '4' ? four : short_)[firstNote(text)];
+    }
+    EXPECT_EQ(short_.size(), 1u);
+    EXPECT_EQ(short_["R24"], 380);
+    EXPECT_EQ(four["R24"], 244);
+    EXPECT_EQ(four["R27"] + four["R28"], 20);
+    EXPECT_EQ(four["R30"], 1);
+    EXPECT_EQ(four.size(), 4u);
+}
+
+}  // namespace
