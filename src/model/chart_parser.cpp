@@ -60,6 +60,7 @@ public:
 private:
     // false ends the parse (the text ran out, or m_error was set).
     bool token(QChar c);
+    void blank();
     bool barLine();
     bool sectionStart(QChar c);
     bool sectionEnd(QChar c);
@@ -135,7 +136,14 @@ foundation::Result<ChartParse> ChartParser::run() {
     if (m_text.isEmpty()) {
         return foundation::makeError(QLatin1String(kEmptyChartError));
     }
-    while (m_i < m_size && token(m_text.at(m_i))) {
+    while (m_i < m_size) {
+        // Blanks are the commonest character; they skip the big dispatch.
+        const QChar c = m_text.at(m_i);
+        if (c == u' ') {
+            blank();
+        } else if (!token(c)) {
+            break;
+        }
     }
     if (m_error.isEmpty() && m_options.unfoldingRepeats && m_bars.size() > kMaxUnfoldedBars) {
         fail(kTooManyRepeatsError);
@@ -182,28 +190,31 @@ void ChartParser::file() {
 }
 
 void ChartParser::newBar(const QString& kind, qsizetype markAt) {
-    // Rebuilt in place: cheaper than assigning a fresh bar field by field.
-    std::destroy_at(&m_bar);
-    ::new (static_cast<void*>(&m_bar))
-        Measure{.timeSignature = m_timeSignature,
-                .kind = kind,
-                .chords = {},
-                .barLine = QStringLiteral(""),
-                .rehearsalMark = {},
-                .symbol = {},
-                .endingMark = {},
-                .text = {},
-                .markedChordProgression = markAt >= 0 ? MarkedProgression::atBarLine(m_text, markAt)
-                                                      : MarkedProgression()};
+    // Field by field: a bar just filed was moved from, so its unset fields are null
+    // already and clearing them costs a test each.
+    m_bar.timeSignature = m_timeSignature;
+    m_bar.kind = kind;
+    m_bar.chords.clear();
+    m_bar.barLine = QStringLiteral("");
+    m_bar.rehearsalMark.clear();
+    m_bar.symbol.clear();
+    m_bar.endingMark.clear();
+    m_bar.text.clear();
+    m_bar.markedChordProgression =
+        markAt >= 0 ? MarkedProgression::atBarLine(m_text, markAt) : MarkedProgression();
+}
+
+void ChartParser::blank() {
+    if (!m_chord.root.isEmpty()) {
+        ++m_chord.cells;
+    }
+    ++m_i;
 }
 
 bool ChartParser::token(QChar c) {
     switch (c.unicode()) {
         case u' ':
-            if (!m_chord.root.isEmpty()) {
-                ++m_chord.cells;
-            }
-            ++m_i;
+            blank();
             return true;
         case u'p':
             if (!m_chord.root.isEmpty()) {

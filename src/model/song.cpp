@@ -209,8 +209,4 @@ bool Song::isBarLineSpaceOrEdgeSymbol(QChar c) {
     return detail::isBarLineSpaceOrEdgeSymbol(c.unicode());
 }
 
-bool Song::isChordRoot(QChar c) {
-    return (c >= u'A' && c <= u'G') || c == u'W';
-}
-
 }  // namespace model

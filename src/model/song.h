@@ -73,4 +73,9 @@ struct Song {
     static bool isChordRoot(QChar c);
 };
 
+// Inline: the parser asks it of every character outside a chord.
+inline bool Song::isChordRoot(QChar c) {
+    return (c >= u'A' && c <= u'G') || c == u'W';
+}
+
 }  // namespace model
