@@ -1,5 +1,7 @@
 #include "audio/device_output.h"
 
+#include <algorithm>
+
 #include "audio/detail/quiet_alsa.h"
 #include "audio/mix_engine.h"
 
@@ -53,7 +55,10 @@ foundation::Result<std::unique_ptr<DeviceOutput>> DeviceOutput::open(MixEngine& 
     params.device = device;
     params.channelCount = 2;
     params.sampleFormat = paFloat32;
-    params.suggestedLatency = info ? info->defaultLowOutputLatency : 0.05;
+    // The low-latency figure leaves a busy desktop no slack: one late block and a
+    // sound server re-buffers, which is heard as a hole of a second or more. A
+    // practice band needs steadiness more than a few milliseconds.
+    params.suggestedLatency = std::max(info ? info->defaultHighOutputLatency : 0.0, 0.1);
     PaError e = Pa_OpenStream(&impl->stream, nullptr, &params, engine.sampleRate(),
                               unsigned(bufferFrames), paNoFlag, &streamCallback, &engine);
     if (e != paNoError) {

@@ -2,6 +2,7 @@
 #include "cli/cli.h"
 #include "cli/player_session.h"
 #include "foundation/defaults.h"
+#include "foundation/log.h"
 #include "foundation/notification_center.h"
 #include "model/song.h"
 #include "player/player.h"
@@ -11,6 +12,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <optional>
 
 namespace cli {
 namespace {
@@ -105,10 +107,14 @@ int runPlay(Context& context) {
     kitOptions.setting = [](const QString& key) {
         return foundation::Defaults::standardDefaults().stringForKey(key);
     };
+    // The kit logs a missing device; here that is the command's own error, said once.
+    auto quietStart = std::make_optional<foundation::LogCapture>();
     audio::AudioKit kit(kitOptions);
+    quietStart.reset();
     if (!kit.outputStatus().ok())
-        return failure(context, kit.outputStatus().error().key,
-                       QStringLiteral("no audio output device"));
+        return failure(
+            context, kit.outputStatus().error().key,
+            QStringLiteral("no audio output device (%1)").arg(kit.outputStatus().error().detail));
 
     PlayDisplay display;
     PlayerSession session(*song, options, kit, display);

@@ -1,5 +1,6 @@
 #include "audio/midi_file.h"
 #include "cli/cli.h"
+#include "foundation/log.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -130,6 +131,20 @@ TEST(PlayerCommands, RefuseBadCallsAndUnknownSongs) {
         EXPECT_EQ(r.status, c.status);
         EXPECT_TRUE(r.err.contains(c.err)) << r.err.toStdString();
     }
+}
+
+// Without a sound device the command fails with one message, not the audio
+// layer's log line as well.
+TEST(PlayerCommands, MissingDeviceIsSaidOnce) {
+    const foundation::LogCapture log;
+    const Outcome r = run({"play", songTitle()});
+    if (r.status == cli::kExitOk)
+        GTEST_SKIP() << "this machine has a sound device";
+    EXPECT_EQ(r.status, cli::kExitFailed);
+    EXPECT_EQ(r.err.count(QStringLiteral("no audio output device")), 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("audio.error.no_output_device")))
+        << r.err.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("no audio output device")));
 }
 
 }  // namespace
