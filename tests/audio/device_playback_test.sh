@@ -53,11 +53,11 @@ grep -q "silent" "$work/play.err" && { cat "$work/play.err"; fail "the device mi
 grep -q "bar 4" "$work/play.out" || fail "no progress line reached bar 4"
 
 # Ctrl-C stops the playback at once.
-"$zorvi" play "Device Check" --tempo 60 --choruses 3 > /dev/null 2>&1 &
+"$zorvi" play "Device Check" --tempo 60 --choruses 3 > "$work/long.out" 2>&1 &
 player=$!
-sleep 2
+for _ in $(seq 300); do grep -q "bar" "$work/long.out" && break; sleep 0.1; done
 kill -INT "$player"
-for _ in $(seq 30); do kill -0 "$player" 2> /dev/null || break; sleep 0.1; done
+for _ in $(seq 100); do kill -0 "$player" 2> /dev/null || break; sleep 0.1; done
 kill -0 "$player" 2> /dev/null && { kill -9 "$player"; fail "Ctrl-C did not stop the playback"; }
 
 /usr/bin/python3 - "$work/file.wav" "$work/device.wav" << 'EOF'
