@@ -33,6 +33,14 @@ const Command* findCommand(const QString& name) {
 
 }  // namespace
 
+const Command& commandNamed(const char* name) {
+    for (const Command& command : commands()) {
+        if (qstrcmp(command.name, name) == 0)
+            return command;
+    }
+    return commands().front();
+}
+
 int usageError(const Command& command, Context& context) {
     context.err << "usage: zorvi " << command.name << ' ' << command.usage << '\n';
     context.err.flush();

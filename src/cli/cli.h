@@ -34,6 +34,9 @@ const std::vector<Command>& commands();
 // Runs a whole command line (without the program name); the entry point of `zorvi`.
 int runCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err);
 
+// The table's row of the command named NAME (the first row if there is none).
+const Command& commandNamed(const char* name);
+
 // Prints "usage: zorvi NAME USAGE" to err and returns kExitUsage.
 int usageError(const Command& command, Context& context);
 

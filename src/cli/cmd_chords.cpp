@@ -12,15 +12,6 @@ namespace {
 
 enum class Instrument { Guitar, Ukulele, Piano, PianoTwoHands };
 
-const Command& chordsCommand() {
-    for (const Command& command : commands()) {
-        if (QLatin1String(command.name) == QLatin1String("chords")) {
-            return command;
-        }
-    }
-    return commands().front();
-}
-
 // The chord as the chart grammar reads it: the first chord of a one-chord chart.
 std::optional<model::Chord> parseChord(const QString& text) {
     model::Song song;
@@ -76,13 +67,13 @@ int runChords(Context& context) {
         } else if (arg == QLatin1String("--piano-two-hands")) {
             instrument = Instrument::PianoTwoHands;
         } else if (arg.startsWith(QLatin1String("--")) || !chordText.isEmpty()) {
-            return usageError(chordsCommand(), context);
+            return usageError(commandNamed("chords"), context);
         } else {
             chordText = arg;
         }
     }
     if (chordText.isEmpty()) {
-        return usageError(chordsCommand(), context);
+        return usageError(commandNamed("chords"), context);
     }
     const std::optional<model::Chord> chord = parseChord(chordText);
     if (!chord) {

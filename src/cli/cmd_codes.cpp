@@ -14,14 +14,6 @@ namespace cli {
 
 namespace {
 
-const Command& codesCommand() {
-    for (const Command& command : commands()) {
-        if (QLatin1String(command.name) == QLatin1String("codes"))
-            return command;
-    }
-    return commands().front();
-}
-
 QString styleDisplayName(const QString& name) {
     for (const auto& record : styles::styleRecords()) {
         if (!record.layerOnly && (record.displayName() == name || record.className == name))
@@ -41,10 +33,10 @@ int runCodes(Context& context) {
     const auto mode = takeOption(args, QStringLiteral("--mode"), ok);
     const auto style = takeOption(args, QStringLiteral("--style"), ok);
     if (!ok || !mode || args.size() != 1 || args.first().startsWith(u'-'))
-        return usageError(codesCommand(), context);
+        return usageError(commandNamed("codes"), context);
     const int font = mode->toInt(&ok);
     if (!ok || (font != 2 && font != 3 && font != 7))
-        return usageError(codesCommand(), context);
+        return usageError(commandNamed("codes"), context);
     library::SongBook& book = openLibrary();
     const auto song = book.song(args.first());
     if (!song) {

@@ -16,22 +16,10 @@ const ExportFormat kFormats[] = {
     {"wav", &runExportWav}, {"m4a", &runExportM4a},
 };
 
-const Command& exportCommand() {
-    static const Command* command = [] {
-        for (const Command& candidate : commands()) {
-            if (QLatin1String(candidate.name) == QLatin1String("export")) {
-                return &candidate;
-            }
-        }
-        return static_cast<const Command*>(nullptr);
-    }();
-    return *command;
-}
-
 }  // namespace
 
 int exportUsageError(Context& context) {
-    return usageError(exportCommand(), context);
+    return usageError(commandNamed("export"), context);
 }
 
 int writeExportOutput(Context& context, const QByteArray& bytes, const QString& outputPath) {

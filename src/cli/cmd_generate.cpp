@@ -112,7 +112,7 @@ bool parseOptions(const QStringList& args, Options& o) {
 }  // namespace
 
 int runGenerate(Context& context) {
-    static const Command self = {"generate", "", "", nullptr};
+    const Command& self = commandNamed("generate");
     Options o;
     if (!parseOptions(context.args, o))
         return usageError(self, context);

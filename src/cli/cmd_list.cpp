@@ -33,7 +33,7 @@ std::optional<QStringList> sortedMainList(const library::SongBook& book, const Q
 }  // namespace
 
 int runList(Context& context) {
-    static const Command self{"list", "", "", nullptr};
+    const Command& self = commandNamed("list");
     QStringList args = context.args;
     bool ok = true;
     const QString sort = takeOption(args, "--sort", ok).value_or("title");

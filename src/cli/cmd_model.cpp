@@ -17,15 +17,6 @@
 namespace cli {
 namespace {
 
-const Command& commandNamed(const char* name) {
-    for (const Command& command : commands()) {
-        if (qstrcmp(command.name, name) == 0) {
-            return command;
-        }
-    }
-    return commands().front();
-}
-
 // CHART as given, or standard input for "-" (one trailing line break dropped).
 QString chartArgument(const QString& argument) {
     if (argument != QLatin1String("-")) {

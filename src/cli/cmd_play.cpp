@@ -94,7 +94,7 @@ struct PlayDisplay final : player::PlayerDisplay {
 }  // namespace
 
 int runPlay(Context& context) {
-    static const Command self = {"play", "", "", nullptr};
+    const Command& self = commandNamed("play");
     PlayerOptions options;
     if (!parsePlayerOptions(context.args, true, false, options))
         return usageError(self, context);
