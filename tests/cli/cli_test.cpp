@@ -4,25 +4,12 @@
 #include <QTextStream>
 
 #include "cli/cli.h"
+#include "command_runner.h"
 
 namespace {
 
-struct CliRun {
-    int status;
-    QString out;
-    QString err;
-};
-
-CliRun run(const QStringList& args) {
-    QString out;
-    QString err;
-    QTextStream outStream(&out);
-    QTextStream errStream(&err);
-    const int status = cli::runCommandLine(args, outStream, errStream);
-    outStream.flush();
-    errStream.flush();
-    return {status, out, err};
-}
+using CliRun = cli::testing::CommandRun;
+constexpr auto run = cli::testing::runCommand;
 
 TEST(CommandLine, ExitStatusesFollowTheConvention) {
     struct Case {

@@ -13,15 +13,12 @@
 #include "cli/chart_chord_codes.h"
 #include "cli/cli.h"
 #include "cli/library_access.h"
+#include "command_runner.h"
 #include "library/song_book.h"
 
 namespace {
 
-struct CliRun {
-    int status;
-    QString out;
-    QString err;
-};
+using CliRun = cli::testing::CommandRun;
 
 // The library is one per process, so every case runs in one home.
 QTemporaryDir& home() {
@@ -32,14 +29,7 @@ QTemporaryDir& home() {
 CliRun run(QStringList args) {
     args.prepend(home().path());
     args.prepend("--home");
-    QString out;
-    QString err;
-    QTextStream outStream(&out);
-    QTextStream errStream(&err);
-    const int status = cli::runCommandLine(args, outStream, errStream);
-    outStream.flush();
-    errStream.flush();
-    return CliRun{status, out, err};
+    return cli::testing::runCommand(args);
 }
 
 QJsonArray codesOf(const QString& title, const char* mode) {

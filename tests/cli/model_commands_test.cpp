@@ -7,24 +7,15 @@
 #include <QTextStream>
 
 #include "cli/cli.h"
+#include "command_runner.h"
 
 namespace {
 
-struct CliRun {
-    int status;
-    QString out;
-    QString err;
-};
+using CliRun = cli::testing::CommandRun;
 
 CliRun run(const QStringList& args) {
-    QString out;
-    QString err;
-    QTextStream outStream(&out);
-    QTextStream errStream(&err);
-    const int status = cli::runCommandLine(args, outStream, errStream);
-    outStream.flush();
-    errStream.flush();
-    return {status, out.trimmed(), err.trimmed()};
+    const CliRun r = cli::testing::runCommand(args);
+    return {r.status, r.out.trimmed(), r.err.trimmed()};
 }
 
 TEST(ModelCommands, Parse) {

@@ -1,5 +1,6 @@
 #include "audio/midi_file.h"
 #include "cli/cli.h"
+#include "command_runner.h"
 #include "foundation/log.h"
 
 #include <QFile>
@@ -14,19 +15,8 @@
 
 namespace {
 
-struct Outcome {
-    int status;
-    QString out, err;
-};
-
-Outcome run(const QStringList& args) {
-    QString out, err;
-    QTextStream outStream(&out), errStream(&err);
-    const int status = cli::runCommandLine(args, outStream, errStream);
-    outStream.flush();
-    errStream.flush();
-    return {status, out, err};
-}
+using Outcome = cli::testing::CommandRun;
+constexpr auto run = cli::testing::runCommand;
 
 // A 4-bar song, added once to the test's library.
 const QString& songTitle() {
