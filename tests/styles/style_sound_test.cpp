@@ -26,8 +26,18 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <vector>
+
+namespace styles {
+
+// Failure messages name the style instead of dumping the record's bytes.
+void PrintTo(const StyleRecord& record, std::ostream* out) {
+    *out << record.className.toStdString();
+}
+
+}  // namespace styles
 
 namespace {
 
