@@ -7,15 +7,12 @@
 #include <QTextStream>
 
 #include "cli/cli.h"
+#include "command_runner.h"
 #include "foundation/defaults.h"
 
 namespace {
 
-struct CommandRun {
-    int status;
-    QString out;
-    QString err;
-};
+using cli::testing::CommandRun;
 
 class DefaultsCommand : public ::testing::Test {
 protected:
@@ -25,14 +22,7 @@ protected:
         args.prepend(QStringLiteral("defaults"));
         args.prepend(m_home.path());
         args.prepend(QStringLiteral("--home"));
-        QString out;
-        QString err;
-        QTextStream outStream(&out);
-        QTextStream errStream(&err);
-        const int status = cli::runCommandLine(args, outStream, errStream);
-        outStream.flush();
-        errStream.flush();
-        return {status, out, err};
+        return cli::testing::runCommand(args);
     }
 
     QTemporaryDir m_home;

@@ -7,14 +7,11 @@
 #include <QTextStream>
 
 #include "cli/cli.h"
+#include "command_runner.h"
 
 namespace {
 
-struct CliRun {
-    int status;
-    QString out;
-    QString err;
-};
+using CliRun = cli::testing::CommandRun;
 
 QByteArray bytesOf(const QString& path) {
     QFile file(path);
@@ -29,14 +26,7 @@ TEST(ExportCommand, EveryFormatWritesAndImportsBack) {
     const auto run = [&](QStringList args) {
         args.prepend(home.path());
         args.prepend("--home");
-        QString out;
-        QString err;
-        QTextStream outStream(&out);
-        QTextStream errStream(&err);
-        const int status = cli::runCommandLine(args, outStream, errStream);
-        outStream.flush();
-        errStream.flush();
-        return CliRun{status, out, err};
+        return cli::testing::runCommand(args);
     };
     ASSERT_EQ(run({"add", "--title", "Tune. One", "--composer", "Me", "--style", "Bossa Nova",
                    "--key", "F", "--chart", "[T44F^7   |C7   Z"})

@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "command_runner.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -11,11 +12,7 @@
 namespace {
 
 int run(const QStringList& args) {
-    QString out;
-    QString err;
-    QTextStream outStream(&out);
-    QTextStream errStream(&err);
-    return cli::runCommandLine(args, outStream, errStream);
+    return cli::testing::runCommand(args).status;
 }
 
 TEST(IconsCommand, WritesTheSheetAtEitherScale) {

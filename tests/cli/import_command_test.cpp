@@ -5,6 +5,7 @@
 #include <QTextStream>
 
 #include "cli/cli.h"
+#include "command_runner.h"
 #include "model/text_helpers.h"
 
 namespace {
@@ -13,17 +14,12 @@ namespace {
 TEST(ImportCommand, PrintsTheCountAndFailsOnBadLinks) {
     QTemporaryDir home;
     const auto run = [&](const QStringList& args, QString* printed = nullptr) {
-        QString out;
-        QString err;
-        QTextStream outStream(&out);
-        QTextStream errStream(&err);
-        const int status =
-            cli::runCommandLine(QStringList{"--home", home.path()} + args, outStream, errStream);
-        outStream.flush();
+        const cli::testing::CommandRun r =
+            cli::testing::runCommand(QStringList{"--home", home.path()} + args);
         if (printed != nullptr) {
-            *printed = out;
+            *printed = r.out;
         }
-        return status;
+        return r.status;
     };
     const QString song = model::escapedStringForURL("Agua=Jobim==Bossa Nova=C==[T44C^7 |F7 Z");
     QString out;

@@ -5,14 +5,11 @@
 #include <QTextStream>
 
 #include "cli/cli.h"
+#include "command_runner.h"
 
 namespace {
 
-struct CliRun {
-    int status;
-    QString out;
-    QString err;
-};
+using CliRun = cli::testing::CommandRun;
 
 // The library is one per process, so the whole walk runs in one home.
 TEST(LibraryCommands, AWalkThroughTheLibrary) {
@@ -20,14 +17,7 @@ TEST(LibraryCommands, AWalkThroughTheLibrary) {
     const auto run = [&](QStringList args) {
         args.prepend(home.path());
         args.prepend("--home");
-        QString out;
-        QString err;
-        QTextStream outStream(&out);
-        QTextStream errStream(&err);
-        const int status = cli::runCommandLine(args, outStream, errStream);
-        outStream.flush();
-        errStream.flush();
-        return CliRun{status, out, err};
+        return cli::testing::runCommand(args);
     };
 
     // A first run starts from the exercises.

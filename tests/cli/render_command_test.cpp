@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "command_runner.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,16 +10,11 @@
 namespace {
 
 int run(const QStringList& args, QString* err = nullptr) {
-    QString out;
-    QString errText;
-    QTextStream outStream(&out);
-    QTextStream errStream(&errText);
-    const int status = cli::runCommandLine(args, outStream, errStream);
-    errStream.flush();
+    const cli::testing::CommandRun r = cli::testing::runCommand(args);
     if (err) {
-        *err = errText;
+        *err = r.err;
     }
-    return status;
+    return r.status;
 }
 
 TEST(RenderCommand, WritesAnSvgOfAChart) {
