@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -100,5 +102,26 @@ struct Probe {
     double y;
     bool painted;
 };
+
+// An icon with the points where its holes, gaps and rings must show.
+struct Holes {
+    Drawer drawer;
+    std::vector<Probe> probes;
+};
+
+// Renders the icon at 8x and checks every probe: painted above half cover, open
+// below a tenth.
+inline void expectProbes(const Holes& c) {
+    SCOPED_TRACE(c.drawer.name);
+    const QImage image = render(c.drawer, 8);
+    for (const Probe& p : c.probes) {
+        SCOPED_TRACE(testing::Message() << "at " << p.x << ", " << p.y);
+        const double alpha = alphaAt(image, p.x, p.y, 8);
+        if (p.painted)
+            EXPECT_GT(alpha, 0.5);
+        else
+            EXPECT_LT(alpha, 0.1);
+    }
+}
 
 }  // namespace icon_test

@@ -13,6 +13,7 @@ using gfx::FillRule;
 using gfx::LineCap;
 using gfx::RecordingCanvas;
 using icon_test::Drawer;
+using icon_test::Holes;
 using icon_test::Probe;
 using ui::kit::LibraryIcons;
 using ui::kit::StyleKitIOS;
@@ -103,11 +104,6 @@ TEST(LibraryIcons, FindHandleEndsFlat) {
     EXPECT_LT(icon_test::alphaAt(image, 13.6, 14.6, 8), 0.1);
 }
 
-struct Holes {
-    Drawer drawer;
-    std::vector<Probe> probes;
-};
-
 // Holes cut by the winding or even-odd rule, gaps and rings, probed on the rendered icon.
 TEST(LibraryIcons, HolesGapsAndRingsShowInThePixels) {
     const Holes cases[] = {
@@ -178,18 +174,8 @@ TEST(LibraryIcons, HolesGapsAndRingsShowInThePixels) {
           {20, 7.5, false},
           {24.5, 11.8, false}}},
     };
-    for (const Holes& c : cases) {
-        SCOPED_TRACE(c.drawer.name);
-        const QImage image = icon_test::render(c.drawer, 8);
-        for (const Probe& p : c.probes) {
-            SCOPED_TRACE(testing::Message() << "at " << p.x << ", " << p.y);
-            const double alpha = icon_test::alphaAt(image, p.x, p.y, 8);
-            if (p.painted)
-                EXPECT_GT(alpha, 0.5);
-            else
-                EXPECT_LT(alpha, 0.1);
-        }
-    }
+    for (const Holes& c : cases)
+        icon_test::expectProbes(c);
 }
 
 TEST(LibraryIcons, InfoAndHelpShareOneRingAboutTheCentre) {

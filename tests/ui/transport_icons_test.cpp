@@ -16,6 +16,7 @@ using gfx::Path;
 using gfx::RecordingCanvas;
 using gfx::Rect;
 using icon_test::Drawer;
+using icon_test::Holes;
 using icon_test::Probe;
 using ui::kit::StyleKitIOS;
 using ui::kit::TransportIcons;
@@ -259,11 +260,6 @@ TEST(TransportIcons, KeyButtonsDrawARingAndTheirNameInItsBox) {
     }
 }
 
-struct Holes {
-    Drawer drawer;
-    std::vector<Probe> probes;
-};
-
 // Holes that depend on the winding, cut-outs, and the editor keys' crossings, which a
 // naive even-odd fill of overlapping strokes would leave open.
 TEST(TransportIcons, HolesAndCrossingsShowInThePixels) {
@@ -306,18 +302,8 @@ TEST(TransportIcons, HolesAndCrossingsShowInThePixels) {
         {{"keyG", 35, 35, &T::drawGlobalTranspositionIconG},
          {{9.4, 17, true}, {17, 17, false}, {21, 17.5, true}, {25, 24, true}}},
     };
-    for (const Holes& c : cases) {
-        SCOPED_TRACE(c.drawer.name);
-        const QImage image = icon_test::render(c.drawer, 8);
-        for (const Probe& p : c.probes) {
-            SCOPED_TRACE(testing::Message() << "at " << p.x << ", " << p.y);
-            const double alpha = icon_test::alphaAt(image, p.x, p.y, 8);
-            if (p.painted)
-                EXPECT_GT(alpha, 0.5);
-            else
-                EXPECT_LT(alpha, 0.1);
-        }
-    }
+    for (const Holes& c : cases)
+        icon_test::expectProbes(c);
 }
 
 TEST(TransportIcons, LogosKeepTheirPathStructure) {
