@@ -3,6 +3,7 @@
 // often the glyph is drawn.
 #include "gfx/detail/fill_cache.h"
 #include "gfx/painter_canvas.h"
+#include "qt_path_oracle.h"
 
 #include <QImage>
 #include <QPainter>
@@ -25,27 +26,7 @@ gfx::Path glyph() {
 }
 
 QPainterPath qtGlyph() {
-    QPainterPath q;
-    q.setFillRule(Qt::OddEvenFill);
-    const gfx::Path path = glyph();
-    for (const auto& e : path.elements()) {
-        switch (e.kind) {
-            case gfx::Path::Kind::Move:
-                q.moveTo(e.points[0].x, e.points[0].y);
-                break;
-            case gfx::Path::Kind::Line:
-                q.lineTo(e.points[0].x, e.points[0].y);
-                break;
-            case gfx::Path::Kind::Cubic:
-                q.cubicTo(e.points[0].x, e.points[0].y, e.points[1].x, e.points[1].y, e.points[2].x,
-                          e.points[2].y);
-                break;
-            case gfx::Path::Kind::Close:
-                q.closeSubpath();
-                break;
-        }
-    }
-    return q;
+    return gfx_test::toQtPath(glyph(), Qt::OddEvenFill);
 }
 
 QImage blank() {

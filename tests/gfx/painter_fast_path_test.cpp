@@ -5,6 +5,7 @@
 #include "gfx/detail/qt_font.h"
 #include "gfx/detail/text_cache.h"
 #include "gfx/painter_canvas.h"
+#include "qt_path_oracle.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -43,26 +44,7 @@ bool isBlank(const QImage& image) {
 }
 
 QPainterPath toQt(const gfx::Path& path) {
-    QPainterPath q;
-    q.setFillRule(Qt::WindingFill);
-    for (const auto& e : path.elements()) {
-        switch (e.kind) {
-            case gfx::Path::Kind::Move:
-                q.moveTo(e.points[0].x, e.points[0].y);
-                break;
-            case gfx::Path::Kind::Line:
-                q.lineTo(e.points[0].x, e.points[0].y);
-                break;
-            case gfx::Path::Kind::Cubic:
-                q.cubicTo(e.points[0].x, e.points[0].y, e.points[1].x, e.points[1].y, e.points[2].x,
-                          e.points[2].y);
-                break;
-            case gfx::Path::Kind::Close:
-                q.closeSubpath();
-                break;
-        }
-    }
-    return q;
+    return gfx_test::toQtPath(path, Qt::WindingFill);
 }
 
 const QColor kInk(30, 60, 200, 180);
