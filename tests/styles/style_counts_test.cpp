@@ -113,14 +113,25 @@ TEST(StyleCounts, DooDooCatsWalksTheGuitarTrioLines) {
 }
 
 // New Orleans: 104 of the 720 plain lines of codes 2 to 4 start on a chord tone
-// other than the root, C1 or C2.
+// other than the root, C1 or C2; the 1018 lines hold 363 distinct texts, so the
+// qualities share the lines their tones allow.
 TEST(StyleCounts, NewOrleansLineStarts) {
-    const auto starts = firstNotes(table("JazzNewOrleansSwing", "lines"));
+    const Table lines = table("JazzNewOrleansSwing", "lines");
+    const auto starts = firstNotes(lines);
     int onRoot = 0, other = 0;
     for (const auto& [note, count] : starts)
         (note == "R18" || note == "R24" ? onRoot : other) += count;
     EXPECT_EQ(onRoot, 616);
     EXPECT_EQ(other, 104);
+    int entries = 0;
+    std::set<QString> distinct;
+    for (const auto& [key, texts] : lines) {
+        entries += static_cast<int>(texts.size());
+        distinct.insert(texts.begin(), texts.end());
+    }
+    EXPECT_EQ(lines.size(), 217u);
+    EXPECT_EQ(entries, 1018);
+    EXPECT_EQ(distinct.size(), 363u);
 }
 
 // New Orleans comping: entries by number of chords, entries held to the end,

@@ -202,6 +202,10 @@ TWO_VOICE = ("00 91 R2B 64 83 60 91 R24 70 83 60 81 R2B 00 00 81 R24 00 00 91 R2
 
 
 OTHER_SHARE = 0.174
+# The walking lines are ordered by the line, not the group, so the qualities share
+# the lines their tones allow; of the orders tried this salt gives the 363 distinct
+# texts in 1018 entries the style lists and the most bars that approach the next root.
+LINE_ORDER = "nos-33"
 
 
 def walk_text(pitches, split=None, skip_velocity=0x78):
@@ -229,7 +233,7 @@ def plain_bass(part, beats, count, key, raise_=None):
     if beats == 2:
         doubled = 0 if part == "+" else 2
         n = count - doubled
-        lines = walking.pick(part, 2, n + 2, key)
+        lines = walking.pick(part, 2, n + 2, key, order=LINE_ORDER)
         lines = [l for l in lines if l != [-12, -12]][:n]
         texts = [walk_text(l, split=1 if i == n - 1 and part not in ("root", "fifths") else None,
                            skip_velocity=0x7F) for i, l in enumerate(lines)]
@@ -239,7 +243,7 @@ def plain_bass(part, beats, count, key, raise_=None):
     # about one line in six starts on another chord tone: 104 of the 678 lines
     # that are not repeats (checked in bass())
     others = 0 if part in ("root", "fifths") else round(OTHER_SHARE * n)
-    lines = walking.pick(part, beats, n, key, others=others)
+    lines = walking.pick(part, beats, n, key, others=others, order=LINE_ORDER)
     if raise_:
         lines = [walking.raised(l, *raise_) for l in lines]
     texts = []

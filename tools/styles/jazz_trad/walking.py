@@ -138,9 +138,12 @@ def usable(line, group, low=LOW, high=HIGH):
     return all(abs(a - b) <= 9 for a, b in zip(line, line[1:]))
 
 
-def pick(group, beats, count, key, starts=(-12, 0), others=0, low=LOW, high=HIGH):
+def pick(group, beats, count, key, starts=(-12, 0), others=0, low=LOW, high=HIGH, order=None):
     """`count` distinct lines of a group, between `low` and `high`; `others` of them
-    begin on another chord tone (its third, with `low` above C1)."""
+    begin on another chord tone (its third, with `low` above C1). With an `order`
+    (a salt), the picks are ordered by the line itself rather than by the group, so
+    groups that can play the same line (C7 and C13, Cmaj7 and C6/9 over their common
+    tones) tend to choose it together, as one bassist would."""
     if group == "root":
         return root_lines(beats, count, key)
     if group in ("fifths", "5"):
@@ -155,7 +158,7 @@ def pick(group, beats, count, key, starts=(-12, 0), others=0, low=LOW, high=HIGH
                 pool.append(line)
     first = pool[0]
     rest = pool[1:]
-    rng.shuffle(rest)
+    shuffle(rest, rng, order, beats)
     variants = []
     ends = endings(group)
     for line in pool:
@@ -169,7 +172,7 @@ def pick(group, beats, count, key, starts=(-12, 0), others=0, low=LOW, high=HIGH
                 if p % 12 == pc:
                     variants.append(line[:-1] + [p])
     variants = [v for v in variants if usable(v, group, low, high) and v not in pool]
-    rng.shuffle(variants)
+    shuffle(variants, rng, order, beats)
     rest += [v for i, v in enumerate(variants) if v not in variants[:i]]
     # lines that end on the fifth, the third or the note below the fifth lead a
     # fourth up (the commonest root motion) by a step: they come first
@@ -186,7 +189,7 @@ def pick(group, beats, count, key, starts=(-12, 0), others=0, low=LOW, high=HIGH
                     continue
                 if usable(line, group, low, high) and line not in chosen + extra:
                     extra.append(line)
-    rng.shuffle(extra)
+    shuffle(extra, rng, order, beats)
     extra = extra[:others]
     chosen = chosen[: count - len(extra)] + extra
     i = 0
@@ -198,6 +201,15 @@ def pick(group, beats, count, key, starts=(-12, 0), others=0, low=LOW, high=HIGH
         i += 1
         assert i < 200, (group, beats, count)
     return chosen
+
+
+def shuffle(lines, rng, order, beats):
+    """Orders lines at random: by the group's generator, or with an `order` salt by a
+    hash of the line, which puts a line at the same place for every group."""
+    if order is None:
+        rng.shuffle(lines)
+        return
+    lines.sort(key=lambda l: seed(order, str(beats), " ".join(map(str, l))))
 
 
 def fifth_lines(beats, count, key, starts=(-12, 0)):
