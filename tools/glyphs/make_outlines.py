@@ -288,7 +288,7 @@ def half_diminished(circle, slash_top, slash_bottom, half_width, thickness):
     (tx, ty), (bx, by) = slash_top, slash_bottom
     dx, dy = tx - bx, ty - by
     length = math.hypot(dx, dy)
-    nx, ny = -dy / length * half_width, dx / length * half_width  # normal, pointing up-left
+    nx, ny = dy / length * half_width, -dx / length * half_width  # normal, pointing up-left on screen
     left = ((bx + nx, by + ny), (tx + nx, ty + ny))
     right = ((bx - nx, by - ny), (tx - nx, ty - ny))
 
