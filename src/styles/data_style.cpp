@@ -1,5 +1,7 @@
 #include "styles/data_style.h"
 
+#include "styles/style_table_rows.h"
+
 #include <QHash>
 #include <QMutex>
 
@@ -9,20 +11,35 @@ namespace styles {
 
 namespace {
 
+// A group's qualities, cut at spaces; each shares the constant text.
+QStringList groupQualities(std::u16string_view text) {
+    QStringList qualities;
+    for (const QStringView quality : QStringView(text).tokenize(u' ', Qt::SkipEmptyParts))
+        qualities.append(tables::sharedText({quality.utf16(), size_t(quality.size())}));
+    return qualities;
+}
+
+// The keys and texts share the compiled rows, so building a style's tables copies no text.
 StyleTables buildTables(const QString& className) {
-    StyleTables tables;
-    for (const PatternRow& row : patternRows(className)) {
-        if (row.table == QLatin1String("rhythms")) {
-            tables.rhythms[row.key].append(row.text);
-        } else if (row.table == QLatin1String("lines")) {
-            tables.lines[row.key].append(row.text);
-        } else if (row.table == QLatin1String("grooves")) {
-            tables.grooves[row.key].append(row.text);
-        } else if (row.table == QLatin1String("groups")) {
-            tables.groups[row.key] = row.text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    StyleTables out;
+    const tables::StyleTable* table = tables::findStyleTable(className);
+    if (table == nullptr)
+        return out;
+    for (const tables::Row& row : table->rows) {
+        const std::u16string_view kind = table->text(row.table);
+        const QString key = tables::sharedText(table->text(row.key));
+        const std::u16string_view text = table->text(row.text);
+        if (kind == u"rhythms") {
+            out.rhythms[key].append(tables::sharedText(text));
+        } else if (kind == u"lines") {
+            out.lines[key].append(tables::sharedText(text));
+        } else if (kind == u"grooves") {
+            out.grooves[key].append(tables::sharedText(text));
+        } else if (kind == u"groups") {
+            out.groups[key] = groupQualities(text);
         }
     }
-    return tables;
+    return out;
 }
 
 QString changedVolume(const QString& hex, int change) {

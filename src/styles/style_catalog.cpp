@@ -2,10 +2,7 @@
 
 #include "styles/data_style.h"
 #include "styles/style_catalog_rows.h"
-
-#include <QFile>
-
-#include <array>
+#include "styles/style_table_rows.h"
 
 namespace styles {
 
@@ -116,26 +113,15 @@ const StyleRecord* findStyleRecord(const QString& className) {
 
 QVector<PatternRow> patternRows(const QString& className) {
     QVector<PatternRow> rows;
-    QFile file(QStringLiteral(":/styles/tables/%1.tsv").arg(className));
-    if (!file.open(QIODevice::ReadOnly))
+    const tables::StyleTable* table = tables::findStyleTable(className);
+    if (table == nullptr)
         return rows;
-    // Read whole and cut into views: a style's tables are parsed at every start.
-    const QString text = QString::fromUtf8(file.readAll());
-    for (QStringView line : QStringView(text).tokenize(u'\n', Qt::SkipEmptyParts)) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        if (line.isEmpty() || line.startsWith(u'#'))
-            continue;
-        std::array<QStringView, 4> f;
-        qsizetype count = 0;
-        for (const QStringView field : line.tokenize(u'\t')) {
-            if (count == qsizetype(f.size()))
-                break;
-            f[size_t(count++)] = field;
-        }
-        if (count < qsizetype(f.size()))
-            continue;
-        rows.append({f[0].toString(), f[1].toString(), f[2].toString(), f[3].toString()});
+    rows.reserve(qsizetype(table->rows.size()));
+    for (const tables::Row& row : table->rows) {
+        rows.append({tables::sharedText(table->text(row.table)),
+                     tables::sharedText(table->text(row.key)),
+                     tables::sharedText(table->text(row.provenance)),
+                     tables::sharedText(table->text(row.text))});
     }
     return rows;
 }

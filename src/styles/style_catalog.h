@@ -60,7 +60,7 @@ struct StyleRecord {
 const QVector<StyleRecord>& styleRecords();
 const StyleRecord* findStyleRecord(const QString& className);
 
-// The pattern rows of a style, in file order (parsed on every call).
+// The pattern rows of a style, in file order; the texts share the constant data.
 QVector<PatternRow> patternRows(const QString& className);
 
 // Registers every style of the data under its class name.
