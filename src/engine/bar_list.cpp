@@ -107,6 +107,9 @@ foundation::Result<QList<PerformanceBar>> MidiGenerator::createWholeSongMeasures
     const int p = m_practiceKeys;
     const int c = m_choruses;
     QList<PerformanceBar> list;
+    // Room for the intro, every chorus, the outro and the closing bar: growing the list
+    // would copy every bar into fresh memory, page by page.
+    list.reserve(qsizetype(std::max(c, 1) + 2) * n + 1);
     auto source = [&](int i) { return PerformanceBar{m_songMeasures[i], i, i}; };
 
     if (n > m_introEnd + 1 && !m_songMeasures[m_introEnd + 1].markedChordProgression.isEmpty() &&

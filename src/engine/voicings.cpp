@@ -1,6 +1,6 @@
 #include "engine/voicings.h"
 
-#include <QFile>
+#include "engine/voicing_texts.h"
 
 #include <span>
 
@@ -11,15 +11,17 @@ namespace {
 constexpr const char* kNoteNames[12] = {"CC", "Db", "DD", "Eb", "EE", "FF",
                                         "F#", "GG", "Ab", "AA", "Bb", "BB"};
 
-// Base table rows: "key<TAB>provenance<TAB>voicing", in table order. Read whole
-// and cut into views: the tables are parsed at every start.
+// A QString over part of the compiled table text: no copy, and a change detaches.
+QString shared(QStringView text) {
+    return QString::fromRawData(text.data(), text.size());
+}
+
+// Base table rows: "key<TAB>provenance<TAB>voicing", in table order. The keys and
+// voicings share the compiled text: the tables are read at every start.
 QHash<QString, QStringList> readBaseTable(const QString& name) {
     QHash<QString, QStringList> table;
-    QFile file(QStringLiteral(":/engine/voicings/%1.tsv").arg(name));
-    if (!file.open(QIODevice::ReadOnly))
-        return table;
-    const QString text = QString::fromUtf8(file.readAll());
-    for (QStringView line : QStringView(text).tokenize(u'\n', Qt::SkipEmptyParts)) {
+    const QStringView text(voicing_texts::tableText(name));
+    for (QStringView line : text.tokenize(u'\n', Qt::SkipEmptyParts)) {
         if (line.endsWith(u'\r'))
             line.chop(1);
         if (line.isEmpty() || line.startsWith(u'#'))
@@ -31,7 +33,7 @@ QHash<QString, QStringList> readBaseTable(const QString& name) {
         const qsizetype voicingEnd = line.indexOf(u'\t', provenanceEnd + 1);
         const QStringView voicing = line.sliced(provenanceEnd + 1)
                                         .left(voicingEnd < 0 ? -1 : voicingEnd - provenanceEnd - 1);
-        table[line.left(keyEnd).toString()].append(voicing.toString());
+        table[shared(line.left(keyEnd))].append(shared(voicing));
     }
     return table;
 }
@@ -116,7 +118,7 @@ int Voicings::noteNumber(QStringView name) {
 Voicing Voicings::parse(const QString& text) {
     Voicing v;
     v.text = text;
-    for (const QStringView part : QStringView(text).split(QLatin1Char('-'))) {
+    for (const QStringView part : QStringView(text).tokenize(u'-')) {
         if (v.noteCount >= 5)
             break;
         v.notes[static_cast<size_t>(v.noteCount++)] = noteNumber(part);

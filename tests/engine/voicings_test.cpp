@@ -1,4 +1,5 @@
 #include "engine/voicings.h"
+#include "engine/voicing_texts.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -189,4 +190,19 @@ TEST(Voicings, ParsedTablesEqualTheSpreadTexts) {
             }
         }
     }
+}
+
+// The voicing tables are compiled in from their files: each text is its file whole.
+TEST(Voicings, CompiledTextsAreTheFiles) {
+    for (const char* name : {"piano", "embellishedPiano", "guitar", "embellishedGuitar"}) {
+        QFile file(QStringLiteral(ZORVI_SOURCE_DIR "/src/engine/data/voicings/%1.tsv").arg(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        const QString text = QString::fromUtf8(file.readAll());
+        EXPECT_FALSE(text.isEmpty()) << name;
+        EXPECT_EQ(QStringView(engine::voicing_texts::tableText(QString::fromLatin1(name))), text)
+            << name;
+        EXPECT_FALSE(engine::Voicings::baseTable(name).isEmpty()) << name;
+    }
+    EXPECT_TRUE(engine::voicing_texts::tableText(u"qualities").empty());
+    EXPECT_TRUE(engine::Voicings::baseTable("noSuchTable").isEmpty());
 }
