@@ -6,6 +6,7 @@
 #include "model/text_helpers.h"
 #include "styles/style_catalog.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 
@@ -117,7 +118,9 @@ int runGenerate(Context& context) {
     if (!parseOptions(context.args, o))
         return usageError(self, context);
     model::Song song;
+    std::unique_ptr<QCoreApplication> app;  // `zorvi` starts this command without one
     if (o.chart.isEmpty()) {
+        app = ensureApplication();
         const auto stored = openLibrary().song(o.title);
         if (!stored) {
             return failure(context, QStringLiteral("CLI_SONG_NOT_FOUND"),

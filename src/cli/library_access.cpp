@@ -3,6 +3,8 @@
 #include "foundation/localization.h"
 #include "library/song_book.h"
 
+#include <QCoreApplication>
+
 namespace cli {
 
 library::SongBook& openLibrary() {
@@ -37,6 +39,15 @@ void saveLibrary() {
     library::SongBook& book = openLibrary();
     book.finishSaves();
     book.savePersistenceData();
+}
+
+std::unique_ptr<QCoreApplication> ensureApplication() {
+    if (QCoreApplication::instance())
+        return nullptr;
+    static int argc = 1;
+    static char name[] = "zorvi";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QCoreApplication>(argc, argv);
 }
 
 }  // namespace cli

@@ -3,9 +3,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 #include "cli/cli.h"
+
+class QCoreApplication;
 
 namespace library {
 class SongBook;
@@ -28,5 +31,9 @@ int libraryFailure(Context& context, const char* key, const QString& first,
 
 // Saves the library on the calling thread (the command is about to end).
 void saveLibrary();
+
+// Makes sure a Qt application exists for the event loop and the library (in-process
+// callers and `zorvi generate` have none); returns the one made here, if any.
+std::unique_ptr<QCoreApplication> ensureApplication();
 
 }  // namespace cli

@@ -217,13 +217,4 @@ std::optional<model::Song> librarySong(Context& context, const QString& title) {
     return song;
 }
 
-std::unique_ptr<QCoreApplication> ensureApplication() {
-    if (QCoreApplication::instance())
-        return nullptr;
-    static int argc = 1;
-    static char name[] = "zorvi";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QCoreApplication>(argc, argv);
-}
-
 }  // namespace cli

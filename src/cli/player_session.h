@@ -1,14 +1,13 @@
 #pragma once
 
 #include "cli/cli.h"
+#include "cli/library_access.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 #include <optional>
-
-class QCoreApplication;
 
 namespace audio {
 class AudioKit;
@@ -58,9 +57,5 @@ private:
 
 // The song titled so in the library, or a failure printed to `context`.
 std::optional<model::Song> librarySong(Context& context, const QString& title);
-
-// Makes sure a Qt application exists for the event loop (in-process callers have
-// none); returns the one made here, if any.
-std::unique_ptr<QCoreApplication> ensureApplication();
 
 }  // namespace cli
