@@ -146,6 +146,9 @@ private:
     void convertAudio();
     void updateAacExportProgress(int convertedMs);
     void aacConversionDone(const QString& m4aPath, const foundation::Status& status);
+    // A finished WAV-to-AAC conversion: the ".m4a" is offered for sharing, or the
+    // failure is logged and shown.
+    void offerConvertedAudio(const QString& m4aPath, const foundation::Status& status);
     void showExportScreen(const QString& action, float progress, const QString& time);
     void finishExportScreen();
     void runInBackground(std::function<foundation::Status()> work,

@@ -145,8 +145,12 @@ void Player::aacConversionDone(const QString& m4aPath, const foundation::Status&
     m_exportPoll.cancel();
     finishExportScreen();
     m_midi->setExportAudioFilePath(QString());
+    // On failure the converter has deleted its partial file; the WAV stays as it was.
+    offerConvertedAudio(m4aPath, status);
+}
+
+void Player::offerConvertedAudio(const QString& m4aPath, const foundation::Status& status) {
     if (!status.ok()) {
-        // The converter has deleted its partial file; the WAV stays as it was.
         foundation::writeLogLine(
             foundation::LogStream::System,
             QStringLiteral("%1 %2").arg(status.error().key, status.error().detail));

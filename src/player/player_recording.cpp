@@ -4,7 +4,6 @@
 #include "audio/audio_kit.h"
 #include "audio/recording_mix.h"
 #include "foundation/localization.h"
-#include "foundation/log.h"
 #include "model/text_helpers.h"
 
 #include <QDir>
@@ -68,17 +67,8 @@ void Player::convertRecording() {
 void Player::convertRecordingDone(const QString& m4aPath, const foundation::Status& status) {
     if (m_display)
         m_display->dismissExportScreen();
-    if (!status.ok()) {
-        // The recording's WAV stays; a missing or partial ".m4a" is never offered.
-        foundation::writeLogLine(
-            foundation::LogStream::System,
-            QStringLiteral("%1 %2").arg(status.error().key, status.error().detail));
-        if (m_display)
-            m_display->showFailure(status.error());
-        return;
-    }
-    if (m_display)
-        m_display->shareAudioFileAtPath(m4aPath);
+    // On failure the recording's WAV stays; a missing or partial ".m4a" is never offered.
+    offerConvertedAudio(m4aPath, status);
 }
 
 }  // namespace player
