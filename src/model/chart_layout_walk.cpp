@@ -17,23 +17,10 @@ bool endsChartQuality(QChar c) {
     return c != u'Y' && detail::isBarLineSpaceOrEdgeSymbol(c.unicode());
 }
 
-// The characters that keep a full row open after a chord; "M" as the rules say.
+// The characters that keep a full row open after a chord: the bar lines of the touch
+// geometry, with "M" as the rules say.
 bool holdsRowAfterChord(QChar c, bool marker) {
-    switch (c.unicode()) {
-        case u'|':
-        case u']':
-        case u'}':
-        case u'Z':
-        case u'(':
-        case u',':
-        case u'l':
-        case u's':
-            return true;
-        case u'M':
-            return marker;
-        default:
-            return false;
-    }
+    return c == u'M' ? marker : isBarline(c);
 }
 
 // After a blank or a cell symbol a vertical space holds the row as well: the run
