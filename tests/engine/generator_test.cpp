@@ -1,6 +1,7 @@
 #include "engine/bar_check.h"
 #include "engine/midi_event_reader.h"
 #include "engine/midi_generator.h"
+#include "midi_tracks.h"
 #include "test_style.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 namespace {
 
 using engine::MidiGenerator;
+using enginetest::eventsOf;
+using enginetest::tracksOf;
 
 struct Fixture {
     engine::MemorySettingsStore settings;
@@ -32,25 +35,6 @@ struct Fixture {
         generator.setRandomSeed(7);
     }
 };
-
-// The five track chunks of a file, events only.
-std::vector<QByteArray> tracksOf(const QByteArray& file) {
-    std::vector<QByteArray> out;
-    qsizetype i = 14;
-    while (i + 8 <= file.size()) {
-        const auto* p = reinterpret_cast<const quint8*>(file.constData() + i + 4);
-        const qsizetype length = (p[0] << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
-        out.push_back(file.mid(i + 8, length));
-        i += 8 + length;
-    }
-    return out;
-}
-
-std::vector<engine::MidiEvent> eventsOf(const QByteArray& track) {
-    auto list = engine::readMidiEvents(track);
-    EXPECT_TRUE(list.ok());
-    return list.ok() ? list->events : std::vector<engine::MidiEvent>{};
-}
 
 model::Measure bar(const QString& meter, std::initializer_list<int> widths) {
     model::Measure m;

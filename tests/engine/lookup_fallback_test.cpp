@@ -3,6 +3,7 @@
 #include "engine/midi_event_reader.h"
 #include "engine/midi_generator.h"
 #include "engine/midi_text.h"
+#include "midi_tracks.h"
 #include "test_style.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 namespace {
 
 using enginetest::filler;
+using enginetest::tracksOf;
 
 QString note(int channel, int number, int ticks) {
     const QString delta = QString::fromLatin1(engine::variableLengthQuantity(ticks).toHex(' '));
@@ -89,18 +91,6 @@ private:
     PairedBass m_bass;
     enginetest::TestDrums m_drums;
 };
-
-std::vector<QByteArray> tracksOf(const QByteArray& file) {
-    std::vector<QByteArray> out;
-    qsizetype i = 14;
-    while (i + 8 <= file.size()) {
-        const auto* p = reinterpret_cast<const quint8*>(file.constData() + i + 4);
-        const qsizetype length = (p[0] << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
-        out.push_back(file.mid(i + 8, length));
-        i += 8 + length;
-    }
-    return out;
-}
 
 struct Generation {
     engine::MemorySettingsStore settings;

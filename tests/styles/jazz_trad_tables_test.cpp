@@ -7,6 +7,8 @@
 #include "model/song.h"
 #include "styles/style_catalog.h"
 
+#include "../engine/midi_tracks.h"
+
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -479,24 +481,8 @@ TEST(JazzTradTables, JazzLatinSharesTheLatinSet) {
 
 namespace {
 
-// The five track chunks of a generated file, events only.
-std::vector<QByteArray> tracksOf(const QByteArray& file) {
-    std::vector<QByteArray> out;
-    qsizetype i = 14;
-    while (i + 8 <= file.size()) {
-        const auto* p = reinterpret_cast<const quint8*>(file.constData() + i + 4);
-        const qsizetype length = (p[0] << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
-        out.push_back(file.mid(i + 8, length));
-        i += 8 + length;
-    }
-    return out;
-}
-
-std::vector<engine::MidiEvent> trackEvents(const QByteArray& track) {
-    auto list = engine::readMidiEvents(track);
-    EXPECT_TRUE(list.ok());
-    return list.ok() ? list->events : std::vector<engine::MidiEvent>{};
-}
+using enginetest::eventsOf;
+using enginetest::tracksOf;
 
 // Latin/Swing changes its comping grid with the set: onsets on the straight
 // eighths (240) in the pre bars, on the swing triplets (160) in the plain bars.
@@ -541,7 +527,7 @@ TEST(JazzTradTables, LatinSwingCompingKeepsEachSetsGrid) {
                 ASSERT_GE(tracks.size(), 4u);
                 // The first sounding bass note is the first chord's downbeat.
                 int downbeat = -1;
-                for (const auto& e : trackEvents(tracks[2]))
+                for (const auto& e : eventsOf(tracks[2]))
                     if (e.isNoteOn() && downbeat < 0)
                         downbeat = static_cast<int>(e.tick);
                 ASSERT_GE(downbeat, 0);
@@ -556,7 +542,7 @@ TEST(JazzTradTables, LatinSwingCompingKeepsEachSetsGrid) {
                 // a rolled chord counts by the note that lands on the beat.
                 std::vector<int> onsets;
                 int last = -1000;
-                for (const auto& e : trackEvents(tracks[1])) {
+                for (const auto& e : eventsOf(tracks[1])) {
                     if (!e.isNoteOn() || static_cast<quint8>(e.data[1]) < 2)
                         continue;
                     const int t = static_cast<int>(e.tick) - downbeat;

@@ -6,6 +6,8 @@
 #include "engine/midi_text.h"
 #include "styles/style_catalog.h"
 
+#include "../engine/midi_tracks.h"
+
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -302,15 +304,10 @@ struct Generated {
     }
 
     QByteArray track(int index) const {
-        qsizetype i = 14;
-        for (int n = 0; i + 8 <= file->size(); ++n) {
-            const auto* p = reinterpret_cast<const quint8*>(file->constData() + i + 4);
-            const qsizetype length = (p[0] << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
-            if (n == index)
-                return file->mid(i + 8, length);
-            i += 8 + length;
-        }
-        return {};
+        const std::vector<QByteArray> tracks = enginetest::tracksOf(*file);
+        return index >= 0 && static_cast<size_t>(index) < tracks.size()
+                   ? tracks[static_cast<size_t>(index)]
+                   : QByteArray();
     }
 };
 
