@@ -8,6 +8,7 @@
 #include "styles/style_catalog.h"
 
 #include "../engine/midi_tracks.h"
+#include "pattern_tables.h"
 
 #include <QRegularExpression>
 
@@ -84,15 +85,8 @@ std::vector<Note> sounding(const Parsed& p, int minVelocity = 2) {
     return out;
 }
 
-using Table = std::map<QString, QStringList>;
-
-Table table(const QString& style, const QString& name) {
-    Table out;
-    for (const auto& row : styles::patternRows(style))
-        if (row.table == name)
-            out[row.key].append(row.text);
-    return out;
-}
+using styletest::Table;
+using styletest::tableOf;
 
 QString codeOf(const QString& key) {
     static const QRegularExpression code("^p?(151|152|0|1|2|3|4)");
@@ -167,7 +161,7 @@ TEST(JazzTradTables, SettingsOfTheRecords) {
 
 // Trad jazz: banjo strums on every beat, accents on 2 and 4; tuba on 1 and 3.
 TEST(JazzTradTables, TradJazzStrumsAndTwoBeatBass) {
-    for (const auto& [key, texts] : table("JazzTradJazz", "rhythms")) {
+    for (const auto& [key, texts] : tableOf("JazzTradJazz", "rhythms")) {
         SCOPED_TRACE(key.toStdString());
         const QString code = codeOf(key);
         if (key.endsWith('n') || code == "0")
@@ -195,7 +189,7 @@ TEST(JazzTradTables, TradJazzStrumsAndTwoBeatBass) {
     }
     int distinct = 0;
     std::set<QString> seen;
-    for (const auto& [key, texts] : table("JazzTradJazz", "lines")) {
+    for (const auto& [key, texts] : tableOf("JazzTradJazz", "lines")) {
         SCOPED_TRACE(key.toStdString());
         for (const QString& text : texts) {
             distinct += seen.insert(text).second ? 1 : 0;
@@ -215,7 +209,7 @@ TEST(JazzTradTables, TradJazzStrumsAndTwoBeatBass) {
 
 // Second line: the comping and bass alternate A and B bars; N.C. stays silent.
 TEST(JazzTradTables, SecondLineBarPairs) {
-    const Table rhythms = table("JazzSecondLine", "rhythms");
+    const Table rhythms = tableOf("JazzSecondLine", "rhythms");
     EXPECT_EQ(rhythms.at("2A"), rhythms.at("2B"));
     EXPECT_EQ(rhythms.at("0A"), rhythms.at("0B"));
     EXPECT_NE(rhythms.at("3A"), rhythms.at("3B"));
@@ -232,7 +226,7 @@ TEST(JazzTradTables, SecondLineBarPairs) {
                                                     {"root5", {0x18, 0x24, 0x30, 0x1F, 0x2B}},
                                                     {"rootb5", {0x18, 0x24, 0x30, 0x1E, 0x2A}},
                                                     {"root#5", {0x18, 0x24, 0x30, 0x20, 0x2C}}};
-    const Table lines = table("JazzSecondLine", "lines");
+    const Table lines = tableOf("JazzSecondLine", "lines");
     EXPECT_EQ(lines.at("2root5A"), lines.at("2root5B"));
     for (const auto& [key, texts] : lines) {
         if (key.endsWith('n') || key == "0")
@@ -254,7 +248,7 @@ TEST(JazzTradTables, SecondLineBarPairs) {
 // Gypsy jazz: la pompe (long strum on 1 and 3, short loud chop on 2 and 4) and
 // a detached bass on the beats.
 TEST(JazzTradTables, GypsyJazzPompeAndDetachedBass) {
-    const Table rhythms = table("JazzGypsyJazz", "rhythms");
+    const Table rhythms = tableOf("JazzGypsyJazz", "rhythms");
     EXPECT_EQ(rhythms.at("151"), rhythms.at("2"));
     const Parsed four = parse(rhythms.at("4").front());
     std::vector<std::pair<int, int>> tops;  // (top-note tick, velocity)
@@ -269,7 +263,7 @@ TEST(JazzTradTables, GypsyJazzPompeAndDetachedBass) {
         }
     }
     int lines = 0;
-    for (const auto& [key, texts] : table("JazzGypsyJazz", "lines")) {
+    for (const auto& [key, texts] : tableOf("JazzGypsyJazz", "lines")) {
         SCOPED_TRACE(key.toStdString());
         lines += texts.size();
         if (key.endsWith('n') || key == "0")
@@ -306,7 +300,7 @@ TEST(JazzTradTables, GroovesKeepTheirTimeKeepingFigure) {
         {"JazzDooDooCats", 0x2C, false, true},       {"JazzLatin", 0x23, false, false},
         {"JazzLatinSwing", 0x23, true, true}};
     for (const auto& c : cases) {
-        for (const auto& [key, texts] : table(c.style, "grooves")) {
+        for (const auto& [key, texts] : tableOf(c.style, "grooves")) {
             if (c.plainOnly && key.startsWith('p'))
                 continue;
             SCOPED_TRACE(std::string(c.style) + " " + key.toStdString());
@@ -334,7 +328,7 @@ TEST(JazzTradTables, GroovesKeepTheirTimeKeepingFigure) {
 // the first entry of a pre key holds one chord to the end.
 TEST(JazzTradTables, NewOrleansCompingGridAndVoicings) {
     const std::set<int> starts = {0, 160, 480, 640, 960, 1120, 1440, 1600};
-    for (const auto& [key, texts] : table("JazzNewOrleansSwing", "rhythms")) {
+    for (const auto& [key, texts] : tableOf("JazzNewOrleansSwing", "rhythms")) {
         SCOPED_TRACE(key.toStdString());
         if (key.endsWith('n') || codeOf(key) == "0")
             continue;
@@ -365,7 +359,7 @@ TEST(JazzTradTables, NewOrleansCompingGridAndVoicings) {
 // New Orleans bass: the pre set plays beat 1, the swung upbeat of 2 and beat 4;
 // the plain set walks one note per beat with swung skips.
 TEST(JazzTradTables, NewOrleansBassFeels) {
-    for (const auto& [key, texts] : table("JazzNewOrleansSwing", "lines")) {
+    for (const auto& [key, texts] : tableOf("JazzNewOrleansSwing", "lines")) {
         SCOPED_TRACE(key.toStdString());
         const QString code = codeOf(key);
         const bool noChord = key.endsWith('n') && !key.endsWith("min");
@@ -391,7 +385,7 @@ TEST(JazzTradTables, NewOrleansBassFeels) {
 // hands the next entry a centred pitch bend.
 TEST(JazzTradTables, DooDooCatsStrumsAndScoop) {
     int scoops = 0;
-    for (const auto& [key, texts] : table("JazzDooDooCats", "rhythms")) {
+    for (const auto& [key, texts] : tableOf("JazzDooDooCats", "rhythms")) {
         SCOPED_TRACE(key.toStdString());
         if (key.endsWith('n'))
             continue;
@@ -430,7 +424,7 @@ TEST(JazzTradTables, DooDooCatsStrumsAndScoop) {
 // Doo doo cats bass: the #11 and #5 groups walk their parent's lines with one
 // tone raised, and the pre set keeps to root, fifth and octave.
 TEST(JazzTradTables, DooDooCatsDerivedAndPreLines) {
-    const Table lines = table("JazzDooDooCats", "lines");
+    const Table lines = tableOf("JazzDooDooCats", "lines");
     auto raisedText = [](QString text, const QString& from, const QString& to) {
         return text.replace(from, to);
     };
@@ -459,14 +453,14 @@ TEST(JazzTradTables, DooDooCatsDerivedAndPreLines) {
 
 // Jazz Latin plays the Latin/Swing pre set under plain keys.
 TEST(JazzTradTables, JazzLatinSharesTheLatinSet) {
-    const Table latin = table("JazzLatin", "rhythms");
-    const Table both = table("JazzLatinSwing", "rhythms");
+    const Table latin = tableOf("JazzLatin", "rhythms");
+    const Table both = tableOf("JazzLatinSwing", "rhythms");
     for (const char* code : {"1", "151", "152", "2", "3", "4", "2n", "0", "0n"}) {
         const QString pre = QString(code).startsWith('0') ? QString(code) : "p" + QString(code);
         EXPECT_EQ(latin.at(code), both.at(pre)) << code;
     }
-    const Table grooves = table("JazzLatin", "grooves");
-    const Table swingGrooves = table("JazzLatinSwing", "grooves");
+    const Table grooves = tableOf("JazzLatin", "grooves");
+    const Table swingGrooves = tableOf("JazzLatinSwing", "grooves");
     EXPECT_EQ(grooves.at("44middleB"), swingGrooves.at("p44middleB"));
     for (const auto& [key, texts] : grooves)
         for (const QString& text : texts)

@@ -7,6 +7,7 @@
 #include "styles/style_catalog.h"
 
 #include "../engine/midi_tracks.h"
+#include "pattern_tables.h"
 
 #include <QRegularExpression>
 
@@ -17,16 +18,8 @@
 
 namespace {
 
-using Table = std::map<QString, QStringList>;
-
-// rhythms, lines or grooves of a style, key -> alternatives in file order.
-Table tableOf(const QString& style, const QString& table) {
-    Table out;
-    for (const auto& row : styles::patternRows(style))
-        if (row.table == table)
-            out[row.key].append(row.text);
-    return out;
-}
+using styletest::Table;
+using styletest::tableOf;
 
 bool writtenForItsStyle(const QString& style) {
     for (const auto& row : styles::patternRows(style))

@@ -5,6 +5,8 @@
 #include "engine/midi_text.h"
 #include "styles/style_catalog.h"
 
+#include "pattern_tables.h"
+
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -14,15 +16,8 @@
 
 namespace {
 
-using Table = std::map<QString, QStringList>;
-
-Table table(const QString& style, const QString& name) {
-    Table out;
-    for (const auto& row : styles::patternRows(style))
-        if (row.table == name)
-            out[row.key].append(row.text);
-    return out;
-}
+using styletest::Table;
+using styletest::tableOf;
 
 // The plain walking keys of codes 2 to 4 ("2dom7", "4root"), N.C. left out.
 bool plainWalkingKey(const QString& key) {
@@ -76,7 +71,7 @@ std::vector<std::pair<int, int>> chords(const QString& text) {
 // others on the third, fifth, seventh below, a step or (once) C3; slash-chord
 // lines of three and four beats keep to C1 and C2.
 TEST(StyleCounts, GuitarTrioLineStarts) {
-    const Table lines = table("JazzGuitarTrio", "lines");
+    const Table lines = tableOf("JazzGuitarTrio", "lines");
     const auto starts = firstNotes(lines);
     int total = 0;
     for (const auto& [note, count] : starts)
@@ -104,9 +99,9 @@ TEST(StyleCounts, GuitarTrioLineStarts) {
 // Doo doo cats: the plain keys hold the guitar trio's lines, key for key and entry
 // for entry.
 TEST(StyleCounts, DooDooCatsWalksTheGuitarTrioLines) {
-    const Table trio = table("JazzGuitarTrio", "lines");
+    const Table trio = tableOf("JazzGuitarTrio", "lines");
     Table plain;
-    for (const auto& [key, texts] : table("JazzDooDooCats", "lines"))
+    for (const auto& [key, texts] : tableOf("JazzDooDooCats", "lines"))
         if (!key.startsWith('p'))
             plain[key] = texts;
     EXPECT_EQ(plain, trio);
@@ -116,7 +111,7 @@ TEST(StyleCounts, DooDooCatsWalksTheGuitarTrioLines) {
 // other than the root, C1 or C2; the 1018 lines hold 363 distinct texts, so the
 // qualities share the lines their tones allow.
 TEST(StyleCounts, NewOrleansLineStarts) {
-    const Table lines = table("JazzNewOrleansSwing", "lines");
+    const Table lines = tableOf("JazzNewOrleansSwing", "lines");
     const auto starts = firstNotes(lines);
     int onRoot = 0, other = 0;
     for (const auto& [note, count] : starts)
@@ -152,7 +147,7 @@ TEST(StyleCounts, NewOrleansCompingFigures) {
         {"3", 1440, {{1, 4}, {2, 20}, {3, 5}}, -1, 27},
         {"4", 1920, {{1, 5}, {2, 30}, {3, 7}}, -1, 41},
     };
-    const Table rhythms = table("JazzNewOrleansSwing", "rhythms");
+    const Table rhythms = tableOf("JazzNewOrleansSwing", "rhythms");
     int plainChords = 0, plainStabs = 0, plainEntries = 0, plainHeld = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -189,7 +184,7 @@ TEST(StyleCounts, NewOrleansCompingFigures) {
 // lines start on C2, 20 four-beat lines on the third, one slash-chord line on C3.
 TEST(StyleCounts, LatinSwingLineStarts) {
     std::map<QString, int> short_, four;
-    for (const auto& [key, texts] : table("JazzLatinSwing", "lines")) {
+    for (const auto& [key, texts] : tableOf("JazzLatinSwing", "lines")) {
         if (!plainWalkingKey(key) || key.startsWith("15"))
             continue;
         for (const QString& text : texts)
