@@ -2,6 +2,8 @@
 #include "engine/midi_generator.h"
 #include "engine/midi_text.h"
 
+#include <array>
+
 namespace engine {
 
 Tracks MidiGenerator::initializeMidiTracks(ZorviProStyle& style) const {
@@ -52,8 +54,14 @@ QByteArray MidiGenerator::finalizeMidiTracks(Tracks tracks, int tempo, int start
 
     QByteArray file = dataBytesFromString(u"4D 54 68 64 00 00 00 06 00 01 00 05 01 E0");
     const QByteArray chunk = dataBytesFromString(u"4D 54 72 6B");
-    for (const QByteArray* track :
-         {&conductor, &tracks.piano, &tracks.bass, &tracks.drums, &tracks.click}) {
+    const std::array<const QByteArray*, 5> parts = {&conductor, &tracks.piano, &tracks.bass,
+                                                    &tracks.drums, &tracks.click};
+    // Made at its full size: growing would copy the tracks again into fresh pages.
+    qsizetype size = file.size();
+    for (const QByteArray* track : parts)
+        size += chunk.size() + 4 + track->size();
+    file.reserve(size);
+    for (const QByteArray* track : parts) {
         file += chunk;
         file += fourBytesTrackLength(track->size());
         file += *track;

@@ -8,14 +8,15 @@ namespace styles {
 
 namespace {
 
-QString text(const char* utf8) {
-    return QString::fromUtf8(utf8);
+// The catalogue's constant text, shared: no copy, and a change detaches.
+QString text(const char16_t* utf16) {
+    return tables::sharedText(utf16);
 }
 
-std::optional<QString> optionalText(const char* utf8) {
-    if (utf8 == nullptr)
+std::optional<QString> optionalText(const char16_t* utf16) {
+    if (utf16 == nullptr)
         return std::nullopt;
-    return text(utf8);
+    return text(utf16);
 }
 
 std::optional<int> optionalInt(const catalog::OptionalInt& value) {
@@ -56,7 +57,8 @@ std::optional<PartRecord> readPart(const catalog::PartRow& row, const QList<int>
     part.hasPreStyle = row.hasPreStyle;
     part.isTwoBarGroove = row.isTwoBarGroove;
     part.expectedKeyCount = row.expectedKeyCount;
-    for (const char* key : row.expectedKeys)
+    part.expectedKeys.reserve(qsizetype(row.expectedKeys.size()));
+    for (const char16_t* key : row.expectedKeys)
         part.expectedKeys.append(text(key));
     part.pickupTicks = row.pickupTicks;
     part.tableDescription = text(row.tableDescription);

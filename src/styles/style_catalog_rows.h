@@ -3,8 +3,9 @@
 #include <span>
 
 // The style catalogue as constant rows, written at build time from data/styles.json by
-// tools/catalog/style_catalog_rows.py, so a start reads no JSON. Only the catalogue
-// reader (style_catalog.cpp) turns them into records.
+// tools/catalog/style_catalog_rows.py, so a start reads no JSON. The texts are UTF-16,
+// so the records share them without a copy. Only the catalogue reader
+// (style_catalog.cpp) turns them into records.
 namespace styles::catalog {
 
 struct OptionalInt {
@@ -17,28 +18,28 @@ enum class InstrumentsForm : unsigned char { kNone, kList, kThenBase, kBaseThen 
 
 struct PartRow {
     bool present = false;  // false: the style has no such part
-    const char* className = "";
+    const char16_t* className = u"";
     OptionalInt defaultInstrument;
     InstrumentsForm instrumentsForm = InstrumentsForm::kNone;
     std::span<const int> instruments;
-    const char* pickupBeat = nullptr;  // nullptr: absent
-    const char* volume = nullptr;
+    const char16_t* pickupBeat = nullptr;  // nullptr: absent
+    const char16_t* volume = nullptr;
     int volumeChange = 0;
-    const char* stop = nullptr;
+    const char16_t* stop = nullptr;
     OptionalInt nextAvailableInstrument;
     bool embellishHarmoniesDefault = false;
     bool hasPreStyle = false;
     bool isTwoBarGroove = false;
     int expectedKeyCount = 0;
-    std::span<const char* const> expectedKeys;
+    std::span<const char16_t* const> expectedKeys;
     int pickupTicks = -1;
-    const char* tableDescription = "";
+    const char16_t* tableDescription = u"";
 };
 
 struct RecordRow {
-    const char* className;
-    const char* pack;
-    const char* name;
+    const char16_t* className;
+    const char16_t* pack;
+    const char16_t* name;
     int defaultTempo;
     bool isSwing;
     bool layerOnly;

@@ -37,16 +37,20 @@ def to_obj(value):
 
 
 def literal(text):
-    """A C++ string literal holding the UTF-8 bytes of text."""
-    out = ['"']
-    for byte in text.encode("utf-8"):
-        char = chr(byte)
+    """A C++ UTF-16 string literal holding text: the program shares it without a copy."""
+    out = ['u"']
+    for char in text:
+        code = ord(char)
         if char in '"\\':
             out.append("\\" + char)
-        elif 0x20 <= byte < 0x7F and char != "?":
+        elif 0x20 <= code < 0x7F and char != "?":
             out.append(char)
+        elif code < 0x80:
+            out.append("\\%03o" % code)  # a universal name may not spell a basic character
+        elif code < 0x10000:
+            out.append("\\u%04X" % code)
         else:
-            out.append("\\%03o" % byte)
+            out.append("\\U%08X" % code)
     out.append('"')
     return "".join(out)
 
@@ -102,7 +106,7 @@ class Writer:
             "true" if part.get("hasPreStyle") is True else "false",
             "true" if part.get("isTwoBarGroove") is True else "false",
             str(to_int(part.get("tableKeyCount"))),
-            self.array("const char* const", keys),
+            self.array("const char16_t* const", keys),
             str(to_int(part.get("pickupTicks"), -1)),
             literal(to_str(part.get("tableDescription"))),
         ]
