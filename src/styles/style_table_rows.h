@@ -17,7 +17,8 @@ namespace styles::tables {
 // faulted in.
 struct Text {
     std::uint32_t offset = 0;
-    std::uint32_t size = 0;
+    std::uint16_t size = 0;
+    std::uint16_t chunk = 0;  // which of the style's text arrays
 };
 
 struct Row {
@@ -29,10 +30,10 @@ struct Row {
 
 struct StyleTable {
     std::u16string_view className;
-    const char16_t* texts = nullptr;
-    std::span<const Row> rows;  // in file order
+    const char16_t* const* chunks = nullptr;  // the style's text arrays
+    std::span<const Row> rows;                // in file order
 
-    std::u16string_view text(Text t) const { return {texts + t.offset, t.size}; }
+    std::u16string_view text(Text t) const { return {chunks[t.chunk] + t.offset, t.size}; }
 };
 
 // Every style's table, in class-name order.

@@ -6,10 +6,11 @@ in more fresh memory than generating the song took; these rows are constant UTF-
 the program wraps as QStrings without a copy. The files are read the way the program's
 table reader read them: lines cut at "\\n" with one trailing "\\r" dropped, empty lines
 and lines starting with "#" skipped, fields cut at tabs, the first four fields kept and
-lines with fewer left out. A style's texts are one array, in file order, so its pages
-lie together; a text that repeats within a file is stored once. Rows hold offsets into
-that array, not pointers: pointers in a position-independent program are relocated at
-every start, which writes (and faults in) every page of every style's rows.
+lines with fewer left out. A style's texts are consecutive arrays, in file order, so
+their pages lie together; a text that repeats within a file is stored once. Rows hold
+offsets into those arrays, not pointers: pointers in a position-independent program
+are relocated at every start, which writes (and faults in) every page of every style's
+rows.
 
 usage: style_table_rows.py out.cpp TABLE.tsv...
 """
@@ -61,32 +62,49 @@ def utf16_length(text):
     return len(text.encode("utf-16-le")) // 2
 
 
+# Compilers need only support literals of 65536 characters; a style's texts are cut
+# into arrays of at most this many.
+CHUNK = 32768
+
+
 class Pool:
-    """One style's texts as a single array; each distinct text is stored once."""
+    """One style's texts as consecutive arrays; each distinct text is stored once."""
 
     def __init__(self, name):
         self.name = name
         self.offsets = {}
-        self.pieces = []
-        self.size = 0
+        self.chunks = [[]]
+        self.size = 0  # of the last array
 
     def view(self, text):
+        length = utf16_length(text)
+        if length > 0xFFFF:
+            sys.exit("a table text of %d characters is longer than a row can hold" % length)
         if text not in self.offsets:
-            self.offsets[text] = self.size
-            self.pieces.append(literal(text))
-            self.size += utf16_length(text)
-        return "{%d, %d}" % (self.offsets[text], utf16_length(text))
+            if self.size + length > CHUNK and self.chunks[-1]:
+                self.chunks.append([])
+                self.size = 0
+            self.offsets[text] = (self.size, len(self.chunks) - 1)
+            self.chunks[-1].append(literal(text))
+            self.size += length
+        offset, chunk = self.offsets[text]
+        return "{%d, %d, %d}" % (offset, length, chunk)
 
-    def declaration(self):
-        # The closing "" keeps the array well formed for a file whose texts are all empty.
-        body = "\n".join("    " + piece for piece in self.pieces + ['u""'])
-        return "constexpr char16_t %s[] =\n%s;" % (self.name, body)
+    def declarations(self):
+        lines = []
+        for index, pieces in enumerate(self.chunks):
+            # The closing "" keeps an array well formed when its texts are all empty.
+            body = "\n".join("    " + piece for piece in pieces + ['u""'])
+            lines.append("constexpr char16_t %s_%d[] =\n%s;" % (self.name, index, body))
+        names = ", ".join("%s_%d" % (self.name, i) for i in range(len(self.chunks)))
+        lines.append("constexpr const char16_t* %s[] = {%s};" % (self.name, names))
+        return lines
 
 
 def style_block(index, class_name, rows):
     pool = Pool("kText%d" % index)
     row_lines = ["    {%s}," % ", ".join(pool.view(field) for field in row) for row in rows]
-    lines = ["// %s" % class_name, pool.declaration()]
+    lines = ["// %s" % class_name, *pool.declarations()]
     if rows:
         lines += ["constexpr Row kRows%d[] = {" % index, *row_lines, "};"]
         span = "kRows%d" % index
