@@ -18,11 +18,15 @@
 #include "app/shell_player.h"
 #include "app/song_rows.h"
 #include "audio/audio_kit.h"
+#include "chart/chord_code_store.h"
 #include "chart/song_view.h"
+#include "foundation/dispatch.h"
 #include "foundation/localization.h"
 #include "library/song_book.h"
+#include "library/stored_diagram_choice.h"
 #include "model/text_helpers.h"
 #include "player/player.h"
+#include "styles/code_pass.h"
 #include "ui/kit/style_kit.h"
 
 namespace app {
@@ -73,6 +77,10 @@ LibraryShell::LibraryShell(library::SongBook& book, foundation::Defaults& defaul
     m_view = new chart::SongView(defaults, center);
     m_view->setHost(this);
     m_view->setIsVisible(true);
+    // The diagram modes' codes, made in the background with the user's chosen diagrams.
+    m_codes = std::make_shared<chart::ChordCodeStore>(
+        styles::chartCodeGenerator(library::storedDiagramChoice(m_book)));
+    m_view->setChordCodeStore(m_codes);
     m_scroll = new QScrollArea(this);
     m_scroll->setWidget(m_view);
     m_scroll->setWidgetResizable(false);
@@ -132,7 +140,12 @@ LibraryShell::LibraryShell(library::SongBook& book, foundation::Defaults& defaul
     reload();
 }
 
-LibraryShell::~LibraryShell() = default;
+LibraryShell::~LibraryShell() {
+    // A generation still running reads the book, which may go right after the window.
+    if (m_codes->isGenerating()) {
+        foundation::waitForBackgroundWork();
+    }
+}
 
 void LibraryShell::reload() {
     m_list->clear();

@@ -19,8 +19,9 @@ namespace audio {
 class AudioKit;
 }
 namespace chart {
+class ChordCodeStore;
 class SongView;
-}
+}  // namespace chart
 namespace foundation {
 class Defaults;
 }
@@ -84,6 +85,7 @@ private:
     QTreeWidget* m_list = nullptr;
     QScrollArea* m_scroll = nullptr;
     chart::SongView* m_view = nullptr;
+    std::shared_ptr<chart::ChordCodeStore> m_codes;
     QPushButton* m_play = nullptr;
     QPushButton* m_stop = nullptr;
     QLabel* m_status = nullptr;

@@ -14,11 +14,6 @@ const std::shared_ptr<const QStringList>& emptyCodes() {
 
 }  // namespace
 
-ChordCodeKey ChordCodeKey::of(const model::Song& song, int font, bool twoHands, int transposition) {
-    return {song.title, song.chordProgression, song.keySignature, transposition,
-            font,       font == 3 && twoHands};
-}
-
 ChordCodeStore::ChordCodeStore(ChordCodeGenerator generator) : m_state(std::make_shared<State>()) {
     m_state->generator = std::move(generator);
     m_state->codes = emptyCodes();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/song.h"
+#include "model/chord_code_key.h"
 
 #include <QMutex>
 #include <QString>
@@ -11,18 +11,9 @@
 
 namespace chart {
 
-// What a list of chord-diagram codes was made for: a chart drawn in one diagram mode.
-struct ChordCodeKey {
-    QString title;
-    QString chart;
-    QString keySignature;
-    int transposition = 0;  // semitones up, 0 to 11, as the chords are shown
-    int font = 0;           // 2 guitar, 3 piano, 7 ukulele
-    bool twoHands = false;
-
-    bool operator==(const ChordCodeKey&) const = default;
-    static ChordCodeKey of(const model::Song& song, int font, bool twoHands, int transposition);
-};
+// Codes are kept per chart and diagram mode (the key lives with the song model, so the
+// generator's code pass can take it too).
+using ChordCodeKey = model::ChordCodeKey;
 
 // Builds the codes of a chart in chart order (one entry per drawn chord). Runs on a
 // background thread; it must not touch the caller's objects.

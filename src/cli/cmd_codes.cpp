@@ -1,9 +1,9 @@
-#include "cli/chart_chord_codes.h"
 #include "cli/cli.h"
 #include "cli/library_access.h"
 #include "foundation/defaults.h"
 #include "library/song_book.h"
 #include "library/stored_diagram_choice.h"
+#include "styles/code_pass.h"
 #include "styles/style_catalog.h"
 
 #include <QJsonArray>
@@ -45,8 +45,9 @@ int runCodes(Context& context) {
     }
     const bool twoHands = foundation::Defaults::standardDefaults().boolForKey(
         QStringLiteral("PLAYER_PIANO_CHORDS_TWO_HANDS"));
-    CodePass pass(*song, styleDisplayName(style.value_or(QString::fromLatin1(kCodePassStyle))),
-                  twoHands, 0);
+    styles::CodePass pass(
+        *song, styleDisplayName(style.value_or(QString::fromLatin1(styles::kCodePassStyle))),
+        twoHands, 0);
     engine::MidiGenerator& generator = pass.generator();
     generator.setStoredDiagramChoice(library::storedDiagramChoice(book));
 

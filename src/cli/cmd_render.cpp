@@ -1,8 +1,8 @@
 // `zorvi render`: draws a chart as the song screen would, into PNG, SVG or PDF.
-#include "cli/chart_chord_codes.h"
 #include "cli/cli.h"
 #include "cli/library_access.h"
 
+#include "chart/chord_code_store.h"
 #include "chart/song_canvas.h"
 #include "foundation/defaults.h"
 #include "gfx/file_export.h"
@@ -10,6 +10,7 @@
 #include "library/stored_diagram_choice.h"
 #include "model/chart_parser.h"
 #include "model/song.h"
+#include "styles/code_pass.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -157,9 +158,7 @@ int runRender(Context& context) {
     canvas.setSong(song);
     canvas.setSettings(settings);
     canvas.setChordCodeStore(
-        std::make_shared<chart::ChordCodeStore>([storedChoice](const chart::ChordCodeKey& key) {
-            return chartChordCodes(key, storedChoice);
-        }));
+        std::make_shared<chart::ChordCodeStore>(styles::chartCodeGenerator(storedChoice)));
     canvas.setChosenKey(chosenKey);
     // A printed page is black on white, night or not.
     canvas.setWhiteFont(options.night && suffix != QLatin1String("pdf"));

@@ -392,6 +392,20 @@ TEST(ChordCodeStore, OneGenerationInFlightAndNoneRepeated) {
     EXPECT_EQ(runs.load(), 2);
 }
 
+// The player marks the playing bar (and a loop selection its bars) in the shown chart:
+// the diagrams stay, and no generation starts at every bar.
+TEST(ChordCodeStore, AMarkedBarKeepsTheChartsCodes) {
+    DiagramFixture fixture(QStringLiteral("[C |F |G |"), 2, {"3=x1xxxx", "5=x1xxxx", "7=x1xxxx"});
+    for (const char* marked : {"[MC |F |G |", "[C |MF |G |", "[C |F |MG |"}) {
+        SCOPED_TRACE(marked);
+        fixture.canvas.setSong(song(QString::fromLatin1(marked)));
+        gfx::RecordingCanvas rec;
+        fixture.canvas.draw(rec, {0, 0, 320, 400});
+        EXPECT_FALSE(fixture.store->isGenerating());
+        EXPECT_EQ(positionNumbers(rec), (QStringList{"3", "5", "7"}));
+    }
+}
+
 TEST(ChordCodeStore, AnEmptyListStartsTheGenerationAndTheNextPassDrawsIt) {
     auto store = std::make_shared<ChordCodeStore>(
         [](const ChordCodeKey&) { return QStringList{"3=x1xxxx"}; });

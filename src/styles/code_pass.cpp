@@ -1,11 +1,11 @@
-#include "cli/chart_chord_codes.h"
+#include "styles/code_pass.h"
 
 #include "styles/style_catalog.h"
 
-namespace cli {
+namespace styles {
 
 CodePass::CodePass(const model::Song& song, const QString& style, bool pianoTwoHands, int keyDiff)
-    : m_generator(styles::builtinStyles(), m_settings) {
+    : m_generator(builtinStyles(), m_settings) {
     m_settings.setValue(QStringLiteral("PLAYER_PIANO_CHORDS_TWO_HANDS"), pianoTwoHands);
     m_generator.setSong(song);
     m_generator.setStyle(style);
@@ -14,7 +14,7 @@ CodePass::CodePass(const model::Song& song, const QString& style, bool pianoTwoH
     m_generator.setKeySignatureDiff(keyDiff);
 }
 
-QStringList chartChordCodes(const chart::ChordCodeKey& key,
+QStringList chartChordCodes(const model::ChordCodeKey& key,
                             const engine::StoredDiagramChoice& storedChoice) {
     model::Song song;
     song.title = key.title;
@@ -25,4 +25,11 @@ QStringList chartChordCodes(const chart::ChordCodeKey& key,
     return pass.generator().generateChordCodesForFont(key.font);
 }
 
-}  // namespace cli
+std::function<QStringList(const model::ChordCodeKey&)> chartCodeGenerator(
+    engine::StoredDiagramChoice storedChoice) {
+    return [storedChoice = std::move(storedChoice)](const model::ChordCodeKey& key) {
+        return chartChordCodes(key, storedChoice);
+    };
+}
+
+}  // namespace styles
