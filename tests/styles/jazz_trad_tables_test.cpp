@@ -7,7 +7,7 @@
 #include "model/song.h"
 #include "styles/style_catalog.h"
 
-#include "../engine/midi_tracks.h"
+#include "midi_tracks.h"
 #include "pattern_tables.h"
 
 #include <QRegularExpression>

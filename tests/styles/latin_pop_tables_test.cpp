@@ -6,7 +6,7 @@
 #include "engine/midi_text.h"
 #include "styles/style_catalog.h"
 
-#include "../engine/midi_tracks.h"
+#include "midi_tracks.h"
 #include "pattern_tables.h"
 
 #include <QRegularExpression>
