@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/audio_kit.h"
 #include "audio/audio_system.h"
 
 #include <QString>
@@ -13,6 +14,14 @@ namespace audio_test {
 // The small GM bank the tests play through.
 inline QString testBank() {
     return QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2");
+}
+
+// A kit that opens no sound device and plays through the test bank.
+inline audio::AudioKitOptions headlessKit() {
+    audio::AudioKitOptions options;
+    options.useDevice = false;
+    options.setting = [](const QString&) { return testBank(); };
+    return options;
 }
 
 inline std::unique_ptr<audio::AudioSystem> manualSystem(double rate = 44100) {

@@ -59,12 +59,7 @@ struct FakeGenerator : audio::PlaybackGenerator {
 
 struct PlayerFixture : ::testing::Test {
     QTemporaryDir dir;
-    audio::AudioKit kit{[] {
-        audio::AudioKitOptions o;
-        o.useDevice = false;
-        o.setting = [](const QString&) { return testBank(); };
-        return o;
-    }()};
+    audio::AudioKit kit{headlessKit()};
     foundation::NotificationCenter center;
     foundation::ManualClock clock;
     FakeGenerator generator;

@@ -16,13 +16,6 @@ using audio::MidiSound;
 
 namespace {
 
-audio::AudioKitOptions headless() {
-    audio::AudioKitOptions options;
-    options.useDevice = false;
-    options.setting = [](const QString&) { return testBank(); };
-    return options;
-}
-
 QByteArray fourParts() {
     return SmfBuilder()
         .track(beatNotes(0, 64, 4))
@@ -67,7 +60,7 @@ TEST(MidiSoundTest, MissingMixerValuesAreTheDefaultsNotSilence) {
 }
 
 TEST(MidiSoundTest, DeviceStartIsPausedAtZeroWithThePartVolumes) {
-    audio::AudioKit kit(headless());
+    audio::AudioKit kit(headlessKit());
     MidiSound sound(kit);
     audio::MixerSettings mixer;
     mixer.drums = 0.5f;
@@ -94,7 +87,7 @@ TEST(MidiSoundTest, DeviceStartIsPausedAtZeroWithThePartVolumes) {
 }
 
 TEST(MidiSoundTest, ExportRendersTheFileAndStopCompletesIt) {
-    audio::AudioKit kit(headless());
+    audio::AudioKit kit(headlessKit());
     MidiSound sound(kit);
     QTemporaryDir dir;
     const QString path = dir.filePath("song.wav");
@@ -109,7 +102,7 @@ TEST(MidiSoundTest, ExportRendersTheFileAndStopCompletesIt) {
 }
 
 TEST(MidiSoundTest, WithoutASoundDeviceOnlyTheDevicePlaybackFails) {
-    audio::AudioKitOptions options = headless();
+    audio::AudioKitOptions options = headlessKit();
     options.useDevice = true;
     audio::AudioKit kit(options);
     if (kit.outputStatus().ok())

@@ -10,6 +10,8 @@
 #include "player/player.h"
 #include "styles/style_catalog.h"
 
+#include "audio_test_support.h"
+
 #include <QHash>
 #include <QTemporaryDir>
 
@@ -46,20 +48,11 @@ struct Display : player::PlayerDisplay {
     void showFailure(const foundation::Error& e) override { failures.push_back(e); }
 };
 
-inline QString testBank() {
-    return QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2");
-}
-
 // A controller over a real generator and the built-in styles, a manual audio system
 // that nothing pulls but playFor(), and a fake clock.
 struct PlayerFixture : ::testing::Test {
     QTemporaryDir dir;
-    audio::AudioKit kit{[] {
-        audio::AudioKitOptions o;
-        o.useDevice = false;
-        o.setting = [](const QString&) { return testBank(); };
-        return o;
-    }()};
+    audio::AudioKit kit{audio_test::headlessKit()};
     foundation::NotificationCenter center;
     foundation::ManualClock clock;
     engine::MemorySettingsStore store;
