@@ -20,19 +20,6 @@ const glyphs::notation::NotationOutline& outline(Family family, const char* name
     return o != nullptr ? *o : empty;
 }
 
-gfx::Point centroid(const std::vector<gfx::Point>& polygon) {
-    double a = 0, cx = 0, cy = 0;
-    for (size_t i = 0; i < polygon.size(); ++i) {
-        const gfx::Point& p = polygon[i];
-        const gfx::Point& q = polygon[(i + 1) % polygon.size()];
-        const double cross = p.x * q.y - q.x * p.y;
-        a += cross;
-        cx += (p.x + q.x) * cross;
-        cy += (p.y + q.y) * cross;
-    }
-    return {cx / (3 * a), cy / (3 * a)};
-}
-
 struct RehearsalCase {
     const char* name;
     bool hand;

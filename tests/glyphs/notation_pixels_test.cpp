@@ -31,19 +31,6 @@ bool paper(const QImage& image, double x, double y) {
     return qGray(image.pixel(static_cast<int>(x), static_cast<int>(y))) > 192;
 }
 
-gfx::Point centroid(const std::vector<gfx::Point>& polygon) {
-    double a = 0, cx = 0, cy = 0;
-    for (size_t i = 0; i < polygon.size(); ++i) {
-        const gfx::Point& p = polygon[i];
-        const gfx::Point& q = polygon[(i + 1) % polygon.size()];
-        const double cross = p.x * q.y - q.x * p.y;
-        a += cross;
-        cx += (p.x + q.x) * cross;
-        cy += (p.y + q.y) * cross;
-    }
-    return {cx / (3 * a), cy / (3 * a)};
-}
-
 TEST(NotationPixels, OpenAreasOfSegnoAndCodaShowThePaper) {
     using Fn = void (*)(gfx::Canvas&, const gfx::Rect&, bool, bool, float);
     struct Case {
