@@ -3,6 +3,8 @@
 #include "foundation/dispatch.h"
 #include "gfx/recording_canvas.h"
 
+#include "recording_support.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -12,6 +14,8 @@
 namespace chart {
 namespace {
 
+using chart_test::near;
+using chart_test::texts;
 using Kind = gfx::RecordingCanvas::Kind;
 
 model::Song song(const QString& chart) {
@@ -20,11 +24,6 @@ model::Song song(const QString& chart) {
     s.keySignature = QStringLiteral("C");
     s.chordProgression = chart;
     return s;
-}
-
-bool near(const gfx::Rect& a, const gfx::Rect& b) {
-    return std::abs(a.x - b.x) < 1e-3 && std::abs(a.y - b.y) < 1e-3 &&
-           std::abs(a.width - b.width) < 1e-3 && std::abs(a.height - b.height) < 1e-3;
 }
 
 // Fills drawn with a blend mode other than normal: the highlight boxes.
@@ -42,16 +41,6 @@ std::vector<gfx::Rect> boxes(const gfx::RecordingCanvas& rec) {
     std::vector<gfx::Rect> out;
     for (const auto& e : blended(rec)) {
         out.push_back(e.devicePath().controlBounds());
-    }
-    return out;
-}
-
-std::vector<gfx::RecordingCanvas::Entry> texts(const gfx::RecordingCanvas& rec) {
-    std::vector<gfx::RecordingCanvas::Entry> out;
-    for (const auto& e : rec.entries()) {
-        if (e.kind == Kind::Text) {
-            out.push_back(e);
-        }
     }
     return out;
 }

@@ -2,15 +2,16 @@
 
 #include "gfx/recording_canvas.h"
 
+#include "recording_support.h"
+
 #include <algorithm>
-#include <cmath>
 
 #include <gtest/gtest.h>
 
 namespace chart {
 namespace {
 
-using Kind = gfx::RecordingCanvas::Kind;
+using chart_test::texts;
 
 model::Song song(const QString& chart) {
     model::Song s;
@@ -22,23 +23,11 @@ model::Song song(const QString& chart) {
     return s;
 }
 
-std::vector<gfx::RecordingCanvas::Entry> texts(const gfx::RecordingCanvas& canvas) {
-    std::vector<gfx::RecordingCanvas::Entry> out;
-    for (const auto& e : canvas.entries()) {
-        if (e.kind == Kind::Text) {
-            out.push_back(e);
-        }
-    }
-    return out;
-}
-
 // Fills whose device bounds are exactly the rectangle: the bar lines.
 int fillsWithBounds(const gfx::RecordingCanvas& canvas, const gfx::Rect& rect) {
     int count = 0;
     for (const auto& e : canvas.fills()) {
-        const gfx::Rect b = e.devicePath().controlBounds();
-        if (std::abs(b.x - rect.x) < 1e-3 && std::abs(b.y - rect.y) < 1e-3 &&
-            std::abs(b.width - rect.width) < 1e-3 && std::abs(b.height - rect.height) < 1e-3) {
+        if (chart_test::near(e.devicePath().controlBounds(), rect)) {
             ++count;
         }
     }
