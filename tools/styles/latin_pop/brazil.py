@@ -22,7 +22,7 @@ The other meters play the beginning of the 4/4 figure cut at their bar line;
 "first" bars add the crash, "last" bars are B figures (with a tom fill in
 Bossa Electric).
 """
-from midi_text import E, Q, Table, cut, drums, silent, strokes, text
+from midi_text import CODES, E, Q, Table, code_ticks, cut, drums, silent, strokes, text
 
 METERS = ["24", "34", "44", "38", "58", "78"]
 
@@ -51,9 +51,8 @@ def split_lines(t):
     for code, length in [("1", Q), ("151", 720), ("152", 720)]:
         for group in GROUPS:
             t.add("lines", code + group, held_low_root(length))
-    for code in ["1", "2", "3", "4", "151", "152"]:
-        length = 720 if code.startswith("15") else int(code) * Q
-        t.add("lines", code + "n", silent(length, 2, "24"))
+    for code in CODES:
+        t.add("lines", code + "n", silent(code_ticks(code), 2, "24"))
 
 
 def brazil_lines(t):

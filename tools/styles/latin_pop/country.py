@@ -22,13 +22,8 @@ tom on every quarter, high tom on every eighth with the backbeat at 127, pedal
 hi-hat on 2 and 4; a crash through "first" bars and the high tom raised at the
 end of "last" bars.
 """
-from midi_text import E, Q, Table, drums, silent, text
+from midi_text import CODES, E, Q, Table, code_ticks, drums, silent, text
 
-CODES = ["1", "2", "3", "4", "151", "152"]
-
-
-def ticks(code):
-    return 720 if code.startswith("15") else int(code) * Q
 
 
 # ---------------------------------------------------------------- harmony
@@ -108,10 +103,10 @@ def bluegrass_rhythms(t):
     t.quoted("rhythms", "1", STRUM_1)
     for code in ["2", "3", "4", "151", "152"]:
         figures = CROSS["151" if code == "152" else code]
-        t.add("rhythms", code, [ringing(f, ticks(code), bluegrass_velocity) for f in figures])
+        t.add("rhythms", code, [ringing(f, code_ticks(code), bluegrass_velocity) for f in figures])
     t.quoted("rhythms", "0", SLOW_STRUM)
     for code in CODES:
-        t.add("rhythms", code + "n", silent(ticks(code), 1, "32"))
+        t.add("rhythms", code + "n", silent(code_ticks(code), 1, "32"))
     t.add("rhythms", "0n", ZERO_N)
     t.quote({("rhythms", "4"): [0]})
 
@@ -120,12 +115,12 @@ def country_rhythms(t):
     t.quoted("rhythms", "1", STRUM_1_COUNTRY)
     hold = lambda at, v: 0x64
     for code in ["2", "3", "4"]:
-        t.add("rhythms", code, [ringing(f, ticks(code), hold) for f in ARPEGGIO[code]])
+        t.add("rhythms", code, [ringing(f, code_ticks(code), hold) for f in ARPEGGIO[code]])
     for code in ["151", "152"]:
         t.add("rhythms", code, [ringing(f, 720, hold) for f in CROSS["151"]])
     t.add("rhythms", "0", SLOW_STRUM)
     for code in CODES:
-        t.add("rhythms", code + "n", silent(ticks(code), 1, "32"))
+        t.add("rhythms", code + "n", silent(code_ticks(code), 1, "32"))
     t.add("rhythms", "0n", silent(1920, 1, "32"))
     t.quote({("rhythms", "2"): [0], ("rhythms", "0n"): [0]})
 
@@ -150,7 +145,7 @@ def layer_rhythms(t):
     t.quoted("rhythms", "0", "00 97 m1 6E 05 97 m2 6E 05 97 m3 6E 05 97 m4 6E 05 97 m5 6E 92 0C 87 "
                              "m1 00 00 m2 00 00 m3 00 00 m4 00 00 m5 00")
     for code in CODES:
-        t.add("rhythms", code + "n", text([(0, ticks(code), "32", 0x01)], ticks(code), 8))
+        t.add("rhythms", code + "n", text([(0, code_ticks(code), "32", 0x01)], code_ticks(code), 8))
     rolled = [(at, 1920 - at, v, 0x01) for at, v in zip([0, 29, 66, 110, 160],
                                                        ["m5", "m4", "m3", "m2", "m1"])]
     t.add("rhythms", "0n", text(rolled, 1920, 8, running=True))
@@ -232,8 +227,8 @@ def bass_lines(t, prefixes, zero):
         for code in CODES:
             for group in GROUPS:
                 for notes in bass_figures(group, code, bluegrass):
-                    t.add("lines", prefix + code + group, play(notes, ticks(code)))
-            t.add("lines", prefix + code + "n", silent(ticks(code), 2, "24"))
+                    t.add("lines", prefix + code + group, play(notes, code_ticks(code)))
+            t.add("lines", prefix + code + "n", silent(code_ticks(code), 2, "24"))
 
 
 # ---------------------------------------------------------------- drums

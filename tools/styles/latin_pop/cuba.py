@@ -18,18 +18,13 @@ timbales, cowbell) with the claves on the two side in A bars and the three
 side in B bars (reversed in 3-2); other meters play the 4/4 figure cut at
 their bar line.
 """
-from midi_text import E, Q, Table, cut, drums, silent, text
+from midi_text import CODES, E, Q, Table, code_ticks, cut, drums, silent, text
 
-CODES = ["1", "2", "3", "4", "151", "152"]
 GROUPS = ["root", "root#5", "root5", "rootb5"]
 FIFTHS = {"root": ("R24", "R24"), "root5": ("R1F", "R2B"), "root#5": ("R20", "R2C"),
           "rootb5": ("R1E", "R2A")}
 METERS = ["24", "34", "44", "38", "58", "78"]
 STOP = "00 99 24 40 00 31 20 00 39 20 81 75 89 24 00 9E 0B 31 00 00 39 00"
-
-
-def ticks(code):
-    return 720 if code.startswith("15") else int(code) * Q
 
 
 def bar_ticks(meter):
@@ -48,7 +43,7 @@ def seq(items, length):
 
 def no_chord_lines(t, counts):
     for code in CODES:
-        t.add("lines", code + "n", [silent(ticks(code), 2, "24")] * counts)
+        t.add("lines", code + "n", [silent(code_ticks(code), 2, "24")] * counts)
 
 
 # ---------------------------------------------------------------- bass
@@ -57,7 +52,7 @@ def bolero_lines(t):
     t.quoted("lines", "0", "00 91 R18 64 9E 00 81 R18 00")
     for code in ["1", "151", "152"]:
         for group in GROUPS:
-            t.add("lines", code + group, [seq([("R18", ticks(code))], ticks(code))] *
+            t.add("lines", code + group, [seq([("R18", code_ticks(code))], code_ticks(code))] *
                   (2 if code == "1" else 1))
     for group in GROUPS:
         f = FIFTHS[group][1]
@@ -68,7 +63,7 @@ def bolero_lines(t):
         t.add("lines", "4" + group, [seq(figure, 1920)] * 2)
     t.add("lines", "1n", [silent(480, 2, "24")] * 2)
     for code in ["2", "3", "4", "151", "152"]:
-        t.add("lines", code + "n", silent(ticks(code), 2, "24"))
+        t.add("lines", code + "n", silent(code_ticks(code), 2, "24"))
 
 
 def leading_split_lines(t, zero):
@@ -84,7 +79,7 @@ def cha_lines(t):
     for group in GROUPS:
         low, up = FIFTHS[group]
         for code, rest in [("2", 480), ("3", 960)]:
-            alts = [seq([(None, 240), (f, 240), ("R24", rest)], ticks(code)) for f in (up, low)]
+            alts = [seq([(None, 240), (f, 240), ("R24", rest)], code_ticks(code)) for f in (up, low)]
             t.add("lines", code + group, alts)
         if group == "root":
             t.add("lines", "4root", [
@@ -161,7 +156,7 @@ ZERO_N = ("00 90 m1 01 00 m2 01 00 m3 01 00 m4 01 00 m5 01 8F 00 80 m1 00 00 m2 
 
 def harmony_no_chords(t, lengths):
     for code in CODES:
-        t.add("rhythms", code + "n", silent(lengths.get(code, ticks(code)), 1, "32"))
+        t.add("rhythms", code + "n", silent(lengths.get(code, code_ticks(code)), 1, "32"))
     t.quoted("rhythms", "0n", ZERO_N)
 
 
@@ -215,7 +210,7 @@ def cha_rhythms(t):
                                   1920))
     harmony_no_chords(t, CHA_LENGTHS)
     for code in CODES:
-        length = CHA_LENGTHS.get(code, ticks(code))
+        length = CHA_LENGTHS.get(code, code_ticks(code))
         if code == "3":
             t.add("rhythms", "p3n", text([(0, 1440, v, 0x01) for v in VOICES["all"]], 1440, 1,
                                          running=True))
@@ -249,7 +244,7 @@ def montuno_rhythms(t, three_two):
     for code in ["2", "3", "4"]:
         for letter in "AB":
             source = code + ("B" if letter == "A" else "A") if three_two else code + letter
-            t.add("rhythms", code + letter, [chain(f, ticks(code)) for f in MONTUNO[source]])
+            t.add("rhythms", code + letter, [chain(f, code_ticks(code)) for f in MONTUNO[source]])
     harmony_no_chords(t, CHA_LENGTHS)
 
 

@@ -10,13 +10,8 @@ the "and"), snare with china on 2 and 4 where the hi-hat rests; the plain set
 (B sections) adds a syncopated snare-and-china sixteenth before beat 3 (and in
 "last" bars one after it); a crash through "first" bars.
 """
-from midi_text import E, Q, S, Table, drums, silent, text
+from midi_text import CODES, E, Q, S, Table, code_ticks, drums, silent, text
 
-CODES = ["1", "2", "3", "4", "151", "152"]
-
-
-def ticks(code):
-    return 720 if code.startswith("15") else int(code) * Q
 
 
 def rolled(length, gaps):
@@ -30,18 +25,18 @@ def rolled(length, gaps):
 
 def rhythms(t):
     for code in CODES:
-        t.add("rhythms", code, rolled(ticks(code), (1, 1, 1, 1)))
+        t.add("rhythms", code, rolled(code_ticks(code), (1, 1, 1, 1)))
     t.add("rhythms", "0", rolled(3992, (5, 6, 8, 5)))
     for code in CODES:
-        t.add("rhythms", code + "n", silent(ticks(code), 1, "32"))
+        t.add("rhythms", code + "n", silent(code_ticks(code), 1, "32"))
     t.quoted("rhythms", "0n", "00 90 32 00 8F 00 80 32 00")
     t.quote({("rhythms", "4"): [0]})
 
 
 def octaves(code):
     first = 1 if code == "152" else 0
-    notes = [(i * E, E, ("R24", "R30")[(i + first) % 2], 0x7F) for i in range(ticks(code) // E)]
-    return text(notes, ticks(code), 2)
+    notes = [(i * E, E, ("R24", "R30")[(i + first) % 2], 0x7F) for i in range(code_ticks(code) // E)]
+    return text(notes, code_ticks(code), 2)
 
 
 def lines(t):
@@ -49,7 +44,7 @@ def lines(t):
     for code in CODES:
         t.add("lines", code + "root", octaves(code))
     for code in CODES:
-        t.add("lines", code + "n", silent(ticks(code), 2, "24"))
+        t.add("lines", code + "n", silent(code_ticks(code), 2, "24"))
     t.quote({("lines", "3root"): [0], ("lines", "152root"): [0]})
 
 

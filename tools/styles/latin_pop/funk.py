@@ -22,15 +22,10 @@ the second eighth of beats 1 and 3, closed hi-hat on every other eighth,
 snare on 2 and 4 with a ghost stroke on the bar's last sixteenth, a crash
 through "first" bars and a snare fill in sixteenths at the end of "last" bars.
 """
-from midi_text import E, Q, Table, silent, text
+from midi_text import CODES, E, Q, Table, code_ticks, silent, text
 
-CODES = ["1", "2", "3", "4", "151", "152"]
 GROUPS = ["root", "root5", "rootb5", "root#5"]
 FIFTH = {"root": "R30", "root5": "R2B", "rootb5": "R2A", "root#5": "R2C"}
-
-
-def ticks(code):
-    return 720 if code.startswith("15") else int(code) * Q
 
 
 def stab(at, velocity):
@@ -48,7 +43,7 @@ def comp(code, cells, voice):
             notes += stab(i * E, cell[1])
         else:
             notes.append((i * E, E, voice, cell))
-    return text(notes, ticks(code), 1)
+    return text(notes, code_ticks(code), 1)
 
 
 S = ("S", 0x69)
@@ -87,13 +82,13 @@ def rhythms(t):
     t.quoted("rhythms", "0", QUOTED_0)
     for code in CODES + ["0"]:
         prov = "quoted" if code == "0" else "authored"
-        t.add("rhythms", code + "n", silent(1920 if code == "0" else ticks(code), 1, "32"), prov)
+        t.add("rhythms", code + "n", silent(1920 if code == "0" else code_ticks(code), 1, "32"), prov)
     for code in CODES:
         cells = PRE["151" if code == "152" else code]
         t.add("rhythms", "p" + code, comp(code, cells, "m1"),
               "quoted" if code == "4" else "authored")
     for code in CODES:
-        t.add("rhythms", "p" + code + "n", silent(ticks(code), 1, "32"))
+        t.add("rhythms", "p" + code + "n", silent(code_ticks(code), 1, "32"))
 
 
 # Bass figures per eighth: a placeholder, None for a rest, "F" for the silent fill.
@@ -119,11 +114,11 @@ def bass(code, cells):
     notes = []
     for i, cell in enumerate(cells):
         if cell == "F":
-            notes.append((i * E, ticks(code) - i * E, "R30", 0x01))
+            notes.append((i * E, code_ticks(code) - i * E, "R30", 0x01))
             break
         if cell:
             notes.append((i * E, E, cell, 0x7F))
-    return text(notes, ticks(code), 2, "24")
+    return text(notes, code_ticks(code), 2, "24")
 
 
 def pre_cells(code, letter, group):
@@ -144,11 +139,11 @@ def lines(t):
                 key = prefix + code + group
                 if group == "n":
                     t.add("lines", key if code in ("1", "151", "152") else key,
-                          silent(ticks(code), 2, "24"))
+                          silent(code_ticks(code), 2, "24"))
                     continue
                 if code in ("1", "151", "152"):
                     note = "R18" if (prefix, code) == ("p", "1") else "R24"
-                    t.add("lines", key, text([(0, ticks(code), note, 0x7F)], ticks(code), 2))
+                    t.add("lines", key, text([(0, code_ticks(code), note, 0x7F)], code_ticks(code), 2))
                     continue
                 for letter in "AB":
                     if prefix:

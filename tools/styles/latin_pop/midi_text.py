@@ -18,6 +18,13 @@ from pattern_text import ALWAYS, SAME_TICK, Q, note_events, silent_note, ticks, 
 E = 240  # an eighth
 S = 120  # a sixteenth
 
+CODES = ["1", "2", "3", "4", "151", "152"]  # the chord codes of the entry keys
+
+
+def code_ticks(code):
+    """Ticks of a chord code's entry: its beats, a beat and a half for "151" and "152"."""
+    return 720 if code.startswith("15") else int(code) * Q
+
 
 def text(notes, length, channel, filler="32", running=False, offs_by_note=False, release=None):
     """Event text of `notes` lasting exactly `length` ticks on `channel` (1-16);

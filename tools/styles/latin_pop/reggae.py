@@ -16,16 +16,11 @@ open hi-hat on the downbeat, crash-cymbal taps on the other eighths (straight
 in the "p" set, swung pairs in the plain set); "first" bars add the bass drum
 on 1; "last" bars end in a timbale fill or a falling timbale roll.
 """
-from midi_text import E, Q, Table, drums, silent, text
+from midi_text import CODES, E, Q, Table, code_ticks, drums, silent, text
 
-CODES = ["1", "2", "3", "4", "151", "152"]
 GROUPS = ["root", "root5", "rootb5", "root#5"]
 FIFTHS = {"root": ("R30", "R24"), "root5": ("R1F", "R2B"), "rootb5": ("R1E", "R2A"),
           "root#5": ("R20", "R2C")}
-
-
-def ticks(code):
-    return 720 if code.startswith("15") else int(code) * Q
 
 
 def chops(layout, length):
@@ -41,7 +36,7 @@ def chops(layout, length):
 
 
 def plain_chops(code):
-    length = ticks(code)
+    length = code_ticks(code)
     if code == "152":
         return chops([(0, 160), (480, 160), (640, 80)], length)
     layout = []
@@ -56,7 +51,7 @@ def plain_chops(code):
 
 
 def pre_chops(code):
-    length = ticks(code)
+    length = code_ticks(code)
     if code == "152":
         return chops([(0, 80), (480, 80)], length)
     return chops([(b * Q + E, 80) for b in range(length // Q + 1) if b * Q + E + 80 <= length],
@@ -69,12 +64,12 @@ def rhythms(t):
     t.quoted("rhythms", "0", "00 90 m1 64 06 90 m2 64 06 90 m3 64 08 90 m4 64 9E 00 80 m1 00 00 "
                              "m2 00 00 m3 00 00 m4 00")
     for code in CODES:
-        t.add("rhythms", code + "n", silent(ticks(code), 1, "32"))
+        t.add("rhythms", code + "n", silent(code_ticks(code), 1, "32"))
     t.quoted("rhythms", "0n", "00 90 32 00 8F 00 80 32 00")
     for code in CODES:
         t.add("rhythms", "p" + code, pre_chops(code))
     for code in CODES:
-        t.add("rhythms", "p" + code + "n", silent(ticks(code), 1, "32"))
+        t.add("rhythms", "p" + code + "n", silent(code_ticks(code), 1, "32"))
     t.quote({("rhythms", "2"): [0], ("rhythms", "152"): [0], ("rhythms", "p2"): [0]})
 
 
@@ -141,8 +136,8 @@ def lines(t):
                     t.add("lines", key, text([(0, 720, "R24", 0x7F)], 720, 2))
                 else:
                     for figure in table[code]:
-                        t.add("lines", key, line(figure, group, ticks(code)))
-            t.add("lines", prefix + code + "n", silent(ticks(code), 2, "24"))
+                        t.add("lines", key, line(figure, group, code_ticks(code)))
+            t.add("lines", prefix + code + "n", silent(code_ticks(code), 2, "24"))
     t.quote({("lines", "p4root5"): [0], ("lines", "4root5"): [0]})
 
 

@@ -18,13 +18,8 @@ the first two beats on the low root. Drums: hi-hat and maracas sixteenths,
 kick on 1, the last sixteenth of 1 and the "and" of 2, the china as backbeat;
 "last" bars end with a tom fill or kick-and-china sixteenths.
 """
-from midi_text import E, Q, S, Table, drums, silent, strokes, text
+from midi_text import CODES, E, Q, S, Table, code_ticks, drums, silent, strokes, text
 
-CODES = ["1", "2", "3", "4", "151", "152"]
-
-
-def ticks(code):
-    return 720 if code.startswith("15") else int(code) * Q
 
 
 # ---------------------------------------------------------------- RnB
@@ -71,7 +66,7 @@ def rnb_rhythms(t):
     for code in ["151", "152"]:
         t.add("rhythms", code, rnb_rhythm(720, []))
     for code in CODES:
-        t.add("rhythms", code + "n", silent(ticks(code), 1, "32"))
+        t.add("rhythms", code + "n", silent(code_ticks(code), 1, "32"))
     t.add("rhythms", "p1", one)
     t.add("rhythms", "p2", rnb_rhythm(960, []))
     t.add("rhythms", "p3", rnb_rhythm(1440, []))
@@ -79,7 +74,7 @@ def rnb_rhythms(t):
     for code in ["151", "152"]:
         t.add("rhythms", "p" + code, rnb_rhythm(720, []))
     for code in CODES:
-        t.add("rhythms", "p" + code + "n", silent(ticks(code), 1, "32"))
+        t.add("rhythms", "p" + code + "n", silent(code_ticks(code), 1, "32"))
     t.quote({("rhythms", "4"): [0], ("rhythms", "1n"): [0]})
 
 
@@ -123,9 +118,9 @@ def rnb_lines(t):
             src = "151" if code == "152" else code
             figures = (RNB_PRE if prefix else {}).get(src, RNB_LINES[src])
             for beats in figures:
-                t.add("lines", prefix + code + "root", swung(beats, ticks(code)))
+                t.add("lines", prefix + code + "root", swung(beats, code_ticks(code)))
         for code in CODES:
-            t.add("lines", prefix + code + "n", silent(ticks(code), 2, "24"))
+            t.add("lines", prefix + code + "n", silent(code_ticks(code), 2, "24"))
     t.quote({("lines", "1root"): [0], ("lines", "2root"): [3], ("lines", "4root"): [0]})
 
 
@@ -236,11 +231,11 @@ def soul_line(code, pre):
         return sixteenths([(0, 480, low)], 480)
     head = [(0, 360, low), (360, 120, "R18" if pre else "R30")]
     if code in ("151", "152", "2") or pre:
-        return sixteenths(head, ticks(code))
+        return sixteenths(head, code_ticks(code))
     notes = head + [(720, S, "R30"), (840, S, "R30"), (960, 240, "R24"), (1320, S, "R24")]
     if code == "4":
         notes += [(1440, 240, "R24"), (1680, S, "R30"), (1800, S, "R24")]
-    return sixteenths(notes, ticks(code))
+    return sixteenths(notes, code_ticks(code))
 
 
 def soul_lines(t):
@@ -249,7 +244,7 @@ def soul_lines(t):
         for code in CODES:
             t.add("lines", prefix + code + "root", soul_line(code, bool(prefix)))
         for code in CODES:
-            t.add("lines", prefix + code + "n", silent(ticks(code), 2, "24"))
+            t.add("lines", prefix + code + "n", silent(code_ticks(code), 2, "24"))
     t.quote({("lines", "2root"): [0], ("lines", "p2root"): [0]})
 
 

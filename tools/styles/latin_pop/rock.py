@@ -19,14 +19,9 @@ bars, a crash through "first" bars; "last" bars add a snare pickup into the
 next section. x/8 bars group their eighths 3, 2+3, 2+2+3 with the bass drum on
 each group and the snare on the second eighth of the later groups.
 """
-from midi_text import E, Q, Table, silent, text
+from midi_text import CODES, E, Table, code_ticks, silent, text
 
 VOICES = ["m1", "m2", "m3", "m4"]
-CODES = ["1", "2", "3", "4", "151", "152"]
-
-
-def ticks(code):
-    return 720 if code.startswith("15") else int(code) * Q
 
 
 def strum(at, gaps, velocity=0x64):
@@ -56,7 +51,7 @@ def held(strikes, length):
 
 
 def comp(code, strikes):
-    return text(held(strikes, ticks(code)), ticks(code), 1)
+    return text(held(strikes, code_ticks(code)), code_ticks(code), 1)
 
 
 OPEN = [(5, 3, 5), (3, 4, 3), (2, 5, 4), (4, 3, 2)]
@@ -136,7 +131,7 @@ def rhythms(t):
         if code == "1":
             t.quoted("rhythms", "1n", QUOTED_1N)
         else:
-            t.add("rhythms", code + "n", silent(ticks(code), 1, "32"))
+            t.add("rhythms", code + "n", silent(code_ticks(code), 1, "32"))
     t.quoted("rhythms", "p1", QUOTED_1)
     t.add("rhythms", "p2", [picked("2", o) for o in PICKED["2"]])
     t.add("rhythms", "p3", [picked("3", o) for o in PICKED["3"]])
@@ -147,7 +142,7 @@ def rhythms(t):
         t.add("rhythms", key, picked("151", PICKED["151"][0]))
     for code in CODES:
         prov = "quoted" if code == "1" else "authored"
-        t.add("rhythms", "p" + code + "n", silent(ticks(code), 1, "32"), prov)
+        t.add("rhythms", "p" + code + "n", silent(code_ticks(code), 1, "32"), prov)
 
 
 BASS_RHYTHM = {"1": [480], "2": [720, 240], "3": [720, 720], "4": [720, 240, 960],
@@ -159,7 +154,7 @@ def bass_line(code, note):
     for d in BASS_RHYTHM[code]:
         notes.append((at, d, note, 0x7F))
         at += d
-    return text(notes, ticks(code), 2, "24")
+    return text(notes, code_ticks(code), 2, "24")
 
 
 def lines(t):
@@ -170,7 +165,7 @@ def lines(t):
         t.add("lines", code + "root", entries[:1], "quoted" if quoted else "authored")
         t.add("lines", code + "root", entries[1:])
     for code in CODES:
-        t.add("lines", code + "n", silent(ticks(code), 2, "24"), "quoted" if code == "1" else "authored")
+        t.add("lines", code + "n", silent(code_ticks(code), 2, "24"), "quoted" if code == "1" else "authored")
 
 
 KICK, SNARE, HAT, OPEN_HAT, CRASH = "24", "28", "2A", "2E", "39"

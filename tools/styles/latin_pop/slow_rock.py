@@ -16,14 +16,9 @@ last sixteenth of 2 and on 3, snare on 2 and 4; "p", closed hi-hat sixteenths
 (20/23), kick on 1 and 3, side stick on 2 and 4; a crash through "first" bars,
 kick and snare pickups at the end of "last" bars.
 """
-from midi_text import E, Q, S, Table, drums, silent, text
+from midi_text import CODES, E, Q, S, Table, code_ticks, drums, silent, text
 
-CODES = ["1", "2", "3", "4", "151", "152"]
 VOICES = ["m1", "m2", "m3", "m4"]
-
-
-def ticks(code):
-    return 720 if code.startswith("15") else int(code) * Q
 
 
 def strum(at, vel, gap=4):
@@ -66,7 +61,7 @@ def figure(code, items, first_vel):
     strikes = strum(0, first_vel)
     for at, v in items:
         strikes += strum(at, 0x64, 3) if v == "S" else [(at, v, 0x64)]
-    return comp(strikes, ticks(code))
+    return comp(strikes, code_ticks(code))
 
 
 def rhythms(t):
@@ -79,14 +74,14 @@ def rhythms(t):
     for code in ["151", "152"]:
         t.add("rhythms", code, figure(code, [(480, "m3")], 0x64))
     for code in CODES:
-        t.add("rhythms", code + "n", silent(ticks(code), 1, "32"))
+        t.add("rhythms", code + "n", silent(code_ticks(code), 1, "32"))
     t.add("rhythms", "p1", comp(strum(0, 0x55), 480))
     for code in ["2", "3", "4"]:
         t.add("rhythms", "p" + code, [figure(code, f, 0x55) for f in PRE[code]])
     for code in ["151", "152"]:
         t.add("rhythms", "p" + code, figure(code, [], 0x55))
     for code in CODES:
-        t.add("rhythms", "p" + code + "n", silent(ticks(code), 1, "32"))
+        t.add("rhythms", "p" + code + "n", silent(code_ticks(code), 1, "32"))
     t.quote({("rhythms", "1"): [0], ("rhythms", "p1"): [0], ("rhythms", "p4"): [4]})
 
 
@@ -97,7 +92,7 @@ def line(notes, length):
 def lines(t):
     t.add("lines", "0", "00 91 R18 64 9E 00 81 R18 00")
     for code in ["1", "151", "152"]:
-        t.add("lines", code + "root", line([(0, ticks(code), "R18")], ticks(code)))
+        t.add("lines", code + "root", line([(0, code_ticks(code), "R18")], code_ticks(code)))
     t.add("lines", "2root", line([(0, 840, "R18"), (840, 120, "R18")], 960))
     t.add("lines", "3root", line([(0, 840, "R18"), (840, 120, "R18"), (960, 480, "R18")], 1440))
     for note in ["R24", "R18"]:
@@ -106,10 +101,10 @@ def lines(t):
            "3": [(0, 960), (960, 480)], "4": [(0, 960), (960, 960)]}
     for code in CODES:
         t.add("lines", "p" + code + "root", line([(s, d, "R18") for s, d in pre[code]],
-                                                  ticks(code)))
+                                                  code_ticks(code)))
     for prefix in ["", "p"]:
         for code in CODES:
-            t.add("lines", prefix + code + "n", silent(ticks(code), 2, "24"))
+            t.add("lines", prefix + code + "n", silent(code_ticks(code), 2, "24"))
     t.quote({("lines", "2root"): [0], ("lines", "p2root"): [0]})
 
 

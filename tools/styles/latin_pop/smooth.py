@@ -16,16 +16,11 @@ on the bar's last swung sixteenth, tambourine with the backbeat; the "p" set
 keeps the soft crash alone and drops the tambourine; "last" bars play the
 "middle" groove; "first" bars add a crash.
 """
-from midi_text import E, Q, Table, drums, silent, text
+from midi_text import CODES, E, Q, Table, code_ticks, drums, silent, text
 
-CODES = ["1", "2", "3", "4", "151", "152"]
 GROUPS = ["root", "root#5", "root5", "rootb5"]
 TONE = {"root": ("R30", "R3C"), "root5": ("R2B", "R37"), "root#5": ("R2C", "R38"),
         "rootb5": ("R2A", "R36")}
-
-
-def ticks(code):
-    return 720 if code.startswith("15") else int(code) * Q
 
 
 def strikes_text(strikes, length):
@@ -82,7 +77,7 @@ def rhythms(t):
     for code in ["151", "152"]:
         t.add("rhythms", code, figure(720))
     for code in CODES:
-        t.add("rhythms", code + "n", silent(ticks(code), 1, "32"))
+        t.add("rhythms", code + "n", silent(code_ticks(code), 1, "32"))
     t.quote({("rhythms", "4"): [2]})
 
 
@@ -124,7 +119,7 @@ def lines(t):
                     else:
                         t.add("lines", key, [plain, ghost, octave])
         for code in CODES:
-            t.add("lines", prefix + code + "n", silent(ticks(code), 2, "24"))
+            t.add("lines", prefix + code + "n", silent(code_ticks(code), 2, "24"))
     t.quote({("lines", "2root"): [0], ("lines", "4root5"): [0], ("lines", "p4root5"): [0]})
 
 

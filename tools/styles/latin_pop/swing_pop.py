@@ -20,10 +20,9 @@ to the third for "sus", root and octave for "root"). Drums: ride (crash in the
 triplet of every beat, snare on 2 and 4; "last" bars end with a rising
 triplet fill of snare and low-mid tom.
 """
-from midi_text import Q, Table, drums, silent, text
+from midi_text import CODES, Q, Table, drums, silent, text
 
 T = 160  # a triplet eighth
-CODES = ["1", "2", "3", "4", "151", "152"]
 SWING_TICKS = {"1": 480, "2": 960, "3": 1440, "4": 1920, "151": 800, "152": 640}
 
 
