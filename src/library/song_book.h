@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 #include "library/library_data.h"
 #include "library/song_link_page.h"
@@ -233,27 +234,25 @@ public:
 
 private:
     song_link_page::PageLinks pageLinks() const;
-    template <typename F>
-    auto locked(F&& f) const {
-        std::lock_guard lock(m_mutex);
-        if constexpr (std::is_void_v<decltype(f(m_data))>) {
-            f(m_data);
+    // Runs `f` on the data under the lock; its result is unshared before the lock goes.
+    template <typename Self, typename F>
+    static auto lockedData(Self& self, F&& f) {
+        std::lock_guard lock(self.m_mutex);
+        if constexpr (std::is_void_v<decltype(f(self.m_data))>) {
+            f(self.m_data);
         } else {
-            auto result = f(m_data);
+            auto result = f(self.m_data);
             detail::unshare(result);
             return result;
         }
     }
     template <typename F>
+    auto locked(F&& f) const {
+        return lockedData(*this, std::forward<F>(f));
+    }
+    template <typename F>
     auto locked(F&& f) {
-        std::lock_guard lock(m_mutex);
-        if constexpr (std::is_void_v<decltype(f(m_data))>) {
-            f(m_data);
-        } else {
-            auto result = f(m_data);
-            detail::unshare(result);
-            return result;
-        }
+        return lockedData(*this, std::forward<F>(f));
     }
     void loadSettingsMaps();
     QVariantMap storedLibraryDefaults() const;
