@@ -71,10 +71,6 @@ Voicing shifted(const Voicing& base, int step) {
     Voicing v = base;
     if (step == 0)
         return v;
-    for (QChar& c : v.text) {
-        if (c >= u'3' && c <= u'5')
-            c = QChar(c.unicode() + step);
-    }
     for (int i = 0; i < v.noteCount; ++i) {
         int& note = v.notes[static_cast<size_t>(i)];
         const int octave = note / 12;
@@ -115,9 +111,25 @@ int Voicings::noteNumber(QStringView name) {
     return -1;
 }
 
+QString Voicing::text() const {
+    QString out;
+    out.reserve(noteCount * 4);
+    for (int i = 0; i < noteCount; ++i) {
+        const int note = notes[static_cast<size_t>(i)];
+        if (i > 0)
+            out += u'-';
+        if (note < 0 || note >= 120) {
+            out += QLatin1String("???");
+            continue;
+        }
+        out += QLatin1String(kNoteNames[note % 12]);
+        out += QChar(u'0' + note / 12);
+    }
+    return out;
+}
+
 Voicing Voicings::parse(const QString& text) {
     Voicing v;
-    v.text = text;
     for (const QStringView part : QStringView(text).tokenize(u'-')) {
         if (v.noteCount >= 5)
             break;

@@ -8,15 +8,18 @@
 
 namespace engine {
 
-// One voicing: its text ("EE3-Bb3-CC4-EE4-GG4", lowest note first, for a C root)
-// and its notes as numbers (semitone above C + 12 x octave digit: "CC4" = 48).
+// One voicing: its notes as numbers (semitone above C + 12 x octave digit: "CC4" = 48),
+// lowest first, for a C root. The tables hold thousands, so the text is spelled on
+// demand rather than kept.
 struct Voicing {
-    QString text;
     std::array<int, 5> notes{};
     int noteCount = 0;
 
     int bottom() const { return notes[0]; }
     int top() const { return notes[static_cast<size_t>(noteCount - 1)]; }
+    // As the tables write it ("EE3-Bb3-CC4-EE4-GG4"); "???" for a note that is no
+    // voicing note.
+    QString text() const;
 };
 
 // Generic chord quality -> voicings, already spread over the octaves.

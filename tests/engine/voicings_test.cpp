@@ -152,7 +152,7 @@ TEST(Voicings, OctaveSpreading) {
     EXPECT_EQ(engine::Voicings::pianoVoicings()["7"].size(), 35);
     EXPECT_EQ(engine::Voicings::guitarVoicings()["-7"].size(), 20);
     const engine::Voicing v = engine::Voicings::pianoVoicings()["maj"][2];  // as written
-    EXPECT_EQ(v.text, "CC3-GG3-CC4-EE4");
+    EXPECT_EQ(v.text(), "CC3-GG3-CC4-EE4");
     EXPECT_EQ(v.noteCount, 4);
     EXPECT_EQ(v.bottom(), 36);
     EXPECT_EQ(v.top(), 52);
@@ -184,8 +184,8 @@ TEST(Voicings, ParsedTablesEqualTheSpreadTexts) {
             ASSERT_EQ(parsed.size(), it.value().size()) << c.name << " " << it.key().toStdString();
             for (qsizetype i = 0; i < parsed.size(); ++i) {
                 const engine::Voicing expected = engine::Voicings::parse(it.value()[i]);
-                EXPECT_EQ(parsed[i].text, expected.text);
-                EXPECT_EQ(parsed[i].notes, expected.notes) << expected.text.toStdString();
+                EXPECT_EQ(parsed[i].text(), it.value()[i]);
+                EXPECT_EQ(parsed[i].notes, expected.notes) << it.value()[i].toStdString();
                 EXPECT_EQ(parsed[i].noteCount, expected.noteCount);
             }
         }
