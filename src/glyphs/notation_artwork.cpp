@@ -4,9 +4,7 @@
 #include "glyphs/detail/glyph_key.h"
 #include "glyphs/detail/outline_store.h"
 
-#include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace glyphs::notation {
@@ -62,27 +60,17 @@ NotationOutline parseSet(const QJsonObject& set) {
 }
 
 void loadFamily(Store& store, const FamilyInfo& info) {
-    QFile file(QStringLiteral(":/glyphs/%1.json").arg(QLatin1String(info.file)));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return;
-    }
-    const QJsonObject glyphs =
-        QJsonDocument::fromJson(file.readAll()).object()[QStringLiteral("glyphs")].toObject();
-    for (auto it = glyphs.begin(); it != glyphs.end(); ++it) {
-        const QJsonObject sets = it.value().toObject();
-        for (const bool hand : {false, true}) {
-            const QJsonValue set = sets[hand ? QStringLiteral("hand") : QStringLiteral("standard")];
-            if (!set.isObject()) {
-                continue;
-            }
-            NotationOutline outline = parseSet(set.toObject());
-            if (!outline.paths.empty()) {
-                const QByteArray name = it.key().toLatin1();
-                store.insert_or_assign(detail::GlyphKey(info.file, name.toStdString(), hand).str(),
-                                       std::move(outline));
-            }
+    detail::forEachGlyphSet(QString::fromLatin1(info.file), [&](const std::string& name, bool hand,
+                                                                const QJsonValue& set) {
+        if (!set.isObject()) {
+            return;
         }
-    }
+        NotationOutline outline = parseSet(set.toObject());
+        if (!outline.paths.empty()) {
+            store.insert_or_assign(detail::GlyphKey(info.file, name, hand).str(),
+                                   std::move(outline));
+        }
+    });
 }
 
 const Store& store() {

@@ -35,37 +35,26 @@ QString key(const QString& family, const QString& name, bool handwritten) {
            (handwritten ? QStringLiteral("hand") : QStringLiteral("standard"));
 }
 
-void loadFamily(Store& store, const QString& family) {
-    QFile file(QStringLiteral(":/glyphs/%1.json").arg(family));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return;
-    }
-    const QJsonObject glyphs =
-        QJsonDocument::fromJson(file.readAll()).object()[QStringLiteral("glyphs")].toObject();
-    for (auto it = glyphs.begin(); it != glyphs.end(); ++it) {
-        const QJsonObject sets = it.value().toObject();
-        for (const bool hand : {false, true}) {
-            const QJsonArray paths =
-                sets[hand ? QStringLiteral("hand") : QStringLiteral("standard")].toArray();
-            if (paths.isEmpty()) {
-                continue;
-            }
-            Outline outline;
-            for (const QJsonValue& path : paths) {
-                outline.paths.push_back(parsePathData(path.toString()));
-            }
-            const QByteArray f = family.toLatin1(), n = it.key().toLatin1();
-            store.insert_or_assign(GlyphKey(f.toStdString(), n.toStdString(), hand).str(),
-                                   std::move(outline));
+void loadFamily(Store& store, const char* family) {
+    forEachGlyphSet(QString::fromLatin1(family), [&](const std::string& name, bool hand,
+                                                     const QJsonValue& set) {
+        const QJsonArray paths = set.toArray();
+        if (paths.isEmpty()) {
+            return;
         }
-    }
+        Outline outline;
+        for (const QJsonValue& path : paths) {
+            outline.paths.push_back(parsePathData(path.toString()));
+        }
+        store.insert_or_assign(GlyphKey(family, name, hand).str(), std::move(outline));
+    });
 }
 
 const Store& store() {
     static const Store loaded = [] {
         Store s;
         for (const Family& family : expectedArtwork()) {
-            loadFamily(s, QString::fromLatin1(family.name));
+            loadFamily(s, family.name);
         }
         return s;
     }();
@@ -133,6 +122,22 @@ gfx::Path parsePathData(const QString& text) {
         }
     }
     return ok ? path : gfx::Path();
+}
+
+void forEachGlyphSet(const QString& file, const GlyphSetVisitor& visit) {
+    QFile data(QStringLiteral(":/glyphs/%1.json").arg(file));
+    if (!data.open(QIODevice::ReadOnly)) {
+        return;
+    }
+    const QJsonObject glyphs =
+        QJsonDocument::fromJson(data.readAll()).object()[QStringLiteral("glyphs")].toObject();
+    for (auto it = glyphs.begin(); it != glyphs.end(); ++it) {
+        const QJsonObject sets = it.value().toObject();
+        const std::string name = it.key().toLatin1().toStdString();
+        for (const bool hand : {false, true}) {
+            visit(name, hand, sets[hand ? QStringLiteral("hand") : QStringLiteral("standard")]);
+        }
+    }
 }
 
 }  // namespace glyphs::detail

@@ -5,9 +5,12 @@
 // canvas points for canvas components.
 #include "gfx/path.h"
 
+#include <QJsonValue>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace glyphs::detail {
@@ -26,5 +29,12 @@ QStringList missingArtwork();
 
 // Parses "M x y L x y C x1 y1 x2 y2 x y Z ..." (absolute coordinates); empty on error.
 gfx::Path parsePathData(const QString& text);
+
+// Calls `visit` for every glyph of the data file ":/glyphs/<file>.json" with each of its two
+// sets, standard then hand-written (undefined where the glyph has none); a file that does
+// not open visits nothing.
+using GlyphSetVisitor =
+    std::function<void(const std::string& name, bool handwritten, const QJsonValue& set)>;
+void forEachGlyphSet(const QString& file, const GlyphSetVisitor& visit);
 
 }  // namespace glyphs::detail
