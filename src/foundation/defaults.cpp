@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 
+#include "foundation/detail/variant_numbers.h"
 #include "foundation/log.h"
 #include "foundation/paths.h"
 #include "foundation/property_list.h"
@@ -17,25 +18,8 @@
 namespace foundation {
 namespace {
 
-bool isIntegerType(const QVariant& value) {
-    switch (value.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool isRealType(const QVariant& value) {
-    return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
-}
+using detail::isIntegerVariant;
+using detail::isRealVariant;
 
 // The numeric prefix of a text as the platform reads it: blanks, a sign, digits, and for
 // reals a fraction and an exponent; "12abc" -> "12", "abc" -> "".
@@ -87,12 +71,12 @@ qint64 Defaults::integerValue(const QVariant& value) {
     if (value.typeId() == QMetaType::Bool) {
         return value.toBool() ? 1 : 0;
     }
-    if (isIntegerType(value)) {
+    if (isIntegerVariant(value)) {
         return value.toLongLong();
     }
-    if (isRealType(value) || value.typeId() == QMetaType::QString) {
+    if (isRealVariant(value) || value.typeId() == QMetaType::QString) {
         double real = 0;
-        if (isRealType(value)) {
+        if (isRealVariant(value)) {
             real = value.toDouble();
         } else {
             const QByteArray prefix = numericPrefix(value.toString(), false);
@@ -123,7 +107,7 @@ double Defaults::doubleValue(const QVariant& value) {
     if (value.typeId() == QMetaType::Bool) {
         return value.toBool() ? 1.0 : 0.0;
     }
-    if (isIntegerType(value) || isRealType(value)) {
+    if (isIntegerVariant(value) || isRealVariant(value)) {
         return value.toDouble();
     }
     if (value.typeId() == QMetaType::QString) {
@@ -137,10 +121,10 @@ bool Defaults::boolValue(const QVariant& value) {
     if (value.typeId() == QMetaType::Bool) {
         return value.toBool();
     }
-    if (isIntegerType(value)) {
+    if (isIntegerVariant(value)) {
         return value.toLongLong() != 0;
     }
-    if (isRealType(value)) {
+    if (isRealVariant(value)) {
         return value.toDouble() != 0.0;
     }
     if (value.typeId() != QMetaType::QString) {
@@ -175,7 +159,7 @@ QString Defaults::stringValue(const QVariant& value) {
         case QMetaType::Float:
             return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
         default:
-            return isIntegerType(value) ? QString::number(value.toLongLong()) : QString();
+            return isIntegerVariant(value) ? QString::number(value.toLongLong()) : QString();
     }
 }
 

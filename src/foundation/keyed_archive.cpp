@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "foundation/detail/variant_numbers.h"
 #include "foundation/property_list.h"
 
 namespace foundation {
@@ -31,24 +32,9 @@ bool isUid(const QVariant& value) {
 }
 
 bool isScalar(const QVariant& value) {
-    switch (value.typeId()) {
-        case QMetaType::QString:
-        case QMetaType::QByteArray:
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return true;
-        default:
-            return false;
-    }
+    const int type = value.typeId();
+    return type == QMetaType::QString || type == QMetaType::QByteArray || type == QMetaType::Bool ||
+           detail::isIntegerVariant(value) || detail::isRealVariant(value);
 }
 
 class Encoder {
