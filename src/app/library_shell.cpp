@@ -169,6 +169,8 @@ void LibraryShell::showSong(const model::Song& song) {
         m_player->setSong(song);  // stops what plays first
     }
     m_song = song;
+    // The key chosen for the song, which the player plays it in, is the key shown.
+    m_view->setChosenKey(m_book.transposition(song.title, QString()));
     m_view->setSong(song);
     m_view->setSizeY(static_cast<float>(song.visualHeight()));
     fitChart();

@@ -181,5 +181,20 @@ TEST_F(ChartDiagramsTest, ASongSwitchNeverShowsTheLastSongsDiagrams) {
     }
 }
 
+// A key the musician chose for a song (the one the player plays it in) is the key the
+// chart and its diagrams show; a song without one shows its own key.
+TEST_F(ChartDiagramsTest, AStoredKeyShowsTheChartAndItsDiagramsInThatKey) {
+    defaults->setInteger("SONG_VIEW_FONT", 2);
+    const int blue = book->song("Blue")->integerValueOfKeySignature();
+    book->setTransposition("Blue", QString(), 0, blue);  // up from Bb to C
+    show("Blue");
+    (void)settledImage();
+    EXPECT_EQ(view->totalTransposition(), 2);
+    EXPECT_EQ(shownCodes(), expectedCodes());
+    show("Asked");
+    (void)settledImage();
+    EXPECT_EQ(view->totalTransposition(), 0);
+}
+
 }  // namespace
 }  // namespace app
