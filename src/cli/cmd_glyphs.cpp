@@ -1,7 +1,6 @@
 #include "cli/cli.h"
 #include "cli/glyph_sheet.h"
-
-#include "gfx/file_export.h"
+#include "cli/sheet_output.h"
 
 namespace cli {
 
@@ -54,23 +53,8 @@ int runGlyphs(Context& context) {
             return usageError(glyphsCommand(), context);
         }
     }
-    const QString lower = output.toLower();
-    const auto draw = [&sheet](gfx::Canvas& canvas) { sheet.draw(canvas); };
-    foundation::Status status;
-    if (lower.endsWith(QLatin1String(".png"))) {
-        status = gfx::writePng(output, sheet.size(), scale, draw);
-    } else if (lower.endsWith(QLatin1String(".svg"))) {
-        status = gfx::writeSvg(output, sheet.size(), draw);
-    } else if (lower.endsWith(QLatin1String(".pdf"))) {
-        status = gfx::writePdf(output, sheet.size(), draw);
-    } else {
-        return usageError(glyphsCommand(), context);
-    }
-    if (!status.ok()) {
-        return failure(context, status.error().key,
-                       QStringLiteral("could not write %1").arg(status.error().detail));
-    }
-    return kExitOk;
+    return writeSheet(context, glyphsCommand(), output, sheet.size(), scale, true,
+                      [&sheet](gfx::Canvas& canvas) { sheet.draw(canvas); });
 }
 
 }  // namespace cli

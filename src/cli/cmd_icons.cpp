@@ -1,7 +1,6 @@
 #include "cli/cli.h"
 #include "cli/icon_sheet.h"
-
-#include "gfx/file_export.h"
+#include "cli/sheet_output.h"
 
 namespace cli {
 
@@ -35,21 +34,8 @@ int runIcons(Context& context) {
         }
     }
     const IconSheet sheet;
-    const auto draw = [&sheet](gfx::Canvas& canvas) { sheet.draw(canvas); };
-    const QString lower = output.toLower();
-    foundation::Status status;
-    if (lower.endsWith(QLatin1String(".png"))) {
-        status = gfx::writePng(output, sheet.size(), scale, draw);
-    } else if (lower.endsWith(QLatin1String(".svg"))) {
-        status = gfx::writeSvg(output, sheet.size(), draw);
-    } else {
-        return usageError(iconsCommand(), context);
-    }
-    if (!status.ok()) {
-        return failure(context, status.error().key,
-                       QStringLiteral("could not write %1").arg(status.error().detail));
-    }
-    return kExitOk;
+    return writeSheet(context, iconsCommand(), output, sheet.size(), scale, false,
+                      [&sheet](gfx::Canvas& canvas) { sheet.draw(canvas); });
 }
 
 }  // namespace cli
