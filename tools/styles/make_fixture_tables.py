@@ -22,6 +22,8 @@ Rules:
 import json
 import os
 
+from pattern_text import vlq_tokens
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(HERE, "..", "..", "src", "styles", "data")
 Q = 480
@@ -63,15 +65,6 @@ SINGLE_SET = {"root": ["7b9", "7#9", "7#9#11", "7b9#11", "7b9#9", "maj", "5", "2
                        "^7#5", "7#5", "9#5", "7#9#5"]}
 
 
-def vlq(value):
-    out = [value & 0x7F]
-    value >>= 7
-    while value:
-        out.insert(0, (value & 0x7F) | 0x80)
-        value >>= 7
-    return out
-
-
 def encode(notes, length, channel, filler_note):
     """notes: (start, duration, key-token, velocity); key-token is a placeholder
     or hex text. Offs sort before ons at one tick, so a repeated note is let go
@@ -87,12 +80,12 @@ def encode(notes, length, channel, filler_note):
     events.sort(key=lambda e: (e[0], e[1]))
     out, now = [], 0
     for tick, _, status, key, vel in events:
-        out += ["%02X" % b for b in vlq(tick - now)] + ["%02X" % status, key, "%02X" % vel]
+        out += vlq_tokens(tick - now) + ["%02X" % status, key, "%02X" % vel]
         now = tick
     if now < length or not events:
         on, off = 0x90 + channel - 1, 0x80 + channel - 1
-        out += ["%02X" % b for b in vlq(0)] + ["%02X" % on, filler_note, "00"]
-        out += ["%02X" % b for b in vlq(length - now)] + ["%02X" % off, filler_note, "00"]
+        out += vlq_tokens(0) + ["%02X" % on, filler_note, "00"]
+        out += vlq_tokens(length - now) + ["%02X" % off, filler_note, "00"]
     return " ".join(out)
 
 
