@@ -10,7 +10,11 @@ true, toString of a non-text is empty), so the records are the same.
 usage: style_catalog_rows.py styles.json out.cpp
 """
 import json
+import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "codegen"))
+from cxx_literals import utf16_literal as literal  # noqa: E402
 
 INT_MIN, INT_MAX = -(2**31), 2**31 - 1
 
@@ -34,25 +38,6 @@ def to_list(value):
 
 def to_obj(value):
     return value if isinstance(value, dict) else {}
-
-
-def literal(text):
-    """A C++ UTF-16 string literal holding text: the program shares it without a copy."""
-    out = ['u"']
-    for char in text:
-        code = ord(char)
-        if char in '"\\':
-            out.append("\\" + char)
-        elif 0x20 <= code < 0x7F and char != "?":
-            out.append(char)
-        elif code < 0x80:
-            out.append("\\%03o" % code)  # a universal name may not spell a basic character
-        elif code < 0x10000:
-            out.append("\\u%04X" % code)
-        else:
-            out.append("\\U%08X" % code)
-    out.append('"')
-    return "".join(out)
 
 
 def optional_text(part, key):

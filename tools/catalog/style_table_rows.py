@@ -17,6 +17,9 @@ usage: style_table_rows.py out.cpp TABLE.tsv...
 import os
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "codegen"))
+from cxx_literals import utf16_literal as literal  # noqa: E402
+
 
 def read_rows(path):
     """The (table, key, provenance, text) rows of one file, in file order."""
@@ -37,25 +40,6 @@ def read_rows(path):
             continue
         rows.append(tuple(fields[:4]))
     return rows
-
-
-def literal(text):
-    """A C++ UTF-16 string literal holding text."""
-    out = ['u"']
-    for char in text:
-        code = ord(char)
-        if char in '"\\':
-            out.append("\\" + char)
-        elif 0x20 <= code < 0x7F and char != "?":
-            out.append(char)
-        elif code < 0x80:
-            out.append("\\%03o" % code)  # a universal name may not spell a basic character
-        elif code < 0x10000:
-            out.append("\\u%04X" % code)
-        else:
-            out.append("\\U%08X" % code)
-    out.append('"')
-    return "".join(out)
 
 
 def utf16_length(text):

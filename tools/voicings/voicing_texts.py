@@ -10,24 +10,8 @@ usage: voicing_texts.py out.cpp TABLE.tsv...
 import os
 import sys
 
-
-def literal(text):
-    """A C++ UTF-16 string literal holding text."""
-    out = ['u"']
-    for char in text:
-        code = ord(char)
-        if char in '"\\':
-            out.append("\\" + char)
-        elif 0x20 <= code < 0x7F and char != "?":
-            out.append(char)
-        elif code < 0x80:
-            out.append("\\%03o" % code)  # a universal name may not spell a basic character
-        elif code < 0x10000:
-            out.append("\\u%04X" % code)
-        else:
-            out.append("\\U%08X" % code)
-    out.append('"')
-    return "".join(out)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "codegen"))
+from cxx_literals import utf16_literal as literal  # noqa: E402
 
 
 def main(target, sources):
