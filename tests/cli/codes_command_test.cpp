@@ -10,11 +10,12 @@
 
 #include <optional>
 
-#include "cli/chart_chord_codes.h"
+#include "chart/chord_code_store.h"
 #include "cli/cli.h"
 #include "cli/library_access.h"
 #include "command_runner.h"
 #include "library/song_book.h"
+#include "styles/code_pass.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ TEST(CodesCommand, CodesAndPrintedBarNumbersOfALibrarySong) {
     vamp.keySignature = "C";
     vamp.chordProgression = "{T44C |C |F |F }";
     QJsonArray drawn;
-    for (const QString& code : cli::chartChordCodes(chart::ChordCodeKey::of(vamp, 2, false, 0)))
+    for (const QString& code : styles::chartChordCodes(chart::ChordCodeKey::of(vamp, 2, false, 0)))
         drawn.append(code);
     EXPECT_EQ(drawn, codes);
 
@@ -128,7 +129,7 @@ TEST(CodesCommand, StoredDiagramChoicesOverrideTheDefaults) {
 // The drawn chart's code pass asks the song's choices when it is given them.
 TEST(CodesCommand, ChartCodePassTakesTheGivenChoices) {
     const chart::ChordCodeKey key{"Asked", "[T44C |F |", "C", 0, 2, false};
-    EXPECT_EQ(cli::chartChordCodes(key).value(0), "0=x32010");
+    EXPECT_EQ(styles::chartChordCodes(key).value(0), "0=x32010");
     int asked = 0;
     const auto choice = [&asked](const QString& type, const QString& chord,
                                  const QString& title) -> std::optional<qint64> {
@@ -138,7 +139,7 @@ TEST(CodesCommand, ChartCodePassTakesTheGivenChoices) {
         }
         return std::nullopt;
     };
-    EXPECT_EQ(cli::chartChordCodes(key, choice).value(0), "3=x13331");
+    EXPECT_EQ(styles::chartChordCodes(key, choice).value(0), "3=x13331");
     EXPECT_GT(asked, 0);
 }
 
