@@ -3,6 +3,7 @@
 // often the glyph is drawn.
 #include "gfx/detail/fill_cache.h"
 #include "gfx/painter_canvas.h"
+#include "image_difference.h"
 #include "qt_path_oracle.h"
 
 #include <QImage>
@@ -35,17 +36,7 @@ QImage blank() {
     return image;
 }
 
-int largestDifference(const QImage& a, const QImage& b) {
-    int worst = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                              std::abs(qBlue(p) - qBlue(q))});
-        }
-    }
-    return worst;
-}
+using gfx_test::largestDifference;
 
 TEST(FillCache, CachedGlyphsLookLikeFreshFillsAtEveryPlaceAndScale) {
     const QColor ink(30, 60, 200, 180);

@@ -5,6 +5,7 @@
 #include "gfx/detail/qt_font.h"
 #include "gfx/detail/text_cache.h"
 #include "gfx/painter_canvas.h"
+#include "image_difference.h"
 #include "qt_path_oracle.h"
 
 #include <QGuiApplication>
@@ -27,17 +28,7 @@ QImage blank(int width = 160, int height = 90) {
     return image;
 }
 
-int largestDifference(const QImage& a, const QImage& b) {
-    int worst = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                              std::abs(qBlue(p) - qBlue(q))});
-        }
-    }
-    return worst;
-}
+using gfx_test::largestDifference;
 
 bool isBlank(const QImage& image) {
     return image == blank(image.width(), image.height());
