@@ -163,7 +163,7 @@ SONGS = [
      "*A[T44" + bars("G^7|E-7|A-7|D7") + "|" + bars("B-7 E7|A-7 D7") + "|Q"
      + bars("G^7|D7") + "]"
      + "*B[" + bars("C^7|F7|B-7|E7") + "|" + bars("A-7|D7|G^7")
-     + "|A-7 D7 <D.C. al Coda>]"
+     + "|A-7 D7<D.C. al Coda> ]"
      + "[Q" + bars("C^7|C-7 F7|B-7 E7|A-7 D7") + "|" + bars("G6") + "Z"),
     ("Changing Meters", "Even 8ths", "D",
      "*A[T44" + bars("D^7|G^7") + "|T34" + bars("E-7|A7") + "]"
