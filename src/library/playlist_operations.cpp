@@ -126,4 +126,36 @@ bool removeSongFromPlaylist(LibraryData& data, const QString& name, const QStrin
     return true;
 }
 
+bool movePlaylistEntry(LibraryData& data, const QString& name, qsizetype from, qsizetype to) {
+    const qsizetype at = playlistNames(data).indexOf(name);
+    QVariantList lists = titleLists(data);
+    if (at < 0 || at >= lists.size()) {
+        return false;
+    }
+    QStringList titles = lists.at(at).toStringList();
+    if (from < 0 || from >= titles.size() || to < 0 || to >= titles.size()) {
+        return false;
+    }
+    titles.move(from, to);
+    lists[at] = titles;
+    data.playlists.insert(keys::kPlaylistsArray, lists);
+    return true;
+}
+
+bool removePlaylistEntry(LibraryData& data, const QString& name, qsizetype index) {
+    const qsizetype at = playlistNames(data).indexOf(name);
+    QVariantList lists = titleLists(data);
+    if (at < 0 || at >= lists.size()) {
+        return false;
+    }
+    QStringList titles = lists.at(at).toStringList();
+    if (index < 0 || index >= titles.size()) {
+        return false;
+    }
+    titles.removeAt(index);
+    lists[at] = titles;
+    data.playlists.insert(keys::kPlaylistsArray, lists);
+    return true;
+}
+
 }  // namespace library::songs

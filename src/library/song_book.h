@@ -164,6 +164,10 @@ public:
     bool deletePlaylist(const QString& name);
     bool addSongToPlaylist(const QString& name, const QString& title);
     bool removeSongFromPlaylist(const QString& name, const QString& title);
+    // One entry of a playlist by its position (the playlist screen's rows); false for
+    // an unknown playlist or a position outside it. Settings are left alone.
+    bool movePlaylistEntry(const QString& name, qsizetype from, qsizetype to);
+    bool removePlaylistEntry(const QString& name, qsizetype index);
 
     // Per-song settings; an empty playlist name is the main library.
     std::optional<int> transposition(const QString& title, const QString& playlist);

@@ -232,6 +232,15 @@ bool SongBook::removeSongFromPlaylist(const QString& name, const QString& title)
         [&](LibraryData& data) { return songs::removeSongFromPlaylist(data, name, title); });
 }
 
+bool SongBook::movePlaylistEntry(const QString& name, qsizetype from, qsizetype to) {
+    return locked(
+        [&](LibraryData& data) { return songs::movePlaylistEntry(data, name, from, to); });
+}
+
+bool SongBook::removePlaylistEntry(const QString& name, qsizetype index) {
+    return locked([&](LibraryData& data) { return songs::removePlaylistEntry(data, name, index); });
+}
+
 std::optional<int> SongBook::transposition(const QString& title, const QString& playlist) {
     return locked(
         [&](LibraryData& data) { return settings::transposition(data, title, playlist); });

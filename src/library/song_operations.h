@@ -67,6 +67,10 @@ bool deletePlaylist(LibraryData& data, const QString& name);
 bool addSongToPlaylist(LibraryData& data, const QString& name, const QString& title);
 // Removes the title's first occurrence; its settings there go with its last one.
 bool removeSongFromPlaylist(LibraryData& data, const QString& name, const QString& title);
+// Moves the entry at `from` to `to` (positions in the playlist's title list).
+bool movePlaylistEntry(LibraryData& data, const QString& name, qsizetype from, qsizetype to);
+// Removes the entry at `index`; the title's settings there stay (callers decide).
+bool removePlaylistEntry(LibraryData& data, const QString& name, qsizetype index);
 
 // Puts `title` first in a recent list, dropping its earlier place and the 51st title.
 void pushRecent(QStringList& list, const QString& title);

@@ -176,6 +176,31 @@ TEST_F(SongsTest, RenamingAndDeletingPlaylists) {
     EXPECT_FALSE(book->deletePlaylist("Friday"));
 }
 
+TEST_F(SongsTest, PlaylistEntriesMoveAndGoByPosition) {
+    book->setPlayerSetting(kTempo, "90", "Blues", "Gig");
+    ASSERT_TRUE(book->addSongToPlaylist("Gig", "Cherokee"));
+    ASSERT_TRUE(book->movePlaylistEntry("Gig", 2, 0));
+    EXPECT_EQ(book->playlist("Gig"), (QStringList{"Cherokee", "Autumn", "Blues"}));
+    ASSERT_TRUE(book->removePlaylistEntry("Gig", 2));
+    EXPECT_EQ(book->playlist("Gig"), (QStringList{"Cherokee", "Autumn"}));
+    // Settings are the caller's business.
+    EXPECT_EQ(book->playerSetting(kTempo, "Blues", "Gig"), "90");
+
+    struct Case {
+        const char* name;
+        QString playlist;
+        qsizetype from, to;
+    };
+    for (const Case& c : {Case{"unknown playlist", "Nowhere", 0, 0}, Case{"negative", "Gig", -1, 0},
+                          Case{"past the end", "Gig", 0, 2}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(book->movePlaylistEntry(c.playlist, c.from, c.to));
+        EXPECT_FALSE(book->removePlaylistEntry(c.playlist, c.from < 0 ? -1 : 2));
+    }
+    EXPECT_EQ(book->playlist("Gig"), (QStringList{"Cherokee", "Autumn"}));
+    EXPECT_EQ(book->playlist("Jam"), (QStringList{"Blues", "Dolphin"}));
+}
+
 TEST_F(SongsTest, NumberedTitlesForDuplicates) {
     ASSERT_TRUE(book->addUserSong("Autumn 1", "X", "Y", "", "C", "[C   Z"));
     ASSERT_TRUE(book->addUserSong("Girl From Ipanema, The", "X", "Y", "", "C", "[C   Z"));

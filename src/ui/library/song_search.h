@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include "model/song.h"
+
+namespace ui::library {
+
+// Whether `searchText` is found by the words of `query`: the query is split at every
+// blank (neighbouring blanks give empty words) and each word must occur in the text,
+// ignoring case; an empty word always occurs, so a query of blanks finds everything.
+// The words may occur in any order. An empty query finds nothing.
+bool matchesSearch(const QString& searchText, const QString& query);
+
+// The text a song is searched by: its title with the article in front, then, when the
+// composer is not empty, a blank and the composer given name first.
+QString songSearchText(const model::Song& song);
+
+}  // namespace ui::library
