@@ -1,0 +1,54 @@
+#pragma once
+
+#include "chart/editor_surface.h"
+#include "model/song.h"
+
+#include <QList>
+
+#include <optional>
+
+namespace ui::editor {
+
+// What undo restores: the song (title, composer, style, key and chart) and the cursor.
+struct UndoStep {
+    model::Song song;
+    chart::EditorCellPosition cursor;
+};
+
+// The editor's undo history: at most kLevels steps, the oldest dropped first. The
+// snapshots registered while one user event is handled form one step, which restores
+// the first of them (the state before the event).
+class EditorUndoStack {
+public:
+    static constexpr int kLevels = 100;
+
+    // Opens one user event; events nest, and only the outermost one groups.
+    class Event {
+    public:
+        explicit Event(EditorUndoStack& stack) : m_stack(stack) { ++m_stack.m_depth; }
+        ~Event() {
+            if (--m_stack.m_depth == 0) {
+                m_stack.m_grouped = false;
+            }
+        }
+        Event(const Event&) = delete;
+        Event& operator=(const Event&) = delete;
+
+    private:
+        EditorUndoStack& m_stack;
+    };
+
+    void registerStep(UndoStep step);
+    bool canUndo() const { return !m_steps.isEmpty(); }
+    qsizetype size() const { return m_steps.size(); }
+    // The latest step, taken off the history; none when there is none.
+    std::optional<UndoStep> undo();
+    void removeAllActions();
+
+private:
+    QList<UndoStep> m_steps;  // oldest first
+    int m_depth = 0;
+    bool m_grouped = false;  // the open event has its step already
+};
+
+}  // namespace ui::editor

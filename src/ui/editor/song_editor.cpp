@@ -1,0 +1,297 @@
+#include "ui/editor/song_editor.h"
+
+#include "foundation/defaults.h"
+#include "ui/editor/editor_cell_keys.h"
+#include "ui/editor/editor_helper.h"
+
+#include <algorithm>
+
+namespace ui::editor {
+namespace {
+
+using chart::EditorCell;
+using chart::EditorCellPosition;
+constexpr int kColumns = chart::EditorGeometry::kCellsPerRow;
+constexpr int kLastEditorCell = kColumns * chart::EditorGeometry::kWrittenRows;
+// Staff-text fields and the chord field settle this long after a refresh.
+constexpr int kFieldSettleMs = 100;
+
+int linearIndex(EditorCellPosition cell) {
+    return cell.column + kColumns * (cell.row - 1);
+}
+
+bool isFilled(const QVariant& cell) {
+    const QVariantMap fields = cell.toMap();
+    return std::any_of(fields.cbegin(), fields.cend(),
+                       [](const QVariant& v) { return !v.toString().trimmed().isEmpty(); });
+}
+
+}  // namespace
+
+// The editor's own surface only moves the cursor; its edit menu has nothing to paste.
+class SongEditor::NoPasteboard final : public chart::EditorPasteboard {
+public:
+    std::optional<QByteArray> editorData() const override { return std::nullopt; }
+    void setEditorData(const QByteArray& /*data*/) override {}
+};
+
+SongEditor::SongEditor(const model::Song& song, foundation::Defaults& defaults,
+                       SongEditorScreen& screen, EditorClock& clock)
+    : m_song(song),
+      m_defaults(defaults),
+      m_screen(screen),
+      m_clock(clock),
+      m_noPasteboard(std::make_unique<NoPasteboard>()),
+      m_ownSurface(std::make_unique<chart::EditorSurface>(*this, *m_noPasteboard)),
+      m_surface(m_ownSurface.get()) {
+    createCellGridFromChordProgression(m_song.chordProgression);
+}
+
+SongEditor::~SongEditor() = default;
+
+model::Song SongEditor::song() const {
+    model::Song song = m_song;
+    song.chordProgression = *chordProgressionFromGrid();
+    return song;
+}
+
+void SongEditor::setSong(const model::Song& song) {
+    m_song.title = song.title;
+    m_song.composer = song.composer;
+    m_song.style = song.style;
+    m_song.keySignature = song.keySignature;
+    createCellGridFromChordProgression(song.chordProgression);
+}
+
+void SongEditor::useSurface(chart::EditorSurface* surface) {
+    const EditorCellPosition cursor = m_surface->cursor();
+    m_surface = surface != nullptr ? surface : m_ownSurface.get();
+    m_surface->setCursor(cursor);
+}
+
+void SongEditor::createCellGridFromChordProgression(const QString& text) {
+    EditorGridParts parts = EditorHelper::createEditorCellGridForChordProgression(text);
+    m_cellGrid = std::move(parts.cellGrid);
+    m_spaceYArray = std::move(parts.spaceYArray);
+    m_song.chordProgression = text;
+}
+
+std::optional<QString> SongEditor::chordProgressionFromGrid() const {
+    return EditorHelper::chordProgressionFromEditorCellGrid(m_cellGrid);
+}
+
+void SongEditor::writeBackAndRebuild() {
+    createCellGridFromChordProgression(*chordProgressionFromGrid());
+}
+
+void SongEditor::somethingHasChangedAfterLastSave() {
+    m_fields.saveEnabled = true;
+    m_screen.fieldsChanged();
+}
+
+void SongEditor::later(int delayMs, std::function<void()> work) {
+    m_clock.after(delayMs, [alive = std::weak_ptr<int>(m_lifetime), work = std::move(work)] {
+        if (alive.lock()) {
+            work();
+        }
+    });
+}
+
+void SongEditor::showNotice(const QString& key) {
+    m_screen.showNotice(key);
+}
+
+bool SongEditor::useMForMinor() const {
+    return m_defaults.boolForKey(kUseMForMinorKey);
+}
+
+EditorCellPosition SongEditor::previousCell(EditorCellPosition cell) const {
+    if (cell.column > 1) {
+        return {cell.column - 1, cell.row};
+    }
+    return cell.row > 1 ? EditorCellPosition{kColumns, cell.row - 1} : cell;
+}
+
+EditorCellPosition SongEditor::nextCell(EditorCellPosition cell) const {
+    return cell.column < kColumns ? EditorCellPosition{cell.column + 1, cell.row}
+                                  : EditorCellPosition{1, cell.row + 1};
+}
+
+EditorCell SongEditor::cellAt(EditorCellPosition cell) const {
+    return m_cellGrid.value(chart::editorCellKey(cell)).toMap();
+}
+
+void SongEditor::storeCell(EditorCellPosition position, const EditorCell& cell) {
+    m_cellGrid.insert(chart::editorCellKey(position), cell);
+}
+
+void SongEditor::applyPreviousCellRule() {
+    const EditorCellPosition position = previousCell(cursor());
+    EditorCell previous = cellAt(position);
+    if (previous.value(kCellMain).toString() != u' ') {
+        previous.insert(kCellComma, QStringLiteral(","));
+        storeCell(position, previous);
+    }
+}
+
+void SongEditor::applyCellRule(EditorCell& cell) const {
+    if (cellAt(nextCell(cursor())).value(kCellMain).toString() != u' ') {
+        cell.insert(kCellComma, QStringLiteral(","));
+    }
+}
+
+void SongEditor::finishEdit() {
+    m_screen.redraw();
+    updateTextFieldsAndButtons();
+}
+
+void SongEditor::saveSongToUndo() {
+    m_undo.registerStep({song(), cursor()});
+    m_fields.saveEnabled = true;
+    m_fields.undoEnabled = true;
+    m_screen.fieldsChanged();
+}
+
+bool SongEditor::undo() {
+    const EditorUndoStack::Event event(m_undo);
+    const std::optional<UndoStep> step = m_undo.undo();
+    if (!step) {
+        return false;
+    }
+    resetSongTo(*step);
+    somethingHasChangedAfterLastSave();
+    return true;
+}
+
+// The editor offers no redo, so the opposite step is not kept.
+void SongEditor::resetSongTo(const UndoStep& step) {
+    setCursor(step.cursor);
+    if (step.song.title != m_song.title) {
+        m_titleHasChangedFrom = m_song.title;
+    }
+    setSong(step.song);
+    m_fields.undoEnabled = m_undo.canUndo();
+    m_screen.redraw();
+    later(kFieldSettleMs, [this] { updateTextFieldsAndButtons(); });
+}
+
+bool SongEditor::hasRoomForOneCell() const {
+    const int from = linearIndex(cursor());
+    int last = 0;
+    for (int index = from; index <= kLastEditorCell; ++index) {
+        const EditorCellPosition cell{(index - 1) % kColumns + 1, (index - 1) / kColumns + 1};
+        if (isFilled(m_cellGrid.value(chart::editorCellKey(cell)))) {
+            last = index;
+        }
+    }
+    // Cells past line 13 (a long imported chart) stay where they are as text; only the
+    // editor's own lines must keep their last cell.
+    return last < kLastEditorCell;
+}
+
+void SongEditor::insertBeat() {
+    const EditorUndoStack::Event event(m_undo);
+    if (!hasRoomForOneCell()) {
+        m_screen.showNotice(chart::kEditorNoRoomNotice);
+        return;
+    }
+    saveSongToUndo();
+    EditorCell cell = cellAt(cursor());
+    cell.insert(kCellSpaceY, u' ' + cell.value(kCellSpaceY).toString());
+    storeCell(cursor(), cell);
+    writeBackAndRebuild();
+    finishEdit();
+}
+
+void SongEditor::deleteBeat() {
+    const EditorUndoStack::Event event(m_undo);
+    saveSongToUndo();
+    const EditorCellPosition here = cursor();
+    m_cellGrid.remove(chart::editorCellKey(here));
+    if (here != EditorCellPosition{1, 1}) {
+        const EditorCellPosition before = previousCell(here);
+        EditorCell previous = cellAt(before);
+        const EditorCell next = cellAt(nextCell(here));
+        const bool previousHasValue = previous.value(kCellMain).toString() != u' ';
+        const bool nextHasValue = next.value(kCellMain).toString() != u' ';
+        if (previousHasValue && (nextHasValue || next.contains(kCellRehearsalMark))) {
+            previous.insert(kCellComma, QStringLiteral(","));
+            storeCell(before, previous);
+        }
+    }
+    writeBackAndRebuild();
+    finishEdit();
+}
+
+void SongEditor::cursorRight() {
+    m_surface->cursorRight();
+    updateTextFieldsAndButtons();
+}
+
+void SongEditor::cursorLeft() {
+    m_surface->cursorLeft();
+    updateTextFieldsAndButtons();
+}
+
+void SongEditor::clearMainTextField() {
+    m_fields.chordText.clear();
+    chordFieldDidChange(m_fields.chordText);
+}
+
+void SongEditor::clearStaffTextField() {
+    m_fields.staffText.clear();
+    staffTextFieldDidChange(m_fields.staffText);
+}
+
+void SongEditor::updateTextFieldsAndButtons() {
+    m_fields.chordTextRed = false;
+    m_fields.undoEnabled = m_undo.canUndo();
+    const EditorCell cell = cellAt(cursor());
+    const QString text = cell.value(kCellText).toString();
+    if (text.startsWith(u'*') && text.size() > 3) {
+        m_raise = std::clamp(text.mid(1, 2).toInt(), 0, 74);
+        m_fields.staffText = text.mid(3);
+    } else {
+        m_raise = 0;
+        m_fields.staffText = text;
+    }
+    m_fields.raiseButtonsEnabled = !m_fields.staffText.isEmpty();
+    m_justUpdatingTextField = true;
+    m_fields.chordText = chordTextOf(cell);
+    later(kFieldSettleMs, [this] { m_justUpdatingTextField = false; });
+    if (m_mainEntryMode) {
+        m_fields.qualityListEnabled = startsWithRoot(m_fields.chordText);
+    }
+    m_screen.fieldsChanged();
+}
+
+QString SongEditor::chordTextOf(const EditorCell& cell) const {
+    const bool alternate = m_alternateChords;
+    QString quality = cell.value(alternate ? kCellAltQuality : kCellQuality).toString();
+    if (quality.size() >= 2 && quality.startsWith(u'*') && quality.endsWith(u'*')) {
+        quality = quality.mid(1, quality.size() - 2);
+    } else {
+        quality.replace(u'h', QStringLiteral("ø"));
+        if (!alternate && useMForMinor()) {
+            quality.replace(u'-', u'm');
+        }
+    }
+    QString text = cell.value(alternate ? kCellAltRoot : kCellMain).toString() + quality +
+                   cell.value(alternate ? kCellAltInversion : kCellInversion).toString();
+    if (text == u' ') {
+        text.clear();
+    } else if (text == u'p') {
+        text = QStringLiteral("/");
+    } else if (text == u'x') {
+        text = QStringLiteral("%");
+    } else if (text == u'r') {
+        text = QStringLiteral("x");
+    }
+    text.replace(u'b', QStringLiteral("♭"));
+    text.replace(u'#', QStringLiteral("♯"));
+    text.replace(u'^', QStringLiteral("∆"));
+    text.replace(u'-', QStringLiteral("–"));
+    return text;
+}
+
+}  // namespace ui::editor

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "foundation/defaults.h"
+#include "ui/editor/editor_cell_keys.h"
+#include "ui/editor/song_editor.h"
+
+#include <QTemporaryDir>
+
+#include <map>
+#include <memory>
+
+namespace ui::editor::testing {
+
+// A clock the test moves by hand.
+class ManualClock final : public EditorClock {
+public:
+    void after(int delayMs, std::function<void()> work) override {
+        m_pending.emplace(m_nowMs + delayMs, std::move(work));
+    }
+    // Runs, in time order, everything due up to `ms` from now.
+    void advance(int ms) {
+        const qint64 until = m_nowMs + ms;
+        while (!m_pending.empty() && m_pending.begin()->first <= until) {
+            auto node = m_pending.extract(m_pending.begin());
+            m_nowMs = node.key();
+            node.mapped()();
+        }
+        m_nowMs = until;
+    }
+
+private:
+    qint64 m_nowMs = 0;
+    std::multimap<qint64, std::function<void()>> m_pending;
+};
+
+class RecordingScreen final : public SongEditorScreen {
+public:
+    void redraw() override { ++redraws; }
+    void placeCursor() override { ++cursorPlacements; }
+    void showNotice(const QString& key) override { notices.append(key); }
+    int redraws = 0;
+    int cursorPlacements = 0;
+    QStringList notices;
+};
+
+// An editor over its own song, settings file and clock.
+class EditorWorld {
+public:
+    explicit EditorWorld(const QString& chart, bool useMForMinor = false)
+        : defaults(dir.filePath("defaults.plist")) {
+        defaults.setBool(kUseMForMinorKey, useMForMinor);
+        model::Song song;
+        song.title = "Editing";
+        song.composer = "Tester";
+        song.style = "Medium Swing";
+        song.keySignature = "C";
+        song.chordProgression = chart;
+        editor = std::make_unique<SongEditor>(song, defaults, screen, clock);
+    }
+    QString chart() const { return *editor->chordProgressionFromGrid(); }
+    chart::EditorCell cell(int x, int y) const {
+        return editor->cellGrid().value(chart::editorCellKey({x, y})).toMap();
+    }
+    QString field(int x, int y, const QString& key) const {
+        return cell(x, y).value(key).toString();
+    }
+    // Moves the cursor as a touch would, and lets the fields settle.
+    void moveTo(int x, int y) {
+        editor->setCursor({x, y});
+        editor->updateTextFieldsAndButtons();
+        clock.advance(200);
+    }
+    // Types the chord field's whole text, after the fields settled.
+    void type(const QString& text) {
+        clock.advance(200);
+        editor->chordFieldDidChange(text);
+    }
+
+    QTemporaryDir dir;
+    foundation::Defaults defaults;
+    RecordingScreen screen;
+    ManualClock clock;
+    std::unique_ptr<SongEditor> editor;
+};
+
+}  // namespace ui::editor::testing

@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include "editor_test_support.h"
+#include "editor_world.h"
+
+namespace ui::editor {
+namespace {
+
+using testing::EditorWorld;
+
+TEST(ChordField, ReadsTheTypedChordIntoTheCursorCell) {
+    struct Case {
+        const char* name;
+        QString typed;
+        bool useMForMinor;
+        QString main;
+        QString quality;    // null: no quality field
+        QString inversion;  // null: no bass
+        bool red;
+        QString shown;  // the field once the cell is shown again
+    };
+    const Case cases[] = {
+        {"flat root", "Bb7", false, "Bb", "7", {}, false, "B♭7"},
+        {"sharp root", "F#-7", false, "F#", "-7", {}, false, "F♯–7"},
+        {"no sharp after B", "B#", false, "B", "*#*", {}, false, "B♯"},
+        {"no sharp after E", "E#9", false, "E", "*#9*", {}, false, "E♯9"},
+        {"no flat after F", "Fb", false, "F", "*b*", {}, false, "F♭"},
+        {"root alone", "G", false, "G", {}, {}, false, "G"},
+        {"bass", "C7/G", false, "C", "7", "/G", false, "C7/G"},
+        {"bass in lower case", "C7/g", false, "C", "7", "/G", false, "C7/G"},
+        {"flat bass", "C7/Bb", false, "C", "7", "/Bb", false, "C7/B♭"},
+        {"slash without bass", "C7/", false, "C", "7", {}, true, "C7"},
+        {"no flat after a bass F", "C7/Fb", false, "C", "7", {}, true, "C7"},
+        {"no note after the slash", "C7/H", false, "C", "7", {}, true, "C7"},
+        {"more after the bass", "C7/G9", false, "C", "7", {}, true, "C7"},
+        {"minor as m with the setting", "Cm7", true, "C", "-7", {}, false, "Cm7"},
+        {"minor as m without the setting", "Cm7", false, "C", "*m7*", {}, false, "Cm7"},
+        {"m that gives no spelling stays free", "Cmaj7", true, "C", "*maj7*", {}, false, "Cmaj7"},
+        {"dash minor", "C-7", false, "C", "-7", {}, false, "C–7"},
+        {"dash minor shown as m", "C-7", true, "C", "-7", {}, false, "Cm7"},
+        {"keyboard signs", "C∆7", false, "C", "^7", {}, false, "C∆7"},
+        {"en dash", "C–7b5", false, "C", "-7b5", {}, false, "C–7♭5"},
+        {"half diminished", "Cø7", false, "C", "h7", {}, false, "Cø7"},
+        {"six nine", "C6/9", false, "C", "69", {}, false, "C69"},
+        {"blanks inside a spelling", "C7 b9", false, "C", "7b9", {}, false, "C7♭9"},
+        {"refused characters go", "C*=?@7", false, "C", "7", {}, false, "C7"},
+        {"invisible root with bass", "W/E", false, "W", {}, "/E", false, "W/E"},
+        {"slash mark", "/", false, "p", {}, {}, false, "/"},
+        {"one-bar repeat", "%", false, "x", {}, {}, false, "%"},
+        {"two-bar repeat", "x", false, "r", {}, {}, false, "x"},
+        {"no chord", "n", false, "n", {}, {}, false, "n"},
+        {"no root", "H7", false, " ", {}, {}, true, ""},
+        {"empty text clears", "", false, " ", {}, {}, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorWorld world("A-7 ", c.useMForMinor);
+        world.moveTo(2, 1);
+        world.type(c.typed);
+        EXPECT_EQ(world.field(2, 1, kCellMain), c.main);
+        EXPECT_EQ(world.field(2, 1, kCellQuality), c.quality);
+        EXPECT_EQ(world.cell(2, 1).contains(kCellQuality), !c.quality.isNull());
+        EXPECT_EQ(world.field(2, 1, kCellInversion), c.inversion);
+        EXPECT_EQ(world.cell(2, 1).contains(kCellInversion), !c.inversion.isNull());
+        EXPECT_EQ(world.editor->fields().chordTextRed, c.red);
+        // A chord after a chord gets the separator that keeps them apart.
+        EXPECT_EQ(world.field(1, 1, kCellComma), c.main == " " ? "" : ",");
+        world.moveTo(2, 1);
+        EXPECT_EQ(world.editor->fields().chordText, c.shown);
+    }
+}
+
+TEST(ChordField, ATypedChordGetsTheSeparatorsItNeeds) {
+    struct Case {
+        const char* name;
+        QString chart;
+        int x;
+        bool previousComma;
+        bool cellComma;
+    };
+    const Case cases[] = {
+        {"between chords", "C7 F7 ", 2, true, true},
+        {"between blanks", "C7   F7 ", 3, false, false},
+        {"before a mark read from the text", "C7  *A F7 ", 3, false, true},
+        {"before a mark the editor wrote", "", 3, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorWorld world(c.chart);
+        if (c.chart.isEmpty()) {
+            world.moveTo(c.x + 1, 1);
+            world.editor->symbolButtonPressedWithCode("Q");  // ",Q,"
+        }
+        world.moveTo(c.x, 1);
+        world.type("G7");
+        EXPECT_EQ(world.field(c.x - 1, 1, kCellComma), QString(c.previousComma ? "," : ""));
+        EXPECT_EQ(world.field(c.x, 1, kCellComma), QString(c.cellComma ? "," : ""));
+    }
+}
+
+TEST(ChordField, SlashMarkMovesTheCursorOn) {
+    EditorWorld world("");
+    world.type("/");
+    EXPECT_EQ(world.editor->cursor(), (chart::EditorCellPosition{2, 1}));
+    EXPECT_EQ(world.chart(), "p ");
+}
+
+TEST(ChordField, AlternateEntryEditsTheAlternateChord) {
+    EditorWorld world("C7 F7 ");
+    world.editor->setAlternateChords(true);
+    world.moveTo(1, 1);
+    world.type("Bb7/D");
+    EXPECT_EQ(world.chart(), "C7(Bb7/D) F7 ");
+    world.moveTo(1, 1);
+    EXPECT_EQ(world.editor->fields().chordText, "B♭7/D");
+    // Symbols have no alternate form: the alternate chord goes and the field turns red.
+    world.type("%");
+    EXPECT_TRUE(world.editor->fields().chordTextRed);
+    EXPECT_EQ(world.chart(), "C7 F7 ");
+}
+
+TEST(ChordField, TypingBeforeAMarkSeparatesTheChord) {
+    EditorWorld world("");
+    world.moveTo(2, 1);
+    world.editor->symbolButtonPressedWithCode("Q");
+    world.moveTo(1, 1);
+    world.type("C7");
+    EXPECT_EQ(world.chart(), "C7,Q, ");
+}
+
+TEST(ChordField, IgnoresTheChangeRightAfterARefresh) {
+    EditorWorld world("");
+    world.editor->updateTextFieldsAndButtons();
+    EXPECT_TRUE(world.editor->justUpdatingTextField());
+    world.editor->chordFieldDidChange("C");
+    EXPECT_FALSE(world.editor->justUpdatingTextField());
+    EXPECT_EQ(world.chart(), "  ");
+    world.editor->chordFieldDidChange("D");
+    EXPECT_EQ(world.chart(), "D ");
+    // Or the flag goes by itself 0.1 s after the refresh.
+    world.editor->updateTextFieldsAndButtons();
+    world.clock.advance(100);
+    EXPECT_FALSE(world.editor->justUpdatingTextField());
+}
+
+TEST(ChordField, ClearButtonEmptiesTheCell) {
+    EditorWorld world("C7 ");
+    world.clock.advance(200);
+    world.editor->clearMainTextField();
+    EXPECT_EQ(world.chart(), "  ");
+    EXPECT_EQ(world.editor->fields().chordText, "");
+}
+
+TEST(Picker, PutsAQualityOrAPresetIntoTheCell) {
+    struct Case {
+        const char* name;
+        QString chart;
+        bool alternate;
+        bool chordEntry;
+        int row;
+        QString written;
+    };
+    const Case cases[] = {
+        {"minor on a chord", "C7 ", false, true, 8, "C- "},
+        {"first row", "C7 ", false, true, 0, "C5 "},
+        {"last row", "C7 ", false, true, 60, "C11 "},
+        {"no chord in the cell", "x ", false, true, 8, "x "},
+        {"alternate chord", "C7(D) ", true, true, 8, "C7(D-) "},
+        {"no alternate chord", "C7 ", true, true, 8, "C7 "},
+        {"row out of range", "C7 ", false, true, 61, "C7 "},
+        {"select one", "C7 ", false, false, 0, "C7 "},
+        {"jump preset", "C7 ", false, false, 1, "<D.C. al Coda>C7 "},
+        {"repeat count", "C7 ", false, false, 17, "<8x>C7 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorWorld world(c.chart);
+        world.editor->setAlternateChords(c.alternate);
+        world.editor->setMainEntryMode(c.chordEntry);
+        world.moveTo(1, 1);
+        world.editor->pickerDidSelectRow(c.row);
+        EXPECT_EQ(world.chart(), c.written);
+        EXPECT_EQ(world.editor->undoStack().size(), 1);
+    }
+    EXPECT_EQ(SongEditor::staffTextPresets().size(), 18);
+}
+
+TEST(StaffText, StoresTheTextWithItsRaise) {
+    EditorWorld world("C7 ");
+    world.editor->setMainEntryMode(false);
+    world.moveTo(1, 1);
+    world.editor->staffTextFieldDidChange("Fine");
+    EXPECT_EQ(world.chart(), "<Fine>C7 ");
+    EXPECT_TRUE(world.editor->fields().raiseButtonsEnabled);
+    world.editor->upTextButtonPressed();
+    world.editor->raiseButtonsReleased();
+    EXPECT_EQ(world.chart(), "<*03Fine>C7 ");
+    // Shown again, the raise is read back from the text.
+    world.moveTo(2, 1);
+    EXPECT_EQ(world.editor->staffTextRaise(), 0);
+    world.moveTo(1, 1);
+    EXPECT_EQ(world.editor->staffTextRaise(), 3);
+    EXPECT_EQ(world.editor->fields().staffText, "Fine");
+    world.editor->staffTextFieldDidChange("");
+    EXPECT_EQ(world.chart(), "C7 ");
+    EXPECT_EQ(world.editor->staffTextRaise(), 0);
+    EXPECT_FALSE(world.editor->fields().raiseButtonsEnabled);
+}
+
+TEST(StaffText, RefusedCharactersAreRemovedWithoutStoring) {
+    for (const QString typed : {"Fine>", "*Fine", "Fi=ne", "Fine😀"}) {
+        SCOPED_TRACE(typed.toStdString());
+        EditorWorld world("C7 ");
+        world.moveTo(1, 1);
+        world.editor->staffTextFieldDidChange(typed);
+        EXPECT_EQ(world.editor->fields().staffText, "Fine");
+        EXPECT_FALSE(world.editor->fields().raiseButtonsEnabled);
+        EXPECT_EQ(world.chart(), "C7 ");
+        world.editor->staffTextFieldDidChange("Fine");
+        EXPECT_EQ(world.chart(), "<Fine>C7 ");
+    }
+}
+
+TEST(StaffText, HeldRaiseButtonsRepeatAndStopAtTheirEnds) {
+    EditorWorld world("C7 ");
+    world.moveTo(1, 1);
+    world.editor->staffTextFieldDidChange("3x");
+    world.editor->upTextButtonPressed();
+    EXPECT_EQ(world.editor->staffTextRaise(), 3);
+    world.clock.advance(399);
+    EXPECT_EQ(world.editor->staffTextRaise(), 3);
+    world.clock.advance(1 + 60);  // the repeat starts at 0.4 s, its first step 0.06 s on
+    EXPECT_EQ(world.editor->staffTextRaise(), 6);
+    world.clock.advance(600);
+    EXPECT_EQ(world.editor->staffTextRaise(), 36);
+    world.clock.advance(5000);
+    EXPECT_EQ(world.editor->staffTextRaise(), 74);
+    EXPECT_EQ(world.chart(), "<*743x>C7 ");
+    world.editor->raiseButtonsReleased();
+    world.editor->downTextButtonPressed();
+    world.clock.advance(400 + 60 * 3);
+    EXPECT_EQ(world.editor->staffTextRaise(), 74 - 3 * 4);
+    world.editor->raiseButtonsReleased();
+    world.clock.advance(5000);
+    EXPECT_EQ(world.editor->staffTextRaise(), 62);
+    world.editor->downTextButtonPressed();
+    world.clock.advance(5000);
+    EXPECT_EQ(world.editor->staffTextRaise(), 0);
+    EXPECT_EQ(world.chart(), "<3x>C7 ");
+}
+
+TEST(StaffText, AQuickPressDoesNotRepeat) {
+    EditorWorld world("C7 ");
+    world.moveTo(1, 1);
+    world.editor->staffTextFieldDidChange("Fine");
+    world.editor->upTextButtonPressed();
+    world.clock.advance(100);
+    world.editor->raiseButtonsReleased();
+    world.clock.advance(2000);
+    EXPECT_EQ(world.editor->staffTextRaise(), 3);
+}
+
+}  // namespace
+}  // namespace ui::editor
