@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "ui/kit/icons/clef_shapes.h"
 #include "ui/kit/icons/icon_paint.h"
 #include "ui/kit/icons/player_icons.h"
 #include "ui/kit/icons/qt_shapes.h"
@@ -67,16 +68,6 @@ QPainterPath trebleClefOutline() {
     QPainterPath ball;
     ball.addEllipse(QPointF(12.6, 28.2), 1.7, 1.7);
     return simplify(unite(clef, ball));
-}
-
-Path trebleClef() {
-    const QPainterPath outline = trebleClefOutline();
-    const QRectF b = outline.boundingRect();
-    QTransform fit;
-    fit.translate(10, 1);
-    fit.scale(12 / b.width(), 30 / b.height());
-    fit.translate(-b.x(), -b.y());
-    return nonZeroOutline(fit.map(outline));
 }
 
 // A guitar built upright (headstock up) about the origin, turned 45 degrees so the
@@ -156,20 +147,34 @@ void strokeBlack(gfx::Canvas& canvas, const Path& path) {
 
 }  // namespace
 
-void PlayerIcons::drawBassClefIcon(gfx::Canvas& canvas) {
+Path icon::trebleClefShape() {
+    const QPainterPath outline = trebleClefOutline();
+    const QRectF b = outline.boundingRect();
+    QTransform fit;
+    fit.translate(10, 1);
+    fit.scale(12 / b.width(), 30 / b.height());
+    fit.translate(-b.x(), -b.y());
+    return nonZeroOutline(fit.map(outline));
+}
+
+Path icon::bassClefShape() {
     // The body and its two dots are wound alike.
     Path clef = fitted(bassClefBody(), {6, 4, 17.14, 25});
     append(clef, Path::ellipse({24.43, 6.53, 3.57, 3.32}));
     append(clef, Path::ellipse({24.43, 13.29, 3.57, 3.41}));
-    fill(canvas, oriented(clef, true), StyleKitIOS::mainTintColor());
+    return oriented(clef, true);
+}
+
+void PlayerIcons::drawBassClefIcon(gfx::Canvas& canvas) {
+    fill(canvas, bassClefShape(), StyleKitIOS::mainTintColor());
 }
 
 void PlayerIcons::drawTrebleClefIcon(gfx::Canvas& canvas) {
-    fill(canvas, trebleClef(), StyleKitIOS::mainTintColor());
+    fill(canvas, trebleClefShape(), StyleKitIOS::mainTintColor());
 }
 
 void PlayerIcons::drawTrebleClefIconSmall(gfx::Canvas& canvas) {
-    fill(canvas, mapped(trebleClef(), {10, 1}, {4, 2}, 2.0 / 3.0, 2.0 / 3.0),
+    fill(canvas, mapped(trebleClefShape(), {10, 1}, {4, 2}, 2.0 / 3.0, 2.0 / 3.0),
          StyleKitIOS::mainTintColor());
 }
 

@@ -1,0 +1,52 @@
+#include "ui/chords/chord_scale_view.h"
+
+#include "foundation/defaults.h"
+
+namespace ui::chords {
+
+ChordScaleView::ChordScaleView(const QRect& frame, Shadow shadow, QWidget* parent)
+    : ChordViewBase(frame, shadow, parent) {}
+
+void ChordScaleView::setChordStructure(const QString& structure) {
+    m_drawing.chordStructure = structure;
+    update();
+}
+
+void ChordScaleView::setScaleStructure(const QString& structure) {
+    m_drawing.scaleStructure = structure;
+    update();
+}
+
+void ChordScaleView::setScaleName(const QString& name) {
+    m_drawing.scaleName = name;
+    update();
+}
+
+void ChordScaleView::setChord(const model::Chord& chord) {
+    m_drawing.chord = chord;
+    update();
+}
+
+void ChordScaleView::setBassClef(bool bass) {
+    m_drawing.bassClef = bass;
+    update();
+}
+
+ChordScaleDrawing ChordScaleView::drawing() const {
+    ChordScaleDrawing d = m_drawing;
+    d.useMForMinor =
+        foundation::Defaults::standardDefaults().boolForKey(QStringLiteral("USE_M_FOR_MINOR"));
+    return d;
+}
+
+void ChordScaleView::draw(gfx::Canvas& canvas, gfx::Size size) {
+    drawChordScale(canvas, size, drawing());
+}
+
+void ChordScaleView::tapped() {
+    if (m_handler) {
+        m_handler(*this);
+    }
+}
+
+}  // namespace ui::chords

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "gfx/canvas.h"
+
+#include <QRectF>
+#include <QWidget>
+
+namespace ui::chords {
+
+// What the three diagram views share: a clear background, the soft black shadow of a
+// diagram (offset 0, opacity 0.3, radius 3) unless made shadowless, a tap that begins
+// and ends within the 40 x 40 square around where it began, and drawing through a
+// gfx::Canvas. The desktop counts as a tablet: a selected view loses its shadow at
+// its next draw and does not get it back.
+class ChordViewBase : public QWidget {
+public:
+    enum class Shadow { Cast, None };
+
+    bool isSelected() const { return m_isSelected; }
+    void setSelected(bool selected) { m_isSelected = selected; }
+    // Where the last press began: the 40 x 40 square centred on it.
+    QRectF touchBeganHereRect() const { return m_touchBeganHereRect; }
+    bool castsShadow() const;
+
+protected:
+    ChordViewBase(const QRect& frame, Shadow shadow, QWidget* parent);
+
+    // Draws the view over (0, 0, size).
+    virtual void draw(gfx::Canvas& canvas, gfx::Size size) = 0;
+    // Called for a tap after isSelected is cleared and a redraw is asked for.
+    virtual void tapped() = 0;
+
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void dropShadow();
+
+    bool m_isSelected = false;
+    QRectF m_touchBeganHereRect;
+};
+
+}  // namespace ui::chords

@@ -1,0 +1,55 @@
+#include "ui/chords/guitar_chord_view.h"
+
+#include "foundation/defaults.h"
+
+namespace ui::chords {
+
+GuitarChordView::GuitarChordView(const QRect& frame, Shadow shadow, QWidget* parent)
+    : ChordViewBase(frame, shadow, parent) {
+    m_drawing.leftHanded = foundation::Defaults::standardDefaults().boolForKey(
+        QStringLiteral("GUITAR_CHORDS_LEFT_HANDED"));
+}
+
+void GuitarChordView::makeIntoUkuleleChordView() {
+    m_drawing.ukulele = true;
+    m_drawing.chordCode = QStringLiteral("xxxx");
+    update();
+}
+
+void GuitarChordView::setChordName(const QString& name) {
+    m_drawing.chordName = name;
+    update();
+}
+
+void GuitarChordView::setPosition(const QString& position) {
+    m_drawing.position = position;
+    update();
+}
+
+void GuitarChordView::setChordCode(const QString& code) {
+    m_drawing.chordCode = code;
+    update();
+}
+
+QStringList GuitarChordView::stringsArray() const {
+    return guitarStringNames(m_drawing.ukulele, m_drawing.leftHanded);
+}
+
+GuitarChordDrawing GuitarChordView::drawing() const {
+    GuitarChordDrawing d = m_drawing;
+    d.useMForMinor =
+        foundation::Defaults::standardDefaults().boolForKey(QStringLiteral("USE_M_FOR_MINOR"));
+    return d;
+}
+
+void GuitarChordView::draw(gfx::Canvas& canvas, gfx::Size size) {
+    drawGuitarChord(canvas, size, drawing());
+}
+
+void GuitarChordView::tapped() {
+    if (m_handler) {
+        m_handler(*this);
+    }
+}
+
+}  // namespace ui::chords

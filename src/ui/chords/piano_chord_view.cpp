@@ -1,0 +1,37 @@
+#include "ui/chords/piano_chord_view.h"
+
+#include "foundation/defaults.h"
+
+namespace ui::chords {
+
+PianoChordView::PianoChordView(const QRect& frame, Shadow shadow, QWidget* parent)
+    : ChordViewBase(frame, shadow, parent) {}
+
+void PianoChordView::setChordName(const QString& name) {
+    m_drawing.chordName = name;
+    update();
+}
+
+void PianoChordView::setChordCode(const QString& code) {
+    m_drawing.chordCode = code;
+    update();
+}
+
+PianoChordDrawing PianoChordView::drawing() const {
+    PianoChordDrawing d = m_drawing;
+    d.useMForMinor =
+        foundation::Defaults::standardDefaults().boolForKey(QStringLiteral("USE_M_FOR_MINOR"));
+    return d;
+}
+
+void PianoChordView::draw(gfx::Canvas& canvas, gfx::Size size) {
+    drawPianoChord(canvas, size, drawing());
+}
+
+void PianoChordView::tapped() {
+    if (m_handler) {
+        m_handler(*this);
+    }
+}
+
+}  // namespace ui::chords

@@ -1,0 +1,128 @@
+#include "foundation/defaults.h"
+#include "ui/chords/guitar_chord_view.h"
+#include "ui/chords/piano_chord_view.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace ui::chords {
+namespace {
+
+// Sets a setting for the life of one test and removes it afterwards.
+class ScopedSetting {
+public:
+    ScopedSetting(const char* key, bool value) : m_key(QString::fromUtf8(key)) {
+        foundation::Defaults::standardDefaults().setBool(m_key, value);
+    }
+    ~ScopedSetting() { (void)foundation::Defaults::standardDefaults().setObject(m_key, {}); }
+
+private:
+    QString m_key;
+};
+
+TEST(GuitarChordView, StartsBlankAndBecomesAUkulele) {
+    GuitarChordView view({0, 0, 80, 100});
+    EXPECT_EQ(view.position(), QStringLiteral(""));
+    EXPECT_FALSE(view.position().isNull());
+    EXPECT_EQ(view.chordCode(), QStringLiteral("xxxxxx"));
+    EXPECT_EQ(view.stringsArray(), (QStringList{"E", "A", "D", "G", "B", "E"}));
+    EXPECT_TRUE(view.castsShadow());
+    view.makeIntoUkuleleChordView();
+    EXPECT_TRUE(view.isUkulele());
+    EXPECT_EQ(view.chordCode(), QStringLiteral("xxxx"));
+    EXPECT_EQ(view.stringsArray(), (QStringList{"G", "C", "E", "A"}));
+}
+
+TEST(GuitarChordView, ReadsTheHandOnceAtCreation) {
+    std::unique_ptr<GuitarChordView> left;
+    {
+        ScopedSetting hand("GUITAR_CHORDS_LEFT_HANDED", true);
+        left = std::make_unique<GuitarChordView>(QRect{0, 0, 80, 100});
+    }
+    EXPECT_TRUE(left->isLeftHanded());
+    EXPECT_TRUE(left->drawing().leftHanded);
+    left->makeIntoUkuleleChordView();
+    EXPECT_EQ(left->stringsArray(), (QStringList{"A", "E", "C", "G"}));
+    GuitarChordView right({0, 0, 80, 100});
+    EXPECT_FALSE(right.isLeftHanded());
+}
+
+TEST(GuitarChordView, ReadsTheMinorSignAtEachDraw) {
+    GuitarChordView view({0, 0, 80, 100});
+    view.setChordName(QStringLiteral("D-7"));
+    EXPECT_FALSE(view.drawing().useMForMinor);
+    ScopedSetting minor("USE_M_FOR_MINOR", true);
+    EXPECT_TRUE(view.drawing().useMForMinor);
+}
+
+// Presses at `from` and releases at `to` on the view.
+void tap(QWidget& view, QPoint from, QPoint to) {
+    QTest::mousePress(&view, Qt::LeftButton, {}, from);
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, to);
+}
+
+TEST(ChordViews, ATapEndsWithinFortyPointsOfWhereItBegan) {
+    struct Case {
+        const char* name;
+        QPoint from, to;
+        bool tapped;
+    };
+    const Case cases[] = {
+        {"same point", {40, 50}, {40, 50}, true},
+        {"19 to the right", {40, 50}, {59, 50}, true},
+        {"21 to the right", {40, 50}, {61, 50}, false},
+        {"21 up", {40, 50}, {40, 29}, false},
+        {"19 down and left", {40, 50}, {21, 69}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int calls = 0;
+        GuitarChordView guitar({0, 0, 100, 100});
+        guitar.setChordSelectedHandler([&](GuitarChordView& v) {
+            EXPECT_EQ(&v, &guitar);
+            ++calls;
+        });
+        guitar.setSelected(true);
+        tap(guitar, c.from, c.to);
+        EXPECT_EQ(guitar.touchBeganHereRect(), QRectF(c.from.x() - 20, c.from.y() - 20, 40, 40));
+        EXPECT_EQ(calls, c.tapped ? 1 : 0);
+        EXPECT_EQ(guitar.isSelected(), !c.tapped);
+
+        PianoChordView piano({0, 0, 100, 100});
+        int pianoCalls = 0;
+        piano.setChordSelectedHandler([&](PianoChordView&) { ++pianoCalls; });
+        tap(piano, c.from, c.to);
+        EXPECT_EQ(pianoCalls, c.tapped ? 1 : 0);
+    }
+}
+
+TEST(ChordViews, ATapWithoutAHandlerOnlyClearsTheSelection) {
+    PianoChordView piano({0, 0, 100, 100});
+    piano.setSelected(true);
+    tap(piano, {10, 10}, {12, 12});
+    EXPECT_FALSE(piano.isSelected());
+}
+
+TEST(ChordViews, ASelectedViewLosesItsShadowAtItsNextDraw) {
+    QWidget host;
+    host.resize(300, 200);
+    auto* guitar = new GuitarChordView({10, 10, 80, 100}, ChordViewBase::Shadow::Cast, &host);
+    auto* plain = new PianoChordView({100, 10, 100, 50}, ChordViewBase::Shadow::Cast, &host);
+    auto* shadowless = new PianoChordView({100, 80, 100, 50}, ChordViewBase::Shadow::None, &host);
+    EXPECT_FALSE(shadowless->castsShadow());
+    guitar->setSelected(true);
+    EXPECT_TRUE(guitar->castsShadow());  // not before it draws
+    host.grab();
+    QApplication::processEvents();
+    EXPECT_FALSE(guitar->castsShadow());
+    EXPECT_TRUE(plain->castsShadow());
+    guitar->setSelected(false);
+    host.grab();
+    QApplication::processEvents();
+    EXPECT_FALSE(guitar->castsShadow());  // and keeps it lost
+}
+
+}  // namespace
+}  // namespace ui::chords

@@ -1,0 +1,155 @@
+// Renders the three kinds of diagram into PNG contact sheets in the build folder, to be
+// looked at: tests/ui/chords/chord_diagrams.png and chord_diagrams@2x.png.
+#include "engine/chord_scale_tables.h"
+#include "gfx/painter_canvas.h"
+#include "ui/chords/chord_scale_drawing.h"
+#include "ui/chords/guitar_chord_drawing.h"
+#include "ui/chords/piano_chord_drawing.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace ui::chords {
+namespace {
+
+using Painter = std::function<void(gfx::Canvas&)>;
+
+struct Cell {
+    double x, y, w, h;
+    Painter paint;
+};
+
+GuitarChordDrawing fretted(const char* name, const char* position, const char* code,
+                           bool ukulele = false, bool left = false) {
+    GuitarChordDrawing d;
+    d.chordName = QString::fromUtf8(name);
+    d.position = QString::fromUtf8(position);
+    d.chordCode = QString::fromUtf8(code);
+    d.ukulele = ukulele;
+    d.leftHanded = left;
+    return d;
+}
+
+model::Chord chord(const char* root, const char* quality) {
+    model::Chord c;
+    c.root = QString::fromUtf8(root);
+    c.quality = QString::fromUtf8(quality);
+    return c;
+}
+
+// A card of the chord with the scale at `scaleIndex` of those the tables offer.
+ChordScaleDrawing card(const char* root, const char* quality, int scaleIndex, bool bass) {
+    ChordScaleDrawing d;
+    d.chord = chord(root, quality);
+    d.bassClef = bass;
+    const auto scales = engine::ChordScaleTables::shared().scalesForChord(d.chord);
+    if (scales && scaleIndex < scales->scales.size()) {
+        d.chordStructure = scales->chordGrades.join(u'-');
+        d.scaleName = scales->scales.at(scaleIndex).name;
+        d.scaleStructure = scales->scales.at(scaleIndex).grades.join(u'-');
+    }
+    return d;
+}
+
+std::vector<Cell> sheetCells() {
+    std::vector<Cell> cells;
+    const GuitarChordDrawing guitars[] = {
+        fretted("C", "0", "x32010"),
+        fretted("F^7", "1", "xx3210"),
+        fretted("Bb", "1", "x13331"),
+        fretted("D-7", "5", "x13121"),
+        fretted("G7", "0", "320001"),
+        fretted("n", "", "xxxxxx"),
+        fretted("C", "0", "x32010", false, true),
+        fretted("C69", "2", "x21122"),
+    };
+    double x = 10;
+    for (const GuitarChordDrawing& g : guitars) {
+        cells.push_back({x, 10, 120, 120, [g](gfx::Canvas& c) {
+                             drawGuitarChord(c, {120, 120}, g);
+                         }});
+        x += 130;
+    }
+    const GuitarChordDrawing ukuleles[] = {
+        fretted("C", "0", "0003", true),       fretted("A-7", "0", "0000", true),
+        fretted("F", "0", "2010", true),       fretted("D7", "2", "1213", true),
+        fretted("C", "0", "0003", true, true),
+    };
+    x = 10;
+    for (const GuitarChordDrawing& g : ukuleles) {
+        cells.push_back({x, 140, 120, 120, [g](gfx::Canvas& c) {
+                             drawGuitarChord(c, {120, 120}, g);
+                         }});
+        x += 130;
+    }
+    const char* pianos[][2] = {
+        {"C", "28-32-36"}, {"C#-7", "29-33-37-41"}, {"F^7", "34-38-42-48"}, {"Bb7", "25-30-33-38"}};
+    x = 10;
+    for (const auto& p : pianos) {
+        PianoChordDrawing d;
+        d.chordName = QString::fromUtf8(p[0]);
+        d.chordCode = QString::fromUtf8(p[1]);
+        cells.push_back({x, 270, 250, 90, [d](gfx::Canvas& c) {
+                             drawPianoChord(c, {250, 90}, d);
+                         }});
+        x += 260;
+    }
+    const struct {
+        const char *root, *quality;
+        int scale;
+    } cards[] = {{"C", "7", 0},    {"Eb", "-7", 0},  {"F#", "7alt", 0}, {"A", "^7", 0},
+                 {"Db", "7b9", 0}, {"G", "7sus", 0}, {"Bb", "13", 0},   {"B", "h7", 0},
+                 {"C", "7", 2},    {"Ab", "o7", 0},  {"E", "-7", 1},    {"n", "", 0}};
+    double y = 370;
+    for (const bool bass : {false, true}) {
+        x = 10;
+        int k = 0;
+        for (const auto& c : cards) {
+            const ChordScaleDrawing d = card(c.root, c.quality, c.scale, bass);
+            cells.push_back({x, y, 330, 120, [d](gfx::Canvas& cv) {
+                                 drawChordScale(cv, {330, 120}, d);
+                             }});
+            x += 340;
+            if (++k % 4 == 0) {
+                x = 10;
+                y += 130;
+            }
+        }
+    }
+    return cells;
+}
+
+void renderSheet(double scale, const QString& name) {
+    const std::vector<Cell> cells = sheetCells();
+    const QSize size(1370, 1170);
+    QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(QColor(60, 60, 60));
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        gfx::PainterCanvas canvas(painter);
+        for (const Cell& cell : cells) {
+            canvas.save();
+            canvas.translate(cell.x, cell.y);
+            cell.paint(canvas);
+            canvas.restore();
+        }
+    }
+    const QString dir = QStringLiteral(ZORVI_BINARY_DIR "/tests/ui/chords");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    ASSERT_TRUE(image.save(dir + QLatin1Char('/') + name));
+}
+
+TEST(ChordDiagramSheet, RendersAtOneAndTwoTimes) {
+    renderSheet(1, QStringLiteral("chord_diagrams.png"));
+    renderSheet(2, QStringLiteral("chord_diagrams@2x.png"));
+}
+
+}  // namespace
+}  // namespace ui::chords
