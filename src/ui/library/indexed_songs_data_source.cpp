@@ -40,6 +40,16 @@ std::optional<model::Song> IndexedSongsDataSource::songForIndexPath(TablePositio
     return list.at(position.row);
 }
 
+std::optional<int> IndexedSongsDataSource::rowOf(const QString& title) const {
+    const QList<model::Song> list = songs();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list.at(i).title == title) {
+            return int(i);
+        }
+    }
+    return std::nullopt;
+}
+
 model::Song IndexedSongsDataSource::nextSong(const model::Song& song) {
     return neighbour(song, 1);
 }
@@ -95,6 +105,11 @@ std::optional<QString> StylesSortedByNameDataSource::styleAt(int row) const {
         return std::nullopt;
     }
     return styles.at(row);
+}
+
+std::optional<int> StylesSortedByNameDataSource::rowOf(const QString& style) const {
+    const qsizetype row = m_book.songStyles().indexOf(style);
+    return row < 0 ? std::nullopt : std::optional<int>(int(row));
 }
 
 std::optional<ListRow> StylesSortedByNameDataSource::rowAt(TablePosition position) const {

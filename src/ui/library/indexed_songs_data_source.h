@@ -26,6 +26,8 @@ public:
     model::Song previousSong(const model::Song& song) override;
 
     const QString& key() const { return m_key; }
+    // The row of the first song titled `title`; none when the list has no such song.
+    std::optional<int> rowOf(const QString& title) const;
 
 protected:
     IndexedSongsDataSource(const ::library::SongBook& book, QString key);
@@ -74,6 +76,8 @@ public:
     std::optional<ListRow> rowAt(TablePosition position) const override;
     // The style of a row (the styles list opens its song list with it).
     std::optional<QString> styleAt(int row) const;
+    // The row of a style name exactly as the index keys it; none for another text.
+    std::optional<int> rowOf(const QString& style) const;
 
 private:
     const ::library::SongBook& m_book;

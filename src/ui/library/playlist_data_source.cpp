@@ -53,6 +53,7 @@ void PlaylistDataSource::reloadData() {
         m_playlistIndex = int(at);
         titles = *playlist;
     }
+    m_entries.reserve(titles.size());
     for (qsizetype i = 0; i < titles.size(); ++i) {
         // A title the library no longer holds gets no row; the list keeps it.
         if (auto song = book.song(titles.at(i))) {
@@ -120,20 +121,31 @@ qsizetype PlaylistDataSource::getIndex(const QList<model::Song>& songs, const mo
     return 0;
 }
 
-QList<model::Song> PlaylistDataSource::pagedList() const {
-    return m_isSearching && !m_searchList.isEmpty() ? m_searchList : songsList();
+model::Song PlaylistDataSource::neighbour(const model::Song& song, int step) const {
+    // The results while a search has some, else the whole list; a song neither holds
+    // stands first.
+    const bool inResults = m_isSearching && !m_searchList.isEmpty();
+    const qsizetype count = inResults ? m_searchList.size() : m_entries.size();
+    const auto songAt = [&](qsizetype i) -> const model::Song& {
+        return inResults ? m_searchList.at(i) : m_entries.at(i).song;
+    };
+    qsizetype at = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (songAt(i).title == song.title) {
+            at = i;
+            break;
+        }
+    }
+    at += step;
+    return at >= 0 && at < count ? songAt(at) : song;
 }
 
 model::Song PlaylistDataSource::nextSong(const model::Song& song) {
-    const QList<model::Song> list = pagedList();
-    const qsizetype at = getIndex(list, song) + 1;
-    return at < list.size() ? list.at(at) : song;
+    return neighbour(song, 1);
 }
 
 model::Song PlaylistDataSource::previousSong(const model::Song& song) {
-    const QList<model::Song> list = pagedList();
-    const qsizetype at = getIndex(list, song);
-    return at > 0 ? list.at(at - 1) : song;
+    return neighbour(song, -1);
 }
 
 void PlaylistDataSource::buildSearchArrayFrom(const QString& text) {
@@ -141,8 +153,9 @@ void PlaylistDataSource::buildSearchArrayFrom(const QString& text) {
     if (text.isEmpty()) {
         return;
     }
+    const SearchQuery query(text);
     for (const Entry& entry : m_entries) {
-        if (matchesSearch(songSearchText(entry.song), text)) {
+        if (query.matches(songSearchText(entry.song))) {
             m_searchList.append(entry.song);
         }
     }

@@ -117,7 +117,8 @@ private:
         model::Song song;
         qsizetype titleIndex;  // position in the playlist's title list
     };
-    QList<model::Song> pagedList() const;
+    // The song `step` places from the given one in the paged list, else the given one.
+    model::Song neighbour(const model::Song& song, int step) const;
     std::optional<qsizetype> rowOf(const model::Song& song) const;
     // Matches the rows to the playlist's current title list again, in order; a row
     // whose title has gone from it goes too.

@@ -1,20 +1,24 @@
 #include "ui/library/song_search.h"
 
-#include <QStringList>
-
 namespace ui::library {
 
-bool matchesSearch(const QString& searchText, const QString& query) {
-    if (query.isEmpty()) {
+SearchQuery::SearchQuery(const QString& query)
+    : m_words(query.split(u' ', Qt::SkipEmptyParts)), m_empty(query.isEmpty()) {}
+
+bool SearchQuery::matches(const QString& searchText) const {
+    if (m_empty) {
         return false;
     }
-    const QStringList words = query.split(u' ');
-    for (const QString& word : words) {
-        if (!word.isEmpty() && !searchText.contains(word, Qt::CaseInsensitive)) {
+    for (const QString& word : m_words) {
+        if (!searchText.contains(word, Qt::CaseInsensitive)) {
             return false;
         }
     }
     return true;
+}
+
+bool matchesSearch(const QString& searchText, const QString& query) {
+    return SearchQuery(query).matches(searchText);
 }
 
 QString songSearchText(const model::Song& song) {

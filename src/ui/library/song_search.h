@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "model/song.h"
 
@@ -11,6 +12,17 @@ namespace ui::library {
 // ignoring case; an empty word always occurs, so a query of blanks finds everything.
 // The words may occur in any order. An empty query finds nothing.
 bool matchesSearch(const QString& searchText, const QString& query);
+
+// A query split once, for matching many texts.
+class SearchQuery {
+public:
+    explicit SearchQuery(const QString& query);
+    bool matches(const QString& searchText) const;
+
+private:
+    QStringList m_words;  // the non-empty words; none for an empty query
+    bool m_empty;
+};
 
 // The text a song is searched by: its title with the article in front, then, when the
 // composer is not empty, a blank and the composer given name first.

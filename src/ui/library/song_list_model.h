@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QAbstractItemModel>
+
+#include <optional>
+
+#include "ui/library/songs_data_source.h"
+
+namespace ui::library {
+
+// A Qt item model over a song list, for the list screens' views: the list's
+// sections are the top-level items (shown as headers), their rows the children.
+// Qt::DisplayRole gives a row's main text or a section's index title (none for the
+// search entry), kDetailRole the detail text. The model reads the list on every call; refresh()
+// after the list (or the library under it) has changed.
+class SongListModel final : public QAbstractItemModel {
+public:
+    static constexpr int kDetailRole = Qt::UserRole + 1;
+
+    // `source` must outlive the model.
+    explicit SongListModel(const SongsDataSource& source, QObject* parent = nullptr);
+
+    void refresh();
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    // The list position of a row item; none for a section item or an invalid index.
+    static std::optional<TablePosition> positionOf(const QModelIndex& index);
+
+private:
+    const SongsDataSource& m_source;
+};
+
+}  // namespace ui::library
