@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 
 namespace chart {
 namespace {
@@ -48,7 +50,11 @@ EditorCellPosition editorCellOfIndex(int index) {
 }
 
 QString editorCellKey(EditorCellPosition cell) {
-    return QStringLiteral("cell%1-%2").arg(cell.column).arg(cell.row);
+    // Formatted by hand: the editor makes a key for every cell it reads or writes.
+    std::array<char, 32> buffer{};
+    const int length =
+        std::snprintf(buffer.data(), buffer.size(), "cell%d-%d", cell.column, cell.row);
+    return QString::fromLatin1(buffer.data(), std::clamp(length, 0, int(buffer.size()) - 1));
 }
 
 std::optional<QByteArray> SystemEditorPasteboard::editorData() const {

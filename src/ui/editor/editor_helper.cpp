@@ -4,9 +4,9 @@
 #include "model/song.h"
 #include "ui/editor/editor_cell_keys.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace ui::editor {
 namespace {
@@ -377,17 +377,57 @@ bool endsInOpenChord(const EditorCell& cell) {
            !has(kCellClosingBarline);
 }
 
-// The last line any "cell%i-%i" key of the grid names.
-int lastLine(const chart::EditorCellGrid& cellGrid) {
-    static const QRegularExpression kKey(QStringLiteral("^cell(\\d+)-(\\d+)$"));
-    int last = 0;
+// A decimal number without sign or leading zeros, at most nine digits; 0 for any other.
+int keyNumber(QStringView digits) {
+    if (digits.isEmpty() || digits.size() > 9 || digits.front() == u'0') {
+        return 0;
+    }
+    int value = 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9') {
+            return 0;
+        }
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+// The cell "cell%i-%i" names; none for any other key.
+std::optional<EditorCellPosition> positionOfKey(QStringView key) {
+    if (!key.startsWith(u"cell")) {
+        return std::nullopt;
+    }
+    const qsizetype dash = key.indexOf(u'-', 4);
+    if (dash < 0) {
+        return std::nullopt;
+    }
+    const int column = keyNumber(key.sliced(4, dash - 4));
+    const int line = keyNumber(key.sliced(dash + 1));
+    if (column < 1 || column > kColumns || line < 1) {
+        return std::nullopt;
+    }
+    return EditorCellPosition{column, line};
+}
+
+struct PlacedCell {
+    EditorCellPosition position;
+    const QVariant* cell;
+};
+
+// The grid's cells in reading order, every line the keys name (lines past 13 too).
+std::vector<PlacedCell> cellsInReadingOrder(const chart::EditorCellGrid& cellGrid) {
+    std::vector<PlacedCell> cells;
+    cells.reserve(static_cast<std::size_t>(cellGrid.size()));
     for (auto it = cellGrid.cbegin(); it != cellGrid.cend(); ++it) {
-        const QRegularExpressionMatch match = kKey.match(it.key());
-        if (match.hasMatch()) {
-            last = std::max(last, match.captured(2).toInt());
+        if (const std::optional<EditorCellPosition> position = positionOfKey(it.key())) {
+            cells.push_back({*position, &it.value()});
         }
     }
-    return last;
+    std::sort(cells.begin(), cells.end(), [](const PlacedCell& a, const PlacedCell& b) {
+        return a.position.row != b.position.row ? a.position.row < b.position.row
+                                                : a.position.column < b.position.column;
+    });
+    return cells;
 }
 
 }  // namespace
@@ -398,28 +438,22 @@ EditorGridParts EditorHelper::createEditorCellGridForChordProgression(const QStr
 
 QString EditorHelper::chordProgressionFromEditorCellGrid(const chart::EditorCellGrid& cellGrid) {
     QString text;
+    text.reserve(cellGrid.size() * 3);
     bool openChord = false;
-    const int lines = std::max(kLines, lastLine(cellGrid));
-    for (int y = 1; y <= lines; ++y) {
-        for (int x = 1; x <= kColumns; ++x) {
-            const auto it = cellGrid.constFind(editorCellKey({x, y}));
-            if (it == cellGrid.cend()) {
-                continue;
-            }
-            const EditorCell cell = it->toMap();
-            const QString written = cellText(cell);
-            if (written.isEmpty()) {
-                continue;
-            }
-            // The editor keeps separators where they are needed; a grid from elsewhere
-            // (a paste, a chart of another source) still must not merge a chord with
-            // the token after it.
-            if (openChord && !model::Song::isBarLineSpaceOrEdgeSymbol(written.front())) {
-                text.append(u',');
-            }
-            text.append(written);
-            openChord = endsInOpenChord(cell);
+    for (const PlacedCell& placed : cellsInReadingOrder(cellGrid)) {
+        const EditorCell cell = placed.cell->toMap();
+        const QString written = cellText(cell);
+        if (written.isEmpty()) {
+            continue;
         }
+        // The editor keeps separators where they are needed; a grid from elsewhere (a
+        // paste, a chart of another source) still must not merge a chord with the
+        // token after it.
+        if (openChord && !model::Song::isBarLineSpaceOrEdgeSymbol(written.front())) {
+            text.append(u',');
+        }
+        text.append(written);
+        openChord = endsInOpenChord(cell);
     }
     qsizetype end = text.size();
     while (end > 0 && text.at(end - 1) == u' ') {

@@ -172,6 +172,19 @@ TEST(ChartTextWriting, CollapsesSeparatorsAndSkipsMissingCells) {
     EXPECT_EQ(EditorHelper::chordProgressionFromEditorCellGrid(grid), "C7,Q,F,*B,G ");
 }
 
+// Only exact cell keys count; a far line is written in its place, without a walk to it.
+TEST(ChartTextWriting, ReadsOnlyCellKeys) {
+    chart::EditorCellGrid grid;
+    for (const QString key : {"cell0-1", "cell17-1", "cell01-1", "cell1-0", "cell1-01",
+                              "cell1-99999999999", "cell-1", "cell1-", "Cell1-1", "cell1-1x"}) {
+        grid.insert(key, chart::EditorCell{{kCellMain, "A"}});
+    }
+    grid.insert("cell2-1", chart::EditorCell{{kCellMain, "C"}, {kCellComma, ","}});
+    grid.insert("cell1-900000000", chart::EditorCell{{kCellMain, "D"}});
+    grid.insert("cell16-1", chart::EditorCell{{kCellMain, "x"}});
+    EXPECT_EQ(EditorHelper::chordProgressionFromEditorCellGrid(grid), "C,xD ");
+}
+
 // A chord followed directly by a token that would lengthen its quality gets a separator,
 // whatever grid it comes from.
 TEST(ChartTextWriting, NeverMergesAChordWithTheNextToken) {

@@ -107,6 +107,29 @@ TEST(SymbolCodes, SetTheSeparatorsTheirRulesAsk) {
     }
 }
 
+// Every time signature and rehearsal mark the keyboard sends lands in its field as sent.
+TEST(SymbolCodes, EveryTimeSignatureAndMarkOfTheKeyboard) {
+    const QStringList timeSignatures = {"T22", "T32", "T24", "T34", "T44", "T54", "T64",
+                                        "T74", "T38", "T58", "T68", "T78", "T98", "T12"};
+    for (const QString& code : timeSignatures) {
+        SCOPED_TRACE(code.toStdString());
+        EditorWorld world(kTwoChords);
+        world.moveTo(3, 1);
+        world.editor->symbolButtonPressedWithCode(code);
+        EXPECT_EQ(world.chart(), "C7 " + code + "F7 ");
+    }
+    for (const QString code : {"*A", "*B", "*C", "*D", "*i", "*v"}) {
+        SCOPED_TRACE(code.toStdString());
+        EditorWorld world(kTwoChords);
+        world.moveTo(3, 1);
+        world.editor->symbolButtonPressedWithCode(code);
+        EXPECT_EQ(world.chart(), "C7 ," + code + ",F7 ");
+        // Read back, the mark loses its separators and stays on its cell.
+        world.editor->writeBackAndRebuild();
+        EXPECT_EQ(world.field(3, 1, kCellRehearsalMark), code);
+    }
+}
+
 TEST(SymbolCodes, KeepTheCommasOfARemovedMark) {
     EditorWorld world(kTwoChords);
     world.moveTo(3, 1);
