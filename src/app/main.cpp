@@ -4,9 +4,12 @@
 #include "app/life_cycle.h"
 #include "app/main_window.h"
 #include "app/startup_load.h"
+#include "app/startup_steps.h"
 #include "audio/audio_kit.h"
 #include "foundation/defaults.h"
+#include "foundation/paths.h"
 #include "library/song_book.h"
+#include "ui/shell/settings_routines.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -17,10 +20,13 @@ int main(int argc, char** argv) {
 
     app::MainWindow window;
     app::StartupLoad load(
-        [](const app::StartupLoad::Progress& progress) {
-            library::SongBook::setStartupProgressHandler(progress);
-            library::SongBook::sharedSongs();  // seeds a first run with the exercises
-            library::SongBook::setStartupProgressHandler({});
+        [&defaults](const app::StartupLoad::Progress& progress) {
+            app::setupEverything(defaults, foundation::Paths::standard().documents(),
+                                 ui::shell::standardSettingsEnvironment(), [&progress] {
+                                     library::SongBook::setStartupProgressHandler(progress);
+                                     library::SongBook::sharedSongs();
+                                     library::SongBook::setStartupProgressHandler({});
+                                 });
         },
         {[&window](double fraction) { window.setStartupProgress(fraction); },
          [&window, &defaults, &kit] {

@@ -144,6 +144,11 @@ public:
     bool renameTrashedSong(const QString& title);
     void deleteSong(const QString& title);
     int restoreExercises();  // saves
+    // Empties every song, the main, trash, last-viewed and last-edited lists, the
+    // playlists, the transpositions and the per-song player and diagram settings (their
+    // two keys leave the store), then saves and reloads. The last-imported list is not
+    // emptied, but the reload drops its titles, as it drops every title without a song.
+    void eraseAllContent();
     std::optional<QString> increaseNumberAtEndOfTitle(const QString& title) const;
 
     // Trash.

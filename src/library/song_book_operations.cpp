@@ -2,6 +2,7 @@
 // of the library's modules on the data.
 #include "foundation/defaults.h"
 #include "foundation/log.h"
+#include "library/library_keys.h"
 #include "library/library_store.h"
 #include "library/per_song_settings.h"
 #include "library/save_scheduler.h"
@@ -170,6 +171,33 @@ int SongBook::restoreExercises() {
         locked([&](LibraryData& data) { return songs::restoreExercises(data, records); });
     savePersistenceData();
     return added;
+}
+
+void SongBook::eraseAllContent() {
+    locked([](LibraryData& data) {
+        data.playlists.clear();
+        data.persistence.clear();
+        data.userSongTitles.clear();
+        data.mainLibrary.clear();
+        data.lastViewed.clear();
+        data.lastEdited.clear();
+        data.trashed.clear();
+        data.songs.clear();
+        data.playerPersistence.clear();
+        data.chordDiagrams.clear();
+        index::refreshComposersAndStyles(data);
+        index::sortEverything(data);
+    });
+    savePersistenceData();
+    // The reload keeps recent titles only where a song is left, so the last-imported
+    // list, which the erase leaves alone, ends empty too; its stored copy follows.
+    setupSongsArray();
+    savePersistenceDataUserDefaults();
+    m_defaults.removeObject(QString(keys::kPlayerPersistence));
+    m_defaults.removeObject(QString(keys::kChordDiagramsPersistence));
+    if (const foundation::Status status = m_defaults.synchronize(); !status) {
+        foundation::log("Could not write the settings: %@", status.error().detail);
+    }
 }
 
 std::optional<QString> SongBook::increaseNumberAtEndOfTitle(const QString& title) const {
