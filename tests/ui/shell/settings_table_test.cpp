@@ -4,6 +4,7 @@
 
 #include "chart/chart_colors.h"
 #include "foundation/defaults.h"
+#include "foundation/localization.h"
 #include "player/player_settings.h"
 #include "settings_world.h"
 #include "ui/kit/style_kit_ios.h"
@@ -186,6 +187,8 @@ TEST(SettingsTable, RefusesMalformedTables) {
         ASSERT_FALSE(parsed.ok());
         EXPECT_EQ(parsed.error().key, QStringLiteral("error.settings_table.invalid"));
     }
+    EXPECT_NE(foundation::tr(QStringLiteral("error.settings_table.invalid")),
+              QStringLiteral("error.settings_table.invalid"));
 }
 
 TEST(SettingsTable, ReadsEachValueAsItsTypeStoresIt) {
