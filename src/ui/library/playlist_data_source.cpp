@@ -155,7 +155,7 @@ void PlaylistDataSource::buildSearchArrayFrom(const QString& text) {
     }
     const SearchQuery query(text);
     for (const Entry& entry : m_entries) {
-        if (query.matches(songSearchText(entry.song))) {
+        if (query.matchesSong(entry.song)) {
             m_searchList.append(entry.song);
         }
     }

@@ -21,12 +21,21 @@ bool matchesSearch(const QString& searchText, const QString& query) {
     return SearchQuery(query).matches(searchText);
 }
 
-QString songSearchText(const model::Song& song) {
-    QString text = model::Song::titleWithArticleInTheFront(song.title);
-    if (!song.composer.isEmpty()) {
-        text += u' ' + model::Song::flippedComposerNames(song.composer);
+bool SearchQuery::matchesSong(const model::Song& song) const {
+    if (m_empty) {
+        return false;
     }
-    return text;
+    // A word holds no blank, so it never runs from the title into the composer, nor
+    // from one name into the other: looking in each part, and in the composer as
+    // stored, finds what the joined text with the names swapped would.
+    const QString title = model::Song::titleWithArticleInTheFront(song.title);
+    for (const QString& word : m_words) {
+        if (!title.contains(word, Qt::CaseInsensitive) &&
+            !song.composer.contains(word, Qt::CaseInsensitive)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace ui::library

@@ -18,14 +18,13 @@ class SearchQuery {
 public:
     explicit SearchQuery(const QString& query);
     bool matches(const QString& searchText) const;
+    // Whether the song's search text matches: its title with the article in front,
+    // then, when the composer is not empty, a blank and the composer given name first.
+    bool matchesSong(const model::Song& song) const;
 
 private:
     QStringList m_words;  // the non-empty words; none for an empty query
     bool m_empty;
 };
-
-// The text a song is searched by: its title with the article in front, then, when the
-// composer is not empty, a blank and the composer given name first.
-QString songSearchText(const model::Song& song);
 
 }  // namespace ui::library

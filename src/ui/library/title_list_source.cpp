@@ -125,7 +125,7 @@ void TitleListSource::buildSearchArrayFrom(const QString& text) {
     for (const QString& letter : m_book.songNameIndexes()) {
         const auto songs = m_book.songsWithInitialLetter(letter);
         for (const model::Song& song : songs.value_or(QList<model::Song>())) {
-            if (query.matches(songSearchText(song))) {
+            if (query.matchesSong(song)) {
                 m_searchArray.append(song.title);
             }
         }
