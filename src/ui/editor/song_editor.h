@@ -11,6 +11,8 @@
 
 #include <memory>
 
+class QScrollArea;
+
 namespace foundation {
 class Defaults;
 }
@@ -32,6 +34,8 @@ public:
     virtual void fieldsChanged() {}
     // An edit was refused; `key` names its notice.
     virtual void showNotice(const QString& /*key*/) {}
+    // The scroll view that holds the chart view (not owned); none without one.
+    virtual QScrollArea* songViewScroller() const { return nullptr; }
 };
 
 // What the chord field, the staff-text field and their buttons show.
@@ -72,6 +76,7 @@ public:
     void somethingHasChangedAfterLastSave() override;
     void updateTextFieldsAndButtons() override;
     void showNotice(const QString& key) override;
+    QScrollArea* songViewScroller() const override { return m_screen.songViewScroller(); }
 
     // Replaces the grid by the one read from `text`; does not redraw.
     void createCellGridFromChordProgression(const QString& text);
