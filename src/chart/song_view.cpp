@@ -59,6 +59,16 @@ SongView::~SongView() {
     m_alive.reset();
 }
 
+QPushButton* SongView::startHandle() const {
+    return m_selectionButton0;
+}
+QPushButton* SongView::endHandle() const {
+    return m_selectionButton1;
+}
+QPushButton* SongView::playLoopButton() const {
+    return m_playLoopSelectionButton;
+}
+
 void SongView::initColors() {
     if (m_defaults.stringForKey(kColors).isEmpty()) {
         const gfx::Color fallback =

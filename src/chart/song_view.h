@@ -74,9 +74,9 @@ public:
     QWidget* editingCursor() const { return m_editingCursor; }
     QMenu* editMenu() const;
 
-    QPushButton* startHandle() const { return m_selectionButton0; }
-    QPushButton* endHandle() const { return m_selectionButton1; }
-    QPushButton* playLoopButton() const { return m_playLoopSelectionButton; }
+    QPushButton* startHandle() const;
+    QPushButton* endHandle() const;
+    QPushButton* playLoopButton() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
