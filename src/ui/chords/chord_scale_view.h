@@ -43,6 +43,8 @@ public:
 protected:
     void draw(gfx::Canvas& canvas, gfx::Size size) override;
     void tapped() override;
+    // Selection never changes how a card looks.
+    bool losesShadowWhenSelected() const override { return false; }
 
 private:
     ChordScaleDrawing m_drawing;

@@ -43,7 +43,7 @@ void ChordViewBase::dropShadow() {
 }
 
 void ChordViewBase::paintEvent(QPaintEvent*) {
-    if (m_isSelected && castsShadow()) {
+    if (m_isSelected && castsShadow() && losesShadowWhenSelected()) {
         dropShadow();
     }
     QPainter painter(this);

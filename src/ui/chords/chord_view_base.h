@@ -11,7 +11,7 @@ namespace ui::chords {
 // diagram (offset 0, opacity 0.3, radius 3) unless made shadowless, a tap that begins
 // and ends within the 40 x 40 square around where it began, and drawing through a
 // gfx::Canvas. The desktop counts as a tablet: a selected view loses its shadow at
-// its next draw and does not get it back.
+// its next draw and does not get it back, unless losesShadowWhenSelected() says no.
 class ChordViewBase : public QWidget {
 public:
     enum class Shadow { Cast, None };
@@ -29,6 +29,8 @@ protected:
     virtual void draw(gfx::Canvas& canvas, gfx::Size size) = 0;
     // Called for a tap after isSelected is cleared and a redraw is asked for.
     virtual void tapped() = 0;
+    // The diagrams lose their shadow once selected; the chord-scale card keeps it.
+    virtual bool losesShadowWhenSelected() const { return true; }
 
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -1,4 +1,5 @@
 #include "foundation/defaults.h"
+#include "ui/chords/chord_scale_view.h"
 #include "ui/chords/guitar_chord_view.h"
 #include "ui/chords/piano_chord_view.h"
 
@@ -103,6 +104,13 @@ TEST(ChordViews, ATapWithoutAHandlerOnlyClearsTheSelection) {
     piano.setSelected(true);
     tap(piano, {10, 10}, {12, 12});
     EXPECT_FALSE(piano.isSelected());
+    ChordScaleView card({0, 0, 110, 50});
+    int calls = 0;
+    card.setChordSelectedHandler([&](ChordScaleView&) { ++calls; });
+    card.setSelected(true);
+    tap(card, {10, 10}, {12, 12});
+    EXPECT_FALSE(card.isSelected());
+    EXPECT_EQ(calls, 1);
 }
 
 TEST(ChordViews, ASelectedViewLosesItsShadowAtItsNextDraw) {
@@ -111,13 +119,16 @@ TEST(ChordViews, ASelectedViewLosesItsShadowAtItsNextDraw) {
     auto* guitar = new GuitarChordView({10, 10, 80, 100}, ChordViewBase::Shadow::Cast, &host);
     auto* plain = new PianoChordView({100, 10, 100, 50}, ChordViewBase::Shadow::Cast, &host);
     auto* shadowless = new PianoChordView({100, 80, 100, 50}, ChordViewBase::Shadow::None, &host);
+    auto* card = new ChordScaleView({10, 120, 110, 50}, ChordViewBase::Shadow::Cast, &host);
     EXPECT_FALSE(shadowless->castsShadow());
     guitar->setSelected(true);
+    card->setSelected(true);
     EXPECT_TRUE(guitar->castsShadow());  // not before it draws
     host.grab();
     QApplication::processEvents();
     EXPECT_FALSE(guitar->castsShadow());
     EXPECT_TRUE(plain->castsShadow());
+    EXPECT_TRUE(card->castsShadow());  // a selected card looks as any other
     guitar->setSelected(false);
     host.grab();
     QApplication::processEvents();

@@ -1,14 +1,19 @@
 // Renders the three kinds of diagram into PNG contact sheets in the build folder, to be
-// looked at: tests/ui/chords/chord_diagrams.png and chord_diagrams@2x.png.
+// looked at: tests/ui/chords/chord_diagrams.png and chord_diagrams@2x.png, and the
+// widgets with their shadows on a dark screen, chord_views.png and chord_views@2x.png.
 #include "engine/chord_scale_tables.h"
 #include "gfx/painter_canvas.h"
 #include "ui/chords/chord_scale_drawing.h"
+#include "ui/chords/chord_scale_view.h"
 #include "ui/chords/guitar_chord_drawing.h"
+#include "ui/chords/guitar_chord_view.h"
 #include "ui/chords/piano_chord_drawing.h"
+#include "ui/chords/piano_chord_view.h"
 
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -60,7 +65,7 @@ std::vector<Cell> sheetCells() {
     std::vector<Cell> cells;
     const GuitarChordDrawing guitars[] = {
         fretted("C", "0", "x32010"),
-        fretted("F^7", "1", "xx3210"),
+        fretted("F^7", "0", "xx3210"),
         fretted("Bb", "1", "x13331"),
         fretted("D-7", "5", "x13121"),
         fretted("G7", "0", "320001"),
@@ -77,7 +82,7 @@ std::vector<Cell> sheetCells() {
     }
     const GuitarChordDrawing ukuleles[] = {
         fretted("C", "0", "0003", true),       fretted("A-7", "0", "0000", true),
-        fretted("F", "0", "2010", true),       fretted("D7", "2", "1213", true),
+        fretted("F", "0", "2010", true),       fretted("D7", "0", "2223", true),
         fretted("C", "0", "0003", true, true),
     };
     x = 10;
@@ -88,7 +93,7 @@ std::vector<Cell> sheetCells() {
         x += 130;
     }
     const char* pianos[][2] = {
-        {"C", "28-32-36"}, {"C#-7", "29-33-37-41"}, {"F^7", "34-38-42-48"}, {"Bb7", "25-30-33-38"}};
+        {"C", "28-32-36"}, {"C#-7", "29-32-37-40"}, {"F^7", "34-38-42-46"}, {"Bb7", "25-30-34-37"}};
     x = 10;
     for (const auto& p : pianos) {
         PianoChordDrawing d;
@@ -124,6 +129,11 @@ std::vector<Cell> sheetCells() {
     return cells;
 }
 
+QString sheetPath(const QString& name) {
+    const QString dir = QStringLiteral(ZORVI_BINARY_DIR "/tests/ui/chords");
+    return QDir().mkpath(dir) ? dir + QLatin1Char('/') + name : QString();
+}
+
 void renderSheet(double scale, const QString& name) {
     const std::vector<Cell> cells = sheetCells();
     const QSize size(1370, 1170);
@@ -141,9 +151,40 @@ void renderSheet(double scale, const QString& name) {
             canvas.restore();
         }
     }
-    const QString dir = QStringLiteral(ZORVI_BINARY_DIR "/tests/ui/chords");
-    ASSERT_TRUE(QDir().mkpath(dir));
-    ASSERT_TRUE(image.save(dir + QLatin1Char('/') + name));
+    ASSERT_TRUE(image.save(sheetPath(name)));
+}
+
+TEST(ChordDiagramSheet, WidgetsWithTheirShadows) {
+    QWidget host;
+    host.resize(520, 300);
+    host.setStyleSheet(QStringLiteral("background-color: #1b2730"));
+    auto* guitar = new GuitarChordView({20, 20, 140, 140}, ChordViewBase::Shadow::Cast, &host);
+    guitar->setChordName(QStringLiteral("A-7"));
+    guitar->setPosition(QStringLiteral("5"));
+    guitar->setChordCode(QStringLiteral("131111"));
+    auto* ukulele = new GuitarChordView({180, 20, 140, 140}, ChordViewBase::Shadow::None, &host);
+    ukulele->makeIntoUkuleleChordView();
+    ukulele->setChordName(QStringLiteral("G7"));
+    ukulele->setPosition(QStringLiteral("0"));
+    ukulele->setChordCode(QStringLiteral("0212"));
+    auto* piano = new PianoChordView({340, 20, 160, 60}, ChordViewBase::Shadow::Cast, &host);
+    piano->setChordName(QStringLiteral("G7"));
+    piano->setChordCode(QStringLiteral("22-26-30-34"));
+    const ChordScaleDrawing g7 = card("G", "7", 0, false);
+    auto* scale = new ChordScaleView({20, 180, 330, 110}, ChordViewBase::Shadow::Cast, &host);
+    scale->setChord(g7.chord);
+    scale->setChordStructure(g7.chordStructure);
+    scale->setScaleName(g7.scaleName);
+    scale->setScaleStructure(g7.scaleStructure);
+    for (const double ratio : {1.0, 2.0}) {
+        QImage shot(host.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        shot.setDevicePixelRatio(ratio);
+        shot.fill(Qt::black);
+        host.render(&shot);
+        const QString path = sheetPath(ratio == 1 ? QStringLiteral("chord_views.png")
+                                                  : QStringLiteral("chord_views@2x.png"));
+        ASSERT_TRUE(shot.save(path));
+    }
 }
 
 TEST(ChordDiagramSheet, RendersAtOneAndTwoTimes) {
