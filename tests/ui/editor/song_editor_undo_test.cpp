@@ -3,6 +3,8 @@
 #include "editor_test_support.h"
 #include "editor_world.h"
 
+#include <QRandomGenerator>
+
 #include <functional>
 
 namespace ui::editor {
@@ -142,6 +144,51 @@ TEST(Undo, KeepsTheLastHundredSteps) {
     }
     // The oldest step (before the bar line) is gone: undo stops after it.
     EXPECT_EQ(world.chart(), "| ");
+}
+
+// Any run of edits (fewer than the history keeps) is undone step by step back to the
+// chart the editor opened with.
+TEST(Undo, AnyRunOfEditsUndoesBackToTheStart) {
+    const QStringList codes = {"T34",      "T12",       "s",     "ending", "*A",     "*v",
+                               "Q",        "S",         "f",     "U",      "spaceY", "open",
+                               "open_rpt", "close_dbl", "final", "n",      "%",      "x"};
+    const QStringList typed = {"C", "Bb7", "F#-7/E", "C7/", "/",   "%",      "x",
+                               "n", "H",   "",       "Cm7", "W/E", "Eb^7#11"};
+    QRandomGenerator random(1215);
+    for (int round = 0; round < 40; ++round) {
+        EditorWorld world("*A[T44C^7 A-7 |D-7 G7 ]{F7(Bb7) <3x>x }YN1G7 Z ", round % 2 == 0);
+        const QString start = world.chart();
+        for (int step = 0; step < 60; ++step) {
+            SongEditor& editor = *world.editor;
+            switch (random.bounded(7)) {
+                case 0:
+                    editor.symbolButtonPressedWithCode(codes.at(random.bounded(codes.size())));
+                    break;
+                case 1:
+                    world.type(typed.at(random.bounded(typed.size())));
+                    break;
+                case 2:
+                    editor.insertBeat();
+                    break;
+                case 3:
+                    editor.deleteBeat();
+                    break;
+                case 4:
+                    editor.setAlternateChords(!editor.alternateChords());
+                    break;
+                case 5:
+                    editor.staffTextFieldDidChange(random.bounded(2) ? "Fine" : "");
+                    break;
+                default:
+                    world.moveTo(random.bounded(1, 17), random.bounded(1, 5));
+                    break;
+            }
+            world.clock.advance(200);
+        }
+        while (world.editor->undo()) {
+        }
+        EXPECT_EQ(world.chart(), start);
+    }
 }
 
 TEST(Undo, RestoresTheTitleAndRemembersTheOldOne) {
