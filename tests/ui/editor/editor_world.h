@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -38,6 +39,12 @@ public:
     void redraw() override { ++redraws; }
     void placeCursor() override { ++cursorPlacements; }
     void showNotice(const QString& key) override { notices.append(key); }
+    void fieldsChanged() override {
+        if (onFieldsChanged) {
+            onFieldsChanged();
+        }
+    }
+    std::function<void()> onFieldsChanged;  // what a screen shows of the fields
     int redraws = 0;
     int cursorPlacements = 0;
     QStringList notices;
