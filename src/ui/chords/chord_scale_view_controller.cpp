@@ -1,0 +1,325 @@
+#include "ui/chords/chord_scale_view_controller.h"
+
+#include "foundation/defaults.h"
+#include "foundation/dispatch.h"
+#include "foundation/localization.h"
+#include "model/text_helpers.h"
+#include "ui/chords/chord_scale_strip_layout.h"
+#include "ui/chords/chord_scale_view.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QPropertyAnimation>
+#include <QWidget>
+
+namespace ui::chords {
+namespace {
+
+const QString kBarsName = QStringLiteral("SONG_BARS_ARRAY_NOTIFICATION");
+const QString kBarName = QStringLiteral("NEW_MEASURE_NOTIFICATION_FOR_CHORD");
+const QString kChorusName = QStringLiteral("CHORUS_MARK_NOTIFICATION_FOR_CHORD");
+const QString kPresentedName = QStringLiteral("ZVB_DID_PRESENT_DIAGRAM_NOTIFICATION");
+const QString kBarNumber = QStringLiteral("ZVB_BAR_NUMBER");
+const QString kNotActive = QStringLiteral("ZVB_PLAYER_IS_NOT_ACTIVE");
+const QString kClefKey = QStringLiteral("ZVB_CHORD_SCALES_CLEF");
+const QString kWarningKey = QStringLiteral("ZVB_DID_SHOW_CHORD_SCALES_WARNING");
+const QString kStoreType = QStringLiteral("ZVB_CHORD_DIAGRAMS_PERSISTENCE_CHORD_SCALES");
+constexpr int kFadeMs = 200;
+
+// The bar's chords, each one dropped whose root and quality repeat the chord kept just
+// before it (the first is compared with an empty chord).
+QList<model::Chord> keptChords(const model::Measure& bar) {
+    QList<model::Chord> kept;
+    model::Chord previous;
+    for (const model::Chord& chord : bar.chords) {
+        if (!chord.isEqualToChordIgnoreInversion(previous)) {
+            kept.append(chord);
+            previous = chord;
+        }
+    }
+    return kept;
+}
+
+void setOpacity(QWidget& view, double opacity, bool animated) {
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view.graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(&view);
+        effect->setOpacity(1.0);
+        view.setGraphicsEffect(effect);
+    }
+    if (!animated) {
+        effect->setOpacity(opacity);
+        return;
+    }
+    auto* fade = new QPropertyAnimation(effect, "opacity", effect);
+    fade->setDuration(kFadeMs);
+    fade->setEasingCurve(QEasingCurve::InOutQuad);
+    fade->setEndValue(opacity);
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+}  // namespace
+
+ChordScaleViewController::ChordScaleViewController(StripHost& host,
+                                                   foundation::NotificationCenter& center,
+                                                   const engine::ChordScaleTables& tables)
+    : m_host(host), m_center(center), m_tables(tables) {
+    m_barsToken = m_center.addObserver(kBarsName, [this](const foundation::Notification& n) {
+        onMainThread(n, &ChordScaleViewController::newSongBarsArrayGenerated);
+    });
+    m_barToken = m_center.addObserver(kBarName, [this](const foundation::Notification& n) {
+        onMainThread(n, &ChordScaleViewController::barNotification);
+    });
+    m_chorusToken = m_center.addObserver(kChorusName, [this](const foundation::Notification& n) {
+        onMainThread(n, &ChordScaleViewController::chorusNotification);
+    });
+}
+
+ChordScaleViewController::~ChordScaleViewController() {
+    m_barsToken.remove();
+    m_barToken.remove();
+    m_chorusToken.remove();
+    removeChordScaleViews();
+}
+
+QList<ChordScaleView*> ChordScaleViewController::chordViewsArray() const {
+    QList<ChordScaleView*> views;
+    for (const QPointer<ChordScaleView>& view : m_chordViews) {
+        if (view)
+            views.append(view.data());
+    }
+    return views;
+}
+
+void ChordScaleViewController::setDrawAtBottom(bool atBottom) {
+    if (atBottom == m_drawAtBottom)
+        return;
+    m_drawAtBottom = atBottom;
+    refreshChordViews();
+}
+
+StripScreen ChordScaleViewController::currentScreen() const {
+    StripScreen screen = m_host.screen();
+    screen.atBottom = m_drawAtBottom;
+    return screen;
+}
+
+QRect ChordScaleViewController::frameForChordSize(double size, double screenWidth, int index,
+                                                  int count) const {
+    StripScreen screen = currentScreen();
+    screen.width = screenWidth;
+    return chordScaleCardFrame(screen, size, index, count);
+}
+
+void ChordScaleViewController::newSongBarsArrayGenerated(
+    const foundation::Notification& notification) {
+    const QVariant value = notification.userInfo.value(kBarsName);
+    takeBars(value.canConvert<QList<model::Measure>>() ? value.value<QList<model::Measure>>()
+                                                       : QList<model::Measure>{});
+}
+
+void ChordScaleViewController::onMainThread(const foundation::Notification& notification,
+                                            Handler handler) {
+    if (foundation::isMainThread()) {
+        (this->*handler)(notification);
+        return;
+    }
+    // Queued with the strip as context: dropped if the strip is gone by then. A bar
+    // list so queued arrives ahead of the bar notification that follows it.
+    QMetaObject::invokeMethod(
+        this, [this, notification, handler] { (this->*handler)(notification); },
+        Qt::QueuedConnection);
+}
+
+void ChordScaleViewController::takeBars(const QList<model::Measure>& bars) {
+    if (m_playerIsActive && m_completedNumberOfChorusBars >= 1)
+        return;
+    m_completedNumberOfChorusBars = 0;
+    m_barNumber = 0;
+    const int t = model::valueOfGlobalTranspositionString(
+        foundation::Defaults::standardDefaults().stringForKey(
+            QStringLiteral("TRANSPOSITION_PREFERENCE")));
+    if (t == 0) {
+        m_wholeSongBars = bars;
+        return;
+    }
+    const QString key = m_host.transposedKeySignatureName();
+    QList<model::Measure> moved;
+    moved.reserve(bars.size());
+    for (const model::Measure& bar : bars) {
+        model::Measure copy = bar;
+        copy.chords.clear();
+        for (const model::Chord& chord : bar.chords)
+            copy.chords.append(chord.transposedChordBy(t, key));
+        moved.append(std::move(copy));
+    }
+    m_wholeSongBars = std::move(moved);
+}
+
+qint64 ChordScaleViewController::adjustBarNumberToOutroDuringStaticSelection(qint64 bar) const {
+    const int outro = m_host.outroStartMeasureNumber();
+    if (outro == 0 || static_cast<quint64>(bar) < static_cast<quint64>(outro))
+        return bar;
+    const qint64 lastOne = m_host.stopMeasureNumber() == 0 ? 1 : 0;
+    return bar - m_host.chorusBarCount() + m_wholeSongBars.size() - lastOne;
+}
+
+std::optional<qint64> ChordScaleViewController::shownBarIndex(const QVariantMap& userInfo) const {
+    bool ok = false;
+    qint64 bar = userInfo.value(kBarNumber).toLongLong(&ok);
+    const auto inRange = [this](qint64 b) {
+        return static_cast<quint64>(b) < static_cast<quint64>(m_wholeSongBars.size());
+    };
+    if (!ok || !inRange(bar))
+        return std::nullopt;
+    if (!m_playerIsActive) {
+        bar = adjustBarNumberToOutroDuringStaticSelection(bar);
+        if (!inRange(bar))
+            return std::nullopt;
+    }
+    return bar;
+}
+
+void ChordScaleViewController::barNotification(const foundation::Notification& notification) {
+    removeChordScaleViews();
+    if (!m_host.chordScaleIsOn() || m_host.playerIsExportingAudio())
+        return;
+    const StripScreen screen = currentScreen();
+    if (screen.phone ? screen.controlsVisible : m_host.trayIsVisible())
+        return;
+    m_isBassClef = foundation::Defaults::standardDefaults().boolForKey(kClefKey);
+    const QVariantMap& info = notification.userInfo;
+    if (info.isEmpty()) {
+        m_completedNumberOfChorusBars = 0;
+        return;
+    }
+    showWarningOnce();
+    m_playerIsActive = !info.contains(kNotActive);
+    if (!m_playerIsActive && m_host.playerIsPlaying())
+        return;
+    const std::optional<qint64> bar = shownBarIndex(info);
+    if (!bar)
+        return;
+    m_barNumber = static_cast<int>(*bar);
+    showBar(m_wholeSongBars.at(*bar));
+}
+
+void ChordScaleViewController::showBar(const model::Measure& bar) {
+    const QList<model::Chord> chords = keptChords(bar);
+    const int n = static_cast<int>(chords.size());
+    const StripScreen screen = currentScreen();
+    const double size = chordScaleCardSize(screen, n);
+    QVariantList presented;
+    for (int i = 0; i < n; ++i) {
+        auto* view = new ChordScaleView(chordScaleCardFrame(screen, size, i, n),
+                                        ChordViewBase::Shadow::Cast, m_host.view());
+        if (m_chordsAreHidden)
+            setOpacity(*view, 0.0, false);
+        view->setChordPosition(i);
+        view->setBassClef(m_isBassClef);
+        view->setDiagramNumber(storedChoice(chords[i]).value_or(0));
+        setChordScaleToView(*view, chords[i]);
+        view->show();
+        m_chordViews.append(view);
+        presented.append(QVariant::fromValue(static_cast<QObject*>(view)));
+    }
+    m_center.post(kPresentedName, nullptr, {{QStringLiteral("CHORDS"), presented}});
+}
+
+void ChordScaleViewController::showWarningOnce() {
+    auto& defaults = foundation::Defaults::standardDefaults();
+    if (defaults.boolForKey(kWarningKey))
+        return;
+    const auto& strings = foundation::Localization::shared();
+    m_host.showAlert(strings.text(QStringLiteral("__CHORD_SCALES__")),
+                     strings.text(QStringLiteral("CHORD_SCALES_WARNING")),
+                     strings.text(QStringLiteral("OK")));
+    defaults.setBool(kWarningKey, true);
+    (void)defaults.synchronize();
+}
+
+std::optional<int> ChordScaleViewController::storedChoice(const model::Chord& chord) const {
+    return m_host.storedChoice(kStoreType, chord.descriptionNoInversion(), m_host.songTitle());
+}
+
+bool ChordScaleViewController::setChordScaleToView(ChordScaleView& view,
+                                                   const model::Chord& chord) const {
+    model::Chord shown = chord;
+    if (chord.quality == QStringLiteral("n")) {
+        shown.root = QStringLiteral("n");
+        view.setChord(shown);
+        view.setScaleName({});
+        view.setScaleStructure({});
+        view.setChordStructure({});
+        return true;
+    }
+    view.setChord(shown);
+    const QString key = engine::ChordScaleTables::qualityKey(chord);
+    const QStringList scales = m_tables.scaleNamesForChord(key);
+    if (scales.isEmpty())
+        return false;
+    if (view.diagramNumber() < 0 || view.diagramNumber() >= scales.size())
+        view.setDiagramNumber(0);
+    const QString& name = scales.at(view.diagramNumber());
+    view.setScaleName(name);
+    view.setScaleStructure(m_tables.scaleStructure(name));
+    view.setChordStructure(m_tables.chordStructure(key));
+    return true;
+}
+
+QStringList ChordScaleViewController::detailChoisesForChordView(const ChordScaleView& view) const {
+    return m_tables.scaleNamesForChord(engine::ChordScaleTables::qualityKey(view.chord()));
+}
+
+void ChordScaleViewController::refreshChordViews() {
+    const QList<ChordScaleView*> views = chordViewsArray();
+    if (views.isEmpty())
+        return;
+    const StripScreen screen = currentScreen();
+    const int n = static_cast<int>(views.size());
+    const double size = chordScaleCardSize(screen, n);
+    for (int i = 0; i < n; ++i)
+        views[i]->setGeometry(chordScaleCardFrame(screen, size, i, n));
+}
+
+void ChordScaleViewController::removeChordScaleViews() {
+    for (const QPointer<ChordScaleView>& view : m_chordViews)
+        delete view.data();
+    m_chordViews.clear();
+    m_isShowingDetails = false;
+    m_chordsAreHidden = false;
+}
+
+void ChordScaleViewController::close() {
+    removeChordScaleViews();
+    m_isShowingDetails = false;
+}
+
+void ChordScaleViewController::fadeCards(double opacity) {
+    for (ChordScaleView* view : chordViewsArray())
+        setOpacity(*view, opacity, true);
+}
+
+void ChordScaleViewController::hideChords() {
+    fadeCards(0.0);
+    m_chordsAreHidden = true;
+}
+
+void ChordScaleViewController::showChords() {
+    m_isShowingDetails = false;
+    refreshChordViews();
+    fadeCards(1.0);
+    m_chordsAreHidden = false;
+}
+
+void ChordScaleViewController::clearAllData() {
+    m_completedNumberOfChorusBars = 0;
+    m_wholeSongBars.clear();
+}
+
+void ChordScaleViewController::chorusNotification(const foundation::Notification&) {
+    m_completedNumberOfChorusBars = m_barNumber != 0 ? m_barNumber + 1 : 0;
+    if (m_completedNumberOfChorusBars > 0 && m_host.introEndMeasureNumber() != 0)
+        m_completedNumberOfChorusBars -= m_host.introEndMeasureNumber();
+}
+
+}  // namespace ui::chords

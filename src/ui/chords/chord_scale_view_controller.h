@@ -1,0 +1,97 @@
+#pragma once
+
+#include "engine/chord_scale_tables.h"
+#include "foundation/notification_center.h"
+#include "model/measure.h"
+#include "ui/chords/strip_host.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <optional>
+
+namespace ui::chords {
+
+class ChordScaleView;
+
+// The live chord-scale strip: while a song plays, one chord-scale card for each chord
+// change of the bar about to sound, in one column over the song screen; the same for a
+// bar held on the chart while nothing plays. Driven by "SONG_BARS_ARRAY_NOTIFICATION",
+// "NEW_MEASURE_NOTIFICATION_FOR_CHORD" and "CHORUS_MARK_NOTIFICATION_FOR_CHORD". The
+// chords follow the instrument transposition ("TRANSPOSITION_PREFERENCE"); the clef is
+// "ZVB_CHORD_SCALES_CLEF". The host must outlive the strip. Main thread only, but a bar
+// list may be posted from any thread.
+class ChordScaleViewController final : public QObject {
+public:
+    explicit ChordScaleViewController(
+        StripHost& host,
+        foundation::NotificationCenter& center = foundation::NotificationCenter::defaultCenter(),
+        const engine::ChordScaleTables& tables = engine::ChordScaleTables::shared());
+    ~ChordScaleViewController() override;
+
+    bool drawAtBottom() const { return m_drawAtBottom; }
+    void setDrawAtBottom(bool atBottom);
+    bool playerIsActive() const { return m_playerIsActive; }
+    bool chordsAreHidden() const { return m_chordsAreHidden; }
+    bool isShowingDetails() const { return m_isShowingDetails; }
+    bool isBassClef() const { return m_isBassClef; }
+    int barNumber() const { return m_barNumber; }
+    int completedNumberOfChorusBars() const { return m_completedNumberOfChorusBars; }
+    const QList<model::Measure>& wholeSongBarsArray() const { return m_wholeSongBars; }
+    // The strip's cards, in bar order.
+    QList<ChordScaleView*> chordViewsArray() const;
+    const engine::ChordScaleTables& tables() const { return m_tables; }
+
+    // Gives the card its chord, scale and tones; false when the chord's quality has no
+    // scales (the card then shows its symbol on an empty staff).
+    bool setChordScaleToView(ChordScaleView& view, const model::Chord& chord) const;
+    // The scale names offered for the card's chord.
+    QStringList detailChoisesForChordView(const ChordScaleView& view) const;
+    QRect frameForChordSize(double size, double screenWidth, int index, int count) const;
+    // A held bar of the chart's outro mapped onto the outro at the end of the whole song.
+    qint64 adjustBarNumberToOutroDuringStaticSelection(qint64 bar) const;
+
+    void refreshChordViews();
+    void removeChordScaleViews();
+    void close();
+    void hideChords();
+    void showChords();
+    void clearAllData();
+
+    // The notification handlers, public so the song screen may replay one.
+    void newSongBarsArrayGenerated(const foundation::Notification& notification);
+    void barNotification(const foundation::Notification& notification);
+    void chorusNotification(const foundation::Notification& notification);
+
+private:
+    using Handler = void (ChordScaleViewController::*)(const foundation::Notification&);
+    void onMainThread(const foundation::Notification& notification, Handler handler);
+    StripScreen currentScreen() const;
+    void takeBars(const QList<model::Measure>& bars);
+    std::optional<qint64> shownBarIndex(const QVariantMap& userInfo) const;
+    void showBar(const model::Measure& bar);
+    void showWarningOnce();
+    void fadeCards(double opacity);
+    std::optional<int> storedChoice(const model::Chord& chord) const;
+
+    StripHost& m_host;
+    foundation::NotificationCenter& m_center;
+    const engine::ChordScaleTables& m_tables;
+    foundation::ObserverToken m_barsToken;
+    foundation::ObserverToken m_barToken;
+    foundation::ObserverToken m_chorusToken;
+
+    bool m_drawAtBottom = true;
+    bool m_playerIsActive = false;
+    bool m_chordsAreHidden = false;
+    bool m_isShowingDetails = false;
+    bool m_isBassClef = false;
+    int m_barNumber = 0;
+    int m_completedNumberOfChorusBars = 0;
+    QList<model::Measure> m_wholeSongBars;
+    // The cards live in the host's view, which may delete them first.
+    QList<QPointer<ChordScaleView>> m_chordViews;
+};
+
+}  // namespace ui::chords

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ui/chords/strip_screen.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace model {
+struct Measure;
+}
+
+namespace ui::chords {
+
+// What a live strip asks of the song screen that owns it (and, through it, of the
+// player, the generator and the library). Main thread only.
+class StripHost {
+public:
+    virtual ~StripHost() = default;
+
+    // The view the strip adds its cards and its detail layer to.
+    virtual QWidget* view() = 0;
+    // The view's size and state; atBottom is the strip's own and is ignored.
+    virtual StripScreen screen() const = 0;
+    virtual bool trayIsVisible() const = 0;
+    virtual bool chordScaleIsOn() const = 0;
+    virtual bool playerIsExportingAudio() const = 0;
+    // Playing, paused or generating.
+    virtual bool playerIsPlaying() const = 0;
+    virtual void togglePlayback() = 0;
+    virtual QString songTitle() const = 0;
+    // The key the chart is drawn in.
+    virtual QString transposedKeySignatureName() const = 0;
+
+    // The generator's last unfolding: intro bars, outro start and stop bar (0 when
+    // none), and the bars of one chorus.
+    virtual int introEndMeasureNumber() const = 0;
+    virtual int outroStartMeasureNumber() const = 0;
+    virtual int stopMeasureNumber() const = 0;
+    virtual qsizetype chorusBarCount() const = 0;
+
+    // The song's stored diagram choices (store type, chord text, song title).
+    virtual std::optional<int> storedChoice(const QString& type, const QString& chord,
+                                            const QString& title) const = 0;
+    virtual void storeChoice(const QString& type, int value, const QString& chord,
+                             const QString& title) = 0;
+
+    // A message over the song screen with one button that only closes it.
+    virtual void showAlert(const QString& title, const QString& message, const QString& button) = 0;
+};
+
+}  // namespace ui::chords

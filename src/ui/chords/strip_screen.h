@@ -1,0 +1,19 @@
+#pragma once
+
+namespace ui::chords {
+
+// What a live strip's layout depends on: the song screen's view size and state. The
+// desktop is a tablet; the phone rules stay so the strips lay out the same on any size.
+struct StripScreen {
+    double width = 0;
+    double height = 0;
+    bool phone = false;
+    bool landscape = false;
+    bool controlsVisible = false;
+    bool atBottom = true;
+};
+
+// v cut to a whole number and rounded down to an even number.
+int evenFloor(double v);
+
+}  // namespace ui::chords
