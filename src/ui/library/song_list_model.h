@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "ui/kit/table_view_cell.h"
 #include "ui/library/songs_data_source.h"
 
 namespace ui::library {
@@ -15,7 +16,8 @@ namespace ui::library {
 // after the list (or the library under it) has changed.
 class SongListModel final : public QAbstractItemModel {
 public:
-    static constexpr int kDetailRole = Qt::UserRole + 1;
+    // The role the kit's cells read their detail text from.
+    static constexpr int kDetailRole = ui::kit::cell_role::kDetailText;
 
     // `source` must outlive the model.
     explicit SongListModel(const SongsDataSource& source, QObject* parent = nullptr);

@@ -1,0 +1,296 @@
+#include "ui/library/title_list_view.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "foundation/localization.h"
+#include "ui/kit/bar_button.h"
+#include "ui/kit/icon_images.h"
+#include "ui/kit/style_kit.h"
+#include "ui/kit/widget_colors.h"
+#include "ui/library/section_index_bar.h"
+#include "ui/library/song_list_model.h"
+#include "ui/library/songs_sort_helper.h"
+#include "ui/library/title_list_delegate.h"
+#include "ui/library/title_list_source.h"
+
+namespace ui::library {
+namespace {
+
+using kit::StyleKit;
+
+// The section index is offered only on lists long enough to need it.
+constexpr int kIndexMinimumRows = 10;
+constexpr int kSearchFieldHeight = 44;
+
+void paintBackground(QWidget& widget, const gfx::Color& color) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, kit::toQColor(color));
+    palette.setColor(QPalette::Base, kit::toQColor(color));
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(true);
+}
+
+}  // namespace
+
+TitleListView::TitleListView(TitleListSource& source, const foundation::Localization& strings,
+                             QWidget* parent)
+    : QWidget(parent),
+      m_source(source),
+      m_strings(strings),
+      m_model(std::make_unique<SongListModel>(source)),
+      m_delegate(std::make_unique<TitleListDelegate>()) {
+    paintBackground(*this, StyleKit::tableViewCellBackgroundColor());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    buildBar();
+    buildTable();
+    reload();
+}
+
+TitleListView::~TitleListView() {
+    // The children go before the model, the delegate and the handlers they use; the
+    // search field's focus loss must not reach a half-destroyed view.
+    m_searchField->removeEventFilter(this);
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+}
+
+void TitleListView::buildBar() {
+    auto bar = std::make_unique<QWidget>();
+    paintBackground(*bar, StyleKit::backgroundColor());
+    auto* row = new QHBoxLayout(bar.get());
+    row->setContentsMargins(4, 0, 4, 0);
+    auto sort = kit::barButtonItemWithCustomImage(kit::IconImages::imageOfListByIcon(),
+                                                  [this] { showSortChoices(); });
+    sort->setAccessibleName(m_strings.text(QStringLiteral("SORT")));
+    sort->setFocusPolicy(Qt::NoFocus);
+    auto add = kit::barButtonItemWithCustomImage(kit::IconImages::imageOfAddIcon(), [this] {
+        if (m_newSong) {
+            m_newSong();
+        }
+    });
+    add->setAccessibleName(m_strings.text(QStringLiteral("__NEW_SONG__")));
+    add->setFocusPolicy(Qt::NoFocus);
+    auto title = std::make_unique<QLabel>(m_strings.text(QStringLiteral("SONGS")));
+    title->setAlignment(Qt::AlignCenter);
+    title->setFont(StyleKit::barButtonItemTextFont());
+    kit::setTextColor(*title, StyleKit::foregroundColor());
+    m_sortButton = sort.release();
+    m_newSongButton = add.release();
+    m_title = title.release();
+    row->addWidget(m_sortButton);
+    row->addWidget(m_title, 1);
+    row->addWidget(m_newSongButton);
+
+    auto field = std::make_unique<QLineEdit>();
+    field->setFixedHeight(kSearchFieldHeight);
+    field->setClearButtonEnabled(true);
+    // Only a click starts a search: the field must not take focus when the window opens.
+    field->setFocusPolicy(Qt::ClickFocus);
+    field->setInputMethodHints(Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
+    field->setFont(StyleKit::tablelViewTextFont());
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Text, kit::toQColor(StyleKit::foregroundColor()));
+    palette.setColor(QPalette::Base, kit::toQColor(StyleKit::textFieldBackgroundColor()));
+    field->setPalette(palette);
+    field->installEventFilter(this);
+    QObject::connect(field.get(), &QLineEdit::textEdited, field.get(),
+                     [this](const QString& text) { searchTextChanged(text); });
+    QObject::connect(field.get(), &QLineEdit::textChanged, field.get(),
+                     [this](const QString& text) {
+                         // The clear button changes the text without an edit.
+                         if (text.isEmpty() && m_source.isSearching()) {
+                             searchTextChanged(text);
+                         }
+                     });
+    m_searchField = field.release();
+
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    layout->addWidget(bar.release());
+    layout->addWidget(m_searchField);
+}
+
+void TitleListView::buildTable() {
+    auto body = std::make_unique<QWidget>();
+    auto* row = new QHBoxLayout(body.get());
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    auto table = std::make_unique<QTreeView>();
+    table->setModel(m_model.get());
+    table->setItemDelegate(m_delegate.get());
+    table->setHeaderHidden(true);
+    table->setRootIsDecorated(false);
+    table->setIndentation(0);
+    table->setItemsExpandable(false);
+    table->setExpandsOnDoubleClick(false);
+    table->setUniformRowHeights(false);
+    table->setFrameShape(QFrame::NoFrame);
+    table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setFocusPolicy(Qt::NoFocus);
+    paintBackground(*table, StyleKit::tableViewCellBackgroundColor());
+    paintBackground(*table->viewport(), StyleKit::tableViewCellBackgroundColor());
+    QObject::connect(table.get(), &QAbstractItemView::clicked, table.get(),
+                     [this](const QModelIndex& index) {
+                         if (const auto position = SongListModel::positionOf(index)) {
+                             selectRow(*position);
+                         }
+                     });
+
+    auto index = std::make_unique<SectionIndexBar>();
+    index->setSelectHandler([this](int entry) { selectIndexEntry(entry); });
+    m_table = table.release();
+    m_index = index.release();
+    row->addWidget(m_table, 1);
+    row->addWidget(m_index);
+    static_cast<QVBoxLayout*>(layout())->addWidget(body.release(), 1);
+}
+
+int TitleListView::rowCount() const {
+    int rows = 0;
+    for (int section = 0; section < m_source.numberOfSections(); ++section) {
+        rows += m_source.numberOfRows(section);
+    }
+    return rows;
+}
+
+bool TitleListView::sectionIndexShown() const {
+    return !m_source.isSearching() && rowCount() >= kIndexMinimumRows;
+}
+
+void TitleListView::reload() {
+    m_model->refresh();
+    m_table->expandAll();
+    m_index->setTitles(sectionIndexShown() ? m_source.sectionIndexTitles() : QStringList());
+    m_index->setVisible(sectionIndexShown());
+}
+
+void TitleListView::selectIndexEntry(int entry) {
+    if (entry <= 0) {
+        m_table->verticalScrollBar()->setValue(0);
+        return;
+    }
+    if (entry >= m_model->rowCount()) {
+        return;
+    }
+    m_table->scrollTo(m_model->index(entry, 0), QAbstractItemView::PositionAtTop);
+}
+
+std::optional<int> TitleListView::topSection() const {
+    const QModelIndex top = m_table->indexAt(QPoint(1, 0));
+    if (!top.isValid()) {
+        return std::nullopt;
+    }
+    const auto position = SongListModel::positionOf(top);
+    return position ? position->section : top.row();
+}
+
+void TitleListView::selectRow(TablePosition position) {
+    m_table->clearSelection();
+    m_source.forgetCurrentSongIndexPath();
+    const auto song = m_source.songForIndexPath(position);
+    if (!song) {
+        return;
+    }
+    // The song screen shows the song beside the list: a search keeps its results
+    // but the field gives up the keyboard.
+    if (m_source.isSearching() && !m_source.searchText().isEmpty()) {
+        m_searchField->clearFocus();
+    }
+    if (m_open) {
+        m_open(model::Song(*song), m_source);
+    }
+}
+
+void TitleListView::searchTextChanged(const QString& text) {
+    // An empty field shows the whole list again; typing searches.
+    if (text.isEmpty()) {
+        m_source.setSearchText(text);
+        m_source.endSearch();
+    } else {
+        m_source.beginSearch();
+        m_source.setSearchText(text);
+    }
+    reload();
+}
+
+void TitleListView::searchEditingEnded() {
+    if (m_searchField->text().isEmpty()) {
+        cancelSearch();
+    }
+}
+
+void TitleListView::cancelSearch() {
+    m_source.setSearchText(QString());
+    m_source.endSearch();
+    setBarButtonsEnabled(true);
+    reload();
+}
+
+void TitleListView::setBarButtonsEnabled(bool enabled) {
+    m_sortButton->setEnabled(enabled);
+    m_newSongButton->setEnabled(enabled);
+}
+
+bool TitleListView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_searchField) {
+        if (event->type() == QEvent::FocusIn) {
+            setBarButtonsEnabled(false);
+        } else if (event->type() == QEvent::FocusOut) {
+            searchEditingEnded();
+        } else if (event->type() == QEvent::KeyPress &&
+                   static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            m_searchField->clear();
+            m_searchField->clearFocus();
+            cancelSearch();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TitleListView::showSortChoices() {
+    QMenu menu(this);
+    menu.setTitle(m_strings.text(QStringLiteral("SORT_BY")));
+    for (const SortChoice& choice : sortChoices()) {
+        const int mode = choice.mode;
+        menu.addAction(m_strings.text(choice.titleKey), &menu, [this, mode] {
+            if (m_sort) {
+                m_sort(mode);
+            }
+        });
+    }
+    menu.exec(m_sortButton->mapToGlobal(QPoint(0, m_sortButton->height())));
+}
+
+void TitleListView::scrollToRememberedRow() {
+    const auto remembered = m_source.currentSongIndexPath();
+    m_source.forgetCurrentSongIndexPath();
+    if (!remembered || remembered->section < 0 || remembered->section >= m_model->rowCount()) {
+        return;
+    }
+    const QModelIndex section = m_model->index(remembered->section, 0);
+    if (remembered->row < 0 || remembered->row >= m_model->rowCount(section)) {
+        return;
+    }
+    m_table->scrollTo(m_model->index(remembered->row, 0, section),
+                      QAbstractItemView::PositionAtCenter);
+}
+
+void TitleListView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    reload();
+    scrollToRememberedRow();
+}
+
+}  // namespace ui::library

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "model/song.h"
+#include "ui/library/songs_data_source.h"
+
+class QLineEdit;
+class QLabel;
+class QToolButton;
+class QTreeView;
+
+namespace foundation {
+class Localization;
+}
+
+namespace ui::library {
+
+class SectionIndexBar;
+class SongListModel;
+class TitleListDelegate;
+class TitleListSource;
+
+// The title list screen: the bar with the sort and new-song buttons, the search
+// field, and the main library's songs in sections by initial letter with the
+// section index on the right. Tapping a song hands a copy of it, and this list as
+// its song list, to the open handler.
+class TitleListView final : public QWidget {
+public:
+    using OpenHandler = std::function<void(const model::Song& song, SongsDataSource& list)>;
+    using SortHandler = std::function<void(int mode)>;
+
+    // `source` and `strings` must outlive the view.
+    TitleListView(TitleListSource& source, const foundation::Localization& strings,
+                  QWidget* parent = nullptr);
+    ~TitleListView() override;
+
+    void setOpenHandler(OpenHandler handler) { m_open = std::move(handler); }
+    // Called with the mode of the sort sheet's choice ("__TITLE__" 1, ...).
+    void setSortHandler(SortHandler handler) { m_sort = std::move(handler); }
+    void setNewSongHandler(std::function<void()> handler) { m_newSong = std::move(handler); }
+
+    // Rereads the library: the rows, the sections and the index.
+    void reload();
+    // Section index entry: 0 scrolls to the very top (the search field shows), any
+    // other selects its section.
+    void selectIndexEntry(int entry);
+    // What a tap on the row does.
+    void selectRow(TablePosition position);
+
+    // The section whose band holds the top of the list's viewport; none when empty.
+    std::optional<int> topSection() const;
+    bool sectionIndexShown() const;
+
+    QLineEdit& searchField() const { return *m_searchField; }
+    QTreeView& table() const { return *m_table; }
+    SectionIndexBar& sectionIndex() const { return *m_index; }
+    QToolButton& sortButton() const { return *m_sortButton; }
+    QToolButton& newSongButton() const { return *m_newSongButton; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildBar();
+    void buildTable();
+    void searchTextChanged(const QString& text);
+    void searchEditingEnded();
+    void cancelSearch();
+    void setBarButtonsEnabled(bool enabled);
+    void showSortChoices();
+    void scrollToRememberedRow();
+    int rowCount() const;
+
+    TitleListSource& m_source;
+    const foundation::Localization& m_strings;
+    std::unique_ptr<SongListModel> m_model;
+    std::unique_ptr<TitleListDelegate> m_delegate;
+    // Children, owned through Qt's parent.
+    QLabel* m_title = nullptr;
+    QToolButton* m_sortButton = nullptr;
+    QToolButton* m_newSongButton = nullptr;
+    QLineEdit* m_searchField = nullptr;
+    QTreeView* m_table = nullptr;
+    SectionIndexBar* m_index = nullptr;
+    OpenHandler m_open;
+    SortHandler m_sort;
+    std::function<void()> m_newSong;
+};
+
+}  // namespace ui::library

@@ -1,0 +1,233 @@
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+
+#include "library/library_keys.h"
+#include "list_fixture.h"
+#include "ui/library/section_index_bar.h"
+#include "ui/library/song_list_model.h"
+#include "ui/library/title_list_delegate.h"
+#include "ui/library/title_list_source.h"
+#include "ui/library/title_list_view.h"
+
+namespace ui::library {
+namespace {
+
+class TitleListScreen : public testing::ListFixture {
+protected:
+    void SetUp() override {
+        ListFixture::SetUp();
+        source = std::make_unique<TitleListSource>(*book);
+        view = std::make_unique<TitleListView>(*source, strings);
+        view->resize(360, 480);
+        view->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        view.reset();
+        source.reset();
+    }
+
+    // The shown rows, section by section: a header as "[L]", a row as "title / detail".
+    QStringList shown() const {
+        QStringList out;
+        const QAbstractItemModel& model = *view->table().model();
+        for (int section = 0; section < model.rowCount(); ++section) {
+            const QModelIndex header = model.index(section, 0);
+            if (view->table().visualRect(header).height() > 0) {
+                out.append("[" + header.data().toString() + "]");
+            }
+            for (int row = 0; row < model.rowCount(header); ++row) {
+                const QModelIndex item = model.index(row, 0, header);
+                out.append(item.data().toString() + " / " +
+                           item.data(SongListModel::kDetailRole).toString());
+            }
+        }
+        return out;
+    }
+    int sectionOf(const QString& letter) const {
+        return int(source->sectionIndexTitles().indexOf(letter));
+    }
+    void type(const QString& text) {
+        view->searchField().setFocus();
+        QTest::keyClicks(&view->searchField(), text);
+        QApplication::processEvents();
+    }
+
+    std::unique_ptr<TitleListSource> source;
+    std::unique_ptr<TitleListView> view;
+};
+
+TEST_F(TitleListScreen, ShowsLetterSectionsWithHeadersAndRows) {
+    const QStringList rows = shown();
+    // The search entry's section has neither header nor rows; "#" holds the digit.
+    ASSERT_GE(rows.size(), 3);
+    EXPECT_EQ(rows.at(0), "[#]");
+    EXPECT_EQ(rows.at(1), "2 Degrees East / ");
+    const qsizetype b = rows.indexOf("[B]");
+    ASSERT_GE(b, 0);
+    EXPECT_EQ(rows.mid(b, 3), (QStringList{"[B]", "blue Bossa / Kenny Dorham",
+                                           "Blues For Alice / Charlie Parker"}));
+    // "Composer Unknown" in any case shows no detail.
+    EXPECT_TRUE(rows.contains("Solar / "));
+    EXPECT_TRUE(rows.contains("Doxy / "));
+    EXPECT_EQ(rows.filter(" / ").size(), 12);
+
+    const QModelIndex first =
+        view->table().model()->index(0, 0, view->table().model()->index(1, 0));
+    EXPECT_EQ(view->table().visualRect(first).height(), TitleListDelegate::kRowHeight);
+    EXPECT_EQ(view->table().visualRect(view->table().model()->index(1, 0)).height(),
+              TitleListDelegate::kHeaderHeight);
+
+    ASSERT_TRUE(view->sectionIndexShown());
+    EXPECT_TRUE(view->sectionIndex().isVisible());
+    // Opening the window starts no search.
+    EXPECT_TRUE(view->sortButton().isEnabled());
+    EXPECT_TRUE(view->newSongButton().isEnabled());
+    EXPECT_FALSE(source->isSearching());
+    EXPECT_EQ(view->sectionIndex().titles(), source->sectionIndexTitles());
+}
+
+TEST_F(TitleListScreen, SearchNarrowsTheRowsAndClearingRestoresThem) {
+    struct Case {
+        QString text;
+        QStringList rows;
+    };
+    const QList<Case> cases = {
+        {"the girl", {"Girl From Ipanema, The / Jobim Antonio Carlos"}},
+        {"JOBIM dindi", {"Dindi / Jobim Antonio Carlos"}},
+        // An empty composer is filed as "Composer Unknown".
+        {"unknown", {"2 Degrees East / ", "Doxy / ", "Solar / "}},
+        {"no such song", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        view->searchField().clear();
+        type(c.text);
+        EXPECT_TRUE(source->isSearching());
+        EXPECT_EQ(shown(), c.rows);
+        EXPECT_FALSE(view->sectionIndexShown());
+        EXPECT_FALSE(view->sortButton().isEnabled());
+        EXPECT_FALSE(view->newSongButton().isEnabled());
+    }
+    // Escape ends the search: the whole list and the buttons come back.
+    QTest::keyClick(&view->searchField(), Qt::Key_Escape);
+    EXPECT_FALSE(source->isSearching());
+    EXPECT_TRUE(view->searchField().text().isEmpty());
+    EXPECT_EQ(shown().filter(" / ").size(), 12);
+    EXPECT_TRUE(view->sortButton().isEnabled());
+    EXPECT_TRUE(view->sectionIndexShown());
+}
+
+TEST_F(TitleListScreen, IndexJumpsToASectionAndTheSearchEntryToTheTop) {
+    view->resize(360, 200);
+    QApplication::processEvents();
+    for (const QString letter : {"S", "D", "B"}) {
+        view->selectIndexEntry(sectionOf(letter));
+        QApplication::processEvents();
+        EXPECT_EQ(view->topSection(), sectionOf(letter)) << letter.toStdString();
+    }
+    view->selectIndexEntry(0);
+    EXPECT_EQ(view->table().verticalScrollBar()->value(), 0);
+    // Pressing the bar selects the entry under the pointer.
+    SectionIndexBar& bar = view->sectionIndex();
+    const int d = sectionOf("D");
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.entryRect(d).center());
+    QApplication::processEvents();
+    EXPECT_EQ(bar.entryAt(bar.entryRect(d).center().y()), d);
+    EXPECT_EQ(view->topSection(), d);
+    // Past the last section, nothing moves.
+    view->selectIndexEntry(int(source->sectionIndexTitles().size()) + 3);
+    EXPECT_EQ(view->topSection(), d);
+}
+
+TEST_F(TitleListScreen, TappingASongOpensACopyWithThisList) {
+    std::optional<model::Song> opened;
+    SongsDataSource* list = nullptr;
+    view->setOpenHandler([&](const model::Song& song, SongsDataSource& songs) {
+        opened = song;
+        list = &songs;
+    });
+    source->setCurrentSong(song("Solar"));
+    ASSERT_TRUE(source->currentSongIndexPath());
+
+    const int b = sectionOf("B");
+    QAbstractItemModel& model = *view->table().model();
+    const QModelIndex blues = model.index(1, 0, model.index(b, 0));
+    view->table().scrollTo(blues);
+    QTest::mouseClick(view->table().viewport(), Qt::LeftButton, {},
+                      view->table().visualRect(blues).center());
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->title, "Blues For Alice");
+    EXPECT_EQ(list, source.get());
+    EXPECT_FALSE(source->currentSongIndexPath());
+
+    // A header, the empty search section and a row past the end open nothing.
+    opened.reset();
+    QTest::mouseClick(view->table().viewport(), Qt::LeftButton, {},
+                      view->table().visualRect(model.index(b, 0)).center());
+    view->selectRow({0, 0});
+    view->selectRow({b, 99});
+    EXPECT_FALSE(opened);
+
+    // While searching, the rows are the results.
+    type("dindi");
+    view->selectRow({0, 0});
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->title, "Dindi");
+}
+
+TEST_F(TitleListScreen, ComingBackScrollsTheLastShownSongToTheMiddle) {
+    view->resize(360, 240);
+    view->hide();
+    source->setCurrentSong(song("Solar"));
+    view->show();
+    QApplication::processEvents();
+    EXPECT_FALSE(source->currentSongIndexPath());
+    const auto at = source->positionOf("Solar");
+    ASSERT_TRUE(at);
+    QAbstractItemModel& model = *view->table().model();
+    const QRect row =
+        view->table().visualRect(model.index(at->row, 0, model.index(at->section, 0)));
+    const int middle = view->table().viewport()->height() / 2;
+    EXPECT_NEAR(row.center().y(), middle, TitleListDelegate::kRowHeight);
+}
+
+TEST_F(TitleListScreen, AnEmptyLibraryShowsNoRowsHeadersOrIndex) {
+    ::library::testing::LibraryWorld emptyWorld;
+    emptyWorld.writeLibraryFile({});
+    const auto emptyBook = emptyWorld.open();
+    TitleListSource empty(*emptyBook);
+    TitleListView screen(empty, strings);
+    screen.resize(320, 240);
+    screen.show();
+    QApplication::processEvents();
+    const QAbstractItemModel& model = *screen.table().model();
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.rowCount(model.index(0, 0)), 0);
+    EXPECT_EQ(screen.table().visualRect(model.index(0, 0)).height(), 0);
+    EXPECT_FALSE(screen.sectionIndexShown());
+    EXPECT_FALSE(screen.sectionIndex().isVisible());
+}
+
+TEST_F(TitleListScreen, Screenshot) {
+    const QImage shot = view->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    const QString folder = QStringLiteral(ZORVI_BINARY_DIR) + "/screens";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(shot.save(folder + "/title_list.png"));
+    // Rows, headers and the bar are drawn: the picture is not one flat colour.
+    const QRgb corner = shot.pixel(shot.width() / 2, shot.height() - 2);
+    int differing = 0;
+    for (int y = 0; y < shot.height(); y += 4) {
+        differing += shot.pixel(shot.width() / 3, y) != corner;
+    }
+    EXPECT_GT(differing, 10);
+}
+
+}  // namespace
+}  // namespace ui::library
