@@ -7,8 +7,6 @@
 #include "ui/chords/chord_scale_strip_layout.h"
 #include "ui/chords/chord_scale_view.h"
 
-#include <QGraphicsOpacityEffect>
-#include <QPropertyAnimation>
 #include <QWidget>
 
 namespace ui::chords {
@@ -23,7 +21,6 @@ const QString kNotActive = QStringLiteral("ZVB_PLAYER_IS_NOT_ACTIVE");
 const QString kClefKey = QStringLiteral("ZVB_CHORD_SCALES_CLEF");
 const QString kWarningKey = QStringLiteral("ZVB_DID_SHOW_CHORD_SCALES_WARNING");
 const QString kStoreType = QStringLiteral("ZVB_CHORD_DIAGRAMS_PERSISTENCE_CHORD_SCALES");
-constexpr int kFadeMs = 200;
 
 // The bar's chords, each one dropped whose root and quality repeat the chord kept just
 // before it (the first is compared with an empty chord).
@@ -37,24 +34,6 @@ QList<model::Chord> keptChords(const model::Measure& bar) {
         }
     }
     return kept;
-}
-
-void setOpacity(QWidget& view, double opacity, bool animated) {
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view.graphicsEffect());
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(&view);
-        effect->setOpacity(1.0);
-        view.setGraphicsEffect(effect);
-    }
-    if (!animated) {
-        effect->setOpacity(opacity);
-        return;
-    }
-    auto* fade = new QPropertyAnimation(effect, "opacity", effect);
-    fade->setDuration(kFadeMs);
-    fade->setEasingCurve(QEasingCurve::InOutQuad);
-    fade->setEndValue(opacity);
-    fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 }  // namespace
@@ -212,13 +191,13 @@ void ChordScaleViewController::showBar(const model::Measure& bar) {
     for (int i = 0; i < n; ++i) {
         auto* view = new ChordScaleView(chordScaleCardFrame(screen, size, i, n),
                                         ChordViewBase::Shadow::Cast, m_host.view());
-        if (m_chordsAreHidden)
-            setOpacity(*view, 0.0, false);
+        view->setVisible(!m_chordsAreHidden);
         view->setChordPosition(i);
         view->setBassClef(m_isBassClef);
         view->setDiagramNumber(storedChoice(chords[i]).value_or(0));
         setChordScaleToView(*view, chords[i]);
-        view->show();
+        view->setChordSelectedHandler(
+            [this](ChordScaleView& tapped) { chordSelectedFromChordView(tapped); });
         m_chordViews.append(view);
         presented.append(QVariant::fromValue(static_cast<QObject*>(view)));
     }
@@ -274,6 +253,10 @@ void ChordScaleViewController::refreshChordViews() {
     const QList<ChordScaleView*> views = chordViewsArray();
     if (views.isEmpty())
         return;
+    if (m_scrollView) {
+        layoutDetailLayer();
+        return;
+    }
     const StripScreen screen = currentScreen();
     const int n = static_cast<int>(views.size());
     const double size = chordScaleCardSize(screen, n);
@@ -285,6 +268,7 @@ void ChordScaleViewController::removeChordScaleViews() {
     for (const QPointer<ChordScaleView>& view : m_chordViews)
         delete view.data();
     m_chordViews.clear();
+    dropDetailLayer();
     m_isShowingDetails = false;
     m_chordsAreHidden = false;
 }
@@ -294,20 +278,22 @@ void ChordScaleViewController::close() {
     m_isShowingDetails = false;
 }
 
-void ChordScaleViewController::fadeCards(double opacity) {
+// The cards carry their shadow as their one graphics effect, so they are hidden and
+// shown rather than faded.
+void ChordScaleViewController::setCardsVisible(bool visible) {
     for (ChordScaleView* view : chordViewsArray())
-        setOpacity(*view, opacity, true);
+        view->setVisible(visible);
 }
 
 void ChordScaleViewController::hideChords() {
-    fadeCards(0.0);
+    setCardsVisible(false);
     m_chordsAreHidden = true;
 }
 
 void ChordScaleViewController::showChords() {
     m_isShowingDetails = false;
     refreshChordViews();
-    fadeCards(1.0);
+    setCardsVisible(true);
     m_chordsAreHidden = false;
 }
 

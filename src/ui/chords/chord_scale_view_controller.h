@@ -8,12 +8,14 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QScrollArea>
 
 #include <optional>
 
 namespace ui::chords {
 
 class ChordScaleView;
+class PageIndicator;
 
 // The live chord-scale strip: while a song plays, one chord-scale card for each chord
 // change of the bar about to sound, in one column over the song screen; the same for a
@@ -52,6 +54,19 @@ public:
     // A held bar of the chart's outro mapped onto the outro at the end of the whole song.
     qint64 adjustBarNumberToOutroDuringStaticSelection(qint64 bar) const;
 
+    // The detail layer: every chord of the bar in a row of pages, one per offered
+    // scale; the page turned to becomes the song's choice for that chord.
+    void chordSelectedFromChordView(ChordScaleView& view);
+    void removeChordDetails();
+    void removeChordDetailsAndTogglePlayback();
+    // Paging view `tag` (its row) moved.
+    void scrollViewDidScroll(int tag);
+    int indexOfSelectedView() const { return m_indexOfSelectedView; }
+    QScrollArea* scrollView() const { return m_scrollView.data(); }
+    QList<ChordScaleView*> detailChordsArray() const;
+    QList<PageIndicator*> detailPageControlsArray() const;
+    QList<QScrollArea*> detailScrollViewsArray() const;
+
     void refreshChordViews();
     void removeChordScaleViews();
     void close();
@@ -72,7 +87,10 @@ private:
     std::optional<qint64> shownBarIndex(const QVariantMap& userInfo) const;
     void showBar(const model::Measure& bar);
     void showWarningOnce();
-    void fadeCards(double opacity);
+    void setCardsVisible(bool visible);
+    void buildDetailRow(int row, const ChordScaleView& card, QWidget* content);
+    void layoutDetailLayer();
+    void dropDetailLayer();
     std::optional<int> storedChoice(const model::Chord& chord) const;
 
     StripHost& m_host;
@@ -92,6 +110,11 @@ private:
     QList<model::Measure> m_wholeSongBars;
     // The cards live in the host's view, which may delete them first.
     QList<QPointer<ChordScaleView>> m_chordViews;
+    int m_indexOfSelectedView = -1;
+    QPointer<QScrollArea> m_scrollView;
+    QList<QPointer<ChordScaleView>> m_detailChords;
+    QList<QPointer<PageIndicator>> m_detailPageControls;
+    QList<QPointer<QScrollArea>> m_detailScrollViews;
 };
 
 }  // namespace ui::chords

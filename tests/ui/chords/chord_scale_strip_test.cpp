@@ -1,6 +1,7 @@
 #include "ui/chords/chord_scale_strip_layout.h"
 #include "ui/chords/chord_scale_view.h"
 #include "ui/chords/chord_scale_view_controller.h"
+#include "ui/chords/page_indicator.h"
 
 #include "foundation/defaults.h"
 #include "foundation/notification_center.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QImage>
 #include <QMap>
+#include <QScrollBar>
 #include <QThread>
 #include <QWidget>
 
@@ -415,6 +417,105 @@ TEST_F(ChordScaleStripTest, RelayoutFollowsTheSideAndTheSize) {
     EXPECT_TRUE(strip.chordViewsArray().isEmpty());
 }
 
+TEST_F(ChordScaleStripTest, DetailLayerPagesThroughTheScalesAndStoresTheChoice) {
+    const QStringList dominant = strip.tables().scaleNamesForChord(QStringLiteral("7"));
+    const QStringList minor = strip.tables().scaleNamesForChord(QStringLiteral("-7"));
+    ASSERT_GE(dominant.size(), 3);
+    host.choices[kStore + "|Blue Bossa|D-7"] = 1;
+    announce({bar({chord("D", "-7"), chord("G", "7"), chord("C", "*xyz*")})});
+    playBar(0);
+    QList<ChordScaleView*> cards = strip.chordViewsArray();
+    ASSERT_EQ(cards.size(), 3);
+    strip.chordSelectedFromChordView(*cards[1]);
+    EXPECT_EQ(host.toggles, 1) << "a playing bar pauses";
+    EXPECT_TRUE(strip.isShowingDetails());
+    EXPECT_EQ(strip.indexOfSelectedView(), 1);
+    ASSERT_NE(strip.scrollView(), nullptr);
+    EXPECT_EQ(strip.scrollView()->parentWidget(), &host.widget);
+    EXPECT_FALSE(cards[0]->isVisibleTo(&host.widget)) << "the strip's cards are hidden";
+
+    // One row per card, one page per offered scale; a chord without scales one page.
+    const QList<PageIndicator*> controls = strip.detailPageControlsArray();
+    const QList<QScrollArea*> rows = strip.detailScrollViewsArray();
+    ASSERT_EQ(rows.size(), 3);
+    ASSERT_EQ(controls.size(), 3);
+    EXPECT_EQ(controls[0]->numberOfPages(), minor.size());
+    EXPECT_EQ(controls[0]->currentPage(), 1) << "the stored choice";
+    EXPECT_EQ(controls[1]->numberOfPages(), dominant.size());
+    EXPECT_EQ(controls[2]->numberOfPages(), 1);
+    EXPECT_FALSE(controls[2]->isVisibleTo(&host.widget));
+    EXPECT_EQ(strip.detailChordsArray().size(), minor.size() + dominant.size() + 1);
+    EXPECT_EQ(rows[0]->horizontalScrollBar()->value(), 768 * 1);
+
+    // Tablet 768 x 1024: D = 0.78 W = 599.04, c = 199.68, rows 1.2 c apart, centred.
+    const double c = 0.78 * 768 / 3;
+    const double top = (1024 - 3 * 1.2 * c) / 2;
+    EXPECT_EQ(rows[1]->geometry(), QRect(0, int(top + 1.2 * c), 768, evenFloor(1.3 * c)));
+    const QList<ChordScaleView*> pages =
+        rows[1]->widget()->findChildren<ChordScaleView*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(pages.size(), dominant.size());
+    EXPECT_EQ(pages[2]->geometry(), QRect(int((768 - 3 * c) / 2 + 768 * 2), 3, 598, 198));
+    EXPECT_EQ(pages[2]->scaleName(), dominant[2]);
+    EXPECT_EQ(pages[2]->chordPosition(), 1);
+    EXPECT_EQ(pages[2]->diagramNumber(), 2);
+    EXPECT_TRUE(pages[2]->isSelected());
+
+    // Turning row 1 to page 2 changes the strip card and stores 2 under "G7".
+    rows[1]->horizontalScrollBar()->setValue(768 * 2);
+    EXPECT_EQ(controls[1]->currentPage(), 2);
+    EXPECT_EQ(cards[1]->scaleName(), dominant[2]);
+    EXPECT_EQ(cards[1]->diagramNumber(), 2);
+    EXPECT_EQ(host.choices.value(kStore + "|Blue Bossa|G7", -1), 2);
+    // Half a page is not yet a turn.
+    rows[1]->horizontalScrollBar()->setValue(768 * 2 + 300);
+    EXPECT_EQ(controls[1]->currentPage(), 2);
+    strip.scrollViewDidScroll(7);  // no such row: ignored
+
+    // Closing keeps the cards, which show the chosen scale, and resumes playback.
+    strip.removeChordDetailsAndTogglePlayback();
+    EXPECT_EQ(host.toggles, 2);
+    EXPECT_EQ(strip.scrollView(), nullptr);
+    EXPECT_FALSE(strip.isShowingDetails());
+    EXPECT_TRUE(strip.detailChordsArray().isEmpty());
+    EXPECT_EQ(strip.chordViewsArray(), cards);
+    EXPECT_TRUE(cards[1]->isVisibleTo(&host.widget));
+    EXPECT_EQ(cards[1]->scaleName(), dominant[2]);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(host.widget.findChildren<QScrollArea*>().isEmpty());
+}
+
+TEST_F(ChordScaleStripTest, DetailLayerOfAHeldBarAndTheNextBar) {
+    announce({bar({chord("C", "^7")}), bar({chord("F", "^7")})});
+    holdBar(0);
+    ASSERT_EQ(strip.chordViewsArray().size(), 1);
+    strip.chordSelectedFromChordView(*strip.chordViewsArray()[0]);
+    EXPECT_EQ(host.toggles, 0) << "nothing plays";
+    ASSERT_NE(strip.scrollView(), nullptr);
+    // A new bar removes the layer without touching the player.
+    holdBar(1);
+    EXPECT_EQ(strip.scrollView(), nullptr);
+    EXPECT_FALSE(strip.isShowingDetails());
+    EXPECT_EQ(shownChords(), QStringList{"F^7"});
+    strip.removeChordDetailsAndTogglePlayback();
+    EXPECT_EQ(host.toggles, 0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(host.widget.findChildren<QScrollArea*>().isEmpty());
+}
+
+TEST_F(ChordScaleStripTest, DetailLayerScrollsWhenTheRowsDoNotFit) {
+    // Phone 375 x 400: D = 0.9 W' (W' 374), rows 1.2 c = 134.64 apart; 4 rows need 538.
+    host.screenState = {375, 400, true, false, false, true};
+    announce({bar({chord("C"), chord("A", "-7"), chord("D", "-7"), chord("G", "7")})});
+    playBar(0);
+    ASSERT_EQ(strip.chordViewsArray().size(), 4);
+    strip.chordSelectedFromChordView(*strip.chordViewsArray()[3]);
+    ASSERT_NE(strip.scrollView(), nullptr);
+    const double pitch = 1.2 * 0.9 * 374 / 3;
+    EXPECT_EQ(strip.scrollView()->widget()->height(), int(4 * pitch));
+    EXPECT_EQ(strip.scrollView()->verticalScrollBar()->value(), int(4 * pitch) - 400);
+    EXPECT_EQ(strip.detailScrollViewsArray()[0]->y(), 0);
+}
+
 // Renders the strip over a dark stand-in for the chart, to be looked at: a bar of four
 // chords in bass clef, tests/ui/chords/chord_scale_strip.png in the build folder.
 TEST_F(ChordScaleStripTest, Screenshot) {
@@ -432,6 +533,15 @@ TEST_F(ChordScaleStripTest, Screenshot) {
     // The cards draw something over the background.
     const QRect card = strip.chordViewsArray().front()->geometry();
     EXPECT_NE(shot.pixel(card.center()), shot.pixel(10, 10));
+
+    // The detail layer over it, row 1 turned to its second scale: chord_scale_detail.png.
+    host.widget.show();
+    strip.chordSelectedFromChordView(*strip.chordViewsArray()[1]);
+    strip.detailScrollViewsArray()[1]->horizontalScrollBar()->setValue(768);
+    QCoreApplication::processEvents();
+    shot.fill(Qt::black);
+    host.widget.render(&shot);
+    ASSERT_TRUE(shot.save(dir + QStringLiteral("/chord_scale_detail.png")));
 }
 
 TEST(ChordScaleStripLayout, SizesAndFrames) {
