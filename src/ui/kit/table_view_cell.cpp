@@ -186,16 +186,23 @@ void TableViewCellDelegate::paintTexts(QPainter& painter, const Layout& layout,
                                        const QModelIndex& index) const {
     const QString text = index.data(Qt::DisplayRole).toString();
     const QString detail = index.data(cell_role::kDetailText).toString();
-    const Qt::Alignment textAlignment = m_style == CellStyle::Value2
-                                            ? Qt::AlignRight | Qt::AlignVCenter
-                                            : Qt::AlignLeft | Qt::AlignVCenter;
+    const QVariant alignmentData = index.data(Qt::TextAlignmentRole);
+    const Qt::Alignment horizontal =
+        alignmentData.isValid() ? Qt::Alignment(alignmentData.toInt()) & Qt::AlignHorizontal_Mask
+                                : (m_style == CellStyle::Value2 ? Qt::AlignRight : Qt::AlignLeft);
+    const Qt::Alignment textAlignment = horizontal | Qt::AlignVCenter;
     const Qt::Alignment detailAlignment = m_style == CellStyle::Value1
                                               ? Qt::AlignRight | Qt::AlignVCenter
                                               : Qt::AlignLeft | Qt::AlignVCenter;
     drawFittedText(painter, layout.text, text, m_look.textFont, m_look.textColor, textAlignment);
     if (m_style != CellStyle::Default) {
-        drawFittedText(painter, layout.detail, detail, m_look.detailFont, m_look.detailTextColor,
-                       detailAlignment);
+        const QVariant detailColor = index.data(cell_role::kDetailTextColor);
+        gfx::Color color = m_look.detailTextColor;
+        if (detailColor.typeId() == QMetaType::QColor) {
+            const QColor given = detailColor.value<QColor>();
+            color = gfx::Color::rgba(given.redF(), given.greenF(), given.blueF(), given.alphaF());
+        }
+        drawFittedText(painter, layout.detail, detail, m_look.detailFont, color, detailAlignment);
     }
 }
 

@@ -17,12 +17,14 @@ enum class CellStyle { Default = 0, Value1 = 1, Value2 = 2, Subtitle = 3 };
 // The block-drawn marks at a row's right end.
 enum class CellAccessory { None = 0, DisclosureIndicator, CheckMark, Lock };
 
-// Item data the cells read besides Qt::DisplayRole (the text) and Qt::DecorationRole
-// (an image, pixmap or icon drawn at the row's left).
+// Item data the cells read besides Qt::DisplayRole (the text), Qt::DecorationRole (an
+// image, pixmap or icon drawn at the row's left) and Qt::TextAlignmentRole (the text's
+// horizontal alignment; left, or right in the Value2 layout, if absent).
 namespace cell_role {
 inline constexpr int kDetailText = Qt::UserRole + 0x5a00;  // QString
 inline constexpr int kAccessory = kDetailText + 1;         // int, a CellAccessory
 inline constexpr int kAccessoryColor = kDetailText + 2;    // QColor; foregroundColor if absent
+inline constexpr int kDetailTextColor = kDetailText + 3;   // QColor; the look's if absent
 }  // namespace cell_role
 
 // How a row looks: fonts and colours from the kit.

@@ -1,0 +1,323 @@
+#include "ui/shell/more_view_controller.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStandardItemModel>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "foundation/defaults.h"
+#include "foundation/localization.h"
+#include "foundation/log.h"
+#include "foundation/notification_center.h"
+#include "library/song_book.h"
+#include "ui/kit/grouped_table_views.h"
+#include "ui/kit/style_kit.h"
+#include "ui/kit/table_accessories.h"
+#include "ui/kit/widget_colors.h"
+
+namespace ui::shell {
+
+namespace {
+
+using kit::StyleKit;
+
+constexpr int kRowHeight = 44;
+constexpr int kHeaderHeight = 30;
+constexpr int kUntitledHeaderHeight = 18;  // a grouped list's own gap above a section
+constexpr int kFooterGap = 10;             // and below one without a footer
+constexpr int kReviewFooterHeight = 52;
+constexpr int kCreditsFooterHeight = 400;
+constexpr int kLogoHeight = 44;  // above the credits' three blank lines
+constexpr int kDelayedColorMs = 1000;
+
+const QString kVisualSettingsDidChange = QStringLiteral("VISUAL_SETTINGS_DID_CHANGE_NOTIFICATION");
+
+// The last section's foot: the credits with the maker's logo centred near the top,
+// kept centred as the list widens.
+class CreditsFooter : public QWidget {
+public:
+    explicit CreditsFooter(QWidget* parent) : QWidget(parent) {
+        m_text = kit::footerViewWithText(QStringLiteral("\n\n\n") +
+                                         foundation::tr(QStringLiteral("CREDITS")))
+                     .release();
+        m_text->setParent(this);
+        m_logo = new QLabel(this);
+        const QImage logo = StyleKit::imageOfBravonixLogoFull();
+        m_logo->setPixmap(
+            QPixmap::fromImage(logo.height() > kLogoHeight
+                                   ? logo.scaledToHeight(kLogoHeight * int(logo.devicePixelRatio()),
+                                                         Qt::SmoothTransformation)
+                                   : logo));
+        m_logo->setFixedHeight(kLogoHeight);
+        m_logo->setAlignment(Qt::AlignCenter);
+        m_logo->adjustSize();
+        setFixedHeight(kCreditsFooterHeight);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        m_text->setGeometry(rect());
+        m_logo->move((width() - m_logo->width()) / 2, 0);
+    }
+
+private:
+    QTextEdit* m_text = nullptr;  // children, owned through Qt's parents
+    QLabel* m_logo = nullptr;
+};
+
+std::unique_ptr<QWidget> reviewFooter() {
+    auto footer = kit::footerViewWithText(
+        QStringLiteral("\n") + foundation::tr(QStringLiteral("PLEA_FOR_REVIEW")),
+        StyleKit::foregroundDarkColor());
+    footer->setFont(StyleKit::tablelViewSectionFooterTextFont());
+    footer->setFixedHeight(kReviewFooterHeight);
+    return footer;
+}
+
+std::unique_ptr<QWidget> gap(int height) {
+    auto spacer = std::make_unique<QWidget>();
+    spacer->setFixedHeight(height);
+    return spacer;
+}
+
+QStandardItem* itemFor(const MoreCell& cell) {
+    auto* item = new QStandardItem(cell.titleIsKey ? foundation::tr(cell.title) : cell.title);
+    item->setData(cell.detail, kit::cell_role::kDetailText);
+    if (cell.detailColor.isValid()) {
+        item->setData(cell.detailColor, kit::cell_role::kDetailTextColor);
+    }
+    if (!cell.icon.isNull()) {
+        item->setData(cell.icon, Qt::DecorationRole);
+    }
+    if (cell.centred) {
+        item->setData(int(Qt::AlignHCenter | Qt::AlignVCenter), Qt::TextAlignmentRole);
+    }
+    item->setData(
+        int(cell.disclosure ? kit::CellAccessory::DisclosureIndicator : kit::CellAccessory::None),
+        kit::cell_role::kAccessory);
+    Qt::ItemFlags flags = Qt::ItemIsEnabled;
+    if (cell.highlights) {
+        flags |= Qt::ItemIsSelectable;
+    }
+    item->setFlags(flags);
+    return item;
+}
+
+// The message box that asks when no other way of asking was given.
+bool askWithMessageBox(QWidget* parent, const MoreConfirmation& question) {
+    QMessageBox box(parent);
+    box.setText(foundation::tr(question.titleKey));
+    QPushButton* action = box.addButton(
+        foundation::tr(question.actionKey),
+        question.destructive ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
+    box.addButton(foundation::tr(QStringLiteral("__CANCEL__")), QMessageBox::RejectRole);
+    box.exec();
+    return box.clickedButton() == action;
+}
+
+}  // namespace
+
+MoreViewController::MoreViewController(MoreServices services, QWidget* parent)
+    : QWidget(parent), m_services(std::move(services)) {
+    setWindowTitle(QStringLiteral("Zorvi Pro"));
+    build();
+}
+
+QListView* MoreViewController::sectionView(int section) const {
+    return section >= 0 && section < m_views.size() ? m_views[section] : nullptr;
+}
+
+void MoreViewController::build() {
+    if (m_services.book != nullptr) {
+        m_services.facts.songCount = int(m_services.book->mainLibrary().size());
+    }
+    m_sections = moreSections(m_services.facts, *m_services.defaults);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    outer->addWidget(scroll);
+
+    auto* content = new QWidget;
+    QPalette palette = content->palette();
+    palette.setColor(QPalette::Window, kit::toQColor(StyleKit::backgroundDarkColor()));
+    content->setPalette(palette);
+    content->setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    for (int s = 0; s < m_sections.size(); ++s) {
+        const MoreSection& section = m_sections[s];
+        if (section.headerKey.isEmpty()) {
+            layout->addWidget(gap(kUntitledHeaderHeight).release());
+        } else {
+            auto header = kit::headerViewWithTitle(foundation::tr(section.headerKey));
+            header->setFixedHeight(kHeaderHeight);
+            layout->addWidget(header.release());
+        }
+        auto* view = new QListView(content);
+        view->setFrameShape(QFrame::NoFrame);
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setUniformItemSizes(true);
+        view->setSelectionMode(QAbstractItemView::SingleSelection);
+        view->setItemDelegate(new kit::TableViewCellDelegate(section.style, view));
+        view->viewport()->setAutoFillBackground(false);
+        view->setAutoFillBackground(false);
+        auto* model = new QStandardItemModel(view);
+        view->setModel(model);
+        connect(view, &QListView::clicked, this, [this, view, s](const QModelIndex& index) {
+            view->clearSelection();
+            tapRow(s, index.row());
+        });
+        m_views << view;
+        m_models << model;
+        layout->addWidget(view);
+        fillSection(s);
+
+        if (section.footerKey == QStringLiteral("PLEA_FOR_REVIEW")) {
+            layout->addWidget(reviewFooter().release());
+        } else if (section.footerKey == QStringLiteral("CREDITS")) {
+            layout->addWidget(new CreditsFooter(content));
+        } else {
+            layout->addWidget(gap(kFooterGap).release());
+        }
+    }
+    layout->addStretch();
+    scroll->setWidget(content);
+}
+
+void MoreViewController::fillSection(int section) {
+    QStandardItemModel* model = m_models[section];
+    model->clear();
+    for (const MoreCell& cell : m_sections[section].cells) {
+        model->appendRow(itemFor(cell));
+    }
+    // Rows are 44 high; a layout that needs more (text over detail) gets it, so no row
+    // is cut off.
+    QListView* view = m_views[section];
+    int height = 0;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        height += std::max(kRowHeight, view->sizeHintForRow(row));
+    }
+    view->setFixedHeight(height);
+}
+
+void MoreViewController::reload() {
+    if (m_services.book != nullptr) {
+        m_services.facts.songCount = int(m_services.book->mainLibrary().size());
+    }
+    m_sections = moreSections(m_services.facts, *m_services.defaults);
+    for (int s = 0; s < m_sections.size() && s < m_models.size(); ++s) {
+        fillSection(s);
+    }
+}
+
+void MoreViewController::setHelpBadgeCount(int count) {
+    m_services.facts.helpBadgeCount = count;
+    reload();
+}
+
+void MoreViewController::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    reload();  // the on/off details follow the settings screens
+}
+
+void MoreViewController::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // After a reset the song screen beside this one redraws in the restored colours.
+    if (m_didResetSettings && m_services.facts.tablet) {
+        foundation::NotificationCenter::defaultCenter().post(kVisualSettingsDidChange);
+    }
+}
+
+void MoreViewController::tapRow(int section, int row) {
+    if (section < 0 || section >= m_sections.size() || row < 0 ||
+        row >= m_sections[section].cells.size()) {
+        return;
+    }
+    const MoreRow what = m_sections[section].cells[row].action;
+    switch (what) {
+        case MoreRow::RestoreExercises:
+            confirmRestoreExercises();
+            return;
+        case MoreRow::ResetAllSettings:
+            confirmResetAllSettings();
+            return;
+        case MoreRow::EraseAllContent:
+            confirmEraseContent();
+            return;
+        case MoreRow::SongCount:
+            return;
+        default:
+            if (m_services.open) {
+                m_services.open(what);
+            }
+            return;
+    }
+}
+
+bool MoreViewController::confirmed(const MoreConfirmation& question) {
+    return m_services.confirm ? m_services.confirm(question) : askWithMessageBox(this, question);
+}
+
+void MoreViewController::succeeded(const foundation::Status& status, const char* what) {
+    if (!status.ok()) {
+        // A failed save must not look like a success: log it and show no mark.
+        foundation::log("%@ failed: %@ %@", QString::fromUtf8(what), status.error().key,
+                        status.error().detail);
+        return;
+    }
+    if (m_services.showSuccess) {
+        m_services.showSuccess();
+    }
+}
+
+void MoreViewController::confirmRestoreExercises() {
+    if (m_services.book == nullptr ||
+        !confirmed({QStringLiteral("__NO_DELETED__"), QStringLiteral("RESTORE_EXERCISE_SONGS")})) {
+        return;
+    }
+    m_services.book->restoreExercises();
+    reload();
+    succeeded(foundation::Status{}, "Restoring the exercises");
+}
+
+void MoreViewController::confirmResetAllSettings() {
+    if (!confirmed({QStringLiteral("__NO_DELETED__"), QStringLiteral("__RESET_ALL_SETTINGS__")})) {
+        return;
+    }
+    m_didResetSettings = true;
+    succeeded(resetAllSettings(*m_services.defaults, m_services.environment), "Resetting settings");
+    reload();
+    if (m_services.facts.tablet) {
+        QTimer::singleShot(kDelayedColorMs, this, [] {
+            foundation::NotificationCenter::defaultCenter().post(kVisualSettingsDidChange);
+        });
+    }
+}
+
+void MoreViewController::confirmEraseContent() {
+    if (m_services.book == nullptr ||
+        !confirmed({QStringLiteral("CONFIRM_ERASE_ALL_CONTENT"), QStringLiteral("ERASE"), true})) {
+        return;
+    }
+    succeeded(eraseAllContent(*m_services.book, *m_services.defaults, m_services.environment),
+              "Erasing all content");
+    reload();
+}
+
+}  // namespace ui::shell

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+#include "ui/shell/more_table.h"
+#include "ui/shell/settings_routines.h"
+
+class QListView;
+class QStandardItemModel;
+class QVBoxLayout;
+
+namespace ui::shell {
+
+// A question the screen asks before it changes the library or the settings: a title,
+// one action button and a cancel button ("__CANCEL__"), all localisation keys.
+struct MoreConfirmation {
+    QString titleKey;
+    QString actionKey;
+    bool destructive = false;  // the action button is drawn as the destructive one
+};
+
+// What the More screen works on and the screens it hands rows to.
+struct MoreServices {
+    foundation::Defaults* defaults = nullptr;  // required
+    library::SongBook* book = nullptr;         // none: no song count, restore or erase
+    SettingsEnvironment environment;
+    // The rows whose screens, pages or sheets live elsewhere.
+    std::function<void(MoreRow)> open;
+    // Answers whether the user confirmed; a message box when not set.
+    std::function<bool(const MoreConfirmation&)> confirm;
+    // The success mark after a confirmed operation.
+    std::function<void()> showSuccess;
+    MoreFacts facts;  // the help count and the song count are kept up to date here
+};
+
+// The root screen of the fourth tab: help, general settings, the library utilities,
+// version information, links and the pages about the maker and the author, as a
+// grouped list in the settings look.
+class MoreViewController : public QWidget {
+public:
+    explicit MoreViewController(MoreServices services, QWidget* parent = nullptr);
+
+    const QList<MoreSection>& sections() const { return m_sections; }
+    // The list of one section (for the screen's tests).
+    QListView* sectionView(int section) const;
+
+    // Reads the settings and the library again and redraws every row.
+    void reload();
+    // The number of unread replies of the support desk, shown on the help row.
+    void setHelpBadgeCount(int count);
+    // A tap on a row: what the row opens or does.
+    void tapRow(int section, int row);
+    // Set once a reset of all settings was confirmed; never cleared.
+    bool didResetSettings() const { return m_didResetSettings; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void build();
+    void fillSection(int section);
+    bool confirmed(const MoreConfirmation& question);
+    void confirmRestoreExercises();
+    void confirmResetAllSettings();
+    void confirmEraseContent();
+    void succeeded(const foundation::Status& status, const char* what);
+
+    MoreServices m_services;
+    QList<MoreSection> m_sections;
+    QList<QListView*> m_views;            // children, owned through Qt's parents
+    QList<QStandardItemModel*> m_models;  // children of their views
+    bool m_didResetSettings = false;
+};
+
+}  // namespace ui::shell
