@@ -6,8 +6,10 @@
 #include "ui/editor/keyboard_key_images.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 namespace ui::editor {
@@ -269,6 +271,29 @@ TEST(ChartEditorKeyboardFunctionKeys, KeysWithoutAnEditorOrFieldDoNothingHarmful
     rig.world.clock.advance(1000);
     EXPECT_FALSE(rig.keyboard.shiftButton()->isChecked());
     EXPECT_EQ(rig.world.chart(), "C7 ");
+}
+
+// The tablet margins: above the rows, between them, at the sides and below, by the
+// orientation of the screen.
+TEST(ChartEditorKeyboardLayout, RowsKeepTheMarginsOfTheScreensOrientation) {
+    KeyboardRig rig("");
+    rig.keyboard.updateConstraintsToLandscape(false);  // the flag is not what counts
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    const bool landscape = screen.width() > screen.height();
+    const int top = landscape ? 8 : 5;
+    const int divider = landscape ? 8 : 5;
+    const int side = landscape ? 5 : 4;
+    const int bottom = landscape ? 8 : 6;
+    const QRect first = rig.keyboard.characterKey(0)->geometry();
+    const QRect second = rig.keyboard.characterKey(11)->geometry();
+    const QRect rowEnd = rig.keyboard.characterKey(10)->geometry();
+    const QRect last = rig.keyboard.characterKey(31)->geometry();
+    EXPECT_EQ(first.top(), top);
+    EXPECT_EQ(first.left(), side);
+    EXPECT_EQ(second.left(), side);
+    EXPECT_NEAR(second.top() - first.bottom() - 1, divider, 1);
+    EXPECT_NEAR(rig.keyboard.width() - rowEnd.right() - 1, side, 1);
+    EXPECT_NEAR(rig.keyboard.height() - last.bottom() - 1, bottom, 1);
 }
 
 // Every key image draws something inside its key.
