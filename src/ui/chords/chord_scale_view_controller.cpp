@@ -6,6 +6,7 @@
 #include "model/text_helpers.h"
 #include "ui/chords/chord_scale_strip_layout.h"
 #include "ui/chords/chord_scale_view.h"
+#include "ui/chords/strip_bars.h"
 
 #include <QWidget>
 
@@ -16,25 +17,10 @@ const QString kBarsName = QStringLiteral("SONG_BARS_ARRAY_NOTIFICATION");
 const QString kBarName = QStringLiteral("NEW_MEASURE_NOTIFICATION_FOR_CHORD");
 const QString kChorusName = QStringLiteral("CHORUS_MARK_NOTIFICATION_FOR_CHORD");
 const QString kPresentedName = QStringLiteral("ZVB_DID_PRESENT_DIAGRAM_NOTIFICATION");
-const QString kBarNumber = QStringLiteral("ZVB_BAR_NUMBER");
 const QString kNotActive = QStringLiteral("ZVB_PLAYER_IS_NOT_ACTIVE");
 const QString kClefKey = QStringLiteral("ZVB_CHORD_SCALES_CLEF");
 const QString kWarningKey = QStringLiteral("ZVB_DID_SHOW_CHORD_SCALES_WARNING");
 const QString kStoreType = QStringLiteral("ZVB_CHORD_DIAGRAMS_PERSISTENCE_CHORD_SCALES");
-
-// The bar's chords, each one dropped whose root and quality repeat the chord kept just
-// before it (the first is compared with an empty chord).
-QList<model::Chord> keptChords(const model::Measure& bar) {
-    QList<model::Chord> kept;
-    model::Chord previous;
-    for (const model::Chord& chord : bar.chords) {
-        if (!chord.isEqualToChordIgnoreInversion(previous)) {
-            kept.append(chord);
-            previous = chord;
-        }
-    }
-    return kept;
-}
 
 }  // namespace
 
@@ -91,9 +77,7 @@ QRect ChordScaleViewController::frameForChordSize(double size, double screenWidt
 
 void ChordScaleViewController::newSongBarsArrayGenerated(
     const foundation::Notification& notification) {
-    const QVariant value = notification.userInfo.value(kBarsName);
-    takeBars(value.canConvert<QList<model::Measure>>() ? value.value<QList<model::Measure>>()
-                                                       : QList<model::Measure>{});
+    takeBars(announcedBars(notification));
 }
 
 void ChordScaleViewController::onMainThread(const foundation::Notification& notification,
@@ -135,27 +119,7 @@ void ChordScaleViewController::takeBars(const QList<model::Measure>& bars) {
 }
 
 qint64 ChordScaleViewController::adjustBarNumberToOutroDuringStaticSelection(qint64 bar) const {
-    const int outro = m_host.outroStartMeasureNumber();
-    if (outro == 0 || static_cast<quint64>(bar) < static_cast<quint64>(outro))
-        return bar;
-    const qint64 lastOne = m_host.stopMeasureNumber() == 0 ? 1 : 0;
-    return bar - m_host.chorusBarCount() + m_wholeSongBars.size() - lastOne;
-}
-
-std::optional<qint64> ChordScaleViewController::shownBarIndex(const QVariantMap& userInfo) const {
-    bool ok = false;
-    qint64 bar = userInfo.value(kBarNumber).toLongLong(&ok);
-    const auto inRange = [this](qint64 b) {
-        return static_cast<quint64>(b) < static_cast<quint64>(m_wholeSongBars.size());
-    };
-    if (!ok || !inRange(bar))
-        return std::nullopt;
-    if (!m_playerIsActive) {
-        bar = adjustBarNumberToOutroDuringStaticSelection(bar);
-        if (!inRange(bar))
-            return std::nullopt;
-    }
-    return bar;
+    return barOnTheWholeSongsOutro(bar, m_wholeSongBars.size(), m_host);
 }
 
 void ChordScaleViewController::barNotification(const foundation::Notification& notification) {
@@ -175,7 +139,8 @@ void ChordScaleViewController::barNotification(const foundation::Notification& n
     m_playerIsActive = !info.contains(kNotActive);
     if (!m_playerIsActive && m_host.playerIsPlaying())
         return;
-    const std::optional<qint64> bar = shownBarIndex(info);
+    const std::optional<qint64> bar =
+        shownBarIndex(info, m_wholeSongBars.size(), !m_playerIsActive, m_host);
     if (!bar)
         return;
     m_barNumber = static_cast<int>(*bar);
@@ -183,7 +148,7 @@ void ChordScaleViewController::barNotification(const foundation::Notification& n
 }
 
 void ChordScaleViewController::showBar(const model::Measure& bar) {
-    const QList<model::Chord> chords = keptChords(bar);
+    const QList<model::Chord> chords = keptChords(bar, BassNotes::Ignored);
     const int n = static_cast<int>(chords.size());
     const StripScreen screen = currentScreen();
     const double size = chordScaleCardSize(screen, n);

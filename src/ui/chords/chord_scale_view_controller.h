@@ -84,7 +84,6 @@ private:
     void onMainThread(const foundation::Notification& notification, Handler handler);
     StripScreen currentScreen() const;
     void takeBars(const QList<model::Measure>& bars);
-    std::optional<qint64> shownBarIndex(const QVariantMap& userInfo) const;
     void showBar(const model::Measure& bar);
     void showWarningOnce();
     void setCardsVisible(bool visible);

@@ -26,7 +26,12 @@ public:
     // The view's size and state; atBottom is the strip's own and is ignored.
     virtual StripScreen screen() const = 0;
     virtual bool trayIsVisible() const = 0;
+    // The tray's diagram choice.
     virtual bool chordScaleIsOn() const = 0;
+    virtual bool guitarChordsIsOn() const = 0;
+    virtual bool pianoChordsIsOn() const = 0;
+    // The chart display value of the current chart page (2 guitar, 3 piano diagrams).
+    virtual int currentSongViewFont() const = 0;
     virtual bool playerIsExportingAudio() const = 0;
     // Playing, paused or generating.
     virtual bool playerIsPlaying() const = 0;

@@ -3,6 +3,7 @@
 #include "ui/chords/chord_scale_view_controller.h"
 #include "ui/chords/page_indicator.h"
 
+#include "fake_strip_host.h"
 #include "foundation/defaults.h"
 #include "foundation/notification_center.h"
 
@@ -25,62 +26,9 @@ using foundation::Defaults;
 
 const QString kStore = QStringLiteral("ZVB_CHORD_DIAGRAMS_PERSISTENCE_CHORD_SCALES");
 
-// The song screen as the strip sees it: a tablet view 768 x 1024, everything switched on.
-class FakeHost final : public StripHost {
-public:
-    FakeHost() { widget.resize(768, 1024); }
-
-    QWidget* view() override { return &widget; }
-    StripScreen screen() const override { return screenState; }
-    bool trayIsVisible() const override { return tray; }
-    bool chordScaleIsOn() const override { return on; }
-    bool playerIsExportingAudio() const override { return exporting; }
-    bool playerIsPlaying() const override { return playing; }
-    void togglePlayback() override { ++toggles; }
-    QString songTitle() const override { return QStringLiteral("Blue Bossa"); }
-    QString transposedKeySignatureName() const override { return QStringLiteral("C"); }
-    int introEndMeasureNumber() const override { return introEnd; }
-    int outroStartMeasureNumber() const override { return outroStart; }
-    int stopMeasureNumber() const override { return stop; }
-    qsizetype chorusBarCount() const override { return chorusBars; }
-    std::optional<int> storedChoice(const QString& type, const QString& chord,
-                                    const QString& title) const override {
-        const auto it = choices.find(type + '|' + title + '|' + chord);
-        return it == choices.end() ? std::nullopt : std::optional<int>(*it);
-    }
-    void storeChoice(const QString& type, int value, const QString& chord,
-                     const QString& title) override {
-        choices[type + '|' + title + '|' + chord] = value;
-        ++stores;
-    }
-    void showAlert(const QString& title, const QString& message, const QString& button) override {
-        alerts.append({title, message, button});
-    }
-
-    QWidget widget;
-    StripScreen screenState{768, 1024, false, false, false, true};
-    bool tray = false, on = true, exporting = false, playing = false;
-    int toggles = 0, stores = 0;
-    int introEnd = 0, outroStart = 0, stop = 0;
-    qsizetype chorusBars = 0;
-    QMap<QString, int> choices;
-    QList<QStringList> alerts;
-};
-
-model::Chord chord(const char* root, const char* quality = "", const char* bass = "") {
-    model::Chord c;
-    c.root = QString::fromUtf8(root);
-    c.quality = QString::fromUtf8(quality);
-    c.inversion = QString::fromUtf8(bass);
-    return c;
-}
-
-model::Measure bar(std::initializer_list<model::Chord> chords) {
-    model::Measure m;
-    for (const model::Chord& c : chords)
-        m.chords.append(c);
-    return m;
-}
+using testing::bar;
+using testing::chord;
+using testing::FakeHost;
 
 // Settings the strip reads, removed again after each test.
 class ChordScaleStripTest : public ::testing::Test {

@@ -1,0 +1,224 @@
+#include "ui/chords/piano_chord_view.h"
+#include "ui/chords/piano_chords_view_controller.h"
+#include "ui/chords/piano_strip_layout.h"
+
+#include "engine/chord_diagram.h"
+#include "engine/chord_diagram_tables.h"
+#include "fake_strip_host.h"
+#include "foundation/defaults.h"
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace ui::chords {
+namespace {
+
+using foundation::Defaults;
+using testing::bar;
+using testing::chord;
+using testing::FakeHost;
+
+const QString kOneHand = QStringLiteral("ZVB_CHORD_DIAGRAMS_PERSISTENCE_PIANO_ONE_HAND");
+const QString kTwoHands = QStringLiteral("ZVB_CHORD_DIAGRAMS_PERSISTENCE_PIANO_TWO_HANDS");
+
+class PianoStripTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host.on = false;
+        host.pianoOn = true;
+    }
+    void TearDown() override {
+        Defaults::standardDefaults().removeObject(QStringLiteral("PLAYER_PIANO_CHORDS_TWO_HANDS"));
+    }
+    void announce(const QList<model::Measure>& bars) {
+        center.post(QStringLiteral("SONG_BARS_ARRAY_NOTIFICATION"), nullptr,
+                    {{QStringLiteral("SONG_BARS_ARRAY_NOTIFICATION"), QVariant::fromValue(bars)}});
+    }
+    void playBar(int number) {
+        center.post(QStringLiteral("NEW_MEASURE_NOTIFICATION_FOR_CHORD"), nullptr,
+                    {{QStringLiteral("ZVB_BAR_NUMBER"), number}});
+    }
+    void holdBar(int number) {
+        center.post(
+            QStringLiteral("NEW_MEASURE_NOTIFICATION_FOR_CHORD"), nullptr,
+            {{QStringLiteral("ZVB_BAR_NUMBER"), number},
+             {QStringLiteral("ZVB_PLAYER_IS_NOT_ACTIVE"), QStringLiteral("Player is off")}});
+    }
+    QStringList shownNames() const {
+        QStringList names;
+        for (const PianoChordView* view : strip.chordViewsArray())
+            names.append(view->chordName());
+        return names;
+    }
+    static QStringList sortedOneHand(const QString& key) {
+        return engine::sortPianoChoices(
+            engine::ChordDiagramTables::pianoOneHandChords().value(key));
+    }
+
+    foundation::NotificationCenter center;
+    FakeHost host;
+    PianoChordsViewController strip{host, center};
+};
+
+TEST(PianoStripLayout, SizesAndFrames) {
+    struct Case {
+        const char* name;
+        StripScreen screen;
+        int count;
+        QList<QRect> frames;
+    };
+    const QList<Case> cases = {
+        {"tablet, 1, bottom", {768, 1024, false, false, false, true}, 1, {{19, 832, 728, 182}}},
+        {"tablet, 1, top", {768, 1024, false, false, false, false}, 1, {{19, 50, 728, 182}}},
+        {"tablet, 1, top, controls",
+         {768, 1024, false, false, true, false},
+         1,
+         {{92, 30, 582, 144}}},
+        {"phone portrait, 2, bottom",
+         {375, 667, true, false, false, true},
+         2,
+         {{9, 479, 356, 88}, {9, 573, 356, 88}}},
+    };
+    for (const Case& c : cases) {
+        const double size = pianoDiagramSize(c.screen, c.count);
+        for (int i = 0; i < c.count; ++i)
+            EXPECT_EQ(pianoDiagramFrame(c.screen, size, i, c.count), c.frames[i])
+                << c.name << " diagram " << i;
+    }
+    EXPECT_DOUBLE_EQ(pianoDiagramSize({375, 667, true, false, false, true}, 4),
+                     0.95 * 4 * 667 / 9.2);
+    EXPECT_DOUBLE_EQ(pianoDiagramSize({667, 375, true, true, false, true}, 2),
+                     0.95 * 4 * 375 / 4.6);
+    EXPECT_DOUBLE_EQ(pianoDiagramSize({768, 1024, false, false, false, true}, 2), 0.85 * 768);
+    EXPECT_DOUBLE_EQ(pianoDiagramSize({768, 1024, false, false, false, true}, 3),
+                     0.95 * 4 * 1024 / 6.9);
+}
+
+TEST_F(PianoStripTest, ShowsOneDiagramPerChordChange) {
+    // Unlike the chord-scale strip, a new bass note is a change.
+    struct Case {
+        model::Measure bar;
+        QStringList names;
+    };
+    const QList<Case> cases = {
+        {bar({chord("C"), chord("C"), chord("G"), chord("G"), chord("C")}), {"C", "G", "C"}},
+        {bar({chord("D", "-7"), chord("D", "-7", "C")}), {"D-7", "D-7"}},
+        {bar({chord("C", "^7"), chord("B", "h7"), chord("E", "*7alt*")}),
+         {"C\u22067", "B\u00F87", "E7alt"}},
+    };
+    for (const Case& c : cases) {
+        announce({c.bar});
+        playBar(0);
+        EXPECT_EQ(shownNames(), c.names);
+        for (const PianoChordView* view : strip.chordViewsArray())
+            EXPECT_EQ(view->parentWidget(), &host.widget);
+    }
+    center.post(QStringLiteral("NEW_MEASURE_NOTIFICATION_FOR_CHORD"));
+    EXPECT_TRUE(strip.chordViewsArray().isEmpty());
+    EXPECT_TRUE(host.widget.findChildren<PianoChordView*>().isEmpty());
+}
+
+TEST_F(PianoStripTest, VoicingIsTheStoredChoiceElseTheMiddleOne) {
+    const QStringList voicings = sortedOneHand(QStringLiteral("C-7"));
+    ASSERT_GE(voicings.size(), 2);
+    struct Case {
+        std::optional<int> stored;
+        qsizetype shown;
+    };
+    for (const Case& c :
+         {Case{std::nullopt, voicings.size() / 2}, Case{0, 0},
+          Case{int(voicings.size()), voicings.size() / 2}, Case{-1, voicings.size() / 2}}) {
+        host.choices.clear();
+        if (c.stored)
+            host.choices[kOneHand + "|Blue Bossa|C-7"] = *c.stored;
+        announce({bar({chord("C", "-7", "Bb")})});
+        playBar(0);
+        ASSERT_EQ(strip.chordViewsArray().size(), 1);
+        EXPECT_EQ(strip.chordViewsArray()[0]->chordCode(), voicings[c.shown])
+            << (c.stored ? *c.stored : -99);
+        EXPECT_EQ(strip.chordViewsArray()[0]->chordName(), "C-7") << "one hand: no bass";
+    }
+    // A chord missing from the table: a bare keyboard.
+    announce({bar({chord("C", "*xyz*")})});
+    playBar(0);
+    ASSERT_EQ(strip.chordViewsArray().size(), 1);
+    EXPECT_TRUE(strip.chordViewsArray()[0]->chordCode().isEmpty());
+}
+
+TEST_F(PianoStripTest, TwoHandsSlashChordKeepsItsBassWhenTheTableHasIt) {
+    const engine::PianoChordTable& table = engine::ChordDiagramTables::pianoTwoHandsChords();
+    ASSERT_TRUE(table.contains(QStringLiteral("C/E")));
+    ASSERT_FALSE(table.contains(QStringLiteral("C/F#")));
+    Defaults::standardDefaults().setBool(QStringLiteral("PLAYER_PIANO_CHORDS_TWO_HANDS"), true);
+    host.choices[kTwoHands + "|Blue Bossa|C/E"] = 0;
+    announce({bar({chord("C", "", "E"), chord("C", "", "F#")})});
+    playBar(0);
+    const QList<PianoChordView*> views = strip.chordViewsArray();
+    ASSERT_EQ(views.size(), 2);
+    EXPECT_TRUE(strip.twoHandsChords());
+    EXPECT_EQ(views[0]->chordName(), "C/E");
+    EXPECT_EQ(views[0]->chordCode(), engine::sortPianoChoices(table.value("C/E")).value(0));
+    EXPECT_EQ(views[1]->chordName(), "C");
+    const QStringList plain = engine::sortPianoChoices(table.value("C"));
+    EXPECT_EQ(views[1]->chordCode(), plain.value(plain.size() / 2));
+}
+
+TEST_F(PianoStripTest, WhenABarIsShown) {
+    struct Case {
+        const char* name;
+        bool pianoOn, guitarOn, scalesOn;
+        int font;
+        bool held, playing, exporting;
+        bool shown;
+    };
+    const QList<Case> cases = {
+        {"playback", true, false, false, 0, false, true, false, true},
+        {"held, nothing plays", true, false, false, 0, true, false, false, true},
+        {"held while playing", true, false, false, 0, true, true, false, false},
+        {"exporting", true, false, false, 0, false, true, true, false},
+        {"strip off", false, false, false, 0, false, true, false, false},
+        {"chart in piano mode, held", false, false, false, 3, true, false, false, true},
+        {"chart in piano mode, held while playing", false, false, false, 3, true, true, false,
+         true},
+        {"chart in piano mode, playback", false, false, false, 3, false, true, false, false},
+        {"chart in piano mode, guitar strip on", false, true, false, 3, true, false, false, false},
+        {"chart in piano mode, scales strip on", false, false, true, 3, true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        host.pianoOn = c.pianoOn;
+        host.guitarOn = c.guitarOn;
+        host.on = c.scalesOn;
+        host.font = c.font;
+        host.playing = c.playing;
+        host.exporting = c.exporting;
+        announce({bar({chord("F", "7")})});
+        c.held ? holdBar(0) : playBar(0);
+        EXPECT_EQ(strip.chordViewsArray().size(), c.shown ? 1 : 0) << c.name;
+    }
+}
+
+TEST_F(PianoStripTest, RelayoutAndHeldOutroBar) {
+    QList<model::Measure> whole = {bar({chord("C")}), bar({chord("D")}), bar({chord("G", "7")})};
+    host.outroStart = 1;
+    host.chorusBars = 2;
+    announce(whole);
+    holdBar(1);  // 1 - 2 + 3 - 1 = 1
+    EXPECT_EQ(shownNames(), QStringList{"D"});
+    host.stop = 5;
+    holdBar(1);  // 1 - 2 + 3 = 2
+    EXPECT_EQ(shownNames(), QStringList{"G7"});
+    strip.setDrawAtBottom(false);
+    ASSERT_EQ(strip.chordViewsArray().size(), 1);
+    EXPECT_EQ(strip.chordViewsArray()[0]->y(), 50);
+    strip.hideChords();
+    EXPECT_FALSE(strip.chordViewsArray()[0]->isVisibleTo(&host.widget));
+    strip.showChords();
+    EXPECT_TRUE(strip.chordViewsArray()[0]->isVisibleTo(&host.widget));
+    strip.clearAllData();
+    holdBar(0);
+    EXPECT_TRUE(strip.chordViewsArray().isEmpty());
+}
+
+}  // namespace
+}  // namespace ui::chords
