@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "ui/kit/style_kit.h"
 #include "ui/kit/table_view_cell.h"
 #include "ui/kit/widget_colors.h"
@@ -61,6 +64,57 @@ QImage paintRow(const TableViewCellDelegate& delegate, QStandardItem* item, cons
     QPainter painter(&image);
     delegate.paint(&painter, option, model.index(0, 0));
     return image;
+}
+
+// The columns [first, last] where anything but the row's background is drawn.
+std::pair<int, int> inkColumns(const QImage& image) {
+    const QRgb background = toQColor(StyleKit::tableViewCellBackgroundColor()).rgb();
+    int first = image.width();
+    int last = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 2; y < image.height() - 2; ++y) {
+            if (image.pixel(x, y) != background) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+TEST(TableViewCell, TextAlignmentAndDetailColourFromTheItem) {
+    const TableViewCellDelegate plain(CellStyle::Default);
+    auto* left = new QStandardItem("Reset");
+    const auto [leftFirst, leftLast] = inkColumns(paintRow(plain, left, QSize(320, 44), false));
+    EXPECT_LT(leftFirst, 30);
+    auto* centred = new QStandardItem("Reset");
+    centred->setData(int(Qt::AlignHCenter | Qt::AlignVCenter), Qt::TextAlignmentRole);
+    const auto [first, last] = inkColumns(paintRow(plain, centred, QSize(320, 44), false));
+    ASSERT_LT(first, last);
+    EXPECT_NEAR((first + last) / 2.0, 160, 4);
+    EXPECT_EQ(last - first, leftLast - leftFirst);  // moved, not resized
+
+    // A detail in a colour of its own; without one the look's colour.
+    const TableViewCellDelegate value1(CellStyle::Value1);
+    auto countRedPixels = [&](bool coloured) {
+        auto* item = new QStandardItem("Help");
+        item->setData("12", cell_role::kDetailText);
+        if (coloured) {
+            item->setData(QColor(Qt::red), cell_role::kDetailTextColor);
+        }
+        const QImage image = paintRow(value1, item, QSize(320, 44), false);
+        int red = 0;
+        for (int x = 160; x < 320; ++x) {
+            for (int y = 0; y < 44; ++y) {
+                const QColor c = image.pixelColor(x, y);
+                red += c.red() > 200 && c.green() < 80 && c.blue() < 80 ? 1 : 0;
+            }
+        }
+        return red;
+    };
+    EXPECT_GT(countRedPixels(true), 10);
+    EXPECT_EQ(countRedPixels(false), 0);
 }
 
 TEST(TableViewCell, BackgroundCoversTheWholeRowAtAnySize) {

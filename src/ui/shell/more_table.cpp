@@ -126,6 +126,35 @@ QList<MoreSection> moreSections(const MoreFacts& facts, const foundation::Defaul
             linksSection(facts), productsSection()};
 }
 
+QList<QUrl> linkAddresses(MoreRow row, const MoreLinks& links) {
+    const auto site = [&links](const QString& path) {
+        return QUrl(QStringLiteral("https://") + links.websiteHost + path);
+    };
+    // Account names and numbers are settings: percent-encoded so they stay one part.
+    const auto encoded = [](const QString& text) {
+        return QString::fromLatin1(QUrl::toPercentEncoding(text));
+    };
+    switch (row) {
+        case MoreRow::OnlineGuides:
+            return {site(QStringLiteral("/category/guides/"))};
+        case MoreRow::WriteReview:
+            return {QUrl(links.storeAddress)};
+        case MoreRow::Website:
+            return {site(QString())};
+        case MoreRow::Facebook:
+            return {QUrl(QStringLiteral("fb://profile/") + encoded(links.facebookPageNumber)),
+                    site(QStringLiteral("/fb"))};
+        case MoreRow::Twitter:
+            return {
+                QUrl(QStringLiteral("twitter://user?screen_name=") + encoded(links.twitterAccount)),
+                site(QStringLiteral("/tw"))};
+        case MoreRow::Subscribe:
+            return {QUrl(links.mailingListAddress)};
+        default:
+            return {};
+    }
+}
+
 QString onOffDetail(const foundation::Defaults& defaults, const QString& key) {
     return foundation::tr(defaults.boolForKey(key) ? QStringLiteral("ON")
                                                    : QStringLiteral("__OFF__"));

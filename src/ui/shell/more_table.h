@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QUrl>
 
 #include "ui/kit/table_view_cell.h"
 
@@ -44,9 +45,16 @@ enum class MoreRow {
 // owns them may replace any of them.
 struct MoreLinks {
     QString websiteHost = QStringLiteral("www.zorvipro.example");
+    QString storeAddress = QStringLiteral("https://www.zorvipro.example/download");
     QString facebookPage = QStringLiteral("facebook.com/zorvipro");
-    QString twitterAccount = QStringLiteral("@zorvipro");
+    QString facebookPageNumber = QStringLiteral("100000000000001");
+    QString twitterAccount = QStringLiteral("zorvipro");
+    QString mailingListAddress = QStringLiteral("https://www.zorvipro.example/newsletter");
 };
+
+// The addresses a link row opens, in the order tried: a social application's own link
+// first, then its page on the product web site. Empty for rows that are not links.
+QList<QUrl> linkAddresses(MoreRow row, const MoreLinks& links);
 
 // The facts the rows' details are made of.
 struct MoreFacts {

@@ -1,5 +1,6 @@
 #include "ui/shell/more_view_controller.h"
 
+#include <QDesktopServices>
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
@@ -262,11 +263,29 @@ void MoreViewController::tapRow(int section, int row) {
             return;
         case MoreRow::SongCount:
             return;
+        case MoreRow::OnlineGuides:
+        case MoreRow::WriteReview:
+        case MoreRow::Website:
+        case MoreRow::Facebook:
+        case MoreRow::Twitter:
+        case MoreRow::Subscribe:
+            openLink(what);
+            return;
         default:
             if (m_services.open) {
                 m_services.open(what);
             }
             return;
+    }
+}
+
+void MoreViewController::openLink(MoreRow row) {
+    for (const QUrl& address : linkAddresses(row, m_services.facts.links)) {
+        const bool opened =
+            m_services.openUrl ? m_services.openUrl(address) : QDesktopServices::openUrl(address);
+        if (opened) {
+            return;
+        }
     }
 }
 

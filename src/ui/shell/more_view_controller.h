@@ -30,6 +30,9 @@ struct MoreServices {
     SettingsEnvironment environment;
     // The rows whose screens, pages or sheets live elsewhere.
     std::function<void(MoreRow)> open;
+    // Opens an address in the application that handles it; false when none does. The
+    // desktop's handlers when not set.
+    std::function<bool(const QUrl&)> openUrl;
     // Answers whether the user confirmed; a message box when not set.
     std::function<bool(const MoreConfirmation&)> confirm;
     // The success mark after a confirmed operation.
@@ -65,6 +68,7 @@ private:
     void build();
     void fillSection(int section);
     bool confirmed(const MoreConfirmation& question);
+    void openLink(MoreRow row);
     void confirmRestoreExercises();
     void confirmResetAllSettings();
     void confirmEraseContent();

@@ -2,9 +2,11 @@
 #include <QImage>
 #include <QListView>
 #include <QStringList>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -170,6 +172,10 @@ protected:
             return answer;
         };
         services.showSuccess = [this] { ++successes; };
+        services.openUrl = [this](const QUrl& address) {
+            urls.push_back(address.toString());
+            return !refusedSchemes.contains(address.scheme());
+        };
         services.facts = facts();
         return std::make_unique<MoreViewController>(std::move(services));
     }
@@ -188,6 +194,8 @@ protected:
     std::vector<MoreRow> opened;
     std::vector<MoreConfirmation> asked;
     int successes = 0;
+    QStringList urls;            // every address tried
+    QStringList refusedSchemes;  // no application handles these
 };
 
 TEST_F(MoreScreen, ResetAndEraseRunOnlyAfterConfirming) {
@@ -250,7 +258,7 @@ TEST_F(MoreScreen, OtherRowsGoToTheirScreensAndTheSongCountDoesNothing) {
     for (const ExpectedRow& row : expectedRows()) {
         more->tapRow(row.section, row.row);
         const bool asks = row.section == 2 && row.action != MoreRow::Backup;
-        if (!asks && row.action != MoreRow::SongCount) {
+        if (!asks && row.action != MoreRow::SongCount && linkAddresses(row.action, {}).isEmpty()) {
             expected.push_back(row.action);
         }
     }
@@ -261,6 +269,47 @@ TEST_F(MoreScreen, OtherRowsGoToTheirScreensAndTheSongCountDoesNothing) {
     more->tapRow(-1, 0);
     EXPECT_EQ(opened.size(), expected.size());
     EXPECT_EQ(asked.size(), 3u);  // restore, reset, erase
+}
+
+TEST_F(MoreScreen, LinksOpenTheirAddressesAndSocialOnesFallBackToTheSite) {
+    struct Case {
+        MoreRow row;
+        QStringList refused;
+        QStringList tried;
+    };
+    const QString site = "https://www.zorvipro.example";
+    const Case cases[] = {
+        {MoreRow::OnlineGuides, {}, {site + "/category/guides/"}},
+        {MoreRow::WriteReview, {}, {"https://www.zorvipro.example/download"}},
+        {MoreRow::Website, {}, {site}},
+        {MoreRow::Subscribe, {}, {"https://www.zorvipro.example/newsletter"}},
+        {MoreRow::Facebook, {}, {"fb://profile/100000000000001"}},
+        {MoreRow::Facebook, {"fb"}, {"fb://profile/100000000000001", site + "/fb"}},
+        {MoreRow::Twitter, {}, {"twitter://user?screen_name=zorvipro"}},
+        {MoreRow::Twitter, {"twitter"}, {"twitter://user?screen_name=zorvipro", site + "/tw"}},
+        // Nothing opens at all: both tried, nothing else happens.
+        {MoreRow::Twitter,
+         {"twitter", "https"},
+         {"twitter://user?screen_name=zorvipro", site + "/tw"}},
+    };
+    auto more = screen(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tried.join(' ').toStdString());
+        urls.clear();
+        refusedSchemes = c.refused;
+        const auto row = std::find_if(expectedRows().begin(), expectedRows().end(),
+                                      [&c](const ExpectedRow& r) { return r.action == c.row; });
+        ASSERT_NE(row, expectedRows().end());
+        more->tapRow(row->section, row->row);
+        EXPECT_EQ(urls, c.tried);
+    }
+    EXPECT_TRUE(opened.empty());
+
+    // An account name that is a setting cannot add parts of its own to the address.
+    MoreLinks odd;
+    odd.twitterAccount = "me&x=1";
+    EXPECT_EQ(linkAddresses(MoreRow::Twitter, odd).first().toString(),
+              "twitter://user?screen_name=me%26x%3D1");
 }
 
 TEST_F(MoreScreen, ShowsTranslatedRowsAndTheBadge) {
