@@ -1,5 +1,6 @@
 #include "ui/library/title_list_view.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -11,10 +12,13 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "foundation/localization.h"
 #include "ui/kit/bar_button.h"
 #include "ui/kit/icon_images.h"
 #include "ui/kit/style_kit.h"
+#include "ui/kit/table_section_header_view.h"
 #include "ui/kit/widget_colors.h"
 #include "ui/library/section_index_bar.h"
 #include "ui/library/song_list_model.h"
@@ -30,6 +34,8 @@ using kit::StyleKit;
 // The section index is offered only on lists long enough to need it.
 constexpr int kIndexMinimumRows = 10;
 constexpr int kSearchFieldHeight = 44;
+// The header over the rows it covers lets them show through a little.
+constexpr double kPinnedHeaderOpacity = 0.8;
 
 void paintBackground(QWidget& widget, const gfx::Color& color) {
     QPalette palette = widget.palette();
@@ -61,6 +67,7 @@ TitleListView::~TitleListView() {
     // The children go before the model, the delegate and the handlers they use; the
     // search field's focus loss must not reach a half-destroyed view.
     m_searchField->removeEventFilter(this);
+    m_table->viewport()->removeEventFilter(this);
     qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
@@ -147,6 +154,18 @@ void TitleListView::buildTable() {
                          }
                      });
 
+    auto pinned = std::make_unique<kit::TableSectionHeaderView>(
+        QRect(0, 0, 320, TitleListDelegate::kHeaderHeight), table->viewport());
+    auto* opacity = new QGraphicsOpacityEffect(pinned.get());
+    opacity->setOpacity(kPinnedHeaderOpacity);
+    pinned->setGraphicsEffect(opacity);
+    pinned->setAttribute(Qt::WA_TransparentForMouseEvents);
+    pinned->hide();
+    m_pinned = pinned.release();
+    table->viewport()->installEventFilter(this);
+    QObject::connect(table->verticalScrollBar(), &QScrollBar::valueChanged, table.get(),
+                     [this] { updatePinnedHeader(); });
+
     auto index = std::make_unique<SectionIndexBar>();
     index->setSelectHandler([this](int entry) { selectIndexEntry(entry); });
     m_table = table.release();
@@ -173,6 +192,31 @@ void TitleListView::reload() {
     m_table->expandAll();
     m_index->setTitles(sectionIndexShown() ? m_source.sectionIndexTitles() : QStringList());
     m_index->setVisible(sectionIndexShown());
+    updatePinnedHeader();
+}
+
+void TitleListView::updatePinnedHeader() {
+    if (m_table == nullptr || m_pinned == nullptr) {
+        return;
+    }
+    const auto section = topSection();
+    const QModelIndex header = section ? m_model->index(*section, 0) : QModelIndex();
+    const QString letter = header.data().toString();
+    // At the top already, its own header shows; an untitled section has none.
+    if (letter.isEmpty() || m_table->visualRect(header).top() >= 0) {
+        m_pinned->hide();
+        return;
+    }
+    // The next section's header pushes the pinned one up as it arrives.
+    int y = 0;
+    const QModelIndex next = m_model->index(*section + 1, 0);
+    if (next.isValid()) {
+        y = std::min(0, m_table->visualRect(next).top() - TitleListDelegate::kHeaderHeight);
+    }
+    m_pinned->textLabel()->setText(letter);
+    m_pinned->setGeometry(0, y, m_table->viewport()->width(), TitleListDelegate::kHeaderHeight);
+    m_pinned->show();
+    m_pinned->raise();
 }
 
 void TitleListView::selectIndexEntry(int entry) {
@@ -184,6 +228,7 @@ void TitleListView::selectIndexEntry(int entry) {
         return;
     }
     m_table->scrollTo(m_model->index(entry, 0), QAbstractItemView::PositionAtTop);
+    updatePinnedHeader();
 }
 
 std::optional<int> TitleListView::topSection() const {
@@ -243,6 +288,10 @@ void TitleListView::setBarButtonsEnabled(bool enabled) {
 }
 
 bool TitleListView::eventFilter(QObject* watched, QEvent* event) {
+    // Events arrive while the table is still being built.
+    if (m_table != nullptr && watched == m_table->viewport() && event->type() == QEvent::Resize) {
+        updatePinnedHeader();
+    }
     if (watched == m_searchField) {
         if (event->type() == QEvent::FocusIn) {
             setBarButtonsEnabled(false);

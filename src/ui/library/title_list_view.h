@@ -17,6 +17,9 @@ class QTreeView;
 namespace foundation {
 class Localization;
 }
+namespace ui::kit {
+class TableSectionHeaderView;
+}
 
 namespace ui::library {
 
@@ -59,6 +62,9 @@ public:
     QLineEdit& searchField() const { return *m_searchField; }
     QTreeView& table() const { return *m_table; }
     SectionIndexBar& sectionIndex() const { return *m_index; }
+    // The header of the topmost section, kept at the top of the list while its rows
+    // scroll under it (hidden when that section's own header shows at the top).
+    kit::TableSectionHeaderView& pinnedHeader() const { return *m_pinned; }
     QToolButton& sortButton() const { return *m_sortButton; }
     QToolButton& newSongButton() const { return *m_newSongButton; }
 
@@ -75,6 +81,7 @@ private:
     void setBarButtonsEnabled(bool enabled);
     void showSortChoices();
     void scrollToRememberedRow();
+    void updatePinnedHeader();
     int rowCount() const;
 
     TitleListSource& m_source;
@@ -88,6 +95,7 @@ private:
     QLineEdit* m_searchField = nullptr;
     QTreeView* m_table = nullptr;
     SectionIndexBar* m_index = nullptr;
+    kit::TableSectionHeaderView* m_pinned = nullptr;
     OpenHandler m_open;
     SortHandler m_sort;
     std::function<void()> m_newSong;

@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QDir>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -8,6 +10,7 @@
 
 #include "library/library_keys.h"
 #include "list_fixture.h"
+#include "ui/kit/table_section_header_view.h"
 #include "ui/library/section_index_bar.h"
 #include "ui/library/song_list_model.h"
 #include "ui/library/title_list_delegate.h"
@@ -145,6 +148,40 @@ TEST_F(TitleListScreen, IndexJumpsToASectionAndTheSearchEntryToTheTop) {
     EXPECT_EQ(view->topSection(), d);
 }
 
+TEST_F(TitleListScreen, TheTopSectionsHeaderStaysPinnedOverItsRows) {
+    view->resize(360, 200);
+    QApplication::processEvents();
+    QScrollBar& scroll = *view->table().verticalScrollBar();
+    const auto& pinned = view->pinnedHeader();
+    const int b = sectionOf("B");
+
+    // The section's own header at the top: nothing pinned.
+    view->selectIndexEntry(b);
+    EXPECT_FALSE(pinned.isVisible());
+
+    // Its first row at the top: the header stays, see-through.
+    scroll.setValue(scroll.value() + TitleListDelegate::kHeaderHeight + 10);
+    QApplication::processEvents();
+    ASSERT_TRUE(pinned.isVisible());
+    EXPECT_EQ(pinned.textLabel()->text(), "B");
+    EXPECT_EQ(pinned.geometry().top(), 0);
+    EXPECT_EQ(pinned.width(), view->table().viewport()->width());
+    auto* effect = dynamic_cast<QGraphicsOpacityEffect*>(pinned.graphicsEffect());
+    ASSERT_NE(effect, nullptr);
+    EXPECT_DOUBLE_EQ(effect->opacity(), 0.8);
+
+    // The next header arriving pushes it up.
+    const QModelIndex next = view->table().model()->index(b + 1, 0);
+    scroll.setValue(scroll.value() + view->table().visualRect(next).top() - 10);
+    QApplication::processEvents();
+    EXPECT_EQ(pinned.textLabel()->text(), "B");
+    EXPECT_EQ(pinned.geometry().top(), 10 - TitleListDelegate::kHeaderHeight);
+
+    // Search results have no headers.
+    type("blue");
+    EXPECT_FALSE(pinned.isVisible());
+}
+
 TEST_F(TitleListScreen, TappingASongOpensACopyWithThisList) {
     std::optional<model::Song> opened;
     SongsDataSource* list = nullptr;
@@ -227,6 +264,13 @@ TEST_F(TitleListScreen, Screenshot) {
         differing += shot.pixel(shot.width() / 3, y) != corner;
     }
     EXPECT_GT(differing, 10);
+
+    // Scrolled into a section, under its pinned header.
+    view->selectIndexEntry(sectionOf("B"));
+    QScrollBar& scroll = *view->table().verticalScrollBar();
+    scroll.setValue(scroll.value() + 40);
+    QApplication::processEvents();
+    ASSERT_TRUE(view->grab().toImage().save(folder + "/title_list_scrolled.png"));
 }
 
 }  // namespace
