@@ -13,13 +13,6 @@
 
 namespace {
 
-class IdleTimer final : public library::RetryTimer {
-public:
-    void start(std::chrono::milliseconds, std::function<void()>) override {}
-    void stop() override {}
-    bool isActive() const override { return false; }
-};
-
 // A library as a long-time user has it: 10,000 songs, a few playlists, keys chosen.
 struct BigLibrary {
     BigLibrary() : defaults(dir.filePath("Settings/defaults.plist")) {
@@ -50,7 +43,7 @@ struct BigLibrary {
     }
     std::unique_ptr<library::SongBook> open() {
         library::SongBook::Options options;
-        options.retryTimer = std::make_unique<IdleTimer>();
+        options.retryTimer = library::makeIdleRetryTimer();
         return std::make_unique<library::SongBook>(defaults, dir.filePath("Documents"),
                                                    std::move(options));
     }

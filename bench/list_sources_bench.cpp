@@ -17,17 +17,10 @@
 
 namespace {
 
-class IdleTimer final : public library::RetryTimer {
-public:
-    void start(std::chrono::milliseconds, std::function<void()>) override {}
-    void stop() override {}
-    bool isActive() const override { return false; }
-};
-
 struct BigLibrary {
     BigLibrary() : defaults(dir.filePath("Settings/defaults.plist")) {
         library::SongBook::Options options;
-        options.retryTimer = std::make_unique<IdleTimer>();
+        options.retryTimer = library::makeIdleRetryTimer();
         book = std::make_unique<library::SongBook>(defaults, dir.filePath("Documents"),
                                                    std::move(options));
         const QStringList words{"Blue", "Autumn", "Night", "Samba", "Waltz", "Stella", "Moon"};

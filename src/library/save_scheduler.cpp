@@ -9,6 +9,13 @@
 namespace library {
 namespace {
 
+class IdleRetryTimer final : public RetryTimer {
+public:
+    void start(std::chrono::milliseconds, std::function<void()>) override {}
+    void stop() override {}
+    bool isActive() const override { return false; }
+};
+
 class MainLoopRetryTimer final : public RetryTimer {
 public:
     MainLoopRetryTimer() : m_timer(new QTimer) {
@@ -50,6 +57,10 @@ private:
 
 std::unique_ptr<RetryTimer> makeMainLoopRetryTimer() {
     return std::make_unique<MainLoopRetryTimer>();
+}
+
+std::unique_ptr<RetryTimer> makeIdleRetryTimer() {
+    return std::make_unique<IdleRetryTimer>();
 }
 
 SaveScheduler::SaveScheduler(std::function<void()> save, std::unique_ptr<RetryTimer> timer)

@@ -23,6 +23,10 @@ public:
 // without one, the timer never fires and SaveScheduler::finish runs what is pending).
 std::unique_ptr<RetryTimer> makeMainLoopRetryTimer();
 
+// A timer that never fires, for programs that save by hand (tools, benchmarks): a
+// request while a save runs then waits for SaveScheduler::finish.
+std::unique_ptr<RetryTimer> makeIdleRetryTimer();
+
 // Keeps at most one save running, with one follow-up: a request while a save runs
 // arms a 1 s retry timer, and the first tick after the save has ended starts one
 // more save, however many requests came in between. Saves run on a thread of their

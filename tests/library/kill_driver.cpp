@@ -19,16 +19,9 @@
 
 namespace {
 
-class IdleTimer final : public library::RetryTimer {
-public:
-    void start(std::chrono::milliseconds, std::function<void()>) override {}
-    void stop() override {}
-    bool isActive() const override { return false; }
-};
-
 std::unique_ptr<library::SongBook> open(foundation::Defaults& defaults, const QString& documents) {
     library::SongBook::Options options;
-    options.retryTimer = std::make_unique<IdleTimer>();
+    options.retryTimer = library::makeIdleRetryTimer();
     return std::make_unique<library::SongBook>(defaults, documents, std::move(options));
 }
 
