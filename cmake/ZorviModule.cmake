@@ -18,12 +18,17 @@ function(zorvi_target_defaults target)
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
 endfunction()
 
-# zorvi_add_module(NAME SOURCES a.cpp b.cpp ... DEPENDS other modules
+# zorvi_add_module(NAME [AUTOMOC] SOURCES a.cpp b.cpp ... DEPENDS other modules
 #                  [QT Core Gui ...] [LIBS third-party targets (private)])
 # Creates the static library zorvi_NAME with the include root at src/.
+# AUTOMOC turns on Qt's meta-object compiler; only the interface (src/ui, src/app)
+# asks for it, the core stays plain C++ on Qt Core values.
 function(zorvi_add_module name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;QT;LIBS;PUBLIC_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "AUTOMOC" "" "SOURCES;DEPENDS;QT;LIBS;PUBLIC_LIBS" ${ARGN})
   add_library(zorvi_${name} STATIC ${ARG_SOURCES})
+  if(ARG_AUTOMOC)
+    set_target_properties(zorvi_${name} PROPERTIES AUTOMOC ON)
+  endif()
   add_library(zorvi::${name} ALIAS zorvi_${name})
   target_include_directories(zorvi_${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   zorvi_target_defaults(zorvi_${name})
@@ -43,13 +48,16 @@ function(zorvi_add_module name)
   endif()
 endfunction()
 
-# zorvi_add_test(NAME SOURCES ... DEPENDS modules [LIBS ...])
+# zorvi_add_test(NAME [AUTOMOC] SOURCES ... DEPENDS modules [LIBS ...])
 # One GoogleTest binary; every test runs with ZORVI_HOME in the build tree's
 # scratch folder and the offscreen Qt platform, so nothing touches the user's files.
 function(zorvi_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "AUTOMOC" "" "SOURCES;DEPENDS;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   zorvi_target_defaults(${name})
+  if(ARG_AUTOMOC)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  endif()
   foreach(dep IN LISTS ARG_DEPENDS)
     target_link_libraries(${name} PRIVATE zorvi::${dep})
   endforeach()
