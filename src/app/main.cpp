@@ -9,7 +9,7 @@
 #include "foundation/defaults.h"
 #include "foundation/paths.h"
 #include "library/song_book.h"
-#include "ui/shell/settings_routines.h"
+#include "ui/more/settings_routines.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     app::StartupLoad load(
         [&defaults](const app::StartupLoad::Progress& progress) {
             app::setupEverything(defaults, foundation::Paths::standard().documents(),
-                                 ui::shell::standardSettingsEnvironment(), [&progress] {
+                                 ui::more::standardSettingsEnvironment(), [&progress] {
                                      library::SongBook::setStartupProgressHandler(progress);
                                      library::SongBook::sharedSongs();
                                      library::SongBook::setStartupProgressHandler({});

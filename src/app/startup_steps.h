@@ -7,7 +7,7 @@
 namespace foundation {
 class Defaults;
 }
-namespace ui::shell {
+namespace ui::more {
 struct SettingsEnvironment;
 }
 
@@ -18,7 +18,7 @@ namespace app {
 // values (one synchronisation), then `loadLibrary` runs. Runs on the start-up thread;
 // no step reports an error to the user (a failed write is logged).
 void setupEverything(foundation::Defaults& defaults, const QString& documentsFolder,
-                     const ui::shell::SettingsEnvironment& settings,
+                     const ui::more::SettingsEnvironment& settings,
                      const std::function<void()>& loadLibrary);
 
 }  // namespace app

@@ -10,7 +10,7 @@
 #include "library/song_book.h"
 #include "model/catalogues.h"
 #include "styles/style_catalog.h"
-#include "ui/shell/settings_routines.h"
+#include "ui/more/settings_routines.h"
 
 namespace app {
 namespace {
@@ -20,8 +20,8 @@ struct StartupWorld {
     QString documents = dir.filePath("Documents");
     QString storeFile = dir.filePath("Settings/defaults.plist");
     foundation::Defaults defaults{storeFile};
-    ui::shell::SettingsEnvironment settings{"color-0.5 0.5 0.5 1", &styles::builtinStyles(),
-                                            model::stylesCatalogue(), [] {}};
+    ui::more::SettingsEnvironment settings{"color-0.5 0.5 0.5 1", &styles::builtinStyles(),
+                                           model::stylesCatalogue(), [] {}};
     QString libraryFile() const { return QDir(documents).filePath("UserSongs.plist"); }
 };
 

@@ -6,9 +6,9 @@
 #include "foundation/defaults.h"
 #include "library/song_book.h"
 #include "settings_world.h"
-#include "ui/shell/settings_routines.h"
+#include "ui/more/settings_routines.h"
 
-namespace ui::shell {
+namespace ui::more {
 namespace {
 
 using testing::kTestColors;
@@ -202,4 +202,4 @@ TEST_F(EraseAllContent, EmptiesTheLibraryAndResetsTheSettings) {
 }
 
 }  // namespace
-}  // namespace ui::shell
+}  // namespace ui::more

@@ -6,14 +6,14 @@
 
 #include <functional>
 
-#include "ui/shell/more_table.h"
-#include "ui/shell/settings_routines.h"
+#include "ui/more/more_table.h"
+#include "ui/more/settings_routines.h"
 
 class QListView;
 class QStandardItemModel;
 class QVBoxLayout;
 
-namespace ui::shell {
+namespace ui::more {
 
 // A question the screen asks before it changes the library or the settings: a title,
 // one action button and a cancel button ("__CANCEL__"), all localisation keys.
@@ -81,4 +81,4 @@ private:
     bool m_didResetSettings = false;
 };
 
-}  // namespace ui::shell
+}  // namespace ui::more

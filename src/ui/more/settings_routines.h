@@ -18,7 +18,7 @@ namespace library {
 class SongBook;
 }
 
-namespace ui::shell {
+namespace ui::more {
 
 // What the settings routines need of the rest of the program, injected so tests use
 // their own store, styles and pedal switch.
@@ -73,4 +73,4 @@ foundation::Status resetAllSettings(foundation::Defaults& defaults, const Settin
 foundation::Status eraseAllContent(library::SongBook& book, foundation::Defaults& defaults,
                                    const SettingsEnvironment& env);
 
-}  // namespace ui::shell
+}  // namespace ui::more

@@ -1,10 +1,10 @@
-#include "ui/shell/more_table.h"
+#include "ui/more/more_table.h"
 
 #include "foundation/defaults.h"
 #include "foundation/localization.h"
 #include "ui/kit/style_kit.h"
 
-namespace ui::shell {
+namespace ui::more {
 
 namespace {
 
@@ -164,4 +164,4 @@ QColor helpBadgeColor() {
     return QColor::fromRgbF(1.0f, 0.231f, 0.188f);
 }
 
-}  // namespace ui::shell
+}  // namespace ui::more

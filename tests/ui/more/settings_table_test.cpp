@@ -8,9 +8,9 @@
 #include "player/player_settings.h"
 #include "settings_world.h"
 #include "ui/kit/style_kit_ios.h"
-#include "ui/shell/settings_defaults.h"
+#include "ui/more/settings_defaults.h"
 
-namespace ui::shell {
+namespace ui::more {
 namespace {
 
 using Kind = SettingAction::Kind;
@@ -237,4 +237,4 @@ TEST(SettingsTable, DefaultColoursAreThePaletteChartBackground) {
 }
 
 }  // namespace
-}  // namespace ui::shell
+}  // namespace ui::more

@@ -12,7 +12,7 @@ namespace foundation {
 class Defaults;
 }
 
-namespace ui::shell {
+namespace ui::more {
 
 // What a row of the More screen does when tapped.
 enum class MoreRow {
@@ -97,4 +97,4 @@ QString onOffDetail(const foundation::Defaults& defaults, const QString& key);
 // The red of the unread-replies count.
 QColor helpBadgeColor();
 
-}  // namespace ui::shell
+}  // namespace ui::more

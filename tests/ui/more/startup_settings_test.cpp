@@ -6,9 +6,9 @@
 
 #include "foundation/defaults.h"
 #include "settings_world.h"
-#include "ui/shell/settings_routines.h"
+#include "ui/more/settings_routines.h"
 
-namespace ui::shell {
+namespace ui::more {
 namespace {
 
 using testing::kTestColors;
@@ -234,4 +234,4 @@ TEST(StartupSettings, AFailedWriteIsReported) {
 }
 
 }  // namespace
-}  // namespace ui::shell
+}  // namespace ui::more

@@ -15,10 +15,10 @@
 #include "library/song_book.h"
 #include "settings_world.h"
 #include "ui/kit/table_view_cell.h"
-#include "ui/shell/more_table.h"
-#include "ui/shell/more_view_controller.h"
+#include "ui/more/more_table.h"
+#include "ui/more/more_view_controller.h"
 
-namespace ui::shell {
+namespace ui::more {
 namespace {
 
 using testing::SettingsWorld;
@@ -338,7 +338,7 @@ TEST_F(MoreScreen, Screenshot) {
     QImage shot(more->size(), QImage::Format_ARGB32_Premultiplied);
     shot.fill(Qt::black);
     more->render(&shot);
-    const QString dir = QStringLiteral(ZORVI_BINARY_DIR "/tests/ui/shell");
+    const QString dir = QStringLiteral(ZORVI_BINARY_DIR "/tests/ui/more");
     QDir().mkpath(dir);
     ASSERT_TRUE(shot.save(dir + "/more_screen.png"));
     // The dark background fills the screen down to the credits.
@@ -347,4 +347,4 @@ TEST_F(MoreScreen, Screenshot) {
 }
 
 }  // namespace
-}  // namespace ui::shell
+}  // namespace ui::more

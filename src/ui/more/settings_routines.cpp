@@ -1,4 +1,4 @@
-#include "ui/shell/settings_routines.h"
+#include "ui/more/settings_routines.h"
 
 #include "engine/settings_store.h"
 #include "engine/style_registry.h"
@@ -6,9 +6,9 @@
 #include "foundation/log.h"
 #include "library/song_book.h"
 #include "model/text_helpers.h"
-#include "ui/shell/settings_defaults.h"
+#include "ui/more/settings_defaults.h"
 
-namespace ui::shell {
+namespace ui::more {
 namespace {
 
 using Kind = SettingAction::Kind;
@@ -181,4 +181,4 @@ foundation::Status eraseAllContent(library::SongBook& book, foundation::Defaults
     return resetAllSettings(defaults, env);
 }
 
-}  // namespace ui::shell
+}  // namespace ui::more

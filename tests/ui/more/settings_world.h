@@ -16,9 +16,9 @@
 #include "model/catalogues.h"
 #include "model/text_helpers.h"
 #include "styles/style_catalog.h"
-#include "ui/shell/settings_routines.h"
+#include "ui/more/settings_routines.h"
 
-namespace ui::shell::testing {
+namespace ui::more::testing {
 
 inline const QString kTestColors = QStringLiteral("color-0.25 0.5 0.75 1");
 
@@ -58,7 +58,7 @@ private:
     std::shared_ptr<int> m_pedalOffs = std::make_shared<int>(0);
 };
 
-}  // namespace ui::shell::testing
+}  // namespace ui::more::testing
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QVariant& value, std::ostream* out) {
@@ -69,7 +69,7 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 }
 QT_END_NAMESPACE
 
-namespace ui::shell::testing {
+namespace ui::more::testing {
 
 // The stored keys of every part of every catalogue style: the instrument choice (the
 // part's class name) and, for harmony parts, the embellishment choice.
@@ -105,4 +105,4 @@ inline CatalogueKeys catalogueKeys() {
     return keys;
 }
 
-}  // namespace ui::shell::testing
+}  // namespace ui::more::testing

@@ -1,4 +1,4 @@
-#include "ui/shell/more_view_controller.h"
+#include "ui/more/more_view_controller.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -23,7 +23,7 @@
 #include "ui/kit/table_accessories.h"
 #include "ui/kit/widget_colors.h"
 
-namespace ui::shell {
+namespace ui::more {
 
 namespace {
 
@@ -339,4 +339,4 @@ void MoreViewController::confirmEraseContent() {
     reload();
 }
 
-}  // namespace ui::shell
+}  // namespace ui::more

@@ -9,7 +9,7 @@
 
 #include "foundation/result.h"
 
-namespace ui::shell {
+namespace ui::more {
 
 // The settings keys the start-up and the reset write themselves.
 namespace keys {
@@ -57,11 +57,11 @@ struct SettingsRow {
 };
 
 // The table of every settings key with its type, first-launch value and reset value,
-// compiled in from resources/shell/settings_defaults.json and read once.
+// compiled in from resources/more/settings_defaults.json and read once.
 class SettingsDefaults {
 public:
     // The rows in the table's order; empty (and logged) if the compiled-in table cannot
-    // be read, which the shell's tests rule out.
+    // be read, which the More screen's tests rule out.
     static const QList<SettingsRow>& rows();
     // The row of a single key (not the scoped rows).
     static std::optional<SettingsRow> row(const QString& key);
@@ -75,4 +75,4 @@ public:
 
 QString settingTypeName(SettingType type);  // "bool", "integer", "float", "number", "string"
 
-}  // namespace ui::shell
+}  // namespace ui::more

@@ -3,9 +3,9 @@
 #include "model/catalogues.h"
 #include "styles/style_catalog.h"
 #include "ui/kit/style_kit_ios.h"
-#include "ui/shell/settings_routines.h"
+#include "ui/more/settings_routines.h"
 
-namespace ui::shell {
+namespace ui::more {
 
 SettingsEnvironment standardSettingsEnvironment() {
     return SettingsEnvironment{
@@ -16,4 +16,4 @@ SettingsEnvironment standardSettingsEnvironment() {
     };
 }
 
-}  // namespace ui::shell
+}  // namespace ui::more
