@@ -1,9 +1,9 @@
 #include <QFile>
-#include <QSaveFile>
 
 #include "cli/export_audio.h"
 #include "cli/export_formats.h"
 #include "cli/library_access.h"
+#include "cli/output_file.h"
 #include "foundation/localization.h"
 
 namespace cli {
@@ -33,12 +33,7 @@ int writeExportOutput(Context& context, const QByteArray& bytes, const QString& 
         }
         return kExitOk;
     }
-    QSaveFile file(outputPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        return failure(context, QStringLiteral("EXPORT_WRITE_FAILED"),
-                       foundation::trFormat(QStringLiteral("EXPORT_WRITE_FAILED"), outputPath));
-    }
-    return kExitOk;
+    return writeOutputFile(context, QStringLiteral("EXPORT_WRITE_FAILED"), outputPath, bytes);
 }
 
 int runExport(Context& context) {

@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 #include "cli/library_access.h"
+#include "cli/output_file.h"
 #include "engine/midi_generator.h"
 #include "engine/settings_store.h"
 #include "library/song_book.h"
@@ -8,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -161,11 +161,7 @@ int runGenerate(Context& context) {
         return failure(context, error ? error->key : QStringLiteral("PLAYER_GENERATION_FAILED"),
                        error ? error->detail : sink.messages.join(QLatin1Char(' ')));
     }
-    QSaveFile out(o.output);
-    if (!out.open(QIODevice::WriteOnly) || out.write(*file) != file->size() || !out.commit()) {
-        return failure(context, QStringLiteral("CLI_CANNOT_WRITE"), o.output);
-    }
-    return kExitOk;
+    return writeOutputFile(context, QStringLiteral("CLI_CANNOT_WRITE"), o.output, *file);
 }
 
 }  // namespace cli

@@ -182,7 +182,7 @@ int runRender(Context& context) {
         status = gfx::writePdf(options.output, size, draw);
     }
     if (!status.ok()) {
-        return failure(context, status.error().key, options.output);
+        return failure(context, status.error().key, status.error().detail);
     }
     return kExitOk;
 }

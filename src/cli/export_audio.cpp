@@ -2,6 +2,7 @@
 
 #include "audio/audio_kit.h"
 #include "cli/export_formats.h"
+#include "cli/output_file.h"
 #include "cli/player_session.h"
 #include "foundation/defaults.h"
 #include "model/song.h"
@@ -10,7 +11,6 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
-#include <QSaveFile>
 #include <QTimer>
 
 namespace cli {
@@ -34,23 +34,17 @@ audio::AudioKitOptions fileOnlyKit() {
 }
 
 int writeOutput(Context& context, const QString& output, const QByteArray& bytes) {
-    QSaveFile file(output);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return failure(context, QStringLiteral("CLI_CANNOT_WRITE"), output);
-    return kExitOk;
+    return writeOutputFile(context, QStringLiteral("CLI_CANNOT_WRITE"), output, bytes);
 }
 
 // Copies the controller's finished file to the output and removes the temporary
 // copies of this run.
 int deliver(Context& context, const QString& shared, const QString& output, bool aac) {
-    QFile::remove(output);
-    const bool copied = QFile::copy(shared, output);
+    const int status = copyOutputFile(context, QStringLiteral("CLI_CANNOT_WRITE"), shared, output);
     QFile::remove(shared);
     if (aac)
         QFile::remove(shared.left(shared.size() - 4) + QStringLiteral(".wav"));
-    if (!copied)
-        return failure(context, QStringLiteral("CLI_CANNOT_WRITE"), output);
-    return kExitOk;
+    return status;
 }
 
 int exportAudio(Context& context, bool aac) {

@@ -1,11 +1,11 @@
 #include "foundation/defaults.h"
+#include "foundation/durable_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMutexLocker>
-#include <QSaveFile>
 
 #include <cmath>
 #include <limits>
@@ -367,10 +367,8 @@ Status Defaults::synchronize() {
         return makeError(QStringLiteral("error.defaults.unwritable"), xml.error().detail);
     }
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*xml) != xml->size() || !file.commit()) {
-        return makeError(QStringLiteral("error.defaults.unwritable"),
-                         QStringLiteral("%1: %2").arg(m_filePath, file.errorString()));
+    if (const Status written = writeFileDurably(m_filePath, *xml); !written) {
+        return makeError(QStringLiteral("error.defaults.unwritable"), written.error().detail);
     }
     QMutexLocker lock(&m_mutex);
     m_writtenGeneration = generation;

@@ -90,8 +90,8 @@ public:
     // Stored values over registered defaults.
     QVariantMap dictionaryRepresentation() const;
 
-    // Writes the stored values to the file atomically (QSaveFile) when anything changed
-    // since the last write. "error.defaults.unwritable" on failure.
+    // Writes the stored values to the file durably (writeFileDurably) when anything
+    // changed since the last write. "error.defaults.unwritable" on failure.
     Status synchronize();
 
     // The coercion rules, shared with the `zorvi defaults` command.

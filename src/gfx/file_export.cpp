@@ -1,14 +1,16 @@
 #include "gfx/file_export.h"
 
+#include "foundation/durable_file.h"
+
 #include "gfx/painter_canvas.h"
 #include "gfx/qt_image.h"
 #include "gfx/svg_canvas.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -20,6 +22,15 @@ constexpr int kMaxPixels = 16384;
 
 foundation::Error writeError(const QString& path) {
     return foundation::makeError(QStringLiteral("error.export.write"), path);
+}
+
+// The bytes are made in memory and written in one durable step, so a full disk or a
+// device path never ends with a half-written or replaced file.
+foundation::Status writeBytes(const QString& path, const QByteArray& bytes) {
+    if (const foundation::Status written = foundation::writeFileDurably(path, bytes); !written) {
+        return foundation::makeError(QStringLiteral("error.export.write"), written.error().detail);
+    }
+    return foundation::Status::success();
 }
 
 }  // namespace
@@ -48,10 +59,13 @@ Image renderImage(Size size, double scale, const DrawFunction& draw, const Color
 foundation::Status writePng(const QString& path, Size size, double scale, const DrawFunction& draw,
                             const Color& background) {
     const Image image = renderImage(size, scale, draw, background);
-    if (image.isNull() || !toQImage(image).save(path, "PNG")) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) ||
+        !toQImage(image).save(&buffer, "PNG")) {
         return writeError(path);
     }
-    return foundation::Status::success();
+    return writeBytes(path, bytes);
 }
 
 foundation::Status writePdf(const QString& path, Size size, const DrawFunction& draw) {
@@ -59,7 +73,12 @@ foundation::Status writePdf(const QString& path, Size size, const DrawFunction& 
         !std::isfinite(size.height)) {
         return writeError(path);
     }
-    QPdfWriter writer(path);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly)) {
+        return writeError(path);
+    }
+    QPdfWriter writer(&buffer);
     writer.setResolution(72);
     writer.setPageSize(QPageSize(QSizeF(size.width, size.height), QPageSize::Point));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -72,21 +91,13 @@ foundation::Status writePdf(const QString& path, Size size, const DrawFunction& 
         draw(canvas);
     }
     painter.end();
-    return foundation::Status::success();
+    return writeBytes(path, bytes);
 }
 
 foundation::Status writeSvg(const QString& path, Size size, const DrawFunction& draw) {
     SvgCanvas canvas(size);
     draw(canvas);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return writeError(path);
-    }
-    file.write(canvas.toSvg().toUtf8());
-    if (!file.commit()) {
-        return writeError(path);
-    }
-    return foundation::Status::success();
+    return writeBytes(path, canvas.toSvg().toUtf8());
 }
 
 }  // namespace gfx

@@ -3,10 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <mutex>
 
+#include "foundation/durable_file.h"
 #include "foundation/property_list.h"
 #include "library/library_keys.h"
 #include "model/zorvi_coder.h"
@@ -145,10 +145,9 @@ foundation::Status writeLibraryFile(const QString& path, const QVariantList& rec
         return bytes.error();
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
+    if (const foundation::Status written = foundation::writeFileDurably(path, *bytes); !written) {
         return foundation::makeError(QStringLiteral("error.library.unwritable"),
-                                     file.errorString());
+                                     written.error().detail);
     }
     return {};
 }

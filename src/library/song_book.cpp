@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "foundation/defaults.h"
+#include "foundation/durable_file.h"
 #include "foundation/log.h"
 #include "foundation/paths.h"
 #include "foundation/property_list.h"
@@ -96,11 +96,12 @@ bool SongBook::seedExercisesIfMissing(const QString& documentsFolder) {
         return false;
     }
     const QByteArray bytes = exercisesBytes();
+    if (bytes.isEmpty()) {
+        return false;
+    }
     QDir().mkpath(documentsFolder);
-    QSaveFile file(path);
-    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-        !file.commit()) {
-        foundation::log("Could not write the first library file %@", path);
+    if (const foundation::Status written = foundation::writeFileDurably(path, bytes); !written) {
+        foundation::log("Could not write the first library file: %@", written.error().detail);
         return false;
     }
     return true;

@@ -1,0 +1,286 @@
+#include "foundation/durable_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <mutex>
+#include <system_error>
+
+namespace foundation {
+namespace {
+
+std::mutex g_hookMutex;
+DurableFailureHook g_hook;
+
+// The hook's errno for a step, or 0.
+int injected(DurableStep step, const QString& path) {
+    DurableFailureHook hook;
+    {
+        std::lock_guard lock(g_hookMutex);
+        hook = g_hook;
+    }
+    return hook ? hook(step, path) : 0;
+}
+
+QString systemText(int error) {
+    return QString::fromStdString(std::error_code(error, std::system_category()).message());
+}
+
+Error failure(const QString& path, int error) {
+    return makeError(QStringLiteral("error.file.unwritable"),
+                     QStringLiteral("%1: %2").arg(path, systemText(error)));
+}
+
+QByteArray encoded(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+// Runs a system call that sets errno, retrying when a signal interrupted it.
+template <typename F>
+auto retrying(F&& call) {
+    for (;;) {
+        const auto result = call();
+        if (result >= 0 || errno != EINTR) {
+            return result;
+        }
+    }
+}
+
+QString folderOf(const QString& path) {
+    return QFileInfo(path).absolutePath();
+}
+
+QString temporaryNameFor(const QString& path) {
+    const QFileInfo info(path);
+    const quint32 tag = QRandomGenerator::global()->generate();
+    return info.absoluteDir().filePath(
+        QStringLiteral(".%1.tmp-%2").arg(info.fileName()).arg(tag, 8, 16, QLatin1Char('0')));
+}
+
+}  // namespace
+
+void setDurableFailureHook(DurableFailureHook hook) {
+    std::lock_guard lock(g_hookMutex);
+    g_hook = std::move(hook);
+}
+
+Status checkWritableTarget(const QString& path) {
+    struct stat info {};
+    if (::stat(encoded(path).constData(), &info) != 0) {
+        return {};  // nothing there yet (or nothing the write could replace anyway)
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return makeError(QStringLiteral("error.file.not_regular"),
+                         QStringLiteral("%1: not a regular file").arg(path));
+    }
+    return {};
+}
+
+Result<DurableFile> DurableFile::create(const QString& path) {
+    if (Status target = checkWritableTarget(path); !target) {
+        return target.error();
+    }
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString temporary = temporaryNameFor(path);
+        if (const int error = injected(DurableStep::Open, temporary)) {
+            return failure(path, error);
+        }
+        // 0666 under the umask, as a file made by any other program.
+        const int descriptor = retrying([&] {
+            return ::open(encoded(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                          0666);
+        });
+        if (descriptor >= 0) {
+            return DurableFile(path, temporary, descriptor);
+        }
+        if (errno != EEXIST) {
+            return failure(path, errno);
+        }
+    }
+    return failure(path, EEXIST);
+}
+
+DurableFile::DurableFile(QString path, QString temporaryPath, int descriptor)
+    : m_path(std::move(path)),
+      m_temporaryPath(std::move(temporaryPath)),
+      m_descriptor(descriptor) {}
+
+DurableFile::DurableFile(DurableFile&& other) noexcept
+    : m_path(std::move(other.m_path)),
+      m_temporaryPath(std::exchange(other.m_temporaryPath, QString())),
+      m_descriptor(std::exchange(other.m_descriptor, -1)),
+      m_failed(other.m_failed) {}
+
+DurableFile& DurableFile::operator=(DurableFile&& other) noexcept {
+    if (this != &other) {
+        discard();
+        m_path = std::move(other.m_path);
+        m_temporaryPath = std::exchange(other.m_temporaryPath, QString());
+        m_descriptor = std::exchange(other.m_descriptor, -1);
+        m_failed = other.m_failed;
+    }
+    return *this;
+}
+
+DurableFile::~DurableFile() {
+    discard();
+}
+
+void DurableFile::discard() {
+    if (m_descriptor >= 0) {
+        ::close(m_descriptor);
+        m_descriptor = -1;
+    }
+    if (!m_temporaryPath.isEmpty()) {
+        ::unlink(encoded(m_temporaryPath).constData());
+        m_temporaryPath.clear();
+    }
+}
+
+Status DurableFile::write(QByteArrayView bytes) {
+    if (m_failed || m_descriptor < 0) {
+        return failure(m_path, EBADF);
+    }
+    const char* data = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        if (const int error = injected(DurableStep::Write, m_temporaryPath)) {
+            m_failed = true;
+            return failure(m_path, error);
+        }
+        const ssize_t written =
+            retrying([&] { return ::write(m_descriptor, data, static_cast<size_t>(left)); });
+        if (written < 0) {
+            m_failed = true;
+            return failure(m_path, errno);
+        }
+        if (written == 0) {
+            m_failed = true;
+            return failure(m_path, ENOSPC);
+        }
+        data += written;
+        left -= written;
+    }
+    return {};
+}
+
+Status DurableFile::finish() {
+    if (m_failed || m_descriptor < 0) {
+        return failure(m_path, EBADF);
+    }
+    int error = injected(DurableStep::Sync, m_temporaryPath);
+    if (error == 0 && retrying([&] { return ::fsync(m_descriptor); }) != 0) {
+        error = errno;
+    }
+    // Some file systems report a failed write only at close.
+    const int closed = ::close(m_descriptor);
+    m_descriptor = -1;
+    if (error == 0 && closed != 0 && errno != EINTR) {
+        error = errno;
+    }
+    if (error != 0) {
+        m_failed = true;
+        return failure(m_path, error);
+    }
+    return {};
+}
+
+Status DurableFile::commit() {
+    if (Status finished = finish(); !finished) {
+        return finished;
+    }
+    if (Status replaced = replaceFileDurably(m_temporaryPath, m_path); !replaced) {
+        return replaced;
+    }
+    m_temporaryPath.clear();
+    return {};
+}
+
+QString DurableFile::release() {
+    return std::exchange(m_temporaryPath, QString());
+}
+
+Status writeFileDurably(const QString& path, QByteArrayView bytes) {
+    Result<DurableFile> file = DurableFile::create(path);
+    if (!file) {
+        return file.error();
+    }
+    if (Status written = file->write(bytes); !written) {
+        return written;
+    }
+    return file->commit();
+}
+
+Status copyFileDurably(const QString& from, const QString& to) {
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) {
+        return makeError(QStringLiteral("error.file.unreadable"),
+                         QStringLiteral("%1: %2").arg(from, source.errorString()));
+    }
+    Result<DurableFile> file = DurableFile::create(to);
+    if (!file) {
+        return file.error();
+    }
+    constexpr qint64 kBlock = 1 << 20;
+    while (!source.atEnd()) {
+        const QByteArray block = source.read(kBlock);
+        if (block.isEmpty() && source.error() != QFileDevice::NoError) {
+            return makeError(QStringLiteral("error.file.unreadable"),
+                             QStringLiteral("%1: %2").arg(from, source.errorString()));
+        }
+        if (Status written = file->write(block); !written) {
+            return written;
+        }
+    }
+    return file->commit();
+}
+
+Status replaceFileDurably(const QString& from, const QString& to) {
+    if (Status target = checkWritableTarget(to); !target) {
+        return target;
+    }
+    int error = injected(DurableStep::Rename, to);
+    if (error == 0 && ::rename(encoded(from).constData(), encoded(to).constData()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        return failure(to, error);
+    }
+    return syncFolder(folderOf(to));
+}
+
+Status removeFileDurably(const QString& path) {
+    int error = injected(DurableStep::Remove, path);
+    if (error == 0 && ::unlink(encoded(path).constData()) != 0 && errno != ENOENT) {
+        error = errno;
+    }
+    if (error != 0) {
+        return failure(path, error);
+    }
+    return syncFolder(folderOf(path));
+}
+
+Status syncFolder(const QString& folder) {
+    if (const int error = injected(DurableStep::SyncFolder, folder)) {
+        return failure(folder, error);
+    }
+    const int descriptor = retrying(
+        [&] { return ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    if (descriptor < 0) {
+        return failure(folder, errno);
+    }
+    int error = 0;
+    if (retrying([&] { return ::fsync(descriptor); }) != 0 && errno != EINVAL) {
+        error = errno;  // EINVAL: a file system that cannot sync folders
+    }
+    ::close(descriptor);
+    return error == 0 ? Status() : Status(failure(folder, error));
+}
+
+}  // namespace foundation

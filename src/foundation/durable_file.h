@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <functional>
+
+#include "foundation/result.h"
+
+// The one way the program writes a file: the bytes go to a temporary file in the
+// target's folder, every write and the sync are checked, the temporary file is
+// renamed over the target and the folder is synced. A failure at any step leaves the
+// old file as it was and reports the system's text ("No space left on device").
+//
+// Errors carry the key "error.file.unwritable" (or "error.file.not_regular" for a
+// target that is a device, a FIFO or a folder) and "PATH: system text" as detail.
+namespace foundation {
+
+// The steps a durable write makes, for the failure hook.
+enum class DurableStep { Open, Write, Sync, Rename, SyncFolder, Remove };
+
+// Called before every step with the path it works on; a non-zero errno makes the
+// step fail with that error as if the system had refused it. Tests use it to fail any
+// write anywhere (or to stop the process at a chosen rename). None by default.
+using DurableFailureHook = std::function<int(DurableStep step, const QString& path)>;
+void setDurableFailureHook(DurableFailureHook hook);
+
+// A file being written. Nothing of it is visible at the target until commit()
+// succeeds; dropping it before then removes the temporary file.
+class DurableFile {
+public:
+    // Opens a new temporary file beside `path`; the folder must exist. Refuses a
+    // target that exists and is not a regular file.
+    static Result<DurableFile> create(const QString& path);
+
+    DurableFile(DurableFile&& other) noexcept;
+    DurableFile& operator=(DurableFile&& other) noexcept;
+    DurableFile(const DurableFile&) = delete;
+    DurableFile& operator=(const DurableFile&) = delete;
+    ~DurableFile();
+
+    const QString& path() const { return m_path; }
+    const QString& temporaryPath() const { return m_temporaryPath; }
+
+    // Appends bytes; a short write or an error fails, and so does every later step.
+    Status write(QByteArrayView bytes);
+    // Syncs and closes the temporary file, leaving it beside the target (for a commit
+    // of several files that renames them together).
+    Status finish();
+    // finish(), then renames the temporary file over the target and syncs the folder.
+    Status commit();
+    // Gives up the temporary file without removing it (a commit journal now owns it).
+    QString release();
+
+private:
+    DurableFile(QString path, QString temporaryPath, int descriptor);
+    void discard();
+
+    QString m_path;
+    QString m_temporaryPath;
+    int m_descriptor = -1;
+    bool m_failed = false;
+};
+
+// Writes `bytes` to `path` durably (DurableFile::create, write, commit).
+Status writeFileDurably(const QString& path, QByteArrayView bytes);
+
+// Copies the file `from` to `to` durably, in blocks (for audio files too large to hold
+// twice). A failure to read `from` reports its path and the system's text.
+Status copyFileDurably(const QString& from, const QString& to);
+
+// Renames `from` over `to` and syncs the folder of `to`; refuses a `to` that exists
+// and is not a regular file.
+Status replaceFileDurably(const QString& from, const QString& to);
+
+// Removes a file and syncs its folder; a missing file is no failure.
+Status removeFileDurably(const QString& path);
+
+// Syncs a folder, so that renames and removals in it survive a power cut.
+Status syncFolder(const QString& folder);
+
+// Fails with "error.file.not_regular" when `path` exists and is not a regular file
+// (a device, a FIFO, a socket, a folder); a missing path is fine. Symbolic links are
+// followed, as the write would follow them.
+Status checkWritableTarget(const QString& path);
+
+}  // namespace foundation

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "foundation/durable_file.h"
+
+namespace {
+
+using foundation::DurableStep;
+
+class DurableFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+    void TearDown() override { foundation::setDurableFailureHook({}); }
+    QString path(const QString& name = QStringLiteral("UserSongs.plist")) const {
+        return m_dir.filePath(name);
+    }
+    static QByteArray bytesOf(const QString& file) {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<missing>");
+    }
+    QStringList entries() const {
+        return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(DurableFileTest, ReplacesTheFileAndLeavesNothingElse) {
+    ASSERT_TRUE(foundation::writeFileDurably(path(), "old").ok());
+    ASSERT_TRUE(foundation::writeFileDurably(path(), "new contents").ok());
+    EXPECT_EQ(bytesOf(path()), "new contents");
+    EXPECT_EQ(entries(), QStringList{"UserSongs.plist"});
+
+    // A folder that is not there is not made: the caller chose the path.
+    const QString nested = m_dir.filePath("Documents/out.txt");
+    EXPECT_FALSE(foundation::writeFileDurably(nested, "x").ok());
+    EXPECT_FALSE(QDir(m_dir.filePath("Documents")).exists());
+}
+
+// Every step that comes before the rename keeps the old file whole, and the error
+// carries the system's own text.
+TEST_F(DurableFileTest, AFailedStepKeepsTheOldFile) {
+    const QByteArray big(64 * 1024, 'z');  // more than one write buffer
+    for (const DurableStep failing :
+         {DurableStep::Open, DurableStep::Write, DurableStep::Sync, DurableStep::Rename}) {
+        SCOPED_TRACE(static_cast<int>(failing));
+        ASSERT_TRUE(foundation::writeFileDurably(path(), "old").ok());
+        foundation::setDurableFailureHook(
+            [failing](DurableStep step, const QString&) { return step == failing ? ENOSPC : 0; });
+        for (const QByteArray& bytes : {QByteArray("tiny"), big}) {
+            const foundation::Status status = foundation::writeFileDurably(path(), bytes);
+            ASSERT_FALSE(status.ok());
+            EXPECT_EQ(status.error().key, "error.file.unwritable");
+            EXPECT_TRUE(status.error().detail.contains("No space left on device"))
+                << status.error().detail.toStdString();
+            EXPECT_TRUE(status.error().detail.startsWith(path()));
+        }
+        foundation::setDurableFailureHook({});
+        EXPECT_EQ(bytesOf(path()), "old");
+        EXPECT_EQ(entries(), QStringList{"UserSongs.plist"});
+    }
+}
+
+TEST_F(DurableFileTest, AFileDroppedBeforeItsCommitLeavesNoTrace) {
+    ASSERT_TRUE(foundation::writeFileDurably(path(), "old").ok());
+    {
+        foundation::Result<foundation::DurableFile> file = foundation::DurableFile::create(path());
+        ASSERT_TRUE(file.ok());
+        ASSERT_TRUE(file->write("half").ok());
+        EXPECT_TRUE(QFile::exists(file->temporaryPath()));
+    }
+    EXPECT_EQ(bytesOf(path()), "old");
+    EXPECT_EQ(entries(), QStringList{"UserSongs.plist"});
+}
+
+TEST_F(DurableFileTest, RefusesToReplaceWhatIsNotARegularFile) {
+    const QString fifo = path("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = path("folder");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QStringList targets{fifo, folder};
+    // A device node of our own (the null device), so a fault could never hit a real one.
+    const QString device = path("null-device");
+    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0) {
+        targets << device;
+    } else {
+        std::printf("mknod is not allowed here: the device case is left out\n");
+    }
+    for (const QString& target : targets) {
+        SCOPED_TRACE(target.toStdString());
+        const foundation::Status status = foundation::writeFileDurably(target, "bytes");
+        ASSERT_FALSE(status.ok());
+        EXPECT_EQ(status.error().key, "error.file.not_regular");
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &info), 0);
+        EXPECT_FALSE(S_ISREG(info.st_mode));
+    }
+    // A symbolic link to a device is the device.
+    if (targets.contains(device)) {
+        const QString link = path("link");
+        ASSERT_EQ(
+            ::symlink(QFile::encodeName(device).constData(), QFile::encodeName(link).constData()),
+            0);
+        EXPECT_FALSE(foundation::writeFileDurably(link, "bytes").ok());
+    }
+}
+
+TEST_F(DurableFileTest, AFailedFolderSyncIsReported) {
+    foundation::setDurableFailureHook(
+        [](DurableStep step, const QString&) { return step == DurableStep::SyncFolder ? EIO : 0; });
+    const foundation::Status status = foundation::writeFileDurably(path(), "bytes");
+    ASSERT_FALSE(status.ok());
+    EXPECT_TRUE(status.error().detail.contains("Input/output error"));
+}
+
+// The real thing: a small file system that fills up. The file is under any write
+// buffer, the case where a buffered writer learns of the failure only at its close.
+TEST_F(DurableFileTest, AFullFileSystemKeepsTheOldFile) {
+    const QString mountPoint = path("small");
+    ASSERT_TRUE(QDir().mkpath(mountPoint));
+    if (::mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=64k") != 0) {
+        GTEST_SKIP() << "mounting a small tmpfs is not allowed here (" << std::strerror(errno)
+                     << "): the full-disk case runs only through the failure hook";
+    }
+    struct Unmount {
+        QByteArray point;
+        ~Unmount() { ::umount2(point.constData(), MNT_DETACH); }
+    } const unmountAtEnd{QFile::encodeName(mountPoint)};
+    const QString target = mountPoint + "/UserSongs.plist";
+    ASSERT_TRUE(foundation::writeFileDurably(target, QByteArray(3000, 'a')).ok());
+    {
+        QFile filler(mountPoint + "/filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+    const foundation::Status status = foundation::writeFileDurably(target, QByteArray(9000, 'b'));
+    EXPECT_FALSE(status.ok());
+    if (!status.ok()) {
+        EXPECT_TRUE(status.error().detail.contains("No space left on device"))
+            << status.error().detail.toStdString();
+    }
+    EXPECT_EQ(bytesOf(target), QByteArray(3000, 'a'));
+    QStringList left = QDir(mountPoint).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{"UserSongs.plist", "filler"}));
+}
+
+}  // namespace
