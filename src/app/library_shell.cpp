@@ -19,7 +19,6 @@
 #include "app/song_rows.h"
 #include "audio/audio_kit.h"
 #include "chart/chord_code_store.h"
-#include "chart/song_view.h"
 #include "foundation/dispatch.h"
 #include "foundation/localization.h"
 #include "library/song_book.h"
@@ -28,6 +27,7 @@
 #include "player/player.h"
 #include "styles/code_pass.h"
 #include "ui/kit/style_kit.h"
+#include "ui/song/song_view.h"
 
 namespace app {
 namespace {
@@ -74,7 +74,7 @@ LibraryShell::LibraryShell(library::SongBook& book, foundation::Defaults& defaul
     m_list->header()->setStretchLastSection(false);
     applyListColors(*m_list);
 
-    m_view = new chart::SongView(defaults, center);
+    m_view = new ui::song::SongView(defaults, center);
     m_view->setHost(this);
     m_view->setIsVisible(true);
     // The diagram modes' codes, made in the background with the user's chosen diagrams.
@@ -121,22 +121,15 @@ LibraryShell::LibraryShell(library::SongBook& book, foundation::Defaults& defaul
     connect(m_play, &QPushButton::clicked, this, [this] { play(); });
     connect(m_stop, &QPushButton::clicked, this, [this] { stop(); });
 
-    // The player marks the playing bar in the chart it announces; only this song's
-    // announcements are drawn (a stop of the song left behind arrives after a switch).
+    // The player marks the playing bar in the chart it announces, the view the selected
+    // bars; only this song's marks are drawn (a stop of the song left behind arrives
+    // after a switch).
     m_measures = center.addObserver(
-        QString(chart::kNewMeasureNotification), [this](const foundation::Notification& n) {
-            QString marked = n.userInfo.value("ZVB_MARKED_CHORD_PROGRESSION").toString();
-            if (marked.startsWith(u'-')) {
-                marked.remove(0, 1);
-            }
-            if (model::stringByRemovingPositionMarkers(marked) != m_song.chordProgression) {
-                return;
-            }
-            model::Song shown = m_view->song();
-            shown.chordProgression = marked;
-            m_view->setSong(shown);
-            m_view->update();
+        QString(ui::song::kNewMeasureNotification), [this](const foundation::Notification& n) {
+            showMarkedChart(n.userInfo.value("ZVB_MARKED_CHORD_PROGRESSION").toString());
         });
+    connect(m_view, &ui::song::SongView::markedChartChanged, this,
+            [this](const QString& marked) { showMarkedChart(marked); });
     reload();
 }
 
@@ -162,6 +155,19 @@ void LibraryShell::reload() {
     if (!rows.isEmpty()) {
         m_list->setCurrentItem(rows.first());
     }
+}
+
+void LibraryShell::showMarkedChart(QString marked) {
+    if (marked.startsWith(u'-')) {
+        marked.remove(0, 1);
+    }
+    if (model::stringByRemovingPositionMarkers(marked) != m_song.chordProgression) {
+        return;
+    }
+    model::Song shown = m_view->song();
+    shown.chordProgression = marked;
+    m_view->setSong(shown);
+    m_view->update();
 }
 
 void LibraryShell::showSong(const model::Song& song) {

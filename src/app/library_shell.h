@@ -5,10 +5,10 @@
 #include <functional>
 #include <memory>
 
-#include "chart/song_view_host.h"
 #include "foundation/notification_center.h"
 #include "model/song.h"
 #include "player/player_display.h"
+#include "ui/song/song_view_host.h"
 
 class QLabel;
 class QPushButton;
@@ -20,8 +20,10 @@ class AudioKit;
 }
 namespace chart {
 class ChordCodeStore;
-class SongView;
 }  // namespace chart
+namespace ui::song {
+class SongView;
+}  // namespace ui::song
 namespace foundation {
 class Defaults;
 }
@@ -36,7 +38,7 @@ class ShellPlayer;
 // The window's view of a loaded library until the real song list and song screen
 // exist: the main list (title, composer, style) beside the chart of the chosen song,
 // with play and stop.
-class LibraryShell : public QWidget, private chart::SongViewHost, private player::PlayerDisplay {
+class LibraryShell : public QWidget, private ui::song::SongViewHost, private player::PlayerDisplay {
 public:
     // The audio layer is asked for at the first play; null means there is none.
     using AudioSource = std::function<audio::AudioKit*()>;
@@ -50,7 +52,7 @@ public:
     void showSong(const model::Song& song);
 
     QTreeWidget* songList() const { return m_list; }
-    chart::SongView* songView() const { return m_view; }
+    ui::song::SongView* songView() const { return m_view; }
     QPushButton* playButton() const { return m_play; }
     QPushButton* stopButton() const { return m_stop; }
     QLabel* statusLabel() const { return m_status; }
@@ -64,8 +66,11 @@ private:
     void stop();
     ShellPlayer* ensurePlayer();
     void showStatus(const QString& text);
+    // Draws a chart with marked bars when it is the shown song's; a leading "-" (the
+    // player's stop) is dropped.
+    void showMarkedChart(QString marked);
 
-    // chart::SongViewHost
+    // ui::song::SongViewHost
     QString pageChart() const override;
     QString songTitle() const override { return m_song.title; }
     QString songChart() const override { return m_song.chordProgression; }
@@ -84,7 +89,7 @@ private:
     model::Song m_song;  // as stored, unmarked
     QTreeWidget* m_list = nullptr;
     QScrollArea* m_scroll = nullptr;
-    chart::SongView* m_view = nullptr;
+    ui::song::SongView* m_view = nullptr;
     std::shared_ptr<chart::ChordCodeStore> m_codes;
     QPushButton* m_play = nullptr;
     QPushButton* m_stop = nullptr;

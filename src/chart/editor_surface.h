@@ -10,8 +10,6 @@
 
 #include <optional>
 
-class QScrollArea;
-
 namespace chart {
 
 // An editor cell: field key ("EDITOR_CELL_KEY_MAIN" ...) -> text.
@@ -61,8 +59,6 @@ public:
     virtual void updateTextFieldsAndButtons() {}
     // An edit was refused; `key` names its notice.
     virtual void showNotice(const QString& /*key*/) {}
-    // The editor's scroll view that holds the chart view (not owned); none without one.
-    virtual QScrollArea* songViewScroller() const { return nullptr; }
 };
 
 // The editor's private pasteboard type; its last component is "EditorCopyPaste".

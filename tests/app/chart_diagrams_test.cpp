@@ -1,11 +1,11 @@
 #include "app/main_window.h"
 
 #include "app_test_support.h"
-#include "chart/song_view.h"
 #include "foundation/defaults.h"
 #include "library/song_book.h"
 #include "library/stored_diagram_choice.h"
 #include "styles/code_pass.h"
+#include "ui/song/song_view.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,7 +23,7 @@ namespace {
 
 const QString kGuitarChoices = QStringLiteral("ZVB_CHORD_DIAGRAMS_PERSISTENCE_GUITAR");
 
-chart::ChordCodeKey shownKey(const chart::SongView& view) {
+chart::ChordCodeKey shownKey(const ui::song::SongView& view) {
     return chart::ChordCodeKey::of(view.song(), view.chordFont(),
                                    view.settings().pianoChordsTwoHands, view.totalTransposition());
 }
@@ -113,7 +113,7 @@ protected:
     std::unique_ptr<foundation::Defaults> defaults;
     std::unique_ptr<library::SongBook> book;
     MainWindow window;
-    chart::SongView* view = nullptr;
+    ui::song::SongView* view = nullptr;
 };
 
 // Each diagram mode (and a transposing instrument) shows the code pass's diagrams for

@@ -2,9 +2,9 @@
 
 #include "app/song_rows.h"
 #include "app/startup_screen.h"
-#include "chart/song_view.h"
 #include "foundation/defaults.h"
 #include "library/song_book.h"
+#include "ui/song/song_view.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -110,7 +110,7 @@ TEST_F(MainWindowTest, ShowsTheLoadsProgressThenTheExercisesWithTheFirstChart) {
 TEST_F(MainWindowTest, TheWindowShowsTheChartAsTheViewDrawsIt) {
     window.showLibrary(*book, *defaults, {});
     QCoreApplication::processEvents();
-    chart::SongView* view = window.libraryShell()->songView();
+    ui::song::SongView* view = window.libraryShell()->songView();
     ASSERT_GT(view->mapTo(&window, QPoint(0, 0)).x(), 100);
     const QImage own = view->rasterizedImage().convertToFormat(QImage::Format_RGB32);
     const QImage whole = window.grab().toImage().convertToFormat(QImage::Format_RGB32);

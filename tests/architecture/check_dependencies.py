@@ -5,7 +5,7 @@ Allowed edges (a module may include itself and everything listed for it):
 foundation <- model <- library; model <- engine <- styles; engine <- library (the
 MusicXML export reuses the bar check); engine <- audio <- player;
 gfx <- glyphs <- chart; everything <- ui <- app; cli may use every core module and the ui kit.
-Qt Widgets only in ui/, app/ and the chart view (chart/song_view*); Qt Gui only in ui/, app/ and the gfx backends.
+Qt Widgets only in ui/ and app/; Qt Gui only in ui/, app/ and the gfx backends.
 """
 import re
 import sys
@@ -31,9 +31,6 @@ ALLOWED["ui"] = CORE | {"ui"}
 ALLOWED["app"] = CORE | {"ui", "cli"}
 
 WIDGETS_OK = {"ui", "app"}
-# The interactive chart view is a widget of the chart module; the rest of it stays free
-# of Widgets.
-WIDGETS_FILES_OK = ("chart/song_view",)
 GUI_OK = {"ui", "app", "gfx", "glyphs", "chart", "cli"}
 # Gui types pass through the kit and chart only behind gfx::Canvas; their own
 # includes of QtGui are limited to what the canvas backends hand out (QImage,
@@ -69,8 +66,7 @@ def main(src: Path) -> int:
             first = name.split("/")[0]
             if first in ALLOWED and first != module and first not in allowed:
                 problems.append(f"{path}: {module} may not include {name}")
-            widgets_file = str(path.relative_to(src)).startswith(WIDGETS_FILES_OK)
-            if WIDGET_NAMES.match(name) and module not in WIDGETS_OK and not widgets_file:
+            if WIDGET_NAMES.match(name) and module not in WIDGETS_OK:
                 problems.append(f"{path}: Qt Widgets ({name}) outside ui/ and app/")
             if GUI_NAMES.match(name) and module not in GUI_OK:
                 problems.append(f"{path}: Qt Gui ({name}) outside ui/, app/ and gfx")

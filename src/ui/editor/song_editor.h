@@ -4,6 +4,7 @@
 #include "model/song.h"
 #include "ui/editor/editor_clock.h"
 #include "ui/editor/editor_undo_stack.h"
+#include "ui/song/song_view_editor_host.h"
 
 #include <QList>
 #include <QString>
@@ -52,7 +53,7 @@ struct EditorFields {
 // The chart editor without its widgets: the song being edited, its cell grid, the
 // cursor, what the keyboard's codes, the two fields, the picker and the cell buttons
 // do to the cells, and undo. The screen forwards its events here and shows fields().
-class SongEditor final : public chart::EditorGridHost {
+class SongEditor final : public ui::song::SongViewEditorHost {
 public:
     // `song` is the editor's own copy. `defaults` gives "USE_M_FOR_MINOR" at the point
     // of use; `clock` runs the short delays. All three outlive the editor.

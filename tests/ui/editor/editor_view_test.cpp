@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "chart/song_view.h"
 #include "editor_test_support.h"
 #include "editor_world.h"
 #include "foundation/notification_center.h"
+#include "ui/song/song_view.h"
 
 #include <QMenu>
 #include <QPushButton>
@@ -32,7 +32,7 @@ TEST(EditorOnTheChartView, SharesItsCellsAndCursorWithTheView) {
     EditorWorld world("C7 F7 ");
     SongEditor& editor = *world.editor;
     foundation::NotificationCenter center;
-    chart::SongView view(world.defaults, center);
+    ui::song::SongView view(world.defaults, center);
     Pasteboard pasteboard;
     view.setSong(editor.song());
     view.resize(640, 1240);

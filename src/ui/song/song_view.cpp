@@ -1,6 +1,7 @@
-#include "chart/song_view.h"
+#include "ui/song/song_view.h"
 
 #include "chart/chart_colors.h"
+#include "chart/chart_settings.h"
 #include "foundation/defaults.h"
 #include "foundation/dispatch.h"
 #include "foundation/notification_center.h"
@@ -14,7 +15,12 @@
 
 #include <cmath>
 
-namespace chart {
+namespace ui::song {
+
+using chart::ChartColorSetting;
+using chart::ChartSettings;
+using chart::nightBackground;
+using chart::positionMarkerColorForName;
 namespace {
 
 constexpr int kHoldMs = 400;
@@ -25,7 +31,6 @@ const QString kColors = QStringLiteral("COLORS");
 const QString kNightMode = QStringLiteral("NIGHT_MODE");
 const QString kHighlightingColor = QStringLiteral("HIGHIGHTING_COLOR");
 const QString kPracticeKeys = QStringLiteral("PREFS_PLAYER_PRACTICE_KEYS");
-const QString kMarkedProgression = QStringLiteral("ZVB_MARKED_CHORD_PROGRESSION");
 
 QColor toQColor(const gfx::Color& c) {
     return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.alpha));
@@ -45,11 +50,12 @@ SongView::SongView(foundation::Defaults& defaults, foundation::NotificationCente
     m_touchAndHoldTimer.setSingleShot(true);
     m_touchAndHoldTimer.setInterval(kHoldMs);
     QObject::connect(&m_touchAndHoldTimer, &QTimer::timeout, this, [this] { touchDidHold(); });
-    setRedrawRequest([alive = std::weak_ptr<bool>(m_alive), self = QPointer<SongView>(this)] {
-        if (!alive.expired() && self) {
-            self->update();
-        }
-    });
+    m_canvas.setRedrawRequest(
+        [alive = std::weak_ptr<bool>(m_alive), self = QPointer<SongView>(this)] {
+            if (!alive.expired() && self) {
+                self->update();
+            }
+        });
     initColors();
 }
 
@@ -85,7 +91,8 @@ void SongView::initColors() {
 }
 
 void SongView::prepareColorsForPass() {
-    setPositionMarkerColor(positionMarkerColorForName(m_defaults.stringForKey(kHighlightingColor)));
+    m_canvas.setPositionMarkerColor(
+        positionMarkerColorForName(m_defaults.stringForKey(kHighlightingColor)));
     const gfx::Color fallback =
         m_host ? m_host->defaultSongBackgroundColor() : gfx::Color::rgba(1, 1, 1, 1);
     const ChartColorSetting setting =
@@ -101,8 +108,8 @@ void SongView::prepareColorsForPass() {
         m_backgroundCustomColor = gfx::Color::rgba(1, 1, 1, 1);
         white = false;
     }
-    setWhiteFont(white);
-    setPlaylist(m_host ? m_host->playlistName() : QString());
+    m_canvas.setWhiteFont(white);
+    m_canvas.setPlaylist(m_host ? m_host->playlistName() : QString());
 }
 
 void SongView::paintEvent(QPaintEvent* /*event*/) {
@@ -115,7 +122,7 @@ void SongView::paintEvent(QPaintEvent* /*event*/) {
         return;
     }
     prepareColorsForPass();
-    setSettings(ChartSettings::fromDefaults(m_defaults));
+    m_canvas.setSettings(ChartSettings::fromDefaults(m_defaults));
     painter.fillRect(rect(), toQColor(m_backgroundCustomColor));
     if (m_editor) {
         paintEditor(painter);
@@ -125,7 +132,7 @@ void SongView::paintEvent(QPaintEvent* /*event*/) {
     if (m_editor) {
         canvas.setBlendMode(gfx::BlendMode::Darken);
     }
-    draw(canvas, {0, 0, double(width()), double(height())});
+    m_canvas.draw(canvas, {0, 0, double(width()), double(height())});
 }
 
 QImage SongView::rasterizedImage() {
@@ -134,6 +141,19 @@ QImage SongView::rasterizedImage() {
     image.fill(Qt::white);
     render(&image);
     return image;
+}
+
+bool SongView::Canvas::shouldDrawEditorSelection() const {
+    return m_view.shouldDrawEditorSelection();
+}
+QList<int> SongView::Canvas::editorSpaceYarray() const {
+    return m_view.editorSpaceYarray();
+}
+void SongView::Canvas::willDrawPositionMarker(const gfx::Rect& marker, const gfx::Rect& drawn) {
+    m_view.willDrawPositionMarker(marker, drawn);
+}
+void SongView::Canvas::addSelectionCircles(const gfx::Rect& bar) {
+    m_view.addSelectionCircles(bar);
 }
 
 void SongView::willDrawPositionMarker(const gfx::Rect& marker, const gfx::Rect& drawn) {
@@ -162,8 +182,7 @@ SongView::Bar SongView::barAt(QPointF point, int startBar) const {
 }
 
 void SongView::announceMarkedChart(const QString& chart) {
-    m_center.post(kNewMeasureNotification, nullptr,
-                  {{kMarkedProgression, QStringLiteral("-") + chart}});
+    Q_EMIT markedChartChanged(chart);
 }
 
 void SongView::announceClearDiagrams() {
@@ -232,7 +251,7 @@ void SongView::touchDidHold() {
     announceClearDiagrams();
     m_loopStartBar = m_loopEndBar = m_prevTouchedBar = bar.number;
     prepareDiagramsForBar(bar.number);
-    setSelectionMode(true);
+    m_canvas.setSelectionMode(true);
 }
 
 void SongView::prepareDiagramsForBar(int bar) {
@@ -337,4 +356,4 @@ void SongView::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
-}  // namespace chart
+}  // namespace ui::song

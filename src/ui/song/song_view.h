@@ -2,7 +2,8 @@
 
 #include "chart/editor_surface.h"
 #include "chart/song_canvas.h"
-#include "chart/song_view_host.h"
+#include "ui/song/song_view_editor_host.h"
+#include "ui/song/song_view_host.h"
 
 #include <QImage>
 #include <QPointF>
@@ -20,24 +21,51 @@ class Defaults;
 class NotificationCenter;
 }  // namespace foundation
 
-namespace chart {
+namespace ui::song {
 
 // The names the chart view posts under (with a null object).
 inline const QString kNewMeasureNotification = QStringLiteral("NEW_MEASURE_NOTIFICATION");
 inline const QString kNewMeasureNotificationForChord =
     QStringLiteral("NEW_MEASURE_NOTIFICATION_FOR_CHORD");
 
-// The interactive chart: draws the song's chart in the chart colours, and turns the
-// mouse into bar choices. Pressing and holding a bar for 0.4 s stops the player and
-// selects it, dragging on extends the selection, the two handles adjust it, and the
-// button on the first bar plays from it or loops the range. The view never draws the
-// selection itself: it announces the marked chart, the page puts it into the view's
-// song, and the drawing pass boxes the marked bars.
-class SongView : public QWidget, public SongCanvas {
+// The interactive chart: draws the song's chart (a chart::SongCanvas) in the chart
+// colours, and turns the mouse into bar choices. Pressing and holding a bar for 0.4 s
+// stops the player and selects it, dragging on extends the selection, the two handles
+// adjust it, and the button on the first bar plays from it or loops the range. The view
+// never draws the selection itself: it reports the marked chart (markedChartChanged),
+// the page puts it into the view's song, and the drawing pass boxes the marked bars.
+class SongView : public QWidget {
+    Q_OBJECT
+
 public:
     SongView(foundation::Defaults& defaults, foundation::NotificationCenter& center,
              QWidget* parent = nullptr);
     ~SongView() override;
+
+    // The chart drawn; its settings are read from the defaults at every paint.
+    chart::SongCanvas& canvas() { return m_canvas; }
+    const chart::SongCanvas& canvas() const { return m_canvas; }
+    void setSong(const model::Song& song) { m_canvas.setSong(song); }
+    const model::Song& song() const { return m_canvas.song(); }
+    void setChosenKey(std::optional<int> key) { m_canvas.setChosenKey(key); }
+    void setSizeY(float sizeY) { m_canvas.setSizeY(sizeY); }
+    float sizeY() const { return m_canvas.sizeY(); }
+    float unitYForWidth(double width) const { return m_canvas.unitYForWidth(width); }
+    void setChordCodeStore(std::shared_ptr<chart::ChordCodeStore> store) {
+        m_canvas.setChordCodeStore(std::move(store));
+    }
+    const std::shared_ptr<chart::ChordCodeStore>& chordCodeStore() const {
+        return m_canvas.chordCodeStore();
+    }
+    const chart::ChartSettings& settings() const { return m_canvas.settings(); }
+    void setPrinting(bool on) { m_canvas.setPrinting(on); }
+    bool isPrinting() const { return m_canvas.isPrinting(); }
+    bool editMode() const { return m_canvas.editMode(); }
+    bool whiteFont() const { return m_canvas.whiteFont(); }
+    bool selectionMode() const { return m_canvas.selectionMode(); }
+    int chordFont() const { return m_canvas.chordFont(); }
+    bool isUsingChordDiagramFont() const { return m_canvas.isUsingChordDiagramFont(); }
+    int totalTransposition() const { return m_canvas.totalTransposition(); }
 
     // The screen and page; not owned, may be null.
     void setHost(SongViewHost* host) { m_host = host; }
@@ -63,8 +91,8 @@ public:
 
     // Makes the view the chart editor's surface: a white page with the cursor, the cell
     // selection (double click, or hold and drag) and the edit menu (also on a right click).
-    void enterEditMode(EditorGridHost& editor, EditorPasteboard& pasteboard);
-    EditorSurface* editorSurface() const { return m_editor.get(); }
+    void enterEditMode(SongViewEditorHost& editor, chart::EditorPasteboard& pasteboard);
+    chart::EditorSurface* editorSurface() const { return m_editor.get(); }
     // Places the cursor on its cell and scrolls it into the editor's view.
     void updateCursorPosition();
     // The editor's scroll view moved: a pending hold no longer belongs to the press.
@@ -78,20 +106,40 @@ public:
     QPushButton* endHandle() const;
     QPushButton* playLoopButton() const;
 
+Q_SIGNALS:
+    // The loop selection changed: the page's chart with the selected bars marked, or the
+    // song's own chart when the selection went away.
+    void markedChartChanged(const QString& chart);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    bool shouldDrawEditorSelection() const override;
-    QList<int> editorSpaceYarray() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    void willDrawPositionMarker(const gfx::Rect& marker, const gfx::Rect& drawn) override;
-    void addSelectionCircles(const gfx::Rect& bar) override;
-
 private:
+    // The drawing pass with the view's hooks: the editor's selection, the playback
+    // marker's place and the selection handles.
+    class Canvas final : public chart::SongCanvas {
+    public:
+        explicit Canvas(SongView& view) : m_view(view) {}
+
+    protected:
+        bool shouldDrawEditorSelection() const override;
+        QList<int> editorSpaceYarray() const override;
+        void willDrawPositionMarker(const gfx::Rect& marker, const gfx::Rect& drawn) override;
+        void addSelectionCircles(const gfx::Rect& bar) override;
+
+    private:
+        SongView& m_view;
+    };
+
+    bool shouldDrawEditorSelection() const;
+    QList<int> editorSpaceYarray() const;
+    void willDrawPositionMarker(const gfx::Rect& marker, const gfx::Rect& drawn);
+    void addSelectionCircles(const gfx::Rect& bar);
     struct Bar {
         int number = 0;
         QString markedChart;
@@ -126,6 +174,7 @@ private:
 
     foundation::Defaults& m_defaults;
     foundation::NotificationCenter& m_center;
+    Canvas m_canvas{*this};
     SongViewHost* m_host = nullptr;  // not owned
     bool m_isVisible = false;
     QString m_titleForGeneratedBarArray;
@@ -147,8 +196,8 @@ private:
     bool m_didPositionFirstSelectionButton = false;
     bool m_evaluatingPoint = false;
     gfx::Color m_backgroundCustomColor = gfx::Color::rgba(1, 1, 1, 1);
-    EditorGridHost* m_editorHost = nullptr;  // the chart editor, not owned
-    std::unique_ptr<EditorSurface> m_editor;
+    SongViewEditorHost* m_editorHost = nullptr;  // the chart editor, not owned
+    std::unique_ptr<chart::EditorSurface> m_editor;
     QPointer<QWidget> m_editingCursor;
     QPointer<QMenu> m_editMenu;
     QTimer m_cursorBlinkTimer;
@@ -161,4 +210,4 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
-}  // namespace chart
+}  // namespace ui::song

@@ -1,6 +1,6 @@
 // The chart view as the chart editor's surface: the blinking cursor, the cell selection
 // made by a double click or a held press and a drag, and the edit menu.
-#include "chart/song_view.h"
+#include "ui/song/song_view.h"
 
 #include "foundation/localization.h"
 
@@ -15,7 +15,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace chart {
+namespace ui::song {
+
+using chart::editorCellOfIndex;
+using chart::EditorCellPosition;
+using chart::EditorSurface;
 namespace {
 
 constexpr int kBlinkMs = 500;
@@ -28,10 +32,10 @@ constexpr int kScrollStepPoints = 2;
 
 }  // namespace
 
-void SongView::enterEditMode(EditorGridHost& editor, EditorPasteboard& pasteboard) {
+void SongView::enterEditMode(SongViewEditorHost& editor, chart::EditorPasteboard& pasteboard) {
     m_editorHost = &editor;
     m_editor = std::make_unique<EditorSurface>(editor, pasteboard);
-    setEditMode(true);
+    m_canvas.setEditMode(true);
     if (!m_editingCursor) {
         m_editingCursor = new QWidget(this);  // owned by the view
         m_editingCursor->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -59,7 +63,7 @@ void SongView::editableSongViewDidScroll() {
 }
 
 double SongView::editorScale() const {
-    return width() / ChartLayoutGrid::kDesignWidth;
+    return width() / chart::ChartLayoutGrid::kDesignWidth;
 }
 
 void SongView::updateCursorPosition() {
@@ -140,7 +144,7 @@ void SongView::paintEditor(QPainter& painter) {
             editorCellOfIndex(std::min(m_editor->startTouchCell(), m_editor->endTouchCell()));
         const EditorCellPosition last =
             editorCellOfIndex(std::max(m_editor->startTouchCell(), m_editor->endTouchCell()));
-        setEditorSelection(first.column, first.row, last.column, last.row);
+        m_canvas.setEditorSelection(first.column, first.row, last.column, last.row);
     }
 }
 
@@ -262,4 +266,4 @@ QMenu* SongView::editMenu() const {
     return m_editMenu;
 }
 
-}  // namespace chart
+}  // namespace ui::song

@@ -1,4 +1,4 @@
-#include "chart/song_view.h"
+#include "ui/song/song_view.h"
 
 #include "foundation/defaults.h"
 #include "foundation/notification_center.h"
@@ -15,10 +15,19 @@
 
 #include <gtest/gtest.h>
 
-namespace chart {
+namespace ui::song {
 namespace {
 
-class Editor : public EditorGridHost {
+using chart::EditorCell;
+using chart::EditorCellGrid;
+using chart::editorCellIndex;
+using chart::editorCellKey;
+using chart::EditorCellPosition;
+using chart::EditorPasteboard;
+using chart::kCellMain;
+using chart::unarchiveEditorCells;
+
+class Editor : public SongViewEditorHost {
 public:
     EditorCellGrid grid;
     int rebuilds = 0;
@@ -150,4 +159,4 @@ TEST(SongViewEditor, CursorIsScrolledIntoViewAndADragScrollsAtTheEdges) {
 }
 
 }  // namespace
-}  // namespace chart
+}  // namespace ui::song

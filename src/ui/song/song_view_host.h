@@ -6,7 +6,7 @@
 #include <QString>
 #include <QVariant>
 
-namespace chart {
+namespace ui::song {
 
 // What the song screen and its page do for the chart view: the view calls these and
 // never reaches into the screen itself. Every member has a harmless default, so a view
@@ -41,4 +41,4 @@ public:
     virtual gfx::Color defaultSongBackgroundColor() const { return gfx::Color::rgba(1, 1, 1, 1); }
 };
 
-}  // namespace chart
+}  // namespace ui::song

@@ -1,4 +1,4 @@
-#include "chart/song_view.h"
+#include "ui/song/song_view.h"
 
 #include "chart/chart_colors.h"
 #include "foundation/defaults.h"
@@ -8,13 +8,16 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-namespace chart {
+namespace ui::song {
 namespace {
+
+using chart::ChartColorSetting;
 
 const QString kChart = QStringLiteral("|C |F |G |A |");
 
@@ -65,17 +68,14 @@ protected:
         view->show();
         token = center.addObserver(QString(), [this](const foundation::Notification& n) {
             posted.push_back({n.name, n.userInfo});
-            if (n.name == kNewMeasureNotification) {
-                QString text = n.userInfo.value("ZVB_MARKED_CHORD_PROGRESSION").toString();
-                if (text.startsWith(u'-')) {
-                    text.remove(0, 1);
-                }
-                model::Song s = view->song();
-                s.chordProgression = text;
-                view->setSong(s);
-                page.chart = text;
-                view->update();  // the page redraws on the main queue
-            }
+        });
+        marks = std::make_unique<QSignalSpy>(view.get(), &SongView::markedChartChanged);
+        QObject::connect(view.get(), &SongView::markedChartChanged, [this](const QString& text) {
+            model::Song s = view->song();
+            s.chordProgression = text;
+            view->setSong(s);
+            page.chart = text;
+            view->update();  // the page redraws on the main queue
         });
     }
 
@@ -112,10 +112,10 @@ protected:
         return out;
     }
     QString lastMarked() const {
-        const auto marks = named(kNewMeasureNotification);
-        return marks.empty() ? QString()
-                             : marks.back().info.value("ZVB_MARKED_CHORD_PROGRESSION").toString();
+        return marks->isEmpty() ? QString() : marks->constLast().at(0).toString();
     }
+    // Everything the view told: notifications and marked charts.
+    size_t told() const { return posted.size() + size_t(marks->count()); }
 
     QTemporaryDir dir;
     std::unique_ptr<foundation::Defaults> defaults;
@@ -124,6 +124,7 @@ protected:
     std::unique_ptr<SongView> view;
     foundation::ObserverToken token;
     std::vector<Posted> posted;
+    std::unique_ptr<QSignalSpy> marks;
 };
 
 const QPoint kBar2{60, 50};
@@ -135,7 +136,7 @@ TEST_F(SongViewTest, HoldSelectsTheBarAndAnnouncesItOnce) {
     EXPECT_TRUE(view->selectionMode());
     EXPECT_EQ(view->loopStartBar(), 2);
     EXPECT_EQ(view->loopEndBar(), 2);
-    EXPECT_EQ(lastMarked(), "-|C |MF |G |A |");
+    EXPECT_EQ(lastMarked(), "|C |MF |G |A |");
     waitFor([this] { return named(kNewMeasureNotificationForChord).size() >= 3; });
     // The press cleared the panels; the selection cleared them again; 0.1 s later the
     // held bar (counted from 0) with the player marked off.
@@ -158,13 +159,13 @@ TEST_F(SongViewTest, HoldSelectsTheBarAndAnnouncesItOnce) {
 TEST_F(SongViewTest, DragExtendsTheSelectionAndTheLiftOrdersIt) {
     hold(kBar4);
     drag(kBar4 + QPoint(4, 0));  // less than 10 points: nothing
-    const size_t before = posted.size();
+    const size_t before = told();
     drag({160, 50});  // still bar 4: nothing new
-    EXPECT_EQ(posted.size(), before);
+    EXPECT_EQ(told(), before);
     drag(kBar2);
     EXPECT_EQ(view->loopStartBar(), 4);
     EXPECT_EQ(view->loopEndBar(), 2);
-    EXPECT_EQ(lastMarked(), "-|C |MF |MG |MA |");
+    EXPECT_EQ(lastMarked(), "|C |MF |MG |MA |");
     release(kBar2);
     EXPECT_EQ(view->loopStartBar(), 2);
     EXPECT_EQ(view->loopEndBar(), 4);
@@ -183,7 +184,7 @@ TEST_F(SongViewTest, PlayLoopButtonLoopsTheRangeAfterADelay) {
     ASSERT_NE(view->playLoopButton(), nullptr);
     QTest::mouseClick(view->playLoopButton(), Qt::LeftButton);
     EXPECT_FALSE(view->selectionMode());
-    EXPECT_EQ(lastMarked(), "-" + kChart) << "the dismissal announces the unmarked chart";
+    EXPECT_EQ(lastMarked(), kChart) << "the dismissal announces the unmarked chart";
     EXPECT_TRUE(page.requests.isEmpty());
     waitFor([this] { return !page.requests.isEmpty(); });
     ASSERT_EQ(page.requests.size(), 1);
@@ -209,7 +210,7 @@ TEST_F(SongViewTest, DismissingTapDoesNotToggleTheControls) {
     ASSERT_NE(view->startHandle(), nullptr);
     press({200, 300});
     EXPECT_FALSE(view->selectionMode());
-    EXPECT_EQ(lastMarked(), "-" + kChart);
+    EXPECT_EQ(lastMarked(), kChart);
     release({200, 300});
     EXPECT_EQ(page.hides, 0);
     press({200, 300});
@@ -223,7 +224,7 @@ TEST_F(SongViewTest, HoldAfterASmallMoveSelectsNothing) {
     QTest::qWait(450);
     EXPECT_FALSE(view->selectionMode());
     EXPECT_EQ(page.stops, 0);
-    EXPECT_TRUE(named(kNewMeasureNotification).empty());
+    EXPECT_TRUE(marks->isEmpty());
     release(kBar2 + QPoint(3, 0));
 
     // A second button cancels the pending hold.
@@ -247,7 +248,7 @@ TEST_F(SongViewTest, HandleDragMovesOneEndButNotPastTheOther) {
                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(start, &move);
     EXPECT_EQ(view->loopStartBar(), 3);
-    EXPECT_EQ(lastMarked(), "-|C |F |MG |MA |");
+    EXPECT_EQ(lastMarked(), "|C |F |MG |MA |");
     QTest::mouseRelease(start, Qt::LeftButton, {}, onBar3);
     EXPECT_TRUE(view->selectionMode()) << "a handle press is no dismissal";
 }
@@ -288,4 +289,4 @@ TEST(SongViewColors, DefaultsNightModeAndPrinting) {
 }
 
 }  // namespace
-}  // namespace chart
+}  // namespace ui::song

@@ -1,5 +1,5 @@
 // The loop selection's handles and its play/loop button.
-#include "chart/song_view.h"
+#include "ui/song/song_view.h"
 
 #include "foundation/notification_center.h"
 #include "glyphs/glyph_kit.h"
@@ -10,7 +10,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 
-namespace chart {
+namespace ui::song {
 namespace {
 
 constexpr int kHandleSize = 50;
@@ -223,7 +223,7 @@ void SongView::dismissSelectionButtons() {
         announceMarkedChart(chart);
         announceClearDiagrams();
     }
-    setSelectionMode(false);
+    m_canvas.setSelectionMode(false);
 }
 
-}  // namespace chart
+}  // namespace ui::song
