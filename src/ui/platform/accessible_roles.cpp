@@ -1,0 +1,45 @@
+#include "ui/platform/accessible_roles.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QWidget>
+
+#include <array>
+#include <utility>
+
+namespace ui::platform {
+namespace {
+
+constexpr std::array<std::pair<const char*, QAccessible::Role>, 6> kRoles{{
+    {"ui::platform::NavigationBar", QAccessible::ToolBar},
+    {"ui::platform::Toolbar", QAccessible::ToolBar},
+    {"ui::platform::ProgressOverlay", QAccessible::ProgressBar},
+    {"ui::platform::AlertPanel", QAccessible::AlertMessage},
+    {"ui::platform::ActionSheetPanel", QAccessible::PopupMenu},
+    {"ui::platform::PopoverPanel", QAccessible::Window},
+}};
+
+QAccessibleInterface* platformRoles(const QString& className, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget == nullptr) {
+        return nullptr;
+    }
+    for (const auto& [name, role] : kRoles) {
+        if (className == QLatin1String(name)) {
+            return new QAccessibleWidget(widget, role);
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void installAccessibleRoles() {
+    static const bool installed = [] {
+        QAccessible::installFactory(platformRoles);
+        return true;
+    }();
+    (void)installed;
+}
+
+}  // namespace ui::platform
