@@ -22,7 +22,7 @@
 #include "foundation/dispatch.h"
 #include "foundation/localization.h"
 #include "library/song_book.h"
-#include "library/stored_diagram_choice.h"
+#include "chords/stored_diagram_choice.h"
 #include "model/text_helpers.h"
 #include "player/player.h"
 #include "styles/code_pass.h"
@@ -79,7 +79,7 @@ LibraryShell::LibraryShell(library::SongBook& book, foundation::Defaults& defaul
     m_view->setIsVisible(true);
     // The diagram modes' codes, made in the background with the user's chosen diagrams.
     m_codes = std::make_shared<chart::ChordCodeStore>(
-        styles::chartCodeGenerator(library::storedDiagramChoice(m_book)));
+        styles::chartCodeGenerator(chords::storedDiagramChoice(m_book)));
     m_view->setChordCodeStore(m_codes);
     m_scroll = new QScrollArea(this);
     m_scroll->setWidget(m_view);

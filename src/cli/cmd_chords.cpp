@@ -1,8 +1,8 @@
 #include "cli/cli.h"
 
-#include "engine/chord_diagram.h"
-#include "engine/chord_diagram_setup.h"
-#include "engine/chord_diagram_tables.h"
+#include "chords/chord_diagram.h"
+#include "chords/chord_diagram_setup.h"
+#include "chords/chord_diagram_tables.h"
 #include "foundation/localization.h"
 #include "model/chart_parser.h"
 
@@ -26,7 +26,7 @@ std::optional<model::Chord> parseChord(const QString& text) {
 }
 
 QStringList choicesFor(const model::Chord& chord, Instrument instrument) {
-    const engine::DiagramSpelling spelling = engine::DiagramSpelling::chart();
+    const chords::DiagramSpelling spelling = chords::DiagramSpelling::chart();
     switch (instrument) {
         case Instrument::Guitar:
         case Instrument::Ukulele: {
@@ -35,16 +35,16 @@ QStringList choicesFor(const model::Chord& chord, Instrument instrument) {
                 plain.quality.clear();
             }
             const auto& table = instrument == Instrument::Guitar
-                                    ? engine::ChordDiagramTables::guitarChords()
-                                    : engine::ChordDiagramTables::ukuleleChords();
-            return engine::frettedChoices(table, plain, spelling).value_or(QStringList());
+                                    ? chords::ChordDiagramTables::guitarChords()
+                                    : chords::ChordDiagramTables::ukuleleChords();
+            return chords::frettedChoices(table, plain, spelling).value_or(QStringList());
         }
         case Instrument::Piano:
-            return engine::sortPianoChoices(engine::pianoChoices(
-                engine::ChordDiagramTables::pianoOneHandChords(), chord, false, spelling));
+            return chords::sortPianoChoices(chords::pianoChoices(
+                chords::ChordDiagramTables::pianoOneHandChords(), chord, false, spelling));
         case Instrument::PianoTwoHands:
-            return engine::sortPianoChoices(engine::pianoChoices(
-                engine::ChordDiagramTables::pianoTwoHandsChords(), chord, true, spelling));
+            return chords::sortPianoChoices(chords::pianoChoices(
+                chords::ChordDiagramTables::pianoTwoHandsChords(), chord, true, spelling));
     }
     return {};
 }

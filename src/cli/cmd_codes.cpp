@@ -2,7 +2,7 @@
 #include "cli/library_access.h"
 #include "foundation/defaults.h"
 #include "library/song_book.h"
-#include "library/stored_diagram_choice.h"
+#include "chords/stored_diagram_choice.h"
 #include "styles/code_pass.h"
 #include "styles/style_catalog.h"
 
@@ -49,7 +49,7 @@ int runCodes(Context& context) {
         *song, styleDisplayName(style.value_or(QString::fromLatin1(styles::kCodePassStyle))),
         twoHands, 0);
     engine::MidiGenerator& generator = pass.generator();
-    generator.setStoredDiagramChoice(library::storedDiagramChoice(book));
+    generator.setStoredDiagramChoice(chords::storedDiagramChoice(book));
 
     QJsonArray codes;
     for (const QString& code : generator.generateChordCodesForFont(font))

@@ -7,7 +7,7 @@
 #include "foundation/defaults.h"
 #include "gfx/file_export.h"
 #include "library/song_book.h"
-#include "library/stored_diagram_choice.h"
+#include "chords/stored_diagram_choice.h"
 #include "model/chart_parser.h"
 #include "model/song.h"
 #include "styles/code_pass.h"
@@ -125,7 +125,7 @@ int runRender(Context& context) {
     chart::SongCanvas canvas;
     model::Song song;
     std::optional<int> chosenKey;
-    engine::StoredDiagramChoice storedChoice;  // a chart given on the line has none
+    chords::StoredDiagramChoice storedChoice;  // a chart given on the line has none
     if (options.hasChart) {
         song.keySignature = QStringLiteral("C");
         song.chordProgression = options.chart;
@@ -139,7 +139,7 @@ int runRender(Context& context) {
         song = *found;
         chosenKey = book.transposition(options.title, QString());
         // The book is the process's own and locks its reads, so the code pass may ask it.
-        storedChoice = library::storedDiagramChoice(book);
+        storedChoice = chords::storedDiagramChoice(book);
     }
     if (options.keyDiff) {
         chosenKey = chart::SongCanvas::normalizedTranspositionOf(song.integerValueOfKeySignature() +

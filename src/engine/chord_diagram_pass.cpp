@@ -96,13 +96,13 @@ bool MidiGenerator::generateSongMeasuresArrayForChordDiagrams() {
 QStringList MidiGenerator::generateChordCodesForFont(int font) {
     QMutexLocker lock(&generationLock());
     m_generatingChordCodes = true;
-    const DiagramDisplay display = diagramDisplayForFont(font);
+    const chords::DiagramDisplay display = chords::diagramDisplayForFont(font);
     QStringList codes;
     {
         SavedPlaybackSettings saved(*this);
         if (generateMidiDataForChordFont(true)) {
             calculatePrimitiveMeasureNumbers();
-            ChordCodesInput input;
+            chords::ChordCodesInput input;
             input.wholeSongBars.reserve(m_wholeSongBars.size());
             for (const PerformanceBar& bar : m_wholeSongBars)
                 input.wholeSongBars.append(bar.bar);
@@ -111,16 +111,16 @@ QStringList MidiGenerator::generateChordCodesForFont(int font) {
             input.stopMeasure = m_stop;
             input.chordFontMarkCount = m_chordFontMarks.size();
             input.pianoTwoHands = m_settings.value("PLAYER_PIANO_CHORDS_TWO_HANDS").toBool();
-            DiagramContext context;
-            context.spelling = DiagramSpelling::chart();
+            chords::DiagramContext context;
+            context.spelling = chords::DiagramSpelling::chart();
             context.storedChoice = m_storedDiagramChoice;
             context.songTitle = m_song.title;
             QMutexLocker diagramLock(&m_diagramLock);
-            codes = chordCodes(display, input, m_printedBarNumbers, context);
+            codes = chords::chordCodes(display, input, m_printedBarNumbers, context);
         }
     }
     if (codes.isEmpty())
-        codes.append(placeholderChordCode(display));
+        codes.append(chords::placeholderChordCode(display));
     {
         QMutexLocker diagramLock(&m_diagramLock);
         m_chordCodes = codes;

@@ -2,6 +2,7 @@
 // alternation, the click drummers, and the stop fragment of the closing bar.
 #include "engine/midi_generator.h"
 #include "engine/midi_text.h"
+#include "model/beats_table.h"
 
 namespace engine {
 
@@ -99,7 +100,7 @@ void MidiGenerator::appendDrumBar(QByteArray& track, const model::Measure& bar, 
                    {prefix + "38middle" + (twoBar ? "B" : ""), 720},
                    {prefix + "38" + last + (twoBar && kind != u"last" ? "A" : ""), 720}};
     } else {
-        const QString simple = simplifiedTimeSignature(meter);
+        const QString simple = model::simplifiedTimeSignature(meter);
         QString position = kind;
         if (meter == u"44" && style.isSwing() && firstBarObject) {
             // The tune opens on the ride pattern, not on a "first" groove.

@@ -1,9 +1,9 @@
 #include "engine/harmony_pass.h"
 
-#include "engine/bar_check.h"
 #include "engine/midi_event_reader.h"
 #include "engine/midi_text.h"
 #include "foundation/localization.h"
+#include "model/bar_check.h"
 #include "model/keys.h"
 
 namespace engine {
@@ -150,7 +150,7 @@ bool HarmonyPass::append(QByteArray& track, const PerformanceBar& performanceBar
     const PatternTable& rhythms = part.rhythms();
     QStringList patterns = rhythms.value(prefix + codeText + variant + noChord + tran);
     if (patterns.isEmpty()) {
-        m_gen.report(chordSpacingError(bar, barNumber), chordFont);
+        m_gen.report(model::chordSpacingError(bar, barNumber), chordFont);
         return false;
     }
     const VoicingTable& table = part.voicings();

@@ -2,10 +2,10 @@
 // the performance, write the bars and assemble the file.
 #include "engine/midi_generator.h"
 
-#include "engine/bar_check.h"
 #include "engine/defaults_settings_store.h"
 #include "foundation/localization.h"
 #include "foundation/notification_center.h"
+#include "model/bar_check.h"
 #include "model/chart_parser.h"
 #include "model/text_helpers.h"
 #include "model/unfolding.h"
@@ -94,7 +94,7 @@ std::optional<QByteArray> MidiGenerator::generateMidiDataForChordFont(bool chord
     if (m_style.endsWith(QLatin1String("Bluegrass"))) {
         layer = m_styles.create(QStringLiteral("PopBluegrassAcc"), m_settings);
     }
-    m_beats = BeatsTable(style->isSwing());
+    m_beats = model::BeatsTable(style->isSwing());
 
     ParserErrors parserErrors(m_lastError);
     model::ParseOptions options;
@@ -136,7 +136,7 @@ std::optional<QByteArray> MidiGenerator::generateMidiDataForChordFont(bool chord
                    static_cast<int>(results.stopMeasureNumber));
 
     const auto checked =
-        checkBarsAndSetBeatCodes(m_songMeasures, style->isSwing(), m_style, m_beats);
+        model::checkBarsAndSetBeatCodes(m_songMeasures, style->isSwing(), m_style, m_beats);
     if (!checked.ok()) {
         report(checked.error(), chordFont);
         return std::nullopt;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/beats_table.h"
-#include "engine/chord_codes.h"
+#include "chords/chord_codes.h"
 #include "engine/settings_store.h"
 #include "engine/style_registry.h"
 #include "engine/zorvi_pro_style.h"
 #include "foundation/result.h"
+#include "model/beats_table.h"
 #include "model/error_sink.h"
 #include "model/measure.h"
 #include "model/song.h"
@@ -128,7 +128,9 @@ public:
     int primitiveMeasureNumberForBarCounter(int barCounter) const;
     // The song's stored diagram choices (the library's per-song settings); unset, every
     // chord takes its default diagram.
-    void setStoredDiagramChoice(StoredDiagramChoice choice) { m_storedDiagramChoice = choice; }
+    void setStoredDiagramChoice(chords::StoredDiagramChoice choice) {
+        m_storedDiagramChoice = choice;
+    }
 
     // The passes, public so that each can be exercised on its own.
     // Bar list of the performance; rewrites `startingBar` (from 1) when it lies in
@@ -143,7 +145,7 @@ public:
                                  ZorviProStyle* bluegrassLayer, bool chordFont);
     Tracks initializeMidiTracks(ZorviProStyle& style) const;
     QByteArray finalizeMidiTracks(Tracks tracks, int tempo, int startingBar) const;
-    void setBeatsTable(const BeatsTable& table) { m_beats = table; }
+    void setBeatsTable(const model::BeatsTable& table) { m_beats = table; }
     void setSongMeasures(QList<model::Measure> bars) { m_songMeasures = std::move(bars); }
     void setSectionBars(int introEnd, int outroStart, int coda, int stop);
 
@@ -184,7 +186,7 @@ private:
     bool m_loopCut = false;
     bool m_currentBarIsFirst = false;  // this generation cut the chart to the loop
 
-    BeatsTable m_beats;
+    model::BeatsTable m_beats;
     int m_introEnd = 0;
     int m_outroStart = 0;
     int m_coda = 0;
@@ -207,9 +209,9 @@ private:
     // code generation runs, so guarded by their own lock.
     mutable QMutex m_diagramLock;
     QStringList m_chordCodes;
-    PrintedBarNumbers m_printedBarNumbers;
+    chords::PrintedBarNumbers m_printedBarNumbers;
     std::atomic<bool> m_generatingChordCodes{false};
-    StoredDiagramChoice m_storedDiagramChoice;
+    chords::StoredDiagramChoice m_storedDiagramChoice;
 };
 
 }  // namespace engine

@@ -94,14 +94,6 @@ QString midiCodeForTimeSignature(const QString& meter) {
     return events.value(meter, QStringLiteral("00 FF 58 04 04 02 18 08"));
 }
 
-QString simplifiedTimeSignature(const QString& meter) {
-    if (meter == QLatin1String("68"))
-        return QStringLiteral("34");
-    if (meter == QLatin1String("12"))
-        return QStringLiteral("64");
-    return meter;
-}
-
 QByteArray tempoBytes(int beatsPerMinute) {
     const quint32 micros =
         60000000u / static_cast<quint32>(beatsPerMinute > 0 ? beatsPerMinute : 1);

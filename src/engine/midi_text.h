@@ -32,9 +32,6 @@ QByteArray variableLengthQuantity(quint32 value);
 // unknown meters give the 4/4 event.
 QString midiCodeForTimeSignature(const QString& meter);
 
-// "68" -> "34", "12" -> "64"; every other meter unchanged.
-QString simplifiedTimeSignature(const QString& meter);
-
 // Three bytes of 60,000,000 / bpm microseconds per quarter note. bpm must be > 0.
 QByteArray tempoBytes(int beatsPerMinute);
 

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "engine/bar_check.h"
+#include "model/bar_check.h"
 #include "library/musicxml_tables.h"
 #include "model/chart_parser.h"
 #include "model/keys.h"
@@ -95,14 +95,14 @@ struct WrittenChord {
 // Runs the bar check on one bar alone and silently: a bar the player would refuse
 // keeps its cell widths, and no other bar depends on it. The check may rewrite the
 // meter and add copies of chords; only the beats come back, summed per chart chord.
-QList<WrittenChord> beatsOfBar(const Measure& bar, const engine::BeatsTable& table) {
+QList<WrittenChord> beatsOfBar(const Measure& bar, const model::BeatsTable& table) {
     QList<Measure> probe{bar};
     // The bass note carries each chord's position through the check, so a copy the
     // check adds is known as its chord's.
     for (int i = 0; i < probe[0].chords.size(); ++i) {
         probe[0].chords[i].inversion = QString::number(i);
     }
-    const bool checked = engine::checkBarsAndSetBeatCodes(probe, false, QString(), table).ok();
+    const bool checked = model::checkBarsAndSetBeatCodes(probe, false, QString(), table).ok();
     QList<WrittenChord> written;
     for (const Chord& chord : bar.chords) {
         written.append({chord, checked ? 0.0 : beatLengthOfCode(chord.cells)});
@@ -126,7 +126,7 @@ struct ScoreWriter {
     QString previousMeter = QStringLiteral("");
     QString previousBarLine;
     xmlNode* firstCodaMeasure = nullptr;
-    engine::BeatsTable beatsTable{false};
+    model::BeatsTable beatsTable{false};
 
     void writeBar(const Measure& bar, int number);
     void writeAttributes(xmlNode* measure, const Measure& bar, int number);

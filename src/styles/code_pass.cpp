@@ -15,7 +15,7 @@ CodePass::CodePass(const model::Song& song, const QString& style, bool pianoTwoH
 }
 
 QStringList chartChordCodes(const model::ChordCodeKey& key,
-                            const engine::StoredDiagramChoice& storedChoice) {
+                            const chords::StoredDiagramChoice& storedChoice) {
     model::Song song;
     song.title = key.title;
     song.keySignature = key.keySignature;
@@ -26,7 +26,7 @@ QStringList chartChordCodes(const model::ChordCodeKey& key,
 }
 
 std::function<QStringList(const model::ChordCodeKey&)> chartCodeGenerator(
-    engine::StoredDiagramChoice storedChoice) {
+    chords::StoredDiagramChoice storedChoice) {
     return [storedChoice = std::move(storedChoice)](const model::ChordCodeKey& key) {
         return chartChordCodes(key, storedChoice);
     };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/chord_diagram_setup.h"
+#include "chords/chord_diagram_setup.h"
 #include "engine/midi_generator.h"
 #include "engine/settings_store.h"
 #include "model/chord_code_key.h"
@@ -38,11 +38,11 @@ private:
 // style. `storedChoice` answers the diagrams chosen for the song's chords (empty: every
 // chord at its default position); it is called on the generating thread.
 QStringList chartChordCodes(const model::ChordCodeKey& key,
-                            const engine::StoredDiagramChoice& storedChoice = {});
+                            const chords::StoredDiagramChoice& storedChoice = {});
 
 // chartChordCodes with `storedChoice`, as a chart view's code store takes it; whatever
 // the choice reads must outlive the generations it runs in.
 std::function<QStringList(const model::ChordCodeKey&)> chartCodeGenerator(
-    engine::StoredDiagramChoice storedChoice);
+    chords::StoredDiagramChoice storedChoice);
 
 }  // namespace styles

@@ -3,7 +3,7 @@
 #include "app_test_support.h"
 #include "foundation/defaults.h"
 #include "library/song_book.h"
-#include "library/stored_diagram_choice.h"
+#include "chords/stored_diagram_choice.h"
 #include "styles/code_pass.h"
 #include "ui/song/song_view.h"
 
@@ -102,7 +102,7 @@ protected:
 
     // What the code pass gives for what the view shows, with the library's choices.
     QStringList expectedCodes() const {
-        return styles::chartChordCodes(shownKey(*view), library::storedDiagramChoice(*book));
+        return styles::chartChordCodes(shownKey(*view), chords::storedDiagramChoice(*book));
     }
 
     void saveScreenshot(const QString& name) {

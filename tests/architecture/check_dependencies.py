@@ -2,9 +2,9 @@
 """Fails when a source file includes a module to its right in the architecture.
 
 Allowed edges (a module may include itself and everything listed for it):
-foundation <- model <- library; model <- engine <- styles; engine <- library (the
-MusicXML export reuses the bar check); engine <- audio <- player;
-gfx <- glyphs <- chart; everything <- ui <- app; cli may use every core module and the ui kit.
+foundation <- model <- library; model <- chords; model, chords <- engine <- styles;
+engine <- audio <- player; gfx <- glyphs <- chart, and chords <- chart (the diagrams it
+draws); everything <- ui <- app; cli may use every core module and the ui kit.
 Qt Widgets only in ui/ and app/; Qt Gui only in ui/, app/ and the gfx backends.
 """
 import re
@@ -14,15 +14,16 @@ from pathlib import Path
 ALLOWED = {
     "foundation": set(),
     "model": {"foundation"},
-    "library": {"foundation", "model", "engine"},
-    "engine": {"foundation", "model"},
-    "styles": {"foundation", "model", "engine"},
+    "library": {"foundation", "model"},
+    "chords": {"foundation", "model"},
+    "engine": {"foundation", "model", "chords"},
+    "styles": {"foundation", "model", "chords", "engine"},
     "audio": {"foundation", "model", "engine"},
-    "player": {"foundation", "model", "engine", "styles", "audio"},
+    "player": {"foundation", "model", "chords", "engine", "styles", "audio"},
     "gfx": {"foundation"},
     "glyphs": {"foundation", "gfx"},
-    "chart": {"foundation", "model", "gfx", "glyphs"},
-    "cli": {"foundation", "model", "library", "engine", "styles", "audio", "player",
+    "chart": {"foundation", "model", "chords", "gfx", "glyphs"},
+    "cli": {"foundation", "model", "library", "chords", "engine", "styles", "audio", "player",
             "gfx", "glyphs", "chart",
             "ui"},  # the icon kit's contact sheet (zorvi icons)
 }

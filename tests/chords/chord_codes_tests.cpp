@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "engine/chord_codes.h"
+#include "chords/chord_codes.h"
 #include "model/chart_geometry.h"
 #include "model/chart_parser.h"
 
-using namespace engine;
+using namespace chords;
 
 void PrintTo(const QString& text, std::ostream* os);
 

@@ -3,11 +3,11 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-#include "engine/chord_diagram.h"
-#include "engine/chord_diagram_setup.h"
-#include "engine/chord_diagram_tables.h"
+#include "chords/chord_diagram.h"
+#include "chords/chord_diagram_setup.h"
+#include "chords/chord_diagram_tables.h"
 
-using namespace engine;
+using namespace chords;
 
 // Readable failures: a QString prints as its text.
 void PrintTo(const QString& text, std::ostream* os) {

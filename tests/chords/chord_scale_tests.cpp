@@ -4,9 +4,9 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-#include "engine/chord_scale_tables.h"
+#include "chords/chord_scale_tables.h"
 
-using namespace engine;
+using namespace chords;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/bar_check.h"
+#include "model/bar_check.h"
 #include "engine/midi_event_reader.h"
 #include "engine/midi_generator.h"
 #include "midi_tracks.h"
@@ -82,8 +82,8 @@ TEST(BarCheck, WidthsBecomeBeatCodes) {
         for (int w : c.widths)
             m.chords.append(model::Chord{"C", "7", "", w});
         QList<model::Measure> bars = {m};
-        const auto status = engine::checkBarsAndSetBeatCodes(bars, c.swing, "Jazz-Test",
-                                                             engine::BeatsTable(c.swing));
+        const auto status = model::checkBarsAndSetBeatCodes(bars, c.swing, "Jazz-Test",
+                                                             model::BeatsTable(c.swing));
         if (c.codes.empty()) {
             ASSERT_FALSE(status.ok());
             EXPECT_EQ(status.error().key, c.error);
@@ -97,7 +97,7 @@ TEST(BarCheck, WidthsBecomeBeatCodes) {
     }
     QList<model::Measure> rewritten = {bar("32", {1})};
     ASSERT_TRUE(
-        engine::checkBarsAndSetBeatCodes(rewritten, false, "x", engine::BeatsTable(false)).ok());
+        model::checkBarsAndSetBeatCodes(rewritten, false, "x", model::BeatsTable(false)).ok());
     EXPECT_EQ(rewritten[0].timeSignature, "64");
 }
 
@@ -105,7 +105,7 @@ TEST(BarCheck, SpacingMessageDrawsTheBar) {
     model::Measure m;
     m.timeSignature = "44";
     m.chords = {model::Chord{"C", "n", "", 2}, model::Chord{"G", "7", "B", 1}};
-    const auto error = engine::chordSpacingError(m, 3);
+    const auto error = model::chordSpacingError(m, 3);
     EXPECT_EQ(error.key, "PLAYER_CHORD_SPACING_ERROR");
     EXPECT_TRUE(error.detail.contains("|N.C.  G7/B |")) << error.detail.toStdString();
 }

@@ -1,5 +1,6 @@
 #include "engine/midi_text.h"
 #include "engine/midi_event_reader.h"
+#include "model/beats_table.h"
 
 #include <gtest/gtest.h>
 
@@ -58,9 +59,9 @@ TEST(MidiText, TimeSignatureEventsAndSimplification) {
     EXPECT_EQ(engine::midiCodeForTimeSignature("78"), "00 FF 58 04 07 03 0C 08");
     EXPECT_EQ(engine::midiCodeForTimeSignature("22"), "00 FF 58 04 02 01 30 08");
     EXPECT_EQ(engine::midiCodeForTimeSignature("Stop"), "00 FF 58 04 04 02 18 08");
-    EXPECT_EQ(engine::simplifiedTimeSignature("12"), "64");
-    EXPECT_EQ(engine::simplifiedTimeSignature("68"), "34");
-    EXPECT_EQ(engine::simplifiedTimeSignature("98"), "98");
+    EXPECT_EQ(model::simplifiedTimeSignature("12"), "64");
+    EXPECT_EQ(model::simplifiedTimeSignature("68"), "34");
+    EXPECT_EQ(model::simplifiedTimeSignature("98"), "98");
 }
 
 TEST(MidiEventReader, RunningStatusAndMeta) {

@@ -26,7 +26,7 @@ const QString kStoreType = QStringLiteral("ZVB_CHORD_DIAGRAMS_PERSISTENCE_CHORD_
 
 ChordScaleViewController::ChordScaleViewController(StripHost& host,
                                                    foundation::NotificationCenter& center,
-                                                   const engine::ChordScaleTables& tables)
+                                                   const ::chords::ChordScaleTables& tables)
     : m_host(host), m_center(center), m_tables(tables) {
     m_barsToken = m_center.addObserver(kBarsName, [this](const foundation::Notification& n) {
         onMainThread(n, &ChordScaleViewController::newSongBarsArrayGenerated);
@@ -197,7 +197,7 @@ bool ChordScaleViewController::setChordScaleToView(ChordScaleView& view,
         return true;
     }
     view.setChord(shown);
-    const QString key = engine::ChordScaleTables::qualityKey(chord);
+    const QString key = ::chords::ChordScaleTables::qualityKey(chord);
     const QStringList scales = m_tables.scaleNamesForChord(key);
     if (scales.isEmpty())
         return false;
@@ -211,7 +211,7 @@ bool ChordScaleViewController::setChordScaleToView(ChordScaleView& view,
 }
 
 QStringList ChordScaleViewController::detailChoisesForChordView(const ChordScaleView& view) const {
-    return m_tables.scaleNamesForChord(engine::ChordScaleTables::qualityKey(view.chord()));
+    return m_tables.scaleNamesForChord(::chords::ChordScaleTables::qualityKey(view.chord()));
 }
 
 void ChordScaleViewController::refreshChordViews() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/chord_scale_tables.h"
+#include "chords/chord_scale_tables.h"
 #include "foundation/notification_center.h"
 #include "model/measure.h"
 #include "ui/chords/strip_host.h"
@@ -29,7 +29,7 @@ public:
     explicit ChordScaleViewController(
         StripHost& host,
         foundation::NotificationCenter& center = foundation::NotificationCenter::defaultCenter(),
-        const engine::ChordScaleTables& tables = engine::ChordScaleTables::shared());
+        const ::chords::ChordScaleTables& tables = ::chords::ChordScaleTables::shared());
     ~ChordScaleViewController() override;
 
     bool drawAtBottom() const { return m_drawAtBottom; }
@@ -43,7 +43,7 @@ public:
     const QList<model::Measure>& wholeSongBarsArray() const { return m_wholeSongBars; }
     // The strip's cards, in bar order.
     QList<ChordScaleView*> chordViewsArray() const;
-    const engine::ChordScaleTables& tables() const { return m_tables; }
+    const ::chords::ChordScaleTables& tables() const { return m_tables; }
 
     // Gives the card its chord, scale and tones; false when the chord's quality has no
     // scales (the card then shows its symbol on an empty staff).
@@ -94,7 +94,7 @@ private:
 
     StripHost& m_host;
     foundation::NotificationCenter& m_center;
-    const engine::ChordScaleTables& m_tables;
+    const ::chords::ChordScaleTables& m_tables;
     foundation::ObserverToken m_barsToken;
     foundation::ObserverToken m_barToken;
     foundation::ObserverToken m_chorusToken;

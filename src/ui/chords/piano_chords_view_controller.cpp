@@ -1,6 +1,6 @@
 #include "ui/chords/piano_chords_view_controller.h"
 
-#include "engine/chord_diagram_setup.h"
+#include "chords/chord_diagram_setup.h"
 #include "foundation/defaults.h"
 #include "foundation/dispatch.h"
 #include "ui/chords/piano_chord_view.h"
@@ -133,19 +133,19 @@ void PianoChordsViewController::showBar(const QVariantMap& userInfo) {
 
 bool PianoChordsViewController::setupPianoChordView(PianoChordView& view,
                                                     const model::Chord& chord) const {
-    const engine::DiagramSpelling spelling = engine::DiagramSpelling::chart();
+    const ::chords::DiagramSpelling spelling = ::chords::DiagramSpelling::chart();
     QString name = stripChordName(chord);
     bool keepsBass = false;
     if (m_twoHandsChords && !chord.inversion.isEmpty()) {
-        const QString slashKey = engine::diagramChordKey(chord, spelling) + QLatin1Char('/') +
+        const QString slashKey = ::chords::diagramChordKey(chord, spelling) + QLatin1Char('/') +
                                  spelling.rootOf(chord.inversion);
-        keepsBass = engine::ChordDiagramTables::pianoTwoHandsChords().contains(slashKey);
+        keepsBass = ::chords::ChordDiagramTables::pianoTwoHandsChords().contains(slashKey);
     }
     if (!keepsBass && name.contains(QLatin1Char('/')))
         name.truncate(name.indexOf(QLatin1Char('/')));
     view.setChordName(name);
 
-    engine::DiagramContext context;
+    ::chords::DiagramContext context;
     context.spelling = spelling;
     context.songTitle = m_host.songTitle();
     context.storedChoice = [this](const QString& type, const QString& chordText,
@@ -153,8 +153,8 @@ bool PianoChordsViewController::setupPianoChordView(PianoChordView& view,
         const std::optional<int> stored = m_host.storedChoice(type, chordText, title);
         return stored ? std::optional<qint64>(*stored) : std::nullopt;
     };
-    engine::PianoChord record;
-    engine::setupPianoChord(record, chord, m_twoHandsChords, context);
+    ::chords::PianoChord record;
+    ::chords::setupPianoChord(record, chord, m_twoHandsChords, context);
     view.setChordCode(record.chordCode);
     return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/chord_diagram_tables.h"
+#include "chords/chord_diagram_tables.h"
 #include "foundation/notification_center.h"
 #include "model/measure.h"
 #include "ui/chords/strip_host.h"

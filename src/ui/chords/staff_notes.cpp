@@ -1,6 +1,6 @@
 #include "ui/chords/staff_notes.h"
 
-#include "engine/chord_scale_tables.h"
+#include "chords/chord_scale_tables.h"
 
 #include <array>
 
@@ -56,11 +56,11 @@ Placed place(const QString& grade, const QStringList& row, int entryIndex, const
              bool bassClef) {
     // A root without a row finds empty entries: position 0, no accidental of its own.
     const QString entry = row.value(entryIndex);
-    int position = engine::indexOfGrade(entry);
+    int position = ::chords::indexOfGrade(entry);
     if (bassClef) {
         position += sitsLowInTheBass(root) ? -4 : 3;
     }
-    return {position, engine::accidentalsForGrade(grade) + engine::accidentalsForGrade(entry)};
+    return {position, ::chords::accidentalsForGrade(grade) + ::chords::accidentalsForGrade(entry)};
 }
 
 }  // namespace
@@ -94,7 +94,7 @@ std::vector<StaffNote> chordTonesOnStaff(const QString& chordStructure, const QS
     const QStringList row = majorScaleRow(root);
     const QStringList grades = chordStructure.split(u'-');
     for (int i = 0; i < grades.size(); ++i) {
-        const int degree = engine::indexOfGrade(grades.at(i));
+        const int degree = ::chords::indexOfGrade(grades.at(i));
         if (degree < 1) {
             continue;
         }
@@ -116,7 +116,7 @@ std::vector<StaffNote> scaleNotesOnStaff(const QString& scaleStructure, const QS
     const QStringList row = majorScaleRow(root);
     const QStringList grades = scaleStructure.split(u'-');
     for (int i = 0; i < grades.size(); ++i) {
-        const int degree = engine::indexOfGrade(grades.at(i));
+        const int degree = ::chords::indexOfGrade(grades.at(i));
         if (degree < 1 || degree > 7) {
             continue;
         }

@@ -1,7 +1,7 @@
 // Renders the three kinds of diagram into PNG contact sheets in the build folder, to be
 // looked at: tests/ui/chords/chord_diagrams.png and chord_diagrams@2x.png, and the
 // widgets with their shadows on a dark screen, chord_views.png and chord_views@2x.png.
-#include "engine/chord_scale_tables.h"
+#include "chords/chord_scale_tables.h"
 #include "gfx/painter_canvas.h"
 #include "ui/chords/chord_scale_drawing.h"
 #include "ui/chords/chord_scale_view.h"
@@ -52,7 +52,7 @@ ChordScaleDrawing card(const char* root, const char* quality, int scaleIndex, bo
     ChordScaleDrawing d;
     d.chord = chord(root, quality);
     d.bassClef = bass;
-    const auto scales = engine::ChordScaleTables::shared().scalesForChord(d.chord);
+    const auto scales = ::chords::ChordScaleTables::shared().scalesForChord(d.chord);
     if (scales && scaleIndex < scales->scales.size()) {
         d.chordStructure = scales->chordGrades.join(u'-');
         d.scaleName = scales->scales.at(scaleIndex).name;

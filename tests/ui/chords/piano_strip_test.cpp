@@ -2,8 +2,8 @@
 #include "ui/chords/piano_chords_view_controller.h"
 #include "ui/chords/piano_strip_layout.h"
 
-#include "engine/chord_diagram.h"
-#include "engine/chord_diagram_tables.h"
+#include "chords/chord_diagram.h"
+#include "chords/chord_diagram_tables.h"
 #include "fake_strip_host.h"
 #include "foundation/defaults.h"
 
@@ -52,8 +52,8 @@ protected:
         return names;
     }
     static QStringList sortedOneHand(const QString& key) {
-        return engine::sortPianoChoices(
-            engine::ChordDiagramTables::pianoOneHandChords().value(key));
+        return ::chords::sortPianoChoices(
+            ::chords::ChordDiagramTables::pianoOneHandChords().value(key));
     }
 
     foundation::NotificationCenter center;
@@ -147,7 +147,7 @@ TEST_F(PianoStripTest, VoicingIsTheStoredChoiceElseTheMiddleOne) {
 }
 
 TEST_F(PianoStripTest, TwoHandsSlashChordKeepsItsBassWhenTheTableHasIt) {
-    const engine::PianoChordTable& table = engine::ChordDiagramTables::pianoTwoHandsChords();
+    const ::chords::PianoChordTable& table = ::chords::ChordDiagramTables::pianoTwoHandsChords();
     ASSERT_TRUE(table.contains(QStringLiteral("C/E")));
     ASSERT_FALSE(table.contains(QStringLiteral("C/F#")));
     Defaults::standardDefaults().setBool(QStringLiteral("PLAYER_PIANO_CHORDS_TWO_HANDS"), true);
@@ -158,9 +158,9 @@ TEST_F(PianoStripTest, TwoHandsSlashChordKeepsItsBassWhenTheTableHasIt) {
     ASSERT_EQ(views.size(), 2);
     EXPECT_TRUE(strip.twoHandsChords());
     EXPECT_EQ(views[0]->chordName(), "C/E");
-    EXPECT_EQ(views[0]->chordCode(), engine::sortPianoChoices(table.value("C/E")).value(0));
+    EXPECT_EQ(views[0]->chordCode(), ::chords::sortPianoChoices(table.value("C/E")).value(0));
     EXPECT_EQ(views[1]->chordName(), "C");
-    const QStringList plain = engine::sortPianoChoices(table.value("C"));
+    const QStringList plain = ::chords::sortPianoChoices(table.value("C"));
     EXPECT_EQ(views[1]->chordCode(), plain.value(plain.size() / 2));
 }
 

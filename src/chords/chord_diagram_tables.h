@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 
-namespace engine {
+namespace chords {
 
 // Guitar or ukulele table: quality key ("maj" for the major triad) -> chord key (diagram
 // root, quality key unless "maj", optionally "/" and a bass: "Db", "Db^7", "F#-7/E")
@@ -43,4 +43,4 @@ public:
     static PianoChordTable pianoTableFromPlist(const QVariant& plist, bool twoHands);
 };
 
-}  // namespace engine
+}  // namespace chords

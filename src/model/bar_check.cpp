@@ -1,14 +1,10 @@
-#include "engine/bar_check.h"
+#include "model/bar_check.h"
 
-#include "engine/midi_text.h"
 #include "foundation/localization.h"
 
-namespace engine {
+namespace model {
 
 namespace {
-
-using model::Chord;
-using model::Measure;
 
 foundation::Error message(const char* key, const QString& text) {
     return foundation::makeError(QString::fromLatin1(key), text);
@@ -281,4 +277,4 @@ foundation::Status checkBarsAndSetBeatCodes(QList<Measure>& bars, bool swing,
     return foundation::Status::success();
 }
 
-}  // namespace engine
+}  // namespace model

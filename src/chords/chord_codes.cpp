@@ -1,8 +1,8 @@
-#include "engine/chord_codes.h"
+#include "chords/chord_codes.h"
 
 #include <algorithm>
 
-namespace engine {
+namespace chords {
 
 namespace {
 
@@ -133,4 +133,4 @@ QStringList chordCodes(DiagramDisplay display, const ChordCodesInput& input,
     return entries;
 }
 
-}  // namespace engine
+}  // namespace chords

@@ -10,7 +10,7 @@
 
 #include "model/chord.h"
 
-namespace engine {
+namespace chords {
 
 // A ScaleGrade is one note relative to a root: an optional "bb", "b", "##" or "#" and
 // a degree (1 the root, 2..7 the major scale above it, 9, 11, 13 an octave higher).
@@ -76,4 +76,4 @@ private:
 // 0 <= stored < count, else the default (0).
 int scaleChoiceIndex(qsizetype count, std::optional<qint64> stored);
 
-}  // namespace engine
+}  // namespace chords

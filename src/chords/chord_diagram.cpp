@@ -1,4 +1,4 @@
-#include "engine/chord_diagram.h"
+#include "chords/chord_diagram.h"
 
 #include <QMap>
 
@@ -6,7 +6,7 @@
 
 #include "model/platform_text.h"
 
-namespace engine {
+namespace chords {
 
 namespace {
 
@@ -124,4 +124,4 @@ QString expandPianoForm(const QString& start, const QString& form) {
     return code;
 }
 
-}  // namespace engine
+}  // namespace chords

@@ -1,10 +1,10 @@
-#include "engine/chord_scale_tables.h"
+#include "chords/chord_scale_tables.h"
 
-#include "engine/chord_diagram_tables.h"
+#include "chords/chord_diagram_tables.h"
 #include "model/platform_text.h"
 #include "model/text_helpers.h"
 
-namespace engine {
+namespace chords {
 
 namespace {
 
@@ -135,4 +135,4 @@ int scaleChoiceIndex(qsizetype count, std::optional<qint64> stored) {
     return 0;
 }
 
-}  // namespace engine
+}  // namespace chords

@@ -1,8 +1,8 @@
-#include "engine/chord_diagram_setup.h"
+#include "chords/chord_diagram_setup.h"
 
 #include "model/text_helpers.h"
 
-namespace engine {
+namespace chords {
 
 namespace {
 
@@ -107,4 +107,4 @@ bool setupPianoChord(PianoChord& record, const model::Chord& chord, bool twoHand
     return true;
 }
 
-}  // namespace engine
+}  // namespace chords

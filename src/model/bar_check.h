@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/beats_table.h"
 #include "foundation/result.h"
+#include "model/beats_table.h"
 #include "model/measure.h"
 
 #include <QList>
 #include <QString>
 
-namespace engine {
+namespace model {
 
 // Checks every bar against its meter and turns each chord's width in cells into
 // its beat code, in place: 1..7 beats, 15 one and a half beats (3/4 halves), 152
@@ -27,4 +27,4 @@ foundation::Error chordSpacingError(const model::Measure& bar, int barNumber);
 // Length of a beat code in tenths of a beat (4 -> 40, 15 -> 15, 152 -> 15).
 int beatCodeTenths(int code);
 
-}  // namespace engine
+}  // namespace model

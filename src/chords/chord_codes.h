@@ -5,10 +5,10 @@
 #include <QString>
 #include <QStringList>
 
-#include "engine/chord_diagram_setup.h"
+#include "chords/chord_diagram_setup.h"
 #include "model/measure.h"
 
-namespace engine {
+namespace chords {
 
 // The chart displays that draw chord diagrams (values of "SONG_VIEW_FONT").
 enum class DiagramDisplay { Guitar = 2, Piano = 3, Ukulele = 7 };
@@ -63,4 +63,4 @@ struct ChordCodesInput {
 QStringList chordCodes(DiagramDisplay display, const ChordCodesInput& input,
                        const PrintedBarNumbers& numbers, const DiagramContext& context);
 
-}  // namespace engine
+}  // namespace chords

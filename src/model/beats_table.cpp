@@ -1,6 +1,6 @@
-#include "engine/beats_table.h"
+#include "model/beats_table.h"
 
-namespace engine {
+namespace model {
 
 BeatsTable::BeatsTable(bool swing) : m_swing(swing) {
     m_beats = {{"24", 2},   {"34", 3},   {"44", 4},   {"54", 5}, {"64", 6}, {"74", 7},
@@ -10,4 +10,12 @@ BeatsTable::BeatsTable(bool swing) : m_swing(swing) {
     m_beats.insert("12", swing ? 4 : 6);
 }
 
-}  // namespace engine
+QString simplifiedTimeSignature(const QString& meter) {
+    if (meter == QLatin1String("68"))
+        return QStringLiteral("34");
+    if (meter == QLatin1String("12"))
+        return QStringLiteral("64");
+    return meter;
+}
+
+}  // namespace model

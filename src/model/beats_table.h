@@ -3,7 +3,7 @@
 #include <QHash>
 #include <QString>
 
-namespace engine {
+namespace model {
 
 // Beats per bar by meter text ("44", "68", "12" = 12/8). Swing styles count 6/8,
 // 9/8 and 12/8 in dotted quarters, straight styles in quarters.
@@ -21,4 +21,7 @@ private:
     bool m_swing = false;
 };
 
-}  // namespace engine
+// "68" -> "34", "12" -> "64"; every other meter unchanged.
+QString simplifiedTimeSignature(const QString& meter);
+
+}  // namespace model

@@ -1,13 +1,13 @@
-#include "engine/chord_diagram_tables.h"
+#include "chords/chord_diagram_tables.h"
 
 #include <QFile>
 
-#include "engine/chord_diagram.h"
+#include "chords/chord_diagram.h"
 #include "foundation/log.h"
 #include "foundation/property_list.h"
 #include "model/platform_text.h"
 
-namespace engine {
+namespace chords {
 
 QVariant chordTableResource(const QString& name) {
     QFile file(QStringLiteral(":/chords/%1.plist").arg(name));
@@ -132,4 +132,4 @@ const PianoChordTable& ChordDiagramTables::pianoTwoHandsChords() {
     return table;
 }
 
-}  // namespace engine
+}  // namespace chords

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace engine {
+namespace chords {
 
 // Text forms of a chord diagram:
 // - position: decimal text of a whole number; "0" the open position (the diagram shows
@@ -92,4 +92,4 @@ QString nameOfNoteInPosition(int position);
 // skips the missing black key.
 QString expandPianoForm(const QString& start, const QString& form);
 
-}  // namespace engine
+}  // namespace chords

@@ -2,12 +2,15 @@
 
 #include <QTextStream>
 
+#include "chords/chord_diagram_setup.h"
+#include "chords/chord_diagram_tables.h"
 #include "cli/cli.h"
-#include "engine/chord_diagram_setup.h"
-#include "engine/chord_diagram_tables.h"
 #include "model/catalogues.h"
 
-void PrintTo(const QString& text, std::ostream* os);
+// Readable failures: a QString prints as its text.
+void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -54,7 +57,7 @@ TEST(ChordsCommand, FailuresAndUsage) {
 TEST(ChordDiagramTables, EveryRootAndQualityHasDiagrams) {
     const QStringList roots{"C",  "C#", "Db", "D",  "D#", "Eb", "E",  "F", "F#",
                             "Gb", "G",  "G#", "Ab", "A",  "A#", "Bb", "B"};
-    const engine::DiagramSpelling spelling = engine::DiagramSpelling::chart();
+    const chords::DiagramSpelling spelling = chords::DiagramSpelling::chart();
     const QStringList qualities = QStringList{""} + model::chordQualitiesArray();
     ASSERT_EQ(qualities.size(), 62);
     for (const QString& root : roots) {
@@ -64,17 +67,17 @@ TEST(ChordDiagramTables, EveryRootAndQualityHasDiagrams) {
             chord.quality = quality;
             SCOPED_TRACE((root + quality).toStdString());
             EXPECT_FALSE(
-                engine::frettedChoices(engine::ChordDiagramTables::guitarChords(), chord, spelling)
+                chords::frettedChoices(chords::ChordDiagramTables::guitarChords(), chord, spelling)
                     .value_or(QStringList())
                     .isEmpty());
             EXPECT_FALSE(
-                engine::frettedChoices(engine::ChordDiagramTables::ukuleleChords(), chord, spelling)
+                chords::frettedChoices(chords::ChordDiagramTables::ukuleleChords(), chord, spelling)
                     .value_or(QStringList())
                     .isEmpty());
-            EXPECT_FALSE(engine::pianoChoices(engine::ChordDiagramTables::pianoOneHandChords(),
+            EXPECT_FALSE(chords::pianoChoices(chords::ChordDiagramTables::pianoOneHandChords(),
                                               chord, false, spelling)
                              .isEmpty());
-            EXPECT_FALSE(engine::pianoChoices(engine::ChordDiagramTables::pianoTwoHandsChords(),
+            EXPECT_FALSE(chords::pianoChoices(chords::ChordDiagramTables::pianoTwoHandsChords(),
                                               chord, true, spelling)
                              .isEmpty());
         }

@@ -6,11 +6,11 @@
 #include <functional>
 #include <optional>
 
-#include "engine/chord_diagram.h"
-#include "engine/chord_diagram_tables.h"
+#include "chords/chord_diagram.h"
+#include "chords/chord_diagram_tables.h"
 #include "model/chord.h"
 
-namespace engine {
+namespace chords {
 
 // How the diagram tables spell a chart chord: the chord-name helpers of the model
 // (diagram root: "C#" -> "Db" ...; diagram quality: "^" -> "^7" ...). A missing
@@ -70,4 +70,4 @@ bool setupGuitarChord(GuitarChord& record, model::Chord& chord, const DiagramCon
 bool setupPianoChord(PianoChord& record, const model::Chord& chord, bool twoHands,
                      const DiagramContext& context);
 
-}  // namespace engine
+}  // namespace chords
