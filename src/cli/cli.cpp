@@ -22,6 +22,13 @@ void printHelp(QTextStream& out) {
     out << "\n'zorvi help COMMAND' shows a command's arguments.\n";
 }
 
+void printCommandHelp(const Command& command, QTextStream& out) {
+    out << "usage: zorvi " << command.name << ' ' << command.usage << "\n"
+        << command.summary << '\n';
+    if (command.details)
+        out << '\n' << command.details();
+}
+
 const Command* findCommand(const QString& name) {
     for (const Command& command : commands()) {
         if (name == QLatin1String(command.name)) {
@@ -45,6 +52,12 @@ int usageError(const Command& command, Context& context) {
     context.err << "usage: zorvi " << command.name << ' ' << command.usage << '\n';
     context.err.flush();
     return kExitUsage;
+}
+
+int usageError(const Command& command, Context& context, const QString& reason) {
+    if (!reason.isEmpty())
+        context.err << "zorvi " << command.name << ": " << reason << '\n';
+    return usageError(command, context);
 }
 
 int failure(Context& context, const QString& key, const QString& text) {
@@ -89,8 +102,7 @@ int runCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& 
             err << "zorvi: no command " << args.first() << '\n';
             return kExitUsage;
         }
-        out << "usage: zorvi " << command->name << ' ' << command->usage << "\n"
-            << command->summary << '\n';
+        printCommandHelp(*command, out);
         return kExitOk;
     }
     const Command* command = findCommand(name);
@@ -107,8 +119,7 @@ int runCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& 
         }
     }
     if (args.contains(QLatin1String("--help"))) {
-        out << "usage: zorvi " << command->name << ' ' << command->usage << "\n"
-            << command->summary << '\n';
+        printCommandHelp(*command, out);
         return kExitOk;
     }
     Context context{args, out, err};

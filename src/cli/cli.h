@@ -23,9 +23,10 @@ struct Context {
 
 struct Command {
     const char* name;
-    const char* usage;     // the arguments after the name, for --help
-    const char* summary;   // one line
-    int (*run)(Context&);  // none: the command runs in zorvi-media (media_program.h)
+    const char* usage;               // the arguments after the name, for --help
+    const char* summary;             // one line
+    int (*run)(Context&);            // none: the command runs in zorvi-media (media_program.h)
+    QString (*details)() = nullptr;  // further lines of `zorvi help NAME`
 };
 
 // Every subcommand, in the order --help lists them.
@@ -39,6 +40,9 @@ const Command& commandNamed(const char* name);
 
 // Prints "usage: zorvi NAME USAGE" to err and returns kExitUsage.
 int usageError(const Command& command, Context& context);
+// The same, after a line saying what is wrong ("zorvi NAME: REASON") when there is
+// a reason.
+int usageError(const Command& command, Context& context, const QString& reason);
 
 // Prints a failure as "KEY: text" to err and returns kExitFailed.
 int failure(Context& context, const QString& key, const QString& text);

@@ -53,3 +53,24 @@ int runAdd(Context& context) {
 }
 
 }  // namespace cli
+
+namespace cli {
+
+// A chart written with ordinary spacing ("C7 | F7 |") crowds a row, since every
+// blank is a beat: so the help shows how cells make bars and rows.
+QString chartTextHelp() {
+    return QStringLiteral(
+        "The chart (--chart) is read cell by cell, and the chart draws 16 cells a row:\n"
+        "  a chord symbol (C7, Bbm7b5, F/A) takes one cell and lasts one beat; each blank\n"
+        "  or \"p\" after it adds a cell and a beat, so \"C7   \" fills a bar of 4/4 and\n"
+        "  \"C7 G7 \" splits it in two; \"n\" is no chord.\n"
+        "  \"|\" ends a bar; \"[\" \"]\" open and close a section, \"{\" \"}\" a repeat, \"Z\" "
+        "the\n"
+        "  final bar line; \"T44\" (T34, T68, T12 ...) sets the meter, \"*A\" a rehearsal\n"
+        "  mark. Bar lines, meters and marks take no cell.\n"
+        "Example, one row of four bars of 4/4, the last split between two chords:\n"
+        "  zorvi add --title Blues --composer Me --style \"Medium Swing\" --key C \\\n"
+        "    --chart '*A[T44C7   |F7   |C7   |Dm7 G7 Z'\n");
+}
+
+}  // namespace cli

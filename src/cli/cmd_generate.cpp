@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "cli/generation_options.h"
 #include "cli/library_access.h"
 #include "cli/output_file.h"
 #include "engine/midi_generator.h"
@@ -23,52 +24,54 @@ public:
     QStringList messages;
 };
 
-// "--style" takes a display name ("Jazz-Medium Swing") or a class name.
-QString styleDisplayName(const QString& name) {
-    for (const auto& record : styles::styleRecords()) {
-        if (record.layerOnly)
-            continue;
-        if (record.displayName() == name || record.className == name)
-            return record.displayName();
-    }
-    return name;
-}
-
 struct Options {
-    QString chart, title, key = QStringLiteral("C"), style = QStringLiteral("Jazz-Medium Swing");
+    QString chart, title, key = QStringLiteral("C");
     QString output;
-    int tempo = 0, choruses = 1, keyDiff = 0, fromBar = 0, loopStart = 0, loopEnd = 0;
-    int practiceTempo = 0, practiceKeys = 0, countIn = -1;
+    GenerationOptions shared;
+    int fromBar = 0, loopStart = 0, loopEnd = 0;
     // Fixes the generator's choices, so that tests get the same bytes every run.
     std::optional<quint32> seed;
 };
 
-bool readNumber(const QStringList& args, qsizetype& i, int& out, int low, int high) {
-    if (i + 1 >= args.size())
+bool readSeed(const QStringList& args, qsizetype& i, std::optional<quint32>& out, QString& error) {
+    if (i + 1 >= args.size()) {
+        error = QStringLiteral("--seed needs a number");
         return false;
-    bool ok = false;
-    out = args[++i].toInt(&ok);
-    return ok && out >= low && out <= high;
-}
-
-bool readSeed(const QStringList& args, qsizetype& i, std::optional<quint32>& out) {
-    if (i + 1 >= args.size())
-        return false;
+    }
     bool ok = false;
     const uint value = args[++i].toUInt(&ok);
-    if (ok)
-        out = value;
-    return ok;
+    if (!ok) {
+        error = QStringLiteral("--seed takes a number, not \"%1\"").arg(args[i]);
+        return false;
+    }
+    out = value;
+    return true;
 }
 
-bool parseOptions(const QStringList& args, Options& o) {
+// Reads the command line; false with `error` set (or empty for a missing part).
+bool parseOptions(const QStringList& args, Options& o, QString& error) {
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
-        auto text = [&](QString& out) {
-            if (i + 1 >= args.size())
+        switch (readGenerationOption(args, i, o.shared, error)) {
+            case OptionRead::Taken:
+                continue;
+            case OptionRead::Refused:
                 return false;
+            case OptionRead::NotShared:
+                break;
+        }
+        auto text = [&](QString& out) {
+            if (i + 1 >= args.size()) {
+                error = QStringLiteral("%1 needs a value").arg(a);
+                return false;
+            }
             out = args[++i];
             return true;
+        };
+        auto number = [&](int& out, int low) {
+            const auto value = readNumberOption(args, i, "bar", low, 100000, error);
+            out = value.value_or(0);
+            return value.has_value();
         };
         bool ok = true;
         if (a == u"--chart")
@@ -77,33 +80,21 @@ bool parseOptions(const QStringList& args, Options& o) {
             ok = text(o.title);
         else if (a == u"--key")
             ok = text(o.key);
-        else if (a == u"--style")
-            ok = text(o.style);
         else if (a == u"-o")
             ok = text(o.output);
-        else if (a == u"--tempo")
-            ok = readNumber(args, i, o.tempo, 1, 999);
-        else if (a == u"--choruses")
-            ok = readNumber(args, i, o.choruses, 1, 99);
-        else if (a == u"--key-diff")
-            ok = readNumber(args, i, o.keyDiff, 0, 12);
         else if (a == u"--from-bar")
-            ok = readNumber(args, i, o.fromBar, 0, 100000);
+            ok = number(o.fromBar, 0);
         else if (a == u"--loop")
-            ok = readNumber(args, i, o.loopStart, 1, 100000) &&
-                 readNumber(args, i, o.loopEnd, o.loopStart, 100000);
-        else if (a == u"--practice-tempo")
-            ok = readNumber(args, i, o.practiceTempo, 0, 100);
-        else if (a == u"--practice-keys")
-            ok = readNumber(args, i, o.practiceKeys, 0, 11);
-        else if (a == u"--count-in")
-            ok = readNumber(args, i, o.countIn, 0, 3);
+            ok = number(o.loopStart, 1) && number(o.loopEnd, o.loopStart);
         else if (a == u"--seed")
-            ok = readSeed(args, i, o.seed);
+            ok = readSeed(args, i, o.seed, error);
         else if (!a.startsWith(u'-') && o.title.isEmpty())
             o.title = a;
-        else
+        else {
+            error = a.startsWith(u'-') ? QStringLiteral("unknown option %1").arg(a)
+                                       : QStringLiteral("unexpected word \"%1\"").arg(a);
             ok = false;
+        }
         if (!ok)
             return false;
     }
@@ -115,8 +106,8 @@ bool parseOptions(const QStringList& args, Options& o) {
 int runGenerate(Context& context) {
     const Command& self = commandNamed("generate");
     Options o;
-    if (!parseOptions(context.args, o))
-        return usageError(self, context);
+    if (QString error; !parseOptions(context.args, o, error))
+        return usageError(self, context, error);
     model::Song song;
     std::unique_ptr<QCoreApplication> app;  // `zorvi` starts this command without one
     if (o.chart.isEmpty()) {
@@ -134,25 +125,26 @@ int runGenerate(Context& context) {
     }
 
     engine::MemorySettingsStore settings;
-    if (o.countIn >= 0)
-        settings.setValue("COUNT_IN_BARS", o.countIn);
+    if (o.shared.countInCode)
+        settings.setValue("COUNT_IN_BARS", *o.shared.countInCode);
     MessageSink sink;
     engine::MidiGenerator generator(styles::builtinStyles(), settings, &sink);
-    const QString style = styleDisplayName(o.style);
+    const QString style = o.shared.style.value_or(QStringLiteral("Jazz-Medium Swing"));
     const auto* record = styles::findStyleRecord(model::styleAsClassName(style));
     generator.setSong(song);
     generator.setStyle(style);
-    generator.setTempo(o.tempo > 0 ? o.tempo : (record ? record->defaultTempo : 100));
-    generator.setChoruses(o.choruses);
-    generator.setKeySignatureDiff(o.keyDiff);
+    generator.setTempo(o.shared.tempo.value_or(record ? record->defaultTempo : 100));
+    const int choruses = o.shared.choruses.value_or(1);
+    generator.setChoruses(choruses);
+    generator.setKeySignatureDiff(o.shared.keyDiff.value_or(0));
     generator.setStartingMeasureNumber(o.fromBar);
     if (o.loopStart > 0) {
         generator.setLoopStartMeasureNumber(o.loopStart);
         generator.setLoopEndMeasureNumber(o.loopEnd);
-        generator.setLoopTimes(o.choruses);
+        generator.setLoopTimes(choruses);
     }
-    generator.setPracticeTempo(o.practiceTempo);
-    generator.setPracticeKeys(o.practiceKeys);
+    generator.setPracticeTempo(o.shared.practiceTempo.value_or(0));
+    generator.setPracticeKeys(o.shared.practiceKeys.value_or(0));
     if (o.seed)
         generator.setRandomSeed(*o.seed);
     const auto file = generator.generateMidiData();

@@ -96,8 +96,8 @@ struct PlayDisplay final : player::PlayerDisplay {
 int runPlay(Context& context) {
     const Command& self = commandNamed("play");
     PlayerOptions options;
-    if (!parsePlayerOptions(context.args, true, false, options))
-        return usageError(self, context);
+    if (QString error; !parsePlayerOptions(context.args, true, false, options, error))
+        return usageError(self, context, error);
     const auto app = ensureApplication();
     const auto song = librarySong(context, options.title);
     if (!song)

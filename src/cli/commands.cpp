@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "cli/generation_options.h"
 
 namespace cli {
 
@@ -26,6 +27,7 @@ int runSetKey(Context& context);
 int runGenerate(Context& context);
 int runStyles(Context& context);
 int runCodes(Context& context);
+QString chartTextHelp();  // cmd_add.cpp
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> table = {
@@ -42,10 +44,10 @@ const std::vector<Command>& commands() {
          "--format link|forum|html|zvb|musicxml [--playlist NAME | --backup] [TITLE] "
          "[--key-diff N] [-o FILE] | --format midi|wav|m4a TITLE [--style NAME] [--tempo N] "
          "[--choruses N] [--key-diff N] [--practice-tempo N] [--practice-keys N] "
-         "[--count-in 0..3] -o FILE",
-         "write a song, a playlist or the library in a sharing format, or a song's "
-         "accompaniment as MIDI, WAV or AAC",
-         nullptr},
+         "[--count-in 0..3] -o FILE | --format pdf TITLE [--key-diff N] -o FILE",
+         "write a song, a playlist or the library in a sharing format, a song's chart as "
+         "PDF, or its accompaniment as MIDI, WAV or AAC",
+         nullptr, &generationOptionsHelp},
         {"parse", "[--unfold] [--key-diff N] CHART|-", "print the bars of a chart as JSON",
          &runParse},
         {"transpose", "--key KEY --by N CHART|-", "print a chart moved by N semitones",
@@ -60,7 +62,7 @@ const std::vector<Command>& commands() {
         {"show", "TITLE", "print a song as JSON", &runShow},
         {"playlists", "", "print the playlists with their song counts", &runPlaylists},
         {"add", "--title T --composer C --style S --key K --chart CHART",
-         "add a song to the library", &runAdd},
+         "add a song to the library", &runAdd, &chartTextHelp},
         {"trash", "TITLE", "move a song to the trash", &runTrash},
         {"untrash", "TITLE", "take a song out of the trash", &runUntrash},
         {"empty-trash", "", "delete the trashed songs for good", &runEmptyTrash},
@@ -76,7 +78,7 @@ const std::vector<Command>& commands() {
          "[--count-in 0..3] [--seed N] -o song.mid",
          "write the accompaniment of a chart as a Standard MIDI File (--seed: the same "
          "choices every run, for tests and reproducible output)",
-         &runGenerate},
+         &runGenerate, &generationOptionsHelp},
         {"styles", "", "list the accompaniment styles: name, class, tempo, feel", &runStyles},
         {"render",
          "TITLE|--chart CHART [--width PX] [--mode 0|2|3|4|6|7] [--night] [--key-diff N] "
@@ -91,7 +93,8 @@ const std::vector<Command>& commands() {
         {"play",
          "TITLE [--style NAME] [--tempo N] [--choruses N] [--key-diff N] [--from-bar N] "
          "[--loop A B] [--practice-tempo N] [--practice-keys N] [--count-in 0..3]",
-         "play a song's accompaniment on the sound device (Ctrl-C stops)", nullptr},
+         "play a song's accompaniment on the sound device (Ctrl-C stops)", nullptr,
+         &generationOptionsHelp},
     };
     return table;
 }

@@ -49,8 +49,8 @@ int deliver(Context& context, const QString& shared, const QString& output, bool
 
 int exportAudio(Context& context, bool aac) {
     PlayerOptions options;
-    if (!parsePlayerOptions(context.args, false, true, options))
-        return exportUsageError(context);
+    if (QString error; !parsePlayerOptions(context.args, false, true, options, error))
+        return usageError(commandNamed("export"), context, error);
     const auto app = ensureApplication();
     const auto song = librarySong(context, options.title);
     if (!song)
@@ -87,8 +87,8 @@ int exportAudio(Context& context, bool aac) {
 
 int runExportMidi(Context& context) {
     PlayerOptions options;
-    if (!parsePlayerOptions(context.args, false, true, options))
-        return exportUsageError(context);
+    if (QString error; !parsePlayerOptions(context.args, false, true, options, error))
+        return usageError(commandNamed("export"), context, error);
     const auto song = librarySong(context, options.title);
     if (!song)
         return kExitFailed;

@@ -44,63 +44,40 @@ public:
     QStringList messages;
 };
 
-bool readNumber(const QStringList& args, qsizetype& i, std::optional<int>& out, int low, int high) {
-    if (i + 1 >= args.size())
-        return false;
-    bool ok = false;
-    const int value = args[++i].toInt(&ok);
-    if (!ok || value < low || value > high)
-        return false;
-    out = value;
-    return true;
-}
-
-// "--style" takes a catalogue text ("Jazz-Medium Swing") or a class name.
-QString styleDisplayName(const QString& name) {
-    for (const auto& record : styles::styleRecords())
-        if (!record.layerOnly && (record.displayName() == name || record.className == name))
-            return record.displayName();
-    return QString();
-}
-
 }  // namespace
 
-bool parsePlayerOptions(const QStringList& args, bool transport, bool exporting, PlayerOptions& o) {
+bool parsePlayerOptions(const QStringList& args, bool transport, bool exporting, PlayerOptions& o,
+                        QString& error) {
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
-        auto text = [&](QString& out) {
-            if (i + 1 >= args.size())
+        switch (readGenerationOption(args, i, o.shared, error)) {
+            case OptionRead::Taken:
+                continue;
+            case OptionRead::Refused:
                 return false;
-            out = args[++i];
-            return true;
+            case OptionRead::NotShared:
+                break;
+        }
+        auto bar = [&](std::optional<int>& out, int low) {
+            out = readNumberOption(args, i, "bar", low, 100000, error);
+            return out.has_value();
         };
         bool ok = true;
-        if (a == u"--style") {
-            QString name;
-            ok = text(name) && !styleDisplayName(name).isEmpty();
-            o.style = styleDisplayName(name);
-        } else if (a == u"--tempo") {
-            ok = readNumber(args, i, o.tempo, 40, 360);
-        } else if (a == u"--choruses") {
-            ok = readNumber(args, i, o.choruses, 1, 30);
-        } else if (a == u"--key-diff") {
-            ok = readNumber(args, i, o.keyDiff, 0, 11);
-        } else if (a == u"--practice-tempo") {
-            ok = readNumber(args, i, o.practiceTempo, 0, 100);
-        } else if (a == u"--practice-keys") {
-            ok = readNumber(args, i, o.practiceKeys, 0, 11);
-        } else if (a == u"--count-in") {
-            ok = readNumber(args, i, o.countIn, 0, 3);
-        } else if (transport && a == u"--from-bar") {
-            ok = readNumber(args, i, o.fromBar, 1, 100000);
+        if (transport && a == u"--from-bar") {
+            ok = bar(o.fromBar, 1);
         } else if (transport && a == u"--loop") {
-            ok = readNumber(args, i, o.loopStart, 1, 100000) &&
-                 readNumber(args, i, o.loopEnd, *o.loopStart, 100000);
+            ok = bar(o.loopStart, 1) && bar(o.loopEnd, *o.loopStart);
         } else if (exporting && a == u"-o") {
-            ok = text(o.output);
+            ok = i + 1 < args.size();
+            if (ok)
+                o.output = args[++i];
+            else
+                error = QStringLiteral("-o needs a file name");
         } else if (!a.startsWith(u'-') && o.title.isEmpty()) {
             o.title = a;
         } else {
+            error = a.startsWith(u'-') ? QStringLiteral("unknown option %1").arg(a)
+                                       : QStringLiteral("unexpected word \"%1\"").arg(a);
             ok = false;
         }
         if (!ok)
@@ -127,12 +104,14 @@ PlayerSession::PlayerSession(const model::Song& song, const PlayerOptions& o, au
     : m_impl(std::make_unique<Impl>()) {
     Impl& s = *m_impl;
     player::registerPlayerDefaults(s.defaults);
-    if (o.countIn)
-        s.store.setValue(QStringLiteral("COUNT_IN_BARS"), *o.countIn);
-    if (o.practiceTempo)
-        s.settingOverrides.insert(QStringLiteral("PREFS_PLAYER_PRACTICE_SPEED"), *o.practiceTempo);
-    if (o.practiceKeys)
-        s.settingOverrides.insert(QStringLiteral("PREFS_PLAYER_PRACTICE_KEYS"), *o.practiceKeys);
+    if (o.shared.countInCode)
+        s.store.setValue(QStringLiteral("COUNT_IN_BARS"), *o.shared.countInCode);
+    if (o.shared.practiceTempo)
+        s.settingOverrides.insert(QStringLiteral("PREFS_PLAYER_PRACTICE_SPEED"),
+                                  *o.shared.practiceTempo);
+    if (o.shared.practiceKeys)
+        s.settingOverrides.insert(QStringLiteral("PREFS_PLAYER_PRACTICE_KEYS"),
+                                  *o.shared.practiceKeys);
 
     library::SongBook& book = openLibrary();
     player::PlayerPersistence persistence;
@@ -177,20 +156,20 @@ PlayerSession::PlayerSession(const model::Song& song, const PlayerOptions& o, au
     // The key the song is played in: the option, else the one chosen in the library
     // (12, the number display, plays in the song's own key).
     int keyDiff = 0;
-    if (o.keyDiff) {
-        keyDiff = *o.keyDiff;
+    if (o.shared.keyDiff) {
+        keyDiff = *o.shared.keyDiff;
     } else if (const auto chosen = book.transposition(song.title, QString());
                chosen && *chosen < 12) {
         keyDiff = ((*chosen - song.integerValueOfKeySignature()) % 12 + 12) % 12;
     }
     p.setKeySignatureDifference(keyDiff);
     p.playerWillAppear();
-    if (o.style)
-        p.setStyle(*o.style);
-    if (o.tempo)
-        p.setTempo(*o.tempo);
-    if (o.choruses)
-        p.setChoruses(*o.choruses);
+    if (o.shared.style)
+        p.setStyle(*o.shared.style);
+    if (o.shared.tempo)
+        p.setTempo(*o.shared.tempo);
+    if (o.shared.choruses)
+        p.setChoruses(*o.shared.choruses);
 }
 
 PlayerSession::~PlayerSession() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/cli.h"
+#include "cli/generation_options.h"
 #include "cli/library_access.h"
 
 #include <QString>
@@ -27,15 +28,15 @@ namespace cli {
 struct PlayerOptions {
     QString title;
     QString output;  // -o
-    std::optional<QString> style;
-    std::optional<int> tempo, choruses, keyDiff, fromBar, practiceTempo, practiceKeys, countIn;
-    std::optional<int> loopStart, loopEnd;
+    GenerationOptions shared;
+    std::optional<int> fromBar, loopStart, loopEnd;  // the song's bar numbers, from 1
 };
 
 // Reads the options (for an export, those after "--format NAME"); `transport` also
-// allows --from-bar and --loop, `exporting` needs -o. False on a usage error.
+// allows --from-bar and --loop, `exporting` needs -o. False on a usage error, with
+// `error` saying what is wrong (empty when a required part is missing).
 bool parsePlayerOptions(const QStringList& args, bool transport, bool exporting,
-                        PlayerOptions& options);
+                        PlayerOptions& options, QString& error);
 
 // One song under a playback controller, as the song screen sets it up: the
 // library's song and per-song settings (read only: a command-line run changes no

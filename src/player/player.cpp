@@ -68,7 +68,7 @@ void Player::playerWillAppear() {
     gen.setLoopEndMeasureNumber(0);
     gen.setLoopTimes(0);
 
-    gen.setStyle(resolveStyle(stored(kStyleKey), m_song.style, m_env.catalogue));
+    gen.setStyle(model::resolveStyle(stored(kStyleKey), m_song.style, m_env.catalogue));
     gen.setChoruses(startingChoruses(m_song.style, stored(kChorusesKey)));
     m_midi->setOriginalNumberOfChoruses(gen.choruses());
     gen.setTempo(m_adapter.defaultTempoForCurrentStyle());

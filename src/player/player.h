@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/midi_player.h"
+#include "engine/generation_ranges.h"
 #include "foundation/clock.h"
 #include "foundation/notification_center.h"
 #include "model/song.h"
@@ -50,8 +51,9 @@ using BackgroundRunner = std::function<void(std::function<foundation::Status()> 
 // operations of the same controller. Main thread.
 class Player {
 public:
-    static constexpr int kMinTempo = 40, kMaxTempo = 360;
-    static constexpr int kMinChoruses = 1, kMaxChoruses = 30;
+    static constexpr int kMinTempo = engine::kTempoRange.low, kMaxTempo = engine::kTempoRange.high;
+    static constexpr int kMinChoruses = engine::kChorusesRange.low,
+                         kMaxChoruses = engine::kChorusesRange.high;
 
     struct Environment {
         audio::AudioKit& kit;

@@ -38,7 +38,7 @@ TEST(StyleChoice, StoredThenExactThenWordsThenFallback) {
     const auto catalogue = model::stylesCatalogue();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(player::resolveStyle(c.stored, c.songStyle, catalogue), c.expected);
+        EXPECT_EQ(model::resolveStyle(c.stored, c.songStyle, catalogue), c.expected);
     }
 }
 

@@ -60,11 +60,17 @@ def file_seed(run_seed, record, chart):
     return zlib.crc32(f"{run_seed}/{record['className']}/{chart.name}".encode())
 
 
+def count_in_choice(setting):
+    """The command's --count-in bars for a stored COUNT_IN_BARS code (3 none, 0 one bar,
+    1 two bars, 2 automatic, given as 3)."""
+    return 0 if setting == 3 else setting + 1
+
+
 def generate(zorvi, home, chart, record, choruses, count_in, path, seed):
     env = dict(os.environ, ZORVI_HOME=home, QT_QPA_PLATFORM="offscreen")
     command = [zorvi, "generate", "--chart", chart.tokens(), "--title", chart.name,
                "--style", display_name(record), "--tempo", str(record["defaultTempo"]),
-               "--choruses", str(choruses), "--count-in", str(count_in),
+               "--choruses", str(choruses), "--count-in", str(count_in_choice(count_in)),
                "--seed", str(seed), "-o", path]
     return subprocess.run(command, capture_output=True, text=True, env=env)
 
