@@ -69,7 +69,7 @@ void SongCanvas::readSettings() {
 }
 
 float SongCanvas::unitYForWidth(double width) const {
-    const auto u = static_cast<float>(width / ChartLayoutGrid::kDesignWidth);
+    const auto u = static_cast<float>(width / model::ChartLayoutGrid::kDesignWidth);
     if (!m_isPrinting && m_sizeY > kTabletHeightLimit) {
         return static_cast<float>(double(kTabletHeightLimit) / m_sizeY * u);
     }
@@ -77,7 +77,7 @@ float SongCanvas::unitYForWidth(double width) const {
 }
 
 void SongCanvas::scaleAndSqueeze(const gfx::Rect& rect) {
-    m_unitX = static_cast<float>(rect.width / ChartLayoutGrid::kDesignWidth);
+    m_unitX = static_cast<float>(rect.width / model::ChartLayoutGrid::kDesignWidth);
     m_unitY = unitYForWidth(rect.width);
 }
 
@@ -174,18 +174,20 @@ void SongCanvas::draw(gfx::Canvas& canvas, const gfx::Rect& rect) {
     }
     resetWalkState();
     const WalkGrid grid{static_cast<float>(rect.x), static_cast<float>(rect.y), m_unitX, m_unitY};
-    m_leftEdge = static_cast<float>(rect.x + ChartLayoutGrid::kLeftMargin * m_unitX);
-    m_rightEdge = static_cast<float>(rect.x + ChartLayoutGrid::kRightLimit * m_unitX);
+    m_leftEdge = static_cast<float>(rect.x + model::ChartLayoutGrid::kDrawnFirstCellX * m_unitX);
+    m_rightEdge = static_cast<float>(rect.x + model::ChartLayoutGrid::kRowFullX * m_unitX);
     walkChart(m_song.chordProgression, grid, *this);
     drawChorusLabel(rect);
     m_target = nullptr;
 }
 
-void SongCanvas::barLine(BarLineKind kind, float x, float y) {
+void SongCanvas::barLine(BarLineKind kind, double xPoints, double yPoints) {
+    const float x = static_cast<float>(xPoints);
+    const float y = static_cast<float>(yPoints);
     gfx::Canvas& canvas = *m_target;
     const double u = m_unitX;
     const double v = m_unitY;
-    const double h = ChartLayoutGrid::kBarLineHeight * v;
+    const double h = model::ChartLayoutGrid::kBarLineHeight * v;
     switch (kind) {
         case BarLineKind::Single:
             Kit::drawBarLine(canvas, {x, y, u, h}, m_whiteFont);
@@ -211,7 +213,9 @@ void SongCanvas::barLine(BarLineKind kind, float x, float y) {
     }
 }
 
-void SongCanvas::cellSymbol(QChar token, float x, float y, bool small) {
+void SongCanvas::cellSymbol(QChar token, double xPoints, double yPoints, bool small) {
+    const float x = static_cast<float>(xPoints);
+    const float y = static_cast<float>(yPoints);
     gfx::Canvas& canvas = *m_target;
     const double u = m_unitX;
     const double v = m_unitY;
@@ -270,7 +274,9 @@ void SongCanvas::cellSymbol(QChar token, float x, float y, bool small) {
     }
 }
 
-void SongCanvas::staffText(const QString& text, int raise, float x, float y) {
+void SongCanvas::staffText(const QString& text, int raise, double xPoints, double yPoints) {
+    const float x = static_cast<float>(xPoints);
+    const float y = static_cast<float>(yPoints);
     const double v = m_unitY;
     const bool lifted = m_chordFont == 6 || isUsingChordDiagramFont();
     const double top = y + (lifted ? 29 : 31) * v - raise * v;

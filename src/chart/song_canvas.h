@@ -30,7 +30,7 @@ struct TextStyle {
 // then the chart token string walked over rows of sixteen cells with its bar lines,
 // chord symbols and notation symbols. y grows downward. Settings are read at the start
 // of every pass; nothing of the layout survives a pass.
-class SongCanvas : private ChartWalkHandler {
+class SongCanvas : private model::ChartLayoutHandler {
 public:
     SongCanvas() = default;
     ~SongCanvas() override = default;
@@ -108,12 +108,6 @@ public:
 
     // n modulo 12 in 0 to 11 (-1 gives 11).
     static int normalizedTranspositionOf(int n);
-    // Draws a root ("C", "Bb", "b7", "n", "W") into rect; false when it is none of them.
-    static bool drawChordRootImage(gfx::Canvas& canvas, int font, bool white, const gfx::Rect& rect,
-                                   const QString& root, bool editMode);
-    // Draws one of the 61 qualities into rect; false (nothing drawn) for any other text.
-    static bool drawChordQualityImage(gfx::Canvas& canvas, const QString& quality, int font,
-                                      bool white, const gfx::Rect& rect, bool minorM);
 
     // The three diagram members: one diagram of the code at `index` of `codes`.
     void drawGuitarChord(int index, float x, float y, bool narrow, const QStringList& codes);
@@ -159,21 +153,21 @@ private:
                        qsizetype qualityLength);
     void drawQualityText(const QString& quality, float x, float y, bool narrow, bool alternate);
 
-    // The walk's tokens.
-    void barLineHook(float x, float y) override;
-    void barLine(BarLineKind kind, float x, float y) override;
-    void cellSymbol(QChar token, float x, float y, bool small) override;
-    void chord(const ChordToken& chord, float x, float y) override;
-    void rehearsalMark(QChar letter, float x, float y) override;
-    void ending(QChar digit, float x, float y) override;
-    void navigationSymbol(QChar token, float x, float y) override;
-    void timeSignature(const QString& pair, float x, float y) override;
-    void staffText(const QString& text, int raise, float x, float y) override;
-    void sizeMark(QChar token, float x, float y) override;
-    void verticalSpace(int run, float x, float y) override;
-    void endSymbol(float x, float y) override;
-    void positionMarker(float x, float y) override;
-    void rowWrapped(float y) override;
+    // The walk's tokens, at points the drawn rules keep in single precision.
+    void barLineHook(BarLineKind kind, double x, double y) override;
+    void barLine(BarLineKind kind, double x, double y) override;
+    void cellSymbol(QChar token, double x, double y, bool small) override;
+    void chord(const ChordToken& chord, double x, double y) override;
+    void rehearsalMark(QChar letter, double x, double y) override;
+    void ending(QChar digit, double x, double y) override;
+    void navigationSymbol(QChar token, double x, double y) override;
+    void timeSignature(const QString& pair, double x, double y) override;
+    void staffText(const QString& text, int raise, double x, double y) override;
+    void sizeMark(QChar token, double x, double y) override;
+    void verticalSpace(int run, double x, double y) override;
+    void endSymbol(double x, double y) override;
+    void positionMarker(double x, double y) override;
+    void rowWrapped(double y) override;
 
     model::Song m_song;
     QString m_playlist;

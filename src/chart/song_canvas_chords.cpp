@@ -1,6 +1,7 @@
 #include "chart/song_canvas.h"
 
 #include "foundation/log.h"
+#include "glyphs/chord_symbols.h"
 #include "glyphs/glyph_kit.h"
 #include "model/catalogues.h"
 #include "model/keys.h"
@@ -12,49 +13,6 @@ namespace chart {
 namespace {
 
 using Kit = glyphs::ZuzaDazazIzi;
-using RootMember = void (*)(gfx::Canvas&, const gfx::Rect&, bool, float);
-
-struct RootEntry {
-    const char16_t* prefix;
-    RootMember draw;
-};
-
-// Tested in this order; the first prefix the root starts with draws it.
-const std::array<RootEntry, 20>& rootEntries() {
-    static const std::array<RootEntry, 20> entries = {{
-        {u"C", &Kit::drawChordRootC},      {u"D", &Kit::drawChordRootD},
-        {u"E", &Kit::drawChordRootE},      {u"F", &Kit::drawChordRootF},
-        {u"G", &Kit::drawChordRootG},      {u"A", &Kit::drawChordRootA},
-        {u"B", &Kit::drawChordRootB},      {u"1", &Kit::drawChordRoot1},
-        {u"2", &Kit::drawChordRoot2},      {u"3", &Kit::drawChordRoot3},
-        {u"4", &Kit::drawChordRoot4},      {u"5", &Kit::drawChordRoot5},
-        {u"6", &Kit::drawChordRoot6},      {u"7", &Kit::drawChordRoot7},
-        {u"b2", &Kit::drawChordRootFlat2}, {u"b3", &Kit::drawChordRootFlat3},
-        {u"b5", &Kit::drawChordRootFlat5}, {u"b6", &Kit::drawChordRootFlat6},
-        {u"b7", &Kit::drawChordRootFlat7}, {u"#4", &Kit::drawChordRootSharp4},
-    }};
-    return entries;
-}
-
-// The member that draws a note or degree; none for any other text.
-RootMember rootMember(const QString& root) {
-    for (const RootEntry& entry : rootEntries()) {
-        if (root.startsWith(QString::fromUtf16(entry.prefix))) {
-            return entry.draw;
-        }
-    }
-    return nullptr;
-}
-
-void drawAccidental(gfx::Canvas& canvas, const QString& note, const gfx::Rect& rect, bool white,
-                    float font) {
-    if (note.endsWith(u'#')) {
-        Kit::drawChordRootSharp(canvas, rect, white, font);
-    } else if (note.endsWith(u'b')) {
-        Kit::drawChordRootFlat(canvas, rect, white, font);
-    }
-}
-
 enum class Group { Glyph, Diagram, None };
 
 Group groupOf(int mode) {
@@ -74,34 +32,6 @@ Group groupOf(int mode) {
 
 }  // namespace
 
-bool SongCanvas::drawChordRootImage(gfx::Canvas& canvas, int font, bool white,
-                                    const gfx::Rect& rect, const QString& root, bool editMode) {
-    const auto f = static_cast<float>(font);
-    drawAccidental(canvas, root, rect, white, f);
-    if (const RootMember member = rootMember(root)) {
-        member(canvas, rect, white, f);
-        return true;
-    }
-    if (root.startsWith(u'n')) {
-        const double w = rect.width;
-        Kit::drawSymbolNoChord(canvas, {rect.x - w / 3, rect.y, 5 * w / 3, rect.height}, white, f);
-        return true;
-    }
-    if (root.startsWith(u'W')) {
-        if (editMode) {
-            Kit::drawChordRootInvisible(canvas, rect);
-        }
-        return true;
-    }
-    return false;
-}
-
-bool SongCanvas::drawChordQualityImage(gfx::Canvas& canvas, const QString& quality, int font,
-                                       bool white, const gfx::Rect& rect, bool minorM) {
-    return Kit::drawChordQualityForCode(canvas, quality, rect, white, static_cast<float>(font),
-                                        minorM);
-}
-
 QString SongCanvas::shownNote(const QString& note, bool bass) const {
     if (m_chordFont == 4 && note != QStringLiteral("W")) {
         const int degree = normalizedTranspositionOf(
@@ -120,7 +50,9 @@ QString SongCanvas::shownNote(const QString& note, bool bass) const {
     return degree < row.size() ? row.at(degree) : note;
 }
 
-void SongCanvas::chord(const ChordToken& chord, float x, float y) {
+void SongCanvas::chord(const ChordToken& chord, double xPoints, double yPoints) {
+    const float x = static_cast<float>(xPoints);
+    const float y = static_cast<float>(yPoints);
     m_isFirstPositionInBar = false;
     const QString root = shownNote(chord.root, false);
     drawRoot(root, x, y, chord.small, chord.alternate);
@@ -202,7 +134,7 @@ void SongCanvas::drawRoot(const QString& root, float x, float y, bool narrow, bo
         case Group::None:
             break;
     }
-    drawChordRootImage(*m_target, m_chordFont, m_whiteFont, rect, root, m_editMode);
+    glyphs::drawChordRootImage(*m_target, m_chordFont, m_whiteFont, rect, root, m_editMode);
 }
 
 void SongCanvas::drawQuality(const QString& quality, float x, float y, bool narrow, bool alternate,
@@ -228,7 +160,8 @@ void SongCanvas::drawQuality(const QString& quality, float x, float y, bool narr
                 (22.666666666666668 - (narrow ? 6 : 0)) * u, 22.666666666666668 * v};
     }
     // A quality without a glyph ("m7") is still shown, as text.
-    if (!drawChordQualityImage(*m_target, quality, m_chordFont, m_whiteFont, rect, m_minorM)) {
+    if (!glyphs::drawChordQualityImage(*m_target, quality, m_chordFont, m_whiteFont, rect,
+                                       m_minorM)) {
         drawQualityText(quality, x, y, narrow, alternate);
     }
 }
@@ -277,10 +210,9 @@ void SongCanvas::drawInversion(const QString& bass, float x, float y, bool narro
     }
     const float f = font();
     Kit::drawChordRootSlash(*m_target, s, m_whiteFont, f);
-    drawAccidental(*m_target, bass, {b.x, b.y + 3 * v, b.width, b.height}, m_whiteFont, f);
-    if (const RootMember member = rootMember(bass)) {
-        member(*m_target, b, m_whiteFont, f);
-    } else {
+    glyphs::drawChordAccidentalImage(*m_target, bass, {b.x, b.y + 3 * v, b.width, b.height},
+                                     m_whiteFont, f);
+    if (!glyphs::drawChordNoteImage(*m_target, bass, b, m_whiteFont, f)) {
         foundation::log("ERROR!!! Inversion: %@", bass);
     }
 }

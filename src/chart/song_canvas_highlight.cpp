@@ -16,7 +16,9 @@ constexpr int kCellsPerRow = 16;
 
 }  // namespace
 
-void SongCanvas::positionMarker(float x, float y) {
+void SongCanvas::positionMarker(double xPoints, double yPoints) {
+    const float x = static_cast<float>(xPoints);
+    const float y = static_cast<float>(yPoints);
     if (m_showPlaybackLocation || m_selectionMode) {
         m_positionMarkerPoint = gfx::Point{x, y};
         m_markedRows = {y};
@@ -25,13 +27,16 @@ void SongCanvas::positionMarker(float x, float y) {
     willDrawPositionMarker({x, y - 10 * v, 10, 53 * v}, m_drawn);
 }
 
-void SongCanvas::rowWrapped(float y) {
+void SongCanvas::rowWrapped(double yPoints) {
+    const float y = static_cast<float>(yPoints);
     if (m_positionMarkerPoint) {
         m_markedRows.append(y);
     }
 }
 
-void SongCanvas::verticalSpace(int run, float x, float y) {
+void SongCanvas::verticalSpace(int run, double xPoints, double yPoints) {
+    const float x = static_cast<float>(xPoints);
+    const float y = static_cast<float>(yPoints);
     // The rest of the row moved down; a box still open on it follows.
     if (m_positionMarkerPoint && !m_markedRows.isEmpty()) {
         m_markedRows.last() = y;
@@ -39,7 +44,9 @@ void SongCanvas::verticalSpace(int run, float x, float y) {
     drawVerticalSpaceMark(run, x, y);
 }
 
-void SongCanvas::barLineHook(float x, float y) {
+void SongCanvas::barLineHook(BarLineKind /*kind*/, double xPoints, double yPoints) {
+    const float x = static_cast<float>(xPoints);
+    const float y = static_cast<float>(yPoints);
     if (m_positionMarkerPoint) {
         drawHighlight(x, y);
     }
@@ -59,7 +66,7 @@ void SongCanvas::drawHighlight(float barX, float barY) {
         return;
     }
     const double u = m_unitX;
-    const double h = ChartLayoutGrid::kBarLineHeight * m_unitY;
+    const double h = model::ChartLayoutGrid::kBarLineHeight * m_unitY;
     const double rowEnd = m_rightEdge + 16 * u;
     // A bar that ran over the end of its row is boxed on every row it covers, so the box
     // never lies over the bars that open the next row.

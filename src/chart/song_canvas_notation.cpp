@@ -24,7 +24,9 @@ NotationMember find(const std::pair<const char16_t*, NotationMember> (&table)[N]
 
 }  // namespace
 
-void SongCanvas::rehearsalMark(QChar letter, float x, float y) {
+void SongCanvas::rehearsalMark(QChar letter, double xPoints, double yPoints) {
+    const float x = static_cast<float>(xPoints);
+    const float y = static_cast<float>(yPoints);
     static const std::pair<const char16_t*, NotationMember> kLetters[] = {
         {u"A", &Kit::drawRehearsalLetterA}, {u"B", &Kit::drawRehearsalLetterB},
         {u"C", &Kit::drawRehearsalLetterC}, {u"D", &Kit::drawRehearsalLetterD},
@@ -43,7 +45,9 @@ void SongCanvas::rehearsalMark(QChar letter, float x, float y) {
     member(*m_target, rect, m_whiteFont, m_highlight, font());
 }
 
-void SongCanvas::ending(QChar digit, float x, float y) {
+void SongCanvas::ending(QChar digit, double xPoints, double yPoints) {
+    const float x = static_cast<float>(xPoints);
+    const float y = static_cast<float>(yPoints);
     static const std::pair<const char16_t*, NotationMember> kEndings[] = {
         {u"1", &Kit::drawEnding1},
         {u"2", &Kit::drawEnding2},
@@ -63,7 +67,9 @@ void SongCanvas::ending(QChar digit, float x, float y) {
     member(*m_target, rect, m_whiteFont, m_highlight, font());
 }
 
-void SongCanvas::navigationSymbol(QChar token, float x, float y) {
+void SongCanvas::navigationSymbol(QChar token, double xPoints, double yPoints) {
+    const float x = static_cast<float>(xPoints);
+    const float y = static_cast<float>(yPoints);
     const double u = m_unitX;
     const double v = m_unitY;
     const bool diagram = isUsingChordDiagramFont();
@@ -79,7 +85,9 @@ void SongCanvas::navigationSymbol(QChar token, float x, float y) {
     member(*m_target, rect, m_whiteFont, m_highlight, font());
 }
 
-void SongCanvas::timeSignature(const QString& pair, float x, float y) {
+void SongCanvas::timeSignature(const QString& pair, double xPoints, double yPoints) {
+    const float x = static_cast<float>(xPoints);
+    const float y = static_cast<float>(yPoints);
     static const std::pair<const char16_t*, NotationMember> kSignatures[] = {
         {u"44", &Kit::drawTimeSignature44}, {u"34", &Kit::drawTimeSignature34},
         {u"24", &Kit::drawTimeSignature24}, {u"54", &Kit::drawTimeSignature54},
@@ -102,7 +110,9 @@ void SongCanvas::timeSignature(const QString& pair, float x, float y) {
     member(*m_target, rect, m_whiteFont, m_highlight, font());
 }
 
-void SongCanvas::sizeMark(QChar token, float x, float y) {
+void SongCanvas::sizeMark(QChar token, double xPoints, double yPoints) {
+    const float x = static_cast<float>(xPoints);
+    const float y = static_cast<float>(yPoints);
     if (!m_editMode) {
         return;
     }
@@ -132,7 +142,9 @@ void SongCanvas::drawVerticalSpaceMark(int run, float x, float y) {
     }
 }
 
-void SongCanvas::endSymbol(float x, float y) {
+void SongCanvas::endSymbol(double xPoints, double yPoints) {
+    const float x = static_cast<float>(xPoints);
+    const float y = static_cast<float>(yPoints);
     if (m_editMode) {
         const double u = m_unitX;
         const double v = m_unitY;

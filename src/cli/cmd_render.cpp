@@ -167,7 +167,7 @@ int runRender(Context& context) {
     canvas.prepareChordCodes();
 
     const double width = options.widthPx;
-    const double u = width / chart::ChartLayoutGrid::kDesignWidth;
+    const double u = width / model::ChartLayoutGrid::kDesignWidth;
     const double height = std::max(canvas.sizeY() * canvas.unitYForWidth(width) + 10 * u, 60 * u);
     const gfx::Size size{width, height};
     const auto draw = [&](gfx::Canvas& target) { canvas.draw(target, {0, 0, width, height}); };

@@ -13,12 +13,17 @@ namespace model {
 namespace ChartLayoutGrid {
 inline constexpr double kDesignWidth = 320;
 inline constexpr double kFirstCellX = 12;
+// The drawn cells sit one unit to the left of the touch cells, inside the bar lines.
+inline constexpr double kDrawnFirstCellX = 11;
+inline constexpr double kFirstRowTop = 38;  // the top of row 1's bar lines
+inline constexpr double kBarLineWidth = 1;
+inline constexpr double kBarLineHeight = 33;
 inline constexpr double kCellWidth = 19;
 inline constexpr double kRowFullX = 300;  // a row is full when x passes this
 inline constexpr double kRowPitch = 48.3;
 inline constexpr double kSpacerHeight = 20;  // per "Y"
 inline constexpr double kBarHitHeight = 50;
-inline constexpr double kHitTestTop = 38;
+inline constexpr double kHitTestTop = kFirstRowTop;
 inline constexpr double kPointStringTop = 52;
 inline constexpr double kHeightWalkTop = 48;
 }  // namespace ChartLayoutGrid

@@ -18,30 +18,30 @@ namespace {
 // The drawn extent of the marked bar, one part per row: from the marker to the bar line
 // that closes it, or to the row's end (16 units past the limit) and on from the next
 // row's start.
-class MarkedBar : public ChartWalkHandler {
+class MarkedBar : public model::ChartLayoutHandler {
 public:
     struct Part {
-        float left = 0;
-        float top = 0;
-        float right = 0;
+        double left = 0;
+        double top = 0;
+        double right = 0;
     };
     bool found = false;
     bool closed = false;
     std::vector<Part> parts;
 
-    void positionMarker(float x, float y) override {
+    void positionMarker(double x, double y) override {
         if (!found) {
             found = true;
             parts.push_back({x, y, 0});
         }
     }
-    void rowWrapped(float y) override {
+    void rowWrapped(double y) override {
         if (found && !closed) {
-            parts.back().right = static_cast<float>(ChartLayoutGrid::kRightLimit + 16);
-            parts.push_back({static_cast<float>(ChartLayoutGrid::kLeftMargin), y, 0});
+            parts.back().right = static_cast<float>(model::ChartLayoutGrid::kRowFullX + 16);
+            parts.push_back({static_cast<float>(model::ChartLayoutGrid::kDrawnFirstCellX), y, 0});
         }
     }
-    void barLineHook(float x, float /*y*/) override {
+    void barLineHook(BarLineKind, double x, double /*y*/) override {
         if (found && !closed) {
             closed = true;
             parts.back().right = x;
@@ -101,7 +101,7 @@ TEST(BarHitBoxes, EveryDrawnBarLiesInsideItsHitBox) {
                 const double l = part.left + 1.05;
                 const double r = part.right - 0.05;
                 const double t = part.top + 0.05;
-                const double b = part.top + ChartLayoutGrid::kBarLineHeight - 0.05;
+                const double b = part.top + model::ChartLayoutGrid::kBarLineHeight - 0.05;
                 for (const QPointF corner :
                      {QPointF(l, t), QPointF(r, t), QPointF(l, b), QPointF(r, b)}) {
                     EXPECT_TRUE(model::pointIsInBarProgression(corner, view, marked, height))

@@ -9,35 +9,35 @@ namespace {
 
 struct Event {
     QString what;
-    float x = 0;
-    float y = 0;
+    double x = 0;
+    double y = 0;
 };
 
-class Recorder : public ChartWalkHandler {
+class Recorder : public model::ChartLayoutHandler {
 public:
     std::vector<Event> events;
     std::vector<Event> hooks;
 
-    void barLineHook(float x, float y) override { hooks.push_back({"hook", x, y}); }
-    void barLine(BarLineKind kind, float x, float y) override {
+    void barLineHook(BarLineKind, double x, double y) override { hooks.push_back({"hook", x, y}); }
+    void barLine(BarLineKind kind, double x, double y) override {
         static const char* names[] = {"|", "[", "]", "Z", "{", "}"};
         events.push_back({names[static_cast<int>(kind)], x, y});
     }
-    void chord(const ChordToken& c, float x, float y) override {
+    void chord(const ChordToken& c, double x, double y) override {
         events.push_back({c.root + c.quality + (c.bass.isEmpty() ? "" : "/" + c.bass) +
                               (c.alternate ? "(alt)" : ""),
                           x, y});
     }
-    void rehearsalMark(QChar letter, float x, float y) override {
+    void rehearsalMark(QChar letter, double x, double y) override {
         events.push_back({QStringLiteral("*") + letter, x, y});
     }
-    void timeSignature(const QString& pair, float x, float y) override {
+    void timeSignature(const QString& pair, double x, double y) override {
         events.push_back({"T" + pair, x, y});
     }
-    void cellSymbol(QChar token, float x, float y, bool) override {
+    void cellSymbol(QChar token, double x, double y, bool) override {
         events.push_back({QString(token), x, y});
     }
-    void staffText(const QString& text, int raise, float x, float y) override {
+    void staffText(const QString& text, int raise, double x, double y) override {
         events.push_back({"<" + text + ">" + QString::number(raise), x, y});
     }
 };

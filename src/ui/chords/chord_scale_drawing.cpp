@@ -1,6 +1,6 @@
 #include "ui/chords/chord_scale_drawing.h"
 
-#include "chart/song_canvas.h"
+#include "glyphs/chord_symbols.h"
 #include "ui/chords/music_glyphs.h"
 #include "ui/chords/panel_shapes.h"
 #include "ui/chords/staff_notes.h"
@@ -50,13 +50,13 @@ void drawCardAndStaff(gfx::Canvas& canvas, const Card& c) {
 
 void drawChordSymbol(gfx::Canvas& canvas, const Card& c, const ChordScaleDrawing& card) {
     const double left = 0.5 * c.w - 6.6 * c.u;
-    chart::SongCanvas::drawChordRootImage(
-        canvas, 0, false, {std::floor(left), std::floor(1.5 * c.u), 6.4 * c.u, 8.4 * c.u},
-        card.chord.root, false);
+    glyphs::drawChordRootImage(canvas, 0, false,
+                               {std::floor(left), std::floor(1.5 * c.u), 6.4 * c.u, 8.4 * c.u},
+                               card.chord.root, false);
     const gfx::Rect quality{std::floor(left + 4.2 * c.u), std::floor(5.5 * c.u), 6.8 * c.u,
                             6.8 * c.u};
-    if (chart::SongCanvas::drawChordQualityImage(canvas, card.chord.quality, 0, false, quality,
-                                                 card.useMForMinor)) {
+    if (glyphs::drawChordQualityImage(canvas, card.chord.quality, 0, false, quality,
+                                      card.useMForMinor)) {
         return;
     }
     QString written = card.chord.quality;

@@ -63,7 +63,7 @@ void SongView::editableSongViewDidScroll() {
 }
 
 double SongView::editorScale() const {
-    return width() / chart::ChartLayoutGrid::kDesignWidth;
+    return width() / model::ChartLayoutGrid::kDesignWidth;
 }
 
 void SongView::updateCursorPosition() {
