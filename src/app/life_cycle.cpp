@@ -2,6 +2,9 @@
 
 #include "app/startup_load.h"
 #include "foundation/log.h"
+#include "foundation/notification_center.h"
+
+#include <utility>
 
 namespace app {
 
@@ -20,8 +23,18 @@ void LifeCycle::willResignActive() {
     });
 }
 
+void LifeCycle::didBecomeActive(const foundation::NotificationCenter& center) {
+    center.post(kHasComeToForegroundNotification);
+}
+
 void LifeCycle::willTerminate() {
+    if (std::exchange(m_terminated, true)) {
+        return;
+    }
     m_load.waitUntilLoaded();
+    if (m_saves.finishImports) {
+        m_saves.finishImports();
+    }
     if (m_saves.libraryDefaults) {
         m_saves.libraryDefaults();
     }

@@ -2,7 +2,13 @@
 
 #include <functional>
 
+#include <QString>
+
 #include "foundation/result.h"
+
+namespace foundation {
+class NotificationCenter;
+}
 
 namespace app {
 
@@ -20,21 +26,33 @@ public:
         std::function<void()> finishLibrarySaves;
         // Writes the defaults store to disk.
         std::function<foundation::Status()> synchronizeDefaults;
+        // Waits for the imports under way (first of all), so what they brought in is
+        // saved too.
+        std::function<void()> finishImports;
     };
+
+    // Posted (object none) each time the program becomes active, the first time after
+    // launch included; the chart page and the chart editor follow it.
+    static inline const QString kHasComeToForegroundNotification =
+        QStringLiteral("HAS_COME_TO_FOREGROUND_NOTIFICATION");
 
     LifeCycle(StartupLoad& load, Saves saves);
 
     // The window lost the focus: the library's settings are stored now, or right after
     // the load when it still runs (the window stays live meanwhile). Main thread.
     void willResignActive();
-    // The program ends: waits for the load, then for the library's saves, then writes
-    // the settings. Main thread (the about-to-quit signal).
+    // The window got the focus back: posts kHasComeToForegroundNotification on `center`.
+    static void didBecomeActive(const foundation::NotificationCenter& center);
+    // The program ends (quit, or SIGTERM / SIGINT): waits for the load and the imports,
+    // then for the library's saves, then writes the settings. Main thread (the
+    // about-to-quit signal). Runs once; later calls do nothing.
     void willTerminate();
 
 private:
     StartupLoad& m_load;
     Saves m_saves;
     bool m_resignPending = false;
+    bool m_terminated = false;
 };
 
 }  // namespace app

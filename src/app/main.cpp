@@ -1,12 +1,18 @@
 #include <QApplication>
+#include <QDir>
 #include <QGuiApplication>
 
 #include "app/life_cycle.h"
 #include "app/main_window.h"
+#include "app/open_request.h"
+#include "app/opened_imports.h"
+#include "app/single_instance.h"
 #include "app/startup_load.h"
 #include "app/startup_steps.h"
+#include "app/termination_signals.h"
 #include "audio/audio_kit.h"
 #include "foundation/defaults.h"
+#include "foundation/notification_center.h"
 #include "foundation/paths.h"
 #include "library/song_book.h"
 #include "ui/more/settings_routines.h"
@@ -14,7 +20,19 @@
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zorvi Pro"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("zorvi-pro"));
+
+    // A start while the program already runs hands its links and files over and ends.
+    const QStringList opened =
+        app::absoluteOpenArguments(QApplication::arguments().mid(1), QDir::currentPath());
+    app::SingleInstance instance(
+        app::SingleInstance::serverNameFor(foundation::Paths::standard().documents()));
+    if (instance.handOverOrListen(opened) == app::SingleInstance::Start::HandedOver) {
+        return 0;
+    }
+
     foundation::Defaults& defaults = foundation::Defaults::standardDefaults();
+    foundation::NotificationCenter& center = foundation::NotificationCenter::defaultCenter();
     // The audio layer starts on the main thread at launch, before the window.
     audio::AudioKit& kit = audio::AudioKit::sharedInstance();
 
@@ -34,20 +52,39 @@ int main(int argc, char** argv) {
                                 [&kit] { return &kit; });
          }});
 
+    app::OpenedImports imports(
+        [&load](std::function<void()> work) { load.whenLoaded(std::move(work)); },
+        []() -> library::SongBook& { return library::SongBook::sharedSongs(); }, center);
+    window.presentImports(imports);
+    QObject::connect(&instance, &app::SingleInstance::argumentsReceived, &window,
+                     [&window, &imports](const QStringList& arguments) {
+                         window.raiseToFront();
+                         imports.openArguments(arguments, QDir::currentPath());
+                     });
+
     app::LifeCycle lifeCycle(
-        load, {[] { library::SongBook::sharedSongs().savePersistenceDataUserDefaults(); },
-               [] { library::SongBook::sharedSongs().finishSaves(); },
-               [&defaults] { return defaults.synchronize(); }});
+        load,
+        {[] { library::SongBook::sharedSongs().savePersistenceDataUserDefaults(); },
+         [] { library::SongBook::sharedSongs().finishSaves(); },
+         [&defaults] { return defaults.synchronize(); }, [&imports] { imports.waitForImports(); }});
     QObject::connect(&application, &QGuiApplication::applicationStateChanged,
-                     [&lifeCycle](Qt::ApplicationState state) {
+                     [&lifeCycle, &center](Qt::ApplicationState state) {
                          if (state == Qt::ApplicationInactive) {
                              lifeCycle.willResignActive();
+                         } else if (state == Qt::ApplicationActive) {
+                             app::LifeCycle::didBecomeActive(center);
                          }
                      });
     QObject::connect(&application, &QCoreApplication::aboutToQuit,
                      [&lifeCycle] { lifeCycle.willTerminate(); });
+    // The session's SIGTERM and a terminal's Ctrl-C quit like the window's close: the
+    // about-to-quit saves run in the event loop.
+    app::TerminationSignals termination;
+    QObject::connect(&termination, &app::TerminationSignals::terminationRequested, &application,
+                     &QCoreApplication::quit);
 
     window.show();
     load.start();
+    imports.openArguments(opened, QDir::currentPath());
     return QApplication::exec();
 }

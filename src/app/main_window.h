@@ -2,12 +2,16 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
+#include "app/alerts.h"
 #include "app/library_shell.h"
 
 class QStackedWidget;
 
 namespace app {
 
+class OpenedImports;
 class StartupScreen;
 
 // The application window: the start-up screen while the library loads, then the
@@ -27,7 +31,16 @@ public:
     void showLibrary(library::SongBook& book, foundation::Defaults& defaults,
                      LibraryShell::AudioSource audio);
 
+    // Shows how each opened link, file or page ended: the imported song opened, the
+    // library reread, or the failure in an alert.
+    void presentImports(OpenedImports& imports);
+    // Replaces the message boxes (tests).
+    void setAlerts(std::unique_ptr<Alerts> alerts) { m_alerts = std::move(alerts); }
+    // Brings the window to the front (a later start handed its arguments over).
+    void raiseToFront();
+
 private:
+    std::unique_ptr<Alerts> m_alerts;
     QStackedWidget* m_pages = nullptr;
     StartupScreen* m_startup = nullptr;
     LibraryShell* m_shell = nullptr;

@@ -165,7 +165,8 @@ LifeCycle::Saves journaledSaves(Journal& journal) {
             [&journal] {
                 journal.add("synchronize");
                 return foundation::Status();
-            }};
+            },
+            [&journal] { journal.add("imports"); }};
 }
 
 TEST(LifeCycle, GoingInactiveDuringTheLoadSavesOnceRightAfterIt) {
@@ -210,8 +211,11 @@ TEST(LifeCycle, QuittingDuringTheLoadWaitsForItThenSavesEverything) {
     quitting.release();
     lifeCycle.willTerminate();
     opener.join();
-    EXPECT_EQ(journal.entries(),
-              (QStringList{"loaded", "library defaults", "library saves", "synchronize"}));
+    const QStringList once{"loaded", "imports", "library defaults", "library saves", "synchronize"};
+    EXPECT_EQ(journal.entries(), once);
+    // A SIGTERM and the quit it causes both reach here: the saves run once.
+    lifeCycle.willTerminate();
+    EXPECT_EQ(journal.entries(), once);
 }
 
 TEST(StartupLoad, DestroyedBeforeItsQueuedCallsRunDropsThem) {

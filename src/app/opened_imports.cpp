@@ -1,0 +1,143 @@
+#include "app/opened_imports.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "foundation/localization.h"
+#include "foundation/log.h"
+#include "foundation/notification_center.h"
+#include "library/song_book.h"
+
+namespace app {
+namespace {
+
+// An import result of this size or more brought songs in without a playlist.
+constexpr int kSongsWithoutPlaylist = 9999;
+
+// The song a one-song import brought in: the first of the last-imported list, read
+// right after the import, before the next one can change the list.
+std::optional<model::Song> importedSong(const library::SongBook& book, int result) {
+    if (result != 1) {
+        return std::nullopt;
+    }
+    const QStringList imported = book.recentList(library::RecentList::LastImported);
+    return imported.isEmpty() ? std::nullopt : book.song(imported.first());
+}
+
+bool isPlainReadableFile(const QString& path) {
+    const QFileInfo info(path);
+    return info.isFile() && info.isReadable() && info.size() <= kMaxOpenedFileBytes;
+}
+
+}  // namespace
+
+std::optional<QByteArray> readOpenedFile(const QString& path) {
+    if (!isPlainReadableFile(path)) {
+        return std::nullopt;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    // Read no more than the bound even if the file grew since it was looked at.
+    QByteArray bytes = file.read(kMaxOpenedFileBytes + 1);
+    if (bytes.size() > kMaxOpenedFileBytes) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+OpenedImports::OpenedImports(WhenReady whenReady, Library library,
+                             foundation::NotificationCenter& center, QObject* parent)
+    : QObject(parent),
+      m_whenReady(std::move(whenReady)),
+      m_library(std::move(library)),
+      m_center(center) {
+    m_worker.setMaxThreadCount(1);
+}
+
+OpenedImports::~OpenedImports() {
+    m_worker.waitForDone();
+}
+
+void OpenedImports::openArguments(const QStringList& arguments, const QString& workingFolder) {
+    for (const QString& argument : arguments) {
+        open(routeOpenedArgument(argument, workingFolder));
+    }
+}
+
+void OpenedImports::open(const OpenRequest& request) {
+    if (request.kind == OpenKind::Ignored) {
+        foundation::log("not a song link, song file or page: %@", request.target);
+        return;
+    }
+    ++m_pending;
+    // A queued turn first, so a request given during start-up never runs inside the
+    // code that built the window.
+    QMetaObject::invokeMethod(
+        this, [this, request] { m_whenReady([this, request] { start(request); }); },
+        Qt::QueuedConnection);
+}
+
+void OpenedImports::start(const OpenRequest& request) {
+    Q_EMIT importStarted();
+    library::SongBook& book = m_library();
+    if (request.kind == OpenKind::SongFile) {
+        // A FIFO or a huge file would stall the window: such paths are refused unread.
+        const int result =
+            isPlainReadableFile(request.target) ? book.importUserSongFile(request.target) : 0;
+        present(result, importedSong(book, result));
+        return;
+    }
+    m_worker.start([this, &book, request] {
+        int result = 0;
+        switch (request.kind) {
+            case OpenKind::SongLink:
+                result = book.importSongsFromUrlString(request.target);
+                break;
+            case OpenKind::LegacySongLink:
+                result = book.importSongsFromUrlStringOldFormat(request.target);
+                break;
+            case OpenKind::SongLinkPage:
+                if (const std::optional<QByteArray> page = readOpenedFile(request.target)) {
+                    result = book.importSongsFromHtmlPage(*page);
+                }
+                break;
+            case OpenKind::SongFile:
+            case OpenKind::Ignored:
+                break;
+        }
+        QMetaObject::invokeMethod(
+            this, [this, result, song = importedSong(book, result)] { present(result, song); },
+            Qt::QueuedConnection);
+    });
+}
+
+void OpenedImports::present(int result, const std::optional<model::Song>& song) {
+    --m_pending;
+    if (result == 0) {
+        Q_EMIT importFailed(foundation::tr(QStringLiteral("OPENING_FILE_ERROR")));
+    } else if (result == 1) {
+        if (song) {
+            Q_EMIT songImported(*song);
+        } else {
+            Q_EMIT songsImported(result);
+        }
+    } else {
+        m_center.post(kPlaylistEditDoneNotification);
+        if (result >= kSongsWithoutPlaylist) {
+            Q_EMIT songsImported(result);
+        } else {
+            m_center.post(kWillImportUrlNotification);
+            Q_EMIT playlistImported(result);
+        }
+    }
+    Q_EMIT importFinished(result);
+}
+
+void OpenedImports::waitForImports() {
+    m_worker.clear();
+    m_worker.waitForDone();
+}
+
+}  // namespace app

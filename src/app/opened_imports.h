@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QThreadPool>
+
+#include <functional>
+#include <optional>
+
+#include "app/open_request.h"
+#include "model/song.h"
+
+namespace foundation {
+class NotificationCenter;
+}
+namespace library {
+class SongBook;
+}
+
+namespace app {
+
+// Posted before the window shows a playlist an import created; the player stops and
+// hides.
+inline const QString kWillImportUrlNotification = QStringLiteral("WILL_IMPORT_URL_NOTIFICATION");
+// Posted after an import that made a playlist or brought in several songs; the playlist
+// screens reload.
+inline const QString kPlaylistEditDoneNotification =
+    QStringLiteral("PLAYLIST_EDIT_DONE_NOTIFICATION");
+
+// The largest song file or page an import reads (bytes); a bigger one is refused
+// before it is read, as is anything that is not a plain file (a folder, a FIFO).
+inline constexpr qint64 kMaxOpenedFileBytes = 64LL * 1024 * 1024;
+
+// Imports the links, song files and pages the program is opened with, once the start-up
+// has finished, through the library's own import operations (those `zorvi import`
+// uses), and says how each ended. Requests run one after another in the order given:
+// links and pages on a worker thread, song files on the main thread.
+class OpenedImports : public QObject {
+    Q_OBJECT
+
+public:
+    // Runs its argument once the window's interface stands (at once when it does).
+    using WhenReady = std::function<void(std::function<void()>)>;
+    // The library; only asked for once start-up has finished.
+    using Library = std::function<library::SongBook&()>;
+
+    OpenedImports(WhenReady whenReady, Library library, foundation::NotificationCenter& center,
+                  QObject* parent = nullptr);
+    // Waits for a running import (its result is not presented).
+    ~OpenedImports() override;
+
+    // Takes one request (main thread); ignored requests log and do nothing.
+    void open(const OpenRequest& request);
+    // Routes and takes each argument, in order.
+    void openArguments(const QStringList& arguments, const QString& workingFolder);
+
+    // Requests taken and not yet presented.
+    int pendingCount() const { return m_pending; }
+    // Quitting: drops the worker imports that have not begun and blocks until the one
+    // under way has returned; every song the library took is then in it, and its save
+    // has been asked for.
+    void waitForImports();
+
+Q_SIGNALS:
+    // An import begins (the "IMPORTING" overlay).
+    void importStarted();
+    // One song came in: a copy of the first song of the last-imported list.
+    void songImported(const model::Song& song);
+    // A playlist of `songCount` songs was created (2 to 9998).
+    void playlistImported(int songCount);
+    // Songs came in without a playlist (a backup; the count is 9999 or more).
+    void songsImported(int result);
+    // Nothing could be imported; `message` is the alert's text.
+    void importFailed(const QString& message);
+    // After any of the four above.
+    void importFinished(int result);
+
+private:
+    void start(const OpenRequest& request);
+    void present(int result, const std::optional<model::Song>& song);
+
+    WhenReady m_whenReady;
+    Library m_library;
+    foundation::NotificationCenter& m_center;
+    QThreadPool m_worker;  // one thread: imports keep the order they were asked in
+    int m_pending = 0;
+};
+
+// What an import read from a file: its bytes, or nothing when the path is no plain,
+// readable file of at most kMaxOpenedFileBytes.
+std::optional<QByteArray> readOpenedFile(const QString& path);
+
+}  // namespace app

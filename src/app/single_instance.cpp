@@ -1,0 +1,154 @@
+#include "app/single_instance.h"
+
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+#include "foundation/log.h"
+
+namespace app {
+namespace {
+
+// A message is the length (quint32, big endian) then a QDataStream of a QStringList;
+// the receiver answers one byte once it has taken the arguments.
+constexpr char kTaken = 'k';
+constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_0;
+
+QByteArray encode(const QStringList& arguments) {
+    QByteArray body;
+    QDataStream out(&body, QIODevice::WriteOnly);
+    out.setVersion(kStreamVersion);
+    out << arguments;
+    QByteArray message;
+    QDataStream header(&message, QIODevice::WriteOnly);
+    header << static_cast<quint32>(body.size());
+    return message + body;
+}
+
+}  // namespace
+
+QString SingleInstance::serverNameFor(const QString& documentsFolder) {
+    const QByteArray home = QCryptographicHash::hash(QDir::cleanPath(documentsFolder).toUtf8(),
+                                                     QCryptographicHash::Sha256)
+                                .toHex()
+                                .left(16);
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    QString name = QStringLiteral("zorvi-pro-%1.socket").arg(QString::fromLatin1(home));
+    if (folder.isEmpty()) {
+        folder = QDir::tempPath();
+        name =
+            QStringLiteral("zorvi-pro-%1-%2.socket").arg(getuid()).arg(QString::fromLatin1(home));
+    }
+    return QDir(folder).filePath(name);
+}
+
+SingleInstance::SingleInstance(QString serverName, QObject* parent)
+    : QObject(parent), m_serverName(std::move(serverName)) {}
+
+SingleInstance::~SingleInstance() = default;
+
+bool SingleInstance::isListening() const {
+    return m_server && m_server->isListening();
+}
+
+SingleInstance::Start SingleInstance::handOverOrListen(const QStringList& arguments,
+                                                       int timeoutMs) {
+    if (handOver(arguments, timeoutMs)) {
+        return Start::HandedOver;
+    }
+    if (listen()) {
+        return Start::Listening;
+    }
+    // Another start may have begun listening between the two steps.
+    if (handOver(arguments, timeoutMs)) {
+        return Start::HandedOver;
+    }
+    // Nobody answers on the socket: it was left by a program that died.
+    QLocalServer::removeServer(m_serverName);
+    return listen() ? Start::Listening : Start::Failed;
+}
+
+bool SingleInstance::handOver(const QStringList& arguments, int timeoutMs) {
+    QLocalSocket socket;
+    socket.connectToServer(m_serverName);
+    if (!socket.waitForConnected(timeoutMs)) {
+        return false;
+    }
+    socket.write(encode(arguments));
+    if (!socket.waitForBytesWritten(timeoutMs)) {
+        return false;
+    }
+    // Handed over only once the running instance says it took them; a program that
+    // hangs or dies meanwhile leaves this start to run on its own.
+    while (socket.bytesAvailable() < 1) {
+        if (!socket.waitForReadyRead(timeoutMs)) {
+            return false;
+        }
+    }
+    char answer = 0;
+    return socket.getChar(&answer) && answer == kTaken;
+}
+
+bool SingleInstance::listen() {
+    auto server = std::make_unique<QLocalServer>();
+    // Only this user may hand arguments to the program.
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(m_serverName)) {
+        return false;
+    }
+    connect(server.get(), &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
+    m_server = std::move(server);
+    return true;
+}
+
+void SingleInstance::acceptConnections() {
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readMessage(socket); });
+        readMessage(socket);
+    }
+}
+
+void SingleInstance::readMessage(QLocalSocket* socket) {
+    if (socket->property("taken").toBool()) {
+        return;
+    }
+    if (socket->bytesAvailable() < 4) {
+        return;
+    }
+    quint32 length = 0;
+    {
+        QDataStream header(socket->peek(4));
+        header >> length;
+    }
+    if (length > kMaxMessageBytes) {
+        foundation::log("hand-over of %i bytes refused", static_cast<int>(length));
+        socket->abort();
+        return;
+    }
+    if (socket->bytesAvailable() < 4 + static_cast<qint64>(length)) {
+        return;
+    }
+    socket->read(4);
+    const QByteArray body = socket->read(length);
+    QDataStream in(body);
+    in.setVersion(kStreamVersion);
+    QStringList arguments;
+    in >> arguments;
+    if (in.status() != QDataStream::Ok) {
+        foundation::log("unreadable hand-over refused");
+        socket->abort();
+        return;
+    }
+    socket->setProperty("taken", true);
+    socket->putChar(kTaken);
+    socket->flush();
+    Q_EMIT argumentsReceived(arguments);
+}
+
+}  // namespace app

@@ -1,0 +1,252 @@
+#include "app/opened_imports.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "app_test_support.h"
+#include "foundation/defaults.h"
+#include "foundation/localization.h"
+#include "foundation/notification_center.h"
+#include "library/song_book.h"
+#include "model/text_helpers.h"
+#include "model/zorvi_coder.h"
+
+namespace app {
+namespace {
+
+const QString kChart = "[T44C^7   |F7   Z";
+
+// A song record as a sending program writes it.
+QString record(const QString& title) {
+    return QStringList{
+        title, "Jobim", "", "Bossa Nova", "C", "", model::ZorviCoder::nascondi(kChart),
+        "",    "0",     "0"}
+        .join('=');
+}
+QString songLink(const QString& title) {
+    return "zorvib://" + model::escapedStringForURL(record(title));
+}
+QString playlistLink(const QStringList& titles, const QString& name) {
+    QString link = "zorvib://";
+    for (const QString& title : titles) {
+        link += model::escapedStringForURL(record(title) + "===");
+    }
+    return link + model::escapedStringForURL(name);
+}
+QString legacyLink(const QString& title) {
+    return "zorvibook://" +
+           model::escapedStringForURL(
+               QStringList{title, "Jobim", "Bossa Nova", "C", "4/4", kChart}.join('='));
+}
+QByteArray page(const QStringList& links) {
+    QByteArray html = "<html><body><p>Songs</p>";
+    for (const QString& link : links) {
+        html += "<a href=\"" + link.toUtf8() + "\">song</a>";
+    }
+    return html + "</body></html>";
+}
+
+// Requests wait until release(), like the window's start-up.
+struct StartupGate {
+    bool open = false;
+    QList<std::function<void()>> waiting;
+    OpenedImports::WhenReady whenReady() {
+        return [this](std::function<void()> work) {
+            if (open) {
+                work();
+            } else {
+                waiting.append(std::move(work));
+            }
+        };
+    }
+    void release() {
+        open = true;
+        for (const auto& work : std::exchange(waiting, {})) {
+            work();
+        }
+    }
+};
+
+class OpenedImportsTest : public ::testing::Test {
+protected:
+    OpenedImportsTest()
+        : defaults(home.filePath("defaults.plist")),
+          book(defaults, home.filePath("Documents")),
+          imports(
+              gate.whenReady(), [this]() -> library::SongBook& { return book; }, center) {
+        gate.release();
+        const auto watch = [this](const QString& name) {
+            return center.addObserver(
+                name, [this](const foundation::Notification& n) { posted.append(n.name); });
+        };
+        tokens.push_back(watch(kPlaylistEditDoneNotification));
+        tokens.push_back(watch(kWillImportUrlNotification));
+    }
+
+    QString writeFile(const QString& name, const QByteArray& bytes) {
+        const QString path = home.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    // A song file holding `title`, as another library shares it.
+    QString songFile(const QString& name, const QString& title) {
+        QTemporaryDir otherHome;
+        foundation::Defaults otherDefaults(otherHome.filePath("d.plist"));
+        library::SongBook other(otherDefaults, otherHome.path());
+        EXPECT_TRUE(other.addUserSong(title, "Me", "Medium Swing", "4/4", "C", kChart));
+        const std::optional<QByteArray> data = other.dataForSong(*other.song(title), "");
+        EXPECT_TRUE(data);
+        return writeFile(name, data.value_or(QByteArray()));
+    }
+    bool finish(QSignalSpy& finished, int count = 1) {
+        return test::spinUntil([&] { return finished.size() >= count; });
+    }
+
+    QTemporaryDir home;
+    foundation::Defaults defaults;
+    library::SongBook book;
+    foundation::NotificationCenter center;
+    StartupGate gate;
+    OpenedImports imports;
+    QStringList posted;
+    std::vector<foundation::ObserverToken> tokens;
+};
+
+TEST_F(OpenedImportsTest, EachFormOfOneSongOpensThatSong) {
+    const QString fileSong = songFile("Shared.zvb", "From A File");
+    const QString urlSong = songFile("By URL.zvb", "From A URL");
+    const QString pagePath = writeFile("one.html", page({songLink("From A Page")}));
+    struct Case {
+        const char* name;
+        QString argument;
+        QString title;
+    };
+    const Case cases[] = {
+        {"link", songLink("Agua"), "Agua"},
+        {"legacy link", legacyLink("Old Agua"), "Old Agua"},
+        {"path of a song file", QFileInfo(fileSong).fileName(), "From A File"},
+        {"file URL", QString::fromUtf8(QUrl::fromLocalFile(urlSong).toEncoded()), "From A URL"},
+        {"page", pagePath, "From A Page"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QSignalSpy opened(&imports, &OpenedImports::songImported);
+        QSignalSpy finished(&imports, &OpenedImports::importFinished);
+        imports.openArguments({c.argument}, home.path());
+        ASSERT_TRUE(finish(finished));
+        EXPECT_EQ(finished.first().first().toInt(), 1);
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_EQ(opened.first().first().value<model::Song>().title, c.title);
+        EXPECT_TRUE(book.containsSong(c.title));
+        EXPECT_EQ(imports.pendingCount(), 0);
+    }
+    // The song file the user opened stays where it was.
+    EXPECT_TRUE(QFileInfo::exists(fileSong));
+    EXPECT_TRUE(posted.isEmpty());
+}
+
+TEST_F(OpenedImportsTest, BadInputIsAnAlertAndLeavesTheLibraryAsItWas) {
+    const QString fifo = home.filePath("pipe.zvb");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const QString huge = home.filePath("huge.zvb");
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(100LL * 1024 * 1024));  // sparse: no disk is used
+    }
+    QDir().mkpath(home.filePath("folder.html"));
+    struct Case {
+        const char* name;
+        QString argument;
+    };
+    const Case cases[] = {
+        {"malformed link", "zorvib://%%%===="},
+        {"empty link", "zorvib://"},
+        {"malformed legacy link", "zorvibook://only=three=fields"},
+        {"missing file", home.filePath("missing.zvb")},
+        {"not a song file", writeFile("notes.zvb", "just some text")},
+        {"page without song links", writeFile("empty.html", page({"https://example.org"}))},
+        {"unreadable page", home.filePath("missing.html")},
+        {"folder named as a page", home.filePath("folder.html")},
+        {"FIFO", fifo},
+        {"file of 100 MB", huge},
+    };
+    const QStringList before = book.userSongTitles();
+    const QStringList playlists = book.playlistNames();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QSignalSpy failed(&imports, &OpenedImports::importFailed);
+        QSignalSpy finished(&imports, &OpenedImports::importFinished);
+        imports.openArguments({c.argument}, home.path());
+        ASSERT_TRUE(finish(finished));
+        EXPECT_EQ(finished.first().first().toInt(), 0);
+        ASSERT_EQ(failed.size(), 1);
+        EXPECT_EQ(failed.first().first().toString(),
+                  foundation::tr(QStringLiteral("OPENING_FILE_ERROR")));
+        EXPECT_EQ(book.userSongTitles(), before);
+        EXPECT_EQ(book.playlistNames(), playlists);
+    }
+}
+
+TEST_F(OpenedImportsTest, AnotherSchemeIsIgnored) {
+    QSignalSpy started(&imports, &OpenedImports::importStarted);
+    imports.openArguments({"https://example.org/song.zvb", "mailto:me@example.org"}, home.path());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(started.size(), 0);
+    EXPECT_EQ(imports.pendingCount(), 0);
+}
+
+TEST_F(OpenedImportsTest, APlaylistOrABackupIsAnnouncedForTheirScreens) {
+    QSignalSpy playlist(&imports, &OpenedImports::playlistImported);
+    QSignalSpy songs(&imports, &OpenedImports::songsImported);
+    QSignalSpy finished(&imports, &OpenedImports::importFinished);
+    imports.openArguments({playlistLink({"P1", "P2", "P3"}, "Gig")}, home.path());
+    ASSERT_TRUE(finish(finished));
+    ASSERT_EQ(playlist.size(), 1);
+    EXPECT_EQ(playlist.first().first().toInt(), 3);
+    EXPECT_EQ(book.playlist("Gig"), (QStringList{"P1", "P2", "P3"}));
+    EXPECT_EQ(posted, (QStringList{kPlaylistEditDoneNotification, kWillImportUrlNotification}));
+
+    // A page of one-song links adds up to no playlist of its own.
+    posted.clear();
+    imports.openArguments({writeFile("two.html", page({songLink("S1"), songLink("S2")}))},
+                          home.path());
+    ASSERT_TRUE(finish(finished, 2));
+    EXPECT_EQ(songs.size(), 1);
+    EXPECT_GE(songs.first().first().toInt(), 9999);
+    EXPECT_EQ(posted, (QStringList{kPlaylistEditDoneNotification}));
+}
+
+TEST_F(OpenedImportsTest, RequestsWaitForTheStartUpThenLinksRunInOrder) {
+    StartupGate starting;
+    OpenedImports waiting(
+        starting.whenReady(), [this]() -> library::SongBook& { return book; }, center);
+    QSignalSpy opened(&waiting, &OpenedImports::songImported);
+    QSignalSpy finished(&waiting, &OpenedImports::importFinished);
+    waiting.openArguments({songLink("First"), songLink("Second"), "/missing/x.zvb"}, home.path());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(waiting.pendingCount(), 3);
+    EXPECT_FALSE(book.containsSong("First"));
+    starting.release();
+    ASSERT_TRUE(finish(finished, 3));
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0].first().value<model::Song>().title, "First");
+    EXPECT_EQ(opened[1].first().value<model::Song>().title, "Second");
+    // The song file is read on the main thread: it may end before the links.
+    QList<int> results;
+    for (const QList<QVariant>& call : finished) {
+        results.append(call.first().toInt());
+    }
+    std::sort(results.begin(), results.end());
+    EXPECT_EQ(results, (QList<int>{0, 1, 1}));
+}
+
+}  // namespace
+}  // namespace app

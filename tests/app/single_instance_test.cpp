@@ -1,0 +1,101 @@
+#include "app/single_instance.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <thread>
+
+#include "app_test_support.h"
+
+namespace app {
+namespace {
+
+// The later start runs on a thread of its own, as it would in its own process: it
+// waits for the running instance's answer, which needs this thread's event loop.
+SingleInstance::Start startLater(const QString& name, const QStringList& arguments) {
+    auto later = std::async(std::launch::async, [name, arguments] {
+        SingleInstance second(name);
+        return second.handOverOrListen(arguments, 5000);
+    });
+    while (later.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+        QCoreApplication::processEvents();
+    }
+    return later.get();
+}
+
+TEST(SingleInstance, ASecondStartHandsItsArgumentsToTheFirst) {
+    QTemporaryDir runtime;
+    const QString name = runtime.filePath("zorvi-pro-test.socket");
+    SingleInstance first(name);
+    ASSERT_EQ(first.handOverOrListen({"zorvib://unused"}, 200), SingleInstance::Start::Listening);
+    EXPECT_TRUE(first.isListening());
+    QSignalSpy received(&first, &SingleInstance::argumentsReceived);
+
+    const QStringList arguments{"zorvib://A%3DB", "/home/me/Set List.zvb", "file:///t/p.html"};
+    EXPECT_EQ(startLater(name, arguments), SingleInstance::Start::HandedOver);
+    ASSERT_TRUE(test::spinUntil([&] { return received.size() == 1; }));
+    EXPECT_EQ(received.first().first().toStringList(), arguments);
+
+    // A start without arguments only brings the window forward.
+    EXPECT_EQ(startLater(name, {}), SingleInstance::Start::HandedOver);
+    ASSERT_TRUE(test::spinUntil([&] { return received.size() == 2; }));
+    EXPECT_TRUE(received.last().first().toStringList().isEmpty());
+}
+
+TEST(SingleInstance, WithNoneRunningTheNextStartBecomesTheFirst) {
+    QTemporaryDir runtime;
+    const QString name = runtime.filePath("zorvi-pro-test.socket");
+    {
+        SingleInstance gone(name);
+        ASSERT_EQ(gone.handOverOrListen({}, 200), SingleInstance::Start::Listening);
+    }
+    // A socket file left behind by a program that died.
+    QFile stale(name);
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+    SingleInstance next(name);
+    EXPECT_EQ(next.handOverOrListen({"x.zvb"}, 200), SingleInstance::Start::Listening);
+    EXPECT_TRUE(next.isListening());
+}
+
+TEST(SingleInstance, AnOversizedOrGarbledMessageIsRefused) {
+    QTemporaryDir runtime;
+    const QString name = runtime.filePath("zorvi-pro-test.socket");
+    SingleInstance first(name);
+    ASSERT_EQ(first.handOverOrListen({}, 200), SingleInstance::Start::Listening);
+    QSignalSpy received(&first, &SingleInstance::argumentsReceived);
+    for (const quint32 length : {quint32(SingleInstance::kMaxMessageBytes + 1), quint32(3)}) {
+        SCOPED_TRACE(length);
+        QLocalSocket socket;
+        socket.connectToServer(name);
+        ASSERT_TRUE(socket.waitForConnected(2000));
+        QByteArray message;
+        QDataStream(&message, QIODevice::WriteOnly) << length;
+        message += "\xff\xff\xff";
+        socket.write(message);
+        socket.flush();
+        ASSERT_TRUE(test::spinUntil([&] {
+            socket.waitForReadyRead(5);
+            return socket.state() == QLocalSocket::UnconnectedState;
+        }));
+    }
+    EXPECT_EQ(received.size(), 0);
+    EXPECT_TRUE(first.isListening());
+}
+
+TEST(SingleInstance, TheSocketIsPerUserAndPerHome) {
+    const QString a = SingleInstance::serverNameFor("/home/me/Documents");
+    EXPECT_EQ(a, SingleInstance::serverNameFor("/home/me/Documents/"));
+    EXPECT_NE(a, SingleInstance::serverNameFor("/tmp/test-home/Documents"));
+    EXPECT_TRUE(a.startsWith('/'));
+}
+
+}  // namespace
+}  // namespace app
