@@ -4,6 +4,7 @@
 #include "cli/cli.h"
 #include "cli/library_access.h"
 #include "foundation/localization.h"
+#include "foundation/log.h"
 #include "library/song_book.h"
 
 namespace cli {
@@ -66,9 +67,24 @@ int runImport(Context& context) {
         }
         return finishImport(context, book, book.importSongsFromHtmlPage(file.readAll()));
     }
-    const int result = songFile  ? book.importUserSongFile(source)
-                       : current ? book.importSongsFromUrlString(source, false)
-                                 : book.importSongsFromUrlStringOldFormat(source);
+    if (songFile) {
+        // The archive reader logs why a file did not decode; the command's one message
+        // is the importer's, so a refused file's log line is not printed beside it.
+        int result = 0;
+        QStringList diagnostics;
+        {
+            const foundation::LogCapture capture;
+            result = book.importUserSongFile(source);
+            diagnostics = capture.lines();
+        }
+        if (result != 0) {
+            for (const QString& line : diagnostics)
+                foundation::log("%@", line);
+        }
+        return finishImport(context, book, result);
+    }
+    const int result = current ? book.importSongsFromUrlString(source, false)
+                               : book.importSongsFromUrlStringOldFormat(source);
     return finishImport(context, book, result);
 }
 

@@ -1,4 +1,6 @@
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTextStream>
 
@@ -7,6 +9,7 @@
 #include <memory>
 
 #include "cli/cli.h"
+#include "foundation/paths.h"
 
 // zorvi-media: every command, including those that draw or make sound, which `zorvi`
 // hands over to it (media_program.h).
@@ -34,9 +37,33 @@ bool needsGui(int argc, char** argv) {
            std::strcmp(name, "icons") == 0;
 }
 
+// Qt wants a runtime folder and warns on every start when the session gives none (a
+// plain shell, a build machine): such a run gets a private one under the program's
+// temporary folder, as other headless Qt tools do. The home option is applied first,
+// as the command line will apply it, so the folder lands in the right home.
+void ensureRuntimeFolder(int argc, char** argv) {
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        return;
+    }
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--home") == 0 && i + 1 < argc) {
+            qputenv("ZORVI_HOME", argv[i + 1]);
+        } else if (std::strncmp(argv[i], "--home=", 7) == 0) {
+            qputenv("ZORVI_HOME", argv[i] + 7);
+        }
+    }
+    const QString folder = foundation::Paths::temporaryFolder() + QStringLiteral("/runtime");
+    if (!QDir().mkpath(folder) ||
+        !QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+        return;  // Qt falls back to its own choice, with its warning
+    }
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    ensureRuntimeFolder(argc, argv);
     std::unique_ptr<QCoreApplication> app;
     if (needsGui(argc, argv)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

@@ -26,11 +26,13 @@ QString nameTail(const QString& name) {
     return model::escapedStringForURL(model::cleanedStringForURL(name));
 }
 
+// The frame's source lines are indented by 26 blanks, all but the document type:
+// it comes first in the file, where readers look for it.
 QString indented(const QStringList& lines) {
     const QString blanks(26, u' ');
     QString text;
     for (const QString& line : lines) {
-        text += blanks + line + u'\n';
+        text += (text.isEmpty() ? QString() : blanks) + line + u'\n';
     }
     return text;
 }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include "cli/cli.h"
 #include "command_runner.h"
+#include "foundation/log.h"
 #include "model/text_helpers.h"
 
 namespace {
@@ -30,6 +32,30 @@ TEST(ImportCommand, PrintsTheCountAndFailsOnBadLinks) {
     EXPECT_EQ(run({"import", "notalink"}), cli::kExitFailed);
     EXPECT_EQ(run({"import"}), cli::kExitUsage);
     EXPECT_EQ(run({"show", "Agua"}), cli::kExitOk);
+}
+
+}  // namespace
+
+namespace {
+
+// A song file that is not an archive: the count, then one message, the importer's.
+TEST(ImportCommand, AGarbageSongFileGetsOneMessage) {
+    QTemporaryDir home;
+    const QString path = home.filePath("garbage.zvb");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("not an archive\0 at all", 22));
+    file.close();
+    const foundation::LogCapture logged;  // what would reach the terminal beside the message
+    const cli::testing::CommandRun r =
+        cli::testing::runCommand({"--home", home.path(), "import", path});
+    EXPECT_TRUE(logged.lines().isEmpty()) << logged.lines().join('\n').toStdString();
+    EXPECT_EQ(r.status, cli::kExitFailed);
+    EXPECT_EQ(r.out, "0\n");
+    const QStringList lines = r.err.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1) << r.err.toStdString();
+    EXPECT_TRUE(lines.first().startsWith("IMPORT_NOTHING_IMPORTED: "));
+    EXPECT_TRUE(QFile::exists(path));  // a refused file stays where it was
 }
 
 }  // namespace

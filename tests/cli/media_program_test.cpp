@@ -121,3 +121,25 @@ TEST(MediaProgram, MissingSiblingIsAClearFailure) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without a runtime folder from the session, a drawing command still says nothing
+// but its own output: no warning from Qt about the missing folder.
+TEST(MediaProgram, NoRuntimeFolderWarningWithoutTheSessionsFolder) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    process.setProcessEnvironment(env);
+    process.start(kMedia, {QStringLiteral("--home"), folder.filePath(QStringLiteral("home")),
+                           QStringLiteral("icons"), QStringLiteral("-o"),
+                           folder.filePath(QStringLiteral("sheet.png"))});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0);
+    const QByteArray err = process.readAllStandardError();
+    EXPECT_FALSE(err.contains("XDG_RUNTIME_DIR")) << err.toStdString();
+}
+
+}  // namespace

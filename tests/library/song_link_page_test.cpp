@@ -36,6 +36,8 @@ TEST_F(SongLinkPageTest, OneSongForumCodeAndPage) {
     EXPECT_TRUE(
         page.contains("<a href=\"zorvib://" + record + "\">St- Thomas</a> - Sonny Rollins<br />"));
     EXPECT_TRUE(page.contains(QString(26, ' ') + "<title>Zorvi Pro</title>\n"));
+    // The document type comes first (it was indented like the rest of the frame).
+    EXPECT_TRUE(page.startsWith("<!DOCTYPE html PUBLIC"));
     EXPECT_FALSE(page.contains("class=\"help\">" + QString() + "</span><br />\n" +
                                QString(26, ' ') + "<span"));
     EXPECT_EQ(song_link_page::songLinksInPage(page.toUtf8()), QStringList{"zorvib://" + record});
