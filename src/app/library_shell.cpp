@@ -26,6 +26,7 @@
 #include "model/text_helpers.h"
 #include "player/player.h"
 #include "styles/code_pass.h"
+#include "ui/events/app_events.h"
 #include "ui/kit/style_kit.h"
 #include "ui/song/song_view.h"
 
@@ -124,10 +125,9 @@ LibraryShell::LibraryShell(library::SongBook& book, foundation::Defaults& defaul
     // The player marks the playing bar in the chart it announces, the view the selected
     // bars; only this song's marks are drawn (a stop of the song left behind arrives
     // after a switch).
-    m_measures = center.addObserver(
-        QString(ui::song::kNewMeasureNotification), [this](const foundation::Notification& n) {
-            showMarkedChart(n.userInfo.value("ZVB_MARKED_CHORD_PROGRESSION").toString());
-        });
+    auto* events = new ui::events::AppEvents(center, this);
+    connect(events, &ui::events::AppEvents::chartMarked, this,
+            [this](const QString& marked) { showMarkedChart(marked); });
     connect(m_view, &ui::song::SongView::markedChartChanged, this,
             [this](const QString& marked) { showMarkedChart(marked); });
     reload();

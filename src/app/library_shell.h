@@ -5,7 +5,6 @@
 #include <functional>
 #include <memory>
 
-#include "foundation/notification_center.h"
 #include "model/song.h"
 #include "player/player_display.h"
 #include "ui/song/song_view_host.h"
@@ -95,7 +94,6 @@ private:
     QPushButton* m_stop = nullptr;
     QLabel* m_status = nullptr;
     std::unique_ptr<ShellPlayer> m_player;
-    foundation::ObserverToken m_measures;
 };
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "audio/midi_player.h"
 
+#include "audio/audio_notifications.h"
 #include "audio/recording_mix.h"
 #include "foundation/log.h"
 
@@ -15,18 +16,18 @@ constexpr qint64 kStartDelayMs = 500;
 
 MidiPlayer::MidiPlayer(Environment environment)
     : m_env(std::move(environment)), m_sound(m_env.kit), m_timer(m_env.center, m_env.clock) {
-    m_fxObserver = m_env.center.addObserver(QStringLiteral("PLAYER_FX_CHANGE_NOTIFICATION"),
-                                            [this](const foundation::Notification& n) {
-                                                if (m_sound.exists())
-                                                    m_sound.setFx(n.userInfo.value("fx").toFloat());
-                                            });
+    m_fxObserver = m_env.center.addObserver(
+        kPlayerFxChangeNotification, [this](const foundation::Notification& n) {
+            if (m_sound.exists())
+                m_sound.setFx(n.userInfo.value(kFxKey).toFloat());
+        });
     m_volumeObserver = m_env.center.addObserver(
-        QStringLiteral("PLAYER_VOLUME_CHANGE_NOTIFICATION"),
-        [this](const foundation::Notification& n) {
+        kPlayerVolumeChangeNotification, [this](const foundation::Notification& n) {
             if (!m_isPlaying && !m_isPaused)
                 return;
-            const QVariantMap slider = n.userInfo.value("vol").toMap();
-            m_sound.setPartVolume(slider.value("tag").toInt(), slider.value("value").toFloat());
+            const QVariantMap slider = n.userInfo.value(kVolumeKey).toMap();
+            m_sound.setPartVolume(slider.value(kVolumeTagKey).toInt(),
+                                  slider.value(kVolumeValueKey).toFloat());
         });
 }
 
@@ -35,8 +36,8 @@ MidiPlayer::~MidiPlayer() {
     m_timer.stop();
 }
 
-void MidiPlayer::post(const char* name, const QVariantMap& info) const {
-    m_env.center.post(QString::fromLatin1(name), nullptr, info);
+void MidiPlayer::post(const QString& name, const QVariantMap& info) const {
+    m_env.center.post(name, nullptr, info);
 }
 
 bool MidiPlayer::boolSetting(const char* key) const {
@@ -80,7 +81,7 @@ bool MidiPlayer::play(const QVariant& startingBar) {
         return false;
     }
     m_chorusCounter = start >= 2 && start > gen.introEndMeasureNumber() + 1 ? 2 : 1;
-    post("HIDE_PLAYER_NOTIFICATION");
+    post(kHidePlayerNotification);
     return startSound(*data, start);
 }
 
@@ -156,7 +157,7 @@ void MidiPlayer::stop() {
     PlaybackGenerator& gen = m_env.generator;
     const int countInMarks = int(gen.countInMarks().size());
     if (m_timer.countInCounter() < countInMarks && m_exportAudioFilePath.isEmpty()) {
-        post("COUNT_IN_MARK_NOTIFICATION", {{"COUNT_IN_STRING", QStringLiteral("*")}});
+        post(kCountInMarkNotification, {{kCountInStringKey, QStringLiteral("*")}});
         m_timer.setCountInCounter(countInMarks);
     }
     m_deferredPlay.cancel();
@@ -165,14 +166,14 @@ void MidiPlayer::stop() {
     m_isPlaying = false;
     m_isPaused = false;
     m_timer.stop();
-    post("NEW_MEASURE_NOTIFICATION",
-         {{"ZVB_MARKED_CHORD_PROGRESSION", QLatin1Char('-') + gen.songChordProgression()}});
-    post("NEW_MEASURE_NOTIFICATION_FOR_CHORD");
+    post(kNewMeasureNotification,
+         {{kMarkedChordProgressionKey, QLatin1Char('-') + gen.songChordProgression()}});
+    post(kNewMeasureForChordNotification);
     gen.clearLoop();
     gen.setStartingMeasureNumber(0);
     gen.setChoruses(m_originalNumberOfChoruses);
     gen.setKeySignatureDifferenceForPractice(0);
-    post("AUDIO_DID_STOP_NOTIFICATION");
+    post(kAudioDidStopNotification);
 }
 
 void MidiPlayer::updatePlaybackPosition() {

@@ -73,7 +73,7 @@ public:
 private:
     bool startSound(const QByteArray& midi, int startBar);
     PositionTimer::Plan timerPlan() const;
-    void post(const char* name, const QVariantMap& info = {}) const;
+    void post(const QString& name, const QVariantMap& info = {}) const;
     bool boolSetting(const char* key) const;
     int intSetting(const char* key) const;
 

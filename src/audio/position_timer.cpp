@@ -1,5 +1,6 @@
 #include "audio/position_timer.h"
 
+#include "audio/audio_notifications.h"
 #include "model/keys.h"
 
 #include <QVariantList>
@@ -48,8 +49,8 @@ void PositionTimer::stop() {
     m_timer.stop();
 }
 
-void PositionTimer::post(const char* name, const QVariantMap& info) const {
-    m_center.post(QString::fromLatin1(name), nullptr, info);
+void PositionTimer::post(const QString& name, const QVariantMap& info) const {
+    m_center.post(name, nullptr, info);
 }
 
 void PositionTimer::tick() {
@@ -71,9 +72,9 @@ void PositionTimer::tick() {
         return;
     }
     if (m_plan.loopTimes == 0)
-        post("MIDI_PLAYER_NOTIFICATION",
-             {{"ELAPSED", QVariant::fromValue(qulonglong(p))},
-              {"TOTAL", QVariant::fromValue(qulonglong(m_plan.lengthMs))}});
+        post(kMidiPlayerNotification,
+             {{kElapsedKey, QVariant::fromValue(qulonglong(p))},
+              {kTotalKey, QVariant::fromValue(qulonglong(m_plan.lengthMs))}});
     if (m_barMarksCounter < int(m_plan.barMarks.size()))
         handleBarMark(p);
     if (m_countInCounter != kCountInOver)
@@ -94,9 +95,9 @@ void PositionTimer::handleBarMark(uint32_t p) {
     const bool chorusStart = mark.text.startsWith(QLatin1Char('+'));
     if (passed && !m_plan.lowCpuMode && !m_chordDiagramShown) {
         if (chorusStart)
-            post("CHORUS_MARK_NOTIFICATION_FOR_CHORD");
+            post(kChorusMarkForChordNotification);
         m_chordDiagramShown = true;
-        post("NEW_MEASURE_NOTIFICATION_FOR_CHORD", {{"ZVB_BAR_NUMBER", m_barMarksCounter}});
+        post(kNewMeasureForChordNotification, {{kBarNumberKey, m_barMarksCounter}});
     }
     if (passed && m_countInTimeMs == 0)
         m_countInTimeMs = int(p);
@@ -106,7 +107,7 @@ void PositionTimer::handleBarMark(uint32_t p) {
     if (chorusStart && m_plan.showChorusMarks)
         announceChorus();
     if (!m_plan.lowCpuMode)
-        post("NEW_MEASURE_NOTIFICATION", {{"ZVB_MARKED_CHORD_PROGRESSION", mark.text}});
+        post(kNewMeasureNotification, {{kMarkedChordProgressionKey, mark.text}});
     ++m_barMarksCounter;
 }
 
@@ -131,14 +132,15 @@ void PositionTimer::announceChorus() {
             keyDiff -= 12;
     }
     if (!m_plan.lowCpuMode && !text.isEmpty())
-        post("CHORUS_MARK_NOTIFICATION", {{"CHORUS_TEXT", text}, {"PRACTICE_KEYDIFF", keyDiff}});
+        post(kChorusMarkNotification,
+             {{kChorusTextKey, text}, {kPracticeKeyDifferenceKey, keyDiff}});
     ++m_chorusCounter;
 }
 
 void PositionTimer::handleCountIn(uint32_t p) {
     if (m_countInCounter == 0 && !m_plan.showPlaybackLocation)
-        post("NEW_MEASURE_NOTIFICATION",
-             {{"ZVB_MARKED_CHORD_PROGRESSION", QLatin1Char('-') + m_plan.chordProgression}});
+        post(kNewMeasureNotification,
+             {{kMarkedChordProgressionKey, QLatin1Char('-') + m_plan.chordProgression}});
     if (m_plan.countInMarks.isEmpty()) {
         m_countInCounter = kCountInOver;  // the 5 ms interval stays for the whole song
         return;
@@ -151,8 +153,8 @@ void PositionTimer::handleCountIn(uint32_t p) {
     const int u = int(beat * 60000.0 / tempo - 60000.0 / tempo);
     if (int64_t(p) <= int64_t(u) + kCountInLeadMs)
         return;
-    post("COUNT_IN_MARK_NOTIFICATION",
-         {{"COUNT_IN_STRING", label}, {"COUNT_IN_MARKS_ARRAY", m_plan.countInMarks}});
+    post(kCountInMarkNotification,
+         {{kCountInStringKey, label}, {kCountInMarksArrayKey, m_plan.countInMarks}});
     if (++m_countInCounter >= m_plan.countInMarks.size()) {
         m_countInCounter = kCountInOver;
         m_timer.setInterval(kSlowIntervalMs);

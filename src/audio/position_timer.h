@@ -90,7 +90,7 @@ private:
     void handleBarMark(uint32_t p);
     void announceChorus();
     void handleCountIn(uint32_t p);
-    void post(const char* name, const QVariantMap& info = {}) const;
+    void post(const QString& name, const QVariantMap& info = {}) const;
 
     foundation::NotificationCenter& m_center;
     foundation::MainLoopTimer m_timer;

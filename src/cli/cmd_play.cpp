@@ -1,4 +1,5 @@
 #include "audio/audio_kit.h"
+#include "audio/audio_notifications.h"
 #include "cli/cli.h"
 #include "cli/player_session.h"
 #include "foundation/defaults.h"
@@ -42,20 +43,19 @@ class ProgressLine {
 public:
     explicit ProgressLine(QTextStream& out) : m_out(out) {
         auto& center = foundation::NotificationCenter::defaultCenter();
-        m_bar = center.addObserver(QStringLiteral("NEW_MEASURE_NOTIFICATION_FOR_CHORD"),
-                                   [this](const foundation::Notification& n) {
-                                       if (n.userInfo.contains("ZVB_BAR_NUMBER"))
-                                           m_barIndex = n.userInfo.value("ZVB_BAR_NUMBER").toInt();
-                                   });
-        m_chorus = center.addObserver(QStringLiteral("CHORUS_MARK_NOTIFICATION"),
-                                      [this](const foundation::Notification& n) {
-                                          m_chorusText = n.userInfo.value("CHORUS_TEXT").toString();
-                                      });
-        m_countIn = center.addObserver(QStringLiteral("COUNT_IN_MARK_NOTIFICATION"),
-                                       [this](const foundation::Notification& n) {
-                                           m_countInText =
-                                               n.userInfo.value("COUNT_IN_STRING").toString();
-                                       });
+        m_bar = center.addObserver(
+            audio::kNewMeasureForChordNotification, [this](const foundation::Notification& n) {
+                if (n.userInfo.contains(audio::kBarNumberKey))
+                    m_barIndex = n.userInfo.value(audio::kBarNumberKey).toInt();
+            });
+        m_chorus = center.addObserver(
+            audio::kChorusMarkNotification, [this](const foundation::Notification& n) {
+                m_chorusText = n.userInfo.value(audio::kChorusTextKey).toString();
+            });
+        m_countIn = center.addObserver(
+            audio::kCountInMarkNotification, [this](const foundation::Notification& n) {
+                m_countInText = n.userInfo.value(audio::kCountInStringKey).toString();
+            });
     }
 
     void draw(player::Player& p) {

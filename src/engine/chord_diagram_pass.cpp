@@ -2,6 +2,7 @@
 // the chart's diagram codes and the printed bar numbers.
 #include "engine/midi_generator.h"
 
+#include "engine/engine_notifications.h"
 #include "foundation/notification_center.h"
 #include "model/chart_geometry.h"
 #include "model/chart_parser.h"
@@ -87,8 +88,7 @@ bool MidiGenerator::generateSongMeasuresArrayForChordDiagrams() {
     if (!bars.ok() || bars->isEmpty())
         return false;
     foundation::NotificationCenter::defaultCenter().post(
-        QStringLiteral("SONG_BARS_ARRAY_NOTIFICATION"), nullptr,
-        {{QStringLiteral("SONG_BARS_ARRAY_NOTIFICATION"), QVariant::fromValue(*bars)}});
+        kSongBarsArrayNotification, nullptr, {{kSongBarsArrayKey, QVariant::fromValue(*bars)}});
     calculatePrimitiveMeasureNumbers();
     return true;
 }

@@ -3,6 +3,7 @@
 #include "engine/midi_generator.h"
 
 #include "engine/defaults_settings_store.h"
+#include "engine/engine_notifications.h"
 #include "foundation/localization.h"
 #include "foundation/notification_center.h"
 #include "model/bar_check.h"
@@ -157,9 +158,8 @@ std::optional<QByteArray> MidiGenerator::generateMidiDataForChordFont(bool chord
     m_wholeSongBars = *bars;
     if (!chordFont) {
         foundation::NotificationCenter::defaultCenter().post(
-            QStringLiteral("SONG_BARS_ARRAY_NOTIFICATION"), nullptr,
-            {{QStringLiteral("SONG_BARS_ARRAY_NOTIFICATION"),
-              QVariant::fromValue(m_wholeSongBars)}});
+            kSongBarsArrayNotification, nullptr,
+            {{kSongBarsArrayKey, QVariant::fromValue(m_wholeSongBars)}});
     }
     const auto written = writeBars(*style, m_startingMeasureNumber, beats, m_wholeSongBars, tracks,
                                    layer.get(), chordFont);

@@ -1,8 +1,10 @@
 #include "player/player.h"
 
 #include "audio/audio_kit.h"
+#include "audio/audio_notifications.h"
 #include "audio/gm_map.h"
 #include "engine/midi_generator.h"
+#include "player/player_notifications.h"
 
 #include <algorithm>
 
@@ -22,11 +24,10 @@ const char kChorusesKey[] = "ZVB_PLAYER_PERSISTENCE_CHORUSES";
 
 Player::Player(Environment environment)
     : m_env(std::move(environment)), m_adapter(m_env.generator, m_env.styles, m_env.styleSettings) {
-    m_hideObserver = m_env.center.addObserver(QStringLiteral("HIDE_PLAYER_NOTIFICATION"),
+    m_hideObserver = m_env.center.addObserver(audio::kHidePlayerNotification,
                                               [this](const foundation::Notification&) { hide(); });
-    m_importObserver =
-        m_env.center.addObserver(QStringLiteral("WILL_IMPORT_URL_NOTIFICATION"),
-                                 [this](const foundation::Notification&) { hideAndStop(); });
+    m_importObserver = m_env.center.addObserver(
+        kWillImportUrlNotification, [this](const foundation::Notification&) { hideAndStop(); });
     m_midi = std::make_unique<audio::MidiPlayer>(audio::MidiPlayer::Environment{
         m_env.kit, m_env.center, m_env.clock, m_adapter, m_env.setting, m_env.temporaryFolder,
         [this] { startRecording(); }});
@@ -34,7 +35,7 @@ Player::Player(Environment environment)
     m_env.generator.setChoruses(3);
     m_env.generator.setTempo(100);
     // The inter-app remote play trigger has no counterpart here; nothing to switch on.
-    post("AUDIO_DID_STOP_NOTIFICATION");
+    post(audio::kAudioDidStopNotification);
 }
 
 Player::~Player() {
@@ -43,8 +44,8 @@ Player::~Player() {
     m_importObserver.remove();
 }
 
-void Player::post(const char* name) const {
-    m_env.center.post(QString::fromLatin1(name));
+void Player::post(const QString& name) const {
+    m_env.center.post(name);
 }
 
 QVariant Player::setting(const char* key) const {
@@ -99,10 +100,10 @@ void Player::play() {
     // The system music player has no counterpart on a desktop: nothing to stop.
     if (m_midi->isPlaying()) {
         m_midi->playPause();
-        post("AUDIO_DID_STOP_NOTIFICATION");
+        post(audio::kAudioDidStopNotification);
     } else if (m_midi->isPaused()) {
         m_midi->playPause();
-        post("AUDIO_DID_START_NOTIFICATION");
+        post(kAudioDidStartNotification);
     } else {
         playFromBar(QVariant());
     }
@@ -119,7 +120,7 @@ void Player::playFromBar(const QVariant& bar) {
     m_deferredPlay = m_env.clock.schedule(kGenerationDelayMs, [this, bar] { m_midi->play(bar); });
     m_errorPoll = m_env.clock.schedule(kErrorPollMs, [this] { removeActivityIndicator(); });
     m_endPoll = m_env.clock.schedule(kEndPollMs, [this] { checkIfPlayerReachedEnd(); });
-    post("AUDIO_DID_START_NOTIFICATION");
+    post(kAudioDidStartNotification);
 }
 
 void Player::removeActivityIndicator() {

@@ -136,7 +136,7 @@ public:
 private:
     void removeActivityIndicator();
     void checkIfPlayerReachedEnd();
-    void post(const char* name) const;
+    void post(const QString& name) const;
     QVariant setting(const char* key) const;
     std::optional<QString> stored(const char* key) const;
     void showSettings();

@@ -13,36 +13,24 @@
 namespace ui::chords {
 namespace {
 
-const QString kBarsName = QStringLiteral("SONG_BARS_ARRAY_NOTIFICATION");
-const QString kBarName = QStringLiteral("NEW_MEASURE_NOTIFICATION_FOR_CHORD");
-const QString kChorusName = QStringLiteral("CHORUS_MARK_NOTIFICATION_FOR_CHORD");
-const QString kPresentedName = QStringLiteral("ZVB_DID_PRESENT_DIAGRAM_NOTIFICATION");
-const QString kNotActive = QStringLiteral("ZVB_PLAYER_IS_NOT_ACTIVE");
 const QString kClefKey = QStringLiteral("ZVB_CHORD_SCALES_CLEF");
 const QString kWarningKey = QStringLiteral("ZVB_DID_SHOW_CHORD_SCALES_WARNING");
 const QString kStoreType = QStringLiteral("ZVB_CHORD_DIAGRAMS_PERSISTENCE_CHORD_SCALES");
 
 }  // namespace
 
-ChordScaleViewController::ChordScaleViewController(StripHost& host,
-                                                   foundation::NotificationCenter& center,
+ChordScaleViewController::ChordScaleViewController(StripHost& host, events::AppEvents& events,
                                                    const ::chords::ChordScaleTables& tables)
-    : m_host(host), m_center(center), m_tables(tables) {
-    m_barsToken = m_center.addObserver(kBarsName, [this](const foundation::Notification& n) {
-        onMainThread(n, &ChordScaleViewController::newSongBarsArrayGenerated);
-    });
-    m_barToken = m_center.addObserver(kBarName, [this](const foundation::Notification& n) {
-        onMainThread(n, &ChordScaleViewController::barNotification);
-    });
-    m_chorusToken = m_center.addObserver(kChorusName, [this](const foundation::Notification& n) {
-        onMainThread(n, &ChordScaleViewController::chorusNotification);
-    });
+    : m_host(host), m_events(events), m_tables(tables) {
+    connect(&events, &events::AppEvents::songBarsGenerated, this,
+            &ChordScaleViewController::newSongBarsArrayGenerated);
+    connect(&events, &events::AppEvents::barChanged, this,
+            &ChordScaleViewController::barNotification);
+    connect(&events, &events::AppEvents::chorusStarted, this,
+            &ChordScaleViewController::chorusNotification);
 }
 
 ChordScaleViewController::~ChordScaleViewController() {
-    m_barsToken.remove();
-    m_barToken.remove();
-    m_chorusToken.remove();
     removeChordScaleViews();
 }
 
@@ -75,22 +63,8 @@ QRect ChordScaleViewController::frameForChordSize(double size, double screenWidt
     return chordScaleCardFrame(screen, size, index, count);
 }
 
-void ChordScaleViewController::newSongBarsArrayGenerated(
-    const foundation::Notification& notification) {
-    takeBars(announcedBars(notification));
-}
-
-void ChordScaleViewController::onMainThread(const foundation::Notification& notification,
-                                            Handler handler) {
-    if (foundation::isMainThread()) {
-        (this->*handler)(notification);
-        return;
-    }
-    // Queued with the strip as context: dropped if the strip is gone by then. A bar
-    // list so queued arrives ahead of the bar notification that follows it.
-    QMetaObject::invokeMethod(
-        this, [this, notification, handler] { (this->*handler)(notification); },
-        Qt::QueuedConnection);
+void ChordScaleViewController::newSongBarsArrayGenerated(const QList<model::Measure>& bars) {
+    takeBars(bars);
 }
 
 void ChordScaleViewController::takeBars(const QList<model::Measure>& bars) {
@@ -122,7 +96,7 @@ qint64 ChordScaleViewController::adjustBarNumberToOutroDuringStaticSelection(qin
     return barOnTheWholeSongsOutro(bar, m_wholeSongBars.size(), m_host);
 }
 
-void ChordScaleViewController::barNotification(const foundation::Notification& notification) {
+void ChordScaleViewController::barNotification(const events::BarChange& change) {
     removeChordScaleViews();
     if (!m_host.chordScaleIsOn() || m_host.playerIsExportingAudio())
         return;
@@ -130,17 +104,16 @@ void ChordScaleViewController::barNotification(const foundation::Notification& n
     if (screen.phone ? screen.controlsVisible : m_host.trayIsVisible())
         return;
     m_isBassClef = foundation::Defaults::standardDefaults().boolForKey(kClefKey);
-    const QVariantMap& info = notification.userInfo;
-    if (info.isEmpty()) {
+    if (change.cleared) {
         m_completedNumberOfChorusBars = 0;
         return;
     }
     showWarningOnce();
-    m_playerIsActive = !info.contains(kNotActive);
+    m_playerIsActive = !change.held;
     if (!m_playerIsActive && m_host.playerIsPlaying())
         return;
     const std::optional<qint64> bar =
-        shownBarIndex(info, m_wholeSongBars.size(), !m_playerIsActive, m_host);
+        shownBarIndex(change.bar, m_wholeSongBars.size(), !m_playerIsActive, m_host);
     if (!bar)
         return;
     m_barNumber = static_cast<int>(*bar);
@@ -152,7 +125,7 @@ void ChordScaleViewController::showBar(const model::Measure& bar) {
     const int n = static_cast<int>(chords.size());
     const StripScreen screen = currentScreen();
     const double size = chordScaleCardSize(screen, n);
-    QVariantList presented;
+    QList<QObject*> presented;
     for (int i = 0; i < n; ++i) {
         auto* view = new ChordScaleView(chordScaleCardFrame(screen, size, i, n),
                                         ChordViewBase::Shadow::Cast, m_host.view());
@@ -164,9 +137,9 @@ void ChordScaleViewController::showBar(const model::Measure& bar) {
         view->setChordSelectedHandler(
             [this](ChordScaleView& tapped) { chordSelectedFromChordView(tapped); });
         m_chordViews.append(view);
-        presented.append(QVariant::fromValue(static_cast<QObject*>(view)));
+        presented.append(view);
     }
-    m_center.post(kPresentedName, nullptr, {{QStringLiteral("CHORDS"), presented}});
+    m_events.announceDiagramsPresented(presented);
 }
 
 void ChordScaleViewController::showWarningOnce() {
@@ -267,7 +240,7 @@ void ChordScaleViewController::clearAllData() {
     m_wholeSongBars.clear();
 }
 
-void ChordScaleViewController::chorusNotification(const foundation::Notification&) {
+void ChordScaleViewController::chorusNotification() {
     m_completedNumberOfChorusBars = m_barNumber != 0 ? m_barNumber + 1 : 0;
     if (m_completedNumberOfChorusBars > 0 && m_host.introEndMeasureNumber() != 0)
         m_completedNumberOfChorusBars -= m_host.introEndMeasureNumber();

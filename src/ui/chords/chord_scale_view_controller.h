@@ -1,9 +1,9 @@
 #pragma once
 
 #include "chords/chord_scale_tables.h"
-#include "foundation/notification_center.h"
 #include "model/measure.h"
 #include "ui/chords/strip_host.h"
+#include "ui/events/app_events.h"
 
 #include <QList>
 #include <QObject>
@@ -19,16 +19,14 @@ class PageIndicator;
 
 // The live chord-scale strip: while a song plays, one chord-scale card for each chord
 // change of the bar about to sound, in one column over the song screen; the same for a
-// bar held on the chart while nothing plays. Driven by "SONG_BARS_ARRAY_NOTIFICATION",
-// "NEW_MEASURE_NOTIFICATION_FOR_CHORD" and "CHORUS_MARK_NOTIFICATION_FOR_CHORD". The
+// bar held on the chart while nothing plays. Driven by the bridge's songBarsGenerated,
+// barChanged and chorusStarted. The
 // chords follow the instrument transposition ("TRANSPOSITION_PREFERENCE"); the clef is
-// "ZVB_CHORD_SCALES_CLEF". The host must outlive the strip. Main thread only, but a bar
-// list may be posted from any thread.
+// "ZVB_CHORD_SCALES_CLEF". The host must outlive the strip. Main thread only.
 class ChordScaleViewController final : public QObject {
 public:
     explicit ChordScaleViewController(
-        StripHost& host,
-        foundation::NotificationCenter& center = foundation::NotificationCenter::defaultCenter(),
+        StripHost& host, events::AppEvents& events,
         const ::chords::ChordScaleTables& tables = ::chords::ChordScaleTables::shared());
     ~ChordScaleViewController() override;
 
@@ -74,14 +72,12 @@ public:
     void showChords();
     void clearAllData();
 
-    // The notification handlers, public so the song screen may replay one.
-    void newSongBarsArrayGenerated(const foundation::Notification& notification);
-    void barNotification(const foundation::Notification& notification);
-    void chorusNotification(const foundation::Notification& notification);
+    // What the bridge's signals do, public so the song screen may replay one.
+    void newSongBarsArrayGenerated(const QList<model::Measure>& bars);
+    void barNotification(const events::BarChange& change);
+    void chorusNotification();
 
 private:
-    using Handler = void (ChordScaleViewController::*)(const foundation::Notification&);
-    void onMainThread(const foundation::Notification& notification, Handler handler);
     StripScreen currentScreen() const;
     void takeBars(const QList<model::Measure>& bars);
     void showBar(const model::Measure& bar);
@@ -93,11 +89,8 @@ private:
     std::optional<int> storedChoice(const model::Chord& chord) const;
 
     StripHost& m_host;
-    foundation::NotificationCenter& m_center;
+    events::AppEvents& m_events;
     const ::chords::ChordScaleTables& m_tables;
-    foundation::ObserverToken m_barsToken;
-    foundation::ObserverToken m_barToken;
-    foundation::ObserverToken m_chorusToken;
 
     bool m_drawAtBottom = true;
     bool m_playerIsActive = false;

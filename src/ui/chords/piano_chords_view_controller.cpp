@@ -12,10 +12,6 @@
 namespace ui::chords {
 namespace {
 
-const QString kBarsName = QStringLiteral("SONG_BARS_ARRAY_NOTIFICATION");
-const QString kBarName = QStringLiteral("NEW_MEASURE_NOTIFICATION_FOR_CHORD");
-const QString kPresentedName = QStringLiteral("ZVB_DID_PRESENT_DIAGRAM_NOTIFICATION");
-const QString kNotActive = QStringLiteral("ZVB_PLAYER_IS_NOT_ACTIVE");
 const QString kTwoHandsKey = QStringLiteral("PLAYER_PIANO_CHORDS_TWO_HANDS");
 // The chart's display value that draws piano diagrams into the chart.
 constexpr int kPianoChartFont = 3;
@@ -32,33 +28,16 @@ QString stripChordName(const model::Chord& chord) {
     return name;
 }
 
-PianoChordsViewController::PianoChordsViewController(StripHost& host,
-                                                     foundation::NotificationCenter& center)
-    : m_host(host), m_center(center) {
-    m_barsToken = m_center.addObserver(kBarsName, [this](const foundation::Notification& n) {
-        onMainThread(n, &PianoChordsViewController::newSongBarsArrayGenerated);
-    });
-    m_barToken = m_center.addObserver(kBarName, [this](const foundation::Notification& n) {
-        onMainThread(n, &PianoChordsViewController::barNotification);
-    });
+PianoChordsViewController::PianoChordsViewController(StripHost& host, events::AppEvents& events)
+    : m_host(host), m_events(events) {
+    connect(&events, &events::AppEvents::songBarsGenerated, this,
+            &PianoChordsViewController::newSongBarsArrayGenerated);
+    connect(&events, &events::AppEvents::barChanged, this,
+            &PianoChordsViewController::barNotification);
 }
 
 PianoChordsViewController::~PianoChordsViewController() {
-    m_barsToken.remove();
-    m_barToken.remove();
     removePianoChordViews();
-}
-
-void PianoChordsViewController::onMainThread(const foundation::Notification& notification,
-                                             Handler handler) {
-    if (foundation::isMainThread()) {
-        (this->*handler)(notification);
-        return;
-    }
-    // Queued with the strip as context: dropped if the strip is gone by then.
-    QMetaObject::invokeMethod(
-        this, [this, notification, handler] { (this->*handler)(notification); },
-        Qt::QueuedConnection);
 }
 
 QList<PianoChordView*> PianoChordsViewController::chordViewsArray() const {
@@ -82,42 +61,40 @@ void PianoChordsViewController::setDrawAtBottom(bool atBottom) {
     refreshChordViews();
 }
 
-void PianoChordsViewController::newSongBarsArrayGenerated(
-    const foundation::Notification& notification) {
-    m_wholeSongBars = announcedBars(notification);
+void PianoChordsViewController::newSongBarsArrayGenerated(const QList<model::Measure>& bars) {
+    m_wholeSongBars = bars;
 }
 
-void PianoChordsViewController::barNotification(const foundation::Notification& notification) {
+void PianoChordsViewController::barNotification(const events::BarChange& change) {
     removePianoChordViews();
-    const QVariantMap& info = notification.userInfo;
-    if (info.isEmpty())
+    if (change.cleared)
         return;
-    m_playerIsActive = !info.contains(kNotActive);
+    m_playerIsActive = !change.held;
     // The chart in piano-diagram mode shows a held bar here even with the strip off.
     if (!m_host.guitarChordsIsOn() && !m_host.chordScaleIsOn() &&
         m_host.currentSongViewFont() == kPianoChartFont && !m_playerIsActive) {
-        showBar(info);
+        showBar(change);
         return;
     }
     if (!m_host.pianoChordsIsOn() || m_host.playerIsExportingAudio())
         return;
     if (m_playerIsActive || !m_host.playerIsPlaying())
-        showBar(info);
+        showBar(change);
 }
 
-void PianoChordsViewController::showBar(const QVariantMap& userInfo) {
+void PianoChordsViewController::showBar(const events::BarChange& change) {
     const StripScreen screen = currentScreen();
     if (screen.phone ? screen.controlsVisible : m_host.trayIsVisible())
         return;
     const std::optional<qint64> bar =
-        shownBarIndex(userInfo, m_wholeSongBars.size(), !m_playerIsActive, m_host);
+        shownBarIndex(change.bar, m_wholeSongBars.size(), !m_playerIsActive, m_host);
     if (!bar)
         return;
     const QList<model::Chord> chords = keptChords(m_wholeSongBars.at(*bar), BassNotes::Compared);
     m_twoHandsChords = foundation::Defaults::standardDefaults().boolForKey(kTwoHandsKey);
     const int n = static_cast<int>(chords.size());
     const double size = pianoDiagramSize(screen, n);
-    QVariantList presented;
+    QList<QObject*> presented;
     for (int i = 0; i < n; ++i) {
         auto* view = new PianoChordView(pianoDiagramFrame(screen, size, i, n),
                                         ChordViewBase::Shadow::Cast, m_host.view());
@@ -126,9 +103,9 @@ void PianoChordsViewController::showBar(const QVariantMap& userInfo) {
         view->setChord(chords[i]);
         setupPianoChordView(*view, chords[i]);
         m_chordViews.append(view);
-        presented.append(QVariant::fromValue(static_cast<QObject*>(view)));
+        presented.append(view);
     }
-    m_center.post(kPresentedName, nullptr, {{QStringLiteral("CHORDS"), presented}});
+    m_events.announceDiagramsPresented(presented);
 }
 
 bool PianoChordsViewController::setupPianoChordView(PianoChordView& view,

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "chords/chord_diagram_tables.h"
-#include "foundation/notification_center.h"
 #include "model/measure.h"
 #include "ui/chords/strip_host.h"
+#include "ui/events/app_events.h"
 
 #include <QList>
 #include <QObject>
@@ -17,12 +17,10 @@ class PianoChordView;
 // sound, or of a bar held on the chart, stacked in a column over the song screen.
 // One-hand or two-hands voicings by "PLAYER_PIANO_CHORDS_TWO_HANDS", each chord's
 // voicing the song's stored choice, else the middle one. The host must outlive the
-// strip. Main thread only, but a bar list may be posted from any thread.
+// strip. Main thread only.
 class PianoChordsViewController final : public QObject {
 public:
-    explicit PianoChordsViewController(
-        StripHost& host,
-        foundation::NotificationCenter& center = foundation::NotificationCenter::defaultCenter());
+    PianoChordsViewController(StripHost& host, events::AppEvents& events);
     ~PianoChordsViewController() override;
 
     bool drawAtBottom() const { return m_drawAtBottom; }
@@ -43,20 +41,17 @@ public:
     void showChords();
     void clearAllData();
 
-    void newSongBarsArrayGenerated(const foundation::Notification& notification);
-    void barNotification(const foundation::Notification& notification);
+    // What the bridge's signals do, public so the song screen may replay one.
+    void newSongBarsArrayGenerated(const QList<model::Measure>& bars);
+    void barNotification(const events::BarChange& change);
 
 private:
-    using Handler = void (PianoChordsViewController::*)(const foundation::Notification&);
-    void onMainThread(const foundation::Notification& notification, Handler handler);
     StripScreen currentScreen() const;
-    void showBar(const QVariantMap& userInfo);
+    void showBar(const events::BarChange& change);
     void setViewsVisible(bool visible);
 
     StripHost& m_host;
-    foundation::NotificationCenter& m_center;
-    foundation::ObserverToken m_barsToken;
-    foundation::ObserverToken m_barToken;
+    events::AppEvents& m_events;
 
     bool m_drawAtBottom = true;
     bool m_playerIsActive = false;

@@ -4,13 +4,6 @@
 
 namespace ui::chords {
 
-QList<model::Measure> announcedBars(const foundation::Notification& notification) {
-    const QVariant value =
-        notification.userInfo.value(QStringLiteral("SONG_BARS_ARRAY_NOTIFICATION"));
-    return value.canConvert<QList<model::Measure>>() ? value.value<QList<model::Measure>>()
-                                                     : QList<model::Measure>{};
-}
-
 QList<model::Chord> keptChords(const model::Measure& bar, BassNotes bass) {
     QList<model::Chord> kept;
     model::Chord previous;
@@ -34,15 +27,14 @@ qint64 barOnTheWholeSongsOutro(qint64 bar, qsizetype barCount, const StripHost& 
     return bar - host.chorusBarCount() + barCount - lastOne;
 }
 
-std::optional<qint64> shownBarIndex(const QVariantMap& userInfo, qsizetype barCount, bool held,
+std::optional<qint64> shownBarIndex(std::optional<qint64> announced, qsizetype barCount, bool held,
                                     const StripHost& host) {
-    bool ok = false;
-    qint64 bar = userInfo.value(QStringLiteral("ZVB_BAR_NUMBER")).toLongLong(&ok);
     const auto inRange = [barCount](qint64 b) {
         return static_cast<quint64>(b) < static_cast<quint64>(barCount);
     };
-    if (!ok || !inRange(bar))
+    if (!announced || !inRange(*announced))
         return std::nullopt;
+    qint64 bar = *announced;
     if (held) {
         bar = barOnTheWholeSongsOutro(bar, barCount, host);
         if (!inRange(bar))

@@ -8,7 +8,6 @@
 #include <QScrollArea>
 #include <QStandardItemModel>
 #include <QTextEdit>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -16,8 +15,8 @@
 #include "foundation/defaults.h"
 #include "foundation/localization.h"
 #include "foundation/log.h"
-#include "foundation/notification_center.h"
 #include "library/song_book.h"
+#include "ui/events/app_events.h"
 #include "ui/kit/grouped_table_views.h"
 #include "ui/kit/style_kit.h"
 #include "ui/kit/table_accessories.h"
@@ -37,8 +36,6 @@ constexpr int kReviewFooterHeight = 52;
 constexpr int kCreditsFooterHeight = 400;
 constexpr int kLogoHeight = 44;  // above the credits' three blank lines
 constexpr int kDelayedColorMs = 1000;
-
-const QString kVisualSettingsDidChange = QStringLiteral("VISUAL_SETTINGS_DID_CHANGE_NOTIFICATION");
 
 // The last section's foot: the credits with the maker's logo centred near the top,
 // kept centred as the list widens.
@@ -240,8 +237,8 @@ void MoreViewController::showEvent(QShowEvent* event) {
 void MoreViewController::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     // After a reset the song screen beside this one redraws in the restored colours.
-    if (m_didResetSettings && m_services.facts.tablet) {
-        foundation::NotificationCenter::defaultCenter().post(kVisualSettingsDidChange);
+    if (m_didResetSettings && m_services.facts.tablet && m_services.events) {
+        m_services.events->announceVisualSettingsChanged();
     }
 }
 
@@ -272,9 +269,7 @@ void MoreViewController::tapRow(int section, int row) {
             openLink(what);
             return;
         default:
-            if (m_services.open) {
-                m_services.open(what);
-            }
+            Q_EMIT openRequested(what);
             return;
     }
 }
@@ -293,16 +288,14 @@ bool MoreViewController::confirmed(const MoreConfirmation& question) {
     return m_services.confirm ? m_services.confirm(question) : askWithMessageBox(this, question);
 }
 
-void MoreViewController::succeeded(const foundation::Status& status, const char* what) {
+void MoreViewController::reportSuccess(const foundation::Status& status, const char* what) {
     if (!status.ok()) {
         // A failed save must not look like a success: log it and show no mark.
         foundation::log("%@ failed: %@ %@", QString::fromUtf8(what), status.error().key,
                         status.error().detail);
         return;
     }
-    if (m_services.showSuccess) {
-        m_services.showSuccess();
-    }
+    Q_EMIT succeeded();
 }
 
 void MoreViewController::confirmRestoreExercises() {
@@ -312,7 +305,7 @@ void MoreViewController::confirmRestoreExercises() {
     }
     m_services.book->restoreExercises();
     reload();
-    succeeded(foundation::Status{}, "Restoring the exercises");
+    reportSuccess(foundation::Status{}, "Restoring the exercises");
 }
 
 void MoreViewController::confirmResetAllSettings() {
@@ -320,11 +313,14 @@ void MoreViewController::confirmResetAllSettings() {
         return;
     }
     m_didResetSettings = true;
-    succeeded(resetAllSettings(*m_services.defaults, m_services.environment), "Resetting settings");
+    reportSuccess(resetAllSettings(*m_services.defaults, m_services.environment),
+                  "Resetting settings");
     reload();
-    if (m_services.facts.tablet) {
-        QTimer::singleShot(kDelayedColorMs, this, [] {
-            foundation::NotificationCenter::defaultCenter().post(kVisualSettingsDidChange);
+    if (m_services.facts.tablet && m_services.events) {
+        foundation::Clock& clock =
+            m_services.clock ? *m_services.clock : foundation::Clock::system();
+        m_delayedAnnouncement = clock.schedule(kDelayedColorMs, [events = m_services.events] {
+            events->announceVisualSettingsChanged();
         });
     }
 }
@@ -334,8 +330,8 @@ void MoreViewController::confirmEraseContent() {
         !confirmed({QStringLiteral("CONFIRM_ERASE_ALL_CONTENT"), QStringLiteral("ERASE"), true})) {
         return;
     }
-    succeeded(eraseAllContent(*m_services.book, *m_services.defaults, m_services.environment),
-              "Erasing all content");
+    reportSuccess(eraseAllContent(*m_services.book, *m_services.defaults, m_services.environment),
+                  "Erasing all content");
     reload();
 }
 

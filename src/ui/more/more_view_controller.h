@@ -6,12 +6,17 @@
 
 #include <functional>
 
+#include "foundation/clock.h"
 #include "ui/more/more_table.h"
 #include "ui/more/settings_routines.h"
 
 class QListView;
 class QStandardItemModel;
 class QVBoxLayout;
+
+namespace ui::events {
+class AppEvents;
+}
 
 namespace ui::more {
 
@@ -28,15 +33,15 @@ struct MoreServices {
     foundation::Defaults* defaults = nullptr;  // required
     library::SongBook* book = nullptr;         // none: no song count, restore or erase
     SettingsEnvironment environment;
-    // The rows whose screens, pages or sheets live elsewhere.
-    std::function<void(MoreRow)> open;
+    // Where a reset of the settings is announced (the look changed); none: nowhere.
+    events::AppEvents* events = nullptr;
+    // The clock of the delayed announcement; the system clock when not set.
+    foundation::Clock* clock = nullptr;
     // Opens an address in the application that handles it; false when none does. The
     // desktop's handlers when not set.
     std::function<bool(const QUrl&)> openUrl;
     // Answers whether the user confirmed; a message box when not set.
     std::function<bool(const MoreConfirmation&)> confirm;
-    // The success mark after a confirmed operation.
-    std::function<void()> showSuccess;
     MoreFacts facts;  // the help count and the song count are kept up to date here
 };
 
@@ -44,6 +49,7 @@ struct MoreServices {
 // version information, links and the pages about the maker and the author, as a
 // grouped list in the settings look.
 class MoreViewController : public QWidget {
+    Q_OBJECT
 public:
     explicit MoreViewController(MoreServices services, QWidget* parent = nullptr);
 
@@ -60,6 +66,12 @@ public:
     // Set once a reset of all settings was confirmed; never cleared.
     bool didResetSettings() const { return m_didResetSettings; }
 
+Q_SIGNALS:
+    // A row whose screen, page or sheet lives elsewhere was tapped.
+    void openRequested(ui::more::MoreRow row);
+    // A confirmed operation succeeded: the success mark shows.
+    void succeeded();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -72,13 +84,14 @@ private:
     void confirmRestoreExercises();
     void confirmResetAllSettings();
     void confirmEraseContent();
-    void succeeded(const foundation::Status& status, const char* what);
+    void reportSuccess(const foundation::Status& status, const char* what);
 
     MoreServices m_services;
     QList<MoreSection> m_sections;
     QList<QListView*> m_views;            // children, owned through Qt's parents
     QList<QStandardItemModel*> m_models;  // children of their views
     bool m_didResetSettings = false;
+    foundation::ScheduledCall m_delayedAnnouncement;
 };
 
 }  // namespace ui::more

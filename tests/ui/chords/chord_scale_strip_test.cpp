@@ -72,7 +72,8 @@ protected:
 
     foundation::NotificationCenter center;
     FakeHost host;
-    ChordScaleViewController strip{host, center};
+    ui::events::AppEvents events{center};
+    ChordScaleViewController strip{host, events};
 };
 
 TEST_F(ChordScaleStripTest, ShowsOneCardPerChordChangeInAColumn) {
@@ -251,7 +252,7 @@ TEST_F(ChordScaleStripTest, ShowsNothingWhenTheScreenSaysNo) {
     for (const Case& c : cases) {
         FakeHost local;
         c.apply(local);
-        ChordScaleViewController other(local, center);
+        ChordScaleViewController other(local, events);
         announce({bar({chord("C")})});
         c.held ? holdBar(0) : playBar(0);
         EXPECT_TRUE(other.chordViewsArray().isEmpty()) << c.name;

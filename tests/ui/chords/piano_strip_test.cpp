@@ -58,7 +58,8 @@ protected:
 
     foundation::NotificationCenter center;
     FakeHost host;
-    PianoChordsViewController strip{host, center};
+    ui::events::AppEvents events{center};
+    PianoChordsViewController strip{host, events};
 };
 
 TEST(PianoStripLayout, SizesAndFrames) {

@@ -166,18 +166,20 @@ protected:
         services.defaults = &world.defaults();
         services.book = &book;
         services.environment = world.environment();
-        services.open = [this](MoreRow row) { opened.push_back(row); };
         services.confirm = [this, answer](const MoreConfirmation& question) {
             asked.push_back(question);
             return answer;
         };
-        services.showSuccess = [this] { ++successes; };
         services.openUrl = [this](const QUrl& address) {
             urls.push_back(address.toString());
             return !refusedSchemes.contains(address.scheme());
         };
         services.facts = facts();
-        return std::make_unique<MoreViewController>(std::move(services));
+        auto more = std::make_unique<MoreViewController>(std::move(services));
+        QObject::connect(more.get(), &MoreViewController::openRequested,
+                         [this](MoreRow row) { opened.push_back(row); });
+        QObject::connect(more.get(), &MoreViewController::succeeded, [this] { ++successes; });
+        return more;
     }
 
     int rowOf(MoreRow action) const {

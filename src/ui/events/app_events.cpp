@@ -1,0 +1,108 @@
+#include "ui/events/app_events.h"
+
+#include "audio/audio_notifications.h"
+#include "engine/engine_notifications.h"
+#include "foundation/dispatch.h"
+#include "player/player_notifications.h"
+#include "ui/events/interface_notifications.h"
+
+#include <QVariantList>
+
+namespace ui::events {
+
+AppEvents::AppEvents(foundation::NotificationCenter& center, QObject* parent)
+    : QObject(parent), m_center(center) {
+    observe(engine::kSongBarsArrayNotification, [this](const QVariantMap& info) {
+        const QVariant value = info.value(engine::kSongBarsArrayKey);
+        Q_EMIT songBarsGenerated(value.canConvert<QList<model::Measure>>()
+                                     ? value.value<QList<model::Measure>>()
+                                     : QList<model::Measure>{});
+    });
+    observe(audio::kNewMeasureForChordNotification, [this](const QVariantMap& info) {
+        BarChange change;
+        change.cleared = info.isEmpty();
+        change.held = info.contains(audio::kPlayerIsNotActiveKey);
+        bool ok = false;
+        const qint64 bar = info.value(audio::kBarNumberKey).toLongLong(&ok);
+        if (ok)
+            change.bar = bar;
+        Q_EMIT barChanged(change);
+    });
+    observe(audio::kChorusMarkForChordNotification,
+            [this](const QVariantMap&) { Q_EMIT chorusStarted(); });
+    observe(audio::kNewMeasureNotification, [this](const QVariantMap& info) {
+        QString marked = info.value(audio::kMarkedChordProgressionKey).toString();
+        const bool playing = !marked.startsWith(u'-');
+        if (!playing)
+            marked.remove(0, 1);
+        Q_EMIT chartMarked(marked, playing);
+    });
+    observe(audio::kChorusMarkNotification, [this](const QVariantMap& info) {
+        Q_EMIT chorusCounterChanged(info.value(audio::kChorusTextKey).toString(),
+                                    info.value(audio::kPracticeKeyDifferenceKey).toInt());
+    });
+    observe(audio::kCountInMarkNotification, [this](const QVariantMap& info) {
+        Q_EMIT countInMarked(info.value(audio::kCountInStringKey).toString());
+    });
+    observe(audio::kMidiPlayerNotification, [this](const QVariantMap& info) {
+        Q_EMIT playbackPositionChanged(info.value(audio::kElapsedKey).toULongLong(),
+                                       info.value(audio::kTotalKey).toULongLong());
+    });
+    observe(player::kAudioDidStartNotification,
+            [this](const QVariantMap&) { Q_EMIT audioStarted(); });
+    observe(audio::kAudioDidStopNotification,
+            [this](const QVariantMap&) { Q_EMIT audioStopped(); });
+    observe(audio::kHidePlayerNotification, [this](const QVariantMap&) { Q_EMIT playerHidden(); });
+    observe(kVisualSettingsDidChangeNotification,
+            [this](const QVariantMap&) { Q_EMIT visualSettingsChanged(); });
+    observe(kDidPresentDiagramNotification, [this](const QVariantMap& info) {
+        QList<QObject*> views;
+        for (const QVariant& view : info.value(kPresentedChordsKey).toList())
+            views.append(view.value<QObject*>());
+        Q_EMIT diagramsPresented(views);
+    });
+}
+
+AppEvents::~AppEvents() = default;
+
+void AppEvents::observe(const QString& name, std::function<void(const QVariantMap&)> emitter) {
+    m_tokens.push_back(m_center.addObserver(
+        name, [this, emitter = std::move(emitter)](const foundation::Notification& n) {
+            if (foundation::isMainThread()) {
+                emitter(n.userInfo);
+                return;
+            }
+            // Queued with the bridge as context: dropped if it is gone by then.
+            QMetaObject::invokeMethod(
+                this, [emitter, info = n.userInfo] { emitter(info); }, Qt::QueuedConnection);
+        }));
+}
+
+void AppEvents::announceVisualSettingsChanged() const {
+    m_center.post(kVisualSettingsDidChangeNotification);
+}
+
+void AppEvents::announceDiagramsPresented(const QList<QObject*>& views) const {
+    QVariantList presented;
+    presented.reserve(views.size());
+    for (QObject* view : views)
+        presented.append(QVariant::fromValue(view));
+    m_center.post(kDidPresentDiagramNotification, nullptr, {{kPresentedChordsKey, presented}});
+}
+
+void AppEvents::announceHeldBar(qint64 bar) const {
+    m_center.post(audio::kNewMeasureForChordNotification, nullptr,
+                  {{audio::kBarNumberKey, bar},
+                   {audio::kPlayerIsNotActiveKey, QStringLiteral("Player is off")}});
+}
+
+void AppEvents::announceDiagramsCleared() const {
+    m_center.post(audio::kNewMeasureForChordNotification);
+}
+
+void AppEvents::announceMarkedChart(const QString& markedChart) const {
+    m_center.post(audio::kNewMeasureNotification, nullptr,
+                  {{audio::kMarkedChordProgressionKey, QLatin1Char('-') + markedChart}});
+}
+
+}  // namespace ui::events

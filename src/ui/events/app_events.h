@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QList>
+#include <QMetaType>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "foundation/notification_center.h"
+#include "model/measure.h"
+
+namespace ui::events {
+
+// What a bar announcement for the live diagrams says.
+struct BarChange {
+    // Playback stopped (or the chart asked the diagrams to clear): nothing to show.
+    bool cleared = true;
+    // A bar the user holds on the chart while the player is off, not one being played.
+    bool held = false;
+    // The bar (0-based in the whole song's bar list); none when it is not a number.
+    std::optional<qint64> bar;
+};
+
+// The one edge between the core's notification centre and the screens: it observes
+// the centre once and turns each notification into a typed signal, so no screen spells
+// a notification name or reads a user-info map. A notification posted on another
+// thread is handed to the main thread first (in posting order); one posted on the
+// main thread is emitted at once, inside the post. What the interface announces to the
+// core goes through the announce* calls, which post into the same centre (and so come
+// back as signals to every screen listening). Lives on the main thread.
+class AppEvents final : public QObject {
+    Q_OBJECT
+public:
+    explicit AppEvents(foundation::NotificationCenter& center, QObject* parent = nullptr);
+    ~AppEvents() override;
+
+    foundation::NotificationCenter& center() const { return m_center; }
+
+    // The interface's own announcements.
+    void announceVisualSettingsChanged() const;
+    void announceDiagramsPresented(const QList<QObject*>& views) const;
+    // The chart's bar `bar` (0-based) held while the player is off.
+    void announceHeldBar(qint64 bar) const;
+    // The diagrams clear (no bar).
+    void announceDiagramsCleared() const;
+    // The chart with a bar marked, shown while nothing plays.
+    void announceMarkedChart(const QString& markedChart) const;
+
+Q_SIGNALS:
+    // The whole song's bars, as the engine generated them for the live diagrams.
+    void songBarsGenerated(const QList<model::Measure>& bars);
+    // The bar about to sound, a held bar, or none.
+    void barChanged(const ui::events::BarChange& change);
+    // A chorus begins (ahead of its first bar, for the live diagrams).
+    void chorusStarted();
+    // The chart with the playing bar marked; `playing` is false for a chart marked
+    // while nothing plays. The "-" that marks that case is not part of `markedChart`.
+    void chartMarked(const QString& markedChart, bool playing);
+    // The chorus counter's text and the practice key's distance from the song's key.
+    void chorusCounterChanged(const QString& text, int practiceKeyDifference);
+    // A count-in beat's label ("*": the count-in is over).
+    void countInMarked(const QString& label);
+    // Where playback is.
+    void playbackPositionChanged(qulonglong elapsedMs, qulonglong totalMs);
+    void audioStarted();
+    void audioStopped();
+    void playerHidden();
+    void visualSettingsChanged();
+    void diagramsPresented(const QList<QObject*>& views);
+
+private:
+    void observe(const QString& name, std::function<void(const QVariantMap&)> emitter);
+
+    foundation::NotificationCenter& m_center;
+    std::vector<foundation::ObserverToken> m_tokens;
+};
+
+}  // namespace ui::events
+
+Q_DECLARE_METATYPE(ui::events::BarChange)
