@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QGuiApplication>
 
+#include "app/app_icon.h"
 #include "app/life_cycle.h"
 #include "app/main_window.h"
 #include "app/open_request.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zorvi Pro"));
     QGuiApplication::setDesktopFileName(QStringLiteral("zorvi-pro"));
+    QApplication::setWindowIcon(app::appIcon());
 
     // A start while the program already runs hands its links and files over and ends.
     const QStringList opened =
