@@ -1,11 +1,5 @@
 # Build helpers shared by every module, test suite and tool.
 
-function(zorvi_add_subdirectory_if_present dir)
-  if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt")
-    add_subdirectory(${dir})
-  endif()
-endfunction()
-
 # Warnings and standard for one of our own targets.
 function(zorvi_target_defaults target)
   target_compile_features(${target} PUBLIC cxx_std_20)
@@ -66,7 +60,10 @@ function(zorvi_add_test name)
     ZORVI_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
     ZORVI_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     ZORVI_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  # The test list is read when CTest starts, not after each link: a build on a busy
+  # machine never fails because a test program was slow to list its tests.
   gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     # One variable per property: gtest_discover_tests (CMake 3.25) splits list values.
     PROPERTIES ENVIRONMENT "ZORVI_HOME=${CMAKE_CURRENT_BINARY_DIR}/home-${name}"
@@ -82,4 +79,5 @@ function(zorvi_add_bench name)
     target_link_libraries(${name} PRIVATE zorvi::${dep})
   endforeach()
   target_link_libraries(${name} PRIVATE benchmark::benchmark benchmark::benchmark_main ${ARG_LIBS})
+  add_dependencies(zorvi_benchmarks ${name})
 endfunction()
