@@ -43,8 +43,9 @@ function(zorvi_add_module name)
 endfunction()
 
 # zorvi_add_test(NAME [AUTOMOC] SOURCES ... DEPENDS modules [LIBS ...])
-# One GoogleTest binary; every test runs with ZORVI_HOME in the build tree's
-# scratch folder and the offscreen Qt platform, so nothing touches the user's files.
+# One GoogleTest binary; every test runs with a ZORVI_HOME of its own under the build
+# tree's scratch folder (tests/support) and the offscreen Qt platform, so nothing touches
+# the user's files and parallel tests never share a library.
 function(zorvi_add_test name)
   cmake_parse_arguments(ARG "AUTOMOC" "" "SOURCES;DEPENDS;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -55,7 +56,8 @@ function(zorvi_add_test name)
   foreach(dep IN LISTS ARG_DEPENDS)
     target_link_libraries(${name} PRIVATE zorvi::${dep})
   endforeach()
-  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE zorvi_test_support GTest::gtest GTest::gtest_main
+                                        ${ARG_LIBS})
   target_compile_definitions(${name} PRIVATE
     ZORVI_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
     ZORVI_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "support/qt_printers.h"
+
 #include "chords/chord_codes.h"
 #include "model/chart_geometry.h"
 #include "model/chart_parser.h"
 
 using namespace chords;
-
-void PrintTo(const QString& text, std::ostream* os);
 
 namespace {
 

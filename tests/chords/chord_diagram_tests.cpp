@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/qt_printers.h"
+
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -8,11 +10,6 @@
 #include "chords/chord_diagram_tables.h"
 
 using namespace chords;
-
-// Readable failures: a QString prints as its text.
-void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -1,16 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "support/qt_printers.h"
+
 #include <QTextStream>
 
 #include "chords/chord_diagram_setup.h"
 #include "chords/chord_diagram_tables.h"
 #include "cli/cli.h"
 #include "model/catalogues.h"
-
-// Readable failures: a QString prints as its text.
-void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

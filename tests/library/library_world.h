@@ -18,6 +18,7 @@
 #include "foundation/property_list.h"
 #include "library/save_scheduler.h"
 #include "library/song_book.h"
+#include "support/qt_printers.h"
 
 namespace library::testing {
 
@@ -132,13 +133,3 @@ private:
 
 }  // namespace library::testing
 
-// Readable failures for the containers the tests compare.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& list, std::ostream* os) {
-    *os << '[' << list.join(" | ").toStdString() << ']';
-}
-inline std::ostream& operator<<(std::ostream& os, const QString& text) {
-    return os << text.toStdString();
-}

@@ -16,6 +16,7 @@
 #include "model/catalogues.h"
 #include "model/text_helpers.h"
 #include "styles/style_catalog.h"
+#include "support/qt_printers.h"
 #include "ui/more/settings_routines.h"
 
 namespace ui::more::testing {
@@ -59,15 +60,6 @@ private:
 };
 
 }  // namespace ui::more::testing
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QVariant& value, std::ostream* out) {
-    *out << value.typeName() << '(' << value.toString().toStdString() << ')';
-}
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace ui::more::testing {
 
