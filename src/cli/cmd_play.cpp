@@ -2,6 +2,7 @@
 #include "audio/audio_notifications.h"
 #include "cli/cli.h"
 #include "cli/player_session.h"
+#include "engine/midi_generator.h"
 #include "foundation/defaults.h"
 #include "foundation/log.h"
 #include "foundation/notification_center.h"
@@ -38,10 +39,42 @@ QString clockText(int ms) {
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-// The one-line progress display: bar, chorus, elapsed/total, redrawn in place.
+// Where a loop is in its passes, for the progress line.
+struct LoopPlace {
+    int pass = 1;
+    int passMs = 0;  // one pass through the loop's bars
+};
+
+// The song's number of bar `index` (from 0) of the performance: bars count in the
+// unfolded chart, and a loop's performance holds only the loop's bars, from its first.
+QString songBarNumber(const engine::MidiGenerator& generator, int index,
+                      const std::optional<int>& loopStart) {
+    const auto& bars = generator.wholeSongBarsArray();
+    if (index < 0 || index >= bars.size() || bars[index].source < 0)
+        return QString::number(index + 1);
+    return QString::number(loopStart.value_or(1) + bars[index].source);
+}
+
+std::optional<LoopPlace> loopPlace(const engine::MidiGenerator& generator, int index,
+                                   const PlayerOptions& options) {
+    if (!options.loopStart || !options.loopEnd)
+        return std::nullopt;
+    const int length = *options.loopEnd - *options.loopStart + 1;
+    const auto& marks = generator.measureMarksArray();
+    LoopPlace place;
+    place.pass = std::max(0, index) / length + 1;
+    if (length < marks.size() && generator.tempo() > 0)
+        place.passMs =
+            int((marks[length].beat - marks[0].beat) * 60000.0 / double(generator.tempo()));
+    return place;
+}
+
+// The one-line progress display: bar, chorus (or the loop's pass), elapsed/total,
+// redrawn in place. Bars are the song's numbers; a loop shows the length of a pass,
+// not of the file, which repeats the loop for as long as a practice session lasts.
 class ProgressLine {
 public:
-    explicit ProgressLine(QTextStream& out) : m_out(out) {
+    ProgressLine(QTextStream& out, const PlayerOptions& options) : m_out(out), m_options(options) {
         auto& center = foundation::NotificationCenter::defaultCenter();
         m_bar = center.addObserver(
             audio::kNewMeasureForChordNotification, [this](const foundation::Notification& n) {
@@ -58,15 +91,26 @@ public:
             });
     }
 
-    void draw(player::Player& p) {
+    void draw(player::Player& p, const engine::MidiGenerator& generator) {
         const audio::PositionTimer::Position at = p.midi().sound().position();
-        const int total = int(p.midi().sound().lengthMs());
-        const QString bar = m_barIndex < 0 ? (m_countInText.isEmpty() ? QStringLiteral("-")
-                                                                      : QStringLiteral("count-in"))
-                                           : QString::number(m_barIndex + 1);
-        const QString chorus = m_chorusText.isEmpty() ? QStringLiteral("-") : m_chorusText;
-        const QString line = QStringLiteral("bar %1  chorus %2  %3 / %4")
-                                 .arg(bar, chorus, clockText(int(at.ms)), clockText(total));
+        const QString bar =
+            m_barIndex < 0
+                ? (m_countInText.isEmpty() ? QStringLiteral("-") : QStringLiteral("count-in"))
+                : songBarNumber(generator, m_barIndex, m_options.loopStart);
+        QString line;
+        if (const auto loop = loopPlace(generator, m_barIndex, m_options)) {
+            line = QStringLiteral("bar %1  loop %2-%3  pass %4  %5 (%6 a pass)")
+                       .arg(bar)
+                       .arg(*m_options.loopStart)
+                       .arg(*m_options.loopEnd)
+                       .arg(loop->pass)
+                       .arg(clockText(int(at.ms)), clockText(loop->passMs));
+        } else {
+            const QString chorus = m_chorusText.isEmpty() ? QStringLiteral("-") : m_chorusText;
+            line = QStringLiteral("bar %1  chorus %2  %3 / %4")
+                       .arg(bar, chorus, clockText(int(at.ms)),
+                            clockText(int(p.midi().sound().lengthMs())));
+        }
         m_out << '\r' << line.leftJustified(m_width) << Qt::flush;
         m_width = std::max(m_width, int(line.size()));
         m_drawn = true;
@@ -78,6 +122,7 @@ public:
 
 private:
     QTextStream& m_out;
+    const PlayerOptions& m_options;
     foundation::ObserverToken m_bar, m_chorus, m_countIn;
     int m_barIndex = -1;
     QString m_chorusText, m_countInText;
@@ -119,7 +164,7 @@ int runPlay(Context& context) {
     PlayDisplay display;
     PlayerSession session(*song, options, kit, display);
     player::Player& p = session.player();
-    ProgressLine progress(context.out);
+    ProgressLine progress(context.out, options);
     const InterruptGuard interrupts;
     g_interrupted = 0;
     if (options.loopStart)
@@ -137,7 +182,7 @@ int runPlay(Context& context) {
         }
         sounded = sounded || p.midi().isPlaying();
         if (sounded)
-            progress.draw(p);
+            progress.draw(p, session.generator());
         if (!p.isPlaying())
             loop.quit();
     });

@@ -178,6 +178,10 @@ player::Player& PlayerSession::player() {
     return *m_impl->player;
 }
 
+const engine::MidiGenerator& PlayerSession::generator() const {
+    return m_impl->generator;
+}
+
 std::optional<std::pair<QString, QString>> PlayerSession::generationError() const {
     const auto& error = m_impl->generator.lastError();
     if (error)

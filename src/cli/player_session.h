@@ -13,6 +13,9 @@
 namespace audio {
 class AudioKit;
 }
+namespace engine {
+class MidiGenerator;
+}
 namespace model {
 struct Song;
 }
@@ -48,6 +51,8 @@ public:
     ~PlayerSession();
 
     player::Player& player();
+    // The generator the player fills: its bar list and marks tell what is playing.
+    const engine::MidiGenerator& generator() const;
     // The reason the last generation made no file, as "KEY: text" parts.
     std::optional<std::pair<QString, QString>> generationError() const;
 

@@ -60,6 +60,17 @@ kill -INT "$player"
 for _ in $(seq 100); do kill -0 "$player" 2> /dev/null || break; sleep 0.1; done
 kill -0 "$player" 2> /dev/null && { kill -9 "$player"; fail "Ctrl-C did not stop the playback"; }
 
+# A loop shows the song's bar numbers and the length of one pass (two bars at
+# 240 BPM: 2 s), not those of the file that repeats it.
+"$zorvi" play "Device Check" --tempo 240 --loop 3 4 > "$work/loop.out" 2>&1 &
+player=$!
+for _ in $(seq 300); do tr '\r' '\n' < "$work/loop.out" | grep -q "^bar 4 " && break; sleep 0.1; done
+kill -INT "$player"; wait "$player" 2> /dev/null
+tr '\r' '\n' < "$work/loop.out" > "$work/loop.lines"
+grep -q "^bar 3  loop 3-4  pass 1 .*(00:02 a pass)" "$work/loop.lines" ||
+    { cat "$work/loop.lines"; fail "the loop's progress line"; }
+grep -qE "^bar (1|2) " "$work/loop.lines" && { cat "$work/loop.lines"; fail "loop bars renumbered"; }
+
 /usr/bin/python3 - "$work/file.wav" "$work/device.wav" << 'EOF'
 import array, math, sys, wave
 
