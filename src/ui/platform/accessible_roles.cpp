@@ -10,13 +10,12 @@
 namespace ui::platform {
 namespace {
 
-constexpr std::array<std::pair<const char*, QAccessible::Role>, 6> kRoles{{
+constexpr std::array<std::pair<const char*, QAccessible::Role>, 5> kRoles{{
     {"ui::platform::NavigationBar", QAccessible::ToolBar},
     {"ui::platform::Toolbar", QAccessible::ToolBar},
     {"ui::platform::ProgressOverlay", QAccessible::ProgressBar},
-    {"ui::platform::AlertPanel", QAccessible::AlertMessage},
-    {"ui::platform::ActionSheetPanel", QAccessible::PopupMenu},
-    {"ui::platform::PopoverPanel", QAccessible::Window},
+    {"ui::platform::Alert", QAccessible::AlertMessage},
+    {"ui::platform::Popover", QAccessible::Dialog},
 }};
 
 QAccessibleInterface* platformRoles(const QString& className, QObject* object) {

@@ -84,6 +84,15 @@ double Animator::opacity(const QWidget& widget) {
     return effect != nullptr ? effect->opacity() : 1.0;
 }
 
+void Animator::setOpacity(QWidget& widget, double opacity) {
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget.graphicsEffect());
+    if (effect == nullptr) {
+        effect = new QGraphicsOpacityEffect(&widget);
+        widget.setGraphicsEffect(effect);  // the widget owns it
+    }
+    effect->setOpacity(std::clamp(opacity, 0.0, 1.0));
+}
+
 quint64 Animator::fade(QWidget& widget, double opacity, qint64 durationMs,
                        std::function<void()> finished) {
     const double from = Animator::opacity(widget);

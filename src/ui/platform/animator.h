@@ -41,6 +41,8 @@ public:
                  std::function<void()> finished = {});
     // The opacity a fade left the widget at (1 without an effect).
     static double opacity(const QWidget& widget);
+    // Sets it at once (where a fade in starts).
+    static void setOpacity(QWidget& widget, double opacity);
 
 private:
     struct Run {

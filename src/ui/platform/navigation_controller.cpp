@@ -123,8 +123,9 @@ void NavigationController::replace(const QList<Screen*>& next) {
     }
     for (Screen* screen : next) {
         if (!before.contains(screen)) {
-            if (screen->m_stack != nullptr && screen->m_stack != this) {
-                screen->m_stack->release(screen);
+            if (NavigationController* other = screen->navigationController();
+                other != nullptr && other != this) {
+                other->release(screen);
             }
             screen->m_stack = this;
             m_pages->addWidget(screen);

@@ -6,12 +6,13 @@
 
 #include <memory>
 
+#include "ui/platform/screen.h"  // complete, so the signal's argument is a known type
+
 class QStackedWidget;
 
 namespace ui::platform {
 
 class NavigationBar;
-class Screen;
 class Toolbar;
 
 // A stack of screens with the navigation bar above the top one and, when that screen
@@ -57,7 +58,7 @@ public:
 
 Q_SIGNALS:
     // After the top screen changed (push, pop or a new stack); null for an empty stack.
-    void topScreenChanged(Screen* top);
+    void topScreenChanged(ui::platform::Screen* top);
 
 protected:
     void showEvent(QShowEvent* event) override;

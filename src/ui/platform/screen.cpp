@@ -10,6 +10,10 @@ Screen::Screen(QWidget* parent) : QWidget(parent) {}
 
 Screen::~Screen() = default;
 
+NavigationController* Screen::navigationController() const {
+    return qobject_cast<NavigationController*>(m_stack.data());
+}
+
 std::unique_ptr<Screen> Screen::wrap(std::unique_ptr<QWidget> content, const QString& title) {
     auto screen = std::make_unique<Screen>();
     screen->setTitle(title);

@@ -34,7 +34,7 @@ public:
     void setTitle(const QString& title) { m_item.setTitle(title); }
 
     // The stack the screen is on; null when it is on none.
-    NavigationController* navigationController() const { return m_stack; }
+    NavigationController* navigationController() const;
 
     // True (the default): the stack deletes the screen when it pops it or replaces it.
     // False: a popped screen is only taken off (parentless and hidden), and whoever
@@ -52,7 +52,7 @@ private:
     friend class NavigationController;
 
     NavigationItem m_item;
-    QPointer<NavigationController> m_stack;
+    QPointer<QWidget> m_stack;  // a NavigationController
     QPointer<QWidget> m_content;
     bool m_deletesWhenRemoved = true;
 };

@@ -19,12 +19,7 @@ namespace {
 using test::flushDeletes;
 using test::nameOf;
 using test::roleOf;
-
-Screen* titled(const QString& title) {
-    auto* screen = new Screen;
-    screen->setTitle(title);
-    return screen;
-}
+using test::titled;
 
 // Records the appearance signals of screens as "title:event".
 struct AppearanceLog {
@@ -85,7 +80,8 @@ TEST(NavigationController, PushAndPopKeepTheStackAndTitleTheBackButtonAfterTheSc
     QSignalSpy topChanged(&stack, &NavigationController::topScreenChanged);
     QTest::mouseClick(&bar.backButton(), Qt::LeftButton);
     EXPECT_EQ(stack.topScreen(), list);
-    EXPECT_EQ(topChanged.count(), 1);
+    ASSERT_EQ(topChanged.count(), 1);
+    EXPECT_EQ(topChanged.at(0).at(0).value<Screen*>(), list);
     flushDeletes();
     EXPECT_TRUE(song.isNull()) << "a popped screen goes";
 

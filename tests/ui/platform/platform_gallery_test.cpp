@@ -5,10 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform_test_support.h"
 #include "ui/kit/style_kit.h"
+#include "ui/platform/action_sheet.h"
+#include "ui/platform/alert.h"
+#include "ui/platform/form_sheet.h"
 #include "ui/platform/navigation_controller.h"
+#include "ui/platform/progress_overlay.h"
 #include "ui/platform/screen.h"
+#include "ui/platform/share_dialog.h"
 #include "ui/platform/split_view_controller.h"
 #include "ui/platform/tab_bar_controller.h"
 
@@ -61,6 +68,70 @@ TEST(PlatformGallery, TheFrameOfTabsAndSplitView) {
     const QImage image = test::saveScreenshot(split, QStringLiteral("platform_frame"));
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.deviceIndependentSize().toSize(), split.size());
+}
+
+// The presented containers, each grabbed on its own: an alert with a field, the centred
+// action sheet, a form sheet, the share dialog and the overlay's forms over a window.
+TEST(PlatformGallery, ThePresentedContainers) {
+    QWidget window;
+    window.resize(600, 420);
+    window.setPalette(QPalette(QColor(0x1b, 0x27, 0x30)));
+    window.setAutoFillBackground(true);
+    window.show();
+
+    Alert alert(QStringLiteral("New Playlist"), QStringLiteral("Enter a name for the playlist."),
+                &window);
+    alert.addTextField(QStringLiteral("Name"), QStringLiteral("Gigs"));
+    alert.addButton(QStringLiteral("Cancel"), ButtonStyle::Cancel);
+    alert.addButton(QStringLiteral("Save"));
+    alert.present();
+    EXPECT_FALSE(test::saveScreenshot(alert, QStringLiteral("platform_alert")).isNull());
+
+    ActionSheet sheet(QStringLiteral("Share Chord Chart"));
+    for (const char* item : {"Zorvi Pro Format", "PDF", "Forums", "MusicXML"}) {
+        sheet.addItem(QLatin1String(item));
+    }
+    sheet.addItem(QStringLiteral("Delete"), ButtonStyle::Destructive);
+    sheet.addItem(QStringLiteral("Cancel"), ButtonStyle::Cancel);
+    sheet.showCentred(&window);
+    ASSERT_NE(sheet.sheet(), nullptr);
+    EXPECT_FALSE(
+        test::saveScreenshot(*sheet.sheet(), QStringLiteral("platform_action_sheet")).isNull());
+    sheet.dismissWithIndex(-1);
+
+    FormSheet form(titled(QStringLiteral("Chart Settings"), QStringLiteral("(settings screen)")),
+                   &window, FormSheet::Buttons::DoneAndCancel);
+    form.presentSheet();
+    EXPECT_FALSE(test::saveScreenshot(form, QStringLiteral("platform_form_sheet")).isNull());
+    form.finishCancelled();
+
+    auto environment = makeDesktopShareEnvironment();
+    ShareDialog share(QStringLiteral("/tmp/Autumn Leaves.pdf"), QStringLiteral("Autumn Leaves"),
+                      *environment, &window);
+    share.presentFrom(nullptr);
+    EXPECT_FALSE(test::saveScreenshot(share, QStringLiteral("platform_share")).isNull());
+    share.reject();
+
+    foundation::ManualClock clock;
+    Scheduler scheduler(clock);
+    ProgressOverlay overlay(&window, scheduler);
+    const struct {
+        const char* name;
+        std::function<void()> show;
+    } forms[] = {
+        {"activity", [&] { overlay.showActivity(QStringLiteral("Importing…")); }},
+        {"progress", [&] { overlay.showProgress(0.4); }},
+        {"success", [&] { overlay.showSuccess(); }},
+        {"error", [&] { overlay.showError(QStringLiteral("The file could not be opened.")); }},
+        {"status", [&] { overlay.showStatus(QStringLiteral("Copied to the clipboard.")); }},
+    };
+    for (const auto& shown : forms) {
+        shown.show();
+        clock.advance(ProgressOverlay::kFadeMs);
+        EXPECT_FALSE(test::saveScreenshot(
+                         window, QStringLiteral("platform_overlay_") + QLatin1String(shown.name))
+                         .isNull());
+    }
 }
 
 }  // namespace

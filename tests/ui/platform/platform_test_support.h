@@ -10,7 +10,16 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/platform/screen.h"
+
 namespace ui::platform::test {
+
+// A bare screen with a title (the stack takes it).
+inline Screen* titled(const QString& title) {
+    auto* screen = new Screen;
+    screen->setTitle(title);
+    return screen;
+}
 
 // Runs the deletions the widgets asked for with deleteLater().
 inline void flushDeletes() {

@@ -14,12 +14,7 @@ namespace {
 
 using test::nameOf;
 using test::roleOf;
-
-Screen* titled(const QString& title) {
-    auto* screen = new Screen;
-    screen->setTitle(title);
-    return screen;
-}
+using test::titled;
 
 struct MainTabs : ::testing::Test {
     MainTabs() {

@@ -1,0 +1,277 @@
+#include "ui/platform/progress_overlay.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+#include "ui/kit/style_kit.h"
+#include "ui/kit/widget_colors.h"
+#include "ui/platform/accessible_roles.h"
+
+namespace ui::platform {
+namespace {
+
+constexpr int kBoxSidePx = 110;
+constexpr int kTextBoxWidthPx = 220;
+constexpr int kRingRadiusPx = 18;
+
+bool isInputEvent(QEvent::Type type) {
+    switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::TouchBegin:
+        case QEvent::ContextMenu:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+ProgressOverlay::ProgressOverlay(QWidget* host, Scheduler& scheduler)
+    : QWidget(host), m_host(host), m_scheduler(scheduler), m_animator(scheduler) {
+    installAccessibleRoles();
+    setObjectName(QStringLiteral("progressOverlay"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::StrongFocus);
+    hide();
+    if (host != nullptr) {
+        host->installEventFilter(this);
+        setGeometry(host->rect());
+    }
+}
+
+ProgressOverlay::~ProgressOverlay() {
+    block(false);
+    m_scheduler.cancel(m_spinCall);
+    m_scheduler.cancel(m_dismissCall);
+}
+
+ProgressOverlay& ProgressOverlay::of(QWidget* widget) {
+    QWidget* window = widget != nullptr ? widget->window() : nullptr;
+    Q_ASSERT(window != nullptr);
+    auto* overlay = window->findChild<ProgressOverlay*>(QStringLiteral("progressOverlay"),
+                                                        Qt::FindDirectChildrenOnly);
+    if (overlay == nullptr) {
+        overlay = new ProgressOverlay(window);  // the window owns it
+    }
+    return *overlay;
+}
+
+qint64 ProgressOverlay::displayTimeMs(const QString& status) {
+    const qint64 byLength = 500 + 60 * status.size();
+    return std::clamp<qint64>(byLength, 1500, 5000);
+}
+
+void ProgressOverlay::showActivity(const QString& status, OverlayMask mask) {
+    present(Mode::Activity, status, mask);
+}
+
+void ProgressOverlay::showProgress(double fraction, const QString& status, OverlayMask mask) {
+    m_progress = std::isfinite(fraction) ? std::clamp(fraction, 0.0, 1.0) : 0.0;
+    present(Mode::Progress, status, mask);
+}
+
+void ProgressOverlay::showSuccess(const QString& status) {
+    present(Mode::Success, status, m_mode == Mode::Hidden ? OverlayMask::None : m_mask);
+}
+
+void ProgressOverlay::showError(const QString& status) {
+    present(Mode::Error, status, m_mode == Mode::Hidden ? OverlayMask::None : m_mask);
+}
+
+void ProgressOverlay::showStatus(const QString& status) {
+    present(Mode::Status, status, m_mode == Mode::Hidden ? OverlayMask::None : m_mask);
+}
+
+void ProgressOverlay::present(Mode mode, const QString& status, OverlayMask mask) {
+    const bool wasHidden = m_mode == Mode::Hidden || !isVisible();
+    m_mode = mode;
+    m_status = status;
+    m_mask = mask;
+    m_scheduler.cancel(m_dismissCall);
+    m_dismissCall = 0;
+    m_animator.stop(m_fade);
+    setAccessibleName(status);
+    setAttribute(Qt::WA_TransparentForMouseEvents, mask == OverlayMask::None);
+    if (m_host != nullptr) {
+        setGeometry(m_host->rect());
+    }
+    block(mask == OverlayMask::Clear);
+    if (wasHidden) {
+        Animator::setOpacity(*this, 0.0);
+        show();
+        m_fade = m_animator.fade(*this, 1.0, kFadeMs);
+    } else if (Animator::opacity(*this) < 1.0) {
+        m_fade = m_animator.fade(*this, 1.0, kFadeMs);
+    }
+    raise();
+    if (mask == OverlayMask::Clear) {
+        setFocus(Qt::OtherFocusReason);
+    }
+    if (mode == Mode::Activity) {
+        scheduleSpin();
+    }
+    if (mode == Mode::Success || mode == Mode::Error || mode == Mode::Status) {
+        m_dismissCall = m_scheduler.afterMs(displayTimeMs(status), this, [this] { dismiss(); });
+    }
+    update();
+}
+
+void ProgressOverlay::scheduleSpin() {
+    if (m_scheduler.isPending(m_spinCall)) {
+        return;
+    }
+    m_spinCall = m_scheduler.afterMs(kSpinFrameMs, this, [this] {
+        if (m_mode == Mode::Activity) {
+            m_spinStep = (m_spinStep + 1) % 12;
+            update();
+            scheduleSpin();
+        }
+    });
+}
+
+void ProgressOverlay::dismiss() {
+    if (m_mode == Mode::Hidden) {
+        return;
+    }
+    m_mode = Mode::Hidden;
+    m_scheduler.cancel(m_dismissCall);
+    m_scheduler.cancel(m_spinCall);
+    m_dismissCall = 0;
+    block(false);
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    m_animator.stop(m_fade);
+    m_fade = m_animator.fade(*this, 0.0, kFadeMs, [this] {
+        if (m_mode == Mode::Hidden) {
+            hide();
+            Q_EMIT dismissed();
+        }
+    });
+}
+
+void ProgressOverlay::block(bool on) {
+    if (on == m_blocking) {
+        return;
+    }
+    m_blocking = on;
+    if (on) {
+        qApp->installEventFilter(this);
+    } else {
+        qApp->removeEventFilter(this);
+    }
+}
+
+bool ProgressOverlay::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_host && event->type() == QEvent::Resize) {
+        setGeometry(m_host->rect());
+        return false;
+    }
+    if (m_blocking && isInputEvent(event->type())) {
+        // Input meant for the covered window (not for other windows, such as an alert
+        // shown above) is swallowed.
+        auto* target = qobject_cast<QWidget*>(watched);
+        if (target != nullptr && m_host != nullptr &&
+            (target == m_host || m_host->isAncestorOf(target)) &&
+            target->window() == m_host->window()) {
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QRect ProgressOverlay::boxRect() const {
+    const QFontMetrics metrics(font());
+    const int width = m_status.isEmpty() ? kBoxSidePx : kTextBoxWidthPx;
+    const int textHeight = m_status.isEmpty()
+                               ? 0
+                               : metrics
+                                     .boundingRect(QRect(0, 0, width - 24, 1000),
+                                                   Qt::AlignCenter | Qt::TextWordWrap, m_status)
+                                     .height();
+    int height = kBoxSidePx;
+    if (m_mode == Mode::Status) {
+        height = 12 + textHeight + 12;  // the text alone
+    } else if (!m_status.isEmpty()) {
+        height = 70 + textHeight + 16;  // the mark or ring above the text
+    }
+    return QRect((this->width() - width) / 2, (this->height() - height) / 2, width, height);
+}
+
+void ProgressOverlay::paintEvent(QPaintEvent* event) {
+    Q_UNUSED(event);
+    if (m_mode == Mode::Hidden && !isVisible()) {
+        return;
+    }
+    using kit::StyleKit;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRect box = boxRect();
+    QColor glass = kit::toQColor(StyleKit::blueGlassColor());
+    if (glass.alphaF() < 0.85) {
+        glass.setAlphaF(0.85);  // the text must stay readable over a busy chart
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(glass);
+    painter.drawRoundedRect(box, 14, 14);
+
+    const QColor tint = kit::toQColor(StyleKit::mainTintColor());
+    const QPointF centre(box.center().x() + 1,
+                         box.top() + (m_status.isEmpty() ? box.height() / 2.0 : 40.0));
+    QPen pen(tint, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    const QRectF ring(centre.x() - kRingRadiusPx, centre.y() - kRingRadiusPx, 2 * kRingRadiusPx,
+                      2 * kRingRadiusPx);
+    switch (m_mode) {
+        case Mode::Activity:
+            painter.setPen(pen);
+            // A 270-degree arc turned by the spin step.
+            painter.drawArc(ring, -m_spinStep * 30 * 16, 270 * 16);
+            break;
+        case Mode::Progress: {
+            QColor track = tint;
+            track.setAlphaF(0.25);
+            painter.setPen(QPen(track, 4));
+            painter.drawEllipse(ring);
+            painter.setPen(pen);
+            painter.drawArc(ring, 90 * 16, -static_cast<int>(std::lround(m_progress * 360 * 16)));
+            break;
+        }
+        case Mode::Success: {
+            painter.setPen(pen);
+            QPainterPath check;
+            check.moveTo(centre + QPointF(-14, 0));
+            check.lineTo(centre + QPointF(-4, 10));
+            check.lineTo(centre + QPointF(15, -12));
+            painter.drawPath(check);
+            break;
+        }
+        case Mode::Error:
+            painter.setPen(pen);
+            painter.drawLine(centre + QPointF(-12, -12), centre + QPointF(12, 12));
+            painter.drawLine(centre + QPointF(12, -12), centre + QPointF(-12, 12));
+            break;
+        case Mode::Status:
+        case Mode::Hidden:
+            break;
+    }
+    if (!m_status.isEmpty()) {
+        painter.setPen(tint);
+        const int top = m_mode == Mode::Status ? box.top() + 12 : box.top() + 70;
+        painter.drawText(QRect(box.left() + 12, top, box.width() - 24, box.bottom() - top - 8),
+                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_status);
+    }
+}
+
+}  // namespace ui::platform

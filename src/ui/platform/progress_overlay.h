@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include "ui/platform/animator.h"
+#include "ui/platform/scheduler.h"
+
+namespace ui::platform {
+
+// Whether the overlay lets input through to the window under it.
+enum class OverlayMask {
+    None,   // the window stays usable
+    Clear,  // clicks and keys are blocked; the window is not dimmed
+};
+
+// The progress overlay over a window: a box in the middle with a spinning ring
+// (indeterminate), a ring filled to a fraction (determinate), a success or an error
+// mark, or a status text alone, each with an optional status text under it. The marks
+// and the text alone go by themselves after displayTimeMs(); the others stay until
+// dismiss(). It fades in and out (kFadeMs) on its scheduler's clock.
+class ProgressOverlay : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Mode { Hidden, Activity, Progress, Success, Error, Status };
+
+    static constexpr qint64 kFadeMs = 150;
+    static constexpr qint64 kSpinFrameMs = 50;
+
+    // Covers `host` (usually a window) and follows its size. The scheduler must outlive
+    // the overlay.
+    explicit ProgressOverlay(QWidget* host, Scheduler& scheduler = Scheduler::shared());
+    ~ProgressOverlay() override;
+
+    // The overlay of the window `widget` is in, made on first use.
+    static ProgressOverlay& of(QWidget* widget);
+
+    void showActivity(const QString& status = {}, OverlayMask mask = OverlayMask::Clear);
+    // `fraction` from 0 to 1 (clamped; not a number counts as 0).
+    void showProgress(double fraction, const QString& status = {},
+                      OverlayMask mask = OverlayMask::Clear);
+    // The marks keep the mask of what they replace (none when the overlay was hidden).
+    void showSuccess(const QString& status = {});
+    void showError(const QString& status = {});
+    void showStatus(const QString& status);
+    void dismiss();
+
+    Mode mode() const { return m_mode; }
+    QString status() const { return m_status; }
+    double progress() const { return m_progress; }
+    bool blocksInput() const { return m_mode != Mode::Hidden && m_mask == OverlayMask::Clear; }
+    // The box's rectangle in the overlay's coordinates.
+    QRect boxRect() const;
+
+    // How long a mark or a status text stays: 0.5 s and 0.06 s a character, at least
+    // 1.5 s and at most 5 s.
+    static qint64 displayTimeMs(const QString& status);
+
+Q_SIGNALS:
+    // When the overlay has gone (after its fade).
+    void dismissed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void present(Mode mode, const QString& status, OverlayMask mask);
+    void scheduleSpin();
+    void block(bool on);
+
+    QPointer<QWidget> m_host;
+    Scheduler& m_scheduler;
+    Animator m_animator;
+    Mode m_mode = Mode::Hidden;
+    OverlayMask m_mask = OverlayMask::None;
+    QString m_status;
+    double m_progress = 0.0;
+    int m_spinStep = 0;
+    quint64 m_spinCall = 0;
+    quint64 m_dismissCall = 0;
+    quint64 m_fade = 0;
+    bool m_blocking = false;
+};
+
+}  // namespace ui::platform

@@ -1,0 +1,106 @@
+#include "ui/platform/action_sheet.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "platform_test_support.h"
+
+namespace ui::platform {
+namespace {
+
+using test::nameOf;
+using test::roleOf;
+
+struct SortSheet : ::testing::Test {
+    SortSheet() : sheet(QStringLiteral("Sort by")) {
+        window.resize(600, 400);
+        button = new QToolButton(&window);
+        button->setGeometry(500, 10, 40, 44);
+        window.show();
+        title = sheet.addItem(QStringLiteral("Title"));
+        composer = sheet.addItem(QStringLiteral("Composer"), ButtonStyle::Default, &window,
+                                 [this] { ++composerHandled; });
+        trash = sheet.addItem(QStringLiteral("Trash"), ButtonStyle::Destructive);
+        cancel = sheet.addItem(QStringLiteral("Cancel"), ButtonStyle::Cancel);
+    }
+    QWidget window;
+    QToolButton* button = nullptr;
+    ActionSheet sheet;
+    int title = -1, composer = -1, trash = -1, cancel = -1;
+    int composerHandled = 0;
+};
+
+TEST_F(SortSheet, AtAButtonItIsAMenuThereWithoutTheCancelItem) {
+    QSignalSpy chosen(&sheet, &ActionSheet::itemChosen);
+    sheet.showFrom(button);
+    ASSERT_NE(sheet.menu(), nullptr);
+    EXPECT_TRUE(sheet.isShown());
+    EXPECT_EQ(roleOf(sheet.menu()), QAccessible::PopupMenu);
+    EXPECT_EQ(nameOf(sheet.menu()), QStringLiteral("Sort by"));
+    const QPoint below = button->mapToGlobal(button->rect().bottomLeft());
+    EXPECT_LE(std::abs(sheet.menu()->y() - below.y()), 2);
+    EXPECT_EQ(sheet.menuAction(cancel), nullptr);
+    QStringList texts;
+    for (QAction* action : sheet.menu()->actions()) {
+        if (!action->isSeparator()) {
+            texts << action->text();
+        }
+    }
+    EXPECT_EQ(texts, (QStringList{"Sort by", "Title", "Composer", "Trash"}));
+
+    sheet.menuAction(composer)->trigger();
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toInt(), composer);
+    EXPECT_EQ(composerHandled, 1);
+    EXPECT_FALSE(sheet.isShown());
+}
+
+TEST_F(SortSheet, AMenuClosedWithoutAChoiceReportsTheCancelItem) {
+    QSignalSpy chosen(&sheet, &ActionSheet::itemChosen);
+    sheet.showFrom(button);
+    QTest::keyClick(sheet.menu(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toInt(), cancel);
+}
+
+TEST_F(SortSheet, WithoutAnAnchorItIsASheetOfButtonsInTheMiddle) {
+    QSignalSpy chosen(&sheet, &ActionSheet::itemChosen);
+    sheet.showCentred(&window);
+    ASSERT_NE(sheet.sheet(), nullptr);
+    EXPECT_EQ(sheet.menu(), nullptr);
+    ASSERT_NE(sheet.sheetButton(cancel), nullptr) << "the sheet shows its cancel item";
+    for (int index : {title, composer, trash, cancel}) {
+        EXPECT_EQ(roleOf(sheet.sheetButton(index)), QAccessible::Button);
+        EXPECT_EQ(nameOf(sheet.sheetButton(index)), sheet.itemTitle(index));
+    }
+    const QPoint middle = sheet.sheet()->geometry().center();
+    EXPECT_LE((middle - window.geometry().center()).manhattanLength(), 4);
+    QTest::mouseClick(sheet.sheetButton(trash), Qt::LeftButton);
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toInt(), trash);
+    EXPECT_FALSE(sheet.isShown());
+}
+
+TEST_F(SortSheet, DismissedFromCodeWithAnIndexOrByShowingAgain) {
+    QSignalSpy chosen(&sheet, &ActionSheet::itemChosen);
+    sheet.showCentred(&window);
+    sheet.dismissWithIndex(-1);
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toInt(), -1);
+    sheet.dismissWithIndex(title);  // not shown: nothing
+    EXPECT_EQ(chosen.count(), 1);
+
+    sheet.showFrom(button);
+    sheet.showCentred(&window);  // replaces the menu without a report of its own
+    EXPECT_EQ(sheet.menu(), nullptr);
+    QTest::keyClick(sheet.sheet(), Qt::Key_Escape);
+    ASSERT_EQ(chosen.count(), 2);
+    EXPECT_EQ(chosen.at(1).at(0).toInt(), cancel);
+}
+
+}  // namespace
+}  // namespace ui::platform

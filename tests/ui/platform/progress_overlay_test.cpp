@@ -1,0 +1,148 @@
+#include "ui/platform/progress_overlay.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include "platform_test_support.h"
+#include "ui/platform/alert.h"
+
+namespace ui::platform {
+namespace {
+
+using Mode = ProgressOverlay::Mode;
+
+struct Overlay : ::testing::Test {
+    Overlay() : scheduler(clock), overlay(&window, scheduler) {
+        auto* layout = new QVBoxLayout(&window);
+        field = new QLineEdit(&window);
+        button = new QPushButton(QStringLiteral("Play"), &window);
+        layout->addWidget(field);
+        layout->addWidget(button);
+        window.resize(500, 400);
+        window.show();
+        field->setFocus();
+    }
+    foundation::ManualClock clock;
+    Scheduler scheduler;
+    QWidget window;
+    ProgressOverlay overlay;
+    QLineEdit* field = nullptr;
+    QPushButton* button = nullptr;
+};
+
+TEST_F(Overlay, AClearMaskBlocksClicksAndKeysToTheWindowUntilDismissed) {
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    overlay.showActivity(QStringLiteral("Importing…"));
+    EXPECT_EQ(overlay.mode(), Mode::Activity);
+    EXPECT_TRUE(overlay.blocksInput());
+    EXPECT_EQ(overlay.geometry(), window.rect()) << "it covers the whole window";
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::keyClicks(field, QStringLiteral("abc"));
+    EXPECT_EQ(clicked.count(), 0);
+    EXPECT_TRUE(field->text().isEmpty());
+
+    QSignalSpy dismissed(&overlay, &ProgressOverlay::dismissed);
+    overlay.dismiss();
+    EXPECT_FALSE(overlay.blocksInput()) << "input comes back at once, before the fade";
+    EXPECT_EQ(dismissed.count(), 0);
+    clock.advance(ProgressOverlay::kFadeMs);
+    EXPECT_EQ(dismissed.count(), 1);
+    EXPECT_FALSE(overlay.isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(clicked.count(), 1);
+}
+
+TEST_F(Overlay, WithoutAMaskTheWindowStaysUsable) {
+    overlay.showProgress(0.25, {}, OverlayMask::None);
+    EXPECT_FALSE(overlay.blocksInput());
+    QTest::keyClicks(field, QStringLiteral("ok"));
+    EXPECT_EQ(field->text(), QStringLiteral("ok"));
+}
+
+TEST_F(Overlay, AnAlertAboveTheBlockedWindowStillTakesInput) {
+    overlay.showActivity();
+    Alert alert(QStringLiteral("Question"), {}, &window);
+    alert.addTextField(QStringLiteral("Name"));
+    alert.present();
+    QTest::keyClicks(alert.textField(0), QStringLiteral("x"));
+    EXPECT_EQ(alert.text(0), QStringLiteral("x"));
+}
+
+TEST_F(Overlay, ProgressIsClampedAndFollowsEachReport) {
+    const double reports[] = {0.1, 0.5, 1.0, 7.0, -1.0, std::numeric_limits<double>::quiet_NaN()};
+    const double shown[] = {0.1, 0.5, 1.0, 1.0, 0.0, 0.0};
+    for (int i = 0; i < 6; ++i) {
+        overlay.showProgress(reports[i]);
+        EXPECT_DOUBLE_EQ(overlay.progress(), shown[i]) << i;
+        EXPECT_EQ(overlay.mode(), Mode::Progress);
+    }
+}
+
+TEST_F(Overlay, MarksAndStatusTextsGoByThemselvesAfterTheirDisplayTime) {
+    struct Case {
+        const char* name;
+        void (ProgressOverlay::*show)(const QString&);
+        QString status;
+        Mode mode;
+    };
+    const Case cases[] = {
+        {"success without text", &ProgressOverlay::showSuccess, {}, Mode::Success},
+        {"error", &ProgressOverlay::showError, QStringLiteral("The file could not be opened."),
+         Mode::Error},
+        {"status", &ProgressOverlay::showStatus, QStringLiteral("Copied."), Mode::Status},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        (overlay.*c.show)(c.status);
+        EXPECT_EQ(overlay.mode(), c.mode);
+        EXPECT_EQ(overlay.status(), c.status);
+        EXPECT_FALSE(overlay.blocksInput()) << "a mark shown alone blocks nothing";
+        const qint64 shownFor = ProgressOverlay::displayTimeMs(c.status);
+        clock.advance(shownFor - 1);
+        EXPECT_EQ(overlay.mode(), c.mode);
+        clock.advance(1);
+        EXPECT_EQ(overlay.mode(), Mode::Hidden);
+        clock.advance(ProgressOverlay::kFadeMs);
+        EXPECT_FALSE(overlay.isVisible());
+    }
+}
+
+TEST_F(Overlay, AMarkAfterAnImportKeepsItsMaskUntilItGoes) {
+    overlay.showActivity(QStringLiteral("Importing…"));
+    overlay.showError(QStringLiteral("Could not open the file."));
+    EXPECT_TRUE(overlay.blocksInput());
+    overlay.showActivity();  // a new request before the mark went: it stays
+    clock.advance(10'000);
+    EXPECT_EQ(overlay.mode(), Mode::Activity);
+}
+
+TEST_F(Overlay, DisplayTimesGrowWithTheTextWithinTheirBounds) {
+    EXPECT_EQ(ProgressOverlay::displayTimeMs({}), 1500);
+    EXPECT_EQ(ProgressOverlay::displayTimeMs(QString(30, u'x')), 2300);
+    EXPECT_EQ(ProgressOverlay::displayTimeMs(QString(500, u'x')), 5000);
+}
+
+TEST_F(Overlay, FadesInOnTheClockAndIsAProgressIndicatorNamedByItsStatus) {
+    overlay.showActivity(QStringLiteral("Importing…"));
+    EXPECT_LT(Animator::opacity(overlay), 0.01);
+    clock.advance(ProgressOverlay::kFadeMs);
+    EXPECT_DOUBLE_EQ(Animator::opacity(overlay), 1.0);
+    EXPECT_EQ(test::roleOf(&overlay), QAccessible::ProgressBar);
+    EXPECT_EQ(test::nameOf(&overlay), QStringLiteral("Importing…"));
+}
+
+TEST_F(Overlay, FollowsItsWindowsSizeAndIsFoundThroughAnyWidgetInIt) {
+    window.resize(700, 500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(overlay.size(), window.size());
+    ProgressOverlay& shared = ProgressOverlay::of(button);
+    EXPECT_EQ(&shared, &ProgressOverlay::of(field)) << "one overlay a window";
+}
+
+}  // namespace
+}  // namespace ui::platform
