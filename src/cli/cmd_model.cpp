@@ -40,7 +40,26 @@ QJsonValue textValue(const QString& text) {
     return text.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
 }
 
-QJsonObject barObject(const model::Measure& bar) {
+// The bar's highlight without its text, which repeats the whole chart in every bar: the
+// place in the document's "chordProgression" of the bar line the highlight's "M" follows.
+// A highlight that is not at a bar line of that chart (none comes out of the parser
+// today) keeps its text.
+void addHighlight(QJsonObject& object, const model::MarkedProgression& marked,
+                  const QString& chart) {
+    const qsizetype at = marked.barLinePosition();
+    // Bars of one parse share the chart's data: the pointer test keeps this linear.
+    const bool shared = marked.chart().constData() == chart.constData() || marked.chart() == chart;
+    if (at >= 0 && shared) {
+        object.insert("markedBarLine", static_cast<qint64>(at));
+    } else {
+        object.insert("markedBarLine", QJsonValue(QJsonValue::Null));
+        if (!marked.isEmpty()) {
+            object.insert("markedChordProgression", marked.text());
+        }
+    }
+}
+
+QJsonObject barObject(const model::Measure& bar, const QString& chart) {
     QJsonArray chords;
     for (const model::Chord& chord : bar.chords) {
         chords.append(QJsonObject{{"root", chord.root},
@@ -48,15 +67,16 @@ QJsonObject barObject(const model::Measure& bar) {
                                   {"inversion", chord.inversion},
                                   {"cells", chord.cells}});
     }
-    return QJsonObject{{"timeSignature", textValue(bar.timeSignature)},
+    QJsonObject object{{"timeSignature", textValue(bar.timeSignature)},
                        {"kind", textValue(bar.kind)},
                        {"barLine", bar.barLine},
                        {"rehearsalMark", textValue(bar.rehearsalMark)},
                        {"symbol", textValue(bar.symbol)},
                        {"endingMark", textValue(bar.endingMark)},
                        {"text", textValue(bar.text)},
-                       {"markedChordProgression", bar.markedChordProgression.text()},
                        {"chords", chords}};
+    addHighlight(object, bar.markedChordProgression, chart);
+    return object;
 }
 
 int parseInteger(const QString& text, bool* ok) {
@@ -100,10 +120,11 @@ int runParse(Context& context) {
     }
     QJsonArray bars;
     for (const model::Measure& bar : parse->bars) {
-        bars.append(barObject(bar));
+        bars.append(barObject(bar, chart));
     }
     const model::ParseResults& results = parse->results;
     const QJsonObject document{
+        {"chordProgression", chart},
         {"bars", bars},
         {"introEndMeasureNumber", static_cast<qint64>(results.introEndMeasureNumber)},
         {"outroStartMeasureNumber", static_cast<qint64>(results.outroStartMeasureNumber)},

@@ -20,6 +20,11 @@ public:
 
     bool isEmpty() const;
     QString text() const;
+    // The place in the shared chart of the bar line the "M" follows; -1 for a finished
+    // text or the empty highlight. Lets a caller name the bar without building its text.
+    qsizetype barLinePosition() const { return m_barLine; }
+    // The shared chart for a highlight at a bar line, else the finished text.
+    const QString& chart() const { return m_chart; }
 
     // Equal when their texts are equal.
     bool operator==(const MarkedProgression& other) const;

@@ -30,6 +30,14 @@ TEST(ModelCommands, Parse) {
     EXPECT_EQ(chord.value("cells").toInt(), 2);
     EXPECT_TRUE(bars[0].toObject().value("text").isNull());
     EXPECT_EQ(doc.value("stopMeasureNumber").toInt(), 0);
+    // Each bar names its highlight by the bar line in the one chart the document holds:
+    // the repeat's second time round marks the same bar lines as the first.
+    EXPECT_EQ(doc.value("chordProgression").toString(), "{C7/E |D }");
+    const QList<int> marked = {0, 6, 0, 6};
+    for (int i = 0; i < bars.size(); ++i) {
+        EXPECT_EQ(bars[i].toObject().value("markedBarLine").toInt(-1), marked[i]) << i;
+        EXPECT_FALSE(bars[i].toObject().contains("markedChordProgression")) << i;
+    }
 
     const CliRun failed = run({"parse", "{C7 |}"});
     EXPECT_EQ(failed.status, cli::kExitFailed);
@@ -46,6 +54,26 @@ TEST(ModelCommands, TransposeScrambleHeight) {
     EXPECT_NE(stored, "*A[T44C^7 |A-7 ]");
     EXPECT_EQ(run({"unscramble", stored}).out, "*A[T44C^7 |A-7 ]");
     EXPECT_EQ(run({"height", "[C7 |D7 |E7 |F7 ]"}).out, "96.3");
+}
+
+// Regression: every bar printed the whole marked chart, so the output of a 10,000-bar
+// chart grew with the square of the bars (442 MB, 4 s). Four times the bars now give
+// about four times the text.
+TEST(ModelCommands, ParseOutputGrowsWithTheBars) {
+    const auto outputSize = [](int bars) {
+        QString chart;
+        for (int i = 0; i < bars; ++i) {
+            chart += QStringLiteral("|C7 F ");
+        }
+        chart += u'|';
+        const CliRun parsed = run({"parse", chart});
+        EXPECT_EQ(parsed.status, cli::kExitOk) << parsed.err.toStdString();
+        return double(parsed.out.size());
+    };
+    const double small = outputSize(1000);
+    const double large = outputSize(4000);
+    EXPECT_LT(large / small, 4.5);
+    EXPECT_GT(large / small, 3.5);
 }
 
 }  // namespace
