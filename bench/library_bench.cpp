@@ -87,9 +87,7 @@ void BM_WriteLibraryFileOnly(benchmark::State& state) {
     const library::LibraryData data = big.open()->snapshot();
     const QString path = big.dir.filePath("Documents/copy.plist");
     for (auto _ : state) {
-        const QVariantList records =
-            library::store::libraryRecords(data.songs, data.userSongTitles);
-        (void)library::store::writeLibraryFile(path, records);
+        (void)library::store::writeLibraryFile(path, data.songs, data.userSongTitles);
     }
 }
 BENCHMARK(BM_WriteLibraryFileOnly)->Unit(benchmark::kMillisecond);

@@ -16,9 +16,12 @@
 #include <limits>
 #include <memory>
 
+#include "foundation/detail/libplist_xml.h"
 #include "foundation/detail/plist_shape_check.h"
 #include "foundation/detail/plist_value_kind.h"
 #include "foundation/detail/plist_xml_writer.h"
+#include "foundation/plist_variant_builder.h"
+#include "foundation/plist_xml_reader.h"
 
 namespace foundation {
 namespace {
@@ -354,10 +357,19 @@ Result<QVariant> PropertyList::read(const QByteArray& bytes) {
 }
 
 Result<QVariant> PropertyList::readXml(const QByteArray& bytes) {
+    PlistVariantBuilder builder;
+    const Result<PlistReadEnd> end = readXmlPlist(bytes, builder);
+    if (!end) {
+        return end.error();
+    }
+    return builder.take();
+}
+
+Result<QVariant> detail::readXmlThroughLibplist(const QByteArray& bytes) {
     if (Status status = checkSize(bytes); !status) {
         return status.error();
     }
-    if (Status status = detail::checkXmlPlistDepth(bytes, kMaxDepth); !status) {
+    if (Status status = detail::checkXmlPlistDepth(bytes, PropertyList::kMaxDepth); !status) {
         return status.error();
     }
     const CNumericLocale numbers;
@@ -380,7 +392,7 @@ Result<QVariant> PropertyList::readBinary(const QByteArray& bytes) {
 
 Result<QByteArray> PropertyList::write(const QVariant& value, PropertyListFormat format) {
     if (format == PropertyListFormat::Xml) {
-        if (auto direct = detail::writeXmlDirectly(value, kMaxDepth)) {
+        if (auto direct = detail::writeXmlDirectly(value)) {
             return std::move(*direct);
         }
     }

@@ -1,6 +1,7 @@
 #include "library/library_loader.h"
 
 #include <QSet>
+#include <QTextBoundaryFinder>
 
 #include "foundation/log.h"
 #include "library/library_keys.h"
@@ -32,29 +33,65 @@ void repairEmptyFields(model::Song& song) {
     }
 }
 
+// A title, composer or style past its limit is cut back to it: the song stays, with
+// the start of its text.
+bool shortenOverlongFields(model::Song& song) {
+    bool changed = false;
+    const auto shorten = [&changed](QString& text, qsizetype limit) {
+        if (text.size() > limit) {
+            text = shortenedTo(text, limit);
+            changed = true;
+        }
+    };
+    shorten(song.title, kMaxTitleLength);
+    shorten(song.composer, kMaxNameLength);
+    shorten(song.composerLastName, kMaxNameLength);
+    shorten(song.style, kMaxNameLength);
+    return changed;
+}
+
+// The numbered title a duplicate takes, within the title limit: the base loses
+// characters at its end until the numbered title fits.
+QString freeTitleWithinLimit(const QString& title, const QSet<QString>& seen) {
+    QString base = title;
+    for (;;) {
+        const QString numbered =
+            firstFreeNumberedTitle(base, TrailingNumberRule::LeadingDigits,
+                                   [&](const QString& t) { return seen.contains(t); });
+        if (numbered.size() <= kMaxTitleLength || base.isEmpty()) {
+            return numbered;
+        }
+        base = shortenedTo(base, base.size() - (numbered.size() - kMaxTitleLength));
+    }
+}
+
 // Steps of the song pass: every record becomes a song, in file order.
-void loadRecords(LibraryData& data, const QVariantList& records, QSet<QString>& seen,
-                 const Progress& progress) {
+void loadRecords(LibraryData& data, const QList<library_file::Record>& records, QSet<QString>& seen,
+                 QVariantList& refused, const Progress& progress) {
     const qsizetype count = records.size();
     data.songs.reserve(count);
     for (qsizetype k = 0; k < count; ++k) {
         if (k % 10 == 0) {
             report(progress, static_cast<double>(k) / static_cast<double>(count) * 0.3);
         }
-        const QVariant& record = records.at(k);
-        if (record.typeId() != QMetaType::QVariantMap) {
-            foundation::log("corrupted song: %@", record.toString());
+        const library_file::Record& record = records.at(k);
+        if (!record.isDictionary) {
+            foundation::log("corrupted song: %@", record.other.toString());
+            refused.append(record.other);
             continue;
         }
-        model::Song song = model::Song::fromDictionary(record.toMap());
+        model::Song song = record.song();
         repairEmptyFields(song);
-        if (hasOverlongField(song)) {
+        if (song.keySignature.size() > kMaxKeyLength) {
             foundation::log("corrupted song: %@", song.description());
+            refused.append(record.stored());
             continue;
+        }
+        if (shortenOverlongFields(song)) {
+            foundation::log("shortened an overlong field of the song %@", song.title);
         }
         if (seen.contains(song.title)) {
-            song.title = firstFreeNumberedTitle(song.title, TrailingNumberRule::LeadingDigits,
-                                                [&](const QString& t) { return seen.contains(t); });
+            song.title = freeTitleWithinLimit(song.title, seen);
         }
         seen.insert(song.title);
         data.userSongTitles.append(song.title);
@@ -203,20 +240,34 @@ SettingsMaps loadSettingsMaps(const QVariantMap& stored) {
     return maps;
 }
 
-void loadSongs(LibraryData& data, const QVariantList& records, const QVariantMap& stored,
-               const Progress& progress) {
+QVariantList loadSongs(LibraryData& data, const QList<library_file::Record>& records,
+                       const QVariantMap& stored, const Progress& progress) {
     data.songs.clear();
     data.userSongTitles.clear();
     data.indexes = {};
     QSet<QString> seen;
     seen.reserve(records.size());
-    loadRecords(data, records, seen, progress);
+    QVariantList refused;
+    loadRecords(data, records, seen, refused, progress);
     sortLocalized(data.userSongTitles);
     cleanPlaylists(data, seen, progress);
     matchPlaylistNames(data);
     setupLibraryFromPersistenceData(data, stored, progress);
     index::setupSongsSort(data);
     report(progress, 1.0);
+    return refused;
+}
+
+QString shortenedTo(const QString& text, qsizetype limit) {
+    if (text.size() <= limit) {
+        return text;
+    }
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    graphemes.setPosition(limit);
+    if (!graphemes.isAtBoundary()) {
+        graphemes.toPreviousBoundary();
+    }
+    return text.left(std::max<qsizetype>(graphemes.position(), 0));
 }
 
 bool hasOverlongField(const model::Song& song) {

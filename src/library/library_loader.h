@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "library/library_data.h"
+#include "library/library_file.h"
 
 // The start-up load: songs from the library file's records, repaired, with duplicate
 // titles renamed; playlists cleaned of titles the file does not hold; the main list,
@@ -18,12 +19,16 @@ namespace library::loader {
 // wait for another thread (the start-up screen posts it to the main thread).
 using Progress = std::function<void(double)>;
 
-// A record the load repairs or refuses is logged; what it kept is the library.
+// The field limits, in UTF-16 units. The load shortens a title, composer, composer
+// last name or style past its limit (at a character boundary) and refuses a record
+// whose key is longer, or that is no dictionary; imports skip such songs.
 inline constexpr qsizetype kMaxTitleLength = 80;
 inline constexpr qsizetype kMaxNameLength = 60;  // composer, composer last name, style
 inline constexpr qsizetype kMaxKeyLength = 5;
-// A field past its limit: the load drops such a song (so imports skip it).
+// A field past its limit.
 bool hasOverlongField(const model::Song& song);
+// `text` cut to at most `limit` UTF-16 units without splitting a character sequence.
+QString shortenedTo(const QString& text, qsizetype limit);
 
 // The settings maps from the stored defaults (the values of the library's keys).
 // Older player-setting keys are migrated; `keysToRemove` lists what the store must
@@ -39,7 +44,9 @@ SettingsMaps loadSettingsMaps(const QVariantMap& stored);
 
 // Songs, lists and indexes. `data` keeps its settings maps (cleaned of titles the
 // file does not hold); everything else is rebuilt. `stored` holds the defaults.
-void loadSongs(LibraryData& data, const QVariantList& records, const QVariantMap& stored,
-               const Progress& progress);
+// Returns the records the load refused, as the file held them, for the caller to
+// keep beside the file (the next save leaves them out).
+QVariantList loadSongs(LibraryData& data, const QList<library_file::Record>& records,
+                       const QVariantMap& stored, const Progress& progress);
 
 }  // namespace library::loader

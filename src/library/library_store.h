@@ -12,15 +12,11 @@
 
 #include "foundation/result.h"
 #include "library/library_data.h"
+#include "library/library_file.h"
 
 // The stored forms of the library: the records of the library file and the entries of
 // the defaults store.
 namespace library::store {
-
-// One record per title, in the given order: "title", "composer", "style",
-// "keySignature" and the scrambled "chordProgression", each only when set. Songs
-// without a title are left out.
-QVariantList libraryRecords(const QHash<QString, model::Song>& songs, const QStringList& titles);
 
 // The defaults entries of the library in the order they are written; an entry
 // without a value removes its key.
@@ -30,11 +26,18 @@ QList<DefaultsEntry> defaultsEntries(const LibraryData& data);
 // Every defaults key the library reads (the older player-setting keys included).
 const QStringList& storedKeys();
 
-// Reads the library file's list of records. A file that is missing gives an empty
-// list; one that cannot be read or is not a list fails with "error.library.unreadable".
-foundation::Result<QVariantList> readLibraryFile(const QString& path);
-// Writes the records atomically: the old file stays whole until the new one is.
-foundation::Status writeLibraryFile(const QString& path, const QVariantList& records);
+// Reads the library file's records (library_file.h). A file that is missing gives no
+// record; one that cannot be read or is not a list fails with "error.library.unreadable".
+foundation::Result<QList<library_file::Record>> readLibraryFile(const QString& path);
+// Writes the songs of `titles` in that order (library_file::encode) atomically: the
+// old file stays whole until the new one is.
+foundation::Status writeLibraryFile(const QString& path, const QHash<QString, model::Song>& songs,
+                                    const QStringList& titles);
+// Keeps records the load refused in "UserSongs.plist.rejected-YYYYMMDD-HHMMSS" (UTC,
+// a number added when that name exists) beside the library file, as a list of
+// records in the library file's format; returns the new path.
+foundation::Result<QString> keepRejected(const QString& path, const QVariantList& records,
+                                         const QDateTime& now);
 // Moves an unreadable library file aside to "UserSongs.plist.corrupt-YYYYMMDD-HHMMSS"
 // (UTC) beside it, as the defaults store does with its own file (a number is added
 // when that name exists), and returns the new path.

@@ -147,7 +147,7 @@ void SongBook::setupSongsArray() {
     // Saves wait for the load, so none can write a half-loaded library.
     std::lock_guard write(m_writeMutex);
     const QString path = libraryFilePath();
-    foundation::Result<QVariantList> records = store::readLibraryFile(path);
+    foundation::Result<QList<library_file::Record>> records = store::readLibraryFile(path);
     if (!records) {
         // Never let the next save write an empty library over the user's file.
         const foundation::Result<QString> moved = store::moveAside(path, m_options.clock());
@@ -161,11 +161,31 @@ void SongBook::setupSongsArray() {
                 "written over",
                 records.error().detail);
         }
-        records = QVariantList();
+        records = QList<library_file::Record>();
     }
     const QVariantMap stored = storedLibraryDefaults();
-    std::lock_guard lock(m_mutex);
-    loader::loadSongs(m_data, *records, stored, m_options.loadProgress);
+    QVariantList refused;
+    {
+        std::lock_guard lock(m_mutex);
+        refused = loader::loadSongs(m_data, *records, stored, m_options.loadProgress);
+    }
+    if (!refused.isEmpty()) {
+        // The next save leaves these records out: a copy keeps them for the user.
+        const foundation::Result<QString> kept =
+            store::keepRejected(path, refused, m_options.clock());
+        if (kept) {
+            foundation::log(
+                "%@ records of the library file could not be loaded; they were kept "
+                "in %@",
+                QString::number(refused.size()), *kept);
+        } else {
+            m_fileWriteBlocked = true;
+            foundation::log(
+                "%@ records of the library file could not be loaded nor kept aside "
+                "(%@); it will not be written over",
+                QString::number(refused.size()), kept.error().detail);
+        }
+    }
 }
 
 std::optional<model::Song> SongBook::song(const QString& title) const {

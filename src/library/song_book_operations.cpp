@@ -356,11 +356,10 @@ void SongBook::savePersistenceDataInBackground() {
 void SongBook::savePersistenceData() {
     std::lock_guard write(m_writeMutex);
     std::optional<LibraryData> data = snapshot();
-    std::optional<QVariantList> records;
     writeDefaults(*data);
     if (!m_fileWriteBlocked) {
-        records = store::libraryRecords(data->songs, data->userSongTitles);
-        if (const foundation::Status status = store::writeLibraryFile(libraryFilePath(), *records);
+        if (const foundation::Status status =
+                store::writeLibraryFile(libraryFilePath(), data->songs, data->userSongTitles);
             !status) {
             foundation::log("Could not write the library file: %@", status.error().detail);
         }
@@ -368,7 +367,6 @@ void SongBook::savePersistenceData() {
     // The snapshot shares its buffers with the library's own containers; letting go of
     // them under the mutex orders that before the library's next change in place.
     std::lock_guard lock(m_mutex);
-    records.reset();
     data.reset();
 }
 

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "foundation/log.h"
+#include "foundation/property_list.h"
 #include "library/library_keys.h"
 #include "library_world.h"
 
@@ -13,28 +14,69 @@ namespace {
 using testing::LibraryWorld;
 using testing::record;
 
-TEST(Load, RepairsEmptyFieldsAndDropsOverlongOnes) {
+// An overlong title, composer or style once made the load drop the song, and the next
+// save erased it; a record the load cannot repair was erased the same way.
+TEST(Load, RepairsWhatItCanAndKeepsTheRestBesideTheFile) {
     LibraryWorld world;
     const QString title80(80, QLatin1Char('t'));
+    // 79 units and a sequence of two (e acute as e and a combining accent) at the cut.
+    const QString combining = QString(79, QLatin1Char('a')) + QStringLiteral("e\u0301zz");
     world.writeLibraryFile({
         record("", "", "", ""),                              // every field repaired
         record(QString(), QString(), QString(), QString()),  // missing counts as empty
         record(title80),                                     // exactly 80 loads
-        record(QString(81, QLatin1Char('x'))),               // dropped
-        record("Long Key", "C", "Medium Swing", "Ebbbb-"),   // a 6-character key
+        record(QString(81, QLatin1Char('x'))),               // shortened
+        record(combining),                                   // shortened before the pair
+        record("Long Key", "C", "Medium Swing", "Ebbbb-"),   // a 6-character key: kept aside
         record("Long Style", "C", QString(61, QLatin1Char('s'))),
         record("Long Composer", QString(61, QLatin1Char('c'))),
+        QStringLiteral("not a record"),  // kept aside
     });
     foundation::LogCapture log;
     const auto book = world.open();
 
-    EXPECT_EQ(book->userSongTitles(), (QStringList{"Recovered song", "Recovered song 1", title80}));
+    EXPECT_EQ(
+        book->userSongTitles(),
+        (QStringList{QString(79, QLatin1Char('a')), "Long Composer", "Long Style", "Recovered song",
+                     "Recovered song 1", title80, QString(80, QLatin1Char('x'))}));
     const auto recovered = book->song("Recovered song");
     ASSERT_TRUE(recovered);
     EXPECT_EQ(recovered->composer, "Composer Unknown");
     EXPECT_EQ(recovered->style, "Medium Swing");
     EXPECT_EQ(recovered->keySignature, "C");
-    EXPECT_EQ(log.lines().filter("corrupted song: ").size(), 4);
+    EXPECT_EQ(book->song("Long Style")->style, QString(60, QLatin1Char('s')));
+    EXPECT_EQ(book->song("Long Composer")->composer, QString(60, QLatin1Char('c')));
+    EXPECT_EQ(log.lines().filter("corrupted song: ").size(), 2);
+
+    const QStringList kept =
+        QDir(world.documents()).entryList({"UserSongs.plist.rejected-*"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    const auto refused =
+        foundation::PropertyList::read(world.bytesOf(QDir(world.documents()).filePath(kept[0])));
+    ASSERT_TRUE(refused.ok());
+    ASSERT_EQ(refused->toList().size(), 2);
+    EXPECT_EQ(refused->toList().at(0).toMap().value("keySignature"), "Ebbbb-");
+    EXPECT_EQ(refused->toList().at(1), QStringLiteral("not a record"));
+
+    // The save leaves the refused records out; their copy stays.
+    book->savePersistenceData();
+    EXPECT_EQ(world.readLibraryFile().size(), 7);
+    EXPECT_EQ(QDir(world.documents()).entryList({"UserSongs.plist.rejected-*"}).size(), 1);
+}
+
+TEST(Load, ADuplicateOfAFullLengthTitleStaysWithinTheLimit) {
+    LibraryWorld world;
+    const QString title80(80, QLatin1Char('t'));
+    world.writeLibraryFile({record(title80), record(title80), record(title80)});
+    const QStringList titles = world.open()->userSongTitles();
+    ASSERT_EQ(titles.size(), 3);
+    EXPECT_TRUE(titles.contains(title80));
+    EXPECT_TRUE(titles.contains(QString(78, QLatin1Char('t')) + " 1"));
+    EXPECT_TRUE(titles.contains(QString(78, QLatin1Char('t')) + " 2"));
+    // And so a reload finds the same titles.
+    auto book = world.open();
+    book->savePersistenceData();
+    EXPECT_EQ(world.open()->userSongTitles(), titles);
 }
 
 TEST(Load, RenamesDuplicateTitles) {

@@ -3,6 +3,8 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "foundation/property_list.h"
+#include "library/library_file.h"
 #include "library/library_store.h"
 #include "library_world.h"
 #include "model/zorvi_coder.h"
@@ -122,6 +124,17 @@ TEST(SaveScheduler, FinishWaitsForTheRunningSaveAndRunsThePendingOne) {
     EXPECT_FALSE(w.timer->isActive());
 }
 
+// The records of a written library file, as a generic reader sees them.
+QVariantList encodedRecords(const QHash<QString, model::Song>& songs, const QStringList& titles) {
+    const auto bytes = library_file::encode(songs, titles);
+    if (!bytes) {
+        ADD_FAILURE() << bytes.error().detail.toStdString();
+        return {};
+    }
+    const auto root = foundation::PropertyList::read(*bytes);
+    return root ? root->toList() : QVariantList();
+}
+
 TEST(Persistence, RecordsHoldTheFiveKeysWithTheChartScrambled) {
     QHash<QString, model::Song> songs;
     model::Song full;
@@ -140,7 +153,7 @@ TEST(Persistence, RecordsHoldTheFiveKeysWithTheChartScrambled) {
     songs.insert("Full", full);
     songs.insert("Bare", bare);
     songs.insert("", untitled);
-    const QVariantList records = store::libraryRecords(songs, {"Full", "", "Bare", "Missing"});
+    const QVariantList records = encodedRecords(songs, {"Full", "", "Bare", "Missing"});
     ASSERT_EQ(records.size(), 2);
     const QVariantMap first = records.at(0).toMap();
     EXPECT_EQ(first.keys(),
@@ -154,11 +167,11 @@ TEST(Persistence, RecordsHoldTheFiveKeysWithTheChartScrambled) {
         return list.at(i).toMap().value("chordProgression").toString();
     };
     songs["Full"].chordProgression = "[T44A-7 |D7 Z";
-    QVariantList again = store::libraryRecords(songs, {"Full", "Bare"});
+    QVariantList again = encodedRecords(songs, {"Full", "Bare"});
     EXPECT_EQ(chartOf(again, 0), model::ZorviCoder::nascondi("[T44A-7 |D7 Z"));
     EXPECT_EQ(chartOf(again, 1), model::ZorviCoder::nascondi(bare.chordProgression));
     songs["Full"].chordProgression = full.chordProgression;
-    again = store::libraryRecords(songs, {"Full"});
+    again = encodedRecords(songs, {"Full"});
     EXPECT_EQ(chartOf(again, 0), model::ZorviCoder::nascondi(full.chordProgression));
 }
 

@@ -9,11 +9,10 @@
 
 namespace foundation::detail {
 
-// Writes the XML property list of `value` straight into bytes, the same bytes libplist
-// writes, without building libplist's node tree first (a large library saves in a
-// fraction of the time). Values it leaves to libplist (dates, data, UIDs, reals that are
-// not finite) give std::nullopt; a value with no property-list form gives the error
-// PropertyList::write gives.
-std::optional<Result<QByteArray>> writeXmlDirectly(const QVariant& value, int maxDepth);
+// Writes the XML property list of `value` straight into bytes through PlistXmlWriter,
+// the same bytes libplist writes, without building libplist's node tree first. Values it leaves to
+// libplist (dates, data, UIDs, reals that are not finite) give std::nullopt; a value with no
+// property-list form gives the error PropertyList::write gives.
+std::optional<Result<QByteArray>> writeXmlDirectly(const QVariant& value);
 
 }  // namespace foundation::detail

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+#include "foundation/result.h"
+
+namespace foundation {
+
+// Writes an XML property list in one pass, value by value, into bytes: the same bytes
+// PropertyList::write gives for the same values (tab indents, "<array/>" and "<dict/>"
+// for empty containers, only "&", "<" and ">" escaped). A writer that meets text with
+// U+0000 or nesting past PropertyList::kMaxDepth keeps the first such error and
+// finish() returns it; nothing it wrote is then of use.
+//
+//     PlistXmlWriter out;
+//     out.beginArray();
+//     out.beginDict();
+//     out.key("title");
+//     out.string(song.title);
+//     out.endDict();
+//     out.endArray();
+//     Result<QByteArray> bytes = std::move(out).finish();
+class PlistXmlWriter {
+public:
+    // `reserveBytes`: the expected size, to grow the buffer once.
+    explicit PlistXmlWriter(qsizetype reserveBytes = 1 << 16);
+
+    void beginArray();
+    void endArray();
+    void beginDict();
+    void endDict();
+    void key(const QString& key);
+    void string(const QString& text);
+    void integer(qint64 number);
+    // A finite real; others have no form here (see PropertyList::write).
+    void real(double number);
+    void boolean(bool value);
+
+    // Whether every call so far had a form.
+    bool ok() const { return m_error.key.isEmpty(); }
+    // The document, closed, or the first error.
+    Result<QByteArray> finish() &&;
+    // Marks the document as failed (a caller's value without a form).
+    void fail(Error error);
+
+private:
+    void beforeValue();
+    void open(const char* tag);
+    void close(const char* tag);
+    void escaped(const QString& text);
+    void indent();
+
+    struct Open {
+        const char* tag;
+        // The opening tag waits for the first child: an empty container is written as
+        // one self-closing tag.
+        bool written = false;
+    };
+    QByteArray m_out;
+    std::vector<Open> m_open;
+    Error m_error;
+};
+
+}  // namespace foundation

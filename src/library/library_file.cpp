@@ -1,0 +1,290 @@
+#include "library/library_file.h"
+
+#include <mutex>
+#include <optional>
+
+#include "foundation/plist_variant_builder.h"
+#include "foundation/plist_xml_reader.h"
+#include "foundation/plist_xml_writer.h"
+#include "library/library_keys.h"
+#include "model/zorvi_coder.h"
+
+namespace library::library_file {
+namespace {
+
+foundation::Error unreadable(const QString& detail) {
+    return foundation::makeError(QStringLiteral("error.library.unreadable"), detail);
+}
+
+// Fills records from the reader's events: the root list, its dictionaries and their
+// texts go straight into Record fields; anything else (a nested value, a record that
+// is no dictionary) is built as a QVariant on the side.
+class RecordReader final : public foundation::PlistXmlEvents {
+public:
+    explicit RecordReader(const RecordSink& sink) : m_sink(sink) {}
+
+    bool beginArray() override {
+        if (m_nested) {
+            return nest(m_nested->beginArray());
+        }
+        if (m_depth == 0) {
+            m_depth = 1;
+            return true;
+        }
+        startNested();
+        return nest(m_nested->beginArray());
+    }
+    bool endArray() override {
+        if (m_nested) {
+            return unnest(m_nested->endArray());
+        }
+        m_depth = 0;  // the root list ends
+        return true;
+    }
+    bool beginDict() override {
+        if (m_nested) {
+            return nest(m_nested->beginDict());
+        }
+        if (m_depth == 0) {
+            m_notAList = true;
+            return false;
+        }
+        if (m_depth == 1) {
+            m_depth = 2;
+            m_record = Record{};
+            return true;
+        }
+        startNested();
+        return nest(m_nested->beginDict());
+    }
+    bool endDict() override {
+        if (m_nested) {
+            return unnest(m_nested->endDict());
+        }
+        m_depth = 1;
+        return m_sink(std::move(m_record));
+    }
+    bool key(const QString& key) override {
+        if (m_nested) {
+            return m_nested->key(key);
+        }
+        m_key = key;
+        return true;
+    }
+    bool string(const QString& text) override {
+        if (m_nested) {
+            return m_nested->string(text);
+        }
+        if (m_depth == 2) {
+            if (QString* field = fieldFor(m_key)) {
+                *field = text.isNull() ? QStringLiteral("") : text;
+                m_record.extras.remove(m_key);
+            } else {
+                m_record.extras.insert(m_key, text);
+            }
+            return true;
+        }
+        return place(QVariant(text));
+    }
+    bool scalar(const QVariant& value) override {
+        if (m_nested) {
+            return m_nested->scalar(value);
+        }
+        return place(value);
+    }
+
+    bool notAList() const { return m_notAList; }
+
+private:
+    QString* fieldFor(const QString& key) {
+        if (key == keys::kRecordTitle) {
+            return &m_record.title;
+        }
+        if (key == keys::kRecordComposer) {
+            return &m_record.composer;
+        }
+        if (key == keys::kRecordStyle) {
+            return &m_record.style;
+        }
+        if (key == keys::kRecordKeySignature) {
+            return &m_record.keySignature;
+        }
+        if (key == keys::kRecordChordProgression) {
+            return &m_record.chordProgression;
+        }
+        return nullptr;
+    }
+
+    // A whole value at the depth it belongs to: a record that is no dictionary, or an
+    // entry of a record that holds no text.
+    bool place(QVariant value) {
+        if (m_depth == 0) {
+            m_notAList = true;
+            return false;
+        }
+        if (m_depth == 1) {
+            Record record;
+            record.isDictionary = false;
+            record.other = std::move(value);
+            return m_sink(std::move(record));
+        }
+        if (QString* field = fieldFor(m_key)) {
+            *field = QString();
+        }
+        m_record.extras.insert(m_key, std::move(value));
+        return true;
+    }
+
+    void startNested() {
+        m_nested.emplace();
+        m_nesting = 0;
+    }
+    bool nest(bool keepGoing) {
+        ++m_nesting;
+        return keepGoing;
+    }
+    bool unnest(bool keepGoing) {
+        if (--m_nesting > 0) {
+            return keepGoing;
+        }
+        QVariant value = m_nested->take();
+        m_nested.reset();
+        return place(std::move(value));
+    }
+
+    const RecordSink& m_sink;
+    int m_depth = 0;  // 0 before the root list, 1 in it, 2 in a record
+    Record m_record;
+    QString m_key;
+    std::optional<foundation::PlistVariantBuilder> m_nested;
+    int m_nesting = 0;
+    bool m_notAList = false;
+};
+
+void insertWhenSet(QVariantMap& map, QLatin1StringView key, const QString& value) {
+    if (!value.isNull()) {
+        map.insert(QString(key), value);
+    }
+}
+
+// Scrambling a chart costs many times more than finding it again, and most charts do
+// not change between two saves: each save reuses the texts of the one before it and
+// keeps only the charts it wrote. The texts depend on the chart alone.
+class ScrambledCharts {
+public:
+    QString scrambled(const QString& chart) {
+        auto found = m_previous.constFind(chart);
+        QString text = found != m_previous.cend() ? *found : model::ZorviCoder::nascondi(chart);
+        m_current.insert(chart, text);
+        return text;
+    }
+    // The charts of this save become the ones the next save looks in.
+    void finish() {
+        m_previous = std::move(m_current);
+        m_current.clear();
+    }
+
+private:
+    QHash<QString, QString> m_previous;
+    QHash<QString, QString> m_current;
+};
+
+}  // namespace
+
+model::Song Record::song() const {
+    if (!extras.isEmpty()) {
+        return model::Song::fromDictionary(stored().toMap());
+    }
+    // What Song::fromDictionary makes of the five texts, without the map.
+    model::Song song;
+    song.title = title;
+    song.composer = composer;
+    song.style = style;
+    song.keySignature = keySignature;
+    if (!chordProgression.isNull()) {
+        song.chordProgression = model::ZorviCoder::sbroglia(chordProgression);
+    }
+    return song;
+}
+
+QVariant Record::stored() const {
+    if (!isDictionary) {
+        return other;
+    }
+    QVariantMap map = extras;
+    insertWhenSet(map, keys::kRecordTitle, title);
+    insertWhenSet(map, keys::kRecordComposer, composer);
+    insertWhenSet(map, keys::kRecordStyle, style);
+    insertWhenSet(map, keys::kRecordKeySignature, keySignature);
+    insertWhenSet(map, keys::kRecordChordProgression, chordProgression);
+    return map;
+}
+
+foundation::Result<bool> decode(const QByteArray& bytes, const RecordSink& sink) {
+    RecordReader reader(sink);
+    const foundation::Result<foundation::PlistReadEnd> end =
+        foundation::readXmlPlist(bytes, reader);
+    if (reader.notAList()) {
+        return unreadable(QStringLiteral("the file holds no list of songs"));
+    }
+    if (!end) {
+        return unreadable(end.error().detail);
+    }
+    return *end == foundation::PlistReadEnd::Finished;
+}
+
+foundation::Result<QList<Record>> decodeAll(const QByteArray& bytes) {
+    QList<Record> records;
+    // About 450 bytes a record in a real library.
+    records.reserve(bytes.size() / 400 + 1);
+    const foundation::Result<bool> read = decode(bytes, [&](Record&& record) {
+        records.append(std::move(record));
+        return true;
+    });
+    if (!read) {
+        return read.error();
+    }
+    return records;
+}
+
+foundation::Result<QByteArray> encode(const QHash<QString, model::Song>& songs,
+                                      const QStringList& titles) {
+    static const QString kTitle(keys::kRecordTitle);
+    static const QString kComposer(keys::kRecordComposer);
+    static const QString kStyle(keys::kRecordStyle);
+    static const QString kKeySignature(keys::kRecordKeySignature);
+    static const QString kChordProgression(keys::kRecordChordProgression);
+    static std::mutex cacheMutex;
+    static ScrambledCharts cache;
+    const std::lock_guard lock(cacheMutex);
+
+    foundation::PlistXmlWriter out(titles.size() * 512 + 1024);
+    out.beginArray();
+    const auto text = [&out](const QString& key, const QString& value) {
+        if (!value.isNull()) {
+            out.key(key);
+            out.string(value);
+        }
+    };
+    for (const QString& title : titles) {
+        const auto song = songs.constFind(title);
+        if (song == songs.cend() || song->title.isEmpty()) {
+            continue;
+        }
+        // The keys in the order a dictionary's keys are written: sorted.
+        out.beginDict();
+        if (!song->chordProgression.isNull()) {
+            text(kChordProgression, cache.scrambled(song->chordProgression));
+        }
+        text(kComposer, song->composer);
+        text(kKeySignature, song->keySignature);
+        text(kStyle, song->style);
+        text(kTitle, song->title);
+        out.endDict();
+    }
+    out.endArray();
+    cache.finish();
+    return std::move(out).finish();
+}
+
+}  // namespace library::library_file
