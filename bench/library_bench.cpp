@@ -2,11 +2,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <memory>
 
 #include "foundation/defaults.h"
+#include "foundation/plist_xml_reader.h"
 #include "library/library_store.h"
 #include "library/save_scheduler.h"
 #include "library/song_book.h"
@@ -100,5 +102,34 @@ void BM_ReadLibraryFileOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadLibraryFileOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The XML reader alone, its events dropped: the floor under any load of the file.
+class NoEvents final : public foundation::PlistXmlEvents {
+public:
+    bool beginArray() override { return true; }
+    bool endArray() override { return true; }
+    bool beginDict() override { return true; }
+    bool endDict() override { return true; }
+    bool key(const QString&) override { return true; }
+    bool string(const QString&) override { return true; }
+    bool scalar(const QVariant&) override { return true; }
+};
+
+void BM_ParseLibraryFileOnly(benchmark::State& state) {
+    BigLibrary& big = bigLibrary();
+    QFile file(big.dir.filePath("Documents/UserSongs.plist"));
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    for (auto _ : state) {
+        NoEvents events;
+        benchmark::DoNotOptimize(foundation::readXmlPlist(bytes, events).ok());
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_ParseLibraryFileOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
 
 #include <algorithm>
@@ -316,15 +317,21 @@ Result<PlistReadEnd> SaxReader::run(const QByteArray& bytes) {
     sax.characters = &SaxReader::onText;
     sax.cdataBlock = &SaxReader::onText;
     sax.serror = &SaxReader::onError;
-    // The callbacks get this reader as their context.
-    m_parser = xmlCreatePushParserCtxt(&sax, this, nullptr, 0, nullptr);
+    // The memory parser reads the whole buffer in one go (the push parser would look
+    // for chunk ends). It runs our callbacks with this reader as their context.
+    m_parser = xmlCreateMemoryParserCtxt(bytes.constData(), static_cast<int>(bytes.size()));
     if (m_parser == nullptr) {
         return makeError(QStringLiteral("error.plist.malformed"), QStringLiteral("no parser"));
     }
+    if (m_parser->sax != nullptr) {
+        xmlFree(m_parser->sax);
+    }
+    m_parser->sax = &sax;
+    m_parser->userData = this;
     // Never load a DTD or anything from the network; the depth limit is ours.
     xmlCtxtUseOptions(m_parser, XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_NOERROR |
                                     XML_PARSE_NOWARNING | XML_PARSE_NOCDATA);
-    const int code = xmlParseChunk(m_parser, bytes.constData(), static_cast<int>(bytes.size()), 1);
+    const int code = xmlParseDocument(m_parser);
     const bool wellFormed = code == 0 && m_parser->wellFormed != 0;
     QString detail;
     if (!wellFormed && !m_error && !m_stopped) {
@@ -333,6 +340,7 @@ Result<PlistReadEnd> SaxReader::run(const QByteArray& bytes) {
                      ? QString::fromUtf8(last->message).trimmed()
                      : QStringLiteral("not well-formed XML");
     }
+    m_parser->sax = nullptr;  // ours, on the stack
     xmlFreeParserCtxt(m_parser);
     m_parser = nullptr;
     if (m_error) {

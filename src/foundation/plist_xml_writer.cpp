@@ -136,36 +136,60 @@ void PlistXmlWriter::boolean(bool value) {
     m_out.append(value ? "<true/>\n" : "<false/>\n");
 }
 
-// The three characters libplist escapes; everything else goes through as UTF-8.
+// UTF-16 straight to UTF-8 in the output, with the three characters libplist escapes
+// ("&", "<", ">") as entities; a lone surrogate becomes U+FFFD, as QString::toUtf8 has it.
 void PlistXmlWriter::escaped(const QString& text) {
-    if (text.contains(QChar(u'\0'))) {
-        fail(makeError(QStringLiteral("error.plist.unsupported"),
-                       QStringLiteral("text holds U+0000")));
-        return;
-    }
-    const QByteArray utf8 = text.toUtf8();
-    const char* data = utf8.constData();
-    qsizetype run = 0;
-    for (qsizetype i = 0; i < utf8.size(); ++i) {
-        const char* entity = nullptr;
-        switch (data[i]) {
-            case '&':
-                entity = "&amp;";
-                break;
-            case '<':
-                entity = "&lt;";
-                break;
-            case '>':
-                entity = "&gt;";
-                break;
-            default:
-                continue;
+    const qsizetype start = m_out.size();
+    // At most five bytes a unit ("&amp;"; three for a BMP character, four for a pair).
+    m_out.resize(start + text.size() * 5);
+    char* out = m_out.data() + start;
+    const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* const end = in + text.size();
+    const auto put3 = [&out](char32_t c) {
+        *out++ = char(0xE0 | (c >> 12));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
+    };
+    while (in < end) {
+        const char16_t c = *in++;
+        if (c < 0x80) {
+            switch (c) {
+                case u'\0':
+                    m_out.truncate(start);
+                    fail(makeError(QStringLiteral("error.plist.unsupported"),
+                                   QStringLiteral("text holds U+0000")));
+                    return;
+                case u'&':
+                    std::memcpy(out, "&amp;", 5);
+                    out += 5;
+                    break;
+                case u'<':
+                    std::memcpy(out, "&lt;", 4);
+                    out += 4;
+                    break;
+                case u'>':
+                    std::memcpy(out, "&gt;", 4);
+                    out += 4;
+                    break;
+                default:
+                    *out++ = char(c);
+            }
+        } else if (c < 0x800) {
+            *out++ = char(0xC0 | (c >> 6));
+            *out++ = char(0x80 | (c & 0x3F));
+        } else if (QChar::isHighSurrogate(c) && in < end && QChar::isLowSurrogate(*in)) {
+            const char32_t point = QChar::surrogateToUcs4(c, *in++);
+            *out++ = char(0xF0 | (point >> 18));
+            *out++ = char(0x80 | ((point >> 12) & 0x3F));
+            *out++ = char(0x80 | ((point >> 6) & 0x3F));
+            *out++ = char(0x80 | (point & 0x3F));
+        } else if (QChar::isSurrogate(c)) {
+            put3(0xFFFD);
+        } else {
+            put3(c);
         }
-        m_out.append(data + run, i - run);
-        m_out.append(entity);
-        run = i + 1;
     }
-    m_out.append(data + run, utf8.size() - run);
+    m_out.truncate(out - m_out.constData());
 }
 
 Result<QByteArray> PlistXmlWriter::finish() && {

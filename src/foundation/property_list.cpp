@@ -331,10 +331,24 @@ Result<QVariant> normalizedAt(const QVariant& value, int depth) {
             }
             return QVariant(map);
         }
+        // The common scalars directly: a node per value would cost a save of the
+        // library's lists more than writing them.
+        case detail::PlistValueKind::String: {
+            const QString text = value.toString();
+            if (text.contains(QChar(u'\0'))) {
+                return unsupported(QStringLiteral("text holds U+0000"));
+            }
+            // A lone surrogate comes back from a file as U+FFFD: so it reads now.
+            return QVariant(text.isValidUtf16() ? text : QString::fromUtf8(text.toUtf8()));
+        }
+        case detail::PlistValueKind::Bool:
+            return QVariant(value.toBool());
+        case detail::PlistValueKind::Integer:
+            return QVariant(value.toLongLong());
         default:
             break;
     }
-    // Scalars: the node a writer would make tells whether the value has a form.
+    // Other scalars: the node a writer would make tells whether the value has a form.
     Result<PlistPtr> node = toNode(value, depth);
     if (!node) {
         return node.error();

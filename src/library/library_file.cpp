@@ -167,26 +167,55 @@ void insertWhenSet(QVariantMap& map, QLatin1StringView key, const QString& value
     }
 }
 
-// Scrambling a chart costs many times more than finding it again, and most charts do
-// not change between two saves: each save reuses the texts of the one before it and
-// keeps only the charts it wrote. The texts depend on the chart alone.
+// Scrambling a chart costs more than finding it again, and most charts do not change
+// between two saves. A chart is found by its text buffer: while an entry holds a chart,
+// the song's chart shares that buffer until the song's chart changes (Qt's texts are
+// copied on write), so the same buffer is the same chart, found without reading the
+// text. Each save keeps the charts it wrote for the next one; the load adds the charts
+// it unscrambled with the file's own texts, so the first save scrambles nothing either.
 class ScrambledCharts {
 public:
-    QString scrambled(const QString& chart) {
-        auto found = m_previous.constFind(chart);
-        QString text = found != m_previous.cend() ? *found : model::ZorviCoder::nascondi(chart);
-        m_current.insert(chart, text);
-        return text;
+    static ScrambledCharts& shared() {
+        static ScrambledCharts instance;
+        return instance;
     }
-    // The charts of this save become the ones the next save looks in.
-    void finish() {
+
+    void remember(const QString& chart, const QString& scrambled) {
+        const std::lock_guard lock(m_mutex);
+        if (m_previous.size() >= kMaxEntries) {
+            m_previous.clear();  // loads without saves: no more than a big library's worth
+        }
+        m_previous.insert(chart.constData(), {chart, scrambled});
+    }
+
+    // Runs one save's lookups under the cache's lock; finish() ends the save.
+    template <typename F>
+    auto save(F&& f) {
+        const std::lock_guard lock(m_mutex);
+        m_current.reserve(m_previous.size());
+        auto result = f();
         m_previous = std::move(m_current);
-        m_current.clear();
+        m_current = {};
+        return result;
+    }
+
+    QString scrambled(const QString& chart) {
+        const auto found = m_previous.constFind(chart.constData());
+        const bool same = found != m_previous.cend() && found->chart.size() == chart.size();
+        const QString text = same ? found->scrambled : model::ZorviCoder::nascondi(chart);
+        m_current.insert(chart.constData(), {chart, text});
+        return text;
     }
 
 private:
-    QHash<QString, QString> m_previous;
-    QHash<QString, QString> m_current;
+    static constexpr qsizetype kMaxEntries = 1 << 18;
+    struct Entry {
+        QString chart;  // holds the buffer, so no other text can take its address
+        QString scrambled;
+    };
+    std::mutex m_mutex;
+    QHash<const QChar*, Entry> m_previous;
+    QHash<const QChar*, Entry> m_current;
 };
 
 }  // namespace
@@ -203,6 +232,7 @@ model::Song Record::song() const {
     song.keySignature = keySignature;
     if (!chordProgression.isNull()) {
         song.chordProgression = model::ZorviCoder::sbroglia(chordProgression);
+        ScrambledCharts::shared().remember(song.chordProgression, chordProgression);
     }
     return song;
 }
@@ -254,37 +284,35 @@ foundation::Result<QByteArray> encode(const QHash<QString, model::Song>& songs,
     static const QString kStyle(keys::kRecordStyle);
     static const QString kKeySignature(keys::kRecordKeySignature);
     static const QString kChordProgression(keys::kRecordChordProgression);
-    static std::mutex cacheMutex;
-    static ScrambledCharts cache;
-    const std::lock_guard lock(cacheMutex);
-
-    foundation::PlistXmlWriter out(titles.size() * 512 + 1024);
-    out.beginArray();
-    const auto text = [&out](const QString& key, const QString& value) {
-        if (!value.isNull()) {
-            out.key(key);
-            out.string(value);
+    ScrambledCharts& cache = ScrambledCharts::shared();
+    return cache.save([&]() -> foundation::Result<QByteArray> {
+        foundation::PlistXmlWriter out(titles.size() * 512 + 1024);
+        out.beginArray();
+        const auto text = [&out](const QString& key, const QString& value) {
+            if (!value.isNull()) {
+                out.key(key);
+                out.string(value);
+            }
+        };
+        for (const QString& title : titles) {
+            const auto song = songs.constFind(title);
+            if (song == songs.cend() || song->title.isEmpty()) {
+                continue;
+            }
+            // The keys in the order a dictionary's keys are written: sorted.
+            out.beginDict();
+            if (!song->chordProgression.isNull()) {
+                text(kChordProgression, cache.scrambled(song->chordProgression));
+            }
+            text(kComposer, song->composer);
+            text(kKeySignature, song->keySignature);
+            text(kStyle, song->style);
+            text(kTitle, song->title);
+            out.endDict();
         }
-    };
-    for (const QString& title : titles) {
-        const auto song = songs.constFind(title);
-        if (song == songs.cend() || song->title.isEmpty()) {
-            continue;
-        }
-        // The keys in the order a dictionary's keys are written: sorted.
-        out.beginDict();
-        if (!song->chordProgression.isNull()) {
-            text(kChordProgression, cache.scrambled(song->chordProgression));
-        }
-        text(kComposer, song->composer);
-        text(kKeySignature, song->keySignature);
-        text(kStyle, song->style);
-        text(kTitle, song->title);
-        out.endDict();
-    }
-    out.endArray();
-    cache.finish();
-    return std::move(out).finish();
+        out.endArray();
+        return std::move(out).finish();
+    });
 }
 
 }  // namespace library::library_file

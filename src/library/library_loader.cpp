@@ -2,12 +2,15 @@
 
 #include <QSet>
 #include <QTextBoundaryFinder>
+#include <QVariantList>
 
 #include "foundation/log.h"
 #include "library/library_keys.h"
 #include "library/song_index.h"
 #include "library/title_numbering.h"
 #include "library/title_order.h"
+
+#include <vector>
 
 namespace library::loader {
 namespace {
@@ -52,12 +55,12 @@ bool shortenOverlongFields(model::Song& song) {
 
 // The numbered title a duplicate takes, within the title limit: the base loses
 // characters at its end until the numbered title fits.
-QString freeTitleWithinLimit(const QString& title, const QSet<QString>& seen) {
+QString freeTitleWithinLimit(const QString& title, const LibraryData& seen) {
     QString base = title;
     for (;;) {
         const QString numbered =
             firstFreeNumberedTitle(base, TrailingNumberRule::LeadingDigits,
-                                   [&](const QString& t) { return seen.contains(t); });
+                                   [&](const QString& t) { return seen.hasSong(t); });
         if (numbered.size() <= kMaxTitleLength || base.isEmpty()) {
             return numbered;
         }
@@ -66,7 +69,7 @@ QString freeTitleWithinLimit(const QString& title, const QSet<QString>& seen) {
 }
 
 // Steps of the song pass: every record becomes a song, in file order.
-void loadRecords(LibraryData& data, const QList<library_file::Record>& records, QSet<QString>& seen,
+void loadRecords(LibraryData& data, const QList<library_file::Record>& records,
                  QVariantList& refused, const Progress& progress) {
     const qsizetype count = records.size();
     data.songs.reserve(count);
@@ -90,16 +93,16 @@ void loadRecords(LibraryData& data, const QList<library_file::Record>& records, 
         if (shortenOverlongFields(song)) {
             foundation::log("shortened an overlong field of the song %@", song.title);
         }
-        if (seen.contains(song.title)) {
-            song.title = freeTitleWithinLimit(song.title, seen);
+        // The titles seen so far are the keys of the songs.
+        if (data.hasSong(song.title)) {
+            song.title = freeTitleWithinLimit(song.title, data);
         }
-        seen.insert(song.title);
         data.userSongTitles.append(song.title);
         data.songs.insert(song.title, std::move(song));
     }
 }
 
-void cleanPlaylists(LibraryData& data, const QSet<QString>& seen, const Progress& progress) {
+void cleanPlaylists(LibraryData& data, const Progress& progress) {
     QVariantList lists = data.playlists.value(keys::kPlaylistsArray).toList();
     const QStringList names = data.playlists.value(keys::kPlaylistNames).toStringList();
     const auto playlistCount = static_cast<double>(lists.size());
@@ -110,7 +113,7 @@ void cleanPlaylists(LibraryData& data, const QSet<QString>& seen, const Progress
             report(progress, 0.3 + static_cast<double>(i) * (0.1 / playlistCount) +
                                  static_cast<double>(j) * (0.1 / playlistCount) / titleCount);
             const QString& title = visited.at(j);
-            if (seen.contains(title)) {
+            if (data.hasSong(title)) {
                 continue;
             }
             QStringList titles = lists.at(i).toStringList();
@@ -148,17 +151,22 @@ void matchPlaylistNames(LibraryData& data) {
     }
 }
 
-// The stored titles the library holds, in stored order, each once.
-QStringList libraryTitles(const LibraryData& data, const QVariant& stored,
+// The stored titles the library holds, in stored order, each once; `marks` (one per
+// library title) is set for each title kept. Titles whose mark `skip` has set are left out.
+QStringList libraryTitles(const TitleRanks& ranks, const QVariant& stored, std::vector<char>& marks,
+                          const std::vector<char>* skip = nullptr,
                           const std::function<void(qsizetype, qsizetype)>& after = {}) {
+    marks.assign(static_cast<size_t>(ranks.size()), 0);
     const QStringList titles = stored.toStringList();
     QStringList kept;
-    QSet<QString> added;
+    kept.reserve(titles.size());
     for (qsizetype k = 0; k < titles.size(); ++k) {
         const QString& title = titles.at(k);
-        if (data.hasSong(title) && !added.contains(title)) {
+        const auto found = ranks.constFind(title);
+        const qsizetype at = found == ranks.cend() ? -1 : found->position;
+        if (at >= 0 && marks[size_t(at)] == 0 && (skip == nullptr || (*skip)[size_t(at)] == 0)) {
             kept.append(title);
-            added.insert(title);
+            marks[size_t(at)] = 1;
         }
         if (after) {
             after(k, titles.size());
@@ -167,39 +175,32 @@ QStringList libraryTitles(const LibraryData& data, const QVariant& stored,
     return kept;
 }
 
+// `ranks`: those of the sorted title list, one per title.
 void setupLibraryFromPersistenceData(LibraryData& data, const QVariantMap& stored,
-                                     const Progress& progress) {
+                                     const TitleRanks& ranks, const Progress& progress) {
     // A song is in the main list or in the trash, never both: a title stored in both
     // (or a trash stored without a main list) stays in the trash, where the user put it.
-    data.trashed = libraryTitles(data, stored.value(keys::kTrashedSongsArray));
-    const QSet<QString> inTrash(data.trashed.cbegin(), data.trashed.cend());
-    const auto notTrashed = [&](const QStringList& titles) {
-        QStringList kept;
-        kept.reserve(titles.size());
-        for (const QString& title : titles) {
-            if (!inTrash.contains(title)) {
-                kept.append(title);
-            }
-        }
-        return kept;
-    };
+    std::vector<char> inTrash;
+    data.trashed = libraryTitles(ranks, stored.value(keys::kTrashedSongsArray), inTrash);
+    std::vector<char> inMain;
     if (stored.contains(keys::kMainSongArray)) {
-        data.mainLibrary = notTrashed(
-            libraryTitles(data, stored.value(keys::kMainSongArray), [&](qsizetype k, qsizetype n) {
+        data.mainLibrary = libraryTitles(
+            ranks, stored.value(keys::kMainSongArray), inMain, &inTrash,
+            [&](qsizetype k, qsizetype n) {
                 report(progress, static_cast<double>(k) / static_cast<double>(n) * 0.25 + 0.5);
-            }));
+            });
     } else {
-        data.mainLibrary = notTrashed(data.userSongTitles);
+        data.mainLibrary.clear();
+        inMain.assign(static_cast<size_t>(ranks.size()), 0);
     }
-    data.lastViewed = libraryTitles(data, stored.value(keys::kLastViewedSongs));
-    data.lastImport = libraryTitles(data, stored.value(keys::kLastImportedSongs));
-    data.lastEdited = libraryTitles(data, stored.value(keys::kLastEditedSongs));
-    const QSet<QString> inMain(data.mainLibrary.cbegin(), data.mainLibrary.cend());
+    std::vector<char> scratch;
+    data.lastViewed = libraryTitles(ranks, stored.value(keys::kLastViewedSongs), scratch);
+    data.lastImport = libraryTitles(ranks, stored.value(keys::kLastImportedSongs), scratch);
+    data.lastEdited = libraryTitles(ranks, stored.value(keys::kLastEditedSongs), scratch);
     const auto count = static_cast<double>(data.userSongTitles.size());
     for (qsizetype k = 0; k < data.userSongTitles.size(); ++k) {
-        const QString& title = data.userSongTitles.at(k);
-        if (!inMain.contains(title) && !inTrash.contains(title)) {
-            data.mainLibrary.append(title);
+        if (inMain[size_t(k)] == 0 && inTrash[size_t(k)] == 0) {
+            data.mainLibrary.append(data.userSongTitles.at(k));
         }
         report(progress, static_cast<double>(k) / count * 0.25 + 0.75);
     }
@@ -245,15 +246,13 @@ QVariantList loadSongs(LibraryData& data, const QList<library_file::Record>& rec
     data.songs.clear();
     data.userSongTitles.clear();
     data.indexes = {};
-    QSet<QString> seen;
-    seen.reserve(records.size());
     QVariantList refused;
-    loadRecords(data, records, seen, refused, progress);
-    sortLocalized(data.userSongTitles);
-    cleanPlaylists(data, seen, progress);
+    loadRecords(data, records, refused, progress);
+    const TitleRanks ranks = sortLocalizedRanked(data.userSongTitles);
+    cleanPlaylists(data, progress);
     matchPlaylistNames(data);
-    setupLibraryFromPersistenceData(data, stored, progress);
-    index::setupSongsSort(data);
+    setupLibraryFromPersistenceData(data, stored, ranks, progress);
+    index::setupSongsSort(data, &ranks);
     report(progress, 1.0);
     return refused;
 }

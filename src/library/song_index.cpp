@@ -81,23 +81,39 @@ QString styleKey(const QString& style) {
                                                         QLatin1String("8ths"));
 }
 
-void setupSongsSort(LibraryData& data) {
+void setupSongsSort(LibraryData& data, const TitleRanks* ranks) {
     SongIndexes& indexes = data.indexes;
     indexes.nameIndexes.clear();
     indexes.composers.clear();
     indexes.composersIndexes.clear();
     indexes.styles.clear();
-    for (const QString& title : std::as_const(data.mainLibrary)) {
+    // A library has few styles: each key is made once.
+    QHash<QString, QString> styleKeys;
+    const QStringList titles = ranks ? inRankOrder(data.mainLibrary, *ranks) : data.mainLibrary;
+    for (const QString& title : titles) {
         const auto song = data.songs.constFind(title);
         if (song == data.songs.cend()) {
             continue;
         }
         indexes.nameIndexes[titleLetter(title)].append(title);
-        fileComposerAndStyle(indexes, *song);
+        indexes.composers[song->composer].append(title);
+        auto key = styleKeys.constFind(song->style);
+        if (key == styleKeys.cend()) {
+            key = styleKeys.insert(song->style, styleKey(song->style));
+        }
+        indexes.styles[*key].append(title);
     }
-    presortSongInitialLetterIndexes(indexes);
-    presortComposersIndex(indexes);
-    presortStylesIndex(indexes);
+    if (ranks) {
+        // Filed in order: only the keys need sorting.
+        indexes.songNameIndexes =
+            QStringList{QString(keys::kIndexSearch)} + sortedKeys(indexes.nameIndexes);
+        indexes.composersArray = sortedKeys(indexes.composers);
+        indexes.songStyles = sortedKeys(indexes.styles);
+    } else {
+        presortSongInitialLetterIndexes(indexes);
+        presortComposersIndex(indexes);
+        presortStylesIndex(indexes);
+    }
     fileComposerLetters(indexes);
 }
 

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "library/library_data.h"
+#include "library/title_order.h"
 
 // The title-letter, composer, composer-letter and style indexes of the main list.
 namespace library::index {
@@ -13,8 +14,10 @@ QString titleLetter(const QString& title);        // capitalised first character
 QString composerLetter(const QString& composer);  // capitalised first character; "#" if empty
 QString styleKey(const QString& style);           // capitalised words, "8Ths" -> "8ths"
 
-// Rebuilds all four indexes from the main list and sorts them.
-void setupSongsSort(LibraryData& data);
+// Rebuilds all four indexes from the main list and sorts them. With the ranks of the
+// sorted title list (the load has them), the lists are filed in order instead of
+// sorted afterwards.
+void setupSongsSort(LibraryData& data, const TitleRanks* ranks = nullptr);
 // Rebuilds the composer, composer-letter and style indexes; the title letters stay.
 void refreshComposersAndStyles(LibraryData& data);
 // Sorts every index, the title list and the main list without rebuilding.

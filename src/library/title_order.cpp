@@ -5,6 +5,8 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace library {
@@ -56,6 +58,52 @@ void sortLocalized(QStringList& texts) {
         sorted.append(texts.at(entry.position));
     }
     texts = std::move(sorted);
+}
+
+TitleRanks sortLocalizedRanked(QStringList& texts) {
+    // Adjacent comparisons tell both whether the list is in order and where ties are.
+    const auto ranksIfSorted = [&texts]() -> std::optional<TitleRanks> {
+        TitleRanks ranks;
+        ranks.reserve(texts.size());
+        qsizetype rank = 0;
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            if (i > 0) {
+                const int order = collator().compare(texts.at(i - 1), texts.at(i));
+                if (order > 0) {
+                    return std::nullopt;
+                }
+                if (order < 0) {
+                    rank = i;
+                }
+            }
+            ranks.insert(texts.at(i), {rank, i});
+        }
+        return ranks;
+    };
+    if (std::optional<TitleRanks> ranks = ranksIfSorted()) {
+        return std::move(*ranks);
+    }
+    sortLocalized(texts);
+    return *ranksIfSorted();
+}
+
+QStringList inRankOrder(const QStringList& texts, const TitleRanks& ranks) {
+    std::vector<std::pair<qsizetype, qsizetype>> order;  // rank, position in texts
+    order.reserve(static_cast<size_t>(texts.size()));
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const auto found = ranks.constFind(texts.at(i));
+        if (found == ranks.cend()) {
+            return sortedLocalized(texts);
+        }
+        order.emplace_back(found->rank, i);
+    }
+    std::sort(order.begin(), order.end());
+    QStringList sorted;
+    sorted.reserve(texts.size());
+    for (const auto& [rank, position] : order) {
+        sorted.append(texts.at(position));
+    }
+    return sorted;
 }
 
 QStringList sortedLocalized(QStringList texts) {
