@@ -232,7 +232,11 @@ model::Song Record::song() const {
     song.keySignature = keySignature;
     if (!chordProgression.isNull()) {
         song.chordProgression = model::ZorviCoder::sbroglia(chordProgression);
-        ScrambledCharts::shared().remember(song.chordProgression, chordProgression);
+        // A chart stored plain (the exercises, older files) is scrambled at the next save.
+        static const QString kTag = model::ZorviCoder::tag();
+        if (chordProgression.startsWith(kTag)) {
+            ScrambledCharts::shared().remember(song.chordProgression, chordProgression);
+        }
     }
     return song;
 }
