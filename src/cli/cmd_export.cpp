@@ -13,7 +13,7 @@ namespace {
 const ExportFormat kFormats[] = {
     {"link", &exportLink},  {"forum", &exportForum},       {"html", &exportHtml},
     {"zvb", &exportZvb},    {"musicxml", &exportMusicXml}, {"midi", &runExportMidi},
-    {"wav", &runExportWav}, {"m4a", &runExportM4a},
+    {"wav", &runExportWav}, {"m4a", &runExportM4a},        {"pdf", &exportPdf},
 };
 
 }  // namespace

@@ -1,13 +1,14 @@
 // `zorvi render`: draws a chart as the song screen would, into PNG, SVG or PDF.
 #include "cli/cli.h"
+#include "cli/export_formats.h"
 #include "cli/library_access.h"
 
 #include "chart/chord_code_store.h"
 #include "chart/song_canvas.h"
+#include "chords/stored_diagram_choice.h"
 #include "foundation/defaults.h"
 #include "gfx/file_export.h"
 #include "library/song_book.h"
-#include "chords/stored_diagram_choice.h"
 #include "model/chart_parser.h"
 #include "model/song.h"
 #include "styles/code_pass.h"
@@ -96,6 +97,14 @@ std::optional<QString> markedChart(const model::Song& song, int bar) {
     return parse->bars.at(bar - 1).markedChordProgression.text();
 }
 
+// The page a chart is drawn on.
+enum class PageRule {
+    View,     // the requested width, as tall as the chart with a small margin
+    SongPdf,  // the song screen's PDF: 1280 points (4 a design unit), as tall as the chart
+};
+
+int drawChart(Context& context, const RenderOptions& options, const QString& suffix, PageRule rule);
+
 }  // namespace
 
 int runRender(Context& context) {
@@ -109,7 +118,39 @@ int runRender(Context& context) {
         suffix != QLatin1String("pdf")) {
         return usageError(self, context);
     }
+    return drawChart(context, options, suffix, PageRule::View);
+}
 
+// `zorvi export --format pdf TITLE [--key-diff N] -o FILE`: the chart as the song
+// screen shares it, one page as tall as the chart.
+int exportPdf(Context& context) {
+    RenderOptions options;
+    for (qsizetype i = 0; i < context.args.size(); ++i) {
+        const QString& word = context.args.at(i);
+        const bool hasValue = i + 1 < context.args.size();
+        bool ok = true;
+        if (word == QLatin1String("--key-diff") && hasValue) {
+            options.keyDiff = context.args.at(++i).toInt(&ok);
+            ok = ok && *options.keyDiff >= 0 && *options.keyDiff <= 11;
+        } else if (word == QLatin1String("-o") && hasValue) {
+            options.output = context.args.at(++i);
+        } else if (!word.startsWith(u'-') && options.title.isEmpty()) {
+            options.title = word;
+        } else {
+            ok = false;
+        }
+        if (!ok)
+            return exportUsageError(context);
+    }
+    if (options.title.isEmpty() || options.output.isEmpty())
+        return exportUsageError(context);
+    return drawChart(context, options, QStringLiteral("pdf"), PageRule::SongPdf);
+}
+
+namespace {
+
+int drawChart(Context& context, const RenderOptions& options, const QString& suffix,
+              PageRule rule) {
     // Raster and PDF text needs the GUI application; main() makes one for this command.
     if (suffix != QLatin1String("svg") &&
         qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
@@ -166,9 +207,13 @@ int runRender(Context& context) {
     canvas.setSizeY(static_cast<float>(song.visualHeight()));
     canvas.prepareChordCodes();
 
-    const double width = options.widthPx;
+    const double width =
+        rule == PageRule::SongPdf ? 4 * model::ChartLayoutGrid::kDesignWidth : options.widthPx;
     const double u = width / model::ChartLayoutGrid::kDesignWidth;
-    const double height = std::max(canvas.sizeY() * canvas.unitYForWidth(width) + 10 * u, 60 * u);
+    const double height =
+        rule == PageRule::SongPdf
+            ? std::max(4.0 * canvas.sizeY(), 1.0)
+            : std::max(canvas.sizeY() * canvas.unitYForWidth(width) + 10 * u, 60 * u);
     const gfx::Size size{width, height};
     const auto draw = [&](gfx::Canvas& target) { canvas.draw(target, {0, 0, width, height}); };
     const gfx::Color background =
@@ -186,5 +231,7 @@ int runRender(Context& context) {
     }
     return kExitOk;
 }
+
+}  // namespace
 
 }  // namespace cli

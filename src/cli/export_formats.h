@@ -26,5 +26,7 @@ int exportForum(Context& context);
 int exportHtml(Context& context);
 int exportZvb(Context& context);
 int exportMusicXml(Context& context);
+// The chart as the song screen's PDF (cmd_render.cpp).
+int exportPdf(Context& context);
 
 }  // namespace cli

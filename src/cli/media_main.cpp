@@ -28,13 +28,16 @@ bool needsGui(int argc, char** argv) {
         return false;
     }
     const char* name = argv[i];
+    bool pdfExport = false;
     for (++i; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) {
             return false;
         }
+        pdfExport = pdfExport ||
+                    (std::strcmp(argv[i - 1], "--format") == 0 && std::strcmp(argv[i], "pdf") == 0);
     }
     return std::strcmp(name, "render") == 0 || std::strcmp(name, "glyphs") == 0 ||
-           std::strcmp(name, "icons") == 0;
+           std::strcmp(name, "icons") == 0 || (std::strcmp(name, "export") == 0 && pdfExport);
 }
 
 // Qt wants a runtime folder and warns on every start when the session gives none (a

@@ -143,3 +143,38 @@ TEST(MediaProgram, NoRuntimeFolderWarningWithoutTheSessionsFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// `export --format pdf` writes the chart as the song screen shares it: one page, 1280
+// points wide (four a design unit) and four points for each unit of its height.
+TEST(MediaProgram, ExportsTheSongScreensPdf) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString home = folder.filePath(QStringLiteral("home"));
+    const QString chart = QStringLiteral("*A[T44C7   |F7   |C7   |G7   |C7   |F7   |C7   |G7   Z");
+    ASSERT_EQ(runProgram(kZorvi, {"--home", home, "add", "--title", "Page", "--composer", "Us",
+                                  "--style", "Rock", "--key", "C", "--chart", chart})
+                  .status,
+              0);
+    const double height = runProgram(kZorvi, {"height", chart}).out.trimmed().toDouble();
+    ASSERT_GT(height, 100);
+    const QString pdf = folder.filePath(QStringLiteral("page.pdf"));
+    const ProcessRun r =
+        runProgram(kZorvi, {"--home", home, "export", "--format", "pdf", "Page", "-o", pdf});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    const qsizetype box = bytes.indexOf("/MediaBox [");
+    ASSERT_GE(box, 0);
+    const QList<QByteArray> numbers =
+        bytes.mid(box + 11, bytes.indexOf(']', box) - box - 11).simplified().split(' ');
+    ASSERT_EQ(numbers.size(), 4);
+    EXPECT_DOUBLE_EQ(numbers[2].toDouble(), 1280.0);
+    EXPECT_NEAR(numbers[3].toDouble(), 4 * height, 1.0);
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page "), 1);
+}
+
+}  // namespace
