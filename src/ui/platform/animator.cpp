@@ -1,9 +1,12 @@
 #include "ui/platform/animator.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 namespace ui::platform {
 
@@ -37,10 +40,44 @@ quint64 Animator::animate(qint64 durationMs, const QObject* context,
     return id;
 }
 
+quint64 Animator::animateProperty(QObject& target, const QByteArray& property, const QVariant& to,
+                                  qint64 durationMs, std::function<void()> finished,
+                                  QEasingCurve curve) {
+    const qint64 duration = std::max<qint64>(durationMs, 0);
+    // Never started: its interpolation and easing run at the times this clock gives it.
+    // (A stopped QPropertyAnimation would not write the property; this one's value does.)
+    auto* animation = new QVariantAnimation(&target);
+    animation->setStartValue(target.property(property.constData()));
+    animation->setEndValue(to);
+    animation->setDuration(static_cast<int>(std::min<qint64>(duration, INT_MAX)));
+    animation->setEasingCurve(curve);
+    QPointer<QObject> object(&target);
+    QObject::connect(animation, &QVariantAnimation::valueChanged, animation,
+                     [object, property](const QVariant& value) {
+                         if (object != nullptr) {
+                             object->setProperty(property.constData(), value);
+                         }
+                     });
+    QPointer<QVariantAnimation> guard(animation);
+    const quint64 id = animate(
+        duration, animation,
+        [guard, duration](double progress) {
+            if (guard != nullptr) {
+                guard->setCurrentTime(static_cast<int>(std::llround(progress * duration)));
+            }
+        },
+        std::move(finished));
+    m_runs.at(id).owned = animation;
+    return id;
+}
+
 void Animator::stop(quint64 id) {
     const auto found = m_runs.find(id);
     if (found != m_runs.end()) {
         m_scheduler.cancel(found->second.pendingFrame);
+        if (found->second.owned != nullptr) {
+            found->second.owned->deleteLater();
+        }
         m_runs.erase(found);
     }
 }
@@ -69,6 +106,9 @@ void Animator::frame(quint64 id) {
     const double value = last ? 1.0 : run.curve.valueForProgress(linear);
     auto finished = last ? std::move(run.finished) : std::function<void()>{};
     if (last) {
+        if (run.owned != nullptr) {
+            run.owned->deleteLater();  // after this last step has used it
+        }
         m_runs.erase(found);
     }
     if (step) {

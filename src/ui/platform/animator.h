@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QEasingCurve>
 #include <QObject>
+#include <QVariant>
 
 #include <functional>
 #include <map>
@@ -32,6 +34,13 @@ public:
     // goes first or stop() is called. Returns an id for stop().
     quint64 animate(qint64 durationMs, const QObject* context, std::function<void(double)> step,
                     std::function<void()> finished = {}, QEasingCurve curve = QEasingCurve::Linear);
+    // Moves the Q_PROPERTY `property` of `target` from its current value to `to`
+    // (numbers, points, sizes, rectangles, colours: what QVariantAnimation
+    // interpolates) over `durationMs`, frame by frame on this animator's clock, then
+    // calls `finished`. Dropped when the target goes.
+    quint64 animateProperty(QObject& target, const QByteArray& property, const QVariant& to,
+                            qint64 durationMs, std::function<void()> finished = {},
+                            QEasingCurve curve = QEasingCurve::Linear);
     void stop(quint64 id);
     bool isRunning(quint64 id) const { return m_runs.contains(id); }
 
@@ -53,6 +62,7 @@ private:
         std::function<void()> finished;
         QPointer<const QObject> context;
         quint64 pendingFrame = 0;
+        QPointer<QObject> owned;  // deleted when the run ends or stops
     };
 
     void frame(quint64 id);

@@ -125,7 +125,7 @@ void NavigationController::replace(const QList<Screen*>& next) {
         if (!before.contains(screen)) {
             if (NavigationController* other = screen->navigationController();
                 other != nullptr && other != this) {
-                other->release(screen);
+                other->forget(screen);
             }
             screen->m_stack = this;
             m_pages->addWidget(screen);
@@ -158,12 +158,23 @@ void NavigationController::replace(const QList<Screen*>& next) {
     }
 }
 
+void NavigationController::forget(Screen* screen) {
+    QList<Screen*> rest = screens();
+    rest.removeAll(screen);
+    m_moving = screen;
+    replace(rest);
+    m_moving = nullptr;
+}
+
 void NavigationController::release(Screen* screen) {
     m_screens.removeAll(screen);
     m_pages->removeWidget(screen);
     screen->disconnect(this);
     screen->navigationItem().disconnect(this);
     screen->m_stack = nullptr;
+    if (screen == m_moving) {
+        return;  // another stack takes it
+    }
     screen->hide();
     if (screen->deletesWhenRemoved()) {
         // Later: the screen may be the one whose button asked for the pop.

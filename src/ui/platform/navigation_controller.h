@@ -67,6 +67,8 @@ protected:
 private:
     void replace(const QList<Screen*>& screens);
     void release(Screen* screen);
+    // Takes a screen off this stack for another stack, which takes it as it is.
+    void forget(Screen* screen);
     void refreshBars();
     void watch(Screen* screen);
 
@@ -78,6 +80,7 @@ private:
     bool m_barHidden = false;
     bool m_toolbarHidden = true;
     bool m_onScreen = false;
+    Screen* m_moving = nullptr;  // while forget() runs
 };
 
 }  // namespace ui::platform

@@ -34,7 +34,8 @@ public:
     explicit ProgressOverlay(QWidget* host, Scheduler& scheduler = Scheduler::shared());
     ~ProgressOverlay() override;
 
-    // The overlay of the window `widget` is in, made on first use.
+    // The overlay of the window `widget` is in: the one the window was given (made with
+    // its scheduler), else one made now on the shared scheduler.
     static ProgressOverlay& of(QWidget* widget);
 
     void showActivity(const QString& status = {}, OverlayMask mask = OverlayMask::Clear);

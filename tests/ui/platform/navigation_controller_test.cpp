@@ -212,6 +212,21 @@ TEST(NavigationController, BarsHaveTheirRolesAndNames) {
     EXPECT_EQ(nameOf(&stack.navigationBar().backButton()), QStringLiteral("More"));
 }
 
+TEST(NavigationController, AScreenPushedOnAnotherStackLeavesTheFirst) {
+    NavigationController songs(titled(QStringLiteral("Songs")));
+    NavigationController detail(titled(QStringLiteral("Detail")));
+    Screen* moving = titled(QStringLiteral("Song"));
+    songs.push(moving);
+    detail.push(moving);
+    test::flushDeletes();
+    EXPECT_EQ(songs.depth(), 1);
+    EXPECT_EQ(detail.topScreen(), moving);
+    EXPECT_EQ(moving->navigationController(), &detail);
+    songs.push(nullptr);
+    songs.push(songs.topScreen());  // already on it: nothing
+    EXPECT_EQ(songs.depth(), 1);
+}
+
 TEST(NavigationController, WrapsAWidgetThatIsNoScreen) {
     auto label = std::make_unique<QLabel>(QStringLiteral("content"));
     QLabel* raw = label.get();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform_test_support.h"
+
 #include <memory>
 #include <vector>
 
@@ -142,6 +144,39 @@ TEST(Animator, FadesAWidgetAndDropsTheEffectWhenOpaqueAgain) {
     clock.advance(200);
     EXPECT_DOUBLE_EQ(Animator::opacity(widget), 1.0);
     EXPECT_EQ(widget.graphicsEffect(), nullptr);
+}
+
+}  // namespace
+}  // namespace ui::platform
+
+namespace ui::platform {
+namespace {
+
+TEST(Animator, MovesAQPropertyOnItsClockWithTheCurveItWasGiven) {
+    foundation::ManualClock clock;
+    Scheduler scheduler(clock);
+    Animator animator(scheduler);
+    QWidget parent;
+    auto* tray = new QWidget(&parent);
+    tray->move(0, 400);
+    int finished = 0;
+    animator.animateProperty(*tray, "pos", QPoint(0, 200), 150, [&] { ++finished; });
+    clock.advance(75);
+    EXPECT_NEAR(tray->y(), 300, 25) << "frames come every 16 ms";
+    clock.advance(75);
+    EXPECT_EQ(tray->pos(), QPoint(0, 200));
+    EXPECT_EQ(finished, 1);
+    test::flushDeletes();
+    EXPECT_TRUE(tray->findChildren<QObject*>().isEmpty()) << "the animation object went";
+
+    const quint64 id =
+        animator.animateProperty(*tray, "pos", QPoint(0, 0), 300, {}, QEasingCurve::InOutQuad);
+    clock.advance(30);
+    EXPECT_GT(tray->y(), 190) << "an ease-in starts slowly";
+    animator.stop(id);
+    const QPoint stoppedAt = tray->pos();
+    clock.advance(1000);
+    EXPECT_EQ(tray->pos(), stoppedAt);
 }
 
 }  // namespace
