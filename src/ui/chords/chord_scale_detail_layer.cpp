@@ -157,10 +157,9 @@ void ChordScaleViewController::buildDetailRow(int row, const ChordScaleView& car
         page->setChordStructure(card.chordStructure());
         page->setBassClef(m_isBassClef);
         // A tap on a page closes the layer like a tap beside it.
-        page->setChordSelectedHandler([this](ChordScaleView&) {
-            QMetaObject::invokeMethod(
-                this, [this] { removeChordDetailsAndTogglePlayback(); }, Qt::QueuedConnection);
-        });
+        connect(page, &ChordViewBase::chordSelected, this,
+                &ChordScaleViewController::removeChordDetailsAndTogglePlayback,
+                Qt::QueuedConnection);
         m_detailChords.append(page);
     }
     QScroller::grabGesture(paging->viewport(), QScroller::LeftMouseButtonGesture);

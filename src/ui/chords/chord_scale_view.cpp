@@ -43,10 +43,4 @@ void ChordScaleView::draw(gfx::Canvas& canvas, gfx::Size size) {
     drawChordScale(canvas, size, drawing());
 }
 
-void ChordScaleView::tapped() {
-    if (m_handler) {
-        m_handler(*this);
-    }
-}
-
 }  // namespace ui::chords

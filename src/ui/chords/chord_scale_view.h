@@ -4,23 +4,18 @@
 #include "ui/chords/chord_scale_drawing.h"
 #include "ui/chords/chord_view_base.h"
 
-#include <functional>
-
 namespace ui::chords {
 
 // One chord-scale card on screen. Its owner hands it the chord, the chord's structure,
 // the scale's name and structure (from the chord-scale tables) and the clef; the card
 // reads no tables but its major-scale rows. The minor sign is read at each draw from
-// "USE_M_FOR_MINOR". A tap calls the selection handler (the strip's), when one is set.
+// "USE_M_FOR_MINOR". A tap reports chordSelected.
 class ChordScaleView final : public ChordViewBase {
+    Q_OBJECT
 public:
-    using SelectionHandler = std::function<void(ChordScaleView&)>;
-
     // Shadow::None makes the browser's card, which never casts a shadow.
     explicit ChordScaleView(const QRect& frame = {}, Shadow shadow = Shadow::Cast,
                             QWidget* parent = nullptr);
-
-    void setChordSelectedHandler(SelectionHandler handler) { m_handler = std::move(handler); }
 
     const QString& chordStructure() const { return m_drawing.chordStructure; }
     void setChordStructure(const QString& structure);
@@ -42,7 +37,6 @@ public:
 
 protected:
     void draw(gfx::Canvas& canvas, gfx::Size size) override;
-    void tapped() override;
     // Selection never changes how a card looks.
     bool losesShadowWhenSelected() const override { return false; }
 
@@ -50,7 +44,6 @@ private:
     ChordScaleDrawing m_drawing;
     int m_chordPosition = 0;
     int m_diagramNumber = 0;
-    SelectionHandler m_handler;
 };
 
 }  // namespace ui::chords

@@ -134,8 +134,8 @@ void ChordScaleViewController::showBar(const model::Measure& bar) {
         view->setBassClef(m_isBassClef);
         view->setDiagramNumber(storedChoice(chords[i]).value_or(0));
         setChordScaleToView(*view, chords[i]);
-        view->setChordSelectedHandler(
-            [this](ChordScaleView& tapped) { chordSelectedFromChordView(tapped); });
+        connect(view, &ChordViewBase::chordSelected, this,
+                [this, view] { chordSelectedFromChordView(*view); });
         m_chordViews.append(view);
         presented.append(view);
     }

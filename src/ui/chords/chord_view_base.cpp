@@ -66,7 +66,7 @@ void ChordViewBase::mouseReleaseEvent(QMouseEvent* event) {
     }
     m_isSelected = false;
     update();
-    tapped();
+    Q_EMIT chordSelected();
 }
 
 }  // namespace ui::chords

@@ -13,6 +13,7 @@ namespace ui::chords {
 // gfx::Canvas. The desktop counts as a tablet: a selected view loses its shadow at
 // its next draw and does not get it back, unless losesShadowWhenSelected() says no.
 class ChordViewBase : public QWidget {
+    Q_OBJECT
 public:
     enum class Shadow { Cast, None };
 
@@ -22,13 +23,15 @@ public:
     QRectF touchBeganHereRect() const { return m_touchBeganHereRect; }
     bool castsShadow() const;
 
+Q_SIGNALS:
+    // A tap, after isSelected is cleared and a redraw is asked for.
+    void chordSelected();
+
 protected:
     ChordViewBase(const QRect& frame, Shadow shadow, QWidget* parent);
 
     // Draws the view over (0, 0, size).
     virtual void draw(gfx::Canvas& canvas, gfx::Size size) = 0;
-    // Called for a tap after isSelected is cleared and a redraw is asked for.
-    virtual void tapped() = 0;
     // The diagrams lose their shadow once selected; the chord-scale card keeps it.
     virtual bool losesShadowWhenSelected() const { return true; }
 

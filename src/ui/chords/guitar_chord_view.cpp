@@ -46,10 +46,4 @@ void GuitarChordView::draw(gfx::Canvas& canvas, gfx::Size size) {
     drawGuitarChord(canvas, size, drawing());
 }
 
-void GuitarChordView::tapped() {
-    if (m_handler) {
-        m_handler(*this);
-    }
-}
-
 }  // namespace ui::chords

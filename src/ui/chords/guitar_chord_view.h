@@ -4,17 +4,14 @@
 #include "ui/chords/chord_view_base.h"
 #include "ui/chords/guitar_chord_drawing.h"
 
-#include <functional>
-
 namespace ui::chords {
 
 // One guitar or ukulele diagram on screen. The hand is read once, at creation, from
 // "GUITAR_CHORDS_LEFT_HANDED"; the minor sign at each draw from "USE_M_FOR_MINOR".
-// A tap calls the selection handler (the strip's), when one is set.
+// A tap reports chordSelected.
 class GuitarChordView final : public ChordViewBase {
+    Q_OBJECT
 public:
-    using SelectionHandler = std::function<void(GuitarChordView&)>;
-
     // Shadow::None makes the browser's view, which never casts a shadow.
     explicit GuitarChordView(const QRect& frame = {}, Shadow shadow = Shadow::Cast,
                              QWidget* parent = nullptr);
@@ -22,8 +19,6 @@ public:
     // Turns a new view into a ukulele view: the code becomes "xxxx", the string names
     // the ukulele's. Called right after creation, before the code is set.
     void makeIntoUkuleleChordView();
-
-    void setChordSelectedHandler(SelectionHandler handler) { m_handler = std::move(handler); }
 
     const QString& chordName() const { return m_drawing.chordName; }
     void setChordName(const QString& name);
@@ -48,14 +43,12 @@ public:
 
 protected:
     void draw(gfx::Canvas& canvas, gfx::Size size) override;
-    void tapped() override;
 
 private:
     GuitarChordDrawing m_drawing;
     model::Chord m_chord;
     bool m_shouldIgnoreMouseEvents = false;
     qint32 m_chordPositionInBar = 0;
-    SelectionHandler m_handler;
 };
 
 }  // namespace ui::chords

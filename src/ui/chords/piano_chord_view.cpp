@@ -28,10 +28,4 @@ void PianoChordView::draw(gfx::Canvas& canvas, gfx::Size size) {
     drawPianoChord(canvas, size, drawing());
 }
 
-void PianoChordView::tapped() {
-    if (m_handler) {
-        m_handler(*this);
-    }
-}
-
 }  // namespace ui::chords

@@ -4,22 +4,17 @@
 #include "ui/chords/chord_view_base.h"
 #include "ui/chords/piano_chord_drawing.h"
 
-#include <functional>
-
 namespace ui::chords {
 
 // One piano diagram on screen: the owner sets the name and the KeyPositionCode. The
-// minor sign is read at each draw from "USE_M_FOR_MINOR". A tap calls the selection
-// handler (the strip's), when one is set.
+// minor sign is read at each draw from "USE_M_FOR_MINOR". A tap reports
+// chordSelected.
 class PianoChordView final : public ChordViewBase {
+    Q_OBJECT
 public:
-    using SelectionHandler = std::function<void(PianoChordView&)>;
-
     // Shadow::None makes the browser's view, which never casts a shadow.
     explicit PianoChordView(const QRect& frame = {}, Shadow shadow = Shadow::Cast,
                             QWidget* parent = nullptr);
-
-    void setChordSelectedHandler(SelectionHandler handler) { m_handler = std::move(handler); }
 
     const QString& chordName() const { return m_drawing.chordName; }
     void setChordName(const QString& name);
@@ -35,13 +30,11 @@ public:
 
 protected:
     void draw(gfx::Canvas& canvas, gfx::Size size) override;
-    void tapped() override;
 
 private:
     PianoChordDrawing m_drawing;
     model::Chord m_chord;
     int m_chordPositionInBar = 0;
-    SelectionHandler m_handler;
 };
 
 }  // namespace ui::chords

@@ -79,10 +79,8 @@ ChartEditorKeyboard::ChartEditorKeyboard(const foundation::Defaults& defaults, E
 
 ChartEditorKeyboard::~ChartEditorKeyboard() = default;
 
-void ChartEditorKeyboard::inputClick() const {
-    if (m_inputClick) {
-        m_inputClick();
-    }
+void ChartEditorKeyboard::inputClick() {
+    Q_EMIT inputClicked();
 }
 
 void ChartEditorKeyboard::buildKeys() {
@@ -132,11 +130,7 @@ void ChartEditorKeyboard::wireFunctionKeys() {
     connect(m_shiftButton, &QPushButton::clicked, this, [this] { shiftPressed(); });
     connect(m_undoButton, &QPushButton::clicked, this, [this] { undoPressed(); });
     connect(m_spaceButton, &QPushButton::clicked, this, [this] { spacePressed(); });
-    connect(m_abcButton, &QPushButton::clicked, this, [this] {
-        if (m_abcPressed) {
-            m_abcPressed();
-        }
-    });
+    connect(m_abcButton, &QPushButton::clicked, this, &ChartEditorKeyboard::abcButtonPressed);
 }
 
 void ChartEditorKeyboard::setTextView(QLineEdit* field) {

@@ -26,6 +26,7 @@ class SongEditor;
 // code to the editor, and seven function keys (shift, undo, next, page, abc, cursor
 // left, delete). The tablet form: no pop-ups over pressed keys.
 class ChartEditorKeyboard final : public QWidget {
+    Q_OBJECT
 public:
     // "USE_M_FOR_MINOR" is read once, here. `clock` runs the held keys' repeats.
     ChartEditorKeyboard(const foundation::Defaults& defaults, EditorClock& clock,
@@ -55,10 +56,11 @@ public:
     // A character key was let go over: types its text or sends its code.
     void characterPressed(int index);
 
+Q_SIGNALS:
     // The keyboard's key click; the screen plays it.
-    void setInputClick(std::function<void()> click) { m_inputClick = std::move(click); }
+    void inputClicked();
     // The abc key: the screen switches to staff-text entry.
-    void setAbcButtonPressed(std::function<void()> pressed) { m_abcPressed = std::move(pressed); }
+    void abcButtonPressed();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -69,7 +71,7 @@ protected:
 private:
     enum class Repeat { Next, Back, Delete };
 
-    void inputClick() const;
+    void inputClick();
     void buildKeys();
     void wireFunctionKeys();
     void loadCharactersWithArray(const KeyboardPage& page);
@@ -91,8 +93,6 @@ private:
     const KeyboardPage& page() const { return m_chordMode ? chordPage() : symbolPage(); }
 
     EditorClock& m_clock;
-    std::function<void()> m_inputClick;
-    std::function<void()> m_abcPressed;
     SongEditor* m_editor = nullptr;
     QPointer<QLineEdit> m_textView;
     std::array<QPushButton*, kKeyboardKeyCount> m_characterKeys{};

@@ -90,9 +90,7 @@ void SectionIndexBar::selectAt(int y) {
         return;
     }
     m_lastEntry = entry;
-    if (m_select) {
-        m_select(entry);
-    }
+    Q_EMIT entrySelected(entry);
 }
 
 void SectionIndexBar::mousePressEvent(QMouseEvent* event) {

@@ -3,22 +3,18 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <functional>
-
 namespace ui::library {
 
 // The section index down a list's right edge: one entry per section, the first
 // being the search entry (drawn as a magnifier). Pressing or dragging over an entry
-// hands its number to the select handler.
+// reports its number (entrySelected).
 class SectionIndexBar final : public QWidget {
+    Q_OBJECT
 public:
-    using SelectHandler = std::function<void(int entry)>;
-
     explicit SectionIndexBar(QWidget* parent = nullptr);
 
     void setTitles(QStringList titles);
     const QStringList& titles() const { return m_titles; }
-    void setSelectHandler(SelectHandler handler) { m_select = std::move(handler); }
 
     // The entry under a point's height; -1 when there are no entries.
     int entryAt(int y) const;
@@ -26,6 +22,10 @@ public:
     QRect entryRect(int entry) const;
 
     QSize sizeHint() const override;
+
+Q_SIGNALS:
+    // Pressed or dragged onto entry `entry` (once per entry a drag passes).
+    void entrySelected(int entry);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -38,7 +38,6 @@ private:
     void selectAt(int y);
 
     QStringList m_titles;
-    SelectHandler m_select;
     int m_lastEntry = -1;
 };
 

@@ -80,11 +80,8 @@ void TitleListView::buildBar() {
                                                   [this] { showSortChoices(); });
     sort->setAccessibleName(m_strings.text(QStringLiteral("SORT")));
     sort->setFocusPolicy(Qt::NoFocus);
-    auto add = kit::barButtonItemWithCustomImage(kit::IconImages::imageOfAddIcon(), [this] {
-        if (m_newSong) {
-            m_newSong();
-        }
-    });
+    auto add = kit::barButtonItemWithCustomImage(kit::IconImages::imageOfAddIcon(),
+                                                 [this] { Q_EMIT newSongRequested(); });
     add->setAccessibleName(m_strings.text(QStringLiteral("__NEW_SONG__")));
     add->setFocusPolicy(Qt::NoFocus);
     auto title = std::make_unique<QLabel>(m_strings.text(QStringLiteral("SONGS")));
@@ -167,7 +164,8 @@ void TitleListView::buildTable() {
                      [this] { updatePinnedHeader(); });
 
     auto index = std::make_unique<SectionIndexBar>();
-    index->setSelectHandler([this](int entry) { selectIndexEntry(entry); });
+    QObject::connect(index.get(), &SectionIndexBar::entrySelected, this,
+                     [this](int entry) { selectIndexEntry(entry); });
     m_table = table.release();
     m_index = index.release();
     row->addWidget(m_table, 1);
@@ -252,9 +250,7 @@ void TitleListView::selectRow(TablePosition position) {
     if (m_source.isSearching() && !m_source.searchText().isEmpty()) {
         m_searchField->clearFocus();
     }
-    if (m_open) {
-        m_open(model::Song(*song), m_source);
-    }
+    Q_EMIT songOpened(model::Song(*song), &m_source);
 }
 
 void TitleListView::searchTextChanged(const QString& text) {
@@ -313,11 +309,8 @@ void TitleListView::showSortChoices() {
     menu.setTitle(m_strings.text(QStringLiteral("SORT_BY")));
     for (const SortChoice& choice : sortChoices()) {
         const int mode = choice.mode;
-        menu.addAction(m_strings.text(choice.titleKey), &menu, [this, mode] {
-            if (m_sort) {
-                m_sort(mode);
-            }
-        });
+        menu.addAction(m_strings.text(choice.titleKey), &menu,
+                       [this, mode] { Q_EMIT sortChosen(mode); });
     }
     menu.exec(m_sortButton->mapToGlobal(QPoint(0, m_sortButton->height())));
 }

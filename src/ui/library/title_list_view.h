@@ -30,22 +30,15 @@ class TitleListSource;
 
 // The title list screen: the bar with the sort and new-song buttons, the search
 // field, and the main library's songs in sections by initial letter with the
-// section index on the right. Tapping a song hands a copy of it, and this list as
-// its song list, to the open handler.
+// section index on the right. Tapping a song reports a copy of it, and this list as
+// its song list (songOpened).
 class TitleListView final : public QWidget {
+    Q_OBJECT
 public:
-    using OpenHandler = std::function<void(const model::Song& song, SongsDataSource& list)>;
-    using SortHandler = std::function<void(int mode)>;
-
     // `source` and `strings` must outlive the view.
     TitleListView(TitleListSource& source, const foundation::Localization& strings,
                   QWidget* parent = nullptr);
     ~TitleListView() override;
-
-    void setOpenHandler(OpenHandler handler) { m_open = std::move(handler); }
-    // Called with the mode of the sort sheet's choice ("__TITLE__" 1, ...).
-    void setSortHandler(SortHandler handler) { m_sort = std::move(handler); }
-    void setNewSongHandler(std::function<void()> handler) { m_newSong = std::move(handler); }
 
     // Rereads the library: the rows, the sections and the index.
     void reload();
@@ -67,6 +60,14 @@ public:
     kit::TableSectionHeaderView& pinnedHeader() const { return *m_pinned; }
     QToolButton& sortButton() const { return *m_sortButton; }
     QToolButton& newSongButton() const { return *m_newSongButton; }
+
+Q_SIGNALS:
+    // A song was tapped: a copy of it, and this list as its song list (which outlives
+    // the view).
+    void songOpened(const model::Song& song, ui::library::SongsDataSource* list);
+    // The sort sheet's choice, by mode ("__TITLE__" 1, ...).
+    void sortChosen(int mode);
+    void newSongRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -96,9 +97,6 @@ private:
     QTreeView* m_table = nullptr;
     SectionIndexBar* m_index = nullptr;
     kit::TableSectionHeaderView* m_pinned = nullptr;
-    OpenHandler m_open;
-    SortHandler m_sort;
-    std::function<void()> m_newSong;
 };
 
 }  // namespace ui::library

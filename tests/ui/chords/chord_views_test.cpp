@@ -4,6 +4,7 @@
 #include "ui/chords/piano_chord_view.h"
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -79,23 +80,18 @@ TEST(ChordViews, ATapEndsWithinFortyPointsOfWhereItBegan) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        int calls = 0;
         GuitarChordView guitar({0, 0, 100, 100});
-        guitar.setChordSelectedHandler([&](GuitarChordView& v) {
-            EXPECT_EQ(&v, &guitar);
-            ++calls;
-        });
+        QSignalSpy calls(&guitar, &ChordViewBase::chordSelected);
         guitar.setSelected(true);
         tap(guitar, c.from, c.to);
         EXPECT_EQ(guitar.touchBeganHereRect(), QRectF(c.from.x() - 20, c.from.y() - 20, 40, 40));
-        EXPECT_EQ(calls, c.tapped ? 1 : 0);
+        EXPECT_EQ(calls.size(), c.tapped ? 1 : 0);
         EXPECT_EQ(guitar.isSelected(), !c.tapped);
 
         PianoChordView piano({0, 0, 100, 100});
-        int pianoCalls = 0;
-        piano.setChordSelectedHandler([&](PianoChordView&) { ++pianoCalls; });
+        QSignalSpy pianoCalls(&piano, &ChordViewBase::chordSelected);
         tap(piano, c.from, c.to);
-        EXPECT_EQ(pianoCalls, c.tapped ? 1 : 0);
+        EXPECT_EQ(pianoCalls.size(), c.tapped ? 1 : 0);
     }
 }
 
@@ -105,12 +101,11 @@ TEST(ChordViews, ATapWithoutAHandlerOnlyClearsTheSelection) {
     tap(piano, {10, 10}, {12, 12});
     EXPECT_FALSE(piano.isSelected());
     ChordScaleView card({0, 0, 110, 50});
-    int calls = 0;
-    card.setChordSelectedHandler([&](ChordScaleView&) { ++calls; });
+    QSignalSpy calls(&card, &ChordViewBase::chordSelected);
     card.setSelected(true);
     tap(card, {10, 10}, {12, 12});
     EXPECT_FALSE(card.isSelected());
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(calls.size(), 1);
 }
 
 TEST(ChordViews, ASelectedViewLosesItsShadowAtItsNextDraw) {
@@ -133,6 +128,21 @@ TEST(ChordViews, ASelectedViewLosesItsShadowAtItsNextDraw) {
     host.grab();
     QApplication::processEvents();
     EXPECT_FALSE(guitar->castsShadow());  // and keeps it lost
+}
+
+// Each view type has its own meta-object, so looking for one kind among a screen's
+// widgets finds that kind only (a view's owner looks its pages up this way).
+TEST(ChordViews, LookingUpOneKindOfViewFindsOnlyThatKind) {
+    QWidget host;
+    new GuitarChordView({0, 0, 80, 100}, ChordViewBase::Shadow::Cast, &host);
+    new PianoChordView({0, 0, 100, 50}, ChordViewBase::Shadow::Cast, &host);
+    new PianoChordView({0, 60, 100, 50}, ChordViewBase::Shadow::Cast, &host);
+    new ChordScaleView({0, 0, 110, 50}, ChordViewBase::Shadow::Cast, &host);
+    new QWidget(&host);
+    EXPECT_EQ(host.findChildren<GuitarChordView*>().size(), 1);
+    EXPECT_EQ(host.findChildren<PianoChordView*>().size(), 2);
+    EXPECT_EQ(host.findChildren<ChordScaleView*>().size(), 1);
+    EXPECT_EQ(host.findChildren<ChordViewBase*>().size(), 4);
 }
 
 }  // namespace

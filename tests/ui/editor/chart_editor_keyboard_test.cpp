@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace ui::editor {
@@ -24,8 +25,6 @@ struct KeyboardRig {
         keyboard.resize(768, 262);
         keyboard.setEditor(world.editor.get());
         keyboard.setTextView(&field);
-        keyboard.setInputClick([this] { ++clicks; });
-        keyboard.setAbcButtonPressed([this] { ++abcPresses; });
         // As the screen does: the field shows the cursor cell's chord after each refresh.
         world.screen.onFieldsChanged = [this] { field.setText(world.editor->fields().chordText); };
         world.editor->updateTextFieldsAndButtons();
@@ -41,8 +40,8 @@ struct KeyboardRig {
     EditorWorld world;
     QLineEdit field;
     ChartEditorKeyboard keyboard;
-    int clicks = 0;
-    int abcPresses = 0;
+    QSignalSpy clicks{&keyboard, &ChartEditorKeyboard::inputClicked};
+    QSignalSpy abcPresses{&keyboard, &ChartEditorKeyboard::abcButtonPressed};
 };
 
 struct KeyCase {
@@ -135,7 +134,7 @@ TEST(ChartEditorKeyboardKeys, TheHiddenKeyAndTheGapsBetweenKeysDoNothing) {
     QTest::mousePress(&rig.keyboard, Qt::LeftButton, {}, between);
     QTest::mouseRelease(&rig.keyboard, Qt::LeftButton, {}, between);
     EXPECT_EQ(rig.field.text(), shown);
-    EXPECT_EQ(rig.clicks, 0);
+    EXPECT_EQ(rig.clicks.size(), 0);
     EXPECT_EQ(rig.world.chart(), "C7 ");
 }
 
@@ -149,7 +148,7 @@ TEST(ChartEditorKeyboardKeys, ASlideFromKeyToKeyPressesOnlyTheKeyItEndsOn) {
     QTest::mouseRelease(&rig.keyboard, Qt::LeftButton, {}, rig.centreOf(1));
     EXPECT_EQ(rig.field.text(), "D");
     EXPECT_FALSE(rig.keyboard.characterKey(1)->isDown());
-    EXPECT_EQ(rig.clicks, 1);  // a click on touching, none on sliding
+    EXPECT_EQ(rig.clicks.size(), 1);  // a click on touching, none on sliding
 }
 
 TEST(ChartEditorKeyboardKeys, TypingGoesToTheInsertionPoint) {
@@ -181,7 +180,7 @@ TEST(ChartEditorKeyboardFunctionKeys, HeldDeleteRepeatsAfterHalfASecondThenEvery
     QTest::mouseRelease(rig.keyboard.deleteButton(), Qt::LeftButton);
     rig.world.clock.advance(1000);
     EXPECT_EQ(rig.world.editor->cursor(), (chart::EditorCellPosition{2, 1}));
-    EXPECT_EQ(rig.clicks, 4);
+    EXPECT_EQ(rig.clicks.size(), 4);
 }
 
 TEST(ChartEditorKeyboardFunctionKeys, NextRepeatsWithAClickCursorLeftWithout) {
@@ -201,7 +200,7 @@ TEST(ChartEditorKeyboardFunctionKeys, NextRepeatsWithAClickCursorLeftWithout) {
         QTest::mouseRelease(key, Qt::LeftButton);
         rig.world.clock.advance(1000);  // released: no more repeats
         EXPECT_EQ(rig.world.editor->cursor(), (chart::EditorCellPosition{c.column, 1}));
-        EXPECT_EQ(rig.clicks, c.clicks);
+        EXPECT_EQ(rig.clicks.size(), c.clicks);
     }
 }
 
@@ -214,7 +213,7 @@ TEST(ChartEditorKeyboardFunctionKeys, ShiftTogglesAlternateChordEntryAndShowsIt)
     QTest::mouseClick(shift, Qt::LeftButton);
     EXPECT_FALSE(rig.world.editor->alternateChords());
     EXPECT_FALSE(shift->isChecked());
-    EXPECT_EQ(rig.clicks, 2);
+    EXPECT_EQ(rig.clicks.size(), 2);
 }
 
 TEST(ChartEditorKeyboardFunctionKeys, UndoStepsBackOnceAndIsHarmlessWithNothingToUndo) {
@@ -229,7 +228,7 @@ TEST(ChartEditorKeyboardFunctionKeys, UndoStepsBackOnceAndIsHarmlessWithNothingT
     QTest::mouseClick(rig.keyboard.undoButton(), Qt::LeftButton);
     EXPECT_EQ(rig.world.chart(), "C7 F7 ");
     EXPECT_TRUE(rig.world.editor->fields().saveEnabled);
-    EXPECT_EQ(rig.clicks, 4);  // undo, page, key, undo
+    EXPECT_EQ(rig.clicks.size(), 4);  // undo, page, key, undo
 }
 
 TEST(ChartEditorKeyboardFunctionKeys, ThePageKeySwitchesPagesAndNamesTheOtherOne) {
@@ -247,14 +246,14 @@ TEST(ChartEditorKeyboardFunctionKeys, ThePageKeySwitchesPagesAndNamesTheOtherOne
     EXPECT_TRUE(rig.keyboard.chordMode());
     EXPECT_EQ(rig.keyboard.spaceButton()->text(), "symbols");
     EXPECT_TRUE(rig.keyboard.characterKey(22)->isHidden());
-    EXPECT_EQ(rig.clicks, 2);
+    EXPECT_EQ(rig.clicks.size(), 2);
 }
 
 TEST(ChartEditorKeyboardFunctionKeys, AbcHandsOverToTheScreenWithoutAClick) {
     KeyboardRig rig("");
     QTest::mouseClick(rig.keyboard.abcButton(), Qt::LeftButton);
-    EXPECT_EQ(rig.abcPresses, 1);
-    EXPECT_EQ(rig.clicks, 0);
+    EXPECT_EQ(rig.abcPresses.size(), 1);
+    EXPECT_EQ(rig.clicks.size(), 0);
 }
 
 TEST(ChartEditorKeyboardFunctionKeys, KeysWithoutAnEditorOrFieldDoNothingHarmful) {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -91,6 +92,9 @@ TEST_F(TitleListScreen, ShowsLetterSectionsWithHeadersAndRows) {
     // Opening the window starts no search.
     EXPECT_TRUE(view->sortButton().isEnabled());
     EXPECT_TRUE(view->newSongButton().isEnabled());
+    QSignalSpy newSong(view.get(), &TitleListView::newSongRequested);
+    view->newSongButton().click();
+    EXPECT_EQ(newSong.size(), 1);
     EXPECT_FALSE(source->isSearching());
     EXPECT_EQ(view->sectionIndex().titles(), source->sectionIndexTitles());
 }
@@ -139,8 +143,11 @@ TEST_F(TitleListScreen, IndexJumpsToASectionAndTheSearchEntryToTheTop) {
     // Pressing the bar selects the entry under the pointer.
     SectionIndexBar& bar = view->sectionIndex();
     const int d = sectionOf("D");
+    QSignalSpy selected(&bar, &SectionIndexBar::entrySelected);
     QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.entryRect(d).center());
     QApplication::processEvents();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected[0][0].toInt(), d);
     EXPECT_EQ(bar.entryAt(bar.entryRect(d).center().y()), d);
     EXPECT_EQ(view->topSection(), d);
     // Past the last section, nothing moves.
@@ -183,12 +190,7 @@ TEST_F(TitleListScreen, TheTopSectionsHeaderStaysPinnedOverItsRows) {
 }
 
 TEST_F(TitleListScreen, TappingASongOpensACopyWithThisList) {
-    std::optional<model::Song> opened;
-    SongsDataSource* list = nullptr;
-    view->setOpenHandler([&](const model::Song& song, SongsDataSource& songs) {
-        opened = song;
-        list = &songs;
-    });
+    QSignalSpy opened(view.get(), &TitleListView::songOpened);
     source->setCurrentSong(song("Solar"));
     ASSERT_TRUE(source->currentSongIndexPath());
 
@@ -198,24 +200,24 @@ TEST_F(TitleListScreen, TappingASongOpensACopyWithThisList) {
     view->table().scrollTo(blues);
     QTest::mouseClick(view->table().viewport(), Qt::LeftButton, {},
                       view->table().visualRect(blues).center());
-    ASSERT_TRUE(opened);
-    EXPECT_EQ(opened->title, "Blues For Alice");
-    EXPECT_EQ(list, source.get());
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0][0].value<model::Song>().title, "Blues For Alice");
+    EXPECT_EQ(opened[0][1].value<SongsDataSource*>(), source.get());
     EXPECT_FALSE(source->currentSongIndexPath());
 
     // A header, the empty search section and a row past the end open nothing.
-    opened.reset();
+    opened.clear();
     QTest::mouseClick(view->table().viewport(), Qt::LeftButton, {},
                       view->table().visualRect(model.index(b, 0)).center());
     view->selectRow({0, 0});
     view->selectRow({b, 99});
-    EXPECT_FALSE(opened);
+    EXPECT_TRUE(opened.isEmpty());
 
     // While searching, the rows are the results.
     type("dindi");
     view->selectRow({0, 0});
-    ASSERT_TRUE(opened);
-    EXPECT_EQ(opened->title, "Dindi");
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0][0].value<model::Song>().title, "Dindi");
 }
 
 TEST_F(TitleListScreen, ComingBackScrollsTheLastShownSongToTheMiddle) {
