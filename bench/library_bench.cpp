@@ -41,7 +41,7 @@ struct BigLibrary {
         for (int i = 0; i < 500; ++i) {
             book->setTransposition(QStringLiteral("Practice Tune %1").arg(i * 7), "", 2, 0);
         }
-        book->savePersistenceData();
+        (void)book->savePersistenceData();
     }
     std::unique_ptr<library::SongBook> open() {
         library::SongBook::Options options;
@@ -74,7 +74,7 @@ void BM_SaveLibrary(benchmark::State& state) {
     for (auto _ : state) {
         // A change per save, as after an edit, so the store has something to write.
         book->setTransposition("Practice Tune 1", "", (i++ % 11) + 1, 0);
-        book->savePersistenceData();
+        (void)book->savePersistenceData();
     }
 }
 BENCHMARK(BM_SaveLibrary)->Unit(benchmark::kMillisecond);

@@ -65,8 +65,9 @@ int main(int argc, char** argv) {
                      });
 
     app::LifeCycle lifeCycle(
+        // A failed save is logged and posted by the library (kLibrarySaveFailedNotification).
         load,
-        {[] { library::SongBook::sharedSongs().savePersistenceDataUserDefaults(); },
+        {[] { (void)library::SongBook::sharedSongs().savePersistenceDataUserDefaults(); },
          [] { library::SongBook::sharedSongs().finishSaves(); },
          [&defaults] { return defaults.synchronize(); }, [&imports] { imports.waitForImports(); }});
     QObject::connect(&application, &QGuiApplication::applicationStateChanged,

@@ -42,14 +42,17 @@ int runAdd(Context& context) {
                        foundation::trFormat("LIBRARY_FIELD_TOO_LONG", "composer or style",
                                             library::loader::kMaxNameLength));
     }
-    library::SongBook& book = openLibrary();
+    library::SongBook* const opened = usableLibrary(context);
+    if (!opened) {
+        return kExitFailed;
+    }
+    library::SongBook& book = *opened;
     if (book.containsSong(title)) {
         return libraryFailure(context, "LIBRARY_SONG_EXISTS", title);
     }
     book.addUserSong(title, composer, style, "", key, chart);
     book.sortEverything();
-    saveLibrary();
-    return kExitOk;
+    return saveLibrary(context);
 }
 
 }  // namespace cli

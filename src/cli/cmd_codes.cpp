@@ -37,7 +37,11 @@ int runCodes(Context& context) {
     const int font = mode->toInt(&ok);
     if (!ok || (font != 2 && font != 3 && font != 7))
         return usageError(commandNamed("codes"), context);
-    library::SongBook& book = openLibrary();
+    library::SongBook* const opened = usableLibrary(context);
+    if (!opened) {
+        return kExitFailed;
+    }
+    library::SongBook& book = *opened;
     const auto song = book.song(args.first());
     if (!song) {
         return failure(context, QStringLiteral("CLI_SONG_NOT_FOUND"),

@@ -8,12 +8,16 @@ int runEmptyTrash(Context& context) {
         context.err << "usage: zorvi empty-trash\n";
         return kExitUsage;
     }
-    library::SongBook& book = openLibrary();
+    library::SongBook* const opened = usableLibrary(context);
+    if (!opened) {
+        return kExitFailed;
+    }
+    library::SongBook& book = *opened;
     const qsizetype count = book.trashedSongs().size();
     book.finishSaves();
-    book.emptyTrash();  // saves
+    (void)book.emptyTrash();  // saves; a failure is told by the save below
     context.out << count << '\n';
-    return kExitOk;
+    return saveLibrary(context);
 }
 
 }  // namespace cli

@@ -80,7 +80,11 @@ int exportLink(Context& context) {
     if (!request) {
         return exportUsageError(context);
     }
-    const library::LibraryData data = openLibrary().snapshot();
+    library::SongBook* const opened = usableLibrary(context);
+    if (!opened) {
+        return kExitFailed;
+    }
+    const library::LibraryData data = opened->snapshot();
     if (request->backup) {
         return writeText(context, *request, backupLink(data) + u'\n');
     }
@@ -99,7 +103,11 @@ int exportForum(Context& context) {
     if (!request || request->backup) {
         return exportUsageError(context);
     }
-    library::SongBook& book = openLibrary();
+    library::SongBook* const opened = usableLibrary(context);
+    if (!opened) {
+        return kExitFailed;
+    }
+    library::SongBook& book = *opened;
     if (!request->title.isEmpty()) {
         const auto song = book.song(request->title);
         return song ? writeText(context, *request, book.forumCodeForSong(*song, request->playlist))
@@ -114,7 +122,11 @@ int exportHtml(Context& context) {
     if (!request) {
         return exportUsageError(context);
     }
-    library::SongBook& book = openLibrary();
+    library::SongBook* const opened = usableLibrary(context);
+    if (!opened) {
+        return kExitFailed;
+    }
+    library::SongBook& book = *opened;
     if (request->backup) {
         return writeText(context, *request, book.htmlPageForBackupNamed(request->output));
     }
@@ -132,7 +144,11 @@ int exportZvb(Context& context) {
     if (!request) {
         return exportUsageError(context);
     }
-    library::SongBook& book = openLibrary();
+    library::SongBook* const opened = usableLibrary(context);
+    if (!opened) {
+        return kExitFailed;
+    }
+    library::SongBook& book = *opened;
     std::optional<QByteArray> bytes;
     if (!request->title.isEmpty()) {
         const auto song = book.song(request->title);
@@ -158,7 +174,11 @@ int exportMusicXml(Context& context) {
     if (!request || request->title.isEmpty()) {
         return exportUsageError(context);
     }
-    const auto song = openLibrary().song(request->title);
+    library::SongBook* const opened = usableLibrary(context);
+    if (!opened) {
+        return kExitFailed;
+    }
+    const auto song = opened->song(request->title);
     if (!song) {
         return unknownSong(context, request->title);
     }

@@ -112,7 +112,11 @@ int runGenerate(Context& context) {
     std::unique_ptr<QCoreApplication> app;  // `zorvi` starts this command without one
     if (o.chart.isEmpty()) {
         app = ensureApplication();
-        const auto stored = openLibrary().song(o.title);
+        library::SongBook* const opened = usableLibrary(context);
+        if (!opened) {
+            return kExitFailed;
+        }
+        const auto stored = opened->song(o.title);
         if (!stored) {
             return failure(context, QStringLiteral("CLI_SONG_NOT_FOUND"),
                            QStringLiteral("no song titled \"%1\" in the library").arg(o.title));

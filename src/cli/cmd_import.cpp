@@ -37,8 +37,7 @@ int finishImport(Context& context, library::SongBook& book, int result) {
                        foundation::tr(QStringLiteral("IMPORT_NOTHING_IMPORTED")));
     }
     book.sortEverything();
-    saveLibrary();
-    return kExitOk;
+    return saveLibrary(context);
 }
 
 }  // namespace
@@ -59,7 +58,11 @@ int runImport(Context& context) {
         return failure(context, QStringLiteral("IMPORT_UNKNOWN_SOURCE"),
                        foundation::tr(QStringLiteral("IMPORT_UNKNOWN_SOURCE")));
     }
-    library::SongBook& book = openLibrary();
+    library::SongBook* const opened = usableLibrary(context);
+    if (!opened) {
+        return kExitFailed;
+    }
+    library::SongBook& book = *opened;
     if (page) {
         QFile file(source);
         if (!file.open(QIODevice::ReadOnly)) {

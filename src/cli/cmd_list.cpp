@@ -46,7 +46,11 @@ int runList(Context& context) {
         int(playlist.has_value()) + trash + viewed + imported + edited > 1) {
         return usageError(self, context);
     }
-    library::SongBook& book = openLibrary();
+    library::SongBook* const opened = usableLibrary(context);
+    if (!opened) {
+        return kExitFailed;
+    }
+    library::SongBook& book = *opened;
     std::optional<QStringList> titles;
     if (playlist) {
         titles = book.playlist(*playlist);

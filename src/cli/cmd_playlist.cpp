@@ -63,12 +63,13 @@ int runPlaylist(Context& context) {
         context.err << kUsage;
         return kExitUsage;
     }
-    library::SongBook& book = openLibrary();
-    const int status = change(context, book, action, words);
-    if (status == kExitOk) {
-        saveLibrary();
+    library::SongBook* const opened = usableLibrary(context);
+    if (!opened) {
+        return kExitFailed;
     }
-    return status;
+    library::SongBook& book = *opened;
+    const int status = change(context, book, action, words);
+    return status == kExitOk ? saveLibrary(context) : status;
 }
 
 }  // namespace cli

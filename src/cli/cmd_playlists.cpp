@@ -8,7 +8,11 @@ int runPlaylists(Context& context) {
         context.err << "usage: zorvi playlists\n";
         return kExitUsage;
     }
-    library::SongBook& book = openLibrary();
+    library::SongBook* const opened = usableLibrary(context);
+    if (!opened) {
+        return kExitFailed;
+    }
+    library::SongBook& book = *opened;
     for (const QString& name : book.playlistNames()) {
         context.out << name << '\t' << book.playlist(name).value_or(QStringList()).size() << '\n';
     }

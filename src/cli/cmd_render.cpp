@@ -171,7 +171,11 @@ int drawChart(Context& context, const RenderOptions& options, const QString& suf
         song.keySignature = QStringLiteral("C");
         song.chordProgression = options.chart;
     } else {
-        library::SongBook& book = openLibrary();
+        library::SongBook* const opened = usableLibrary(context);
+        if (!opened) {
+            return kExitFailed;
+        }
+        library::SongBook& book = *opened;
         const std::optional<model::Song> found = book.song(options.title);
         if (!found) {
             return failure(context, QStringLiteral("error.song.missing"),

@@ -8,10 +8,14 @@ int runRestoreExercises(Context& context) {
         context.err << "usage: zorvi restore-exercises\n";
         return kExitUsage;
     }
-    library::SongBook& book = openLibrary();
+    library::SongBook* const opened = usableLibrary(context);
+    if (!opened) {
+        return kExitFailed;
+    }
+    library::SongBook& book = *opened;
     book.finishSaves();
-    context.out << book.restoreExercises() << '\n';  // saves
-    return kExitOk;
+    context.out << book.restoreExercises() << '\n';  // saves; a failure is told below
+    return saveLibrary(context);
 }
 
 }  // namespace cli

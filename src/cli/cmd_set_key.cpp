@@ -20,7 +20,11 @@ int runSetKey(Context& context) {
     if (!known) {
         return libraryFailure(context, "LIBRARY_UNKNOWN_KEY", key);
     }
-    library::SongBook& book = openLibrary();
+    library::SongBook* const opened = usableLibrary(context);
+    if (!opened) {
+        return kExitFailed;
+    }
+    library::SongBook& book = *opened;
     const std::optional<model::Song> song = book.song(title);
     if (!song) {
         return libraryFailure(context, "LIBRARY_SONG_NOT_FOUND", title);
@@ -35,8 +39,7 @@ int runSetKey(Context& context) {
         }
     }
     book.setTransposition(title, playlist, value, song->integerValueOfKeySignature());
-    saveLibrary();
-    return kExitOk;
+    return saveLibrary(context);
 }
 
 }  // namespace cli

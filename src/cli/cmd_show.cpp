@@ -18,7 +18,11 @@ int runShow(Context& context) {
         context.err << "usage: zorvi show TITLE\n";
         return kExitUsage;
     }
-    library::SongBook& book = openLibrary();
+    library::SongBook* const opened = usableLibrary(context);
+    if (!opened) {
+        return kExitFailed;
+    }
+    library::SongBook& book = *opened;
     const QString& title = context.args.first();
     const std::optional<model::Song> song = book.song(title);
     if (!song) {

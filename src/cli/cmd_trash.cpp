@@ -8,7 +8,11 @@ int runTrash(Context& context) {
         context.err << "usage: zorvi trash TITLE\n";
         return kExitUsage;
     }
-    library::SongBook& book = openLibrary();
+    library::SongBook* const opened = usableLibrary(context);
+    if (!opened) {
+        return kExitFailed;
+    }
+    library::SongBook& book = *opened;
     const QString& title = context.args.first();
     if (!book.containsSong(title)) {
         return libraryFailure(context, "LIBRARY_SONG_NOT_FOUND", title);
@@ -16,8 +20,7 @@ int runTrash(Context& context) {
     if (!book.trashSong(title)) {
         return libraryFailure(context, "LIBRARY_SONG_IN_TRASH", title);
     }
-    saveLibrary();
-    return kExitOk;
+    return saveLibrary(context);
 }
 
 }  // namespace cli

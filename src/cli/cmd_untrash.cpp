@@ -8,14 +8,17 @@ int runUntrash(Context& context) {
         context.err << "usage: zorvi untrash TITLE\n";
         return kExitUsage;
     }
-    library::SongBook& book = openLibrary();
+    library::SongBook* const opened = usableLibrary(context);
+    if (!opened) {
+        return kExitFailed;
+    }
+    library::SongBook& book = *opened;
     const QString& title = context.args.first();
     if (!book.isTrashed(title)) {
         return libraryFailure(context, "LIBRARY_SONG_NOT_IN_TRASH", title);
     }
     book.untrashSong(title);
-    saveLibrary();
-    return kExitOk;
+    return saveLibrary(context);
 }
 
 }  // namespace cli

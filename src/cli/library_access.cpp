@@ -8,7 +8,23 @@
 namespace cli {
 
 library::SongBook& openLibrary() {
+    library::SongBook::setSharedLockHeldForLife(true);
     return library::SongBook::sharedSongs();
+}
+
+library::SongBook* usableLibrary(Context& context) {
+    library::SongBook& book = openLibrary();
+    if (const foundation::Status status = book.loadStatus(); !status) {
+        const foundation::Error& why = status.error();
+        if (why.key == QLatin1String("LIBRARY_BUSY")) {
+            failure(context, why.key, why.detail);
+        } else {
+            failure(context, QStringLiteral("LIBRARY_UNUSABLE"),
+                    foundation::trFormat(QStringLiteral("LIBRARY_UNUSABLE"), why.detail));
+        }
+        return nullptr;
+    }
+    return &book;
 }
 
 std::optional<QString> takeOption(QStringList& args, const QString& name, bool& ok) {
@@ -35,10 +51,15 @@ int libraryFailure(Context& context, const char* key, const QString& first, cons
     return failure(context, k, foundation::trFormat(k, first, second));
 }
 
-void saveLibrary() {
+int saveLibrary(Context& context) {
     library::SongBook& book = openLibrary();
     book.finishSaves();
-    book.savePersistenceData();
+    if (const foundation::Status status = book.savePersistenceData(); !status) {
+        return failure(
+            context, QStringLiteral("LIBRARY_SAVE_FAILED"),
+            foundation::trFormat(QStringLiteral("LIBRARY_SAVE_FAILED"), status.error().detail));
+    }
+    return kExitOk;
 }
 
 std::unique_ptr<QCoreApplication> ensureApplication() {

@@ -17,7 +17,12 @@ class SongBook;
 namespace cli {
 
 // The library of ZORVI_HOME (or --home), seeded with the exercises on a first run.
+// The command keeps the library's lock from here to its end (load, change, save as
+// one step); another program's command waits a few seconds for it.
 library::SongBook& openLibrary();
+// The same library, or none after printing why it cannot be used (busy, an unusable
+// home, a file that can be neither read nor moved aside).
+library::SongBook* usableLibrary(Context& context);
 
 // Takes "--name VALUE" out of the arguments; none when absent, and a usage error
 // (reported through `ok`) when the value is missing.
@@ -29,8 +34,9 @@ bool takeFlag(QStringList& args, const QString& name);
 int libraryFailure(Context& context, const char* key, const QString& first,
                    const QString& second = {});
 
-// Saves the library on the calling thread (the command is about to end).
-void saveLibrary();
+// Saves the library on the calling thread (the command is about to end): kExitOk, or
+// "LIBRARY_SAVE_FAILED: …" with the system's text and kExitFailed.
+int saveLibrary(Context& context);
 
 // Makes sure a Qt application exists for the event loop and the library (in-process
 // callers and `zorvi generate` have none); returns the one made here, if any.

@@ -193,7 +193,11 @@ std::optional<std::pair<QString, QString>> PlayerSession::generationError() cons
 }
 
 std::optional<model::Song> librarySong(Context& context, const QString& title) {
-    auto song = openLibrary().song(title);
+    library::SongBook* const opened = usableLibrary(context);
+    if (!opened) {
+        return std::nullopt;
+    }
+    auto song = opened->song(title);
     if (!song)
         failure(context, QStringLiteral("CLI_SONG_NOT_FOUND"),
                 QStringLiteral("no song titled \"%1\" in the library").arg(title));

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QMutexLocker>
 
+#include <sys/stat.h>
 #include <cmath>
 #include <limits>
 
@@ -176,7 +177,61 @@ Defaults::Defaults(QString filePath) : m_filePath(std::move(filePath)) {
     load();
 }
 
+Defaults::FileStamp Defaults::currentStamp() const {
+    struct stat info {};
+    if (::stat(QFile::encodeName(m_filePath).constData(), &info) != 0) {
+        return {};
+    }
+    return {static_cast<qint64>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+            static_cast<qint64>(info.st_size), static_cast<quint64>(info.st_ino)};
+}
+
+void Defaults::reloadIfChanged() {
+    QMutexLocker writeLock(&m_writeMutex);
+    reloadIfChangedLocked();
+}
+
+void Defaults::reloadIfChangedLocked() {
+    const FileStamp stamp = currentStamp();
+    // A file that went away takes nothing with it: the values here stay.
+    if (stamp == m_stamp || m_fileBlocked || stamp.inode == 0) {
+        return;
+    }
+    QFile file(m_filePath);
+    const Result<QVariant> contents = file.open(QIODevice::ReadOnly)
+                                          ? PropertyList::read(file.readAll())
+                                          : Result<QVariant>(makeError("unreadable"));
+    if (!contents || contents->typeId() != QMetaType::QVariantMap) {
+        log("the settings file %@ changed but cannot be read; the values here stay", m_filePath);
+        return;
+    }
+    QVariantMap values = contents->toMap();
+    QMutexLocker lock(&m_mutex);
+    for (const QString& key : std::as_const(m_changedKeys)) {
+        const auto mine = m_values.constFind(key);
+        if (mine != m_values.constEnd()) {
+            values.insert(key, *mine);
+        } else {
+            values.remove(key);
+        }
+    }
+    if (values != m_values) {
+        m_values = std::move(values);
+        ++m_generation;
+    }
+    if (m_changedKeys.isEmpty()) {
+        m_writtenGeneration = m_generation;
+    }
+    m_stamp = stamp;
+}
+
+void Defaults::noteChange(const QString& key) {
+    m_changedKeys.insert(key);
+    ++m_generation;
+}
+
 void Defaults::load() {
+    m_stamp = currentStamp();
     QFile file(m_filePath);
     if (!file.exists()) {
         return;
@@ -300,14 +355,14 @@ Status Defaults::setObject(const QString& key, const QVariant& value) {
     }
     QMutexLocker lock(&m_mutex);
     m_values.insert(key, std::move(*normal));
-    ++m_generation;
+    noteChange(key);
     return {};
 }
 
 void Defaults::removeObject(const QString& key) {
     QMutexLocker lock(&m_mutex);
     if (m_values.remove(key) > 0) {
-        ++m_generation;
+        noteChange(key);
     }
 }
 
@@ -347,9 +402,21 @@ QVariantMap Defaults::dictionaryRepresentation() const {
 }
 
 Status Defaults::synchronize() {
+    return synchronizeWith([this](const std::optional<QByteArray>& bytes) -> Status {
+        if (!bytes) {
+            return {};
+        }
+        QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+        return writeFileDurably(m_filePath, *bytes);
+    });
+}
+
+Status Defaults::synchronizeWith(const FileWriter& write) {
     QMutexLocker writeLock(&m_writeMutex);
+    reloadIfChangedLocked();
     QVariantMap snapshot;
     quint64 generation = 0;
+    QSet<QString> changed;
     {
         QMutexLocker lock(&m_mutex);
         if (m_fileBlocked) {
@@ -357,21 +424,28 @@ Status Defaults::synchronize() {
                              QStringLiteral("%1 holds unreadable settings").arg(m_filePath));
         }
         if (m_generation == m_writtenGeneration) {
-            return {};
+            return write(std::nullopt);
         }
         snapshot = m_values;
         generation = m_generation;
+        changed = m_changedKeys;
     }
     const Result<QByteArray> xml = PropertyList::write(snapshot, PropertyListFormat::Xml);
     if (!xml) {
         return makeError(QStringLiteral("error.defaults.unwritable"), xml.error().detail);
     }
-    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
-    if (const Status written = writeFileDurably(m_filePath, *xml); !written) {
+    if (const Status written = write(*xml); !written) {
         return makeError(QStringLiteral("error.defaults.unwritable"), written.error().detail);
     }
     QMutexLocker lock(&m_mutex);
     m_writtenGeneration = generation;
+    m_stamp = currentStamp();
+    // Keys changed again while the file was written stay to be written.
+    for (const QString& key : std::as_const(changed)) {
+        if (m_values.value(key) == snapshot.value(key)) {
+            m_changedKeys.remove(key);
+        }
+    }
     return {};
 }
 

@@ -4,12 +4,14 @@
 #include <QDateTime>
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -92,7 +94,21 @@ public:
 
     // Writes the stored values to the file durably (writeFileDurably) when anything
     // changed since the last write. "error.defaults.unwritable" on failure.
+    //
+    // Another process may have written the file since this store read it: its values
+    // are read in first, and only the keys changed here since then replace them, so
+    // neither process erases the other's settings.
     Status synchronize();
+
+    // The same write, made by `write` with the file's new bytes (none when nothing
+    // changed): the library commits them together with its own file. The store counts
+    // as written when `write` succeeds.
+    using FileWriter = std::function<Status(const std::optional<QByteArray>& bytes)>;
+    Status synchronizeWith(const FileWriter& write);
+
+    // Reads the file again when another process has changed it since this store last
+    // read or wrote it; values changed here and not yet written are kept over it.
+    void reloadIfChanged();
 
     // The coercion rules, shared with the `zorvi defaults` command.
     static qint64 integerValue(const QVariant& value);
@@ -102,6 +118,16 @@ public:
 
 private:
     void load();
+    // The file's identity and state when this store last read or wrote it.
+    struct FileStamp {
+        qint64 modified = -1;
+        qint64 size = -1;
+        quint64 inode = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    FileStamp currentStamp() const;
+    void reloadIfChangedLocked();
+    void noteChange(const QString& key);
     QVariant clamped(const QString& key, const QVariant& value) const;
 
     QString m_filePath;
@@ -112,6 +138,8 @@ private:
     quint64 m_generation = 0;         // bumps at every change
     quint64 m_writtenGeneration = 0;  // the generation the file holds
     bool m_fileBlocked = false;       // a corrupt file could not be moved aside
+    QSet<QString> m_changedKeys;      // set or removed here since the last write
+    FileStamp m_stamp;
 };
 
 }  // namespace foundation

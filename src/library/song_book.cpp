@@ -4,13 +4,18 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 #include "foundation/defaults.h"
 #include "foundation/durable_file.h"
 #include "foundation/log.h"
+#include "foundation/notification_center.h"
 #include "foundation/paths.h"
 #include "foundation/property_list.h"
+#include "library/library_commit.h"
 #include "library/library_keys.h"
 #include "library/library_loader.h"
+#include "library/library_lock.h"
 #include "library/library_store.h"
 #include "library/save_scheduler.h"
 #include "library/song_index.h"
@@ -21,18 +26,15 @@ namespace {
 
 std::mutex g_startupProgressMutex;
 SongBook::Progress g_startupProgress;
+bool g_sharedLockHeldForLife = false;
 
 SongBook::Options startupOptions() {
     SongBook::Options options;
     std::lock_guard lock(g_startupProgressMutex);
     options.loadProgress = g_startupProgress;
+    options.holdLockForLife = g_sharedLockHeldForLife;
+    options.seedExercises = true;
     return options;
-}
-
-QString seededDocumentsFolder() {
-    const QString folder = foundation::Paths::standard().documents();
-    SongBook::seedExercisesIfMissing(folder);
-    return folder;
 }
 
 QByteArray exercisesBytes() {
@@ -60,8 +62,8 @@ auto& recentListOf(Data& data, RecentList which) {
 }  // namespace
 
 SongBook& SongBook::sharedSongs() {
-    static SongBook instance(foundation::Defaults::standardDefaults(), seededDocumentsFolder(),
-                             startupOptions());
+    static SongBook instance(foundation::Defaults::standardDefaults(),
+                             foundation::Paths::standard().documents(), startupOptions());
     return instance;
 }
 
@@ -70,24 +72,34 @@ void SongBook::setStartupProgressHandler(Progress handler) {
     g_startupProgress = std::move(handler);
 }
 
+void SongBook::setSharedLockHeldForLife(bool held) {
+    std::lock_guard lock(g_startupProgressMutex);
+    g_sharedLockHeldForLife = held;
+}
+
 SongBook::SongBook(foundation::Defaults& defaults, QString documentsFolder)
     : SongBook(defaults, std::move(documentsFolder), Options{}) {}
 
 SongBook::SongBook(foundation::Defaults& defaults, QString documentsFolder, Options options)
     : m_defaults(defaults),
       m_documentsFolder(std::move(documentsFolder)),
-      m_options(std::move(options)) {
+      m_options(std::move(options)),
+      m_lock(std::make_unique<LibraryLock>(m_documentsFolder)) {
     std::unique_ptr<RetryTimer> timer = std::move(m_options.retryTimer);
     if (!timer) {
         timer = makeMainLoopRetryTimer();
     }
-    m_saves = std::make_unique<SaveScheduler>([this] { savePersistenceData(); }, std::move(timer));
-    loadSettingsMaps();
-    setupSongsArray();
+    m_saves =
+        std::make_unique<SaveScheduler>([this] { (void)savePersistenceData(); }, std::move(timer));
+    std::lock_guard write(m_writeMutex);
+    loadFromDisk(true);
 }
 
 SongBook::~SongBook() {
     finishSaves();
+    if (m_options.holdLockForLife) {
+        m_lock->release();
+    }
 }
 
 bool SongBook::seedExercisesIfMissing(const QString& documentsFolder) {
@@ -114,6 +126,42 @@ QVariantList SongBook::exerciseRecords() {
 
 QString SongBook::libraryFilePath() const {
     return QDir(m_documentsFolder).filePath(QString(keys::kLibraryFileName));
+}
+
+QString SongBook::journalPath() const {
+    return libraryFilePath() + QStringLiteral(".commit");
+}
+
+foundation::Status SongBook::loadStatus() const {
+    std::lock_guard write(const_cast<std::mutex&>(m_writeMutex));
+    return m_loadStatus;
+}
+
+foundation::NotificationCenter& SongBook::notifications() const {
+    return m_options.notifications ? *m_options.notifications
+                                   : foundation::NotificationCenter::defaultCenter();
+}
+
+SongBook::DiskStamp SongBook::libraryFileStamp() const {
+    struct stat info {};
+    if (::stat(QFile::encodeName(libraryFilePath()).constData(), &info) != 0) {
+        return {};
+    }
+    return {static_cast<qint64>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+            static_cast<qint64>(info.st_size), static_cast<quint64>(info.st_ino)};
+}
+
+foundation::Status SongBook::lockForFiles() {
+    if (m_options.holdLockForLife && m_lock->isHeld()) {
+        return {};
+    }
+    return m_lock->acquire(m_options.lockWait);
+}
+
+void SongBook::unlockForFiles() {
+    if (!m_options.holdLockForLife) {
+        m_lock->release();
+    }
 }
 
 QVariantMap SongBook::storedLibraryDefaults() const {
@@ -146,7 +194,48 @@ void SongBook::loadSettingsMaps() {
 void SongBook::setupSongsArray() {
     // Saves wait for the load, so none can write a half-loaded library.
     std::lock_guard write(m_writeMutex);
+    loadFromDisk(false);
+}
+
+void SongBook::loadFromDisk(bool settingsMaps) {
+    if (foundation::Status locked = lockForFiles(); !locked) {
+        // Without the lock the files may be half-way through another program's
+        // commit: nothing is read, and nothing will be written.
+        m_loadStatus = locked;
+        m_fileWriteBlocked = true;
+        foundation::log("The library is not loaded: %@", locked.error().detail);
+        std::lock_guard lock(m_mutex);
+        loader::loadSongs(m_data, {}, {}, m_options.loadProgress);
+        return;
+    }
+    m_loadStatus = {};
+    m_fileWriteBlocked = false;
     const QString path = libraryFilePath();
+    if (m_options.seedExercises) {
+        seedExercisesIfMissing(m_documentsFolder);
+    }
+    const foundation::Result<bool> recovered =
+        commit::recoverCommit(journalPath(), {path, m_defaults.filePath()});
+    if (!recovered) {
+        foundation::log("A cut-short library commit could not be completed: %@",
+                        recovered.error().detail);
+    }
+    m_defaults.reloadIfChanged();
+    if (settingsMaps) {
+        loadSettingsMaps();
+    }
+    setupSongsFromFile(path);
+    m_stamp = libraryFileStamp();
+    {
+        std::lock_guard lock(m_mutex);
+        m_syncedTitles =
+            QSet<QString>(m_data.userSongTitles.cbegin(), m_data.userSongTitles.cend());
+        m_savedRevision = m_revision;
+    }
+    unlockForFiles();
+}
+
+void SongBook::setupSongsFromFile(const QString& path) {
     foundation::Result<QList<library_file::Record>> records = store::readLibraryFile(path);
     if (!records) {
         // Never let the next save write an empty library over the user's file.
@@ -156,6 +245,7 @@ void SongBook::setupSongsArray() {
                             records.error().detail, *moved);
         } else {
             m_fileWriteBlocked = true;
+            m_loadStatus = records.error();
             foundation::log(
                 "The library file could not be read (%@) nor moved aside; it will not be "
                 "written over",

@@ -3,10 +3,12 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -14,13 +16,15 @@
 #include <type_traits>
 #include <utility>
 
+#include "foundation/result.h"
 #include "library/library_data.h"
 #include "library/song_link_page.h"
 #include "model/song.h"
 
 namespace foundation {
 class Defaults;
-}
+class NotificationCenter;
+}  // namespace foundation
 
 namespace library {
 
@@ -46,8 +50,16 @@ void unshare(std::optional<T>& value) {
 }
 }  // namespace detail
 
+class LibraryLock;
 class RetryTimer;
 class SaveScheduler;
+
+// Posted (on the thread that saved) when a save of the library fails; user info
+// "key" (the error's key) and "detail" (the path and the system's text).
+inline constexpr char kLibrarySaveFailedNotification[] = "ZorviLibrarySaveFailed";
+// Posted when the library was read again because another program changed its files;
+// the lists must be read anew.
+inline constexpr char kLibraryReloadedNotification[] = "ZorviLibraryReloaded";
 
 // Which of the three recent lists.
 enum class RecentList { LastViewed, LastImported, LastEdited };
@@ -73,6 +85,16 @@ public:
         Clock clock = [] { return QDateTime::currentDateTimeUtc(); };
         // The save retry timer; none means the main event loop's.
         std::unique_ptr<RetryTimer> retryTimer;
+        // Where save failures and reloads are posted; none means the default centre.
+        foundation::NotificationCenter* notifications = nullptr;
+        // Keep the library's lock from the load until this object goes (a command:
+        // load, change and save as one step); otherwise it is held only while the
+        // files are read or written.
+        bool holdLockForLife = false;
+        // How long to wait for another program's lock.
+        std::chrono::milliseconds lockWait{5000};
+        // Write the exercises as the library file when there is none (under the lock).
+        bool seedExercises = false;
     };
 
     // The program's library on the standard folders and defaults store, created and
@@ -81,6 +103,9 @@ public:
     static SongBook& sharedSongs();
     // The progress handler of the shared library's load; set before its first call.
     static void setStartupProgressHandler(Progress handler);
+    // Makes the shared library keep its lock for its whole life (the command line);
+    // set before its first call.
+    static void setSharedLockHeldForLife(bool held);
 
     // A library on its own folder and store (tests, tools), loaded at once.
     SongBook(foundation::Defaults& defaults, QString documentsFolder, Options options);
@@ -95,6 +120,12 @@ public:
     static QVariantList exerciseRecords();
 
     QString libraryFilePath() const;
+
+    // Why the library could not be loaded ("LIBRARY_BUSY" when another program kept
+    // the lock, "error.library.unreadable" for a file that could be neither read nor
+    // moved aside, "error.library.unwritable" for a folder that cannot be used). The
+    // library is then empty and never written.
+    foundation::Status loadStatus() const;
 
     // Reloads songs, lists and indexes from the file and the store.
     void setupSongsArray();
@@ -158,8 +189,8 @@ public:
     void finaliseSongsToUntrash();
     // Deletes the trashed songs for good, then saves. `progress` is called under the
     // library's mutex: it must post, not call back into the library.
-    void emptyTrash(const Progress& progress = {});
-    void checkSanityOfPlaylists();  // saves
+    foundation::Status emptyTrash(const Progress& progress = {});
+    foundation::Status checkSanityOfPlaylists();  // saves
 
     // Playlists.
     QStringList playlistNames() const;
@@ -232,11 +263,20 @@ public:
 
     // Persistence.
     // Asks for a save without waiting; requests during a save give one follow-up.
+    // A failure is posted as kLibrarySaveFailedNotification.
     void savePersistenceDataInBackground();
-    // Saves on the calling thread: the defaults part, then the library file.
-    void savePersistenceData();
+    // Saves on the calling thread, under the library's lock: the songs and the
+    // library's part of the settings as one commit. A failure leaves both files as
+    // they were, is returned, and is posted as kLibrarySaveFailedNotification.
+    // Songs another program added or deleted since the last load or save are taken
+    // in first, so its changes are kept.
+    foundation::Status savePersistenceData();
     // Writes the defaults part only (the application going inactive or quitting).
-    void savePersistenceDataUserDefaults();
+    foundation::Status savePersistenceDataUserDefaults();
+    // Reads the library again when another program changed its files and nothing
+    // here waits to be saved; posts kLibraryReloadedNotification then. Returns
+    // whether it read them.
+    bool reloadIfChangedOnDisk();
     bool isSavingPersistence() const;
     // Waits for a running save and runs a pending one (quitting).
     void finishSaves();
@@ -247,6 +287,9 @@ private:
     template <typename Self, typename F>
     static auto lockedData(Self& self, F&& f) {
         std::lock_guard lock(self.m_mutex);
+        if constexpr (!std::is_const_v<Self>) {
+            ++self.m_revision;  // whatever may change counts as a change to save
+        }
         if constexpr (std::is_void_v<decltype(f(self.m_data))>) {
             f(self.m_data);
         } else {
@@ -264,8 +307,26 @@ private:
         return lockedData(*this, std::forward<F>(f));
     }
     void loadSettingsMaps();
+    // Reads the files (the settings maps too when `settingsMaps`); the lock is held.
+    void loadFromDisk(bool settingsMaps);
+    void setupSongsFromFile(const QString& path);
+    foundation::Status lockForFiles();
+    void unlockForFiles();
+    QString journalPath() const;
+    struct DiskStamp {
+        qint64 modified = -1;
+        qint64 size = -1;
+        quint64 inode = 0;
+        bool operator==(const DiskStamp&) const = default;
+    };
+    DiskStamp libraryFileStamp() const;
+    // Takes in the songs another program added or deleted since the last sync.
+    bool mergeSongsChangedOnDisk();
+    foundation::Status saveUnderLock(bool& merged);
+    foundation::Status reportSave(foundation::Status status);
+    foundation::NotificationCenter& notifications() const;
     QVariantMap storedLibraryDefaults() const;
-    void writeDefaults(const LibraryData& data);
+    foundation::Status storeDefaults(const LibraryData& data);
 
     foundation::Defaults& m_defaults;
     const QString m_documentsFolder;
@@ -274,6 +335,12 @@ private:
     std::mutex m_writeMutex;     // orders whole saves, taken before m_mutex
     LibraryData m_data;
     std::atomic<bool> m_fileWriteBlocked = false;  // an unreadable file could not be moved aside
+    std::unique_ptr<LibraryLock> m_lock;
+    foundation::Status m_loadStatus;  // guarded by m_writeMutex
+    quint64 m_revision = 0;           // guarded by m_mutex: bumps at every change
+    quint64 m_savedRevision = 0;      // guarded by m_mutex: the revision on disk
+    DiskStamp m_stamp;                // guarded by m_writeMutex: the file as last synced
+    QSet<QString> m_syncedTitles;     // guarded by m_writeMutex: the titles on disk then
     std::unique_ptr<SaveScheduler> m_saves;
 };
 

@@ -1,8 +1,15 @@
 // The operations of SongBook: each takes the library's mutex and runs one function
 // of the library's modules on the data.
+#include <QDir>
+#include <QFileInfo>
+
 #include "foundation/defaults.h"
 #include "foundation/log.h"
+#include "foundation/notification_center.h"
+#include "library/library_commit.h"
+#include "library/library_file.h"
 #include "library/library_keys.h"
+#include "library/library_loader.h"
 #include "library/library_store.h"
 #include "library/per_song_settings.h"
 #include "library/save_scheduler.h"
@@ -169,7 +176,7 @@ int SongBook::restoreExercises() {
     const QVariantList records = exerciseRecords();
     const int added =
         locked([&](LibraryData& data) { return songs::restoreExercises(data, records); });
-    savePersistenceData();
+    (void)savePersistenceData();  // a failure is posted
     return added;
 }
 
@@ -188,16 +195,14 @@ void SongBook::eraseAllContent() {
         index::refreshComposersAndStyles(data);
         index::sortEverything(data);
     });
-    savePersistenceData();
+    (void)savePersistenceData();  // a failure is posted
     // The reload keeps recent titles only where a song is left, so the last-imported
     // list, which the erase leaves alone, ends empty too; its stored copy follows.
     setupSongsArray();
-    savePersistenceDataUserDefaults();
+    (void)savePersistenceDataUserDefaults();
     m_defaults.removeObject(QString(keys::kPlayerPersistence));
     m_defaults.removeObject(QString(keys::kChordDiagramsPersistence));
-    if (const foundation::Status status = m_defaults.synchronize(); !status) {
-        foundation::log("Could not write the settings: %@", status.error().detail);
-    }
+    (void)reportSave(m_defaults.synchronize());
 }
 
 std::optional<QString> SongBook::increaseNumberAtEndOfTitle(const QString& title) const {
@@ -221,14 +226,14 @@ void SongBook::finaliseSongsToUntrash() {
     locked([](LibraryData& data) { songs::finaliseSongsToUntrash(data); });
 }
 
-void SongBook::emptyTrash(const Progress& progress) {
+foundation::Status SongBook::emptyTrash(const Progress& progress) {
     locked([&](LibraryData& data) { songs::emptyTrash(data, progress); });
-    savePersistenceData();
+    return savePersistenceData();
 }
 
-void SongBook::checkSanityOfPlaylists() {
+foundation::Status SongBook::checkSanityOfPlaylists() {
     locked([](LibraryData& data) { songs::checkSanityOfPlaylists(data); });
-    savePersistenceData();
+    return savePersistenceData();
 }
 
 QStringList SongBook::playlistNames() const {
@@ -353,44 +358,178 @@ void SongBook::savePersistenceDataInBackground() {
     m_saves->requestSave();
 }
 
-void SongBook::savePersistenceData() {
+foundation::Status SongBook::reportSave(foundation::Status status) {
+    if (!status) {
+        foundation::log("The library could not be saved: %@", status.error().detail);
+        notifications().post(QString::fromLatin1(kLibrarySaveFailedNotification), this,
+                             {{QStringLiteral("key"), status.error().key},
+                              {QStringLiteral("detail"), status.error().detail}});
+    }
+    return status;
+}
+
+foundation::Status SongBook::savePersistenceData() {
+    bool merged = false;
+    foundation::Status status = saveUnderLock(merged);
+    if (merged) {
+        notifications().post(QString::fromLatin1(kLibraryReloadedNotification), this);
+    }
+    return reportSave(std::move(status));
+}
+
+foundation::Status SongBook::saveUnderLock(bool& merged) {
     std::lock_guard write(m_writeMutex);
-    std::optional<LibraryData> data = snapshot();
-    writeDefaults(*data);
-    if (!m_fileWriteBlocked) {
-        if (const foundation::Status status =
-                store::writeLibraryFile(libraryFilePath(), data->songs, data->userSongTitles);
-            !status) {
-            foundation::log("Could not write the library file: %@", status.error().detail);
+    if (!m_loadStatus) {
+        // A library that was never loaded must not be written over the real one.
+        return m_loadStatus;
+    }
+    if (foundation::Status locked = lockForFiles(); !locked) {
+        return locked;
+    }
+    merged = mergeSongsChangedOnDisk();
+    std::optional<LibraryData> data;
+    quint64 revision = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        data = m_data;
+        revision = m_revision;
+    }
+    foundation::Status status = storeDefaults(*data);
+    std::optional<foundation::Result<QByteArray>> bytes;
+    if (status && !m_fileWriteBlocked) {
+        bytes = library_file::encode(data->songs, data->userSongTitles);
+        if (!*bytes) {
+            status = bytes->error();
         }
     }
+    if (status) {
+        QDir().mkpath(m_documentsFolder);
+        const QString songsPath = libraryFilePath();
+        status = m_defaults.synchronizeWith([&](const std::optional<QByteArray>& settings) {
+            QList<commit::FileWrite> files;
+            if (bytes) {
+                files.append({songsPath, **bytes});
+            }
+            if (settings) {
+                QDir().mkpath(QFileInfo(m_defaults.filePath()).absolutePath());
+                files.append({m_defaults.filePath(), *settings});
+            }
+            return files.isEmpty() ? foundation::Status()
+                                   : commit::commitFiles(journalPath(), files);
+        });
+        if (status && bytes) {
+            m_stamp = libraryFileStamp();
+            m_syncedTitles =
+                QSet<QString>(data->userSongTitles.cbegin(), data->userSongTitles.cend());
+        }
+    }
+    unlockForFiles();
     // The snapshot shares its buffers with the library's own containers; letting go of
     // them under the mutex orders that before the library's next change in place.
     std::lock_guard lock(m_mutex);
+    if (status) {
+        m_savedRevision = revision;
+    }
+    bytes.reset();
     data.reset();
+    return status;
 }
 
-void SongBook::savePersistenceDataUserDefaults() {
-    std::lock_guard write(m_writeMutex);
-    std::optional<LibraryData> data = snapshot();
-    writeDefaults(*data);
-    std::lock_guard lock(m_mutex);
-    data.reset();
+foundation::Status SongBook::savePersistenceDataUserDefaults() {
+    foundation::Status status;
+    {
+        std::lock_guard write(m_writeMutex);
+        if (!m_loadStatus) {
+            status = m_loadStatus;
+        } else {
+            std::optional<LibraryData> data = snapshot();
+            status = storeDefaults(*data);
+            if (status) {
+                status = m_defaults.synchronize();
+            }
+            std::lock_guard lock(m_mutex);
+            data.reset();
+        }
+    }
+    return reportSave(std::move(status));
 }
 
-void SongBook::writeDefaults(const LibraryData& data) {
+foundation::Status SongBook::storeDefaults(const LibraryData& data) {
     for (const auto& [key, value] : store::defaultsEntries(data)) {
         if (value) {
             if (const foundation::Status status = m_defaults.setObject(key, *value); !status) {
-                foundation::log("Could not store %@: %@", key, status.error().detail);
+                return foundation::makeError(
+                    QStringLiteral("error.defaults.unwritable"),
+                    QStringLiteral("%1: %2").arg(key, status.error().detail));
             }
         } else {
             m_defaults.removeObject(key);
         }
     }
-    if (const foundation::Status status = m_defaults.synchronize(); !status) {
-        foundation::log("Could not write the settings: %@", status.error().detail);
+    return {};
+}
+
+bool SongBook::reloadIfChangedOnDisk() {
+    {
+        std::lock_guard write(m_writeMutex);
+        if (libraryFileStamp() == m_stamp) {
+            return false;
+        }
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_revision != m_savedRevision) {
+                return false;  // the next save takes the other program's songs in
+            }
+        }
+        loadFromDisk(true);
     }
+    notifications().post(QString::fromLatin1(kLibraryReloadedNotification), this);
+    return true;
+}
+
+bool SongBook::mergeSongsChangedOnDisk() {
+    if (libraryFileStamp() == m_stamp) {
+        return false;
+    }
+    const foundation::Result<QList<library_file::Record>> records =
+        store::readLibraryFile(libraryFilePath());
+    if (!records) {
+        return false;  // what is here replaces a file that cannot be read
+    }
+    QHash<QString, model::Song> onDisk;
+    for (const library_file::Record& record : *records) {
+        if (!record.isDictionary) {
+            continue;
+        }
+        model::Song song = record.song();
+        if (!song.title.isEmpty() && !loader::hasOverlongField(song)) {
+            onDisk.insert(song.title, std::move(song));
+        }
+    }
+    bool changed = false;
+    {
+        std::lock_guard lock(m_mutex);
+        for (auto it = onDisk.cbegin(); it != onDisk.cend(); ++it) {
+            if (!m_syncedTitles.contains(it.key()) && !m_data.hasSong(it.key())) {
+                songs::addSongToLibrary(m_data, *it);
+                changed = true;
+            }
+        }
+        for (const QString& title : std::as_const(m_syncedTitles)) {
+            if (!onDisk.contains(title) && m_data.hasSong(title)) {
+                songs::deleteSong(m_data, title);
+                changed = true;
+            }
+        }
+        if (changed) {
+            index::sortEverything(m_data);
+        }
+    }
+    m_defaults.reloadIfChanged();
+    if (changed) {
+        foundation::log("Songs another program added or deleted were taken in");
+    }
+    return changed;
 }
 
 bool SongBook::isSavingPersistence() const {

@@ -67,7 +67,7 @@ TEST(TerminationSignals, SigtermDuringAnImportKeepsEveryAcknowledgedSong) {
                           [&book]() -> library::SongBook& { return book; }, center);
     LifeCycle lifeCycle(
         load,
-        {[&book] { book.savePersistenceDataUserDefaults(); }, [&book] { book.finishSaves(); },
+        {[&book] { (void)book.savePersistenceDataUserDefaults(); }, [&book] { book.finishSaves(); },
          [&defaults] { return defaults.synchronize(); }, [&imports] { imports.waitForImports(); }});
     TerminationSignals termination;
     bool terminated = false;

@@ -31,7 +31,9 @@ int seed(library::SongBook& book) {
                          QStringLiteral("[T44C^7   |A-7   |D-7   |G7   Z %1").arg(i));
     }
     book.sortEverything();
-    book.savePersistenceData();
+    if (!book.savePersistenceData()) {
+        return 1;
+    }
     return 0;
 }
 
@@ -39,7 +41,9 @@ int run(library::SongBook& book, const QString& runId, int count) {
     for (int i = 0; i < count; ++i) {
         const QString title = QStringLiteral("Kill %1-%2").arg(runId).arg(i);
         book.addUserSong(title, "Killer", "Funk", "", "E", "[E7#9   Z");
-        book.savePersistenceData();
+        if (!book.savePersistenceData()) {
+            return 1;
+        }
         std::printf("saved %s\n", title.toUtf8().constData());
         std::fflush(stdout);
     }

@@ -218,7 +218,7 @@ TEST(LibraryFile, TheSettingsOfABigLibraryReadAndWriteAsBefore) {
                                    QStringLiteral("Practice Tune %1").arg(i), "");
         }
         book->trashSong("Practice Tune 3");
-        book->savePersistenceData();
+        ASSERT_TRUE(book->savePersistenceData().ok());
     }
     const QByteArray bytes = world.bytesOf(world.defaultsFile());
     const auto streamed = foundation::PropertyList::readXml(bytes);

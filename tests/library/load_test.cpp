@@ -59,7 +59,7 @@ TEST(Load, RepairsWhatItCanAndKeepsTheRestBesideTheFile) {
     EXPECT_EQ(refused->toList().at(1), QStringLiteral("not a record"));
 
     // The save leaves the refused records out; their copy stays.
-    book->savePersistenceData();
+    ASSERT_TRUE(book->savePersistenceData().ok());
     EXPECT_EQ(world.readLibraryFile().size(), 7);
     EXPECT_EQ(QDir(world.documents()).entryList({"UserSongs.plist.rejected-*"}).size(), 1);
 }
@@ -75,7 +75,7 @@ TEST(Load, ADuplicateOfAFullLengthTitleStaysWithinTheLimit) {
     EXPECT_TRUE(titles.contains(QString(78, QLatin1Char('t')) + " 2"));
     // And so a reload finds the same titles.
     auto book = world.open();
-    book->savePersistenceData();
+    ASSERT_TRUE(book->savePersistenceData().ok());
     EXPECT_EQ(world.open()->userSongTitles(), titles);
 }
 
@@ -244,7 +244,7 @@ TEST(Load, UnreadableFileIsMovedAsideBeforeAnySave) {
     ASSERT_TRUE(QFileInfo::exists(aside));
     EXPECT_EQ(world.bytesOf(aside), damaged);
     book->addUserSong("New", "Me", "Rock", "", "E", "[E7   Z");
-    book->savePersistenceData();
+    ASSERT_TRUE(book->savePersistenceData().ok());
     EXPECT_EQ(world.bytesOf(aside), damaged);
     EXPECT_EQ(world.readLibraryFile().size(), 1);
 }

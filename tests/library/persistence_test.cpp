@@ -183,7 +183,7 @@ TEST(Persistence, DefaultsWithoutPlaylistKeysLeaveNoKey) {
     (void)world.defaults().setObject("PLAYLISTS_TRANSPOSITIONS", QVariant());
     (void)world.defaults().synchronize();
     const auto book = world.open();
-    book->savePersistenceData();
+    ASSERT_TRUE(book->savePersistenceData().ok());
     world.reopenDefaults();
     EXPECT_FALSE(world.defaults().hasStoredValue("PLAYLISTS_TRANSPOSITIONS"));
     EXPECT_FALSE(world.defaults().hasStoredValue("TRANSPOSED_SONG_TITLES"));
@@ -195,7 +195,7 @@ TEST(Persistence, TrashedSongsAreInTheFileAndTheTrashListTellsThemApart) {
     world.writeLibraryFile({record("Alpha"), record("Bravo")});
     const auto book = world.open();
     book->trashSong("Bravo");
-    book->savePersistenceData();
+    ASSERT_TRUE(book->savePersistenceData().ok());
     EXPECT_EQ(world.readLibraryFile().size(), 2);
     world.reopenDefaults();
     EXPECT_EQ(world.defaults().stringArrayForKey("TRASHED_SONGS_ARRAY"), QStringList{"Bravo"});
@@ -218,7 +218,7 @@ TEST(Persistence, LoadSaveLoadGivesIdenticalFiles) {
     book->setChordDiagram("ZVB_CHORD_DIAGRAMS_PERSISTENCE_PIANO_ONE_HAND", 3, "F7", "Blues");
     book->addToRecentList(RecentList::LastViewed, "Blues");
     book->trashSong("Alone Together");
-    book->savePersistenceData();
+    ASSERT_TRUE(book->savePersistenceData().ok());
     const QByteArray file = world.bytesOf(world.libraryFile());
     const QByteArray settings = world.bytesOf(world.defaultsFile());
     const LibraryData before = book->snapshot();
@@ -237,7 +237,7 @@ TEST(Persistence, LoadSaveLoadGivesIdenticalFiles) {
     EXPECT_EQ(stored(after.chordDiagrams), stored(before.chordDiagrams));
     EXPECT_EQ(book->song("Alone Together")->chordProgression,
               "*A[T44Eh7 A7b9 |D-6   |Eh7 A7b9 |D-6   Z");
-    book->savePersistenceData();
+    ASSERT_TRUE(book->savePersistenceData().ok());
     EXPECT_EQ(world.bytesOf(world.libraryFile()), file);
     EXPECT_EQ(world.bytesOf(world.defaultsFile()), settings);
 }

@@ -84,7 +84,7 @@ TEST(EmptyTrash, ReportsEveryTenthSongAndSaves) {
     world.store("TRASHED_SONGS_ARRAY", titles.mid(0, 25));
     const auto book = world.open();
     QList<double> shown;
-    book->emptyTrash([&](double fraction) { shown.append(fraction); });
+    EXPECT_TRUE(book->emptyTrash([&](double fraction) { shown.append(fraction); }).ok());
     EXPECT_EQ(shown, (QList<double>{11.0 / 25, 21.0 / 25}));
     EXPECT_TRUE(book->trashedSongs().isEmpty());
     EXPECT_EQ(book->userSongTitles(), titles.mid(25));

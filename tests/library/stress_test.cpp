@@ -38,7 +38,7 @@ TEST(Stress, SavesWhileTheMainThreadEditsAndTrashes) {
     });
     std::thread emptier([&] {
         for (int round = 0; round < 20 && !done; ++round) {
-            book->emptyTrash();
+            EXPECT_TRUE(book->emptyTrash().ok());
             for (const QString& title : book->trashedSongs()) {
                 book->addSongToUntrash(title);
             }
@@ -60,7 +60,7 @@ TEST(Stress, SavesWhileTheMainThreadEditsAndTrashes) {
     saver.join();
     emptier.join();
     book->finishSaves();
-    book->savePersistenceData();
+    ASSERT_TRUE(book->savePersistenceData().ok());
 
     const QStringList titles = book->userSongTitles();
     EXPECT_EQ(world.readLibraryFile().size(), titles.size());

@@ -166,7 +166,7 @@ TEST_F(EraseAllContent, EmptiesTheLibraryAndResetsTheSettings) {
         book.setTransposition("Solar", QString(), 3, 0);
         book.setPlayerSetting("ZVB_PLAYER_PERSISTENCE_TEMPO", QString("180"), "Solar", QString());
         book.setChordDiagram("ZVB_CHORD_DIAGRAMS_PERSISTENCE_GUITAR", 2, "C^7", "Solar");
-        book.savePersistenceData();
+        ASSERT_TRUE(book.savePersistenceData().ok());
 
         ASSERT_TRUE(eraseAllContent(book, world.defaults(), world.environment()).ok());
         EXPECT_TRUE(book.mainLibrary().isEmpty());

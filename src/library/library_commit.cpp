@@ -1,0 +1,159 @@
+#include "library/library_commit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <optional>
+#include <vector>
+
+#include "foundation/durable_file.h"
+#include "foundation/log.h"
+
+namespace library::commit {
+namespace {
+
+// The journal: one "TEMPORARY\tTARGET" line a file, absolute paths, UTF-8.
+QByteArray journalText(const QList<QPair<QString, QString>>& renames) {
+    QByteArray text;
+    for (const auto& [temporary, target] : renames) {
+        text += temporary.toUtf8() + '\t' + target.toUtf8() + '\n';
+    }
+    return text;
+}
+
+// A temporary file the durable writer makes for `target`: ".NAME.tmp-…" beside it.
+bool isTemporaryOf(const QString& temporary, const QString& target) {
+    const QFileInfo file(temporary);
+    const QFileInfo of(target);
+    return file.absolutePath() == of.absolutePath() &&
+           file.fileName().startsWith(QLatin1Char('.') + of.fileName() + QStringLiteral(".tmp-"));
+}
+
+std::optional<QList<QPair<QString, QString>>> readJournal(const QString& path,
+                                                          const QStringList& targets) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    QList<QPair<QString, QString>> renames;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (const QByteArray& line : lines) {
+        if (line.isEmpty()) {
+            continue;
+        }
+        const QList<QByteArray> parts = line.split('\t');
+        if (parts.size() != 2) {
+            return std::nullopt;
+        }
+        const QString temporary = QString::fromUtf8(parts[0]);
+        const QString target = QString::fromUtf8(parts[1]);
+        if (!targets.contains(target) || !isTemporaryOf(temporary, target)) {
+            return std::nullopt;
+        }
+        renames.append({temporary, target});
+    }
+    return renames;
+}
+
+void removeStrayTemporaries(const QStringList& targets, const QStringList& keep) {
+    for (const QString& target : targets) {
+        const QFileInfo info(target);
+        const QStringList found =
+            info.absoluteDir().entryList({QLatin1Char('.') + info.fileName() + ".tmp-*"},
+                                         QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString& name : found) {
+            const QString path = info.absoluteDir().filePath(name);
+            if (!keep.contains(path)) {
+                QFile::remove(path);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+foundation::Result<bool> recoverCommit(const QString& journalPath, const QStringList& targets) {
+    QStringList keep;
+    bool replaced = false;
+    if (QFileInfo::exists(journalPath)) {
+        const auto renames = readJournal(journalPath, targets);
+        if (!renames) {
+            foundation::log("The commit journal %@ names other files; it is removed unused",
+                            journalPath);
+        } else {
+            for (const auto& [temporary, target] : *renames) {
+                if (!QFileInfo::exists(temporary)) {
+                    continue;  // renamed before the kill
+                }
+                if (const foundation::Status moved =
+                        foundation::replaceFileDurably(temporary, target);
+                    !moved) {
+                    return moved.error();
+                }
+                replaced = true;
+            }
+        }
+        if (const foundation::Status removed = foundation::removeFileDurably(journalPath);
+            !removed) {
+            return removed.error();
+        }
+        if (replaced) {
+            foundation::log("A library commit cut short was completed from %@", journalPath);
+        }
+    }
+    removeStrayTemporaries(targets, keep);
+    return replaced;
+}
+
+foundation::Status commitFiles(const QString& journalPath, const QList<FileWrite>& files) {
+    QStringList targets;
+    for (const FileWrite& file : files) {
+        targets.append(file.path);
+    }
+    if (const foundation::Result<bool> recovered = recoverCommit(journalPath, targets);
+        !recovered) {
+        return recovered.error();
+    }
+    if (files.size() == 1) {
+        return foundation::writeFileDurably(files.first().path, files.first().bytes);
+    }
+    std::vector<foundation::DurableFile> written;
+    written.reserve(static_cast<size_t>(files.size()));
+    for (const FileWrite& file : files) {
+        foundation::Result<foundation::DurableFile> out =
+            foundation::DurableFile::create(file.path);
+        if (!out) {
+            return out.error();
+        }
+        if (const foundation::Status status = out->write(file.bytes); !status) {
+            return status;
+        }
+        if (const foundation::Status status = out->finish(); !status) {
+            return status;
+        }
+        written.push_back(std::move(*out));
+    }
+    QList<QPair<QString, QString>> renames;
+    for (const foundation::DurableFile& file : written) {
+        renames.append({file.temporaryPath(), file.path()});
+    }
+    // The commit point: until the journal is in place, the old files are the library.
+    if (const foundation::Status status =
+            foundation::writeFileDurably(journalPath, journalText(renames));
+        !status) {
+        return status;
+    }
+    for (foundation::DurableFile& file : written) {
+        file.release();  // the journal owns the temporary files now
+    }
+    for (const auto& [temporary, target] : renames) {
+        if (const foundation::Status status = foundation::replaceFileDurably(temporary, target);
+            !status) {
+            return status;
+        }
+    }
+    return foundation::removeFileDurably(journalPath);
+}
+
+}  // namespace library::commit

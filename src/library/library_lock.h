@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <chrono>
+#include <memory>
+
+#include "foundation/result.h"
+
+class QLockFile;
+
+namespace library {
+
+// The exclusive lock of one library folder between processes: whoever loads, changes
+// and saves the library holds it. A lock left by a process that died is taken over.
+class LibraryLock {
+public:
+    // How long a second program waits for the library before it gives up.
+    static constexpr std::chrono::milliseconds kDefaultWait{5000};
+
+    explicit LibraryLock(const QString& documentsFolder);
+    ~LibraryLock();
+    LibraryLock(const LibraryLock&) = delete;
+    LibraryLock& operator=(const LibraryLock&) = delete;
+
+    // Takes the lock, waiting up to `wait`; "LIBRARY_BUSY" when another process keeps
+    // it that long, "error.library.unwritable" when the lock file cannot be made.
+    // Counted: each acquire() needs its release().
+    foundation::Status acquire(std::chrono::milliseconds wait = kDefaultWait);
+    void release();
+    bool isHeld() const { return m_depth > 0; }
+
+    QString filePath() const;
+
+private:
+    std::unique_ptr<QLockFile> m_file;
+    int m_depth = 0;
+};
+
+}  // namespace library
