@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QToolButton>
 
 #include "foundation/localization.h"
@@ -25,6 +26,27 @@ QString barStyleSheet(const char* type) {
              kit::toQColor(StyleKit::mainTintDisabledColor()).name(),
              kit::toQColor(StyleKit::foregroundColor()).name());
 }
+
+constexpr int kBackTitleMaxPx = 140;
+
+// The bar's title: the whole title when there is room, else elided in the middle of
+// the bar, so a long song title never widens the window.
+class TitleLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QSize minimumSizeHint() const override { return {40, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        Q_UNUSED(event);
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.setFont(font());
+        painter.drawText(contentsRect(), Qt::AlignCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width()));
+    }
+};
 
 }  // namespace
 
@@ -53,7 +75,7 @@ NavigationBar::NavigationBar(QWidget* parent) : QWidget(parent) {
         box->setContentsMargins(0, 0, 0, 0);
         box->setSpacing(0);
     }
-    m_title = new QLabel(this);
+    m_title = new TitleLabel(this);
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setTextFormat(Qt::PlainText);
     m_titleBox->addWidget(m_title);
@@ -95,7 +117,8 @@ void NavigationBar::display(const NavigationItem& item, const QString& backTitle
     m_title->setVisible(m_titleView == nullptr);
 
     const bool backShown = !backTitle.isEmpty() && !item.hidesBackButton();
-    m_back->setText(QStringLiteral("\u2039 ") + backTitle);
+    m_back->setText(QStringLiteral("\u2039 ") +
+                    m_back->fontMetrics().elidedText(backTitle, Qt::ElideRight, kBackTitleMaxPx));
     m_back->setAccessibleName(backTitle);
     m_back->setVisible(backShown);
 

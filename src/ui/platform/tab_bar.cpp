@@ -102,7 +102,7 @@ void TabBar::paintEvent(QPaintEvent* event) {
             painter.fontMetrics().elidedText(data.item.title, Qt::ElideRight, cell.width() - 4));
         if (!data.badge.isEmpty()) {
             const int side = std::max(18, painter.fontMetrics().horizontalAdvance(data.badge) + 8);
-            const double left = iconRect.isNull() ? cell.center().x() + 6 : iconRect.right() - 6;
+            const double left = iconRect.isNull() ? cell.center().x() + 6 : iconRect.right() - 2;
             const QRectF disc(left, cell.top() + 2, side, 18);
             painter.setPen(Qt::NoPen);
             painter.setBrush(QColor(255, 59, 48));

@@ -227,6 +227,17 @@ TEST(NavigationController, AScreenPushedOnAnotherStackLeavesTheFirst) {
     EXPECT_EQ(songs.depth(), 1);
 }
 
+TEST(NavigationController, LongTitlesNeverWidenTheStack) {
+    const QString longTitle(200, u'W');
+    NavigationController stack(titled(longTitle));
+    stack.push(titled(longTitle));
+    stack.show();
+    EXPECT_LT(stack.minimumSizeHint().width(), 320);
+    EXPECT_EQ(nameOf(&stack.navigationBar().titleLabel()), longTitle) << "read out whole";
+    EXPECT_EQ(nameOf(&stack.navigationBar().backButton()), longTitle);
+    EXPECT_LT(stack.navigationBar().backButton().sizeHint().width(), 200);
+}
+
 TEST(NavigationController, WrapsAWidgetThatIsNoScreen) {
     auto label = std::make_unique<QLabel>(QStringLiteral("content"));
     QLabel* raw = label.get();
