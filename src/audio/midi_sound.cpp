@@ -124,7 +124,7 @@ uint32_t MidiSound::lengthMs() const {
     return exists() ? m_system->lengthMs() : 0;
 }
 
-PositionTimer::Position MidiSound::position() const {
+SoundPosition MidiSound::position() const {
     if (!exists())
         return {};
     return {true, m_system->isFinished(), m_system->positionMs()};

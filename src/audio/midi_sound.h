@@ -1,13 +1,13 @@
 #pragma once
 
 #include "audio/audio_kit.h"
-#include "audio/position_timer.h"
 #include "foundation/result.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
 
+#include <cstdint>
 #include <functional>
 
 namespace audio {
@@ -34,6 +34,13 @@ Bank bankForStyle(const QString& styleName);
 
 // The reverb's Room for a "PLAYER_FX" value: below -2999 the reverb is off (-10000).
 float roomForFx(float fxMb);
+
+// Where a sound is at a moment.
+struct SoundPosition {
+    bool channelExists = false;
+    bool finished = false;  // the sound has played to its end
+    uint32_t ms = 0;
+};
 
 // The kit side of one playback start: the generated file opened as a MIDI sound on
 // the current system, the part volumes and the room set, started paused at 0 on the
@@ -63,7 +70,7 @@ public:
     void setFx(float fxMb);
 
     uint32_t lengthMs() const;
-    PositionTimer::Position position() const;
+    SoundPosition position() const;
     AudioSystem* system() const { return m_system; }
 
 private:

@@ -129,35 +129,29 @@ int runGenerate(Context& context) {
     }
 
     engine::MemorySettingsStore settings;
-    if (o.shared.countInCode)
-        settings.setValue("COUNT_IN_BARS", *o.shared.countInCode);
     MessageSink sink;
     engine::MidiGenerator generator(styles::builtinStyles(), settings, &sink);
-    const QString style = o.shared.style.value_or(QStringLiteral("Jazz-Medium Swing"));
-    const auto* record = styles::findStyleRecord(model::styleAsClassName(style));
-    generator.setSong(song);
-    generator.setStyle(style);
-    generator.setTempo(o.shared.tempo.value_or(record ? record->defaultTempo : 100));
-    const int choruses = o.shared.choruses.value_or(1);
-    generator.setChoruses(choruses);
-    generator.setKeySignatureDiff(o.shared.keyDiff.value_or(0));
-    generator.setStartingMeasureNumber(o.fromBar);
-    if (o.loopStart > 0) {
-        generator.setLoopStartMeasureNumber(o.loopStart);
-        generator.setLoopEndMeasureNumber(o.loopEnd);
-        generator.setLoopTimes(choruses);
-    }
-    generator.setPracticeTempo(o.shared.practiceTempo.value_or(0));
-    generator.setPracticeKeys(o.shared.practiceKeys.value_or(0));
-    if (o.seed)
-        generator.setRandomSeed(*o.seed);
-    const auto file = generator.generateMidiData();
-    if (!file) {
-        const auto& error = generator.lastError();
+    engine::GenerationRequest request;
+    request.song = song;
+    request.style = o.shared.style.value_or(QStringLiteral("Jazz-Medium Swing"));
+    const auto* record = styles::findStyleRecord(model::styleAsClassName(request.style));
+    request.tempo = o.shared.tempo.value_or(record ? record->defaultTempo : 100);
+    request.choruses = o.shared.choruses.value_or(1);
+    request.keySignatureDiff = o.shared.keyDiff.value_or(0);
+    request.startingBar = o.fromBar;
+    if (o.loopStart > 0)
+        request.loop = {o.loopStart, o.loopEnd, request.choruses};
+    request.practiceTempo = o.shared.practiceTempo.value_or(0);
+    request.practiceKeys = o.shared.practiceKeys.value_or(0);
+    request.countInBars = o.shared.countInCode;
+    request.seed = o.seed;
+    const engine::Performance performance = generator.perform(request);
+    if (!performance.ok()) {
+        const auto& error = performance.error;
         return failure(context, error ? error->key : QStringLiteral("PLAYER_GENERATION_FAILED"),
                        error ? error->detail : sink.messages.join(QLatin1Char(' ')));
     }
-    return writeOutputFile(context, QStringLiteral("CLI_CANNOT_WRITE"), o.output, *file);
+    return writeOutputFile(context, QStringLiteral("CLI_CANNOT_WRITE"), o.output, performance.midi);
 }
 
 }  // namespace cli

@@ -92,7 +92,7 @@ public:
     }
 
     void draw(player::Player& p, const engine::MidiGenerator& generator) {
-        const audio::PositionTimer::Position at = p.midi().sound().position();
+        const audio::SoundPosition at = p.playback().sound().position();
         const QString bar =
             m_barIndex < 0
                 ? (m_countInText.isEmpty() ? QStringLiteral("-") : QStringLiteral("count-in"))
@@ -109,7 +109,7 @@ public:
             const QString chorus = m_chorusText.isEmpty() ? QStringLiteral("-") : m_chorusText;
             line = QStringLiteral("bar %1  chorus %2  %3 / %4")
                        .arg(bar, chorus, clockText(int(at.ms)),
-                            clockText(int(p.midi().sound().lengthMs())));
+                            clockText(int(p.playback().sound().lengthMs())));
         }
         m_out << '\r' << line.leftJustified(m_width) << Qt::flush;
         m_width = std::max(m_width, int(line.size()));
@@ -180,7 +180,7 @@ int runPlay(Context& context) {
             stopping = true;
             p.stop();  // during generation it waits for the sound to start
         }
-        sounded = sounded || p.midi().isPlaying();
+        sounded = sounded || p.playback().isPlaying();
         if (sounded)
             progress.draw(p, session.generator());
         if (!p.isPlaying())
@@ -193,7 +193,7 @@ int runPlay(Context& context) {
     if (!sounded && !stopping) {
         if (const auto error = session.generationError())
             return failure(context, error->first, error->second);
-        const foundation::Status& sound = p.midi().lastSoundStatus();
+        const foundation::Status& sound = p.playback().lastSoundStatus();
         if (!sound.ok())
             return failure(context, sound.error().key, sound.error().detail);
     }

@@ -75,7 +75,7 @@ float MidiGenerator::addCountIn(Tracks& tracks, ZorviProStyle& style, int starti
     m_click2 = Instrument::patchForInstrument(click2.toInt());
     const QString harmonyPickup = style.harmony() ? style.harmony()->pickupBeat() : QString();
     const QString bassPickup = style.bass() ? style.bass()->pickupBeat() : QString();
-    const int setting = m_settings.value("COUNT_IN_BARS").toInt();
+    const int setting = m_countInBars ? *m_countInBars : m_settings.value("COUNT_IN_BARS").toInt();
     if (setting == 3) {
         appendDataBytes(tracks.piano, harmonyPickup);
         appendDataBytes(tracks.bass, bassPickup);

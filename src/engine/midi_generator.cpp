@@ -35,8 +35,11 @@ QMutex& MidiGenerator::generationLock() {
 }
 
 MidiGenerator::MidiGenerator(const StyleRegistry& styles, SettingsStore& settings,
-                             model::ErrorSink* errors)
-    : m_styles(styles), m_settings(settings), m_errors(errors) {}
+                             model::ErrorSink* errors, foundation::NotificationCenter* center)
+    : m_styles(styles),
+      m_settings(settings),
+      m_errors(errors),
+      m_center(center ? *center : foundation::NotificationCenter::defaultCenter()) {}
 
 StyleRegistry& MidiGenerator::sharedStyleRegistry() {
     static StyleRegistry registry;
@@ -71,6 +74,37 @@ void MidiGenerator::report(const foundation::Error& error, bool chordFont) {
     if (!chordFont && m_errors != nullptr) {
         m_errors->displayErrorMessage(error.detail.isEmpty() ? error.key : error.detail);
     }
+}
+
+Performance MidiGenerator::perform(const GenerationRequest& request) {
+    QMutexLocker lock(&generationLock());
+    m_song = request.song;
+    m_style = request.style;
+    m_tempo = request.tempo;
+    m_choruses = request.choruses;
+    m_keySignatureDiff = request.keySignatureDiff;
+    m_startingMeasureNumber = request.startingBar;
+    m_loopStartMeasureNumber = request.loop.startBar;
+    m_loopEndMeasureNumber = request.loop.endBar;
+    m_loopTimes = request.loop.times;
+    m_practiceKeys = request.practiceKeys;
+    m_practiceTempo = request.practiceTempo;
+    m_countInBars = request.countInBars;
+    if (request.seed)
+        m_random.seed(*request.seed);
+    const std::optional<QByteArray> file = generateMidiDataForChordFont(false);
+    m_countInBars.reset();
+
+    Performance performance;
+    if (file)
+        performance.midi = *file;
+    else
+        performance.error = m_lastError;
+    performance.barMarks = m_measureMarks;
+    performance.countInMarks = m_countInMarks;
+    performance.bars = m_wholeSongBars;
+    performance.introEndBar = m_introEnd;
+    return performance;
 }
 
 std::optional<QByteArray> MidiGenerator::generateMidiData() {
@@ -157,9 +191,8 @@ std::optional<QByteArray> MidiGenerator::generateMidiDataForChordFont(bool chord
         return std::nullopt;
     m_wholeSongBars = *bars;
     if (!chordFont) {
-        foundation::NotificationCenter::defaultCenter().post(
-            kSongBarsArrayNotification, nullptr,
-            {{kSongBarsArrayKey, QVariant::fromValue(m_wholeSongBars)}});
+        m_center.post(kSongBarsArrayNotification, nullptr,
+                      {{kSongBarsArrayKey, QVariant::fromValue(m_wholeSongBars)}});
     }
     const auto written = writeBars(*style, m_startingMeasureNumber, beats, m_wholeSongBars, tracks,
                                    layer.get(), chordFont);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "chords/chord_codes.h"
+#include "engine/performance.h"
 #include "engine/settings_store.h"
 #include "engine/style_registry.h"
 #include "engine/zorvi_pro_style.h"
+#include "foundation/notification_center.h"
 #include "foundation/result.h"
 #include "model/beats_table.h"
 #include "model/error_sink.h"
@@ -22,23 +24,6 @@
 
 namespace engine {
 
-// Where a played bar starts (in quarter notes from the start of the file) and its
-// highlight text, "+" in front at a chorus start.
-struct MeasureMark {
-    float beat = 0;
-    QString progression;
-    bool operator==(const MeasureMark&) const = default;
-};
-
-// A bar of the performance. Bars that need no transposition keep the identity of
-// their bar in the unfolded chart (so every chorus plays "the same bar"); copies
-// made by a transposition or for the closing bar get an identity of their own.
-struct PerformanceBar {
-    model::Measure bar;
-    int identity = -1;
-    int source = -1;  // index in the unfolded chart; -1 for the closing bar
-};
-
 // The four part tracks while they are written (events only, no chunk headers).
 struct Tracks {
     QByteArray piano;
@@ -54,9 +39,11 @@ struct Tracks {
 class MidiGenerator {
 public:
     // `errors` receives the finished (localised) messages of refused generations;
-    // it may be null. Styles are created from `styles` by class name.
+    // it may be null. Styles are created from `styles` by class name. The bar list
+    // is posted to `center` (null: the process's default centre).
     MidiGenerator(const StyleRegistry& styles, SettingsStore& settings,
-                  model::ErrorSink* errors = nullptr);
+                  model::ErrorSink* errors = nullptr,
+                  foundation::NotificationCenter* center = nullptr);
 
     // The process-wide generator over the shared style registry and the standard
     // defaults store; created once, also under concurrent first calls.
@@ -105,7 +92,11 @@ public:
     // The reason the last generation made no file (key and finished message).
     const std::optional<foundation::Error>& lastError() const { return m_lastError; }
 
-    // Generates for playback under the generator's lock.
+    // One playback generation under the generator's lock: the request's settings
+    // become the generator's, the pipeline runs, and the file comes back with its
+    // marks, or the reason there is none (also told to the error sink).
+    Performance perform(const GenerationRequest& request);
+    // Generates for playback under the generator's lock, with the settings as they are.
     std::optional<QByteArray> generateMidiData();
     // The pipeline; with chordFont no message is shown and no drums or bass written.
     std::optional<QByteArray> generateMidiDataForChordFont(bool chordFont);
@@ -168,6 +159,7 @@ private:
     const StyleRegistry& m_styles;
     SettingsStore& m_settings;
     model::ErrorSink* m_errors;
+    foundation::NotificationCenter& m_center;
     QRandomGenerator m_random{QRandomGenerator::securelySeeded()};
 
     model::Song m_song;
@@ -182,6 +174,7 @@ private:
     int m_practiceTempo = 0;
     int m_practiceKeys = 0;
     int m_keySignatureDifferenceForPractice = 0;
+    std::optional<int> m_countInBars;  // unset: the settings' "COUNT_IN_BARS"
     bool m_isNumberNotation = false;
     bool m_loopCut = false;
     bool m_currentBarIsFirst = false;  // this generation cut the chart to the loop

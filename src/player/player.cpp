@@ -4,6 +4,7 @@
 #include "audio/audio_notifications.h"
 #include "audio/gm_map.h"
 #include "engine/midi_generator.h"
+#include "model/text_helpers.h"
 #include "player/player_notifications.h"
 
 #include <algorithm>
@@ -22,18 +23,22 @@ const char kChorusesKey[] = "ZVB_PLAYER_PERSISTENCE_CHORUSES";
 
 }  // namespace
 
-Player::Player(Environment environment)
-    : m_env(std::move(environment)), m_adapter(m_env.generator, m_env.styles, m_env.styleSettings) {
+Player::Player(Environment environment) : m_env(std::move(environment)) {
     m_hideObserver = m_env.center.addObserver(audio::kHidePlayerNotification,
                                               [this](const foundation::Notification&) { hide(); });
     m_importObserver = m_env.center.addObserver(
         kWillImportUrlNotification, [this](const foundation::Notification&) { hideAndStop(); });
-    m_midi = std::make_unique<audio::MidiPlayer>(audio::MidiPlayer::Environment{
-        m_env.kit, m_env.center, m_env.clock, m_adapter, m_env.setting, m_env.temporaryFolder,
-        [this] { startRecording(); }});
-    m_env.generator.setSong(m_song);
-    m_env.generator.setChoruses(3);
-    m_env.generator.setTempo(100);
+    m_playback = std::make_unique<Playback>(
+        Playback::Environment{m_env.kit, m_env.center, m_env.clock, m_env.setting,
+                              m_env.temporaryFolder, [this] { startRecording(); },
+                              [this] {
+                                  // A loop and a starting bar hold for one start only.
+                                  m_request.loop = {};
+                                  m_request.startingBar = 0;
+                              }});
+    m_request.song = m_song;
+    m_request.choruses = 3;
+    m_request.tempo = 100;
     // The inter-app remote play trigger has no counterpart here; nothing to switch on.
     post(audio::kAudioDidStopNotification);
 }
@@ -58,31 +63,30 @@ std::optional<QString> Player::stored(const char* key) const {
     return m_env.persistence.value(QString::fromLatin1(key), m_song.title, m_playlist);
 }
 
-void Player::playerWillAppear() {
-    if (m_midi->isPaused() || m_midi->isPlaying())
-        return;
-    engine::MidiGenerator& gen = m_env.generator;
-    gen.setSong(m_song);
-    gen.setChoruses(3);
-    gen.setStyle(QString());
-    gen.setLoopStartMeasureNumber(0);
-    gen.setLoopEndMeasureNumber(0);
-    gen.setLoopTimes(0);
+int Player::defaultTempoForCurrentStyle() const {
+    const auto style =
+        m_env.styles.create(model::styleAsClassName(m_request.style), m_env.styleSettings);
+    return style ? style->defaultTempo() : 0;
+}
 
-    gen.setStyle(model::resolveStyle(stored(kStyleKey), m_song.style, m_env.catalogue));
-    gen.setChoruses(startingChoruses(m_song.style, stored(kChorusesKey)));
-    m_midi->setOriginalNumberOfChoruses(gen.choruses());
-    gen.setTempo(m_adapter.defaultTempoForCurrentStyle());
+void Player::playerWillAppear() {
+    if (m_playback->isPaused() || m_playback->isPlaying())
+        return;
+    m_request.song = m_song;
+    m_request.loop = {};
+    m_request.startingBar = 0;
+    m_request.style = model::resolveStyle(stored(kStyleKey), m_song.style, m_env.catalogue);
+    m_request.choruses = startingChoruses(m_song.style, stored(kChorusesKey));
+    m_request.tempo = defaultTempoForCurrentStyle();
     if (const auto tempo = stored(kTempoKey))
-        gen.setTempo(storedInteger(*tempo));
-    gen.setKeySignatureDiff(m_keySignatureDifference);
+        m_request.tempo = storedInteger(*tempo);
+    m_request.keySignatureDiff = m_keySignatureDifference;
     showSettings();
 }
 
 void Player::showSettings() {
-    engine::MidiGenerator& gen = m_env.generator;
-    const int tempo = gen.tempo(), choruses = gen.choruses();
-    const QString style = gen.style();
+    const int tempo = m_request.tempo, choruses = m_request.choruses;
+    const QString style = m_request.style;
     if (m_display) {
         m_display->setTempoButtonLabel(QString::number(tempo));
         m_display->setTrayTempo(tempo);
@@ -98,11 +102,11 @@ void Player::showSettings() {
 
 void Player::play() {
     // The system music player has no counterpart on a desktop: nothing to stop.
-    if (m_midi->isPlaying()) {
-        m_midi->playPause();
+    if (m_playback->isPlaying()) {
+        m_playback->playPause();
         post(audio::kAudioDidStopNotification);
-    } else if (m_midi->isPaused()) {
-        m_midi->playPause();
+    } else if (m_playback->isPaused()) {
+        m_playback->playPause();
         post(kAudioDidStartNotification);
     } else {
         playFromBar(QVariant());
@@ -115,22 +119,45 @@ void Player::playFromBar(const QVariant& bar) {
         if (m_display->chordScaleIsOn())
             m_display->loadChordScaleTables();
     }
-    m_midi->setIsGenerating(true);
+    m_playback->setIsGenerating(true);
     // Later, so the overlay is on screen before generation holds the main thread.
-    m_deferredPlay = m_env.clock.schedule(kGenerationDelayMs, [this, bar] { m_midi->play(bar); });
+    m_deferredPlay = m_env.clock.schedule(kGenerationDelayMs, [this, bar] { startPlayback(bar); });
     m_errorPoll = m_env.clock.schedule(kErrorPollMs, [this] { removeActivityIndicator(); });
     m_endPoll = m_env.clock.schedule(kEndPollMs, [this] { checkIfPlayerReachedEnd(); });
     post(kAudioDidStartNotification);
 }
 
+engine::GenerationRequest Player::generationRequest() const {
+    engine::GenerationRequest request = m_request;
+    request.practiceKeys = setting("PREFS_PLAYER_PRACTICE_KEYS").toInt();
+    request.practiceTempo = setting("PREFS_PLAYER_PRACTICE_SPEED").toInt();
+    request.countInBars = m_env.styleSettings.value(QStringLiteral("COUNT_IN_BARS")).toInt();
+    return request;
+}
+
+bool Player::startPlayback(const QVariant& bar) {
+    m_playback->willGenerate();
+    m_request.startingBar = bar.typeId() == QMetaType::QString ? bar.toString().toInt() : 0;
+    const engine::GenerationRequest request = generationRequest();
+    return m_playback->play(m_env.generator.perform(request), request);
+}
+
+std::optional<QByteArray> Player::dataFromSong() {
+    m_playback->setChordError(false);
+    engine::Performance performance = m_env.generator.perform(generationRequest());
+    if (!performance.ok())
+        return std::nullopt;
+    return std::move(performance.midi);
+}
+
 void Player::removeActivityIndicator() {
-    if (m_midi->isGenerating()) {
+    if (m_playback->isGenerating()) {
         m_errorPoll = m_env.clock.schedule(kErrorPollMs, [this] { removeActivityIndicator(); });
         return;
     }
-    if (m_midi->chordError()) {
+    if (m_playback->chordError()) {
         stop();
-        m_midi->setChordError(false);
+        m_playback->setChordError(false);
         if (m_display)
             m_display->dismissActivityOverlay();
     }
@@ -147,33 +174,31 @@ void Player::checkIfPlayerReachedEnd() {
 }
 
 void Player::togglePlayback() {
-    if (m_midi->isPlaying() || m_midi->isPaused())
-        m_midi->playPause();
+    if (m_playback->isPlaying() || m_playback->isPaused())
+        m_playback->playPause();
     else
         play();
 }
 
 void Player::loopFromBar(int firstBar, int lastBar) {
     stop();
-    engine::MidiGenerator& gen = m_env.generator;
-    gen.setLoopStartMeasureNumber(firstBar);
-    gen.setLoopEndMeasureNumber(lastBar);
-    gen.setLoopTimes(loopCount(gen.tempo(), firstBar, lastBar, m_env.deviceModel));
+    m_request.loop = {firstBar, lastBar,
+                      loopCount(m_request.tempo, firstBar, lastBar, m_env.deviceModel)};
     play();
 }
 
 void Player::stop() {
-    if (m_midi->isGenerating()) {
+    if (m_playback->isGenerating()) {
         m_deferredStop = m_env.clock.schedule(kStopRetryMs, [this] { stop(); });
         return;
     }
-    m_env.generator.setStartingMeasureNumber(0);
+    m_request.startingBar = 0;
     if (m_display) {
         m_display->setNeedsRegeneration(false);
         m_display->setStopped();
     }
-    if (m_midi->isPaused() || m_midi->isPlaying())
-        m_midi->stop();
+    if (m_playback->isPaused() || m_playback->isPlaying())
+        m_playback->stop();
     if (m_display)
         m_display->closeChordStrips();
     stopRecording();
@@ -182,7 +207,7 @@ void Player::stop() {
 void Player::hide() {
     if (!m_display)
         return;
-    if (m_midi->isPaused())
+    if (m_playback->isPaused())
         stop();
     m_display->showChordsInStrips();
 }
@@ -193,26 +218,26 @@ void Player::hideAndStop() {
 }
 
 bool Player::isPlaying() const {
-    return m_midi->isPlaying() || m_midi->isPaused() || m_midi->isGenerating();
+    return m_playback->isPlaying() || m_playback->isPaused() || m_playback->isGenerating();
 }
 
 void Player::setTempo(int bpm) {
     m_tempo = bpm;
-    m_env.generator.setTempo(bpm);
+    m_request.tempo = bpm;
     savePlayerPersistence();
 }
 
 void Player::setChoruses(int count) {
     m_choruses = count;
-    m_env.generator.setChoruses(count);
+    m_request.choruses = count;
     savePlayerPersistence();
 }
 
 void Player::setStyle(const QString& style) {
     m_style = style;
-    m_env.generator.setStyle(style);
-    const int tempo = m_adapter.defaultTempoForCurrentStyle();
-    m_env.generator.setTempo(tempo);
+    m_request.style = style;
+    const int tempo = defaultTempoForCurrentStyle();
+    m_request.tempo = tempo;
     if (m_display) {
         m_display->setTempoButtonLabel(QString::number(tempo));
         m_display->setTrayTempo(tempo);
@@ -223,19 +248,18 @@ void Player::setStyle(const QString& style) {
 void Player::savePlayerPersistence() {
     if (!m_env.persistence.setValue)
         return;
-    const engine::MidiGenerator& gen = m_env.generator;
-    m_env.persistence.setValue(QString::fromLatin1(kTempoKey), QString::number(gen.tempo()),
+    m_env.persistence.setValue(QString::fromLatin1(kTempoKey), QString::number(m_request.tempo),
                                m_song.title, m_playlist);
     // A loop's count must never overwrite the stored choruses.
-    if (gen.loopTimes() == 0)
+    if (m_request.loop.times == 0)
         m_env.persistence.setValue(QString::fromLatin1(kChorusesKey),
-                                   QString::number(gen.choruses()), m_song.title, m_playlist);
-    m_env.persistence.setValue(QString::fromLatin1(kStyleKey), gen.style(), gen.song().title,
-                               m_playlist);
+                                   QString::number(m_request.choruses), m_song.title, m_playlist);
+    m_env.persistence.setValue(QString::fromLatin1(kStyleKey), m_request.style,
+                               m_request.song.title, m_playlist);
 }
 
 std::optional<QByteArray> Player::midiFileForSharing() {
-    const auto data = m_midi->dataFromSong();
+    const auto data = dataFromSong();
     if (!data)
         return std::nullopt;
     return audio::gmMappedMidiFile(*data);

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "audio/midi_player.h"
 #include "engine/generation_ranges.h"
+#include "engine/performance.h"
 #include "foundation/clock.h"
 #include "foundation/notification_center.h"
 #include "model/song.h"
-#include "player/generator_adapter.h"
+#include "player/playback.h"
 #include "player/player_display.h"
 #include "player/style_choice.h"
 
@@ -45,7 +45,7 @@ using BackgroundRunner = std::function<void(std::function<foundation::Status()> 
                                             std::function<void(foundation::Status)> done)>;
 
 // The playback controller of the song screen: chooses the style, tempo and
-// choruses a song plays with, fills the generator's settings, starts, pauses,
+// choruses a song plays with, builds each start's generation request, starts, pauses,
 // resumes, loops and stops playback through its MIDI player, keeps the display in
 // step and stores the per-song settings. Recording and audio export are further
 // operations of the same controller. Main thread.
@@ -102,8 +102,8 @@ public:
     void hideAndStop();
 
     bool isPlaying() const;
-    bool isPaused() const { return m_midi->isPaused(); }
-    bool isGenerating() const { return m_midi->isGenerating(); }
+    bool isPaused() const { return m_playback->isPaused(); }
+    bool isGenerating() const { return m_playback->isGenerating(); }
 
     void setTempo(int bpm);
     void setChoruses(int count);
@@ -128,12 +128,25 @@ public:
     // The song as a Standard MIDI File for other players (GM-mapped), or nothing
     // when generation failed.
     std::optional<QByteArray> midiFileForSharing();
+    // The song's file as the player plays it (clears the error flag). Nothing when
+    // generation failed.
+    std::optional<QByteArray> dataFromSong();
 
-    audio::MidiPlayer& midi() { return *m_midi; }
-    const audio::MidiPlayer& midi() const { return *m_midi; }
-    GeneratorAdapter& adapter() { return m_adapter; }
+    // What the next start generates from, before the start's own choices (starting
+    // bar, practice and count-in settings).
+    const engine::GenerationRequest& settings() const { return m_request; }
+    // The request of a start now: the settings with the practice and count-in
+    // settings read.
+    engine::GenerationRequest generationRequest() const;
+
+    Playback& playback() { return *m_playback; }
+    const Playback& playback() const { return *m_playback; }
 
 private:
+    // Generates from `bar` (a text holding its number; else the start) and plays.
+    bool startPlayback(const QVariant& bar);
+    // The default tempo of the chosen style; 0 when it names no style.
+    int defaultTempoForCurrentStyle() const;
     void removeActivityIndicator();
     void checkIfPlayerReachedEnd();
     void post(const QString& name) const;
@@ -157,8 +170,8 @@ private:
                          std::function<void(foundation::Status)> done);
 
     Environment m_env;
-    GeneratorAdapter m_adapter;
-    std::unique_ptr<audio::MidiPlayer> m_midi;
+    engine::GenerationRequest m_request;
+    std::unique_ptr<Playback> m_playback;
     PlayerDisplay* m_display = nullptr;
     model::Song m_song;
     QString m_playlist;

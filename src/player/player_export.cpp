@@ -50,19 +50,19 @@ void Player::startExport(bool toAac) {
     m_exportCanceled = false;
     const QString wavPath = audio::exportWavPath(
         m_env.temporaryFolder, model::safeFilename(m_song.titleWithArticleInTheFront()));
-    m_midi->setExportAudioFilePath(wavPath);
-    m_midi->setLengthOfTrack(1);
-    m_midi->setPositionOfTrack(0);
-    if (!m_midi->play(QVariant())) {
-        m_midi->setExportAudioFilePath(QString());
+    m_playback->setExportAudioFilePath(wavPath);
+    m_playback->setLengthOfTrack(1);
+    m_playback->setPositionOfTrack(0);
+    if (!startPlayback(QVariant())) {
+        m_playback->setExportAudioFilePath(QString());
         // A failed generation has told the user already; a sound that could not be
         // made (an unwritable file, a missing bank) must be told too.
-        if (!m_midi->chordError() && m_display)
+        if (!m_playback->chordError() && m_display)
             m_display->showFailure(
-                m_midi->lastSoundStatus().ok()
+                m_playback->lastSoundStatus().ok()
                     ? foundation::Error{QStringLiteral("player.error.export_failed"), wavPath}
-                    : m_midi->lastSoundStatus().error());
-        m_midi->setChordError(false);
+                    : m_playback->lastSoundStatus().error());
+        m_playback->setChordError(false);
         return;
     }
     m_exporting = true;
@@ -85,13 +85,13 @@ void Player::finishExportScreen() {
 
 void Player::updateExportProgress() {
     if (m_exportCanceled) {
-        m_midi->stop();
+        m_playback->stop();
         finishExportScreen();
-        m_midi->setExportAudioFilePath(QString());
+        m_playback->setExportAudioFilePath(QString());
         return;
     }
-    m_midi->updatePlaybackPosition();
-    const int length = m_midi->lengthOfTrack(), position = m_midi->positionOfTrack();
+    m_playback->updatePlaybackPosition();
+    const int length = m_playback->lengthOfTrack(), position = m_playback->positionOfTrack();
     const audio::ExportProgress p =
         audio::renderingProgress(length, position, m_deviceAacExportFactor);
     showExportScreen(localised("__EXPORTING_AUDIO__"), p.fraction, p.remainingText);
@@ -99,12 +99,12 @@ void Player::updateExportProgress() {
         m_exportPoll = m_env.clock.schedule(kExportPollMs, [this] { updateExportProgress(); });
         return;
     }
-    m_midi->stop();  // completes the WAV file
-    const QString wavPath = m_midi->exportAudioFilePath();
+    m_playback->stop();  // completes the WAV file
+    const QString wavPath = m_playback->exportAudioFilePath();
     if (!m_exportToAac) {
         finishExportScreen();
         // The share sheet takes the file; later playback goes to the device again.
-        m_midi->setExportAudioFilePath(QString());
+        m_playback->setExportAudioFilePath(QString());
         if (m_display)
             m_display->shareAudioFileAtPath(wavPath);
         return;
@@ -116,12 +116,12 @@ void Player::updateExportProgress() {
 }
 
 void Player::convertAudio() {
-    const QString wav = m_midi->exportAudioFilePath();
+    const QString wav = m_playback->exportAudioFilePath();
     const QString m4a = audio::m4aPathFor(wav);
     runInBackground([wav, m4a] { return audio::convertWavToAac(wav, m4a); },
                     [this, m4a](const foundation::Status& status) {
                         // A cancelled export has cleared its target: drop the result.
-                        if (!m_midi->exportAudioFilePath().isEmpty())
+                        if (!m_playback->exportAudioFilePath().isEmpty())
                             aacConversionDone(m4a, status);
                     });
 }
@@ -130,7 +130,7 @@ void Player::updateAacExportProgress(int convertedMs) {
     if (m_exportCanceled) {
         m_exportPoll.cancel();
         finishExportScreen();
-        m_midi->setExportAudioFilePath(QString());
+        m_playback->setExportAudioFilePath(QString());
         return;
     }
     const audio::ExportProgress p =
@@ -144,7 +144,7 @@ void Player::updateAacExportProgress(int convertedMs) {
 void Player::aacConversionDone(const QString& m4aPath, const foundation::Status& status) {
     m_exportPoll.cancel();
     finishExportScreen();
-    m_midi->setExportAudioFilePath(QString());
+    m_playback->setExportAudioFilePath(QString());
     // On failure the converter has deleted its partial file; the WAV stays as it was.
     offerConvertedAudio(m4aPath, status);
 }

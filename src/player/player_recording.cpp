@@ -32,7 +32,7 @@ void Player::startRecording() {
     if (const foundation::Status status = recording.startRecording(m_recordAudioFilePath);
         !status.ok()) {
         // Nothing is being recorded: there is nothing to convert or share later.
-        m_midi->setIsRecording(false);
+        m_playback->setIsRecording(false);
         recording.deInitAudioRecorder();
         if (m_display)
             m_display->showFailure(status.error());
@@ -43,9 +43,9 @@ void Player::stopRecording() {
     audio::RecordingMix& recording = m_env.kit.recording();
     if (!recording.isRecording())
         return;
-    recording.stopRecording(m_midi->countInTimeMs());
+    recording.stopRecording(m_playback->countInTimeMs());
     recording.deInitAudioRecorder();
-    m_midi->setIsRecording(false);
+    m_playback->setIsRecording(false);
     convertRecording();
 }
 

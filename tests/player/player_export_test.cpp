@@ -56,7 +56,7 @@ TEST_F(PlayerFixture, WavExportRendersTheWholeSongAndSharesIt) {
     player->exportToWav();
     ASSERT_TRUE(display.screenShown);
     EXPECT_TRUE(player->isExporting());
-    const int lengthMs = int(player->midi().sound().lengthMs());
+    const int lengthMs = int(player->playback().sound().lengthMs());
     ASSERT_TRUE(runUntil([&] { return !display.shared.isEmpty(); }));
     EXPECT_FALSE(display.screenShown);
     EXPECT_FALSE(player->isExporting());
@@ -75,7 +75,7 @@ TEST_F(PlayerFixture, WavExportRendersTheWholeSongAndSharesIt) {
     EXPECT_EQ(display.screens.back().title, "The Test Song");
 
     // The export target is cleared: the next start plays on the device again.
-    EXPECT_TRUE(player->midi().exportAudioFilePath().isEmpty());
+    EXPECT_TRUE(player->playback().exportAudioFilePath().isEmpty());
     player->play();
     clock.advance(100);
     EXPECT_TRUE(player->isPaused());
@@ -102,8 +102,8 @@ TEST_F(PlayerFixture, CancelledExportClosesAtTheNextPollAndSharesNothing) {
     player->cancelExport();
     clock.advance(200);
     EXPECT_FALSE(display.screenShown);
-    EXPECT_TRUE(player->midi().exportAudioFilePath().isEmpty());
-    EXPECT_FALSE(player->midi().sound().exists());
+    EXPECT_TRUE(player->playback().exportAudioFilePath().isEmpty());
+    EXPECT_FALSE(player->playback().sound().exists());
     clock.advance(2000);
     EXPECT_TRUE(display.shared.isEmpty());
 }
@@ -115,7 +115,7 @@ TEST_F(PlayerFixture, ExportIntoAnUnwritableFolderIsReportedNotShown) {
     EXPECT_FALSE(display.screenShown);
     ASSERT_EQ(display.failures.size(), 1u);
     EXPECT_EQ(display.failures[0].key, "audio.error.file_unwritable");
-    EXPECT_TRUE(player->midi().exportAudioFilePath().isEmpty());
+    EXPECT_TRUE(player->playback().exportAudioFilePath().isEmpty());
 }
 
 TEST_F(PlayerFixture, ExportOfAChartThatCannotBeGeneratedOpensNoScreen) {
@@ -123,7 +123,7 @@ TEST_F(PlayerFixture, ExportOfAChartThatCannotBeGeneratedOpensNoScreen) {
     player->exportToWav();
     EXPECT_FALSE(display.screenShown);
     EXPECT_TRUE(display.failures.empty());  // the generator has told the user
-    EXPECT_TRUE(player->midi().exportAudioFilePath().isEmpty());
+    EXPECT_TRUE(player->playback().exportAudioFilePath().isEmpty());
 }
 
 TEST_F(PlayerFixture, RecordingIsNamedTrimmedConvertedAndShared) {
@@ -134,7 +134,7 @@ TEST_F(PlayerFixture, RecordingIsNamedTrimmedConvertedAndShared) {
     show(song());
     player->setTempo(240);
     kit.recording().initAudioRecorder();
-    player->midi().setIsRecording(true);
+    player->playback().setIsRecording(true);
     player->play();
     clock.advance(100);
     playFor(600);  // the sound starts and the recording with it
@@ -144,11 +144,11 @@ TEST_F(PlayerFixture, RecordingIsNamedTrimmedConvertedAndShared) {
     ASSERT_TRUE(kit.recording().isRecording());
     EXPECT_FLOAT_EQ(kit.recording().recordingVolume(), 0.5f);
     playFor(2000);  // past the one-bar count-in (1 s at 240 bpm)
-    const int countInMs = player->midi().countInTimeMs();
+    const int countInMs = player->playback().countInTimeMs();
     EXPECT_GE(countInMs, 800);
     player->stop();
     EXPECT_FALSE(kit.recording().isRecording());
-    EXPECT_FALSE(player->midi().isRecording());
+    EXPECT_FALSE(player->playback().isRecording());
     ASSERT_EQ(display.shared.size(), 1);
     EXPECT_EQ(display.shared[0],
               QDir(dir.path()).filePath("2014-05-01 - 173005 - The Test Song - recording.m4a"));
@@ -166,10 +166,10 @@ TEST_F(PlayerFixture, RecordingIsNamedTrimmedConvertedAndShared) {
 TEST_F(PlayerFixture, RecordingThatCannotOpenItsFileIsReportedAndNotShared) {
     temporaryFolder = dir.filePath("missing");
     show(song());
-    player->midi().setIsRecording(true);
+    player->playback().setIsRecording(true);
     player->startRecording();
     EXPECT_FALSE(kit.recording().isRecording());
-    EXPECT_FALSE(player->midi().isRecording());
+    EXPECT_FALSE(player->playback().isRecording());
     ASSERT_EQ(display.failures.size(), 1u);
     EXPECT_EQ(display.failures[0].key, "audio.error.recording_unwritable");
     player->stop();

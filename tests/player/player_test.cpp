@@ -19,24 +19,24 @@ int defaultTempo(const QString& className) {
 
 TEST_F(PlayerFixture, CreationPrimesTheGeneratorAndPostsStopped) {
     makePlayer();
-    EXPECT_EQ(generator.choruses(), 3);
-    EXPECT_EQ(generator.tempo(), 100);
+    EXPECT_EQ(player->settings().choruses, 3);
+    EXPECT_EQ(player->settings().tempo, 100);
     EXPECT_EQ(names, QStringList{"AUDIO_DID_STOP_NOTIFICATION"});
 }
 
 TEST_F(PlayerFixture, AppearingResolvesShowsAndStoresTheSettings) {
     show(song("Samba"));
     const int tempo = defaultTempo("LatinBrazilSamba");
-    EXPECT_EQ(generator.style(), "Latin-Brazil: Samba");
-    EXPECT_EQ(generator.tempo(), tempo);
-    EXPECT_EQ(generator.choruses(), 3);
+    EXPECT_EQ(player->settings().style, "Latin-Brazil: Samba");
+    EXPECT_EQ(player->settings().tempo, tempo);
+    EXPECT_EQ(player->settings().choruses, 3);
     EXPECT_EQ(display.stylesLabel, "Latin - Brazil: Samba");
     EXPECT_EQ(display.tempoLabel, QString::number(tempo));
     EXPECT_EQ(display.chorusesLabel, "3");
     EXPECT_EQ(persisted.value(persistKey(kStyle, "The Test Song", "")), "Latin-Brazil: Samba");
     EXPECT_EQ(persisted.value(persistKey(kTempo, "The Test Song", "")), QString::number(tempo));
     EXPECT_EQ(persisted.value(persistKey(kChoruses, "The Test Song", "")), "3");
-    EXPECT_EQ(player->midi().originalNumberOfChoruses(), 3);
+    EXPECT_EQ(player->settings().choruses, 3);
 }
 
 TEST_F(PlayerFixture, StoredSettingsWinAndComeBackClampedByTheTray) {
@@ -48,10 +48,10 @@ TEST_F(PlayerFixture, StoredSettingsWinAndComeBackClampedByTheTray) {
     player->setPlaylist("Gig");
     player->setKeySignatureDifference(5);
     player->playerWillAppear();
-    EXPECT_EQ(generator.style(), "Pop-Shuffle");
-    EXPECT_EQ(generator.tempo(), 360);
-    EXPECT_EQ(generator.choruses(), 1);
-    EXPECT_EQ(generator.keySignatureDiff(), 5);
+    EXPECT_EQ(player->settings().style, "Pop-Shuffle");
+    EXPECT_EQ(player->settings().tempo, 360);
+    EXPECT_EQ(player->settings().choruses, 1);
+    EXPECT_EQ(player->settings().keySignatureDiff, 5);
     EXPECT_EQ(display.tempoLabel, "500");  // shown as read, then the tray's value is kept
     EXPECT_EQ(persisted.value(persistKey(kTempo, "The Test Song", "Gig")), "360");
     EXPECT_EQ(persisted.value(persistKey(kChoruses, "The Test Song", "Gig")), "1");
@@ -61,8 +61,8 @@ TEST_F(PlayerFixture, StoredSettingsWinAndComeBackClampedByTheTray) {
 TEST_F(PlayerFixture, StyleChangeSetsItsDefaultTempo) {
     show(song());
     player->setStyle("Pop-Funk");
-    EXPECT_EQ(generator.style(), "Pop-Funk");
-    EXPECT_EQ(generator.tempo(), defaultTempo("PopFunk"));
+    EXPECT_EQ(player->settings().style, "Pop-Funk");
+    EXPECT_EQ(player->settings().tempo, defaultTempo("PopFunk"));
     EXPECT_EQ(display.tempoLabel, QString::number(defaultTempo("PopFunk")));
     EXPECT_EQ(persisted.value(persistKey(kStyle, "The Test Song", "")), "Pop-Funk");
 }
@@ -82,7 +82,7 @@ TEST_F(PlayerFixture, PlayGeneratesAfterTheOverlayThenPausesAndResumes) {
     EXPECT_TRUE(display.calls.contains("showChords"));
     EXPECT_TRUE(player->isPaused());
     playFor(500);
-    EXPECT_TRUE(player->midi().isPlaying());
+    EXPECT_TRUE(player->playback().isPlaying());
     EXPECT_FALSE(player->isGenerating());
 
     names.clear();
@@ -91,7 +91,7 @@ TEST_F(PlayerFixture, PlayGeneratesAfterTheOverlayThenPausesAndResumes) {
     EXPECT_EQ(names, QStringList{"AUDIO_DID_STOP_NOTIFICATION"});
     names.clear();
     player->play();
-    EXPECT_TRUE(player->midi().isPlaying());
+    EXPECT_TRUE(player->playback().isPlaying());
     EXPECT_EQ(names, QStringList{"AUDIO_DID_START_NOTIFICATION"});
     player->togglePlayback();
     EXPECT_TRUE(player->isPaused());
@@ -106,7 +106,7 @@ TEST_F(PlayerFixture, AppearingWhilePausedLeavesEverythingAlone) {
     const QString labels = display.stylesLabel;
     player->setSong(song("Samba"));
     player->playerWillAppear();
-    EXPECT_EQ(generator.style(), "Jazz-Medium Swing");
+    EXPECT_EQ(player->settings().style, "Jazz-Medium Swing");
     EXPECT_EQ(display.stylesLabel, labels);
 }
 
@@ -117,12 +117,37 @@ TEST_F(PlayerFixture, StopDuringGenerationWaitsForTheSoundToStart) {
     EXPECT_TRUE(player->isGenerating());
     clock.advance(100);  // generated; the sound starts 0.5 s later
     EXPECT_TRUE(player->isPaused());
-    EXPECT_EQ(generator.startingMeasureNumber(), 2);
+    EXPECT_EQ(player->settings().startingBar, 2);
     playFor(600);
     EXPECT_FALSE(player->isPlaying());
-    EXPECT_FALSE(player->midi().sound().exists());
-    EXPECT_EQ(generator.startingMeasureNumber(), 0);
+    EXPECT_FALSE(player->playback().sound().exists());
+    EXPECT_EQ(player->settings().startingBar, 0);
     EXPECT_TRUE(display.calls.contains("closeChordStrips"));
+}
+
+TEST_F(PlayerFixture, AStartTakesItsBarAndThePracticeSettings) {
+    settings["PREFS_PLAYER_PRACTICE_KEYS"] = 2;
+    settings["PREFS_PLAYER_PRACTICE_SPEED"] = 5;
+    store.setValue("COUNT_IN_BARS", 3);
+    show(song());
+    struct Case {
+        QVariant bar;
+        int startingBar;
+    };
+    for (const Case& c : {Case{QString("1"), 1}, Case{QString("12"), 12}, Case{QVariant(7), 0}}) {
+        SCOPED_TRACE(c.bar.toString().toStdString());
+        player->playFromBar(c.bar);
+        clock.advance(100);
+        EXPECT_EQ(player->settings().startingBar, c.startingBar);
+        const engine::GenerationRequest request = player->generationRequest();
+        EXPECT_EQ(request.startingBar, c.startingBar);
+        EXPECT_EQ(request.practiceKeys, 2);
+        EXPECT_EQ(request.practiceTempo, 5);
+        EXPECT_EQ(request.countInBars, 3);
+        playFor(600);
+        player->stop();
+        EXPECT_EQ(player->settings().startingBar, 0);
+    }
 }
 
 TEST_F(PlayerFixture, StopDuringCountInClearsTheCountInDisplayFirst) {
@@ -130,7 +155,7 @@ TEST_F(PlayerFixture, StopDuringCountInClearsTheCountInDisplayFirst) {
     show(song());
     player->play();
     playFor(800);  // past the 0.5 s paused start, inside the count-in
-    ASSERT_TRUE(player->midi().isPlaying());
+    ASSERT_TRUE(player->playback().isPlaying());
     names.clear();
     infos.clear();
     player->stop();
@@ -147,9 +172,9 @@ TEST_F(PlayerFixture, GenerationErrorReturnsToStopped) {
     player->play();
     clock.advance(100);
     EXPECT_FALSE(player->isPlaying());
-    EXPECT_TRUE(player->midi().chordError());
+    EXPECT_TRUE(player->playback().chordError());
     clock.advance(100);  // the 0.2 s poll
-    EXPECT_FALSE(player->midi().chordError());
+    EXPECT_FALSE(player->playback().chordError());
     EXPECT_FALSE(display.overlayShown);
     clock.advance(800);  // the 1.0 s end poll
     EXPECT_TRUE(display.calls.contains("setStopped"));
@@ -161,7 +186,7 @@ TEST_F(PlayerFixture, TheEndOfTheSongStopsAndTheControlBarHearsIt) {
     player->setChoruses(1);
     player->play();
     clock.advance(100);
-    const int lengthMs = int(player->midi().sound().lengthMs());
+    const int lengthMs = int(player->playback().sound().lengthMs());
     ASSERT_GT(lengthMs, 0);
     display.calls.clear();
     playFor(600 + lengthMs + 1000);
@@ -174,13 +199,12 @@ TEST_F(PlayerFixture, LoopGetsAComputedCountAndKeepsTheStoredChoruses) {
     show(song());
     player->setTempo(120);
     player->loopFromBar(1, 2);
-    EXPECT_EQ(generator.loopStartMeasureNumber(), 1);
-    EXPECT_EQ(generator.loopEndMeasureNumber(), 2);
-    EXPECT_EQ(generator.loopTimes(), 250);
+    EXPECT_EQ(player->settings().loop.startBar, 1);
+    EXPECT_EQ(player->settings().loop.endBar, 2);
+    EXPECT_EQ(player->settings().loop.times, 250);
     EXPECT_TRUE(player->isGenerating());
     clock.advance(100);
     EXPECT_TRUE(player->isPaused());
-    generator.setChoruses(9);  // whatever the loop left in the generator
     player->setTempo(130);
     player->setStyle("Jazz-Slow Swing");
     EXPECT_EQ(persisted.value(persistKey(kChoruses, "The Test Song", "")), "3");
@@ -189,15 +213,15 @@ TEST_F(PlayerFixture, LoopGetsAComputedCountAndKeepsTheStoredChoruses) {
               QString::number(defaultTempo("JazzSlowSwing")));
     playFor(600);
     player->stop();
-    EXPECT_EQ(generator.loopTimes(), 0);
-    EXPECT_EQ(generator.choruses(), 3);
+    EXPECT_EQ(player->settings().loop.times, 0);
+    EXPECT_EQ(player->settings().choruses, 3);
 }
 
 TEST_F(PlayerFixture, ImportStopsAndHideIgnoresAGoneScreen) {
     show(song());
     player->play();
     playFor(700);
-    ASSERT_TRUE(player->midi().isPlaying());
+    ASSERT_TRUE(player->playback().isPlaying());
     center.post("WILL_IMPORT_URL_NOTIFICATION");
     EXPECT_FALSE(player->isPlaying());
 
@@ -210,7 +234,7 @@ TEST_F(PlayerFixture, ImportStopsAndHideIgnoresAGoneScreen) {
 TEST_F(PlayerFixture, MidiForSharingIsTheGmMappedFile) {
     store.setValue("COUNT_IN_BARS", 1);
     show(song());
-    const auto raw = player->midi().dataFromSong();
+    const auto raw = player->dataFromSong();
     const auto shared = player->midiFileForSharing();
     ASSERT_TRUE(raw.has_value());
     ASSERT_TRUE(shared.has_value());

@@ -1,11 +1,11 @@
-#include "audio/position_timer.h"
+#include "player/position_timer.h"
 
 #include "foundation/clock.h"
 #include "foundation/notification_center.h"
 
 #include <gtest/gtest.h>
 
-using audio::PositionTimer;
+using player::PositionTimer;
 
 namespace {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/midi_sound.h"
 #include "foundation/clock.h"
 #include "foundation/main_loop_timer.h"
 #include "foundation/notification_center.h"
@@ -11,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-namespace audio {
+namespace player {
 
 // The playback position timer: while a sound plays on the device it compares the
 // play position with the marks the generator left and posts the bar, chorus and
@@ -52,11 +53,7 @@ public:
     };
 
     // What the sound's channel says at a tick.
-    struct Position {
-        bool channelExists = false;
-        bool finished = false;  // the sound has played to its end
-        uint32_t ms = 0;
-    };
+    using Position = audio::SoundPosition;
 
     PositionTimer(foundation::NotificationCenter& center, foundation::Clock& clock);
 
@@ -106,4 +103,4 @@ private:
     int m_countInTimeMs = 0;
 };
 
-}  // namespace audio
+}  // namespace player

@@ -1,4 +1,4 @@
-#include "audio/position_timer.h"
+#include "player/position_timer.h"
 
 #include "audio/audio_notifications.h"
 #include "model/keys.h"
@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace audio {
+namespace player {
 namespace {
 
 constexpr int kMaxTempo = 360;
@@ -72,9 +72,9 @@ void PositionTimer::tick() {
         return;
     }
     if (m_plan.loopTimes == 0)
-        post(kMidiPlayerNotification,
-             {{kElapsedKey, QVariant::fromValue(qulonglong(p))},
-              {kTotalKey, QVariant::fromValue(qulonglong(m_plan.lengthMs))}});
+        post(audio::kMidiPlayerNotification,
+             {{audio::kElapsedKey, QVariant::fromValue(qulonglong(p))},
+              {audio::kTotalKey, QVariant::fromValue(qulonglong(m_plan.lengthMs))}});
     if (m_barMarksCounter < int(m_plan.barMarks.size()))
         handleBarMark(p);
     if (m_countInCounter != kCountInOver)
@@ -95,9 +95,9 @@ void PositionTimer::handleBarMark(uint32_t p) {
     const bool chorusStart = mark.text.startsWith(QLatin1Char('+'));
     if (passed && !m_plan.lowCpuMode && !m_chordDiagramShown) {
         if (chorusStart)
-            post(kChorusMarkForChordNotification);
+            post(audio::kChorusMarkForChordNotification);
         m_chordDiagramShown = true;
-        post(kNewMeasureForChordNotification, {{kBarNumberKey, m_barMarksCounter}});
+        post(audio::kNewMeasureForChordNotification, {{audio::kBarNumberKey, m_barMarksCounter}});
     }
     if (passed && m_countInTimeMs == 0)
         m_countInTimeMs = int(p);
@@ -107,7 +107,7 @@ void PositionTimer::handleBarMark(uint32_t p) {
     if (chorusStart && m_plan.showChorusMarks)
         announceChorus();
     if (!m_plan.lowCpuMode)
-        post(kNewMeasureNotification, {{kMarkedChordProgressionKey, mark.text}});
+        post(audio::kNewMeasureNotification, {{audio::kMarkedChordProgressionKey, mark.text}});
     ++m_barMarksCounter;
 }
 
@@ -132,15 +132,15 @@ void PositionTimer::announceChorus() {
             keyDiff -= 12;
     }
     if (!m_plan.lowCpuMode && !text.isEmpty())
-        post(kChorusMarkNotification,
-             {{kChorusTextKey, text}, {kPracticeKeyDifferenceKey, keyDiff}});
+        post(audio::kChorusMarkNotification,
+             {{audio::kChorusTextKey, text}, {audio::kPracticeKeyDifferenceKey, keyDiff}});
     ++m_chorusCounter;
 }
 
 void PositionTimer::handleCountIn(uint32_t p) {
     if (m_countInCounter == 0 && !m_plan.showPlaybackLocation)
-        post(kNewMeasureNotification,
-             {{kMarkedChordProgressionKey, QLatin1Char('-') + m_plan.chordProgression}});
+        post(audio::kNewMeasureNotification,
+             {{audio::kMarkedChordProgressionKey, QLatin1Char('-') + m_plan.chordProgression}});
     if (m_plan.countInMarks.isEmpty()) {
         m_countInCounter = kCountInOver;  // the 5 ms interval stays for the whole song
         return;
@@ -153,8 +153,8 @@ void PositionTimer::handleCountIn(uint32_t p) {
     const int u = int(beat * 60000.0 / tempo - 60000.0 / tempo);
     if (int64_t(p) <= int64_t(u) + kCountInLeadMs)
         return;
-    post(kCountInMarkNotification,
-         {{kCountInStringKey, label}, {kCountInMarksArrayKey, m_plan.countInMarks}});
+    post(audio::kCountInMarkNotification,
+         {{audio::kCountInStringKey, label}, {audio::kCountInMarksArrayKey, m_plan.countInMarks}});
     if (++m_countInCounter >= m_plan.countInMarks.size()) {
         m_countInCounter = kCountInOver;
         m_timer.setInterval(kSlowIntervalMs);
@@ -184,4 +184,4 @@ QString PositionTimer::keyAtChorus(int chorusIndex, int increment) const {
     return model::nameOfKeySignatureValue(value, model::isMinorKey(m_plan.keySignature));
 }
 
-}  // namespace audio
+}  // namespace player
