@@ -196,7 +196,7 @@ foundation::Result<QList<PerformanceBar>> MidiGenerator::createWholeSongMeasures
         return cannotStart();
     }
 
-    if (m_style == u"Jazz-Double Time Swing" && !chordFont) {
+    if (m_doubleTime && !chordFont) {
         QList<PerformanceBar> doubled;
         for (const PerformanceBar& bar : list) {
             if (bar.bar.timeSignature != u"44" && bar.bar.timeSignature != u"Stop") {

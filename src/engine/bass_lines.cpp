@@ -109,16 +109,8 @@ foundation::Status BassLines::append(QByteArray& track, const model::Chord& chor
     const int counter = m_gen.m_chorusCounter;
     const bool head = counter < 2 || counter == m_gen.m_choruses;
     QString prefix;
-    if (bass->hasPreStyle() && code >= 1) {
-        if (styleName.endsWith(QLatin1String("Latin/Swing")) ||
-            styleName.endsWith(QLatin1String("Swing Two/Four"))) {
-            prefix = !state.bSection && head ? "p" : "";
-        } else if (styleName.startsWith(QLatin1String("Pop"))) {
-            prefix = !state.bSection ? "p" : "";
-        } else {
-            prefix = head ? "p" : "";
-        }
-    }
+    if (bass->hasPreStyle() && code >= 1)
+        prefix = playsPreStyle(m_gen.m_preStyleSections, head, state.bSection) ? "p" : "";
     const QString codeText = QString::number(code);
     QString suffix;
     if (bass->isTwoBarGroove() && codeText != u"0" && codeText != u"1" &&
@@ -133,8 +125,7 @@ foundation::Status BassLines::append(QByteArray& track, const model::Chord& chor
             foundation::trFormat("PLAYER_MISSING_BASS_LINE_ERROR", styleName, key));
     }
     qsizetype index = 0;
-    if (styleName.contains(QLatin1String("cha cha cha"), Qt::CaseInsensitive) ||
-        styleName.contains(QLatin1String("son montuno"), Qt::CaseInsensitive)) {
+    if (m_gen.m_drawsBassLines) {
         const bool firstBar = m_gen.m_currentBarIsFirst;
         if (!firstBar && lines.size() > 1)
             index = 1 + m_gen.random() % (lines.size() - 1);

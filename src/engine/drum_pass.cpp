@@ -68,14 +68,7 @@ void MidiGenerator::appendDrumBar(QByteArray& track, const model::Measure& bar, 
     QString prefix;
     if (drums->hasPreStyle()) {
         const bool headChorus = m_chorusCounter < 2 || m_chorusCounter == m_choruses;
-        if (m_style.endsWith(QLatin1String("Latin/Swing")) ||
-            m_style.endsWith(QLatin1String("Swing Two/Four"))) {
-            prefix = headChorus && !bSection ? "p" : "";
-        } else if (m_style.startsWith(QLatin1String("Pop"))) {
-            prefix = !bSection ? "p" : "";
-        } else {
-            prefix = headChorus ? "p" : "";
-        }
+        prefix = playsPreStyle(m_preStyleSections, headChorus, bSection) ? "p" : "";
     }
     const QString meter = bar.timeSignature;
     if (meter == u"Stop") {

@@ -116,8 +116,8 @@ bool HarmonyPass::append(QByteArray& track, const PerformanceBar& performanceBar
     // short) moves it back.
     QString prefix, tran;
     if (part.hasPreStyle() && code >= 1) {
-        const bool latinSwing = m_styleName.endsWith(QLatin1String("Latin/Swing")) ||
-                                m_styleName.endsWith(QLatin1String("Swing Two/Four"));
+        // The two-set styles are the ones whose pre-style plays in the head's A sections.
+        const bool latinSwing = m_preStyleSections == PreStyleSections::HeadChorusASections;
         if (latinSwing && state.transition) {
             if (state.bSection && head) {
                 appendDataBytes(track, u"00 90 24 00 50 80 24 00");
@@ -130,13 +130,7 @@ bool HarmonyPass::append(QByteArray& track, const PerformanceBar& performanceBar
                 state.transition = false;
             }
         }
-        if (latinSwing) {
-            prefix = !state.bSection && head ? "p" : "";
-        } else if (m_styleName.startsWith(QLatin1String("Pop"))) {
-            prefix = !state.bSection ? "p" : "";
-        } else {
-            prefix = head ? "p" : "";
-        }
+        prefix = playsPreStyle(m_preStyleSections, head, state.bSection) ? "p" : "";
     }
     QString variant = part.isTwoBarGroove() ? (state.parity ? "A" : "B") : "";
     QString noChord;

@@ -20,8 +20,10 @@ struct HarmonyState {
 // instrument's range nearest to the previous one.
 class HarmonyPass {
 public:
-    HarmonyPass(MidiGenerator& generator, ZorviProStyle& style, const QString& styleName)
-        : m_gen(generator), m_style(style), m_styleName(styleName) {}
+    // `preStyleSections`: the rule of the generation's style (a layer follows the
+    // style it is played over).
+    HarmonyPass(MidiGenerator& generator, ZorviProStyle& style, PreStyleSections preStyleSections)
+        : m_gen(generator), m_style(style), m_preStyleSections(preStyleSections) {}
 
     // False when the chord cannot be written (no rhythm, no voicing in range).
     bool append(QByteArray& track, const PerformanceBar& bar, const model::Chord& chord,
@@ -39,7 +41,7 @@ private:
 
     MidiGenerator& m_gen;
     ZorviProStyle& m_style;
-    QString m_styleName;
+    PreStyleSections m_preStyleSections;
     mutable QString m_cachedRoot;  // the last root and its value in the song's key
     mutable int m_cachedRootValue = 0;
 };

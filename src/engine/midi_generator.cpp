@@ -125,10 +125,14 @@ std::optional<QByteArray> MidiGenerator::generateMidiDataForChordFont(bool chord
                chordFont);
         return std::nullopt;
     }
+    m_preStyleSections = style->preStyleSections();
+    m_drawsBassLines = style->drawsBassLines();
+    m_doubleTime = style->playsDoubleTime();
+    const QString layerName = style->layerClassName();
+    m_layered = !layerName.isEmpty();
     std::unique_ptr<ZorviProStyle> layer;
-    if (m_style.endsWith(QLatin1String("Bluegrass"))) {
-        layer = m_styles.create(QStringLiteral("PopBluegrassAcc"), m_settings);
-    }
+    if (m_layered)
+        layer = m_styles.create(layerName, m_settings);
     m_beats = model::BeatsTable(style->isSwing());
 
     ParserErrors parserErrors(m_lastError);
@@ -181,7 +185,7 @@ std::optional<QByteArray> MidiGenerator::generateMidiDataForChordFont(bool chord
     const int countInBar =
         m_loopStartMeasureNumber > 0 ? m_loopStartMeasureNumber : m_startingMeasureNumber;
     const float beats = addCountIn(tracks, *style, countInBar, chordFont);
-    if (m_style.endsWith(QLatin1String("Bluegrass")))
+    if (m_layered)
         tracks.drums += QByteArray::fromHex("00C76B");
 
     auto bars =

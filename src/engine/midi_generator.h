@@ -176,6 +176,11 @@ private:
     int m_keySignatureDifferenceForPractice = 0;
     std::optional<int> m_countInBars;  // unset: the settings' "COUNT_IN_BARS"
     bool m_isNumberNotation = false;
+    // What the generation's style says of its own form (see ZorviProStyle).
+    PreStyleSections m_preStyleSections = PreStyleSections::HeadChoruses;
+    bool m_drawsBassLines = false;
+    bool m_doubleTime = false;
+    bool m_layered = false;
     bool m_loopCut = false;
     bool m_currentBarIsFirst = false;  // this generation cut the chart to the loop
 

@@ -32,10 +32,10 @@ foundation::Status MidiGenerator::writeBars(ZorviProStyle& style, int startingBa
     state.previousBottom = harmony->voicingLowerLimit();
     m_chorusCounter = (startingBar >= 2 && startingBar > m_introEnd + 1) ? 1 : 0;
     const int drumsInstrument = style.drums() ? style.drums()->currentInstrument() : 400;
-    HarmonyPass comping(*this, style, m_style);
+    HarmonyPass comping(*this, style, m_preStyleSections);
     std::optional<HarmonyPass> layerComping;
     if (layer && layer->harmony())
-        layerComping.emplace(*this, *layer, QStringLiteral("Pop-Bluegrass"));
+        layerComping.emplace(*this, *layer, m_preStyleSections);
     BassLines bassLines(*this, style);
     QString previousMeter;
     int lastTempoWritten = m_tempo;
@@ -123,7 +123,7 @@ foundation::Status MidiGenerator::writeBars(ZorviProStyle& style, int startingBa
                 state.opening = layerState.opening;
             }
         }
-        if (!m_style.endsWith(QLatin1String("Bluegrass")) && !chordFont) {
+        if (!m_layered && !chordFont) {
             appendDrumBar(tracks.drums, bar, state.parity, performanceBar.identity == firstIdentity,
                           state.bSection, style, drumsInstrument);
         }

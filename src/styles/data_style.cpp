@@ -144,4 +144,12 @@ engine::InstrumentDrums* DataStyle::drums() {
     return m_drums.get();
 }
 
+engine::PreStyleSections DataStyle::preStyleSections() const {
+    if (m_record.preStyleSections == u"aSections")
+        return engine::PreStyleSections::ASections;
+    if (m_record.preStyleSections == u"headChorusASections")
+        return engine::PreStyleSections::HeadChorusASections;
+    return engine::PreStyleSections::HeadChoruses;
+}
+
 }  // namespace styles

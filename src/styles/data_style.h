@@ -77,6 +77,10 @@ public:
     engine::InstrumentDrums* drums() override;
     int defaultTempo() const override { return m_record.defaultTempo; }
     bool isSwing() const override { return m_record.isSwing; }
+    engine::PreStyleSections preStyleSections() const override;
+    bool drawsBassLines() const override { return m_record.drawsBassLines; }
+    bool playsDoubleTime() const override { return m_record.doubleTime; }
+    QString layerClassName() const override { return m_record.layer; }
 
 private:
     const StyleRecord& m_record;

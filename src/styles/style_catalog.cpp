@@ -77,6 +77,10 @@ QVector<StyleRecord> readRecords() {
         r.defaultTempo = row.defaultTempo;
         r.isSwing = row.isSwing;
         r.layerOnly = row.layerOnly;
+        r.preStyleSections = text(row.preStyleSections);
+        r.drawsBassLines = row.drawsBassLines;
+        r.doubleTime = row.doubleTime;
+        r.layer = text(row.layer);
         const bool pop = r.className.startsWith(QLatin1String("Pop"));
         const QList<int> harmonyBase =
             pop ? QList<int>{100, 101, 106, 103, 105, 102, 500, 501, 504, 502, 503}

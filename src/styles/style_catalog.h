@@ -48,6 +48,12 @@ struct StyleRecord {
     int defaultTempo = 0;
     bool isSwing = false;
     bool layerOnly = false;  // the Bluegrass harmony layer: no catalogue entry
+    // Where the parts play their pre-style patterns: "" the head choruses,
+    // "aSections" every A section, "headChorusASections" the A sections of the head.
+    QString preStyleSections;
+    bool drawsBassLines = false;  // bass lines after the first bar drawn at random
+    bool doubleTime = false;      // plays 4/4 bars only, each twice as fast
+    QString layer;                // class name of the style played over it, or empty
     std::optional<PartRecord> harmony;
     std::optional<PartRecord> bass;
     std::optional<PartRecord> drums;

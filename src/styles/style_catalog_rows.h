@@ -43,6 +43,10 @@ struct RecordRow {
     int defaultTempo;
     bool isSwing;
     bool layerOnly;
+    const char16_t* preStyleSections;  // "", "aSections" or "headChorusASections"
+    bool drawsBassLines;
+    bool doubleTime;
+    const char16_t* layer;  // class name of the layered style, "" for none
     PartRow harmony;
     PartRow bass;
     PartRow drums;
