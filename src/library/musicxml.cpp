@@ -7,9 +7,10 @@
 #include <QList>
 
 #include <memory>
+#include <vector>
 
-#include "model/bar_check.h"
 #include "library/musicxml_tables.h"
+#include "model/bar_check.h"
 #include "model/chart_parser.h"
 #include "model/keys.h"
 
@@ -46,8 +47,7 @@ QByteArray xmlText(const QString& text) {
     QString clean = text;
     clean.removeIf([](QChar c) {
         const char16_t u = c.unicode();
-        return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE ||
-               u == 0xFFFF;
+        return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF;
     });
     return clean.toUtf8();
 }
@@ -127,11 +127,14 @@ struct ScoreWriter {
     QString previousBarLine;
     xmlNode* firstCodaMeasure = nullptr;
     model::BeatsTable beatsTable{false};
+    std::vector<xmlNode*> measures;  // one per bar, in order
 
     void writeBar(const Measure& bar, int number);
     void writeAttributes(xmlNode* measure, const Measure& bar, int number);
     void writeBarLines(xmlNode* measure, const Measure& bar, int number);
-    void writeEnding(xmlNode* measure, const QString& mark);
+    void writeEnding(xmlNode* first, xmlNode* last, const QString& mark, const char* lastType);
+    // After the last bar: barlines in document order, then the endings' spans.
+    void finish(const QList<Measure>& bars);
     void writeChord(xmlNode* measure, const WrittenChord& chord, double quarters, double total);
     void writeSlashes(xmlNode* measure, double duration, double quarters);
     void placeCoda(xmlNode* measure);
@@ -192,8 +195,40 @@ xmlNode* barlineInMeasure(xmlNode* measure, const char* location) {
     }
     xmlNode* barline = newElement(measure->doc, "barline");
     setAttribute(barline, "location", QString::fromLatin1(location));
-    insertChild(measure, barline, 0);
+    if (qstrcmp(location, "right") == 0)
+        xmlAddChild(measure, barline);  // after the notes, where readers look for it
+    else
+        insertChild(measure, barline, 0);
     return barline;
+}
+
+bool hasLocation(xmlNode* node, const char* location) {
+    if (!hasName(node, "barline"))
+        return false;
+    xmlChar* value = xmlGetProp(node, x("location"));
+    const bool match = value && xmlStrEqual(value, x(location));
+    xmlFree(value);
+    return match;
+}
+
+// Readers take a measure's content in document order: its left barlines come first,
+// its right ones after the notes and directions.
+void orderBarlines(xmlNode* measure) {
+    std::vector<xmlNode*> left, right;
+    for (xmlNode* child = measure->children; child; child = child->next) {
+        if (hasLocation(child, "left"))
+            left.push_back(child);
+        else if (hasLocation(child, "right"))
+            right.push_back(child);
+    }
+    for (auto it = left.rbegin(); it != left.rend(); ++it) {
+        xmlUnlinkNode(*it);
+        insertChild(measure, *it, 0);
+    }
+    for (xmlNode* node : right) {
+        xmlUnlinkNode(node);
+        xmlAddChild(measure, node);
+    }
 }
 
 void ScoreWriter::writeAttributes(xmlNode* measure, const Measure& bar, int number) {
@@ -241,7 +276,37 @@ void insertEnding(xmlNode* barline, xmlNode* ending) {
     xmlAddChild(barline, ending);
 }
 
-void ScoreWriter::writeEnding(xmlNode* measure, const QString& mark) {
+// Where an ending that starts at bar `first` ends, and how: at the bar whose repeat
+// sign closes it ("stop"), else at the bar before the next ending or section, or at
+// the last bar; such an ending is closed ("stop") when another ending follows it and
+// left open ("discontinue") when it is the last.
+struct EndingSpan {
+    qsizetype last;
+    const char* type;
+};
+
+bool startsSection(const Measure& bar) {
+    return bar.barLine.contains(u'[') || bar.barLine.contains(u'{') || !bar.rehearsalMark.isEmpty();
+}
+
+EndingSpan endingSpan(const QList<Measure>& bars, qsizetype first) {
+    for (qsizetype i = first; i < bars.size(); ++i) {
+        const Measure& bar = bars.at(i);
+        if (bar.barLine.contains(u'}'))
+            return {i, "stop"};
+        const bool lastBar = i + 1 == bars.size();
+        const bool sectionEnds = bar.barLine.contains(u']') || bar.barLine.contains(u'Z');
+        const Measure* next = lastBar ? nullptr : &bars.at(i + 1);
+        if (lastBar || sectionEnds || !next->endingMark.isEmpty() || startsSection(*next)) {
+            const bool anotherFollows = next && !next->endingMark.isEmpty();
+            return {i, anotherFollows ? "stop" : "discontinue"};
+        }
+    }
+    return {bars.size() - 1, "discontinue"};
+}
+
+void ScoreWriter::writeEnding(xmlNode* first, xmlNode* last, const QString& mark,
+                              const char* lastType) {
     // Ending numbers are positive; a mark such as "0" stands for an unnumbered ending.
     const bool numbered = mark.size() == 1 && mark.at(0) >= u'1' && mark.at(0) <= u'9';
     const QString number = numbered ? mark : QStringLiteral("");
@@ -251,8 +316,20 @@ void ScoreWriter::writeEnding(xmlNode* measure, const QString& mark) {
         setAttribute(node, "type", QString::fromLatin1(type));
         return node;
     };
-    insertEnding(barlineInMeasure(measure, "left"), ending("start"));
-    insertEnding(barlineInMeasure(measure, "right"), ending("discontinue"));
+    insertEnding(barlineInMeasure(first, "left"), ending("start"));
+    insertEnding(barlineInMeasure(last, "right"), ending(lastType));
+}
+
+void ScoreWriter::finish(const QList<Measure>& bars) {
+    for (xmlNode* measure : measures)
+        orderBarlines(measure);
+    for (qsizetype i = 0; i < bars.size() && i < qsizetype(measures.size()); ++i) {
+        if (bars.at(i).endingMark.isEmpty())
+            continue;
+        const EndingSpan span = endingSpan(bars, i);
+        writeEnding(measures[size_t(i)], measures[size_t(span.last)], bars.at(i).endingMark,
+                    span.type);
+    }
 }
 
 xmlNode* symbolDirection(xmlDoc* doc, const QString& symbol) {
@@ -404,6 +481,7 @@ void ScoreWriter::writeChord(xmlNode* measure, const WrittenChord& written, doub
 
 void ScoreWriter::writeBar(const Measure& bar, int number) {
     xmlNode* measure = addChild(part, "measure");
+    measures.push_back(measure);
     setAttribute(measure, "number", QString::number(number));
     xmlNode* print = addChild(measure, "print");
     if (number == 1) {
@@ -421,9 +499,6 @@ void ScoreWriter::writeBar(const Measure& bar, int number) {
         xmlAddChild(measure, symbolDirection(doc, bar.symbol));
     }
     writeBarLines(measure, bar, number);
-    if (!bar.endingMark.isEmpty()) {
-        writeEnding(measure, bar.endingMark);
-    }
     if (!bar.rehearsalMark.isEmpty()) {
         xmlNode* type = nullptr;
         xmlAddChild(measure, directionFrame(doc, &type));
@@ -534,6 +609,7 @@ foundation::Result<QByteArray> xmlDataFromSong(const model::Song& song, int keyD
         writer.writeBar(parsed->bars.at(i), i + 1);
         xmlAddChild(writer.part, xmlNewDocComment(doc->get(), x(rule.toLatin1().constData())));
     }
+    writer.finish(parsed->bars);
     return serialised(doc->get());
 }
 

@@ -174,7 +174,10 @@ TEST(MusicXml, BarlinesEndingsAndCodas) {
     EXPECT_EQ(repeats.count("//measure[2]/barline[@location='right']/bar-style/following-sibling::"
                             "*[1][self::ending]/following-sibling::*[1][self::repeat]"),
               1);
+    // The first ending closes with its repeat; the last, without one, stays open.
     EXPECT_EQ(repeats.values("//measure[2]/barline[@location='right']/ending/@type"),
+              QStringList{"stop"});
+    EXPECT_EQ(repeats.values("//measure[3]/barline[@location='right']/ending/@type"),
               QStringList{"discontinue"});
     EXPECT_EQ(repeats.values("//measure[2]/barline[@location='left']/ending/@number"),
               QStringList{"1"});
@@ -195,7 +198,10 @@ TEST(MusicXml, BarlinesEndingsAndCodas) {
     EXPECT_EQ(codas.value("name(//measure[2]/*[last()])"), "direction");
     EXPECT_EQ(codas.count("//measure[2]/direction/direction-type/coda"), 1);
     EXPECT_EQ(codas.value("name(//measure[4]/direction/following-sibling::note[1])"), "note");
-    EXPECT_EQ(codas.value("name(//measure[4]/*[last()])"), "note");
+    // The final bar line follows the notes of its measure.
+    EXPECT_EQ(codas.value("name(//measure[4]/*[last()])"), "barline");
+    EXPECT_EQ(codas.value("name(//measure[4]/barline[@location='right']/preceding-sibling::*[1])"),
+              "note");
 }
 
 TEST(MusicXml, HarmonyKinds) {
@@ -261,6 +267,64 @@ TEST(MusicXml, ExercisesValidateAgainstTheSchema) {
                    files);
     ASSERT_TRUE(lint.waitForFinished(120000));
     EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().left(4000).toStdString();
+}
+
+// An ending runs from its marked bar to the bar that closes it: the repeat sign
+// ("stop"), else the bar before the next ending ("stop") or the end of its section or
+// of the song ("discontinue", the last ending left open).
+TEST(MusicXml, EndingsSpanTheirBars) {
+    struct Case {
+        const char* name;
+        const char* chart;
+        QStringList starts, stops;  // measure numbers, with the stop's type
+    };
+    const Case cases[] = {
+        {"one-bar endings",
+         "{T44C7   |N1F7   }|N2G7   ]*BC7   Z",
+         {"2", "3"},
+         {"2 stop", "3 discontinue"}},
+        {"two-bar first ending",
+         "{T44C7   |N1F7   |G7   }|N2G7   |C7   ]*BA7   |D7   Z",
+         {"2", "4"},
+         {"3 stop", "5 discontinue"}},
+        {"three endings",
+         "{T44C7   |N1F7   }|N2G7   }|N3A7   Z",
+         {"2", "3", "4"},
+         {"2 stop", "3 stop", "4 discontinue"}},
+        {"ending at the end of the song",
+         "{T44C7   |N1F7   }|N2G7   |C7   |",
+         {"2", "3"},
+         {"2 stop", "4 discontinue"}},
+        {"endings without repeats follow one another",
+         "[T44C7   |N1F7   |N2G7   |C7   Z",
+         {"2", "3"},
+         {"2 stop", "4 discontinue"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Score score(exported(c.chart));
+        EXPECT_EQ(
+            score.values("//measure[barline[@location='left']/ending[@type='start']]/@number"),
+            c.starts);
+        QStringList stops;
+        for (const QString& number :
+             score.values("//measure[barline[@location='right']/ending]/@number")) {
+            stops.append(number + ' ' +
+                         score.value(("//measure[@number='" + number +
+                                      "']/barline[@location='right']/ending/@type")
+                                         .toUtf8()
+                                         .constData()));
+        }
+        EXPECT_EQ(stops, c.stops);
+    }
+}
+
+// In every measure the left barlines come first and the right ones last.
+TEST(MusicXml, BarlinesInDocumentOrder) {
+    const Score score(exported("{T44C7   |N1F7   }|N2G7   ]*BC7   Z"));
+    EXPECT_EQ(score.count("//measure/barline[@location='left'][preceding-sibling::*]"), 0);
+    EXPECT_EQ(score.count("//measure/barline[@location='right'][following-sibling::*]"), 0);
+    EXPECT_EQ(score.count("//measure/barline[@location='right']"), 3);
 }
 
 }  // namespace
