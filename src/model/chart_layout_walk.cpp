@@ -1,7 +1,7 @@
 #include "model/chart_layout_walk.h"
 
 #include "model/chart_geometry.h"
-#include "model/detail/chart_characters.h"
+#include "model/chart_lexer.h"
 #include "model/song.h"
 
 namespace model {
@@ -10,12 +10,6 @@ namespace {
 constexpr double kCellAdvance = ChartLayoutGrid::kCellWidth;
 constexpr double kRowPitch = ChartLayoutGrid::kRowPitch;
 constexpr double kVerticalSpace = ChartLayoutGrid::kSpacerHeight;
-
-// The characters that end a chart quality: the parser's set, but "Y" does not
-// end one in the drawn layout.
-bool endsChartQuality(QChar c) {
-    return c != u'Y' && detail::isBarLineSpaceOrEdgeSymbol(c.unicode());
-}
 
 // The characters that keep a full row open after a chord: the bar lines of the touch
 // geometry, with "M" as the rules say.
@@ -44,7 +38,12 @@ int leadingInteger(const QString& text) {
 class Walk {
 public:
     Walk(const QString& chart, const ChartLayoutRules& rules, ChartLayoutHandler& handler)
-        : m_text(chart), m_n(chart.size()), m_r(rules), m_handler(handler) {
+        : m_text(chart),
+          m_n(chart.size()),
+          m_r(rules),
+          m_handler(handler),
+          m_lexer(chart,
+                  {.verticalSpaceEndsQuality = false, .invisibleRootTakesAccidental = true}) {
         m_left = add(rules.originX, rules.firstCellX * rules.unitX);
         m_right = add(rules.originX, rules.rowLimitX * rules.unitX);
         m_x = m_left;
@@ -52,9 +51,10 @@ public:
     }
 
     void run() {
-        while (m_i < m_n && !m_ended && !m_handler.finished()) {
-            step();
-            ++m_i;
+        while (!m_lexer.atEnd() && !m_ended && !m_handler.finished()) {
+            const ChartToken token = m_lexer.next();
+            m_i = token.span.offset;
+            step(token);
         }
         m_handler.walkEnded(m_x, m_y);
     }
@@ -83,20 +83,21 @@ private:
         }
     }
 
-    void step();
+    void step(const ChartToken& token);
     void blank();
     void cellSymbolToken(QChar c);
     void barLineToken();
     void closingBarLine(QChar c);
-    void verticalSpaceRun();
-    void staffTextToken();
-    void timeSignatureToken();
-    void chordToken();
-    // Reads the quality after the root ending at m_i; false when the walk ends.
-    bool readQuality(ChartChordToken& chord, qsizetype& terminator);
-    // Reads a bass after "/" at `terminator`; false when the walk ends.
-    bool readBass(ChartChordToken& chord, qsizetype& terminator);
+    void verticalSpaceRun(const ChartToken& token);
+    void staffTextToken(const ChartToken& token);
+    void timeSignatureToken(const ChartToken& token);
+    void chordToken(const ChartToken& token);
+    // The walk's rules for a chord the chart ends inside: it is reported as far as it
+    // was read and the walk ends. False when the chord is whole.
+    bool endsInsideChord(const ChartToken& token, ChartChordToken& chord);
     void moveOnAfterChord(qsizetype terminator);
+    // Moves the lexer on to the character after `last`.
+    void continueAfter(qsizetype last) { m_lexer.seek(last + 1); }
 
     const QString& m_text;
     const qsizetype m_n;
@@ -106,18 +107,46 @@ private:
     double m_right = 0;
     double m_x = 0;
     double m_y = 0;
-    qsizetype m_i = 0;
+    ChartLexer m_lexer;
+    qsizetype m_i = 0;  // the offset of the token being walked
     bool m_small = false;
     bool m_alternate = false;
     bool m_pendingBarLine = false;
     bool m_ended = false;
 };
 
-void Walk::step() {
+void Walk::step(const ChartToken& token) {
     const QChar c = at(m_i);
-    if (Song::isChordRoot(c)) {
-        chordToken();
-        return;
+    switch (token.kind) {
+        case ChartTokenKind::Chord:
+            chordToken(token);
+            return;
+        case ChartTokenKind::RehearsalMark: {
+            // A "*" that ends the chart is its own letter.
+            const QChar letter = token.complete ? at(token.argument.offset) : c;
+            overflowWrap();
+            m_handler.rehearsalMark(letter, m_x, m_y);
+            return;
+        }
+        case ChartTokenKind::Ending:
+            if (!token.complete) {
+                m_ended = true;
+                return;
+            }
+            overflowWrap();
+            m_handler.ending(at(token.argument.offset), m_x, m_y);
+            return;
+        case ChartTokenKind::VerticalSpace:
+            verticalSpaceRun(token);
+            return;
+        case ChartTokenKind::TimeSignature:
+            timeSignatureToken(token);
+            return;
+        case ChartTokenKind::StaffText:
+            staffTextToken(token);
+            return;
+        default:
+            break;
     }
     switch (c.unicode()) {
         case u' ':
@@ -127,12 +156,6 @@ void Walk::step() {
             m_x = add(m_x, -kCellAdvance * m_r.unitX);
             m_alternate = true;
             break;
-        case u'*': {
-            const QChar letter = isLast(m_i) ? c : at(++m_i);
-            overflowWrap();
-            m_handler.rehearsalMark(letter, m_x, m_y);
-            break;
-        }
         case u'M':
             m_handler.positionMarker(m_x, m_y);
             break;
@@ -158,35 +181,17 @@ void Walk::step() {
             m_small = c == u's';
             m_handler.sizeMark(c, m_x, m_y);
             break;
-        case u'Y':
-            verticalSpaceRun();
-            break;
-        case u'N':
-            if (isLast(m_i)) {
-                m_ended = true;
-                break;
-            }
-            ++m_i;
-            overflowWrap();
-            m_handler.ending(at(m_i), m_x, m_y);
-            break;
         case u'Q':
         case u'S':
         case u'f':
             overflowWrap();
             m_handler.navigationSymbol(c, m_x, m_y);
             break;
-        case u'T':
-            timeSignatureToken();
-            break;
         case u'x':
         case u'r':
         case u'p':
         case u'n':
             cellSymbolToken(c);
-            break;
-        case u'<':
-            staffTextToken();
             break;
         case u'U':
             overflowWrap();
@@ -251,32 +256,26 @@ void Walk::barLineToken() {
     }
 }
 
-void Walk::verticalSpaceRun() {
-    int run = 0;
-    while (m_i < m_n && at(m_i) == u'Y') {
+void Walk::verticalSpaceRun(const ChartToken& token) {
+    const auto run = static_cast<int>(token.span.length);
+    for (int i = 0; i < run; ++i) {
         m_y = add(m_y, kVerticalSpace * m_r.unitY);
-        ++run;
-        ++m_i;
     }
-    --m_i;
     if (m_pendingBarLine) {
         m_handler.barLine(ChartBarLine::Single, m_x, m_y);
     }
     overflowWrap();
     m_handler.verticalSpace(run, m_x, m_y);
     m_pendingBarLine = false;
-    m_ended = isLast(m_i);
+    m_ended = token.span.end() == m_n;
 }
 
-void Walk::staffTextToken() {
+void Walk::staffTextToken(const ChartToken& token) {
     if (isLast(m_i)) {
         m_ended = true;
         return;
     }
-    const qsizetype close = m_text.indexOf(u'>', m_i + 1);
-    const qsizetype end = close < 0 ? m_n : close;
-    QString text = m_text.mid(m_i + 1, end - m_i - 1);
-    m_i = close < 0 ? m_n : close;
+    QString text = m_lexer.text(token.argument).toString();
     int raise = 0;
     if (text.startsWith(u'*') && text.size() >= 4) {
         raise = static_cast<int>(leadingInteger(text.mid(1, 2)) / 1.5);
@@ -286,18 +285,17 @@ void Walk::staffTextToken() {
     m_handler.staffText(text, raise, m_x, m_y);
 }
 
-void Walk::timeSignatureToken() {
-    if (m_i + 2 >= m_n) {
+void Walk::timeSignatureToken(const ChartToken& token) {
+    if (!token.complete) {
         m_ended = true;
         return;
     }
     overflowWrap();
-    m_handler.timeSignature(m_text.mid(m_i + 1, 2), m_x, m_y);
-    m_i += 2;
-    m_ended = isLast(m_i);
+    m_handler.timeSignature(m_lexer.text(token.argument).toString(), m_x, m_y);
+    m_ended = token.span.end() == m_n;
 }
 
-void Walk::chordToken() {
+void Walk::chordToken(const ChartToken& token) {
     if (isLast(m_i)) {
         m_ended = true;
         return;
@@ -305,22 +303,21 @@ void Walk::chordToken() {
     ChartChordToken chord;
     chord.alternate = m_alternate;
     chord.small = m_small;
-    const QChar letter = at(m_i);
-    chord.root = letter;
-    const QChar next = at(m_i + 1);
-    if ((next == u'#' && letter != u'B' && letter != u'E') || (next == u'b' && letter != u'F')) {
-        chord.root.append(next);
-        ++m_i;
-    }
+    chord.root = m_lexer.text(token.root).toString();
     if (m_r.chordStartsNewRow) {
         overflowWrap();
     }
-    qsizetype terminator = 0;
-    if (!readQuality(chord, terminator)) {
+    if (endsInsideChord(token, chord)) {
+        m_handler.chord(chord, m_x, m_y);
+        m_ended = true;
         return;
     }
-    if (terminator < m_n && at(terminator) == u'/' && !readBass(chord, terminator)) {
-        return;
+    qsizetype terminator = token.afterQuality;
+    if (token.bass.present()) {
+        chord.bass = m_lexer.text(token.bass).toString();
+        terminator = token.bass.end();
+    } else if (token.slash) {
+        terminator = token.afterQuality + 1;  // "C7/|" keeps its bar line
     }
     m_handler.chord(chord, m_x, m_y);
     if (terminator >= m_n) {
@@ -330,66 +327,38 @@ void Walk::chordToken() {
     moveOnAfterChord(terminator);
 }
 
-bool Walk::readQuality(ChartChordToken& chord, qsizetype& terminator) {
-    const qsizetype start = m_i + 1;
-    if (start < m_n && at(start) == u'*') {
-        const qsizetype close = isLast(start) ? -1 : m_text.indexOf(u'*', start + 1);
-        if (close < 0 || isLast(close)) {
+bool Walk::endsInsideChord(const ChartToken& token, ChartChordToken& chord) {
+    if (token.customQuality) {
+        // A "*" quality needs its closing "*" and a character after it.
+        if (!token.complete || token.afterQuality >= m_n) {
             chord.qualityPresent = false;
             chord.complete = false;
-            m_handler.chord(chord, m_x, m_y);
-            m_ended = true;
-            return false;
+            return true;
         }
         chord.custom = true;
-        chord.quality = m_text.mid(start + 1, close - start - 1);
-        m_i = close;
-        terminator = close + 1;
-        return true;
     }
-    qsizetype end = start;
-    while (end < m_n && !endsChartQuality(at(end))) {
-        ++end;
-    }
-    chord.quality = m_text.mid(start, end - start);
-    m_i = end - 1;
-    terminator = end;
-    return true;
-}
-
-bool Walk::readBass(ChartChordToken& chord, qsizetype& terminator) {
-    const qsizetype slash = terminator;
-    if (isLast(slash)) {
-        chord.complete = false;
-        m_handler.chord(chord, m_x, m_y);
-        m_ended = true;
+    chord.quality = m_lexer.text(token.quality).toString();
+    if (!token.slash) {
         return false;
     }
-    const QChar letter = at(slash + 1);
-    if (letter < u'A' || letter > u'G') {
-        terminator = slash + 1;
+    // A slash or a bass note that ends the chart leaves the chord cut short.
+    if (!token.bass.present()) {
+        chord.complete = token.afterQuality < m_n - 1;
+        return !chord.complete;
+    }
+    if (token.bass.end() >= m_n) {
+        chord.bass = m_lexer.text(token.bass).toString();
+        chord.complete = false;
         return true;
     }
-    qsizetype last = slash + 1;
-    chord.bass = letter;
-    if (!isLast(last) && (at(last + 1) == u'#' || at(last + 1) == u'b')) {
-        chord.bass.append(at(++last));
-    }
-    if (isLast(last)) {
-        chord.complete = false;
-        m_handler.chord(chord, m_x, m_y);
-        m_ended = true;
-        return false;
-    }
-    terminator = last + 1;
-    return true;
+    return false;
 }
 
 void Walk::moveOnAfterChord(qsizetype terminator) {
     const QChar t = at(terminator);
     if (t == u'(') {
         m_alternate = true;
-        m_i = terminator;
+        continueAfter(terminator);
         return;
     }
     qsizetype next = terminator;
@@ -409,7 +378,7 @@ void Walk::moveOnAfterChord(qsizetype terminator) {
         wrap();
     }
     m_alternate = false;
-    m_i = next - 1;
+    m_lexer.seek(next);
 }
 
 }  // namespace

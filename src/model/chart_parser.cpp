@@ -1,6 +1,6 @@
 #include "model/chart_parser.h"
 
-#include "model/detail/chart_characters.h"
+#include "model/chart_lexer.h"
 #include "model/detail/interned_text.h"
 #include "model/error_sink.h"
 #include "model/keys.h"
@@ -58,23 +58,23 @@ public:
     foundation::Result<ChartParse> run();
 
 private:
-    // false ends the parse (the text ran out, or m_error was set).
-    bool token(QChar c);
+    // false ends the parse (the text ran out, or m_error was set). Each moves m_i on.
+    bool token(const ChartToken& t);
     void blank();
     bool barLine();
     bool sectionStart(QChar c);
     bool sectionEnd(QChar c);
     bool repeatEnd();
-    bool rehearsalMark();
-    bool ending();
+    bool rehearsalMark(const ChartToken& t);
+    bool ending(const ChartToken& t);
     void coda();
-    bool timeSignature();
+    bool timeSignature(const ChartToken& t);
     void oneBarRepeat();
     bool twoBarRepeat();
-    bool staffText();
-    bool chordSymbol(QChar c);
-    bool quality(qsizetype& i);
-    bool bass(qsizetype& i);
+    bool staffText(const ChartToken& t);
+    bool chordSymbol(const ChartToken& t);
+    bool quality(const ChartToken& t);
+    bool bass(const ChartToken& t, qsizetype& i);
     void chordEnd(qsizetype i);
 
     void finishChord();
@@ -88,6 +88,7 @@ private:
     const ParseOptions m_options;
     const QString m_text;
     const qsizetype m_size;
+    ChartLexer m_lexer;
     qsizetype m_i = 0;
     const bool m_transposing;
     int m_songKeyValue = 0;
@@ -117,6 +118,7 @@ ChartParser::ChartParser(const Song& song, const ParseOptions& options)
       m_options(options),
       m_text(song.chordProgression),
       m_size(m_text.size()),
+      m_lexer(m_text),
       m_transposing(options.keySignatureDiff != 0) {
     if (m_transposing) {
         const QString targetKey = targetKeyName(song.keySignature, options.keySignatureDiff);
@@ -138,10 +140,12 @@ foundation::Result<ChartParse> ChartParser::run() {
     }
     while (m_i < m_size) {
         // Blanks are the commonest character; they skip the big dispatch.
-        const QChar c = m_text.at(m_i);
-        if (c == u' ') {
+        if (m_text.at(m_i) == u' ') {
             blank();
-        } else if (!token(c)) {
+            continue;
+        }
+        m_lexer.seek(m_i);
+        if (!token(m_lexer.next())) {
             break;
         }
     }
@@ -211,7 +215,8 @@ void ChartParser::blank() {
     ++m_i;
 }
 
-bool ChartParser::token(QChar c) {
+bool ChartParser::token(const ChartToken& t) {
+    const QChar c = m_text.at(m_i);
     switch (c.unicode()) {
         case u' ':
             blank();
@@ -243,9 +248,9 @@ bool ChartParser::token(QChar c) {
         case u'}':
             return repeatEnd();
         case u'*':
-            return rehearsalMark();
+            return rehearsalMark(t);
         case u'N':
-            return ending();
+            return ending(t);
         case u'Q':
             coda();
             ++m_i;
@@ -264,7 +269,7 @@ bool ChartParser::token(QChar c) {
             ++m_i;
             return true;
         case u'T':
-            return timeSignature();
+            return timeSignature(t);
         case u'x':
             oneBarRepeat();
             ++m_i;
@@ -285,19 +290,17 @@ bool ChartParser::token(QChar c) {
             ++m_i;
             return true;
         case u'<':
-            return staffText();
+            return staffText(t);
         case u'Y':
-            while (m_i < m_size && m_text.at(m_i) == u'Y') {
-                ++m_i;
-            }
+            m_i = t.span.end();
             return m_i < m_size;
         case u'(':
             m_alternate = true;
             ++m_i;
             return true;
         default:
-            if (Song::isChordRoot(c)) {
-                return chordSymbol(c);
+            if (t.kind == ChartTokenKind::Chord) {
+                return chordSymbol(t);
             }
             ++m_i;  // unknown characters, and ")", ",", "/", ">" outside a chord
             return true;
@@ -406,11 +409,11 @@ bool ChartParser::repeatEnd() {
     return true;
 }
 
-bool ChartParser::rehearsalMark() {
-    if (m_i + 1 >= m_size) {
+bool ChartParser::rehearsalMark(const ChartToken& t) {
+    if (!t.complete) {
         return false;
     }
-    const QString mark = internedCharacter(m_text.at(m_i + 1));
+    const QString mark = internedCharacter(m_text.at(t.argument.offset));
     if (mark == u"i" || mark == u"v") {
         m_introEnd = 999;
     } else if (m_introEnd == 999) {
@@ -421,22 +424,22 @@ bool ChartParser::rehearsalMark() {
     } else {
         m_pendingRehearsalMark = mark;
     }
-    m_i += 2;
+    m_i = t.span.end();
     return true;
 }
 
-bool ChartParser::ending() {
-    if (m_i + 1 >= m_size) {
+bool ChartParser::ending(const ChartToken& t) {
+    if (!t.complete) {
         return false;
     }
-    m_bar.endingMark = internedCharacter(m_text.at(m_i + 1));
+    m_bar.endingMark = internedCharacter(m_text.at(t.argument.offset));
     const qint64 number = integerValue(m_bar.endingMark);
     if (number == 1) {
         m_positions.firstEnding = m_bars.size();
     } else if (number == 2) {
         m_positions.secondEnding = m_bars.size();
     }
-    m_i += 2;
+    m_i = t.span.end();
     return true;
 }
 
@@ -454,18 +457,18 @@ void ChartParser::coda() {
     }
 }
 
-bool ChartParser::timeSignature() {
-    if (m_i + 2 >= m_size) {
+bool ChartParser::timeSignature(const ChartToken& t) {
+    if (!t.complete) {
         return false;
     }
-    const QStringView pair = QStringView(m_text).mid(m_i + 1, 2);
+    const QStringView pair = m_lexer.text(t.argument);
     const QString valid = validTimeSignature(pair);
     const QString value = valid.isNull() ? QStringLiteral("44") : valid;
     if (m_chord.root.isEmpty() && m_bar.chords.isEmpty()) {
         m_bar.timeSignature = value;
     }
     m_timeSignature = value;
-    m_i += 3;
+    m_i = t.span.end();
     return true;
 }
 
@@ -516,14 +519,12 @@ bool ChartParser::twoBarRepeat() {
     return true;
 }
 
-bool ChartParser::staffText() {
+bool ChartParser::staffText(const ChartToken& t) {
     if (m_i + 1 >= m_size) {
-        return false;
+        return false;  // a "<" that ends the chart
     }
-    const qsizetype close = m_text.indexOf(u'>', m_i + 1);
-    const qsizetype end = close < 0 ? m_size : close;
-    QString text = m_text.mid(m_i + 1, end - m_i - 1);
-    m_i = close < 0 ? m_size : close + 1;
+    QString text = m_lexer.text(t.argument).toString();
+    m_i = t.span.end();
     if (text.startsWith(u'*') && text.size() >= 4) {
         text = text.mid(3);
     }
@@ -553,15 +554,14 @@ bool ChartParser::staffText() {
     return true;
 }
 
-bool ChartParser::chordSymbol(QChar c) {
+bool ChartParser::chordSymbol(const ChartToken& t) {
     if (!m_chord.root.isEmpty() && !m_alternate) {
         finishChord();
     }
     if (!m_pendingSymbol.isEmpty()) {
         m_bar.symbol = std::exchange(m_pendingSymbol, QStringLiteral(""));
     }
-    qsizetype i = m_i + 1;
-    if (c == u'W') {
+    if (m_text.at(m_i) == u'W') {
         if (!m_alternate) {
             const Chord* model = nullptr;
             if (!m_bar.chords.isEmpty()) {
@@ -579,46 +579,34 @@ bool ChartParser::chordSymbol(QChar c) {
             m_chord.cells = 1;
         }
     } else {
-        if (i >= m_size) {
+        if (m_i + 1 >= m_size) {
             return false;
         }
-        const QChar next = m_text.at(i);
-        const bool accidental =
-            (next == u'#' && c != u'B' && c != u'E') || (next == u'b' && c != u'F');
-        QString root = internedNote(QStringView(m_text).mid(m_i, accidental ? 2 : 1));
-        i += accidental ? 1 : 0;
+        QString root = internedNote(m_lexer.text(t.root));
         if (!m_alternate) {
             m_chord.root = m_transposing ? transposed(root, false) : std::move(root);
             m_chord.cells = 1;
         }
     }
-    if (!quality(i) || !bass(i)) {
+    qsizetype i = t.afterQuality;
+    if (!quality(t) || !bass(t, i)) {
         return false;
     }
     chordEnd(i);
     return true;
 }
 
-bool ChartParser::quality(qsizetype& i) {
-    if (i >= m_size) {
-        return false;
+bool ChartParser::quality(const ChartToken& t) {
+    if (t.root.end() >= m_size) {
+        return false;  // the chart ends with the root
     }
     QString read;
-    if (m_text.at(i) == u'*') {
-        const qsizetype close = m_text.indexOf(u'*', i + 1);
-        const qsizetype end = close < 0 ? m_size : close + 1;
-        read = m_text.mid(i, end - i);
-        if (close < 0) {
-            read.append(u'*');
-        }
-        i = end;
+    if (t.customQuality) {
+        // The stars stay in the quality, an unclosed one gets its closing star.
+        read.reserve(t.quality.length + 2);
+        read.append(u'*').append(m_lexer.text(t.quality)).append(u'*');
     } else {
-        const qsizetype start = i;
-        while (i < m_size && !detail::isBarLineSpaceOrEdgeSymbol(m_text.at(i).unicode())) {
-            ++i;
-        }
-        read = start == i ? QStringLiteral("")
-                          : internedQuality(QStringView(m_text).mid(start, i - start));
+        read = t.quality.present() ? internedQuality(m_lexer.text(t.quality)) : QStringLiteral("");
     }
     if (!m_alternate && (m_chord.quality.isEmpty() || !read.isEmpty())) {
         m_chord.quality = std::move(read);
@@ -626,26 +614,21 @@ bool ChartParser::quality(qsizetype& i) {
     return true;
 }
 
-bool ChartParser::bass(qsizetype& i) {
-    if (i >= m_size || m_text.at(i) != u'/') {
+bool ChartParser::bass(const ChartToken& t, qsizetype& i) {
+    if (!t.slash) {
         return true;
     }
-    ++i;
+    i = t.afterQuality + 1;
     if (i >= m_size) {
         return false;
     }
     // Only a letter makes a bass note: "C7/|" keeps its bar line.
-    const QChar letter = m_text.at(i);
-    if (letter < u'A' || letter > u'G') {
+    if (!t.bass.present()) {
         return true;
     }
-    const qsizetype start = i;
-    ++i;
-    if (i < m_size && (m_text.at(i) == u'#' || m_text.at(i) == u'b')) {
-        ++i;
-    }
+    i = t.bass.end();
     if (!m_alternate) {
-        QString note = internedNote(QStringView(m_text).mid(start, i - start));
+        QString note = internedNote(m_lexer.text(t.bass));
         m_chord.inversion = m_transposing ? transposed(note, true) : std::move(note);
     }
     return true;

@@ -1,5 +1,7 @@
 #include "model/keys.h"
 
+#include "model/chart_lexer.h"
+
 #include "model/detail/interned_text.h"
 #include "model/song.h"
 
@@ -112,19 +114,6 @@ int reduced(int value) {
     return value < 0 ? value + 12 : value;
 }
 
-// The length of the root at `i` ("C", "C#", "Db"): "B#", "E#" and "Fb" are no roots.
-qsizetype rootLength(const QString& text, qsizetype i) {
-    if (i + 1 >= text.size()) {
-        return 1;
-    }
-    const QChar letter = text.at(i);
-    const QChar next = text.at(i + 1);
-    if ((next == u'#' && letter != u'B' && letter != u'E') || (next == u'b' && letter != u'F')) {
-        return 2;
-    }
-    return 1;
-}
-
 }  // namespace
 
 int integerValueOfKeySignature(const QString& keyName) {
@@ -184,61 +173,38 @@ QString transposeChordProgression(const QString& chart, const QString& sourceKey
     const qsizetype n = chart.size();
     QString out;
     out.reserve(n + n / 4);
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = chart.at(i);
-        if (c == u'*') {
-            out.append(QStringView(chart).mid(i, 2));
-            i += 2;
-            continue;
-        }
-        if (c == u'<') {
-            const qsizetype close = chart.indexOf(u'>', i + 1);
-            const qsizetype end = close < 0 ? n : close + 1;
-            out.append(QStringView(chart).mid(i, end - i));
-            i = end;
-            continue;
-        }
-        if (!Song::isChordRoot(c)) {
-            out.append(c);
-            ++i;
-            continue;
-        }
-        if (c == u'W') {
-            out.append(c);
-            ++i;
-        } else {
-            const qsizetype length = rootLength(chart, i);
-            out.append(respelledNote(chart.mid(i, length), sourceKey, target, false));
-            i += length;
-        }
-        // The quality: a free quality between two "*", or up to the next edge symbol.
-        if (i < n && chart.at(i) == u'*') {
-            const qsizetype close = chart.indexOf(u'*', i + 1);
-            const qsizetype end = close < 0 ? n : close + 1;
-            out.append(QStringView(chart).mid(i, end - i));
-            i = end;
-        } else {
-            const qsizetype start = i;
-            while (i < n && !Song::isBarLineSpaceOrEdgeSymbol(chart.at(i))) {
-                ++i;
+    ChartLexer lexer(chart);
+    while (!lexer.atEnd()) {
+        const ChartToken token = lexer.next();
+        switch (token.kind) {
+            case ChartTokenKind::RehearsalMark:
+            case ChartTokenKind::StaffText:
+                // Their letters and texts are no roots.
+                out.append(lexer.text(token.span));
+                break;
+            case ChartTokenKind::Chord: {
+                const QString root = lexer.text(token.root).toString();
+                out.append(root == u"W" ? root : respelledNote(root, sourceKey, target, false));
+                out.append(QStringView(chart).mid(token.root.end(),
+                                                  token.afterQuality - token.root.end()));
+                if (token.slash) {
+                    out.append(u'/');
+                    if (token.bass.present()) {
+                        out.append(respelledNote(lexer.text(token.bass).toString(), sourceKey,
+                                                 target, true));
+                    }
+                } else if (token.afterQuality < n && chart.at(token.afterQuality) != u'<') {
+                    // The character that ended the quality is kept as it is, even a letter.
+                    out.append(chart.at(token.afterQuality));
+                    lexer.seek(token.afterQuality + 1);
+                }
+                break;
             }
-            out.append(QStringView(chart).mid(start, i - start));
-        }
-        if (i >= n || chart.at(i) == u'<') {
-            continue;
-        }
-        const QChar end = chart.at(i);
-        out.append(end);
-        ++i;
-        // Only a letter makes a bass note: "C7/|" keeps its bar line.
-        if (end == u'/' && i < n && chart.at(i) >= u'A' && chart.at(i) <= u'G') {
-            qsizetype length = 1;
-            if (i + 1 < n && (chart.at(i + 1) == u'#' || chart.at(i + 1) == u'b')) {
-                length = 2;
-            }
-            out.append(respelledNote(chart.mid(i, length), sourceKey, target, true));
-            i += length;
+            default:
+                // One character at a time: the characters after "T" or "N" may be roots.
+                out.append(chart.at(token.span.offset));
+                lexer.seek(token.span.offset + 1);
+                break;
         }
     }
     return out;

@@ -1,0 +1,156 @@
+#include "model/chart_lexer.h"
+
+#include "model/detail/chart_characters.h"
+#include "model/song.h"
+
+#include <algorithm>
+
+namespace model {
+
+bool ChartLexer::endsQuality(QChar c) const {
+    if (c == u'Y') {
+        return m_rules.verticalSpaceEndsQuality;
+    }
+    return detail::isBarLineSpaceOrEdgeSymbol(c.unicode());
+}
+
+ChartToken ChartLexer::next() {
+    const QChar c = m_text.at(m_i);
+    if (Song::isChordRoot(c)) {
+        return chord();
+    }
+    switch (c.unicode()) {
+        case u'|':
+        case u'[':
+        case u']':
+        case u'{':
+        case u'}':
+        case u'Z':
+            return single(ChartTokenKind::BarLine);
+        case u' ':
+            return single(ChartTokenKind::Blank);
+        case u'x':
+        case u'r':
+        case u'p':
+        case u'n':
+            return single(ChartTokenKind::CellSymbol);
+        case u'Y': {
+            ChartToken token;
+            token.kind = ChartTokenKind::VerticalSpace;
+            token.span.offset = m_i;
+            while (m_i < m_text.size() && m_text.at(m_i) == u'Y') {
+                ++m_i;
+            }
+            token.span.length = m_i - token.span.offset;
+            return token;
+        }
+        case u'*':
+            return withArgument(ChartTokenKind::RehearsalMark, 1);
+        case u'N':
+            return withArgument(ChartTokenKind::Ending, 1);
+        case u'T':
+            return withArgument(ChartTokenKind::TimeSignature, 2);
+        case u'Q':
+        case u'S':
+        case u'f':
+            return single(ChartTokenKind::Navigation);
+        case u'<':
+            return staffText();
+        case u'M':
+            return single(ChartTokenKind::Marker);
+        case u'l':
+        case u's':
+            return single(ChartTokenKind::SizeMark);
+        case u'(':
+            return single(ChartTokenKind::AlternateOpen);
+        case u')':
+            return single(ChartTokenKind::AlternateClose);
+        case u',':
+            return single(ChartTokenKind::Comma);
+        case u'U':
+            return single(ChartTokenKind::EndSymbol);
+        default:
+            return single(ChartTokenKind::Other);
+    }
+}
+
+ChartToken ChartLexer::single(ChartTokenKind kind) {
+    ChartToken token;
+    token.kind = kind;
+    token.span = {m_i, 1};
+    ++m_i;
+    return token;
+}
+
+ChartToken ChartLexer::withArgument(ChartTokenKind kind, qsizetype characters) {
+    ChartToken token;
+    token.kind = kind;
+    const qsizetype available = std::min(characters, m_text.size() - m_i - 1);
+    token.complete = available == characters;
+    token.argument = {m_i + 1, available};
+    token.span = {m_i, 1 + available};
+    m_i += 1 + available;
+    return token;
+}
+
+ChartToken ChartLexer::staffText() {
+    ChartToken token;
+    token.kind = ChartTokenKind::StaffText;
+    const qsizetype n = m_text.size();
+    const qsizetype close = m_i + 1 < n ? m_text.indexOf(u'>', m_i + 1) : -1;
+    const qsizetype end = close < 0 ? n : close;
+    token.complete = close >= 0;
+    token.argument = {m_i + 1, end - m_i - 1};
+    token.span = {m_i, (close < 0 ? n : close + 1) - m_i};
+    m_i = token.span.end();
+    return token;
+}
+
+ChartToken ChartLexer::chord() {
+    const qsizetype n = m_text.size();
+    ChartToken token;
+    token.kind = ChartTokenKind::Chord;
+    token.span.offset = m_i;
+    const QChar letter = m_text.at(m_i);
+    qsizetype i = m_i + 1;
+    if ((letter != u'W' || m_rules.invisibleRootTakesAccidental) && i < n) {
+        const QChar next = m_text.at(i);
+        if ((next == u'#' && letter != u'B' && letter != u'E') ||
+            (next == u'b' && letter != u'F')) {
+            ++i;
+        }
+    }
+    token.root = {m_i, i - m_i};
+    if (i < n && m_text.at(i) == u'*') {
+        token.customQuality = true;
+        const qsizetype close = i + 1 < n ? m_text.indexOf(u'*', i + 1) : -1;
+        token.complete = close >= 0;
+        const qsizetype end = close < 0 ? n : close;
+        token.quality = {i + 1, end - i - 1};
+        i = close < 0 ? n : close + 1;
+    } else {
+        const qsizetype start = i;
+        while (i < n && !endsQuality(m_text.at(i))) {
+            ++i;
+        }
+        token.quality = {start, i - start};
+    }
+    token.afterQuality = i;
+    if (token.complete && i < n && m_text.at(i) == u'/') {
+        token.slash = true;
+        ++i;
+        if (i < n && m_text.at(i) >= u'A' && m_text.at(i) <= u'G') {
+            const qsizetype start = i;
+            ++i;
+            if (i < n && (m_text.at(i) == u'#' || m_text.at(i) == u'b')) {
+                ++i;
+            }
+            token.bass = {start, i - start};
+        }
+    }
+    token.span.length = i - token.span.offset;
+    m_i = i;
+    return token;
+}
+
+}  // namespace model

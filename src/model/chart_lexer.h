@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace model {
+
+// The kinds of token in a chart token string.
+enum class ChartTokenKind {
+    BarLine,         // "|", "[", "]", "{", "}", "Z"
+    Chord,           // root, quality, then "/" and a bass when they follow
+    Blank,           // " ": an empty cell
+    CellSymbol,      // "x", "r", "p", "n": symbols that take a cell
+    VerticalSpace,   // a run of "Y"
+    RehearsalMark,   // "*" and its letter
+    Ending,          // "N" and its digit
+    Navigation,      // "Q" coda, "S" segno, "f" fermata
+    TimeSignature,   // "T" and two digits
+    StaffText,       // "<" text ">"
+    Marker,          // "M": the playback highlight
+    SizeMark,        // "l" large, "s" small chords
+    AlternateOpen,   // "("
+    AlternateClose,  // ")"
+    Comma,           // ","
+    EndSymbol,       // "U"
+    Other,           // any other character ("/" or ">" outside a chord, unknown ones)
+};
+
+// A part of the chart: `length` characters from `offset`; length 0 is an absent part.
+struct ChartSpan {
+    qsizetype offset = 0;
+    qsizetype length = 0;
+    bool present() const { return length > 0; }
+    qsizetype end() const { return offset + length; }
+};
+
+// One token with its place in the chart. Parts hold offsets, not copies, so a reader pays
+// only for the texts it keeps.
+struct ChartToken {
+    ChartTokenKind kind = ChartTokenKind::Other;
+    ChartSpan span;  // the whole token
+    // False when the chart ended before the token did: a mark, ending or time signature
+    // without its characters, a staff text or "*" quality without its closing character.
+    bool complete = true;
+    // The argument of a rehearsal mark, ending or time signature, the text of a staff text
+    // (without "<" and ">").
+    ChartSpan argument;
+
+    // Chord parts. The root is a letter "A" to "G" with "#" or "b" ("B#", "E#" and "Fb"
+    // are no roots: the letter stands alone), or "W" (the invisible chord).
+    ChartSpan root;
+    // The quality: after "*" up to the next "*" (custom, the stars not in the span), or up
+    // to the character that ends a quality. Empty when the next character ends it.
+    ChartSpan quality;
+    bool customQuality = false;
+    qsizetype afterQuality = 0;  // the offset after the quality and its closing "*"
+    // "/" right after the quality; a bass when a letter "A" to "G" follows it (with "#"
+    // or "b").
+    bool slash = false;
+    ChartSpan bass;
+};
+
+// Reads a chart token string into tokens from left to right. The lexer knows the shapes
+// of the tokens; what a token means, and what a reader does where the chart ends early,
+// is the reader's. A reader may move on from any offset (seek), for its own rules about
+// the character after a token.
+class ChartLexer {
+public:
+    struct Rules {
+        // Whether "Y" ends a plain quality (the parser's and the transposition's rule; the
+        // drawn layout reads "Y" into the quality).
+        bool verticalSpaceEndsQuality = true;
+        // Whether "W" takes a following "#" or "b" into its root (the drawn layout's rule).
+        bool invisibleRootTakesAccidental = false;
+    };
+
+    explicit ChartLexer(QStringView chart) : ChartLexer(chart, Rules{}) {}
+    ChartLexer(QStringView chart, Rules rules) : m_text(chart), m_rules(rules) {}
+
+    bool atEnd() const { return m_i >= m_text.size(); }
+    qsizetype position() const { return m_i; }
+    void seek(qsizetype offset) { m_i = offset; }
+    QStringView chart() const { return m_text; }
+    QStringView text(ChartSpan span) const { return m_text.mid(span.offset, span.length); }
+
+    // The token at the position, and the position moves past it. Not at the end.
+    ChartToken next();
+
+    // Whether the character ends a plain quality under these rules: a blank, "/", ",",
+    // parentheses, "<", the bar and section lines, "Z", "p", and "Y" as the rules say.
+    bool endsQuality(QChar c) const;
+
+private:
+    ChartToken chord();
+    ChartToken withArgument(ChartTokenKind kind, qsizetype characters);
+    ChartToken staffText();
+    ChartToken single(ChartTokenKind kind);
+
+    QStringView m_text;
+    Rules m_rules;
+    qsizetype m_i = 0;
+};
+
+}  // namespace model

@@ -1,0 +1,686 @@
+// The chart parser as it read charts before the chart lexer (the reference).
+#include "legacy/legacy_chart_readers.h"
+
+#include "model/chart_parser.h"
+
+#include "model/detail/chart_characters.h"
+#include "model/detail/interned_text.h"
+#include "model/error_sink.h"
+#include "model/keys.h"
+#include "model/platform_text.h"
+#include "model/unfolding.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <new>
+#include <utility>
+
+namespace legacy {
+namespace {
+
+using namespace model;
+namespace detail = model::detail;
+
+using detail::internedCharacter;
+using detail::internedNote;
+using detail::internedQuality;
+
+// The shared text of a valid time signature, or null.
+QString validTimeSignature(QStringView pair) {
+    static const QString kTexts[] = {
+        QStringLiteral("24"), QStringLiteral("34"), QStringLiteral("44"), QStringLiteral("54"),
+        QStringLiteral("64"), QStringLiteral("74"), QStringLiteral("38"), QStringLiteral("68"),
+        QStringLiteral("58"), QStringLiteral("78"), QStringLiteral("98"), QStringLiteral("12"),
+        QStringLiteral("22"), QStringLiteral("32")};
+    for (const QString& valid : kTexts) {
+        if (pair == valid) {
+            return valid;
+        }
+    }
+    return {};
+}
+
+// Most bars see one bar-line character; its shared text saves an allocation.
+void appendBarLine(Measure& bar, QChar c) {
+    static const QString kSingles[] = {QStringLiteral("["), QStringLiteral("{"),
+                                       QStringLiteral("]"), QStringLiteral("}"),
+                                       QStringLiteral("Z")};
+    if (bar.barLine.isEmpty()) {
+        for (const QString& single : kSingles) {
+            if (single.front() == c) {
+                bar.barLine = single;
+                return;
+            }
+        }
+    }
+    bar.barLine.append(c);
+}
+
+// One left-to-right pass over a chart; lives for one call.
+class ChartParser {
+public:
+    ChartParser(const Song& song, const ParseOptions& options);
+    foundation::Result<ChartParse> run();
+
+private:
+    // false ends the parse (the text ran out, or m_error was set).
+    bool token(QChar c);
+    void blank();
+    bool barLine();
+    bool sectionStart(QChar c);
+    bool sectionEnd(QChar c);
+    bool repeatEnd();
+    bool rehearsalMark();
+    bool ending();
+    void coda();
+    bool timeSignature();
+    void oneBarRepeat();
+    bool twoBarRepeat();
+    bool staffText();
+    bool chordSymbol(QChar c);
+    bool quality(qsizetype& i);
+    bool bass(qsizetype& i);
+    void chordEnd(qsizetype i);
+
+    void finishChord();
+    void file();
+    void newBar(const QString& kind, qsizetype markAt);
+    bool unfoldJump();
+    bool fail(const char* key);
+    QString transposed(const QString& note, bool isBass) const;
+
+    const Song& m_song;
+    const ParseOptions m_options;
+    const QString m_text;
+    const qsizetype m_size;
+    qsizetype m_i = 0;
+    const bool m_transposing;
+    int m_songKeyValue = 0;
+    QStringList m_rootRow;
+    QStringList m_bassRow;
+    QString m_error;
+
+    QList<Measure> m_bars;
+    Measure m_bar;
+    Chord m_chord;
+    QString m_timeSignature = QStringLiteral("44");
+    QString m_pendingSymbol = QStringLiteral("");
+    QString m_pendingRehearsalMark = QStringLiteral("");
+    QString m_pendingStaffText;
+    QString m_jumpText;
+    bool m_alternate = false;
+    qsizetype m_repeatStart = 0;
+    int m_repeatCount = 2;
+    JumpPositions m_positions;
+    int m_codaCount = 0;
+    qsizetype m_outroStart = 0;
+    qsizetype m_introEnd = 0;
+};
+
+ChartParser::ChartParser(const Song& song, const ParseOptions& options)
+    : m_song(song),
+      m_options(options),
+      m_text(song.chordProgression),
+      m_size(m_text.size()),
+      m_transposing(options.keySignatureDiff != 0) {
+    if (m_transposing) {
+        const QString targetKey = targetKeyName(song.keySignature, options.keySignatureDiff);
+        m_songKeyValue = integerValueOfKeySignature(song.keySignature);
+        m_rootRow = transpositionRow(targetKey);
+        m_bassRow = transpositionRow(targetKey + u'i');
+    }
+    const QStringView text(m_text);
+    const auto barLines = std::count_if(text.utf16(), text.utf16() + m_size, [](char16_t c) {
+        return c == u'|' || c == u']' || c == u'}' || c == u'Z';
+    });
+    m_bars.reserve(options.unfoldingRepeats ? std::min<qsizetype>(barLines * 2, kMaxUnfoldedBars)
+                                            : barLines);
+}
+
+foundation::Result<ChartParse> ChartParser::run() {
+    if (m_text.isEmpty()) {
+        return foundation::makeError(QLatin1String(kEmptyChartError));
+    }
+    while (m_i < m_size) {
+        // Blanks are the commonest character; they skip the big dispatch.
+        const QChar c = m_text.at(m_i);
+        if (c == u' ') {
+            blank();
+        } else if (!token(c)) {
+            break;
+        }
+    }
+    if (m_error.isEmpty() && m_options.unfoldingRepeats && m_bars.size() > kMaxUnfoldedBars) {
+        fail(kTooManyRepeatsError);
+    }
+    if (!m_error.isEmpty()) {
+        if (!m_options.forChordDiagrams && m_options.errorSink != nullptr) {
+            m_options.errorSink->displayErrorMessage(m_error);
+        }
+        return foundation::makeError(m_error);
+    }
+    ChartParse parse;
+    const bool singleCoda = m_codaCount == 1 && m_positions.coda != 0;
+    parse.results.introEndMeasureNumber = m_introEnd;
+    parse.results.outroStartMeasureNumber = singleCoda ? m_positions.coda - 1 : m_outroStart;
+    parse.results.codaMeasureNumber = singleCoda ? m_positions.coda - 1 : m_positions.coda;
+    parse.results.stopMeasureNumber = m_positions.stop;
+    parse.bars = std::move(m_bars);
+    return parse;
+}
+
+bool ChartParser::fail(const char* key) {
+    m_error = QLatin1String(key);
+    return false;
+}
+
+QString ChartParser::transposed(const QString& note, bool isBass) const {
+    const int degree = integerValueOfNoteName(note, m_song.keySignature) - m_songKeyValue;
+    const QStringList& row = isBass ? m_bassRow : m_rootRow;
+    return row.size() == 12 ? row.at(((degree % 12) + 12) % 12) : note;
+}
+
+void ChartParser::finishChord() {
+    if (!m_chord.root.isEmpty()) {
+        m_bar.chords.append(std::move(m_chord));
+        std::destroy_at(&m_chord);
+        std::construct_at(&m_chord);
+    }
+}
+
+// The current bar joins the list; the caller starts the next one (newBar, or a fresh
+// Measure).
+void ChartParser::file() {
+    m_bars.append(std::move(m_bar));
+}
+
+void ChartParser::newBar(const QString& kind, qsizetype markAt) {
+    // Field by field: a bar just filed was moved from, so its unset fields are null
+    // already and clearing them costs a test each.
+    m_bar.timeSignature = m_timeSignature;
+    m_bar.kind = kind;
+    m_bar.chords.clear();
+    m_bar.barLine = QStringLiteral("");
+    m_bar.rehearsalMark.clear();
+    m_bar.symbol.clear();
+    m_bar.endingMark.clear();
+    m_bar.text.clear();
+    m_bar.markedChordProgression =
+        markAt >= 0 ? MarkedProgression::atBarLine(m_text, markAt) : MarkedProgression();
+}
+
+void ChartParser::blank() {
+    if (!m_chord.root.isEmpty()) {
+        ++m_chord.cells;
+    }
+    ++m_i;
+}
+
+bool ChartParser::token(QChar c) {
+    switch (c.unicode()) {
+        case u' ':
+            blank();
+            return true;
+        case u'p':
+            if (!m_chord.root.isEmpty()) {
+                ++m_chord.cells;
+            } else if (!m_bars.isEmpty() && !m_bars.last().chords.isEmpty()) {
+                const Chord& model = m_bars.last().chords.last();
+                m_chord.root = model.root;
+                m_chord.cells = 1;
+                m_chord.quality = model.quality;
+                m_chord.inversion = model.inversion;
+            } else if (m_bars.isEmpty()) {
+                m_chord.root = QStringLiteral("C");
+                m_chord.quality = QStringLiteral("n");
+                m_chord.cells = 1;
+            }
+            ++m_i;
+            return true;
+        case u'|':
+            return barLine();
+        case u'[':
+        case u'{':
+            return sectionStart(c);
+        case u']':
+        case u'Z':
+            return sectionEnd(c);
+        case u'}':
+            return repeatEnd();
+        case u'*':
+            return rehearsalMark();
+        case u'N':
+            return ending();
+        case u'Q':
+            coda();
+            ++m_i;
+            return true;
+        case u'S':
+            if (!m_bar.chords.isEmpty()) {
+                m_bar.symbol = QStringLiteral("S");
+            } else {
+                m_pendingSymbol = QStringLiteral("S");
+            }
+            m_positions.segno = m_bars.size();
+            ++m_i;
+            return true;
+        case u'f':
+            m_bar.symbol = QStringLiteral("f");
+            ++m_i;
+            return true;
+        case u'T':
+            return timeSignature();
+        case u'x':
+            oneBarRepeat();
+            ++m_i;
+            return true;
+        case u'r':
+            return twoBarRepeat();
+        case u'n':
+            if (!m_chord.root.isEmpty() && !m_alternate) {
+                finishChord();
+            }
+            m_chord.root = QStringLiteral("C");
+            m_chord.quality = QStringLiteral("n");
+            m_chord.cells = 1;
+            ++m_i;
+            return true;
+        case u'U':
+            m_positions.stop = m_bars.size();
+            ++m_i;
+            return true;
+        case u'<':
+            return staffText();
+        case u'Y':
+            while (m_i < m_size && m_text.at(m_i) == u'Y') {
+                ++m_i;
+            }
+            return m_i < m_size;
+        case u'(':
+            m_alternate = true;
+            ++m_i;
+            return true;
+        default:
+            if (Song::isChordRoot(c)) {
+                return chordSymbol(c);
+            }
+            ++m_i;  // unknown characters, and ")", ",", "/", ">" outside a chord
+            return true;
+    }
+}
+
+bool ChartParser::barLine() {
+    finishChord();
+    if (!m_bar.chords.isEmpty()) {
+        m_bar.timeSignature = m_timeSignature;
+        file();
+    }
+    QString symbol = std::exchange(m_pendingSymbol, QStringLiteral(""));
+    newBar(QStringLiteral("middle"), m_i);
+    m_bar.symbol = std::move(symbol);
+    ++m_i;
+    return true;
+}
+
+bool ChartParser::sectionStart(QChar c) {
+    finishChord();
+    if (!m_bar.chords.isEmpty()) {
+        m_bar.timeSignature = m_timeSignature;
+        m_bar.kind = QStringLiteral("last");
+        file();
+        m_bar = Measure();
+    }
+    // A reused bar keeps a mark or symbol it already got ("]*B[" sets the "B" on the
+    // bar after "]" at once); only a pending one replaces it.
+    if (!m_pendingSymbol.isEmpty() || m_bar.symbol.isNull()) {
+        m_bar.symbol = std::move(m_pendingSymbol);
+    }
+    m_pendingSymbol = QStringLiteral("");
+    m_bar.kind = QStringLiteral("first");
+    appendBarLine(m_bar, c);
+    m_bar.timeSignature = m_timeSignature;
+    m_bar.markedChordProgression = MarkedProgression::atBarLine(m_text, m_i);
+    if (!m_pendingRehearsalMark.isEmpty() || m_bar.rehearsalMark.isNull()) {
+        m_bar.rehearsalMark = std::move(m_pendingRehearsalMark);
+    }
+    m_pendingRehearsalMark = QStringLiteral("");
+    if (c == u'{') {
+        m_repeatStart = m_bars.size();
+    }
+    ++m_i;
+    return true;
+}
+
+bool ChartParser::unfoldJump() {
+    if (m_jumpText.isEmpty() || !m_options.unfoldingRepeats) {
+        return true;
+    }
+    const UnfoldOutcome outcome = unfoldSongMeasures(m_bars, m_jumpText, m_positions);
+    if (outcome.tooManyBars) {
+        return fail(kTooManyRepeatsError);
+    }
+    m_jumpText = outcome.jumpText;
+    return true;
+}
+
+bool ChartParser::sectionEnd(QChar c) {
+    finishChord();
+    const bool filing = !m_bar.chords.isEmpty();
+    if (filing) {
+        m_bar.timeSignature = m_timeSignature;
+        m_bar.kind = QStringLiteral("last");
+        appendBarLine(m_bar, c);
+    }
+    if (!m_pendingStaffText.isEmpty()) {
+        m_bar.text = m_pendingStaffText;
+        m_pendingStaffText.clear();
+    }
+    if (filing) {
+        file();
+    }
+    if (!unfoldJump()) {
+        return false;
+    }
+    newBar(QStringLiteral("first"), c == u'Z' ? -1 : m_i);
+    ++m_i;
+    return true;
+}
+
+bool ChartParser::repeatEnd() {
+    finishChord();
+    if (m_bar.chords.isEmpty()) {
+        return fail(kEmptyRepeatError);
+    }
+    m_bar.timeSignature = m_timeSignature;
+    m_bar.kind = QStringLiteral("last");
+    appendBarLine(m_bar, u'}');
+    file();
+    if (m_options.unfoldingRepeats &&
+        !unfoldRepeat(m_bars, m_repeatStart, m_positions.firstEnding, m_repeatCount)) {
+        return fail(kTooManyRepeatsError);
+    }
+    if (!m_pendingStaffText.isEmpty()) {
+        m_bars.last().text = m_pendingStaffText;
+        m_pendingStaffText.clear();
+    }
+    if (!unfoldJump()) {
+        return false;
+    }
+    newBar(QStringLiteral("first"), m_i);
+    ++m_i;
+    return true;
+}
+
+bool ChartParser::rehearsalMark() {
+    if (m_i + 1 >= m_size) {
+        return false;
+    }
+    const QString mark = internedCharacter(m_text.at(m_i + 1));
+    if (mark == u"i" || mark == u"v") {
+        m_introEnd = 999;
+    } else if (m_introEnd == 999) {
+        m_introEnd = m_bars.size();
+    }
+    if (m_bar.kind == u"first") {
+        m_bar.rehearsalMark = mark;
+    } else {
+        m_pendingRehearsalMark = mark;
+    }
+    m_i += 2;
+    return true;
+}
+
+bool ChartParser::ending() {
+    if (m_i + 1 >= m_size) {
+        return false;
+    }
+    m_bar.endingMark = internedCharacter(m_text.at(m_i + 1));
+    const qint64 number = integerValue(m_bar.endingMark);
+    if (number == 1) {
+        m_positions.firstEnding = m_bars.size();
+    } else if (number == 2) {
+        m_positions.secondEnding = m_bars.size();
+    }
+    m_i += 2;
+    return true;
+}
+
+void ChartParser::coda() {
+    if (!m_bar.chords.isEmpty()) {
+        m_bar.symbol = QStringLiteral("Q");
+    } else {
+        m_pendingSymbol = QStringLiteral("Q");
+    }
+    ++m_codaCount;
+    if (m_codaCount == 1) {
+        m_positions.coda = m_bars.size() + 1;
+    } else if (m_jumpText != u"DoneToCoda") {
+        m_outroStart = m_bars.size();
+    }
+}
+
+bool ChartParser::timeSignature() {
+    if (m_i + 2 >= m_size) {
+        return false;
+    }
+    const QStringView pair = QStringView(m_text).mid(m_i + 1, 2);
+    const QString valid = validTimeSignature(pair);
+    const QString value = valid.isNull() ? QStringLiteral("44") : valid;
+    if (m_chord.root.isEmpty() && m_bar.chords.isEmpty()) {
+        m_bar.timeSignature = value;
+    }
+    m_timeSignature = value;
+    m_i += 3;
+    return true;
+}
+
+void ChartParser::oneBarRepeat() {
+    if (m_bars.isEmpty()) {
+        return;
+    }
+    const Measure& last = m_bars.last();
+    m_bar.chords = last.chords;
+    if (m_bar.timeSignature.isNull()) {
+        m_bar.timeSignature = last.timeSignature;
+    }
+    m_chord = Chord();
+}
+
+bool ChartParser::twoBarRepeat() {
+    if (m_bars.size() < 2) {
+        ++m_i;
+        return true;
+    }
+    // Value copies: the generator rewrites the chords' cells in place later, so the
+    // repeated bars must not share them with the bars they repeat.
+    const Measure& twoBack = m_bars.at(m_bars.size() - 2);
+    m_bar.timeSignature = twoBack.timeSignature;
+    m_bar.chords = twoBack.chords;
+    if (!m_bar.chords.isEmpty()) {
+        if (m_bar.timeSignature.isNull()) {
+            m_bar.timeSignature = m_timeSignature;
+        }
+        file();
+    }
+    const Measure& model = m_bars.at(m_bars.size() - 2);
+    Measure second;
+    second.kind = QStringLiteral("middle");
+    second.timeSignature = model.timeSignature;
+    second.chords = model.chords;
+    qsizetype bar = m_i + 1;
+    while (bar < m_size - 1 && m_text.at(bar) != u'|') {
+        ++bar;
+    }
+    m_chord = Chord();
+    if (bar >= m_size - 1) {
+        return false;
+    }
+    second.markedChordProgression = MarkedProgression::atBarLine(m_text, bar);
+    m_bar = std::move(second);
+    m_i = bar + 1;
+    return true;
+}
+
+bool ChartParser::staffText() {
+    if (m_i + 1 >= m_size) {
+        return false;
+    }
+    const qsizetype close = m_text.indexOf(u'>', m_i + 1);
+    const qsizetype end = close < 0 ? m_size : close;
+    QString text = m_text.mid(m_i + 1, end - m_i - 1);
+    m_i = close < 0 ? m_size : close + 1;
+    if (text.startsWith(u'*') && text.size() >= 4) {
+        text = text.mid(3);
+    }
+    const QString lower = text.toLower();
+    static const QStringList kLowerJumps = jumpInstructions().join(u'\n').toLower().split(u'\n');
+    for (qsizetype j = 0; j < kLowerJumps.size(); ++j) {
+        const QString& jump = jumpInstructions().at(j);
+        if (lower.contains(kLowerJumps.at(j))) {
+            m_pendingStaffText = jump;
+            m_jumpText = jump;
+            return true;
+        }
+    }
+    if (lower.contains(QLatin1String("fine"))) {
+        m_positions.fine = m_bars.size() + 1;
+    } else {
+        for (const QString& word : lower.split(u' ')) {
+            if (word.size() > 1 && (word.startsWith(u'x') || word.endsWith(u'x'))) {
+                const qint64 count = integerValue(QString(word).remove(u'x'));
+                if (count >= 3) {
+                    m_repeatCount = static_cast<int>(std::min<qint64>(count, 100));
+                }
+            }
+        }
+    }
+    m_bar.text = lower.isNull() ? QStringLiteral("") : lower;
+    return true;
+}
+
+bool ChartParser::chordSymbol(QChar c) {
+    if (!m_chord.root.isEmpty() && !m_alternate) {
+        finishChord();
+    }
+    if (!m_pendingSymbol.isEmpty()) {
+        m_bar.symbol = std::exchange(m_pendingSymbol, QStringLiteral(""));
+    }
+    qsizetype i = m_i + 1;
+    if (c == u'W') {
+        if (!m_alternate) {
+            const Chord* model = nullptr;
+            if (!m_bar.chords.isEmpty()) {
+                model = &m_bar.chords.last();
+            } else if (!m_bars.isEmpty() && !m_bars.last().chords.isEmpty()) {
+                model = &m_bars.last().chords.last();
+            }
+            if (model == nullptr) {
+                return fail(kInvisibleError);
+            }
+            m_chord.root = model->root;
+            if (!model->quality.isEmpty()) {
+                m_chord.quality = model->quality;
+            }
+            m_chord.cells = 1;
+        }
+    } else {
+        if (i >= m_size) {
+            return false;
+        }
+        const QChar next = m_text.at(i);
+        const bool accidental =
+            (next == u'#' && c != u'B' && c != u'E') || (next == u'b' && c != u'F');
+        QString root = internedNote(QStringView(m_text).mid(m_i, accidental ? 2 : 1));
+        i += accidental ? 1 : 0;
+        if (!m_alternate) {
+            m_chord.root = m_transposing ? transposed(root, false) : std::move(root);
+            m_chord.cells = 1;
+        }
+    }
+    if (!quality(i) || !bass(i)) {
+        return false;
+    }
+    chordEnd(i);
+    return true;
+}
+
+bool ChartParser::quality(qsizetype& i) {
+    if (i >= m_size) {
+        return false;
+    }
+    QString read;
+    if (m_text.at(i) == u'*') {
+        const qsizetype close = m_text.indexOf(u'*', i + 1);
+        const qsizetype end = close < 0 ? m_size : close + 1;
+        read = m_text.mid(i, end - i);
+        if (close < 0) {
+            read.append(u'*');
+        }
+        i = end;
+    } else {
+        const qsizetype start = i;
+        while (i < m_size && !detail::isBarLineSpaceOrEdgeSymbol(m_text.at(i).unicode())) {
+            ++i;
+        }
+        read = start == i ? QStringLiteral("")
+                          : internedQuality(QStringView(m_text).mid(start, i - start));
+    }
+    if (!m_alternate && (m_chord.quality.isEmpty() || !read.isEmpty())) {
+        m_chord.quality = std::move(read);
+    }
+    return true;
+}
+
+bool ChartParser::bass(qsizetype& i) {
+    if (i >= m_size || m_text.at(i) != u'/') {
+        return true;
+    }
+    ++i;
+    if (i >= m_size) {
+        return false;
+    }
+    // Only a letter makes a bass note: "C7/|" keeps its bar line.
+    const QChar letter = m_text.at(i);
+    if (letter < u'A' || letter > u'G') {
+        return true;
+    }
+    const qsizetype start = i;
+    ++i;
+    if (i < m_size && (m_text.at(i) == u'#' || m_text.at(i) == u'b')) {
+        ++i;
+    }
+    if (!m_alternate) {
+        QString note = internedNote(QStringView(m_text).mid(start, i - start));
+        m_chord.inversion = m_transposing ? transposed(note, true) : std::move(note);
+    }
+    return true;
+}
+
+void ChartParser::chordEnd(qsizetype i) {
+    if (i < m_size) {
+        const QChar end = m_text.at(i);
+        if (end == u',') {
+            ++i;
+        } else if (end == u'(') {
+            m_alternate = true;
+            ++i;
+        } else if (end == u')') {
+            m_alternate = false;
+            ++i;
+        }
+    }
+    m_i = i;
+}
+
+}  // namespace
+
+foundation::Result<ChartParse> createChorusArray(const Song& song, const ParseOptions& options) {
+    ParseOptions checked = options;
+    if (checked.keySignatureDiff < 0 || checked.keySignatureDiff > 12) {
+        checked.keySignatureDiff = ((checked.keySignatureDiff % 12) + 12) % 12;
+    }
+    return ChartParser(song, checked).run();
+}
+
+}  // namespace legacy
