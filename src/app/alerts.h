@@ -3,26 +3,35 @@
 #include <QPointer>
 #include <QString>
 
-class QWidget;
+class QMainWindow;
 
 namespace app {
 
-// How the window tells the user of a failure: a title, a message and one "OK".
-class Alerts {
+// How the window tells the user what an operation is doing and how it ended: the
+// progress overlay's status text, its success and error marks, and the alert (title,
+// message, one "OK").
+class Feedback {
 public:
-    virtual ~Alerts() = default;
+    virtual ~Feedback() = default;
     virtual void showAlert(const QString& title, const QString& message) = 0;
+    // An operation runs ("Importing…").
+    virtual void showProgress(const QString& status) = 0;
+    // It ended; `succeeded` shows the success mark, else the overlay just goes.
+    virtual void dismissProgress(bool succeeded) = 0;
 };
 
-// A window-modal message box that does not block the caller (the event loop, and the
-// imports waiting in it, go on).
-class MessageBoxAlerts final : public Alerts {
+// Until the platform's overlay stands: a window-modal message box that does not block
+// the caller (the event loop, and the imports waiting in it, go on), and the status
+// in the window's status bar.
+class WindowFeedback final : public Feedback {
 public:
-    explicit MessageBoxAlerts(QWidget* parent) : m_parent(parent) {}
+    explicit WindowFeedback(QMainWindow& window) : m_window(&window) {}
     void showAlert(const QString& title, const QString& message) override;
+    void showProgress(const QString& status) override;
+    void dismissProgress(bool succeeded) override;
 
 private:
-    QPointer<QWidget> m_parent;
+    QPointer<QMainWindow> m_window;
 };
 
 }  // namespace app

@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 
 #include "app/app_icon.h"
+#include "app/appearance.h"
+#include "app/launch_screens.h"
 #include "app/life_cycle.h"
 #include "app/main_window.h"
 #include "app/open_request.h"
@@ -22,6 +24,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zorvi Pro"));
     QGuiApplication::setDesktopFileName(QStringLiteral("zorvi-pro"));
+    QApplication::setApplicationVersion(app::bundleVersion());
     QApplication::setWindowIcon(app::appIcon());
 
     // A start while the program already runs hands its links and files over and ends.
@@ -38,7 +41,12 @@ int main(int argc, char** argv) {
     // The audio layer starts on the main thread at launch, before the window.
     audio::AudioKit& kit = audio::AudioKit::sharedInstance();
 
+    app::setupAppearance(application);
     app::MainWindow window;
+    window.restorePlacement(defaults);
+    window.setLaunchScreenHandler([](app::LaunchScreen) {
+        // The welcome and what's-new screens come with the settings screens.
+    });
     app::StartupLoad load(
         [&defaults](const app::StartupLoad::Progress& progress) {
             app::setupEverything(defaults, foundation::Paths::standard().documents(),
@@ -79,7 +87,10 @@ int main(int argc, char** argv) {
                          }
                      });
     QObject::connect(&application, &QCoreApplication::aboutToQuit,
-                     [&lifeCycle] { lifeCycle.willTerminate(); });
+                     [&lifeCycle, &window, &defaults] {
+                         window.savePlacement(defaults);
+                         lifeCycle.willTerminate();
+                     });
     // The session's SIGTERM and a terminal's Ctrl-C quit like the window's close: the
     // about-to-quit saves run in the event loop.
     app::TerminationSignals termination;

@@ -1,55 +1,200 @@
 #include "app/main_window.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStackedWidget>
 
 #include "app/opened_imports.h"
 #include "app/startup_screen.h"
+#include "app/window_placement.h"
+#include "foundation/defaults.h"
 #include "foundation/localization.h"
+#include "foundation/notification_center.h"
+#include "library/song_book.h"
+#include "ui/events/app_events.h"
+#include "ui/library/title_list_source.h"
+#include "ui/library/title_list_view.h"
+#include "ui/more/more_view_controller.h"
+#include "ui/platform/navigation_controller.h"
+#include "ui/platform/screen.h"
+#include "ui/platform/split_view_controller.h"
+#include "ui/platform/tab_bar_controller.h"
 
 namespace app {
+namespace {
+
+using ui::platform::MainTab;
+using ui::platform::Screen;
+
+QString text(const char* key) {
+    return foundation::tr(QString::fromLatin1(key));
+}
+
+// A tab's root screen that has nothing to show yet.
+Screen* emptyScreen(const char* titleKey) {
+    auto* screen = new Screen;
+    screen->setTitle(text(titleKey));
+    screen->setAutoFillBackground(true);
+    return screen;
+}
+
+Screen* wrapped(QWidget* content, const QString& title) {
+    return Screen::wrap(std::unique_ptr<QWidget>(content), title).release();
+}
+
+}  // namespace
 
 MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent), m_alerts(std::make_unique<MessageBoxAlerts>(this)) {
+    : QMainWindow(parent), m_feedback(std::make_unique<WindowFeedback>(*this)) {
     setWindowTitle(QStringLiteral("Zorvi Pro"));
     m_pages = new QStackedWidget(this);
     m_startup = new StartupScreen(m_pages);
     m_pages->addWidget(m_startup);
     setCentralWidget(m_pages);
-    resize(1024, 768);
+    setMinimumSize(kMinimumWindowSize);
+    resize(kPreferredWindowSize);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The title list reads its source until it goes: the screens go first.
+    delete m_split;
+}
 
 void MainWindow::setStartupProgress(double fraction) {
     m_startup->updateProgress(fraction);
 }
 
 void MainWindow::showLibrary(library::SongBook& book, foundation::Defaults& defaults,
-                             LibraryShell::AudioSource audio) {
-    if (m_shell) {
+                             ChartScreen::AudioSource audio) {
+    if (m_split) {
         return;
     }
-    m_shell = new LibraryShell(book, defaults, std::move(audio), m_pages);
-    m_pages->addWidget(m_shell);
-    m_pages->setCurrentWidget(m_shell);
+    m_events = new ui::events::AppEvents(foundation::NotificationCenter::defaultCenter(), this);
+    buildTabs(book, defaults);
+
+    m_songScreen = new ChartScreen(book, defaults, std::move(audio));
+    m_songScreen->setAccessibleName(text("app.song_screen"));
+    const QStringList main = book.mainLibrary();
+    m_songStack = new ui::platform::NavigationController(wrapped(m_songScreen, QString()));
+    displaySong(main.isEmpty() ? model::Song() : book.song(main.first()).value_or(model::Song()));
+
+    m_split = new ui::platform::SplitViewController;
+    m_split->setLists(m_tabs);
+    m_split->setDetail(m_songStack);
+    if (!m_pendingSplitState.isEmpty()) {
+        m_split->restoreState(m_pendingSplitState);
+    }
+    // The Playlists tab once, then Songs: each stack has been shown when the window is.
+    m_tabs->select(MainTab::Playlists);
+    m_tabs->select(MainTab::Songs);
+    m_pages->addWidget(m_split);
+    m_pages->setCurrentWidget(m_split);
+
+    m_startupIsDone = true;
+    Q_EMIT interfaceBuilt();
+
+    const QString version = bundleVersion();
+    const LaunchScreen screen = launchScreenFor(defaults, version);
+    if (m_launchScreen) {
+        m_launchScreen(screen);
+    }
+    recordLaunchedVersion(defaults, version);
+}
+
+void MainWindow::buildTabs(library::SongBook& book, foundation::Defaults& defaults) {
+    m_titleSource = std::make_unique<ui::library::TitleListSource>(book);
+    m_titleList =
+        new ui::library::TitleListView(*m_titleSource, foundation::Localization::shared());
+    m_titleList->setOpenHandler([this](const model::Song& song, ui::library::SongsDataSource&) {
+        displaySong(song);
+    });
+
+    ui::more::MoreServices services;
+    services.defaults = &defaults;
+    services.book = &book;
+    services.environment = ui::more::standardSettingsEnvironment();
+    services.events = m_events;
+    m_more = new ui::more::MoreViewController(std::move(services));
+    connect(m_more, &ui::more::MoreViewController::openRequested, this, &MainWindow::openRow);
+    connect(m_more, &ui::more::MoreViewController::succeeded, this,
+            [this] { m_feedback->dismissProgress(true); });
+
+    m_tabs = new ui::platform::TabBarController;
+    m_tabs->setMainTabs(wrapped(m_titleList, text("SONGS")), emptyScreen("PLAYLISTS"),
+                        emptyScreen("__FORUMS__"), wrapped(m_more, text("MORE")));
+    // The title list draws its own bar with the sort and new-song buttons.
+    m_tabs->navigationController(MainTab::Songs)->setNavigationBarHidden(true);
+}
+
+void MainWindow::displaySong(const model::Song& song) {
+    m_songScreen->displaySong(song);
+    m_songStack->rootScreen()->setTitle(m_songScreen->song().title);
+}
+
+void MainWindow::openRow(ui::more::MoreRow) {
+    m_feedback->showAlert(text("MORE"), text("app.more.not_yet"));
+}
+
+void MainWindow::refreshTabBarController() {
+    if (!m_tabs) {
+        return;
+    }
+    m_titleList->reload();
+    m_more->reload();
+}
+
+void MainWindow::returnListsToRoot() {
+    for (const MainTab tab : {MainTab::Songs, MainTab::Playlists, MainTab::Forums}) {
+        m_tabs->navigationController(tab)->popToRoot();
+    }
+}
+
+void MainWindow::showImportedSong(const model::Song& song) {
+    refreshTabBarController();
+    returnListsToRoot();
+    m_tabs->select(MainTab::Playlists);
+    m_tabs->select(MainTab::Songs);
+    displaySong(song);
+    m_feedback->dismissProgress(false);
+}
+
+void MainWindow::showImportedPlaylist() {
+    refreshTabBarController();
+    returnListsToRoot();
+    m_tabs->select(MainTab::Songs);
+    m_tabs->select(MainTab::Playlists);
+    m_feedback->dismissProgress(true);
+}
+
+void MainWindow::showImportedSongs() {
+    refreshTabBarController();
+    returnListsToRoot();
+    m_tabs->select(MainTab::Playlists);
+    m_tabs->select(MainTab::Songs);
+    m_feedback->dismissProgress(true);
 }
 
 void MainWindow::presentImports(OpenedImports& imports) {
-    const auto rereadLibrary = [this] {
-        if (m_shell) {
-            m_shell->reload();
-        }
-    };
+    connect(&imports, &OpenedImports::importStarted, this,
+            [this] { m_feedback->showProgress(text("IMPORTING")); });
     connect(&imports, &OpenedImports::songImported, this, [this](const model::Song& song) {
-        if (m_shell) {
-            m_shell->reload();
-            m_shell->showSong(song);
+        if (m_split) {
+            showImportedSong(song);
         }
     });
-    connect(&imports, &OpenedImports::playlistImported, this, rereadLibrary);
-    connect(&imports, &OpenedImports::songsImported, this, rereadLibrary);
+    connect(&imports, &OpenedImports::playlistImported, this, [this] {
+        if (m_split) {
+            showImportedPlaylist();
+        }
+    });
+    connect(&imports, &OpenedImports::songsImported, this, [this] {
+        if (m_split) {
+            showImportedSongs();
+        }
+    });
     connect(&imports, &OpenedImports::importFailed, this, [this](const QString& message) {
-        m_alerts->showAlert(foundation::tr(QStringLiteral("app.open.title")), message);
+        m_feedback->dismissProgress(false);
+        m_feedback->showAlert(text("app.open.title"), message);
     });
 }
 
@@ -61,6 +206,26 @@ void MainWindow::raiseToFront() {
     }
     raise();
     activateWindow();
+}
+
+void MainWindow::restorePlacement(const foundation::Defaults& defaults) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    const QByteArray stored = defaults.dataForKey(kWindowGeometryKey);
+    if (stored.isEmpty() || !restoreGeometry(stored) || !frameFits(frameGeometry(), available)) {
+        setGeometry(firstWindowFrame(available));
+    }
+    m_pendingSplitState = defaults.dataForKey(kWindowSplitKey);
+    if (m_split && !m_pendingSplitState.isEmpty()) {
+        m_split->restoreState(m_pendingSplitState);
+    }
+}
+
+void MainWindow::savePlacement(foundation::Defaults& defaults) const {
+    (void)defaults.setObject(kWindowGeometryKey, saveGeometry());
+    if (m_split) {
+        (void)defaults.setObject(kWindowSplitKey, m_split->saveState());
+    }
 }
 
 }  // namespace app

@@ -1,49 +1,125 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 
+#include <functional>
 #include <memory>
 
 #include "app/alerts.h"
-#include "app/library_shell.h"
+#include "app/chart_screen.h"
+#include "app/launch_screens.h"
+#include "model/song.h"
 
 class QStackedWidget;
+
+namespace foundation {
+class Defaults;
+}
+namespace library {
+class SongBook;
+}
+namespace ui::events {
+class AppEvents;
+}
+namespace ui::library {
+class TitleListSource;
+class TitleListView;
+}  // namespace ui::library
+namespace ui::more {
+class MoreViewController;
+enum class MoreRow;
+}  // namespace ui::more
+namespace ui::platform {
+class NavigationController;
+class SplitViewController;
+class TabBarController;
+}  // namespace ui::platform
 
 namespace app {
 
 class OpenedImports;
 class StartupScreen;
 
-// The application window: the start-up screen while the library loads, then the
-// library.
+// The application window: the start-up screen while the library loads, then the split
+// view of the four tabs' lists (Songs, Playlists, Forums, More) and the song screen.
 class MainWindow : public QMainWindow {
+    Q_OBJECT
+
 public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
     StartupScreen* startupScreen() const { return m_startup; }
-    // Null until showLibrary().
-    LibraryShell* libraryShell() const { return m_shell; }
-
     // A fraction from 0 to 1 of the load (main thread).
     void setStartupProgress(double fraction);
-    // Replaces the start-up screen by the loaded library.
-    void showLibrary(library::SongBook& book, foundation::Defaults& defaults,
-                     LibraryShell::AudioSource audio);
 
-    // Shows how each opened link, file or page ended: the imported song opened, the
-    // library reread, or the failure in an alert.
+    // The end of start-up: builds the tab bar with its four stacks and the split view
+    // with the song screen on the first song of the main list, shows them, then calls
+    // the launch-screen handler with the screen "VERSION" asks for and stores this
+    // version. Once; later calls do nothing.
+    void showLibrary(library::SongBook& book, foundation::Defaults& defaults,
+                     ChartScreen::AudioSource audio);
+    bool startupIsDone() const { return m_startupIsDone; }
+
+    // The welcome or what's-new screen (they come with the settings screens).
+    using LaunchScreenHandler = std::function<void(LaunchScreen)>;
+    void setLaunchScreenHandler(LaunchScreenHandler handler) {
+        m_launchScreen = std::move(handler);
+    }
+
+    // Null until showLibrary().
+    ui::platform::SplitViewController* splitView() const { return m_split; }
+    ui::platform::TabBarController* tabBarController() const { return m_tabs; }
+    ui::library::TitleListView* titleList() const { return m_titleList; }
+    ui::more::MoreViewController* moreScreen() const { return m_more; }
+    ChartScreen* songScreen() const { return m_songScreen; }
+
+    // Makes the lists read the library again (after a trash or an import).
+    void refreshTabBarController();
+
+    // Shows how each opened link, file or page goes and ends: the imported song opened,
+    // the Playlists or Songs tab for several, the failure in an alert.
     void presentImports(OpenedImports& imports);
-    // Replaces the message boxes (tests).
-    void setAlerts(std::unique_ptr<Alerts> alerts) { m_alerts = std::move(alerts); }
+    // Replaces the message boxes and the status text (tests).
+    void setFeedback(std::unique_ptr<Feedback> feedback) { m_feedback = std::move(feedback); }
     // Brings the window to the front (a later start handed its arguments over).
     void raiseToFront();
 
+    // Places the window where it was at the last quit, else fits it to the screen.
+    void restorePlacement(const foundation::Defaults& defaults);
+    // Keeps where the window stands and how the split is divided.
+    void savePlacement(foundation::Defaults& defaults) const;
+
+Q_SIGNALS:
+    // The tabs and the split view stand (start-up is done).
+    void interfaceBuilt();
+
 private:
-    std::unique_ptr<Alerts> m_alerts;
+    void buildTabs(library::SongBook& book, foundation::Defaults& defaults);
+    // The song screen shows `song`, its bar titled after it.
+    void displaySong(const model::Song& song);
+    void openRow(ui::more::MoreRow row);
+    void returnListsToRoot();
+    void showImportedSong(const model::Song& song);
+    void showImportedPlaylist();
+    void showImportedSongs();
+
+    std::unique_ptr<Feedback> m_feedback;
+    LaunchScreenHandler m_launchScreen;
     QStackedWidget* m_pages = nullptr;
     StartupScreen* m_startup = nullptr;
-    LibraryShell* m_shell = nullptr;
+    // Children, owned through Qt's parents; null until showLibrary().
+    ui::platform::SplitViewController* m_split = nullptr;
+    ui::platform::TabBarController* m_tabs = nullptr;
+    ui::library::TitleListView* m_titleList = nullptr;
+    ui::more::MoreViewController* m_more = nullptr;
+    ChartScreen* m_songScreen = nullptr;
+    ui::platform::NavigationController* m_songStack = nullptr;
+    ui::events::AppEvents* m_events = nullptr;
+    std::unique_ptr<ui::library::TitleListSource> m_titleSource;
+    QByteArray m_pendingSplitState;  // restored once the split view stands
+    bool m_startupIsDone = false;
 };
 
 }  // namespace app

@@ -1,18 +1,22 @@
 #include "app/main_window.h"
 
 #include "app_test_support.h"
+#include "chords/stored_diagram_choice.h"
 #include "foundation/defaults.h"
 #include "library/song_book.h"
-#include "chords/stored_diagram_choice.h"
 #include "styles/code_pass.h"
 #include "ui/song/song_view.h"
 
+#include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QPushButton>  // for the view's handles
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include <QTreeView>
+
+#include "ui/library/song_list_model.h"
+#include "ui/library/title_list_view.h"
 
 #include <gtest/gtest.h>
 
@@ -61,18 +65,23 @@ protected:
         window.show();
         window.showLibrary(*book, *defaults, {});
         QCoreApplication::processEvents();
-        view = window.libraryShell()->songView();
+        view = window.songScreen()->songView();
         ASSERT_NE(view->chordCodeStore(), nullptr);
     }
 
+    // As a tap on the song's row of the title list.
     void show(const QString& title) {
-        QTreeWidget* list = window.libraryShell()->songList();
-        for (int row = 0; row < list->topLevelItemCount(); ++row) {
-            if (list->topLevelItem(row)->text(0) == title) {
-                list->setCurrentItem(list->topLevelItem(row));
+        const QAbstractItemModel& rows = *window.titleList()->table().model();
+        for (int section = 0; section < rows.rowCount(); ++section) {
+            const QModelIndex header = rows.index(section, 0);
+            for (int row = 0; row < rows.rowCount(header); ++row) {
+                const QModelIndex index = rows.index(row, 0, header);
+                if (index.data().toString() == title) {
+                    window.titleList()->selectRow(*ui::library::SongListModel::positionOf(index));
+                }
             }
         }
-        ASSERT_EQ(view->song().title, title) << list->topLevelItemCount();
+        ASSERT_EQ(view->song().title, title);
     }
 
     // A pass as the window draws it, then the wait for the codes of what it shows and

@@ -1,40 +1,51 @@
 #include "app/main_window.h"
 
-#include "app/song_rows.h"
-#include "app/startup_screen.h"
-#include "foundation/defaults.h"
-#include "library/song_book.h"
-#include "ui/song/song_view.h"
-
-#include <QCoreApplication>
+#include <QAbstractItemModel>
+#include <QAccessible>
+#include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include <QTest>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
+
+#include "app/appearance.h"
+#include "app/launch_screens.h"
+#include "app/opened_imports.h"
+#include "app/startup_load.h"
+#include "app/startup_screen.h"
+#include "app/startup_steps.h"
+#include "app/window_placement.h"
+#include "app_test_support.h"
+#include "foundation/defaults.h"
+#include "foundation/notification_center.h"
+#include "foundation/property_list.h"
+#include "library/save_scheduler.h"
+#include "library/song_book.h"
+#include "model/catalogues.h"
+#include "model/zorvi_coder.h"
+#include "styles/style_catalog.h"
+#include "ui/library/title_list_view.h"
+#include "ui/more/more_view_controller.h"
+#include "ui/platform/navigation_bar.h"
+#include "ui/platform/navigation_controller.h"
+#include "ui/platform/split_view_controller.h"
+#include "ui/platform/tab_bar.h"
+#include "ui/platform/tab_bar_controller.h"
+#include "ui/song/song_view.h"
 
 namespace app {
 namespace {
 
-QStringList titlesOf(const QList<model::Song>& songs) {
-    QStringList titles;
-    for (const model::Song& song : songs) {
-        titles.append(song.title);
-    }
-    return titles;
-}
-
-QStringList rowTitles(const QTreeWidget& list) {
-    QStringList titles;
-    for (int row = 0; row < list.topLevelItemCount(); ++row) {
-        titles.append(list.topLevelItem(row)->text(0));
-    }
-    return titles;
-}
+using ui::platform::MainTab;
 
 // Dark pixels: the chart's glyphs drawn on its light page.
 int inkPixels(const QImage& image) {
@@ -47,74 +58,222 @@ int inkPixels(const QImage& image) {
     return ink;
 }
 
-TEST(SongRows, FollowTheTitleIndexAndLeaveOutTheTrash) {
-    QTemporaryDir dir;
-    foundation::Defaults defaults(dir.filePath("defaults.plist"));
-    library::SongBook book(defaults, dir.path());
-    for (const char* title :
-         {"Girl from Ipanema, The", "blue Bossa", "12 Bar Blues", "Autumn", "Gone", "Beta"}) {
-        ASSERT_TRUE(book.addUserSong(title, "Someone", "Medium Swing", "4/4", "C", "|C |"));
+// What the window told the user.
+struct RecordedFeedback final : Feedback {
+    QStringList* alerts;
+    QStringList* progress;
+    explicit RecordedFeedback(QStringList& a, QStringList& p) : alerts(&a), progress(&p) {}
+    void showAlert(const QString& title, const QString& message) override {
+        alerts->append(title + ": " + message);
     }
-    ASSERT_TRUE(book.trashSong("Gone"));
-    EXPECT_EQ(
-        titlesOf(songsInTitleOrder(book)),
-        (QStringList{"12 Bar Blues", "Autumn", "Beta", "blue Bossa", "Girl from Ipanema, The"}));
+    void showProgress(const QString& status) override { progress->append(status); }
+    void dismissProgress(bool succeeded) override {
+        progress->append(succeeded ? "success" : "dismissed");
+    }
+};
+
+// The rows of the title list as the table shows them.
+QStringList shownTitles(const QTreeView& table) {
+    QStringList titles;
+    const QAbstractItemModel& model = *table.model();
+    for (int section = 0; section < model.rowCount(); ++section) {
+        const QModelIndex header = model.index(section, 0);
+        for (int row = 0; row < model.rowCount(header); ++row) {
+            titles.append(model.index(row, 0, header).data().toString());
+        }
+    }
+    return titles;
 }
 
-class MainWindowTest : public ::testing::Test {
+QModelIndex rowOf(const QTreeView& table, const QString& title) {
+    const QAbstractItemModel& model = *table.model();
+    for (int section = 0; section < model.rowCount(); ++section) {
+        const QModelIndex header = model.index(section, 0);
+        for (int row = 0; row < model.rowCount(header); ++row) {
+            const QModelIndex index = model.index(row, 0, header);
+            if (index.data().toString() == title) {
+                return index;
+            }
+        }
+    }
+    return {};
+}
+
+void clickRow(QTreeView& table, const QString& title) {
+    const QModelIndex index = rowOf(table, title);
+    ASSERT_TRUE(index.isValid()) << title.toStdString();
+    table.scrollTo(index);
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.visualRect(index).center());
+}
+
+// "Song 00042" under its letter: the titles spread over the alphabet as a library's do.
+QString numberedTitle(int i) {
+    return QStringLiteral("%1 Song %2").arg(QChar(u'A' + i % 26)).arg(i, 5, 10, QChar(u'0'));
+}
+
+// The number of song rows the title list's table holds.
+int shownRowCount(const QTreeView& table) {
+    const QAbstractItemModel& model = *table.model();
+    int rows = 0;
+    for (int section = 0; section < model.rowCount(); ++section) {
+        rows += model.rowCount(model.index(section, 0));
+    }
+    return rows;
+}
+
+// A library file of `count` songs, as a user's library of that size stores it.
+void writeLibrary(const QString& documents, int count) {
+    QVariantList records;
+    records.reserve(count);
+    const QString chart = model::ZorviCoder::nascondi("[T44C^7 |A-7 |D-7 |G7 Z");
+    for (int i = 0; i < count; ++i) {
+        records.append(QVariantMap{{"title", numberedTitle(i)},
+                                   {"composer", "Someone"},
+                                   {"style", "Medium Swing"},
+                                   {"keySignature", "C"},
+                                   {"chordProgression", chart}});
+    }
+    QDir().mkpath(documents);
+    QFile file(QDir(documents).filePath("UserSongs.plist"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(*foundation::PropertyList::write(records, foundation::PropertyListFormat::Xml));
+}
+
+// The program's start-up on a home of its own: the background steps and the library's
+// load on the start-up thread, its progress on the start-up screen, then the window's
+// interface.
+class StartUp : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(library::SongBook::seedExercisesIfMissing(dir.path()));
-        defaults = std::make_unique<foundation::Defaults>(dir.filePath("defaults.plist"));
-        book = std::make_unique<library::SongBook>(*defaults, dir.path());
+        ASSERT_TRUE(home.isValid());
+        window.setFeedback(std::make_unique<RecordedFeedback>(alerts, progress));
+        window.setLaunchScreenHandler([this](LaunchScreen screen) { launched.append(screen); });
         window.resize(1100, 760);
         window.show();
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<foundation::Defaults> defaults;
+    void start() {
+        load = std::make_unique<StartupLoad>(
+            [this](const StartupLoad::Progress& report) {
+                setupEverything(defaults, documents, settings, [&] {
+                    library::SongBook::Options options;
+                    options.loadProgress = report;
+                    book = std::make_unique<library::SongBook>(defaults, documents,
+                                                               std::move(options));
+                });
+            },
+            StartupLoad::Handlers{[this](double fraction) {
+                                      fractions.append(fraction);
+                                      window.setStartupProgress(fraction);
+                                  },
+                                  [this] {
+                                      barAtDone = window.startupScreen()->progress();
+                                      window.showLibrary(*book, defaults, {});
+                                  }});
+        load->start();
+        ASSERT_TRUE(test::spinUntil([&] { return window.startupIsDone(); }));
+        QCoreApplication::processEvents();  // lays the window out
+    }
+
+    ui::song::SongView& chart() const { return *window.songScreen()->songView(); }
+    QTreeView& table() const { return window.titleList()->table(); }
+
+    QTemporaryDir home;
+    QString documents = home.filePath("Documents");
+    foundation::Defaults defaults{home.filePath("Settings/defaults.plist")};
+    ui::more::SettingsEnvironment settings{"color-0.5 0.5 0.5 1", &styles::builtinStyles(),
+                                           model::stylesCatalogue(), [] {}};
     std::unique_ptr<library::SongBook> book;
+    std::unique_ptr<StartupLoad> load;
+    QList<double> fractions;
+    double barAtDone = 0;
+    QStringList alerts;
+    QStringList progress;
+    QList<LaunchScreen> launched;
     MainWindow window;
 };
 
-TEST_F(MainWindowTest, ShowsTheLoadsProgressThenTheExercisesWithTheFirstChart) {
-    window.setStartupProgress(0.24);
-    EXPECT_EQ(window.startupScreen()->progressBar()->value(), 240);
-    window.setStartupProgress(1.5);
-    EXPECT_EQ(window.startupScreen()->progress(), 1.0);
-    EXPECT_EQ(window.libraryShell(), nullptr);
+TEST_F(StartUp, AFreshHomeShowsTheTabsTheExercisesAndTheFirstSongOnTheRight) {
+    EXPECT_EQ(window.splitView(), nullptr);
+    start();
+    ASSERT_NE(window.splitView(), nullptr);
+    EXPECT_TRUE(window.splitView()->isVisible());
+    EXPECT_FALSE(window.startupScreen()->isVisible());
+    EXPECT_EQ(barAtDone, 1.0);
+    EXPECT_TRUE(std::is_sorted(fractions.begin(), fractions.end()));
 
-    window.showLibrary(*book, *defaults, {});
-    QCoreApplication::processEvents();  // lays the window out
-    LibraryShell* shell = window.libraryShell();
-    ASSERT_NE(shell, nullptr);
-    EXPECT_TRUE(shell->isVisible());
-    const QStringList rows = rowTitles(*shell->songList());
-    EXPECT_EQ(rows.size(), book->mainLibrary().size());
-    EXPECT_EQ(rows, titlesOf(songsInTitleOrder(*book)));
-    QTreeWidgetItem* first = shell->songList()->topLevelItem(0);
-    const auto song = book->song(first->text(0));
-    ASSERT_TRUE(song);
-    EXPECT_EQ(first->text(1), song->composer);
-    EXPECT_EQ(first->text(2), song->style);
-    EXPECT_EQ(shell->songView()->song().title, song->title);
-    EXPECT_GT(inkPixels(shell->songView()->rasterizedImage()), 200);
+    ui::platform::TabBarController& tabs = *window.tabBarController();
+    ASSERT_EQ(tabs.count(), 4);
+    EXPECT_EQ(tabs.selectedIndex(), static_cast<int>(MainTab::Songs));
+    QStringList tabTitles;
+    for (int i = 0; i < tabs.count(); ++i) {
+        tabTitles.append(tabs.tabBar().tabText(i));
+    }
+    EXPECT_EQ(tabTitles, (QStringList{"Songs", "Playlists", "Forums", "More"}));
 
-    window.grab().save(
-        QDir(qEnvironmentVariable("ZORVI_HOME", dir.path())).filePath("main_window.png"));
+    const QStringList main = book->mainLibrary();
+    ASSERT_FALSE(main.isEmpty());
+    EXPECT_EQ(shownTitles(table()).size(), main.size());
+    EXPECT_EQ(chart().song().title, main.first());
+    EXPECT_GT(inkPixels(chart().rasterizedImage()), 200);
+    // A first installation: the welcome screen's turn, and the version is kept.
+    EXPECT_EQ(launched, QList<LaunchScreen>{LaunchScreen::Welcome});
+    EXPECT_EQ(foundation::Defaults(defaults.filePath()).stringForKey("VERSION"), bundleVersion());
+}
+
+TEST_F(StartUp, AnEmptyLibraryStillBuildsTheWindowWithAnEmptySong) {
+    writeLibrary(documents, 0);
+    defaults.setString("VERSION", "0.0.1");
+    start();
+    EXPECT_TRUE(book->mainLibrary().isEmpty());
+    EXPECT_TRUE(shownTitles(table()).isEmpty());
+    EXPECT_TRUE(chart().song().title.isEmpty());
+    EXPECT_EQ(window.tabBarController()->count(), 4);
+    EXPECT_EQ(launched, QList<LaunchScreen>{LaunchScreen::WhatsNew});
+}
+
+TEST_F(StartUp, TenThousandSongsLoadWithTheBarReachingTheEnd) {
+    writeLibrary(documents, 10000);
+    defaults.setString("VERSION", bundleVersion());
+    start();
+    EXPECT_EQ(book->mainLibrary().size(), 10000);
+    EXPECT_EQ(barAtDone, 1.0);
+    EXPECT_EQ(window.startupScreen()->progressBar()->value(),
+              window.startupScreen()->progressBar()->maximum());
+    EXPECT_EQ(shownRowCount(table()), 10000);
+    EXPECT_EQ(chart().song().title, book->mainLibrary().first());
+    EXPECT_EQ(launched, QList<LaunchScreen>{LaunchScreen::None});
+    window.titleList()->selectRow({26, 383});  // the last of the "Z" songs
+    EXPECT_EQ(chart().song().title, numberedTitle(9983));
+}
+
+TEST_F(StartUp, ChoosingARowOfTheTitleListOpensTheSongOnTheRight) {
+    start();
+    const QStringList main = book->mainLibrary();
+    ASSERT_GT(main.size(), 10);
+    for (const QString& title : {main[3], main[10]}) {
+        SCOPED_TRACE(title.toStdString());
+        clickRow(table(), title);
+        EXPECT_EQ(chart().song().title, title);
+        auto* songStack =
+            qobject_cast<ui::platform::NavigationController*>(window.splitView()->detail());
+        ASSERT_NE(songStack, nullptr);
+        EXPECT_EQ(songStack->navigationBar().titleLabel().text(), title);
+        EXPECT_EQ(chart().song().chordProgression, book->song(title)->chordProgression);
+        EXPECT_GT(chart().height(), 100);
+    }
+    EXPECT_EQ(chart().width(), chart().parentWidget()->width());
 }
 
 // The chart's glyphs were drawn offset by the view's place in the window (twice the
 // backing store's offset), so the window showed bar lines without chords.
-TEST_F(MainWindowTest, TheWindowShowsTheChartAsTheViewDrawsIt) {
-    window.showLibrary(*book, *defaults, {});
-    QCoreApplication::processEvents();
-    ui::song::SongView* view = window.libraryShell()->songView();
-    ASSERT_GT(view->mapTo(&window, QPoint(0, 0)).x(), 100);
-    const QImage own = view->rasterizedImage().convertToFormat(QImage::Format_RGB32);
+TEST_F(StartUp, TheWindowShowsTheChartAsTheViewDrawsIt) {
+    start();
+    ui::song::SongView& view = chart();
+    ASSERT_GT(view.mapTo(&window, QPoint(0, 0)).x(), 100);
+    const QImage own = view.rasterizedImage().convertToFormat(QImage::Format_RGB32);
     const QImage whole = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QRect place(view->mapTo(&window, QPoint(0, 0)), view->size());
+    const QRect place(view.mapTo(&window, QPoint(0, 0)), view.size());
     const QImage shown = whole.copy(place.intersected(whole.rect()));
     const QImage ownVisible = own.copy(QRect(QPoint(0, 0), shown.size()));
     const int expected = inkPixels(ownVisible);
@@ -122,33 +281,158 @@ TEST_F(MainWindowTest, TheWindowShowsTheChartAsTheViewDrawsIt) {
     EXPECT_NEAR(inkPixels(shown), expected, expected / 20);
 }
 
-TEST_F(MainWindowTest, ChoosingASongShowsItsChartSizedToItsRows) {
-    window.showLibrary(*book, *defaults, {});
-    QCoreApplication::processEvents();  // lays the window out
-    LibraryShell* shell = window.libraryShell();
-    QTreeWidget* list = shell->songList();
-    ASSERT_GT(list->topLevelItemCount(), 10);
-    const int firstHeight = shell->songView()->height();
-    for (const int row : {3, 10}) {
-        list->setCurrentItem(list->topLevelItem(row));
-        const QString title = list->topLevelItem(row)->text(0);
-        SCOPED_TRACE(title.toStdString());
-        EXPECT_EQ(shell->songView()->song().title, title);
-        EXPECT_EQ(shell->songView()->song().chordProgression, book->song(title)->chordProgression);
-    }
-    EXPECT_GT(firstHeight, 100);
-    EXPECT_EQ(shell->songView()->width(), shell->songView()->parentWidget()->width());
+TEST_F(StartUp, PlayWithoutASoundDeviceSaysSoAndKeepsWorking) {
+    start();
+    ChartScreen& screen = *window.songScreen();
+    screen.playButton()->click();
+    EXPECT_EQ(screen.statusLabel()->text(), "no audio output device");
+    screen.stopButton()->click();
+    const QString other = book->mainLibrary().value(1);
+    clickRow(table(), other);
+    EXPECT_EQ(chart().song().title, other);
 }
 
-TEST_F(MainWindowTest, PlayWithoutASoundDeviceSaysSoAndKeepsWorking) {
-    window.showLibrary(*book, *defaults, {});
-    QCoreApplication::processEvents();  // lays the window out
-    LibraryShell* shell = window.libraryShell();
-    shell->playButton()->click();
-    EXPECT_EQ(shell->statusLabel()->text(), "no audio output device");
-    shell->stopButton()->click();
-    shell->songList()->setCurrentItem(shell->songList()->topLevelItem(1));
-    EXPECT_EQ(shell->songView()->song().title, shell->songList()->topLevelItem(1)->text(0));
+TEST_F(StartUp, AMoreRowWhoseScreenIsMissingSaysSo) {
+    start();
+    window.tabBarController()->select(MainTab::More);
+    ui::more::MoreViewController& more = *window.moreScreen();
+    EXPECT_TRUE(more.isVisible());
+    more.tapRow(0, 0);  // the tutorials
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first(), "More: This screen is not part of this version yet.");
+}
+
+TEST_F(StartUp, AnOpenedSongIsShownOnTheRightWithTheSongsTabSelected) {
+    start();
+    foundation::NotificationCenter center;
+    OpenedImports imports([](std::function<void()> work) { work(); },
+                          [this]() -> library::SongBook& { return *book; }, center);
+    window.presentImports(imports);
+    window.tabBarController()->select(MainTab::More);
+    QSignalSpy finished(&imports, &OpenedImports::importFinished);
+    const QString record = QStringList{"Opened Tune",
+                                       "Me",
+                                       "",
+                                       "Medium Swing",
+                                       "F",
+                                       "",
+                                       model::ZorviCoder::nascondi("[T44F^7 |Bb7 Z"),
+                                       "",
+                                       "0",
+                                       "0"}
+                               .join('=');
+    imports.openArguments({"zorvib://" + QUrl::toPercentEncoding(record)}, home.path());
+    imports.openArguments({home.filePath("missing.zvb")}, home.path());
+    ASSERT_TRUE(test::spinUntil([&] { return finished.size() == 2; }));
+    EXPECT_EQ(chart().song().title, "Opened Tune");
+    EXPECT_EQ(window.tabBarController()->selectedIndex(), static_cast<int>(MainTab::Songs));
+    EXPECT_TRUE(rowOf(table(), "Opened Tune").isValid());
+    EXPECT_EQ(progress.count("Importing…"), 2);
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts.first().startsWith("Opening Songs: ")) << alerts.first().toStdString();
+}
+
+// Every control of the window as assistive tools reach it: the tabs as page tabs, the
+// player's buttons, the song list.
+TEST_F(StartUp, TheControlsCarryTheirNamesAndRolesInTheAccessibilityTree) {
+    start();
+    QList<std::pair<QString, QAccessible::Role>> found;
+    std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* node,
+                                                               int depth) {
+        if (!node || depth > 40) {
+            return;
+        }
+        found.append({node->text(QAccessible::Name), node->role()});
+        for (int i = 0; i < node->childCount(); ++i) {
+            walk(node->child(i), depth + 1);
+        }
+    };
+    walk(QAccessible::queryAccessibleInterface(&window), 0);
+    const auto has = [&](const QString& name, QAccessible::Role role) {
+        return std::find(found.begin(), found.end(), std::pair{name, role}) != found.end();
+    };
+    for (const QString tab : {"Songs", "Playlists", "Forums", "More"}) {
+        EXPECT_TRUE(has(tab, QAccessible::PageTab)) << tab.toStdString();
+    }
+    EXPECT_TRUE(has("Play", QAccessible::Button));
+    EXPECT_TRUE(has("Stop", QAccessible::Button));
+    EXPECT_TRUE(std::any_of(found.begin(), found.end(),
+                            [](const auto& entry) { return entry.first == "Chart"; }));
+}
+
+// The screenshots looked at when the window changes: the Songs tab with a song open and
+// the More tab, at 1x and 2x (written to ZORVI_HOME when it is set).
+TEST_F(StartUp, Screenshots) {
+    const QPalette platformColors = QApplication::palette();
+    setupAppearance(*qApp);
+    start();
+    const QString folder = qEnvironmentVariable("ZORVI_SCREENSHOTS", home.path());
+    clickRow(table(), book->mainLibrary().value(2));
+    for (const qreal scale : {1.0, 2.0}) {
+        window.tabBarController()->select(MainTab::Songs);
+        QImage songs(window.size() * scale, QImage::Format_ARGB32);
+        songs.setDevicePixelRatio(scale);
+        window.render(&songs);
+        EXPECT_TRUE(
+            songs.save(QDir(folder).filePath(QStringLiteral("window_songs_%1x.png").arg(scale))));
+        window.tabBarController()->select(MainTab::More);
+        QImage more(window.size() * scale, QImage::Format_ARGB32);
+        more.setDevicePixelRatio(scale);
+        window.render(&more);
+        EXPECT_TRUE(
+            more.save(QDir(folder).filePath(QStringLiteral("window_more_%1x.png").arg(scale))));
+    }
+}
+
+TEST(WindowPlacement, TheFirstWindowFitsTheScreenAtAnyScale) {
+    struct Case {
+        const char* name;
+        QRect available;
+        QSize expected;
+    };
+    const Case cases[] = {
+        {"large screen", {0, 0, 2560, 1400}, kPreferredWindowSize},
+        {"1366 x 768 at scale 2", {0, 0, 683, 360}, {680, 420}},
+        {"1920 x 1080 at scale 2", {0, 0, 960, 516}, {864, 464}},
+        {"1280 x 800 at scale 1", {0, 28, 1280, 772}, {1100, 694}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect frame = firstWindowFrame(c.available);
+        EXPECT_EQ(frame.size(), c.expected);
+        EXPECT_EQ(frame.center(), c.available.center());
+    }
+    EXPECT_TRUE(frameFits({100, 100, 800, 600}, {0, 0, 1920, 1080}));
+    EXPECT_FALSE(frameFits({2000, 100, 800, 600}, {0, 0, 1920, 1080}));  // a screen gone
+    EXPECT_FALSE(frameFits({0, 0, 1100, 760}, {0, 0, 960, 516}));        // now too large
+}
+
+TEST(WindowPlacement, TheWindowComesBackWhereItWasWithItsSplit) {
+    QTemporaryDir home;
+    foundation::Defaults defaults(home.filePath("defaults.plist"));
+    library::SongBook book(defaults, home.filePath("Documents"));
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect placed(available.topLeft() + QPoint(30, 40),
+                       QSize(std::max(kMinimumWindowSize.width(), available.width() * 7 / 8),
+                             std::max(kMinimumWindowSize.height(), available.height() * 3 / 4)));
+    QByteArray split;
+    {
+        MainWindow window;
+        window.restorePlacement(defaults);
+        window.show();
+        window.showLibrary(book, defaults, {});
+        window.setGeometry(placed);
+        window.splitView()->setListsHidden(true);
+        split = window.splitView()->saveState();
+        window.savePlacement(defaults);
+    }
+    MainWindow again;
+    again.restorePlacement(defaults);
+    again.showLibrary(book, defaults, {});
+    EXPECT_EQ(again.size(), placed.size());
+    EXPECT_EQ(again.pos(), placed.topLeft());
+    EXPECT_TRUE(again.splitView()->listsHidden());
+    EXPECT_GE(again.minimumSize().width(), kMinimumWindowSize.width());
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ struct MoreConfirmation {
 // What the More screen works on and the screens it hands rows to.
 struct MoreServices {
     foundation::Defaults* defaults = nullptr;  // required
-    library::SongBook* book = nullptr;         // none: no song count, restore or erase
+    ::library::SongBook* book = nullptr;       // none: no song count, restore or erase
     SettingsEnvironment environment;
     // Where a reset of the settings is announced (the look changed); none: nowhere.
     events::AppEvents* events = nullptr;

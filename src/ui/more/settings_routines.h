@@ -70,7 +70,7 @@ foundation::Status resetAllSettings(foundation::Defaults& defaults, const Settin
 
 // Empties the library (every song, list and playlist but the last-imported list, and
 // the per-song player and diagram settings), then resets all settings.
-foundation::Status eraseAllContent(library::SongBook& book, foundation::Defaults& defaults,
+foundation::Status eraseAllContent(::library::SongBook& book, foundation::Defaults& defaults,
                                    const SettingsEnvironment& env);
 
 }  // namespace ui::more

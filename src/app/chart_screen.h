@@ -12,7 +12,6 @@
 class QLabel;
 class QPushButton;
 class QScrollArea;
-class QTreeWidget;
 
 namespace audio {
 class AudioKit;
@@ -34,23 +33,24 @@ namespace app {
 
 class ShellPlayer;
 
-// The window's view of a loaded library until the real song list and song screen
-// exist: the main list (title, composer, style) beside the chart of the chosen song,
-// with play and stop.
-class LibraryShell : public QWidget, private ui::song::SongViewHost, private player::PlayerDisplay {
+// The split view's song screen until the real one exists: the chart of the shown song,
+// with play and stop above it. It starts with no song.
+class ChartScreen : public QWidget, private ui::song::SongViewHost, private player::PlayerDisplay {
 public:
     // The audio layer is asked for at the first play; null means there is none.
     using AudioSource = std::function<audio::AudioKit*()>;
 
-    LibraryShell(library::SongBook& book, foundation::Defaults& defaults, AudioSource audio,
-                 QWidget* parent = nullptr);
-    ~LibraryShell() override;
+    ChartScreen(library::SongBook& book, foundation::Defaults& defaults, AudioSource audio,
+                QWidget* parent = nullptr);
+    ~ChartScreen() override;
 
-    // Rereads the main list and shows its first song.
-    void reload();
+    // Shows that song at once (stopping what plays); a song equal to the shown one is
+    // left as it is.
+    void displaySong(const model::Song& song);
+    // Shows the song even when it equals the shown one (its chart was changed).
     void showSong(const model::Song& song);
+    const model::Song& song() const { return m_song; }
 
-    QTreeWidget* songList() const { return m_list; }
     ui::song::SongView* songView() const { return m_view; }
     QPushButton* playButton() const { return m_play; }
     QPushButton* stopButton() const { return m_stop; }
@@ -86,7 +86,6 @@ private:
     library::SongBook& m_book;
     AudioSource m_audio;
     model::Song m_song;  // as stored, unmarked
-    QTreeWidget* m_list = nullptr;
     QScrollArea* m_scroll = nullptr;
     ui::song::SongView* m_view = nullptr;
     std::shared_ptr<chart::ChordCodeStore> m_codes;

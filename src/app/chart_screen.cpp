@@ -1,14 +1,11 @@
-#include "app/library_shell.h"
+#include "app/chart_screen.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSplitter>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -16,7 +13,6 @@
 
 #include "app/palette.h"
 #include "app/shell_player.h"
-#include "app/song_rows.h"
 #include "audio/audio_kit.h"
 #include "chart/chord_code_store.h"
 #include "chords/stored_diagram_choice.h"
@@ -35,21 +31,8 @@ namespace {
 
 using Kit = ui::kit::StyleKit;
 
-constexpr int kTitleRole = Qt::UserRole;
-
 QString text(const char* key) {
     return foundation::tr(QString::fromLatin1(key));
-}
-
-void applyListColors(QTreeWidget& list) {
-    QPalette colors = list.palette();
-    colors.setColor(QPalette::Base, toQColor(Kit::tableViewCellBackgroundColor()));
-    colors.setColor(QPalette::AlternateBase, toQColor(Kit::tableViewCellDarkBackgroundColor()));
-    colors.setColor(QPalette::Text, toQColor(Kit::foregroundColor()));
-    colors.setColor(QPalette::Highlight, toQColor(Kit::tableViewCellSelectedBackgroundColor()));
-    colors.setColor(QPalette::HighlightedText, toQColor(Kit::foregroundColor()));
-    list.setPalette(colors);
-    list.setFont(Kit::tablelViewTextFont());
 }
 
 QPushButton* makeButton(const char* key, QWidget* parent) {
@@ -60,24 +43,14 @@ QPushButton* makeButton(const char* key, QWidget* parent) {
 
 }  // namespace
 
-LibraryShell::LibraryShell(library::SongBook& book, foundation::Defaults& defaults,
-                           AudioSource audio, QWidget* parent)
+ChartScreen::ChartScreen(library::SongBook& book, foundation::Defaults& defaults, AudioSource audio,
+                         QWidget* parent)
     : QWidget(parent), m_book(book), m_audio(std::move(audio)) {
     auto& center = foundation::NotificationCenter::defaultCenter();
-    m_list = new QTreeWidget(this);
-    m_list->setColumnCount(3);
-    m_list->setHeaderLabels(
-        {text("app.column.title"), text("app.column.composer"), text("app.column.style")});
-    m_list->setRootIsDecorated(false);
-    m_list->setAlternatingRowColors(true);
-    m_list->setUniformRowHeights(true);
-    m_list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    m_list->header()->setStretchLastSection(false);
-    applyListColors(*m_list);
-
     m_view = new ui::song::SongView(defaults, center);
     m_view->setHost(this);
     m_view->setIsVisible(true);
+    m_view->setAccessibleName(text("app.chart"));
     // The diagram modes' codes, made in the background with the user's chosen diagrams.
     m_codes = std::make_shared<chart::ChordCodeStore>(
         styles::chartCodeGenerator(chords::storedDiagramChoice(m_book)));
@@ -87,6 +60,13 @@ LibraryShell::LibraryShell(library::SongBook& book, foundation::Defaults& defaul
     m_scroll->setWidgetResizable(false);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->installEventFilter(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    // Below a short chart: the window's background, not the platform's grey.
+    QPalette around = m_scroll->palette();
+    around.setColor(QPalette::Window, toQColor(Kit::backgroundColor()));
+    m_scroll->setPalette(around);
+    m_scroll->viewport()->setAutoFillBackground(true);
+    m_scroll->viewport()->setPalette(around);
 
     m_play = makeButton("app.player.play", this);
     m_stop = makeButton("app.player.stop", this);
@@ -96,29 +76,11 @@ LibraryShell::LibraryShell(library::SongBook& book, foundation::Defaults& defaul
     controls->addWidget(m_stop);
     controls->addWidget(m_status, 1);
 
-    auto* chartSide = new QWidget(this);
-    auto* chartLayout = new QVBoxLayout(chartSide);
-    chartLayout->setContentsMargins(0, 0, 0, 0);
-    chartLayout->addLayout(controls);
-    chartLayout->addWidget(m_scroll, 1);
-
-    auto* split = new QSplitter(this);
-    split->addWidget(m_list);
-    split->addWidget(chartSide);
-    split->setStretchFactor(0, 2);
-    split->setStretchFactor(1, 3);
-    auto* layout = new QHBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(split);
+    layout->addLayout(controls);
+    layout->addWidget(m_scroll, 1);
 
-    connect(m_list, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        if (!item) {
-            return;
-        }
-        if (const auto song = m_book.song(item->data(0, kTitleRole).toString())) {
-            showSong(*song);
-        }
-    });
     connect(m_play, &QPushButton::clicked, this, [this] { play(); });
     connect(m_stop, &QPushButton::clicked, this, [this] { stop(); });
 
@@ -130,34 +92,16 @@ LibraryShell::LibraryShell(library::SongBook& book, foundation::Defaults& defaul
             [this](const QString& marked) { showMarkedChart(marked); });
     connect(m_view, &ui::song::SongView::markedChartChanged, this,
             [this](const QString& marked) { showMarkedChart(marked); });
-    reload();
 }
 
-LibraryShell::~LibraryShell() {
+ChartScreen::~ChartScreen() {
     // A generation still running reads the book, which may go right after the window.
     if (m_codes->isGenerating()) {
         foundation::waitForBackgroundWork();
     }
 }
 
-void LibraryShell::reload() {
-    m_list->clear();
-    QList<QTreeWidgetItem*> rows;
-    for (const model::Song& song : songsInTitleOrder(m_book)) {
-        auto* row = new QTreeWidgetItem({song.title, song.composer, song.style});
-        row->setData(0, kTitleRole, song.title);
-        rows.append(row);
-    }
-    m_list->addTopLevelItems(rows);
-    for (int column = 1; column < 3; ++column) {
-        m_list->resizeColumnToContents(column);
-    }
-    if (!rows.isEmpty()) {
-        m_list->setCurrentItem(rows.first());
-    }
-}
-
-void LibraryShell::showMarkedChart(QString marked) {
+void ChartScreen::showMarkedChart(QString marked) {
     if (marked.startsWith(u'-')) {
         marked.remove(0, 1);
     }
@@ -170,7 +114,14 @@ void LibraryShell::showMarkedChart(QString marked) {
     m_view->update();
 }
 
-void LibraryShell::showSong(const model::Song& song) {
+void ChartScreen::displaySong(const model::Song& song) {
+    if (song.isEqualToSong(m_song)) {
+        return;
+    }
+    showSong(song);
+}
+
+void ChartScreen::showSong(const model::Song& song) {
     if (m_player) {
         m_player->setSong(song);  // stops what plays first
     }
@@ -184,7 +135,7 @@ void LibraryShell::showSong(const model::Song& song) {
     m_view->update();
 }
 
-bool LibraryShell::eventFilter(QObject* watched, QEvent* event) {
+bool ChartScreen::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_scroll->viewport() && event->type() == QEvent::Resize) {
         fitChart();
     }
@@ -192,7 +143,7 @@ bool LibraryShell::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // The chart is laid out for the width; its height follows, as the page sizes its view.
-void LibraryShell::fitChart() {
+void ChartScreen::fitChart() {
     const int width = std::max(1, m_scroll->viewport()->width());
     const double unit = width / 320.0;
     const double height =
@@ -200,7 +151,7 @@ void LibraryShell::fitChart() {
     m_view->setFixedSize(width, static_cast<int>(std::ceil(height)));
 }
 
-ShellPlayer* LibraryShell::ensurePlayer() {
+ShellPlayer* ChartScreen::ensurePlayer() {
     if (!m_player) {
         audio::AudioKit* kit = m_audio ? m_audio() : nullptr;
         if (!kit || !kit->outputStatus().ok()) {
@@ -214,32 +165,32 @@ ShellPlayer* LibraryShell::ensurePlayer() {
     return m_player.get();
 }
 
-void LibraryShell::play() {
+void ChartScreen::play() {
     if (ShellPlayer* shell = ensurePlayer()) {
         showStatus(QString());
         shell->player().play();
     }
 }
 
-void LibraryShell::stop() {
+void ChartScreen::stop() {
     if (m_player) {
         m_player->player().stop();
     }
 }
 
-void LibraryShell::showStatus(const QString& message) {
+void ChartScreen::showStatus(const QString& message) {
     m_status->setText(message);
 }
 
-QString LibraryShell::pageChart() const {
+QString ChartScreen::pageChart() const {
     return m_view->song().chordProgression;
 }
 
-QSize LibraryShell::songViewSize() const {
+QSize ChartScreen::songViewSize() const {
     return m_view->size();
 }
 
-void LibraryShell::playButtonPressed(const QVariant& sender) {
+void ChartScreen::playButtonPressed(const QVariant& sender) {
     ShellPlayer* shell = ensurePlayer();
     if (!shell) {
         return;
@@ -253,22 +204,22 @@ void LibraryShell::playButtonPressed(const QVariant& sender) {
     }
 }
 
-void LibraryShell::setStopped() {
+void ChartScreen::setStopped() {
     if (m_status->text() == text("app.player.generating")) {
         showStatus(QString());
     }
 }
 
-void LibraryShell::showActivityOverlay() {
+void ChartScreen::showActivityOverlay() {
     showStatus(text("app.player.generating"));
 }
 
-void LibraryShell::dismissActivityOverlay() {
+void ChartScreen::dismissActivityOverlay() {
     const QString refused = m_player ? m_player->takeGeneratorMessage() : QString();
     showStatus(refused);
 }
 
-void LibraryShell::showFailure(const foundation::Error& error) {
+void ChartScreen::showFailure(const foundation::Error& error) {
     showStatus(foundation::tr(error.key));
 }
 

@@ -1,0 +1,32 @@
+#include "app/launch_screens.h"
+
+#include "foundation/defaults.h"
+#include "foundation/log.h"
+
+namespace app {
+namespace {
+
+const QString kVersionKey = QStringLiteral("VERSION");
+
+}  // namespace
+
+QString bundleVersion() {
+    return QStringLiteral(ZORVI_VERSION);
+}
+
+LaunchScreen launchScreenFor(const foundation::Defaults& defaults, const QString& version) {
+    if (!defaults.hasStoredValue(kVersionKey)) {
+        return LaunchScreen::Welcome;
+    }
+    return defaults.stringForKey(kVersionKey) != version ? LaunchScreen::WhatsNew
+                                                         : LaunchScreen::None;
+}
+
+void recordLaunchedVersion(foundation::Defaults& defaults, const QString& version) {
+    defaults.setString(kVersionKey, version);
+    if (const foundation::Status saved = defaults.synchronize(); !saved) {
+        foundation::log("settings not saved: %@", saved.error().detail);
+    }
+}
+
+}  // namespace app
