@@ -105,9 +105,8 @@ void MainWindow::buildTabs(library::SongBook& book, foundation::Defaults& defaul
     m_titleSource = std::make_unique<ui::library::TitleListSource>(book);
     m_titleList =
         new ui::library::TitleListView(*m_titleSource, foundation::Localization::shared());
-    m_titleList->setOpenHandler([this](const model::Song& song, ui::library::SongsDataSource&) {
-        displaySong(song);
-    });
+    connect(m_titleList, &ui::library::TitleListView::songOpened, this,
+            [this](const model::Song& song) { displaySong(song); });
 
     ui::more::MoreServices services;
     services.defaults = &defaults;
