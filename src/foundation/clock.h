@@ -23,6 +23,9 @@ public:
     ScheduledCall& operator=(const ScheduledCall&) = delete;
 
     void cancel();
+    // Lets the call come whatever becomes of this handle, which no longer holds it (for
+    // fire-and-forget calls that keep their own cancel flag).
+    void release() { m_state.reset(); }
     // Still to come: neither made nor cancelled.
     bool isPending() const;
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QStringList>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -84,6 +85,24 @@ TEST(DelayedBlock, ObjectIsPassedAndHeldUntilTheDueTimeEvenWhenCancelled) {
     cancelBlock(cancelled);
     EXPECT_FALSE(watch.expired());
     EXPECT_TRUE(spinUntil([&] { return watch.expired(); }));
+}
+
+TEST(DelayedBlock, RunsOnTheClockItIsGiven) {
+    foundation::ManualClock clock;
+    QStringList ran;
+    static_cast<void>(performBlock([&ran] { ran.append("later"); }, 0.3, clock));
+    static_cast<void>(performBlock([&ran] { ran.append("sooner"); }, 0.0001, clock));
+    const auto cancelled = performBlock([&ran] { ran.append("cancelled"); }, 0.1, clock);
+    cancelBlock(cancelled);
+    clock.advance(0);
+    EXPECT_TRUE(ran.isEmpty());
+    clock.advance(1);  // 0.1 ms is rounded up to the clock's millisecond
+    EXPECT_EQ(ran, QStringList{"sooner"});
+    clock.advance(298);
+    EXPECT_EQ(ran, QStringList{"sooner"});
+    clock.advance(1);
+    EXPECT_EQ(ran, (QStringList{"sooner", "later"}));
+    EXPECT_EQ(clock.pendingCount(), 0);
 }
 
 TEST(DelayedBlock, PostedFromAnotherThreadRunsOnTheMainThread) {

@@ -2,7 +2,6 @@
 
 #include "foundation/defaults.h"
 #include "foundation/localization.h"
-#include "ui/editor/editor_clock.h"
 #include "ui/editor/keyboard_key_images.h"
 #include "ui/editor/song_editor.h"
 #include "ui/kit/style_kit.h"
@@ -62,8 +61,8 @@ struct Slot {
 
 }  // namespace
 
-ChartEditorKeyboard::ChartEditorKeyboard(const foundation::Defaults& defaults, EditorClock& clock,
-                                         QWidget* parent)
+ChartEditorKeyboard::ChartEditorKeyboard(const foundation::Defaults& defaults,
+                                         foundation::Clock& clock, QWidget* parent)
     : QWidget(parent), m_clock(clock), m_useMforMinor(defaults.boolForKey(kUseMForMinorKey)) {
     resize(primaryScreenIsLandscape() ? QSize(480, 162) : QSize(320, 216));
     QPalette background = palette();
@@ -350,12 +349,8 @@ void ChartEditorKeyboard::spacePressed() {
 void ChartEditorKeyboard::startRepeat(Repeat repeat) {
     const int generation = ++m_repeatGeneration[static_cast<int>(repeat)];
     runRepeat(repeat);
-    std::weak_ptr<int> alive = m_lifetime;
-    m_clock.after(kFirstRepeatMs, [this, alive, repeat, generation] {
-        if (!alive.expired()) {
-            repeatTick(repeat, generation);
-        }
-    });
+    m_repeatCalls[static_cast<size_t>(repeat)] = m_clock.schedule(
+        kFirstRepeatMs, [this, repeat, generation] { repeatTick(repeat, generation); });
 }
 
 void ChartEditorKeyboard::stopRepeat(Repeat repeat) {
@@ -367,12 +362,8 @@ void ChartEditorKeyboard::repeatTick(Repeat repeat, int generation) {
         return;
     }
     runRepeat(repeat);
-    std::weak_ptr<int> alive = m_lifetime;
-    m_clock.after(kNextRepeatMs, [this, alive, repeat, generation] {
-        if (!alive.expired()) {
-            repeatTick(repeat, generation);
-        }
-    });
+    m_repeatCalls[static_cast<size_t>(repeat)] = m_clock.schedule(
+        kNextRepeatMs, [this, repeat, generation] { repeatTick(repeat, generation); });
 }
 
 void ChartEditorKeyboard::runRepeat(Repeat repeat) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/clock.h"
 #include "ui/editor/keyboard_pages.h"
 
 #include <QPointer>
@@ -18,7 +19,6 @@ class Defaults;
 
 namespace ui::editor {
 
-class EditorClock;
 class SongEditor;
 
 // The key pad that stands in for the system keyboard while the chord field is edited:
@@ -29,7 +29,7 @@ class ChartEditorKeyboard final : public QWidget {
     Q_OBJECT
 public:
     // "USE_M_FOR_MINOR" is read once, here. `clock` runs the held keys' repeats.
-    ChartEditorKeyboard(const foundation::Defaults& defaults, EditorClock& clock,
+    ChartEditorKeyboard(const foundation::Defaults& defaults, foundation::Clock& clock,
                         QWidget* parent = nullptr);
     ~ChartEditorKeyboard() override;
 
@@ -92,7 +92,7 @@ private:
     void runRepeat(Repeat repeat);
     const KeyboardPage& page() const { return m_chordMode ? chordPage() : symbolPage(); }
 
-    EditorClock& m_clock;
+    foundation::Clock& m_clock;
     SongEditor* m_editor = nullptr;
     QPointer<QLineEdit> m_textView;
     std::array<QPushButton*, kKeyboardKeyCount> m_characterKeys{};
@@ -111,7 +111,8 @@ private:
     int m_side = 4;
     int m_bottom = 6;
     std::array<int, 3> m_repeatGeneration{};  // a release outdates its key's pending tick
-    std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
+    // Each held key's next repeat; called off with the keyboard.
+    std::array<foundation::ScheduledCall, 3> m_repeatCalls;
 };
 
 }  // namespace ui::editor

@@ -36,7 +36,7 @@ public:
 };
 
 SongEditor::SongEditor(const model::Song& song, foundation::Defaults& defaults,
-                       SongEditorScreen& screen, EditorClock& clock)
+                       SongEditorScreen& screen, foundation::Clock& clock)
     : m_song(song),
       m_defaults(defaults),
       m_screen(screen),
@@ -90,11 +90,8 @@ void SongEditor::somethingHasChangedAfterLastSave() {
 }
 
 void SongEditor::later(int delayMs, std::function<void()> work) {
-    m_clock.after(delayMs, [alive = std::weak_ptr<int>(m_lifetime), work = std::move(work)] {
-        if (alive.lock()) {
-            work();
-        }
-    });
+    std::erase_if(m_later, [](const foundation::ScheduledCall& call) { return !call.isPending(); });
+    m_later.push_back(m_clock.schedule(delayMs, std::move(work)));
 }
 
 void SongEditor::showNotice(const QString& key) {

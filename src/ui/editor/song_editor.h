@@ -1,8 +1,8 @@
 #pragma once
 
 #include "chart/editor_surface.h"
+#include "foundation/clock.h"
 #include "model/song.h"
-#include "ui/editor/editor_clock.h"
 #include "ui/editor/editor_undo_stack.h"
 #include "ui/song/song_view_editor_host.h"
 
@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class QScrollArea;
 
@@ -58,7 +59,7 @@ public:
     // `song` is the editor's own copy. `defaults` gives "USE_M_FOR_MINOR" at the point
     // of use; `clock` runs the short delays. All three outlive the editor.
     SongEditor(const model::Song& song, foundation::Defaults& defaults, SongEditorScreen& screen,
-               EditorClock& clock);
+               foundation::Clock& clock);
     ~SongEditor() override;
     SongEditor(const SongEditor&) = delete;
     SongEditor& operator=(const SongEditor&) = delete;
@@ -170,7 +171,7 @@ private:
     model::Song m_song;
     foundation::Defaults& m_defaults;
     SongEditorScreen& m_screen;
-    EditorClock& m_clock;
+    foundation::Clock& m_clock;
     std::unique_ptr<NoPasteboard> m_noPasteboard;
     std::unique_ptr<chart::EditorSurface> m_ownSurface;
     chart::EditorSurface* m_surface = nullptr;
@@ -186,7 +187,8 @@ private:
     bool m_upHeld = false;
     bool m_downHeld = false;
     int m_raiseGeneration = 0;  // a new repeat replaces the running one
-    std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
+    // The pending delays; called off with the editor.
+    std::vector<foundation::ScheduledCall> m_later;
 };
 
 }  // namespace ui::editor

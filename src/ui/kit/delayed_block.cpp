@@ -1,39 +1,24 @@
 #include "ui/kit/delayed_block.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QTimer>
-
-#include <algorithm>
-#include <chrono>
 #include <limits>
-
-#include "foundation/dispatch.h"
 
 namespace ui::kit {
 
 namespace {
 
-qint64 delayNanoseconds(double delaySeconds) {
+// The delay in whole milliseconds of the clock: truncated to nanoseconds first, then
+// rounded up, so the run never comes early.
+qint64 delayMilliseconds(double delaySeconds) {
     const double ns = delaySeconds * 1000000000.0;
     if (!(ns > 0)) {
         return 0;
     }
-    if (ns >= static_cast<double>(std::numeric_limits<qint64>::max())) {
-        return std::numeric_limits<qint64>::max();
+    constexpr double kMaxMs = static_cast<double>(std::numeric_limits<qint64>::max() / 1000000);
+    if (ns / 1000000.0 >= kMaxMs) {
+        return std::numeric_limits<qint64>::max() / 1000000;
     }
-    return static_cast<qint64>(ns);  // truncated toward zero
-}
-
-// Arms a timer on the main thread for what is left until `due`; the timer's millisecond
-// grain is rounded up so the run never comes early (and capped at the timer's range,
-// about 24 days).
-void armOnMainThread(const QDeadlineTimer& due, std::function<void()> run) {
-    const qint64 leftNs = due.remainingTimeNSecs();
-    const qint64 leftMs = std::min<qint64>(leftNs <= 0 ? 0 : (leftNs + 999999) / 1000000,
-                                           std::numeric_limits<int>::max());
-    QTimer::singleShot(std::chrono::milliseconds(leftMs), Qt::PreciseTimer,
-                       QCoreApplication::instance(), std::move(run));
+    const auto whole = static_cast<qint64>(ns);  // truncated toward zero
+    return whole / 1000000 + (whole % 1000000 != 0 ? 1 : 0);
 }
 
 }  // namespace
@@ -45,24 +30,22 @@ void DelayedBlock::run() const {
 }
 
 void detail::scheduleDelayedBlock(DelayedBlockHandle handle, std::shared_ptr<void> keepAlive,
-                                  double delaySeconds) {
-    const QDeadlineTimer due(std::chrono::nanoseconds(delayNanoseconds(delaySeconds)),
-                             Qt::PreciseTimer);
-    auto run = [handle = std::move(handle), keepAlive = std::move(keepAlive)] { handle->run(); };
-    if (foundation::isMainThread()) {
-        armOnMainThread(due, std::move(run));
-    } else {
-        foundation::runOnMainThread(
-            [due, run = std::move(run)]() mutable { armOnMainThread(due, std::move(run)); });
-    }
+                                  double delaySeconds, foundation::Clock& clock) {
+    // The pending run owns the handle and the object; the block keeps its own cancel
+    // flag, so the clock's handle is let go.
+    clock
+        .schedule(delayMilliseconds(delaySeconds),
+                  [handle = std::move(handle), keepAlive = std::move(keepAlive)] { handle->run(); })
+        .release();
 }
 
-DelayedBlockHandle performBlock(std::function<void()> block, double delaySeconds) {
+DelayedBlockHandle performBlock(std::function<void()> block, double delaySeconds,
+                                foundation::Clock& clock) {
     if (!block) {
         return nullptr;
     }
     auto handle = std::make_shared<DelayedBlock>(std::move(block));
-    detail::scheduleDelayedBlock(handle, nullptr, delaySeconds);
+    detail::scheduleDelayedBlock(handle, nullptr, delaySeconds, clock);
     return handle;
 }
 

@@ -2,12 +2,15 @@
 
 #include <atomic>
 #include <functional>
+
 #include <memory>
 #include <utility>
+#include "foundation/clock.h"
 
 namespace ui::kit {
 
-// One scheduled run of a block on the main thread's event loop. The pending run holds
+// One scheduled run of a block on a foundation::Clock (the main thread's event loop
+// for the system clock; a ManualClock in tests). The pending run holds
 // the handle, so the block runs whether or not the caller keeps it; cancelling only
 // makes the run do nothing when its time comes.
 class DelayedBlock {
@@ -26,16 +29,19 @@ private:
 
 using DelayedBlockHandle = std::shared_ptr<DelayedBlock>;
 
-// Runs `block` on the main thread after `delaySeconds` (0 or less: on a later turn of
-// the event loop, never before returning). Callable from any thread; needs a
-// QCoreApplication. The delay is truncated to whole nanoseconds. No handle, and nothing
-// scheduled, for an empty block.
-DelayedBlockHandle performBlock(std::function<void()> block, double delaySeconds);
+// Runs `block` after `delaySeconds` on `clock`: for the system clock on the main thread
+// (0 or less: on a later turn of the event loop, never before returning), callable
+// from any thread, and needing a QCoreApplication. The delay is truncated to whole
+// nanoseconds and rounded up to the clock's milliseconds, so the run never comes early.
+// No handle, and nothing scheduled, for an empty block.
+DelayedBlockHandle performBlock(std::function<void()> block, double delaySeconds,
+                                foundation::Clock& clock = foundation::Clock::system());
 
 // As performBlock, passing `object` to the block; the pending run keeps the object
 // until its due time, cancelled or not.
 template <typename T>
-DelayedBlockHandle performBlock(std::function<void(const T&)> block, T object, double delaySeconds);
+DelayedBlockHandle performBlock(std::function<void(const T&)> block, T object, double delaySeconds,
+                                foundation::Clock& clock = foundation::Clock::system());
 
 // Calls off a pending run; a null handle, a finished run or a second cancel do nothing.
 void cancelBlock(const DelayedBlockHandle& handle);
@@ -43,12 +49,12 @@ void cancelBlock(const DelayedBlockHandle& handle);
 namespace detail {
 // Schedules the run of `handle` and keeps `keepAlive` until the due time.
 void scheduleDelayedBlock(DelayedBlockHandle handle, std::shared_ptr<void> keepAlive,
-                          double delaySeconds);
+                          double delaySeconds, foundation::Clock& clock);
 }  // namespace detail
 
 template <typename T>
-DelayedBlockHandle performBlock(std::function<void(const T&)> block, T object,
-                                double delaySeconds) {
+DelayedBlockHandle performBlock(std::function<void(const T&)> block, T object, double delaySeconds,
+                                foundation::Clock& clock) {
     if (!block) {
         return nullptr;
     }
@@ -60,7 +66,7 @@ DelayedBlockHandle performBlock(std::function<void(const T&)> block, T object,
             block(*object);
         }
     });
-    detail::scheduleDelayedBlock(handle, std::move(held), delaySeconds);
+    detail::scheduleDelayedBlock(handle, std::move(held), delaySeconds, clock);
     return handle;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/clock.h"
 #include "foundation/defaults.h"
 #include "ui/editor/editor_cell_keys.h"
 #include "ui/editor/song_editor.h"
@@ -11,28 +12,6 @@
 #include <memory>
 
 namespace ui::editor::testing {
-
-// A clock the test moves by hand.
-class ManualClock final : public EditorClock {
-public:
-    void after(int delayMs, std::function<void()> work) override {
-        m_pending.emplace(m_nowMs + delayMs, std::move(work));
-    }
-    // Runs, in time order, everything due up to `ms` from now.
-    void advance(int ms) {
-        const qint64 until = m_nowMs + ms;
-        while (!m_pending.empty() && m_pending.begin()->first <= until) {
-            auto node = m_pending.extract(m_pending.begin());
-            m_nowMs = node.key();
-            node.mapped()();
-        }
-        m_nowMs = until;
-    }
-
-private:
-    qint64 m_nowMs = 0;
-    std::multimap<qint64, std::function<void()>> m_pending;
-};
 
 class RecordingScreen final : public SongEditorScreen {
 public:
@@ -86,7 +65,7 @@ public:
     QTemporaryDir dir;
     foundation::Defaults defaults;
     RecordingScreen screen;
-    ManualClock clock;
+    foundation::ManualClock clock;
     std::unique_ptr<SongEditor> editor;
 };
 
