@@ -1,7 +1,9 @@
 #include "ui/platform/navigation_controller.h"
 
+#include <QAction>
 #include <QShowEvent>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "foundation/localization.h"
@@ -28,6 +30,17 @@ NavigationController::NavigationController(QWidget* parent) : QWidget(parent) {
     setPalette(palette);
     setAutoFillBackground(true);
     connect(m_bar, &NavigationBar::backRequested, this, &NavigationController::pop);
+
+    // The desktop's Back key (Alt+Left) goes back in the stack that has the focus.
+    auto* back = new QAction(this);
+    back->setShortcuts(QKeySequence::Back);
+    back->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(back, &QAction::triggered, this, [this] {
+        if (depth() > 1 && m_bar->backButton().isVisible()) {
+            pop();
+        }
+    });
+    addAction(back);
 }
 
 NavigationController::NavigationController(Screen* root, QWidget* parent)

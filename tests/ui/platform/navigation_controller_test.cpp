@@ -1,8 +1,10 @@
 #include "ui/platform/navigation_controller.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -225,6 +227,26 @@ TEST(NavigationController, AScreenPushedOnAnotherStackLeavesTheFirst) {
     songs.push(nullptr);
     songs.push(songs.topScreen());  // already on it: nothing
     EXPECT_EQ(songs.depth(), 1);
+}
+
+TEST(NavigationController, TheBackKeyPopsTheStackThatHasTheFocus) {
+    QWidget window;
+    auto* songs = new NavigationController(titled(QStringLiteral("Songs")), &window);
+    auto* other = new NavigationController(titled(QStringLiteral("Other")), &window);
+    other->move(400, 0);
+    Screen* top = titled(QStringLiteral("Composer"));
+    auto* field = new QLineEdit(top);
+    songs->push(top);
+    other->push(titled(QStringLiteral("Pushed")));
+    window.resize(800, 400);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(songs->depth(), 1);
+    EXPECT_EQ(other->depth(), 2) << "only the focused stack goes back";
+    QTest::keyClick(field, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(songs->depth(), 1);
 }
 
 TEST(NavigationController, LongTitlesNeverWidenTheStack) {
