@@ -602,7 +602,7 @@ foundation::Result<QByteArray> xmlDataFromSong(const model::Song& song, int keyD
     ScoreWriter writer;
     writer.doc = doc->get();
     writer.part = firstChild(root, "part");
-    writer.fifths = fifthsForKeySignature(keyName).value_or(0);
+    writer.fifths = model::fifthsForKeySignature(keyName).value_or(0);
     writer.minor = minor;
     const QString rule(57, u'=');
     for (int i = 0; i < parsed->bars.size(); ++i) {

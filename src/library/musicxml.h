@@ -28,9 +28,6 @@ struct ExportOptions {
 foundation::Result<QByteArray> xmlDataFromSong(const model::Song& song, int keyDifference,
                                                const ExportOptions& options = {});
 
-// Sharps (positive) or flats (negative) of a key name ("Bb" -2, "F#-" 3); none for
-// any other name.
-std::optional<int> fifthsForKeySignature(const QString& keyName);
 // Quarter notes per bar of a time-signature code ("44" 4, "78" 3.5, "12" 6); 0 for a
 // code outside the fourteen.
 double quartersForTimeSignature(const QString& code);

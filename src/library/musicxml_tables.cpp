@@ -64,26 +64,6 @@ const HarmonyKind* harmonyKindOfQuality(const QString& quality) {
     return found == kinds.cend() ? nullptr : &*found;
 }
 
-std::optional<int> fifthsForKeySignature(const QString& keyName) {
-    static const QHash<QString, int> fifths = [] {
-        const char* const majors[] = {"Cb", "Gb", "Db", "Ab", "Eb", "Bb", "F", "C",
-                                      "G",  "D",  "A",  "E",  "B",  "F#", "C#"};
-        const char* const minors[] = {"Ab-", "Eb-", "Bb-", "F-",  "C-",  "G-",  "D-", "A-",
-                                      "E-",  "B-",  "F#-", "C#-", "G#-", "D#-", "A#-"};
-        QHash<QString, int> table;
-        for (int i = 0; i < 15; ++i) {
-            table.insert(QString::fromLatin1(majors[i]), i - 7);
-            table.insert(QString::fromLatin1(minors[i]), i - 7);
-        }
-        return table;
-    }();
-    const auto found = fifths.constFind(keyName);
-    if (found == fifths.cend()) {
-        return std::nullopt;
-    }
-    return *found;
-}
-
 double quartersForTimeSignature(const QString& code) {
     static const QHash<QString, double> quarters = {
         {QStringLiteral("22"), 4.0}, {QStringLiteral("32"), 6.0}, {QStringLiteral("24"), 2.0},

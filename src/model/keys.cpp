@@ -7,6 +7,8 @@
 
 #include <QHash>
 
+#include <optional>
+
 namespace model {
 namespace {
 
@@ -208,6 +210,26 @@ QString transposeChordProgression(const QString& chart, const QString& sourceKey
         }
     }
     return out;
+}
+
+std::optional<int> fifthsForKeySignature(const QString& keyName) {
+    static const QHash<QString, int> fifths = [] {
+        const char* const majors[] = {"Cb", "Gb", "Db", "Ab", "Eb", "Bb", "F", "C",
+                                      "G",  "D",  "A",  "E",  "B",  "F#", "C#"};
+        const char* const minors[] = {"Ab-", "Eb-", "Bb-", "F-",  "C-",  "G-",  "D-", "A-",
+                                      "E-",  "B-",  "F#-", "C#-", "G#-", "D#-", "A#-"};
+        QHash<QString, int> table;
+        for (int i = 0; i < 15; ++i) {
+            table.insert(QString::fromLatin1(majors[i]), i - 7);
+            table.insert(QString::fromLatin1(minors[i]), i - 7);
+        }
+        return table;
+    }();
+    const auto found = fifths.constFind(keyName);
+    if (found == fifths.cend()) {
+        return std::nullopt;
+    }
+    return *found;
 }
 
 }  // namespace model

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QString>
 #include <QStringList>
 
@@ -34,6 +36,10 @@ const QStringList& transpositionRow(const QString& rowName);
 
 // Every row name of the spelling table (48).
 QStringList transpositionRowNames();
+
+// Sharps (positive) or flats (negative) of a key's signature ("Bb" -2, "F#-" 3); none
+// for any other name.
+std::optional<int> fifthsForKeySignature(const QString& keyName);
 
 // The written name of the key `semitones` above `keyName`, keeping its mode.
 QString targetKeyName(const QString& keyName, int semitones);

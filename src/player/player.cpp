@@ -4,6 +4,8 @@
 #include "audio/audio_notifications.h"
 #include "audio/gm_map.h"
 #include "engine/midi_generator.h"
+#include "engine/shared_midi_file.h"
+#include "model/keys.h"
 #include "model/text_helpers.h"
 #include "player/player_notifications.h"
 
@@ -259,10 +261,17 @@ void Player::savePlayerPersistence() {
 }
 
 std::optional<QByteArray> Player::midiFileForSharing() {
-    const auto data = dataFromSong();
-    if (!data)
+    m_playback->setChordError(false);
+    const engine::GenerationRequest request = generationRequest();
+    const engine::Performance performance = m_env.generator.perform(request);
+    if (!performance.ok())
         return std::nullopt;
-    return audio::gmMappedMidiFile(*data);
+    const QString playedKey =
+        model::targetKeyName(request.song.keySignature, request.keySignatureDiff);
+    const auto shared = engine::sharedMidiFile(performance, playedKey);
+    if (!shared)
+        return std::nullopt;
+    return audio::gmMappedMidiFile(*shared);
 }
 
 }  // namespace player

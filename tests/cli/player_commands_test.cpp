@@ -1,6 +1,7 @@
 #include "audio/midi_file.h"
 #include "cli/cli.h"
 #include "command_runner.h"
+#include "engine/midi_event_reader.h"
 #include "foundation/log.h"
 
 #include <QFile>
@@ -135,6 +136,44 @@ TEST(PlayerCommands, MissingDeviceIsSaidOnce) {
     EXPECT_TRUE(r.err.startsWith(QStringLiteral("audio.error.no_output_device")))
         << r.err.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("no audio output device")));
+}
+
+}  // namespace
+
+namespace {
+
+// The exported file names the key it plays in and carries one 3/4 meter, on the
+// conductor track, with no closing 4/4.
+TEST(ExportCommand, MidiNamesThePlayedKeyAndTheSongsMeters) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("waltz.mid");
+    ASSERT_EQ(run({"add", "--title", "Export Waltz", "--composer", "Test", "--style", "Jazz Waltz",
+                   "--key", "F", "--chart", "*A[T34F^7  |G-7  |C7  |F^7  Z"})
+                  .status,
+              cli::kExitOk);
+    const Outcome r = run({"export", "--format", "midi", "Export Waltz", "--key-diff", "2",
+                           "--choruses", "1", "-o", path});
+    ASSERT_EQ(r.status, cli::kExitOk) << r.err.toStdString();
+    const QByteArray file = readAll(path);
+    std::vector<std::pair<int, QByteArray>> meters, keys;
+    qsizetype at = 14;
+    for (int track = 0; at + 8 <= file.size(); ++track) {
+        const qsizetype length = qsizetype(quint8(file[at + 4])) << 24 |
+                                 qsizetype(quint8(file[at + 5])) << 16 |
+                                 qsizetype(quint8(file[at + 6])) << 8 | quint8(file[at + 7]);
+        const auto events = engine::readMidiEvents(file.mid(at + 8, length));
+        ASSERT_TRUE(events.ok());
+        for (const auto& e : events->events) {
+            if (e.status == 0xFF && e.metaType == 0x58)
+                meters.emplace_back(track, e.data);
+            if (e.status == 0xFF && e.metaType == 0x59)
+                keys.emplace_back(track, e.data);
+        }
+        at += 8 + length;
+    }
+    EXPECT_EQ(meters,
+              (std::vector<std::pair<int, QByteArray>>{{0, QByteArray::fromHex("03021808")}}));
+    EXPECT_EQ(keys, (std::vector<std::pair<int, QByteArray>>{{0, QByteArray::fromHex("0100")}}));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "library/musicxml.h"
 #include "library/song_book.h"
+#include "model/keys.h"
 
 namespace library {
 namespace {
@@ -78,7 +79,7 @@ TEST(MusicXml, KeysAndFifths) {
                           {"D-", -1}, {"H", std::nullopt}, {"", std::nullopt}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        EXPECT_EQ(musicxml::fifthsForKeySignature(c.key), c.fifths);
+        EXPECT_EQ(model::fifthsForKeySignature(c.key), c.fifths);
     }
     const Score inF(exported("[T44F^7   Z", "F"));
     EXPECT_EQ(inF.value("//key/fifths"), "-1");
