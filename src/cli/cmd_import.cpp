@@ -5,6 +5,7 @@
 #include "cli/library_access.h"
 #include "foundation/localization.h"
 #include "foundation/log.h"
+#include "library/input_limits.h"
 #include "library/song_book.h"
 
 namespace cli {
@@ -22,12 +23,14 @@ const Command& importCommand() {
     return *command;
 }
 
+// A link on the standard input, read no further than a link may be long (UTF-8 takes
+// at most three bytes a unit), so an endless input ends too.
 QString readStandardInput() {
     QFile input;
     if (!input.open(stdin, QIODevice::ReadOnly)) {
         return {};
     }
-    return QString::fromUtf8(input.readAll()).trimmed();
+    return QString::fromUtf8(input.read(qint64(library::input::kMaxLinkLength) * 3)).trimmed();
 }
 
 int finishImport(Context& context, library::SongBook& book, int result) {
@@ -64,13 +67,19 @@ int runImport(Context& context) {
     }
     library::SongBook& book = *opened;
     if (page) {
-        QFile file(source);
-        if (!file.open(QIODevice::ReadOnly)) {
-            return libraryFailure(context, "IMPORT_UNREADABLE_FILE", source);
+        const foundation::Result<QByteArray> bytes =
+            library::input::readInputFile(source, library::input::kMaxPageBytes);
+        if (!bytes) {
+            return libraryFailure(context, bytes.error().key.toLatin1().constData(), source);
         }
-        return finishImport(context, book, book.importSongsFromHtmlPage(file.readAll()));
+        return finishImport(context, book, book.importSongsFromHtmlPage(*bytes));
     }
     if (songFile) {
+        if (const foundation::Status checked =
+                library::input::checkInputFile(source, library::input::kMaxSongFileBytes);
+            !checked) {
+            return libraryFailure(context, checked.error().key.toLatin1().constData(), source);
+        }
         // The archive reader logs why a file did not decode; the command's one message
         // is the importer's, so a refused file's log line is not printed beside it.
         int result = 0;

@@ -62,6 +62,20 @@ QByteArray numericPrefix(const QString& text, bool real) {
     return bytes.mid(start, i - start);
 }
 
+// NaN or an infinity, stored as a number or as a text that reads as one ("nan",
+// "inf"): no setting means that, and a mixer fed one plays full-scale noise.
+bool isNonFiniteNumber(const QVariant& value) {
+    if (isRealVariant(value)) {
+        return !std::isfinite(value.toDouble());
+    }
+    if (value.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const double number = value.toString().trimmed().toDouble(&ok);
+        return ok && !std::isfinite(number);
+    }
+    return false;
+}
+
 QString timestamp() {
     return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
 }
@@ -267,10 +281,13 @@ void Defaults::load() {
 QVariant Defaults::objectForKey(const QString& key) const {
     QMutexLocker lock(&m_mutex);
     const auto stored = m_values.constFind(key);
-    if (stored != m_values.constEnd()) {
+    const auto registered = m_registrations.constFind(key);
+    const bool numeric =
+        registered != m_registrations.constEnd() &&
+        (isIntegerVariant(registered->defaultValue) || isRealVariant(registered->defaultValue));
+    if (stored != m_values.constEnd() && !(numeric && isNonFiniteNumber(*stored))) {
         return *stored;
     }
-    const auto registered = m_registrations.constFind(key);
     return registered != m_registrations.constEnd() ? registered->defaultValue : QVariant();
 }
 

@@ -59,7 +59,9 @@ public:
 
     const QString& filePath() const { return m_filePath; }
 
-    // The stored value, else the registered default, else an invalid QVariant.
+    // The stored value, else the registered default, else an invalid QVariant. A
+    // setting registered with a number takes its default when what is stored is NaN or
+    // an infinity (as a number, or as a text such as "nan" or "inf").
     QVariant objectForKey(const QString& key) const;
     bool hasStoredValue(const QString& key) const;
 

@@ -1,4 +1,5 @@
 #include "library/song_file.h"
+#include "library/input_limits.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -91,9 +92,10 @@ std::optional<ArchiveContent> contentOf(const QVariant& root) {
     return content;
 }
 
-// What the load would drop never enters the library: it would vanish at the next start.
+// What the load would drop never enters the library: it would vanish at the next start;
+// nor does a text the library file cannot hold (U+0000) or would not read as sent.
 bool isStorable(const model::Song& song) {
-    return !song.title.isEmpty() && !loader::hasOverlongField(song);
+    return !song.title.isEmpty() && !loader::hasOverlongField(song) && input::isCleanSong(song);
 }
 
 // A file's songs are numbered past any namesake, trashed or not; an equal song is

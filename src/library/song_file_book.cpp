@@ -4,6 +4,7 @@
 #include <QUuid>
 
 #include "foundation/log.h"
+#include "library/input_limits.h"
 #include "library/song_book.h"
 #include "library/song_file.h"
 
@@ -13,14 +14,14 @@ int SongBook::importSongsFromFile(const QString& path) {
     if (path.isEmpty()) {
         return 0;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const foundation::Result<QByteArray> bytes =
+        input::readInputFile(path, input::kMaxSongFileBytes);
+    if (!bytes) {
+        foundation::log("%@", bytes.error().detail);
         return 0;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
     const song_file::FileImport imported =
-        locked([&](LibraryData& data) { return song_file::importSongArchive(data, bytes, path); });
+        locked([&](LibraryData& data) { return song_file::importSongArchive(data, *bytes, path); });
     if (imported.consumed) {
         savePersistenceDataInBackground();
         removeFileAtPath(path);
@@ -29,6 +30,13 @@ int SongBook::importSongsFromFile(const QString& path) {
 }
 
 int SongBook::importUserSongFile(const QString& path) {
+    // A FIFO or a device would be copied without end; a huge file is refused unread.
+    const QFileInfo source(path);
+    if (!source.isFile() || source.size() > input::kMaxSongFileBytes) {
+        foundation::log("not imported, no regular file of at most %@ bytes: %@",
+                        QString::number(input::kMaxSongFileBytes), path);
+        return 0;
+    }
     // Each copy gets a folder of its own: the file name names the playlist, so the
     // copy keeps it even when another file of that name waits in the inbox.
     const QString folder = QDir(inboxFolder()).filePath(QUuid::createUuid().toString(QUuid::Id128));
@@ -41,9 +49,9 @@ int SongBook::importUserSongFile(const QString& path) {
         return 0;
     }
     const int result = importSongsFromFile(copy);
-    if (!QFileInfo::exists(copy)) {
-        QDir().rmdir(folder);
-    }
+    // The copy is ours alone: whatever the import made of it (refused, or a song the
+    // library already holds), nothing of it stays in the inbox.
+    QDir(folder).removeRecursively();
     return result;
 }
 

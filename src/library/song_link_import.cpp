@@ -7,6 +7,7 @@
 
 #include "foundation/localization.h"
 #include "library/import_settings.h"
+#include "library/input_limits.h"
 #include "library/song_index.h"
 #include "library/song_link.h"
 #include "library/song_operations.h"
@@ -89,6 +90,9 @@ ImportResultCount finish(LinkImport& run, const QString& name, bool sort) {
 
 ImportResultCount importSongLink(LibraryData& data, const QString& link, bool sort,
                                  qint64 secondsSinceReference, const ImportProgress& progress) {
+    if (link.size() > input::kMaxLinkLength) {
+        return 0;
+    }
     const std::optional<QString> text = unescapedLinkText(
         link.size() > kScheme.size() ? QStringView(link).mid(kScheme.size()) : QStringView());
     if (!text) {

@@ -46,11 +46,13 @@ void applyResolution(LibraryData& data, const ResolvedTitle& resolved,
                      qint64 secondsSinceReference);
 
 // The limits the library file's load holds songs to, in UTF-16 units: title 1..80,
-// composer 1..60, composer last name 0..60, style 1..60, key 1..5.
+// composer 1..60, composer last name 0..60, style 1..60, key 1..5; and no control
+// character nor an overlong chart (input_limits.h).
 bool passesFieldLimits(const model::Song& song);
 
-// The playlist name a link carries: "" gives "Playlist"; more than 60 units are cut
-// to 60, widened so that no character sequence is split.
+// The playlist name a link carries: "" gives "Playlist", and so does a name holding a
+// control character; more than 60 units are cut to 60, widened so that no character
+// sequence is split.
 QString importedPlaylistName(const QString& piece);
 // A name that begins with "BACKUP" imports songs without making a playlist.
 bool isBackupName(const QString& name);

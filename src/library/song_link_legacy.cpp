@@ -1,6 +1,7 @@
 #include <QStringList>
 
 #include "foundation/localization.h"
+#include "library/input_limits.h"
 #include "library/library_loader.h"
 #include "library/song_index.h"
 #include "library/song_link.h"
@@ -30,10 +31,13 @@ struct LegacyGroup {
         const auto within = [](const QString& text, qsizetype low, qsizetype high) {
             return text.size() >= low && text.size() <= high;
         };
+        const auto clean = [](const QString& text) { return !input::holdsControlCharacter(text); };
         return within(finalTitle, 1, loader::kMaxTitleLength) &&
                within(composer, 1, loader::kMaxNameLength) &&
                within(style, 1, loader::kMaxNameLength) && within(key, 0, loader::kMaxKeyLength) &&
-               within(timeSignature, 1, 5);
+               within(timeSignature, 1, 5) && within(chart, 0, input::kMaxChartLength) &&
+               clean(finalTitle) && clean(composer) && clean(style) && clean(key) &&
+               clean(timeSignature) && clean(chart);
     }
 };
 
@@ -66,6 +70,9 @@ bool importGroup(LibraryData& data, const LegacyGroup& group, qint64 secondsSinc
 ImportResultCount importLegacySongLink(LibraryData& data, const QString& link,
                                        qint64 secondsSinceReference,
                                        const ImportProgress& progress) {
+    if (link.size() > input::kMaxLinkLength) {
+        return 0;
+    }
     const std::optional<QString> text = unescapedLinkText(
         link.size() > kLegacyScheme.size() ? QStringView(link).mid(kLegacyScheme.size())
                                            : QStringView());

@@ -1,4 +1,5 @@
 #include "foundation/defaults.h"
+#include "library/input_limits.h"
 #include "library/song_book.h"
 #include "library/song_link.h"
 #include "library/song_link_import.h"
@@ -61,6 +62,9 @@ QString SongBook::htmlPageForBackupNamed(const QString&) const {
 }
 
 int SongBook::importSongsFromHtmlPage(const QByteArray& page) {
+    if (page.size() > input::kMaxPageBytes) {
+        return 0;
+    }
     int sum = 0;
     int importing = 0;  // links that imported something
     bool playlists = false;

@@ -1,5 +1,6 @@
 #include <QTextBoundaryFinder>
 
+#include "library/input_limits.h"
 #include "library/library_keys.h"
 #include "library/library_loader.h"
 #include "library/song_link_import.h"
@@ -55,11 +56,11 @@ bool passesFieldLimits(const model::Song& song) {
            withinLimits(song.composer, 1, loader::kMaxNameLength) &&
            withinLimits(song.composerLastName, 0, loader::kMaxNameLength) &&
            withinLimits(song.style, 1, loader::kMaxNameLength) &&
-           withinLimits(song.keySignature, 1, loader::kMaxKeyLength);
+           withinLimits(song.keySignature, 1, loader::kMaxKeyLength) && input::isCleanSong(song);
 }
 
 QString importedPlaylistName(const QString& piece) {
-    if (piece.isEmpty()) {
+    if (piece.isEmpty() || input::holdsControlCharacter(piece)) {
         return QStringLiteral("Playlist");
     }
     if (piece.size() <= kMaxPlaylistNameLength) {

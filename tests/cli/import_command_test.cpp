@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <sys/stat.h>
+
 #include "cli/cli.h"
 #include "command_runner.h"
 #include "foundation/log.h"
@@ -56,6 +58,23 @@ TEST(ImportCommand, AGarbageSongFileGetsOneMessage) {
     ASSERT_EQ(lines.size(), 1) << r.err.toStdString();
     EXPECT_TRUE(lines.first().startsWith("IMPORT_NOTHING_IMPORTED: "));
     EXPECT_TRUE(QFile::exists(path));  // a refused file stays where it was
+}
+
+}  // namespace
+
+namespace {
+
+// A FIFO given as a page or a song file was once read without end.
+TEST(ImportCommand, AFifoOrADeviceIsRefusedUnread) {
+    QTemporaryDir home;
+    for (const char* name : {"pipe.html", "pipe.zvb"}) {
+        const QString fifo = home.filePath(QString::fromLatin1(name));
+        ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+        const cli::testing::CommandRun r =
+            cli::testing::runCommand({"--home", home.path(), "import", fifo});
+        EXPECT_EQ(r.status, cli::kExitFailed);
+        EXPECT_TRUE(r.err.startsWith("IMPORT_NOT_A_REGULAR_FILE: ")) << r.err.toStdString();
+    }
 }
 
 }  // namespace

@@ -179,6 +179,31 @@ TEST_F(DefaultsTest, RegisteredDefaultsAnswerAndBoundNumbers) {
     EXPECT_TRUE(capture.contains("PLAYER_TEMPO registered twice"));
 }
 
+// `zorvi defaults set PLAYER_FX nan` once made every audio export full-scale noise: a
+// number setting holding NaN or an infinity reads as its default.
+TEST_F(DefaultsTest, NotANumberOrAnInfinityTakesTheDefault) {
+    Defaults defaults(path());
+    defaults.registerDefaults({{QStringLiteral("PLAYER_FX"), -1000.0, -3000.0, 0.0},
+                               {QStringLiteral("COUNT"), qint64(4), qint64(1), qint64(8)}});
+    const QVariant stored[] = {QStringLiteral("nan"), QStringLiteral("inf"),
+                               QStringLiteral(" -inf "), std::numeric_limits<double>::quiet_NaN(),
+                               std::numeric_limits<double>::infinity()};
+    for (const QVariant& value : stored) {
+        SCOPED_TRACE(value.toString().toStdString());
+        ASSERT_TRUE(defaults.setObject(QStringLiteral("PLAYER_FX"), value).ok());
+        EXPECT_EQ(defaults.objectForKey(QStringLiteral("PLAYER_FX")), QVariant(-1000.0));
+        EXPECT_EQ(defaults.doubleForKey(QStringLiteral("PLAYER_FX")), -1000.0);
+        EXPECT_EQ(defaults.stringForKey(QStringLiteral("PLAYER_FX")), QStringLiteral("-1000"));
+        ASSERT_TRUE(defaults.setObject(QStringLiteral("COUNT"), value).ok());
+        EXPECT_EQ(defaults.integerForKey(QStringLiteral("COUNT")), 4);
+    }
+    // Finite values and texts of unregistered settings are what they are.
+    (void)defaults.setObject(QStringLiteral("PLAYER_FX"), QStringLiteral("-250.5"));
+    EXPECT_EQ(defaults.doubleForKey(QStringLiteral("PLAYER_FX")), -250.5);
+    (void)defaults.setObject(QStringLiteral("NAME"), QStringLiteral("inf"));
+    EXPECT_EQ(defaults.stringForKey(QStringLiteral("NAME")), QStringLiteral("inf"));
+}
+
 TEST_F(DefaultsTest, SynchronizeReplacesTheFileWholeAndLeavesNoTemporaries) {
     Defaults defaults(path());
     defaults.setString("A", "first");

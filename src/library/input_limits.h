@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+#include "foundation/result.h"
+#include "model/song.h"
+
+// What every importer takes in: texts without control characters, inputs of bounded
+// size, and files that are regular files. Each bound sits well above what the program
+// itself writes for a large library, and well below what would stall it.
+namespace library::input {
+
+// A link's text in UTF-16 units: a 10,000-song playlist link is about 7 million.
+inline constexpr qsizetype kMaxLinkLength = qsizetype(16) << 20;
+// A song-link page: the backup page of a 10,000-song library with its playlists is
+// about twice its whole-library link.
+inline constexpr qint64 kMaxPageBytes = qint64(32) << 20;
+// A song file: the keyed archive of a 10,000-song playlist is about 8 MB.
+inline constexpr qint64 kMaxSongFileBytes = qint64(32) << 20;
+// A chart in UTF-16 units: about 6,000 bars, far past any song (the editor's longest
+// charts are a few hundred bars).
+inline constexpr qsizetype kMaxChartLength = 65536;
+
+// Whether `text` holds U+0000 to U+001F. No title, name, style, key, playlist name or
+// chart has one: the chart grammar reads none, and the stored property lists cannot
+// hold U+0000 at all.
+bool holdsControlCharacter(QStringView text);
+
+// Whether an incoming song may enter the library: no control character in its title,
+// composer, composer last name, style, key, time signature, chart or player style, and
+// a chart within kMaxChartLength.
+bool isCleanSong(const model::Song& song);
+
+// Reads a file given as input. A path that is no regular file (a FIFO, a device, a
+// folder, a socket) fails with "IMPORT_NOT_A_REGULAR_FILE" unread; one larger than
+// `maxBytes` with "IMPORT_FILE_TOO_LARGE" (the read stops past the bound, so a file
+// that grows while read ends too); an unreadable one with "IMPORT_UNREADABLE_FILE".
+// The detail names the path.
+foundation::Result<QByteArray> readInputFile(const QString& path, qint64 maxBytes);
+// The checks of readInputFile that need no reading.
+foundation::Status checkInputFile(const QString& path, qint64 maxBytes);
+
+}  // namespace library::input
