@@ -88,7 +88,7 @@ PerformanceBar MidiGenerator::transposedBar(const PerformanceBar& bar, int semit
 }
 
 foundation::Result<QList<PerformanceBar>> MidiGenerator::createWholeSongMeasuresArray(
-    int loopTimes, int loopStart, int loopEnd, int& startingBar, bool chordFont) {
+    int loopTimes, int loopStart, int loopEnd, int& startingBar, bool chordFont, bool doubleTime) {
     if (m_introEnd == 999)
         m_introEnd = 0;
     m_loopCut = false;
@@ -196,7 +196,7 @@ foundation::Result<QList<PerformanceBar>> MidiGenerator::createWholeSongMeasures
         return cannotStart();
     }
 
-    if (m_doubleTime && !chordFont) {
+    if (doubleTime && !chordFont) {
         QList<PerformanceBar> doubled;
         for (const PerformanceBar& bar : list) {
             if (bar.bar.timeSignature != u"44" && bar.bar.timeSignature != u"Stop") {

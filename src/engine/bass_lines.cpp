@@ -34,7 +34,7 @@ QString BassLines::genericBassQuality(const QString& quality, const PatternTable
 int BassLines::shiftFor(const QString& root) const {
     if (root == m_cachedRoot)
         return m_cachedShift;
-    const QString& key = m_gen.m_song.keySignature;
+    const QString& key = m_run.song.keySignature;
     int value = model::integerValueOfNoteName(root, key);
     if (model::isMinorKey(key))
         value = value < 3 ? value + 9 : value - 3;
@@ -55,9 +55,9 @@ bool BassLines::appendTransposed(QByteArray& track, QStringView line, const QStr
     }
     int shift = shiftFor(root);
     int attempts = 0;
-    while (lowest < 128 && lowest + shift < m_gen.m_bassLowerLimit && ++attempts < 11)
+    while (lowest < 128 && lowest + shift < m_run.bassLowerLimit && ++attempts < 11)
         shift += 12;
-    if (lowest < 128 && lowest + shift < m_gen.m_bassLowerLimit)
+    if (lowest < 128 && lowest + shift < m_run.bassLowerLimit)
         return false;
     for (const QStringView token : line.tokenize(u' ', Qt::SkipEmptyParts)) {
         if (token.startsWith(u'R')) {
@@ -105,12 +105,11 @@ foundation::Status BassLines::append(QByteArray& track, const model::Chord& chor
     const int code = chord.cells;
     if (code == 0)
         group.clear();
-    const QString& styleName = m_gen.m_style;
-    const int counter = m_gen.m_chorusCounter;
-    const bool head = counter < 2 || counter == m_gen.m_choruses;
+    const QString& styleName = m_run.style;
+    const bool head = m_run.headChorus();
     QString prefix;
     if (bass->hasPreStyle() && code >= 1)
-        prefix = playsPreStyle(m_gen.m_preStyleSections, head, state.bSection) ? "p" : "";
+        prefix = playsPreStyle(m_run.preStyleSections, head, state.bSection) ? "p" : "";
     const QString codeText = QString::number(code);
     QString suffix;
     if (bass->isTwoBarGroove() && codeText != u"0" && codeText != u"1" &&
@@ -125,12 +124,12 @@ foundation::Status BassLines::append(QByteArray& track, const model::Chord& chor
             foundation::trFormat("PLAYER_MISSING_BASS_LINE_ERROR", styleName, key));
     }
     qsizetype index = 0;
-    if (m_gen.m_drawsBassLines) {
-        const bool firstBar = m_gen.m_currentBarIsFirst;
+    if (m_run.drawsBassLines) {
+        const bool firstBar = m_run.currentBarIsFirst;
         if (!firstBar && lines.size() > 1)
-            index = 1 + m_gen.random() % (lines.size() - 1);
+            index = 1 + m_run.draw() % (lines.size() - 1);
     } else {
-        index = m_gen.random() % lines.size();
+        index = m_run.draw() % lines.size();
     }
     if (!appendTransposed(track, lines[index], root)) {
         return foundation::makeError(

@@ -7,7 +7,7 @@ namespace engine {
 // Chooses, transposes and appends the bass line of one chord.
 class BassLines {
 public:
-    BassLines(MidiGenerator& generator, ZorviProStyle& style) : m_gen(generator), m_style(style) {}
+    BassLines(GenerationRun& run, ZorviProStyle& style) : m_run(run), m_style(style) {}
 
     // Fails ("PLAYER_MISSING_BASS_LINE_ERROR") when the table holds no line for
     // the chord under its key, the "root" key of its code or their two-bar forms.
@@ -24,7 +24,7 @@ private:
     QStringList linesFor(const QString& prefix, const QString& code, const QString& group,
                          const QString& suffix, QString& keyTried) const;
 
-    MidiGenerator& m_gen;
+    GenerationRun& m_run;
     ZorviProStyle& m_style;
     // Semitones (-5..6) from C to a root, in the song's key; the last answer is kept.
     int shiftFor(const QString& root) const;

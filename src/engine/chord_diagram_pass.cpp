@@ -87,8 +87,8 @@ bool MidiGenerator::generateSongMeasuresArrayForChordDiagrams() {
     m_choruses = choruses;
     if (!bars.ok() || bars->isEmpty())
         return false;
-    foundation::NotificationCenter::defaultCenter().post(
-        kSongBarsArrayNotification, nullptr, {{kSongBarsArrayKey, QVariant::fromValue(*bars)}});
+    m_center.post(kSongBarsArrayNotification, nullptr,
+                  {{kSongBarsArrayKey, QVariant::fromValue(*bars)}});
     calculatePrimitiveMeasureNumbers();
     return true;
 }

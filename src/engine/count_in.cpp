@@ -58,8 +58,8 @@ QString MidiGenerator::meterOfBar(int startingBar) const {
     return m_songMeasures.first().timeSignature;
 }
 
-float MidiGenerator::addCountIn(Tracks& tracks, ZorviProStyle& style, int startingBar,
-                                bool chordFont) {
+float MidiGenerator::addCountIn(GenerationRun& run, Tracks& tracks, ZorviProStyle& style,
+                                int startingBar, bool chordFont) {
     (chordFont ? m_chordFontMarks : m_measureMarks).clear();
     m_countInMarks.clear();
     QVariant click1 = m_settings.value("MIXER_CLICK_1_PERSISTENCE");
@@ -71,8 +71,8 @@ float MidiGenerator::addCountIn(Tracks& tracks, ZorviProStyle& style, int starti
             m_settings.setValue("MIXER_CLICK_2_PERSISTENCE", click2 = 901);
         m_settings.synchronize();
     }
-    m_click1 = Instrument::patchForInstrument(click1.toInt());
-    m_click2 = Instrument::patchForInstrument(click2.toInt());
+    run.click1 = Instrument::patchForInstrument(click1.toInt());
+    run.click2 = Instrument::patchForInstrument(click2.toInt());
     const QString harmonyPickup = style.harmony() ? style.harmony()->pickupBeat() : QString();
     const QString bassPickup = style.bass() ? style.bass()->pickupBeat() : QString();
     const int setting = m_countInBars ? *m_countInBars : m_settings.value("COUNT_IN_BARS").toInt();
@@ -86,8 +86,8 @@ float MidiGenerator::addCountIn(Tracks& tracks, ZorviProStyle& style, int starti
     const QString meter = meterOfBar(startingBar);
     const int beats = m_beats.wholeBeats(meter);
     const bool twoBars = setting == 1 || (setting == 2 && m_tempo >= 141);
-    const QString quarter1 = QStringLiteral("00 96 %1 7F 83 60 86 %1 00").arg(m_click1);
-    const QString quarter2 = QStringLiteral("00 96 %1 7F 83 60 86 %1 00").arg(m_click2);
+    const QString quarter1 = QStringLiteral("00 96 %1 7F 83 60 86 %1 00").arg(run.click1);
+    const QString quarter2 = QStringLiteral("00 96 %1 7F 83 60 86 %1 00").arg(run.click2);
     auto silentParts = [&](int ticks) {
         appendDataBytes(tracks.piano, silent("90", "3C", ticks, "80"));
         const QString bass = silent("91", "24", ticks, "81");
@@ -96,7 +96,7 @@ float MidiGenerator::addCountIn(Tracks& tracks, ZorviProStyle& style, int starti
     };
     auto eighthClicks = [&](const char* pattern) {
         for (const char* p = pattern; *p; ++p) {
-            const QString& note = *p == '1' ? m_click1 : m_click2;
+            const QString& note = *p == '1' ? run.click1 : run.click2;
             appendDataBytes(tracks.click, QStringLiteral("00 96 %1 7F 81 70 86 %1 00").arg(note));
         }
     };

@@ -25,16 +25,17 @@ int meterTicks(const QString& meter) {
 
 }  // namespace
 
-void MidiGenerator::appendClickBar(QByteArray& track, const model::Measure& bar, int instrument) {
+void MidiGenerator::appendClickBar(const GenerationRun& run, QByteArray& track,
+                                   const model::Measure& bar, int instrument) {
     static const QHash<QString, QString> eighthPatterns = {
         {"38", "122"},     {"58", "12212"},     {"68", "122122"},
         {"78", "1212122"}, {"98", "122122122"}, {"12", "122122122122"}};
     const QString& meter = bar.timeSignature;
-    const QString accent = instrument == 401 ? m_click1 : QStringLiteral("00");
+    const QString accent = instrument == 401 ? run.click1 : QStringLiteral("00");
     const auto it = eighthPatterns.constFind(meter);
     if (it != eighthPatterns.constEnd()) {
         for (const QChar c : *it) {
-            const QString& note = c == u'1' ? accent : m_click2;
+            const QString& note = c == u'1' ? accent : run.click2;
             appendDataBytes(track, QStringLiteral("00 99 %1 60 81 70 89 %1 00").arg(note));
         }
         return;
@@ -42,19 +43,19 @@ void MidiGenerator::appendClickBar(QByteArray& track, const model::Measure& bar,
     const int beats = m_beats.wholeBeats(meter);
     for (int i = 0; i < beats; ++i) {
         if (instrument == 401) {
-            const QString& note = i == 0 ? m_click1 : m_click2;
+            const QString& note = i == 0 ? run.click1 : run.click2;
             appendDataBytes(track, QStringLiteral("00 99 %1 60 83 60 89 %1 00").arg(note));
         } else if (i % 2 == 1) {
-            appendDataBytes(track, QStringLiteral("00 99 %1 60 83 60 89 %1 00").arg(m_click2));
+            appendDataBytes(track, QStringLiteral("00 99 %1 60 83 60 89 %1 00").arg(run.click2));
         } else {
             appendDataBytes(track, u"00 99 25 00 83 60 89 25 00");
         }
     }
 }
 
-void MidiGenerator::appendDrumBar(QByteArray& track, const model::Measure& bar, bool parity,
-                                  bool firstBarObject, bool bSection, ZorviProStyle& style,
-                                  int drumsInstrument) {
+void MidiGenerator::appendDrumBar(GenerationRun& run, QByteArray& track, const model::Measure& bar,
+                                  bool parity, bool firstBarObject, bool bSection,
+                                  ZorviProStyle& style, int drumsInstrument) {
     InstrumentDrums* drums = style.drums();
     if (drums == nullptr)
         return;
@@ -62,13 +63,12 @@ void MidiGenerator::appendDrumBar(QByteArray& track, const model::Measure& bar, 
     const QString& kind = bar.kind;
     QString suffix = twoBar && kind == u"middle" ? (parity ? "A" : "B") : "";
     if (drumsInstrument == 401 || drumsInstrument == 402) {
-        appendClickBar(track, bar, drumsInstrument);
+        appendClickBar(run, track, bar, drumsInstrument);
         return;
     }
     QString prefix;
     if (drums->hasPreStyle()) {
-        const bool headChorus = m_chorusCounter < 2 || m_chorusCounter == m_choruses;
-        prefix = playsPreStyle(m_preStyleSections, headChorus, bSection) ? "p" : "";
+        prefix = playsPreStyle(run.preStyleSections, run.headChorus(), bSection) ? "p" : "";
     }
     const QString meter = bar.timeSignature;
     if (meter == u"Stop") {
@@ -112,7 +112,7 @@ void MidiGenerator::appendDrumBar(QByteArray& track, const model::Measure& bar, 
             appendDataBytes(track, silentBar(groove.lengthTicks));
             continue;
         }
-        const qsizetype index = fixedFirst ? 0 : random() % it->size();
+        const qsizetype index = fixedFirst ? 0 : run.draw() % it->size();
         appendDataBytes(track, it->at(index));
     }
 }

@@ -23,7 +23,7 @@ bool pickupFillsThreeEighths(const QString& pickup, const QString& entry) {
 int HarmonyPass::rootValueOf(const QString& root) const {
     if (root == m_cachedRoot)
         return m_cachedRootValue;
-    const QString& key = m_gen.m_song.keySignature;
+    const QString& key = m_run.song.keySignature;
     int value = model::integerValueOfNoteName(root, key);
     if (model::isMinorKey(key))
         value = value < 3 ? value + 9 : value - 3;
@@ -48,7 +48,7 @@ const Voicing* HarmonyPass::chooseVoicing(const QVector<Voicing>& voicings, cons
     if (voicings.isEmpty())
         return nullptr;
     if (!nearest) {
-        const qsizetype start = m_gen.random() % voicings.size();
+        const qsizetype start = m_run.draw() % voicings.size();
         for (qsizetype i = 0; i < voicings.size(); ++i) {
             const Voicing& v = voicings[(start + i) % voicings.size()];
             if (fits(v))
@@ -109,15 +109,15 @@ bool HarmonyPass::append(QByteArray& track, const PerformanceBar& performanceBar
     // once the entry is chosen.
     const bool pickupMayLead = meter.endsWith(QLatin1Char('8')) && meter != u"68" && code == 152;
     const qsizetype pickupAt = track.size();
-    const int counter = m_gen.m_chorusCounter;
-    const bool head = counter < 2 || counter == m_gen.m_choruses;
+    const int counter = m_run.chorusCounter;
+    const bool head = m_run.headChorus();
     // The two sets of a Latin-swing style stand on grids 80 ticks apart: the
     // filler moves the track onto the plain set's grid, a "tran" entry (80 ticks
     // short) moves it back.
     QString prefix, tran;
     if (part.hasPreStyle() && code >= 1) {
         // The two-set styles are the ones whose pre-style plays in the head's A sections.
-        const bool latinSwing = m_preStyleSections == PreStyleSections::HeadChorusASections;
+        const bool latinSwing = m_run.preStyleSections == PreStyleSections::HeadChorusASections;
         if (latinSwing && state.transition) {
             if (state.bSection && head) {
                 appendDataBytes(track, u"00 90 24 00 50 80 24 00");
@@ -130,7 +130,7 @@ bool HarmonyPass::append(QByteArray& track, const PerformanceBar& performanceBar
                 state.transition = false;
             }
         }
-        prefix = playsPreStyle(m_preStyleSections, head, state.bSection) ? "p" : "";
+        prefix = playsPreStyle(m_run.preStyleSections, head, state.bSection) ? "p" : "";
     }
     QString variant = part.isTwoBarGroove() ? (state.parity ? "A" : "B") : "";
     QString noChord;
@@ -144,7 +144,7 @@ bool HarmonyPass::append(QByteArray& track, const PerformanceBar& performanceBar
     const PatternTable& rhythms = part.rhythms();
     QStringList patterns = rhythms.value(prefix + codeText + variant + noChord + tran);
     if (patterns.isEmpty()) {
-        m_gen.report(model::chordSpacingError(bar, barNumber), chordFont);
+        m_run.report(model::chordSpacingError(bar, barNumber), chordFont);
         return false;
     }
     const VoicingTable& table = part.voicings();
@@ -155,8 +155,8 @@ bool HarmonyPass::append(QByteArray& track, const PerformanceBar& performanceBar
             quality.remove(QLatin1Char('*'));
             const int chartBar = performanceBar.source >= 0
                                      ? performanceBar.source + 1
-                                     : static_cast<int>(m_gen.m_songMeasures.size());
-            m_gen.report(foundation::makeError(QStringLiteral("PLAYER_QUALITY_ERROR"),
+                                     : static_cast<int>(m_run.songMeasures.size());
+            m_run.report(foundation::makeError(QStringLiteral("PLAYER_QUALITY_ERROR"),
                                                foundation::trFormat("PLAYER_QUALITY_ERROR",
                                                                     chord.root, quality, chartBar)),
                          chordFont);
@@ -175,17 +175,17 @@ bool HarmonyPass::append(QByteArray& track, const PerformanceBar& performanceBar
         pattern = patterns.first();
         state.opening = false;
     } else {
-        pattern = patterns[m_gen.random() % patterns.size()];
+        pattern = patterns[m_run.draw() % patterns.size()];
     }
     const QString chordName = chord.root + chord.quality;
-    const bool sameChordNewBar =
-        chordName == m_gen.m_previousChord && performanceBar.identity != m_gen.m_previousMeasure;
+    const bool sameChordNewBar = chordName == m_run.memory.previousChord &&
+                                 performanceBar.identity != m_run.memory.previousMeasure;
     const Voicing* voicing =
         chooseVoicing(*voicingsIt, chord.root, !sameChordNewBar, state.previousTop);
     if (voicing == nullptr)
         return false;
-    m_gen.m_previousChord = chordName;
-    m_gen.m_previousMeasure = performanceBar.identity;
+    m_run.memory.previousChord = chordName;
+    m_run.memory.previousMeasure = performanceBar.identity;
     pattern = fill(pattern, *voicing, chord.root, QLatin1Char('m'));
     state.previousBottom = transposePianoNote(voicing->bottom(), chord.root);
     state.previousTop = transposePianoNote(voicing->top(), chord.root);

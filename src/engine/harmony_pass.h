@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/generation_run.h"
 #include "engine/midi_generator.h"
 
 namespace engine {
@@ -20,10 +21,9 @@ struct HarmonyState {
 // instrument's range nearest to the previous one.
 class HarmonyPass {
 public:
-    // `preStyleSections`: the rule of the generation's style (a layer follows the
-    // style it is played over).
-    HarmonyPass(MidiGenerator& generator, ZorviProStyle& style, PreStyleSections preStyleSections)
-        : m_gen(generator), m_style(style), m_preStyleSections(preStyleSections) {}
+    // `style` is the generation's style or its layer; a layer follows the pre-style
+    // rule of the style it is played over (the run's).
+    HarmonyPass(GenerationRun& run, ZorviProStyle& style) : m_run(run), m_style(style) {}
 
     // False when the chord cannot be written (no rhythm, no voicing in range).
     bool append(QByteArray& track, const PerformanceBar& bar, const model::Chord& chord,
@@ -39,9 +39,8 @@ private:
                  QChar letter) const;
     int rootValueOf(const QString& root) const;
 
-    MidiGenerator& m_gen;
+    GenerationRun& m_run;
     ZorviProStyle& m_style;
-    PreStyleSections m_preStyleSections;
     mutable QString m_cachedRoot;  // the last root and its value in the song's key
     mutable int m_cachedRootValue = 0;
 };

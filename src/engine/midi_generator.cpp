@@ -117,24 +117,49 @@ std::optional<QByteArray> MidiGenerator::generateMidiDataForChordFont(bool chord
     if (m_tempo < 40)
         m_tempo = 100;
     m_isNumberNotation = m_settings.value("SONG_VIEW_FONT").toInt() == 4;
-    const QString className = model::styleAsClassName(m_style);
-    std::unique_ptr<ZorviProStyle> style = m_styles.create(className, m_settings);
+    std::unique_ptr<ZorviProStyle> style = createStyle(chordFont);
+    if (!style)
+        return std::nullopt;
+    const QString layerName = style->layerClassName();
+    std::unique_ptr<ZorviProStyle> layer;
+    if (!layerName.isEmpty())
+        layer = m_styles.create(layerName, m_settings);
+    m_beats = model::BeatsTable(style->isSwing());
+    if (!unfoldSong(chordFont))
+        return std::nullopt;
+    const auto checked =
+        model::checkBarsAndSetBeatCodes(m_songMeasures, style->isSwing(), m_style, m_beats);
+    if (!checked.ok()) {
+        report(checked.error(), chordFont);
+        return std::nullopt;
+    }
+
+    GenerationRun run{m_song,
+                      m_style,
+                      m_songMeasures,
+                      m_random,
+                      m_harmonyMemory,
+                      [this](const foundation::Error& error, bool font) { report(error, font); }};
+    run.preStyleSections = style->preStyleSections();
+    run.drawsBassLines = style->drawsBassLines();
+    run.layered = !layerName.isEmpty();
+    run.bassLowerLimit = style->bass() ? style->bass()->lowerLimit() : 28;
+    return writePerformance(run, *style, layer.get(), chordFont);
+}
+
+std::unique_ptr<ZorviProStyle> MidiGenerator::createStyle(bool chordFont) {
+    std::unique_ptr<ZorviProStyle> style =
+        m_styles.create(model::styleAsClassName(m_style), m_settings);
     if (!style || !style->harmony()) {
         report(foundation::makeError(QStringLiteral("PLAYER_UNKNOWN_STYLE_ERROR"),
                                      foundation::trFormat("PLAYER_UNKNOWN_STYLE_ERROR", m_style)),
                chordFont);
-        return std::nullopt;
+        return nullptr;
     }
-    m_preStyleSections = style->preStyleSections();
-    m_drawsBassLines = style->drawsBassLines();
-    m_doubleTime = style->playsDoubleTime();
-    const QString layerName = style->layerClassName();
-    m_layered = !layerName.isEmpty();
-    std::unique_ptr<ZorviProStyle> layer;
-    if (m_layered)
-        layer = m_styles.create(layerName, m_settings);
-    m_beats = model::BeatsTable(style->isSwing());
+    return style;
+}
 
+bool MidiGenerator::unfoldSong(bool chordFont) {
     ParserErrors parserErrors(m_lastError);
     model::ParseOptions options;
     options.keySignatureDiff = m_keySignatureDiff;
@@ -150,7 +175,7 @@ std::optional<QByteArray> MidiGenerator::generateMidiDataForChordFont(bool chord
                 m_lastError =
                     foundation::makeError(parse.error().key, foundation::tr(parse.error().key));
             report(*m_lastError, chordFont);
-            return std::nullopt;
+            return false;
         }
     } else {
         m_songMeasures = parse->bars;
@@ -159,47 +184,45 @@ std::optional<QByteArray> MidiGenerator::generateMidiDataForChordFont(bool chord
         report(foundation::makeError(QStringLiteral("PLAYER_EMPTY_ERROR"),
                                      foundation::tr(QStringLiteral("PLAYER_EMPTY_ERROR"))),
                chordFont);
-        return std::nullopt;
+        return false;
     }
     if (m_songMeasures.size() > model::kMaxUnfoldedBars) {
         report(
             foundation::makeError(QStringLiteral("PLAYER_TOO_MANY_REPEATS_ERROR"),
                                   foundation::tr(QStringLiteral("PLAYER_TOO_MANY_REPEATS_ERROR"))),
             chordFont);
-        return std::nullopt;
+        return false;
     }
     const model::ParseResults& results = parse.ok() ? parse->results : model::ParseResults{};
     setSectionBars(static_cast<int>(results.introEndMeasureNumber),
                    static_cast<int>(results.outroStartMeasureNumber),
                    static_cast<int>(results.codaMeasureNumber),
                    static_cast<int>(results.stopMeasureNumber));
+    return true;
+}
 
-    const auto checked =
-        model::checkBarsAndSetBeatCodes(m_songMeasures, style->isSwing(), m_style, m_beats);
-    if (!checked.ok()) {
-        report(checked.error(), chordFont);
-        return std::nullopt;
-    }
-    Tracks tracks = initializeMidiTracks(*style);
-    m_bassLowerLimit = style->bass() ? style->bass()->lowerLimit() : 28;
+std::optional<QByteArray> MidiGenerator::writePerformance(GenerationRun& run, ZorviProStyle& style,
+                                                          ZorviProStyle* layer, bool chordFont) {
+    Tracks tracks = initializeMidiTracks(style);
     const int countInBar =
         m_loopStartMeasureNumber > 0 ? m_loopStartMeasureNumber : m_startingMeasureNumber;
-    const float beats = addCountIn(tracks, *style, countInBar, chordFont);
-    if (m_layered)
+    const float beats = addCountIn(run, tracks, style, countInBar, chordFont);
+    if (run.layered)
         tracks.drums += QByteArray::fromHex("00C76B");
 
     auto bars =
         createWholeSongMeasuresArray(m_loopTimes, m_loopStartMeasureNumber, m_loopEndMeasureNumber,
-                                     m_startingMeasureNumber, chordFont);
+                                     m_startingMeasureNumber, chordFont, style.playsDoubleTime());
     if (!bars.ok())
         return std::nullopt;
     m_wholeSongBars = *bars;
+    run.choruses = m_choruses;  // a loop plays its count
     if (!chordFont) {
         m_center.post(kSongBarsArrayNotification, nullptr,
                       {{kSongBarsArrayKey, QVariant::fromValue(m_wholeSongBars)}});
     }
-    const auto written = writeBars(*style, m_startingMeasureNumber, beats, m_wholeSongBars, tracks,
-                                   layer.get(), chordFont);
+    const auto written = writeBars(run, style, m_startingMeasureNumber, beats, m_wholeSongBars,
+                                   tracks, layer, chordFont);
     if (!written.ok())
         return std::nullopt;
     const int finalBar =

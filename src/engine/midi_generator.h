@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chords/chord_codes.h"
+#include "engine/generation_run.h"
 #include "engine/performance.h"
 #include "engine/settings_store.h"
 #include "engine/style_registry.h"
@@ -126,14 +127,18 @@ public:
     // The passes, public so that each can be exercised on its own.
     // Bar list of the performance; rewrites `startingBar` (from 1) when it lies in
     // the outro. Fails with the key of the reason.
+    // `doubleTime`: the style plays double time (only 4/4 bars, each doubled).
     foundation::Result<QList<PerformanceBar>> createWholeSongMeasuresArray(
-        int loopTimes, int loopStart, int loopEnd, int& startingBar, bool chordFont);
-    // Count-in clicks and marks; returns where the first bar starts, in quarters.
-    float addCountIn(Tracks& tracks, ZorviProStyle& style, int startingBar, bool chordFont);
+        int loopTimes, int loopStart, int loopEnd, int& startingBar, bool chordFont,
+        bool doubleTime = false);
+    // Count-in clicks and marks; returns where the first bar starts, in quarters. Sets
+    // the run's click notes.
+    float addCountIn(GenerationRun& run, Tracks& tracks, ZorviProStyle& style, int startingBar,
+                     bool chordFont);
     // Writes every bar; fails when a chord cannot be written.
-    foundation::Status writeBars(ZorviProStyle& style, int startingBar, float beats,
-                                 QList<PerformanceBar>& bars, Tracks& tracks,
-                                 ZorviProStyle* bluegrassLayer, bool chordFont);
+    foundation::Status writeBars(GenerationRun& run, ZorviProStyle& style, int startingBar,
+                                 float beats, QList<PerformanceBar>& bars, Tracks& tracks,
+                                 ZorviProStyle* layer, bool chordFont);
     Tracks initializeMidiTracks(ZorviProStyle& style) const;
     QByteArray finalizeMidiTracks(Tracks tracks, int tempo, int startingBar) const;
     void setBeatsTable(const model::BeatsTable& table) { m_beats = table; }
@@ -141,20 +146,24 @@ public:
     void setSectionBars(int introEnd, int outroStart, int coda, int stop);
 
 private:
-    friend class HarmonyPass;
-    friend class BassLines;
-
     static QMutex& generationLock();
+    // The pipeline's steps: the style (null, with the error told, when it is
+    // unknown); the parsed and unfolded chart with its section bars; the tracks from
+    // the count-in to the assembled file.
+    std::unique_ptr<ZorviProStyle> createStyle(bool chordFont);
+    bool unfoldSong(bool chordFont);
+    std::optional<QByteArray> writePerformance(GenerationRun& run, ZorviProStyle& style,
+                                               ZorviProStyle* layer, bool chordFont);
     void report(const foundation::Error& error, bool chordFont);
     void calculatePrimitiveMeasureNumbers();
     QString meterOfBar(int startingBar) const;
     PerformanceBar transposedBar(const PerformanceBar& bar, int semitones);
     int newIdentity() { return m_nextIdentity++; }
-    quint32 random() { return m_random.generate(); }
-    void appendDrumBar(QByteArray& track, const model::Measure& bar, bool parity,
-                       bool firstBarObject, bool bSection, ZorviProStyle& style,
+    void appendDrumBar(GenerationRun& run, QByteArray& track, const model::Measure& bar,
+                       bool parity, bool firstBarObject, bool bSection, ZorviProStyle& style,
                        int drumsInstrument);
-    void appendClickBar(QByteArray& track, const model::Measure& bar, int drumsInstrument);
+    void appendClickBar(const GenerationRun& run, QByteArray& track, const model::Measure& bar,
+                        int drumsInstrument);
 
     const StyleRegistry& m_styles;
     SettingsStore& m_settings;
@@ -176,25 +185,14 @@ private:
     int m_keySignatureDifferenceForPractice = 0;
     std::optional<int> m_countInBars;  // unset: the settings' "COUNT_IN_BARS"
     bool m_isNumberNotation = false;
-    // What the generation's style says of its own form (see ZorviProStyle).
-    PreStyleSections m_preStyleSections = PreStyleSections::HeadChoruses;
-    bool m_drawsBassLines = false;
-    bool m_doubleTime = false;
-    bool m_layered = false;
     bool m_loopCut = false;
-    bool m_currentBarIsFirst = false;  // this generation cut the chart to the loop
 
     model::BeatsTable m_beats;
     int m_introEnd = 0;
     int m_outroStart = 0;
     int m_coda = 0;
     int m_stop = 0;
-    int m_chorusCounter = 0;
-    int m_bassLowerLimit = 0;
-    QString m_click1;
-    QString m_click2;
-    QString m_previousChord;
-    int m_previousMeasure = -2;
+    HarmonyMemory m_harmonyMemory;
     int m_nextIdentity = 1000000;
     QList<model::Measure> m_songMeasures;
     QList<PerformanceBar> m_wholeSongBars;

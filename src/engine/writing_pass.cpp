@@ -19,9 +19,97 @@ bool containsAny(const QString& text, const char* letters) {
     return false;
 }
 
+// A bar marked "+" starts a chorus: the practice tempo steps up (past 360 it stays
+// at 360, written once, so the file, the tempo label and the timer agree), and a
+// two-set style may change sets.
+void startChorus(GenerationRun& run, HarmonyState& state, Tracks& tracks, int tempo,
+                 int practiceTempo, int& lastTempoWritten) {
+    if (practiceTempo > 0) {
+        const int chorusTempo = std::min(tempo + run.chorusCounter * practiceTempo, 360);
+        if (chorusTempo != lastTempoWritten || run.chorusCounter == 0) {
+            tracks.drums += tempoEvent(chorusTempo);
+            lastTempoWritten = chorusTempo;
+        }
+    }
+    ++run.chorusCounter;
+    if (run.choruses > 2 &&
+        ((run.chorusCounter == 2 && !state.bSection) || run.chorusCounter == run.choruses)) {
+        state.transition = true;
+    }
+}
+
+// A rehearsal mark: "A", "i" or "v" leave a B section, "B", "C" or "D" enter one.
+void enterSection(const GenerationRun& run, HarmonyState& state, const QString& mark, int index) {
+    if (containsAny(mark, "Aiv")) {
+        if (state.bSection && run.headChorus())
+            state.transition = true;
+        state.bSection = false;
+    } else if (containsAny(mark, "BCD")) {
+        if (state.bSection) {
+            state.transition = false;
+        } else {
+            state.bSection = true;
+            const bool middleChorus = run.chorusCounter > 1 && run.chorusCounter != run.choruses;
+            if (index == 0 || middleChorus) {
+                if (state.opening)
+                    state.transition = true;
+            } else {
+                state.transition = true;
+            }
+        }
+    }
+}
+
+// The parts that play a bar's chords.
+struct ChordWriters {
+    HarmonyPass& comping;
+    BassLines& bassLines;
+    HarmonyPass* layerComping;  // null without a layer
+    ZorviProStyle* layer;
+};
+
+// Hands each chord of a bar to the harmony, the bass and the layer; fails with the
+// reason a chord could not be written.
+foundation::Status writeChords(GenerationRun& run, ChordWriters& writers, Tracks& tracks,
+                               PerformanceBar& performanceBar, HarmonyState& state, int barNumber,
+                               bool chordFont, const std::optional<foundation::Error>& lastError) {
+    auto voicingError = [&] {
+        return lastError.value_or(foundation::makeError(QStringLiteral("PLAYER_VOICING_ERROR")));
+    };
+    int halfBeats = 0;
+    for (model::Chord& chord : performanceBar.bar.chords) {
+        QString quality = chord.quality;
+        quality.remove(QLatin1Char('*'));
+        const QString generic = model::genericQualityFromQuality(quality);
+        if (chord.cells == 15)
+            chord.cells = halfBeats++ % 2 == 0 ? 151 : 152;
+        if (!writers.comping.append(tracks.piano, performanceBar, chord, generic, state, barNumber,
+                                    chordFont))
+            return voicingError();
+        if (!chordFont) {
+            const auto status = writers.bassLines.append(tracks.bass, chord, generic, state);
+            if (!status.ok()) {
+                run.report(status.error(), chordFont);
+                return status;
+            }
+        }
+        if (writers.layerComping) {
+            HarmonyState layerState = state;
+            layerState.previousTop = writers.layer->harmony()->voicingUpperLimit();
+            layerState.previousBottom = writers.layer->harmony()->voicingLowerLimit();
+            if (!writers.layerComping->append(tracks.drums, performanceBar, chord, generic,
+                                              layerState, barNumber, chordFont))
+                return voicingError();
+            state.opening = layerState.opening;
+        }
+    }
+    return foundation::Status::success();
+}
+
 }  // namespace
 
-foundation::Status MidiGenerator::writeBars(ZorviProStyle& style, int startingBar, float beats,
+foundation::Status MidiGenerator::writeBars(GenerationRun& run, ZorviProStyle& style,
+                                            int startingBar, float beats,
                                             QList<PerformanceBar>& bars, Tracks& tracks,
                                             ZorviProStyle* layer, bool chordFont) {
     InstrumentHarmony* harmony = style.harmony();
@@ -30,13 +118,14 @@ foundation::Status MidiGenerator::writeBars(ZorviProStyle& style, int startingBa
     HarmonyState state;
     state.previousTop = harmony->voicingUpperLimit() - 6;
     state.previousBottom = harmony->voicingLowerLimit();
-    m_chorusCounter = (startingBar >= 2 && startingBar > m_introEnd + 1) ? 1 : 0;
+    run.chorusCounter = (startingBar >= 2 && startingBar > m_introEnd + 1) ? 1 : 0;
     const int drumsInstrument = style.drums() ? style.drums()->currentInstrument() : 400;
-    HarmonyPass comping(*this, style, m_preStyleSections);
+    HarmonyPass comping(run, style);
     std::optional<HarmonyPass> layerComping;
     if (layer && layer->harmony())
-        layerComping.emplace(*this, *layer, m_preStyleSections);
-    BassLines bassLines(*this, style);
+        layerComping.emplace(run, *layer);
+    BassLines bassLines(run, style);
+    ChordWriters writers{comping, bassLines, layerComping ? &*layerComping : nullptr, layer};
     QString previousMeter;
     int lastTempoWritten = m_tempo;
     const int firstIdentity = bars.isEmpty() ? -1 : bars.first().identity;
@@ -49,83 +138,23 @@ foundation::Status MidiGenerator::writeBars(ZorviProStyle& style, int startingBa
             previousMeter = bar.timeSignature;
         }
         const QString progression = bar.markedChordProgression.text();
-        if (progression.startsWith(QLatin1Char('+'))) {
-            if (m_practiceTempo > 0) {
-                // Past 360 the tempo stays at 360, written once, so the file, the
-                // tempo label and the timer agree.
-                const int chorusTempo = std::min(m_tempo + m_chorusCounter * m_practiceTempo, 360);
-                if (chorusTempo != lastTempoWritten || m_chorusCounter == 0) {
-                    tracks.drums += tempoEvent(chorusTempo);
-                    lastTempoWritten = chorusTempo;
-                }
-            }
-            ++m_chorusCounter;
-            if (m_choruses > 2 &&
-                ((m_chorusCounter == 2 && !state.bSection) || m_chorusCounter == m_choruses)) {
-                state.transition = true;
-            }
-        }
-        const QString& mark = bar.rehearsalMark;
-        if (!mark.isEmpty()) {
-            if (containsAny(mark, "Aiv")) {
-                if (state.bSection && (m_chorusCounter < 2 || m_chorusCounter == m_choruses)) {
-                    state.transition = true;
-                }
-                state.bSection = false;
-            } else if (containsAny(mark, "BCD")) {
-                if (state.bSection) {
-                    state.transition = false;
-                } else {
-                    state.bSection = true;
-                    const bool middleChorus = m_chorusCounter > 1 && m_chorusCounter != m_choruses;
-                    if (index == 0 || middleChorus) {
-                        if (state.opening)
-                            state.transition = true;
-                    } else {
-                        state.transition = true;
-                    }
-                }
-            }
-        }
+        if (progression.startsWith(QLatin1Char('+')))
+            startChorus(run, state, tracks, m_tempo, m_practiceTempo, lastTempoWritten);
+        if (!bar.rehearsalMark.isEmpty())
+            enterSection(run, state, bar.rehearsalMark, index);
         if (bar.kind.isEmpty())
             bar.kind = QStringLiteral("middle");
         state.parity = bar.kind == u"first" ? true : !state.parity;
-        m_currentBarIsFirst = bar.kind == u"first";
+        run.currentBarIsFirst = bar.kind == u"first";
 
-        int halfBeats = 0;
-        for (model::Chord& chord : bar.chords) {
-            QString quality = chord.quality;
-            quality.remove(QLatin1Char('*'));
-            const QString generic = model::genericQualityFromQuality(quality);
-            if (chord.cells == 15)
-                chord.cells = halfBeats++ % 2 == 0 ? 151 : 152;
-            if (!comping.append(tracks.piano, performanceBar, chord, generic, state, index + 1,
-                                chordFont)) {
-                return m_lastError.value_or(
-                    foundation::makeError(QStringLiteral("PLAYER_VOICING_ERROR")));
-            }
-            if (!chordFont) {
-                const auto status = bassLines.append(tracks.bass, chord, generic, state);
-                if (!status.ok()) {
-                    report(status.error(), chordFont);
-                    return status;
-                }
-            }
-            if (layerComping) {
-                HarmonyState layerState = state;
-                layerState.previousTop = layer->harmony()->voicingUpperLimit();
-                layerState.previousBottom = layer->harmony()->voicingLowerLimit();
-                if (!layerComping->append(tracks.drums, performanceBar, chord, generic, layerState,
-                                          index + 1, chordFont)) {
-                    return m_lastError.value_or(
-                        foundation::makeError(QStringLiteral("PLAYER_VOICING_ERROR")));
-                }
-                state.opening = layerState.opening;
-            }
-        }
-        if (!m_layered && !chordFont) {
-            appendDrumBar(tracks.drums, bar, state.parity, performanceBar.identity == firstIdentity,
-                          state.bSection, style, drumsInstrument);
+        const auto written = writeChords(run, writers, tracks, performanceBar, state, index + 1,
+                                         chordFont, m_lastError);
+        if (!written.ok())
+            return written;
+        if (!run.layered && !chordFont) {
+            appendDrumBar(run, tracks.drums, bar, state.parity,
+                          performanceBar.identity == firstIdentity, state.bSection, style,
+                          drumsInstrument);
         }
         if (!progression.isEmpty()) {
             (chordFont ? m_chordFontMarks : m_measureMarks).append({beats, progression});

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "engine/zorvi_pro_style.h"
+#include "foundation/result.h"
+#include "model/measure.h"
+#include "model/song.h"
+
+#include <QList>
+#include <QRandomGenerator>
+#include <QString>
+
+#include <functional>
+
+namespace engine {
+
+// What the harmony remembers from one generation to the next on the same generator:
+// the last chord it wrote and the identity of that chord's bar.
+struct HarmonyMemory {
+    QString previousChord;
+    int previousMeasure = -2;
+};
+
+// One generation as its passes share it: what it plays (the song, the style and its
+// form, the unfolded chart) and where the writing is. The pipeline makes one for each
+// generation and hands it to every pass; nothing in it outlives the generation but
+// what `memory` keeps.
+struct GenerationRun {
+    using Report = std::function<void(const foundation::Error& error, bool chordFont)>;
+
+    GenerationRun(const model::Song& song, const QString& style,
+                  const QList<model::Measure>& songMeasures, QRandomGenerator& random,
+                  HarmonyMemory& memory, Report report)
+        : song(song),
+          style(style),
+          songMeasures(songMeasures),
+          random(random),
+          memory(memory),
+          report(std::move(report)) {}
+
+    const model::Song& song;
+    const QString& style;                       // display name, for messages
+    const QList<model::Measure>& songMeasures;  // one chorus of the unfolded chart
+    QRandomGenerator& random;                   // the pattern and voicing choices
+    HarmonyMemory& memory;
+    // Tells a refusal (the error sink, unless it is a chord-diagram run).
+    Report report;
+
+    int choruses = 1;  // as played: a loop's count while looping
+    PreStyleSections preStyleSections = PreStyleSections::HeadChoruses;
+    bool drawsBassLines = false;
+    bool layered = false;     // a layered style plays the drum channel
+    int bassLowerLimit = 28;  // the lowest note a bass line may reach
+    QString click1, click2;   // the count-in and click drummers' notes, as hex
+
+    int chorusCounter = 0;           // choruses begun so far
+    bool currentBarIsFirst = false;  // the bar being written opens a two-bar groove
+
+    quint32 draw() { return random.generate(); }
+    // The first and the last chorus play the head.
+    bool headChorus() const { return chorusCounter < 2 || chorusCounter == choruses; }
+};
+
+}  // namespace engine
