@@ -14,6 +14,24 @@ bool ChartLexer::endsQuality(QChar c) const {
     return detail::isBarLineSpaceOrEdgeSymbol(c.unicode());
 }
 
+bool ChartLexer::takesAccidental(QChar letter, QChar next) const {
+    if (next != u'#' && next != u'b') {
+        return false;
+    }
+    switch (m_rules.rootAccidentals) {
+        case Rules::Accidentals::Any:
+            return true;
+        case Rules::Accidentals::Spelled:
+            if (letter == u'W') {
+                return false;
+            }
+            break;
+        case Rules::Accidentals::SpelledAndInvisible:
+            break;
+    }
+    return next == u'#' ? letter != u'B' && letter != u'E' : letter != u'F';
+}
+
 ChartToken ChartLexer::next() {
     const QChar c = m_text.at(m_i);
     if (Song::isChordRoot(c)) {
@@ -113,12 +131,8 @@ ChartToken ChartLexer::chord() {
     token.span.offset = m_i;
     const QChar letter = m_text.at(m_i);
     qsizetype i = m_i + 1;
-    if ((letter != u'W' || m_rules.invisibleRootTakesAccidental) && i < n) {
-        const QChar next = m_text.at(i);
-        if ((next == u'#' && letter != u'B' && letter != u'E') ||
-            (next == u'b' && letter != u'F')) {
-            ++i;
-        }
+    if (i < n && takesAccidental(letter, m_text.at(i))) {
+        ++i;
     }
     token.root = {m_i, i - m_i};
     if (i < n && m_text.at(i) == u'*') {
@@ -139,7 +153,7 @@ ChartToken ChartLexer::chord() {
     if (token.complete && i < n && m_text.at(i) == u'/') {
         token.slash = true;
         ++i;
-        if (i < n && m_text.at(i) >= u'A' && m_text.at(i) <= u'G') {
+        if (i < n && (m_rules.anyBassLetter || (m_text.at(i) >= u'A' && m_text.at(i) <= u'G'))) {
             const qsizetype start = i;
             ++i;
             if (i < n && (m_text.at(i) == u'#' || m_text.at(i) == u'b')) {

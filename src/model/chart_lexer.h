@@ -47,7 +47,8 @@ struct ChartToken {
     ChartSpan argument;
 
     // Chord parts. The root is a letter "A" to "G" with "#" or "b" ("B#", "E#" and "Fb"
-    // are no roots: the letter stands alone), or "W" (the invisible chord).
+    // are no roots: the letter stands alone), or "W" (the invisible chord); the rules
+    // may say otherwise.
     ChartSpan root;
     // The quality: after "*" up to the next "*" (custom, the stars not in the span), or up
     // to the character that ends a quality. Empty when the next character ends it.
@@ -55,7 +56,7 @@ struct ChartToken {
     bool customQuality = false;
     qsizetype afterQuality = 0;  // the offset after the quality and its closing "*"
     // "/" right after the quality; a bass when a letter "A" to "G" follows it (with "#"
-    // or "b").
+    // or "b"), or any character under the editor's rules.
     bool slash = false;
     ChartSpan bass;
 };
@@ -70,8 +71,16 @@ public:
         // Whether "Y" ends a plain quality (the parser's and the transposition's rule; the
         // drawn layout reads "Y" into the quality).
         bool verticalSpaceEndsQuality = true;
-        // Whether "W" takes a following "#" or "b" into its root (the drawn layout's rule).
-        bool invisibleRootTakesAccidental = false;
+        // Which "#" or "b" after a root letter belongs to the root.
+        enum class Accidentals {
+            Spelled,              // not after "B#", "E#", "Fb", nor after "W"
+            SpelledAndInvisible,  // as Spelled, and "W" takes either (the drawn layout)
+            Any,                  // after every root letter (the editor's grid)
+        };
+        Accidentals rootAccidentals = Accidentals::Spelled;
+        // Whether the bass after "/" is any character, not only "A" to "G" (the editor's
+        // grid); either way with a "#" or "b" after it.
+        bool anyBassLetter = false;
     };
 
     explicit ChartLexer(QStringView chart) : ChartLexer(chart, Rules{}) {}
@@ -91,6 +100,7 @@ public:
     bool endsQuality(QChar c) const;
 
 private:
+    bool takesAccidental(QChar letter, QChar next) const;
     ChartToken chord();
     ChartToken withArgument(ChartTokenKind kind, qsizetype characters);
     ChartToken staffText();

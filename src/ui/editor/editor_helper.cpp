@@ -1,6 +1,7 @@
 #include "ui/editor/editor_helper.h"
 
 #include "model/catalogues.h"
+#include "model/chart_lexer.h"
 #include "model/song.h"
 #include "ui/editor/editor_cell_keys.h"
 
@@ -32,22 +33,23 @@ private:
     // Where the trailing blanks of the text begin: an unclosed text or quality ends there,
     // so the blanks still store the cell.
     qsizetype trailingBlanks() const;
-    void token(QChar c);
+    void token(QChar c, const model::ChartToken& t);
     void store();
     void appendMark(const QString& mark);
     EditorCellPosition previous() const;
     void setPreviousClosing(QChar c);
     void singleBarline();
-    void staffText();
-    void spaceY();
+    void staffText(const model::ChartToken& t);
+    void spaceY(const model::ChartToken& t);
     void takeBack();
-    void chord(QChar c);
-    QString quality();
-    QString bass();
+    void chord(const model::ChartToken& t);
+    QString quality(const model::ChartToken& t);
+    QString bass(const model::ChartToken& t);
     void chordEnd();
 
     QString m_text;
-    qsizetype m_i = 0;
+    model::ChartLexer m_lexer;
+    qsizetype m_i = 0;  // the offset after the token being read
     EditorCell m_cell;
     int m_x = 1;
     int m_y = 1;
@@ -56,11 +58,20 @@ private:
     EditorGridParts m_parts;
 };
 
-GridReader::GridReader(const QString& text) : m_text(text) {
-    while (!m_text.endsWith(QStringLiteral("  "))) {
-        m_text.append(u' ');
+// The text ends in two blanks, so that every token but a "T" finds its characters.
+QString padded(QString text) {
+    while (!text.endsWith(QStringLiteral("  "))) {
+        text.append(u' ');
     }
+    return text;
 }
+
+// The editor's own spellings: a "#" or "b" after every root letter, any character after
+// "/" as the bass.
+constexpr model::ChartLexer::Rules kEditorRules{
+    .rootAccidentals = model::ChartLexer::Rules::Accidentals::Any, .anyBassLetter = true};
+
+GridReader::GridReader(const QString& text) : m_text(padded(text)), m_lexer(m_text, kEditorRules) {}
 
 qsizetype GridReader::trailingBlanks() const {
     qsizetype end = m_text.size();
@@ -72,9 +83,11 @@ qsizetype GridReader::trailingBlanks() const {
 
 EditorGridParts GridReader::run() {
     while (m_i < m_text.size() && !m_stopped) {
+        m_lexer.seek(m_i);
+        const model::ChartToken t = m_lexer.next();
         const QChar c = m_text.at(m_i);
         ++m_i;
-        token(c);
+        token(c, t);
     }
     if (m_y <= kLines) {
         for (int y = m_y; y <= kLines; ++y) {
@@ -116,7 +129,7 @@ void GridReader::appendMark(const QString& mark) {
     m_cell.insert(kCellRehearsalMark, m_cell.value(kCellRehearsalMark).toString() + mark);
 }
 
-void GridReader::token(QChar c) {
+void GridReader::token(QChar c, const model::ChartToken& t) {
     switch (c.unicode()) {
         case u' ':
             m_cell.insert(kCellMain, QStringLiteral(" "));
@@ -153,12 +166,12 @@ void GridReader::token(QChar c) {
             appendMark(QString(c));
             return;
         case u'T':
-            if (m_text.size() - m_i < 2) {
+            if (!t.complete) {
                 m_stopped = true;
                 return;
             }
-            m_cell.insert(kCellTimeSignature, m_text.mid(m_i - 1, 3));
-            m_i += 2;
+            m_cell.insert(kCellTimeSignature, m_lexer.text(t.span).toString());
+            m_i = t.span.end();
             return;
         case u'r':
         case u'p':
@@ -173,21 +186,21 @@ void GridReader::token(QChar c) {
             }
             return;
         case u'<':
-            staffText();
+            staffText(t);
             return;
         case u'l':
         case u's':
             m_cell.insert(kCellSize, QString(c));
             return;
         case u'Y':
-            spaceY();
+            spaceY(t);
             return;
         case u'(':
             takeBack();
             return;
         default:
-            if (model::Song::isChordRoot(c)) {
-                chord(c);
+            if (t.kind == model::ChartTokenKind::Chord) {
+                chord(t);
             }
             return;
     }
@@ -208,11 +221,10 @@ void GridReader::singleBarline() {
     m_cell.insert(kCellOpeningBarline, QStringLiteral("|"));
 }
 
-void GridReader::staffText() {
-    const qsizetype close = m_text.indexOf(u'>', m_i);
-    if (close >= 0) {
-        m_cell.insert(kCellText, m_text.mid(m_i, close - m_i));
-        m_i = close + 1;
+void GridReader::staffText(const model::ChartToken& t) {
+    if (t.complete) {
+        m_cell.insert(kCellText, m_lexer.text(t.argument).toString());
+        m_i = t.span.end();
         return;
     }
     // An unclosed text runs to the end of the chart, as it does when the chart is played.
@@ -221,18 +233,14 @@ void GridReader::staffText() {
     m_i = end;
 }
 
-void GridReader::spaceY() {
-    qsizetype end = m_i;
-    while (end < m_text.size() && m_text.at(end) == u'Y') {
-        ++end;
-    }
-    const qsizetype count = end - m_i + 1;
+void GridReader::spaceY(const model::ChartToken& t) {
+    const qsizetype count = t.span.length;
     m_cell.insert(kCellSpaceY, QString(count, u'Y'));
     const int index = m_x + kColumns * (m_y - 1);
     for (qsizetype n = 0; n < count; ++n) {
         m_parts.spaceYArray.append(index);
     }
-    m_i = end;
+    m_i = t.span.end();
 }
 
 // "(" opens the alternate chord of the cell before. When that cell was stored already
@@ -257,14 +265,11 @@ void GridReader::takeBack() {
     }
 }
 
-void GridReader::chord(QChar c) {
-    QString root(c);
-    if (at(m_i) == u'#' || at(m_i) == u'b') {
-        root.append(at(m_i));
-        ++m_i;
-    }
-    const QString chordQuality = quality();
-    const QString chordBass = bass();
+void GridReader::chord(const model::ChartToken& t) {
+    const QString root = m_lexer.text(t.root).toString();
+    m_i = t.root.end();
+    const QString chordQuality = quality(t);
+    const QString chordBass = bass(t);
     m_cell.insert(m_alternate ? kCellAltRoot : kCellMain, root);
     m_cell.insert(m_alternate ? kCellAltQuality : kCellQuality, chordQuality);
     if (!chordBass.isEmpty()) {
@@ -273,14 +278,12 @@ void GridReader::chord(QChar c) {
     chordEnd();
 }
 
-QString GridReader::quality() {
-    const QChar next = at(m_i);
-    if (next == u'*') {
-        const qsizetype close = m_text.indexOf(u'*', m_i + 1);
+QString GridReader::quality(const model::ChartToken& t) {
+    if (t.customQuality) {
         QString read;
-        if (close >= 0) {
-            read = m_text.mid(m_i, close + 1 - m_i);
-            m_i = close + 1;
+        if (t.complete) {
+            read = m_lexer.text({m_i, t.afterQuality - m_i}).toString();
+            m_i = t.afterQuality;
         } else {
             // An unclosed free quality runs to the end, closed, as the chart is played.
             const qsizetype end = std::max(m_i + 1, trailingBlanks());
@@ -289,32 +292,25 @@ QString GridReader::quality() {
         }
         return read == QStringLiteral("**") ? QStringLiteral("") : read;
     }
-    if (next == u' ') {
+    if (!t.quality.present()) {
         return QStringLiteral("");
     }
-    const qsizetype start = m_i;
-    while (m_i < m_text.size() && !model::Song::isBarLineSpaceOrEdgeSymbol(m_text.at(m_i))) {
-        ++m_i;
-    }
     // A star inside would end the free quality early when the text is read again.
-    const QString read = m_text.mid(start, m_i - start).remove(u'*');
+    const QString read = m_lexer.text(t.quality).toString().remove(u'*');
+    m_i = t.quality.end();
     if (read.isEmpty() || isQualitySpelling(read)) {
         return read.isEmpty() ? QStringLiteral("") : read;
     }
     return u'*' + read + u'*';
 }
 
-QString GridReader::bass() {
-    if (at(m_i) != u'/' || m_i + 1 >= m_text.size()) {
+QString GridReader::bass(const model::ChartToken& t) {
+    // The quality ended at m_i; a bass is "/" and the character after it.
+    if (!t.bass.present() || t.afterQuality != m_i) {
         return {};
     }
-    QString read = m_text.mid(m_i, 2);
-    m_i += 2;
-    if (at(m_i) == u'#' || at(m_i) == u'b') {
-        read.append(at(m_i));
-        ++m_i;
-    }
-    return read;
+    m_i = t.bass.end();
+    return m_lexer.text({t.bass.offset - 1, t.bass.length + 1}).toString();
 }
 
 void GridReader::chordEnd() {
