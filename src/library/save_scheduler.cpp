@@ -1,9 +1,5 @@
 #include "library/save_scheduler.h"
 
-#include <QCoreApplication>
-#include <QThread>
-#include <QTimer>
-
 #include <atomic>
 
 namespace library {
@@ -16,47 +12,68 @@ public:
     bool isActive() const override { return false; }
 };
 
-class MainLoopRetryTimer final : public RetryTimer {
+// Each tick schedules the next one on the clock. The state is shared with the calls
+// scheduled on it, so a tick that comes while the timer goes finds it gone.
+class ClockRetryTimer final : public RetryTimer {
 public:
-    MainLoopRetryTimer() : m_timer(new QTimer) {
-        if (QCoreApplication* app = QCoreApplication::instance()) {
-            m_timer->moveToThread(app->thread());
-        }
-    }
-    ~MainLoopRetryTimer() override {
-        QTimer* timer = m_timer.release();
-        if (timer->thread() == QThread::currentThread()) {
-            delete timer;
-        } else {
-            timer->deleteLater();
-        }
-    }
+    explicit ClockRetryTimer(foundation::Clock& clock) : m_state(std::make_shared<State>(clock)) {}
+    ~ClockRetryTimer() override { stop(); }
 
     void start(std::chrono::milliseconds interval, std::function<void()> tick) override {
-        m_active = true;
-        QTimer* timer = m_timer.get();
-        QMetaObject::invokeMethod(timer, [timer, interval, tick = std::move(tick)] {
-            QObject::disconnect(timer, &QTimer::timeout, nullptr, nullptr);
-            QObject::connect(timer, &QTimer::timeout, timer, tick);
-            timer->start(interval);
-        });
+        std::lock_guard lock(m_state->mutex);
+        m_state->active = true;
+        m_state->interval = interval;
+        m_state->tick = std::make_shared<const std::function<void()>>(std::move(tick));
+        scheduleNext(m_state);
     }
     void stop() override {
-        m_active = false;
-        QTimer* timer = m_timer.get();
-        QMetaObject::invokeMethod(timer, [timer] { timer->stop(); });
+        std::lock_guard lock(m_state->mutex);
+        m_state->active = false;
+        m_state->next.cancel();
     }
-    bool isActive() const override { return m_active; }
+    bool isActive() const override { return m_state->active; }
 
 private:
-    std::unique_ptr<QTimer> m_timer;
-    std::atomic<bool> m_active = false;
+    struct State {
+        explicit State(foundation::Clock& c) : clock(c) {}
+        foundation::Clock& clock;
+        std::mutex mutex;
+        std::atomic<bool> active = false;
+        std::chrono::milliseconds interval{0};
+        std::shared_ptr<const std::function<void()>> tick;
+        foundation::ScheduledCall next;
+    };
+
+    // Called with the state's mutex held.
+    static void scheduleNext(const std::shared_ptr<State>& state) {
+        state->next = state->clock.schedule(state->interval.count(),
+                                            [weak = std::weak_ptr<State>(state)] { fire(weak); });
+    }
+    static void fire(const std::weak_ptr<State>& weak) {
+        const std::shared_ptr<State> state = weak.lock();
+        if (!state) {
+            return;
+        }
+        std::shared_ptr<const std::function<void()>> tick;
+        {
+            std::lock_guard lock(state->mutex);
+            if (!state->active) {
+                return;
+            }
+            scheduleNext(state);
+            tick = state->tick;
+        }
+        // Outside the lock: the tick may stop or restart the timer.
+        (*tick)();
+    }
+
+    std::shared_ptr<State> m_state;
 };
 
 }  // namespace
 
-std::unique_ptr<RetryTimer> makeMainLoopRetryTimer() {
-    return std::make_unique<MainLoopRetryTimer>();
+std::unique_ptr<RetryTimer> makeMainLoopRetryTimer(foundation::Clock& clock) {
+    return std::make_unique<ClockRetryTimer>(clock);
 }
 
 std::unique_ptr<RetryTimer> makeIdleRetryTimer() {

@@ -6,10 +6,12 @@
 #include <mutex>
 #include <thread>
 
+#include "foundation/clock.h"
+
 namespace library {
 
-// The repeating retry timer of background saves. The program's runs on the main
-// event loop; tests fire theirs by hand.
+// The repeating retry timer of background saves. The program's runs on the one clock
+// (foundation::Clock::system(): the main event loop); tests fire theirs by hand.
 class RetryTimer {
 public:
     virtual ~RetryTimer() = default;
@@ -19,9 +21,11 @@ public:
     virtual bool isActive() const = 0;
 };
 
-// A timer on the main thread's event loop (the thread of the application object;
-// without one, the timer never fires and SaveScheduler::finish runs what is pending).
-std::unique_ptr<RetryTimer> makeMainLoopRetryTimer();
+// A timer on `clock`; on the system clock its ticks come on the main thread's event
+// loop (without an application object they never come and SaveScheduler::finish runs
+// what is pending). The clock must outlive the timer.
+std::unique_ptr<RetryTimer> makeMainLoopRetryTimer(
+    foundation::Clock& clock = foundation::Clock::system());
 
 // A timer that never fires, for programs that save by hand (tools, benchmarks): a
 // request while a save runs then waits for SaveScheduler::finish.

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "foundation/clock.h"
 #include "foundation/property_list.h"
 #include "library/library_file.h"
 #include "library/library_store.h"
@@ -133,6 +134,43 @@ QVariantList encodedRecords(const QHash<QString, model::Song>& songs, const QStr
     }
     const auto root = foundation::PropertyList::read(*bytes);
     return root ? root->toList() : QVariantList();
+}
+
+TEST(SaveScheduler, TheProgramsRetryTimerTicksOnItsClockUntilStopped) {
+    using std::chrono::milliseconds;
+    foundation::ManualClock clock;
+    auto timer = makeMainLoopRetryTimer(clock);
+    int ticks = 0;
+    timer->start(milliseconds(1000), [&ticks] { ++ticks; });
+    EXPECT_TRUE(timer->isActive());
+    clock.advance(999);
+    EXPECT_EQ(ticks, 0);
+    clock.advance(1);
+    EXPECT_EQ(ticks, 1);
+    clock.advance(2000);
+    EXPECT_EQ(ticks, 3);
+    timer->stop();
+    clock.advance(5000);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_FALSE(timer->isActive());
+
+    // A tick may stop its own timer; a restart replaces the tick and the interval.
+    timer->start(milliseconds(10), [&] {
+        ++ticks;
+        timer->stop();
+    });
+    timer->start(milliseconds(20), [&] {
+        ticks += 10;
+        timer->stop();
+    });
+    clock.advance(100);
+    EXPECT_EQ(ticks, 13);
+
+    // A timer gone before its tick is never called.
+    timer->start(milliseconds(10), [&ticks] { ++ticks; });
+    timer.reset();
+    clock.advance(100);
+    EXPECT_EQ(ticks, 13);
 }
 
 TEST(Persistence, RecordsHoldTheFiveKeysWithTheChartScrambled) {
