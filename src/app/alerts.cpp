@@ -1,29 +1,22 @@
 #include "app/alerts.h"
 
-#include <QMainWindow>
-#include <QMessageBox>
-#include <QStatusBar>
+#include <QWidget>
 
-#include "foundation/localization.h"
+#include "ui/platform/alert.h"
+#include "ui/platform/progress_overlay.h"
 
 namespace app {
-namespace {
-
-// How long the success text stays (the overlay's success mark).
-constexpr int kSuccessShownMs = 1500;
-
-}  // namespace
 
 void WindowFeedback::showAlert(const QString& title, const QString& message) {
-    auto* box = new QMessageBox(QMessageBox::Warning, title, message, QMessageBox::Ok, m_window);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setAccessibleName(title);
-    box->open();
+    if (m_window) {
+        ui::platform::showMessage(m_window, title, message);
+    }
 }
 
 void WindowFeedback::showProgress(const QString& status) {
     if (m_window) {
-        m_window->statusBar()->showMessage(status);
+        ui::platform::ProgressOverlay::of(m_window).showActivity(status,
+                                                                 ui::platform::OverlayMask::Clear);
     }
 }
 
@@ -31,11 +24,11 @@ void WindowFeedback::dismissProgress(bool succeeded) {
     if (!m_window) {
         return;
     }
+    ui::platform::ProgressOverlay& overlay = ui::platform::ProgressOverlay::of(m_window);
     if (succeeded) {
-        m_window->statusBar()->showMessage(foundation::tr(QStringLiteral("app.done")),
-                                           kSuccessShownMs);
-    } else {
-        m_window->statusBar()->clearMessage();
+        overlay.showSuccess();
+    } else if (overlay.mode() != ui::platform::ProgressOverlay::Mode::Hidden) {
+        overlay.dismiss();
     }
 }
 

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QString>
 
-class QMainWindow;
+class QWidget;
 
 namespace app {
 
@@ -20,18 +20,18 @@ public:
     virtual void dismissProgress(bool succeeded) = 0;
 };
 
-// Until the platform's overlay stands: a window-modal message box that does not block
-// the caller (the event loop, and the imports waiting in it, go on), and the status
-// in the window's status bar.
+// The platform's alert (window-modal, without blocking the caller: the event loop, and
+// the imports waiting in it, go on) and the window's progress overlay, which blocks
+// input while an import runs.
 class WindowFeedback final : public Feedback {
 public:
-    explicit WindowFeedback(QMainWindow& window) : m_window(&window) {}
+    explicit WindowFeedback(QWidget& window) : m_window(&window) {}
     void showAlert(const QString& title, const QString& message) override;
     void showProgress(const QString& status) override;
     void dismissProgress(bool succeeded) override;
 
 private:
-    QPointer<QMainWindow> m_window;
+    QPointer<QWidget> m_window;
 };
 
 }  // namespace app

@@ -70,6 +70,10 @@ void MainWindow::showLibrary(library::SongBook& book, foundation::Defaults& defa
         return;
     }
     m_events = new ui::events::AppEvents(foundation::NotificationCenter::defaultCenter(), this);
+    connect(m_events, &ui::events::AppEvents::librarySaveFailed, this,
+            &MainWindow::showSaveFailure);
+    connect(m_events, &ui::events::AppEvents::libraryReloaded, this,
+            &MainWindow::refreshTabBarController);
     buildTabs(book, defaults);
 
     m_songScreen = new ChartScreen(book, defaults, std::move(audio));
@@ -132,6 +136,17 @@ void MainWindow::displaySong(const model::Song& song) {
 
 void MainWindow::openRow(ui::more::MoreRow) {
     m_feedback->showAlert(text("MORE"), text("app.more.not_yet"));
+}
+
+void MainWindow::showSaveFailure(const QString& key, const QString& detail) {
+    // A save that keeps failing is retried: the user hears of each cause once.
+    const QString message = detail.isEmpty() ? foundation::tr(key)
+                                             : foundation::tr(key) + QStringLiteral("\n") + detail;
+    if (m_reportedSaveFailures.contains(message)) {
+        return;
+    }
+    m_reportedSaveFailures.insert(message);
+    m_feedback->showAlert(text("app.save_failed.title"), message);
 }
 
 void MainWindow::refreshTabBarController() {

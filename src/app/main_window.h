@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -100,6 +101,8 @@ private:
     // The song screen shows `song`, its bar titled after it.
     void displaySong(const model::Song& song);
     void openRow(ui::more::MoreRow row);
+    // The alert of a failed library save.
+    void showSaveFailure(const QString& key, const QString& detail);
     void returnListsToRoot();
     void showImportedSong(const model::Song& song);
     void showImportedPlaylist();
@@ -118,6 +121,7 @@ private:
     ui::platform::NavigationController* m_songStack = nullptr;
     ui::events::AppEvents* m_events = nullptr;
     std::unique_ptr<ui::library::TitleListSource> m_titleSource;
+    QSet<QString> m_reportedSaveFailures;
     QByteArray m_pendingSplitState;  // restored once the split view stands
     bool m_startupIsDone = false;
 };

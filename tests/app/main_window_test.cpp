@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "app/appearance.h"
 #include "app/launch_screens.h"
 #include "app/opened_imports.h"
@@ -26,6 +28,7 @@
 #include "app/window_placement.h"
 #include "app_test_support.h"
 #include "foundation/defaults.h"
+#include "foundation/durable_file.h"
 #include "foundation/notification_center.h"
 #include "foundation/property_list.h"
 #include "library/save_scheduler.h"
@@ -330,6 +333,26 @@ TEST_F(StartUp, AnOpenedSongIsShownOnTheRightWithTheSongsTabSelected) {
     EXPECT_EQ(progress.count("Importing…"), 2);
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_TRUE(alerts.first().startsWith("Opening Songs: ")) << alerts.first().toStdString();
+}
+
+// A save of the library that fails (the disk full) is an alert, once per cause, and
+// the program goes on.
+TEST_F(StartUp, AFailedLibrarySaveIsAnAlertOnce) {
+    start();
+    foundation::setDurableFailureHook([](foundation::DurableStep step, const QString& path) {
+        return step == foundation::DurableStep::Write && path.contains("UserSongs") ? ENOSPC : 0;
+    });
+    ASSERT_TRUE(book->addUserSong("Unsaved", "Me", "Medium Swing", "4/4", "C", "[T44C |F Z"));
+    EXPECT_FALSE(book->savePersistenceData());
+    EXPECT_FALSE(book->savePersistenceData());
+    foundation::setDurableFailureHook({});
+    ASSERT_TRUE(test::spinUntil([&] { return !alerts.isEmpty(); }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts.first().startsWith("Your Library Could Not Be Saved: "));
+    EXPECT_TRUE(alerts.first().endsWith("UserSongs.plist: No space left on device"))
+        << alerts.first().toStdString();
+    EXPECT_TRUE(book->savePersistenceData());
 }
 
 // Every control of the window as assistive tools reach it: the tabs as page tabs, the

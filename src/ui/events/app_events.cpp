@@ -3,6 +3,7 @@
 #include "audio/audio_notifications.h"
 #include "engine/engine_notifications.h"
 #include "foundation/dispatch.h"
+#include "library/song_book.h"
 #include "player/player_notifications.h"
 #include "ui/events/interface_notifications.h"
 
@@ -61,6 +62,13 @@ AppEvents::AppEvents(foundation::NotificationCenter& center, QObject* parent)
             views.append(view.value<QObject*>());
         Q_EMIT diagramsPresented(views);
     });
+    observe(QString::fromLatin1(::library::kLibrarySaveFailedNotification),
+            [this](const QVariantMap& info) {
+                Q_EMIT librarySaveFailed(info.value(QStringLiteral("key")).toString(),
+                                         info.value(QStringLiteral("detail")).toString());
+            });
+    observe(QString::fromLatin1(::library::kLibraryReloadedNotification),
+            [this](const QVariantMap&) { Q_EMIT libraryReloaded(); });
 }
 
 AppEvents::~AppEvents() = default;

@@ -71,6 +71,11 @@ Q_SIGNALS:
     void playerHidden();
     void visualSettingsChanged();
     void diagramsPresented(const QList<QObject*>& views);
+    // A save of the library failed: the error's localisation key and its detail (the
+    // path and the system's text).
+    void librarySaveFailed(const QString& key, const QString& detail);
+    // The library was read again (another program changed its files).
+    void libraryReloaded();
 
 private:
     void observe(const QString& name, std::function<void(const QVariantMap&)> emitter);
