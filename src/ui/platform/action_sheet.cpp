@@ -11,6 +11,7 @@
 #include "ui/kit/style_kit.h"
 #include "ui/kit/widget_colors.h"
 #include "ui/platform/accessible_roles.h"
+#include "ui/platform/bar_anchor.h"
 
 namespace ui::platform {
 namespace {
@@ -69,6 +70,14 @@ void ActionSheet::showFrom(QWidget* anchor) {
         return;
     }
     popUpAt(anchor, anchor->rect());
+}
+
+void ActionSheet::showFromCommand(const QAction* command, QWidget* fallback) {
+    if (QWidget* button = visibleButtonFor(command)) {
+        popUpAt(button, button->rect());
+    } else {
+        showCentred(fallback);
+    }
 }
 
 void ActionSheet::showFromRect(QWidget* view, const QRect& rect) {

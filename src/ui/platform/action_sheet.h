@@ -45,6 +45,9 @@ public:
 
     // A menu at the bottom edge of `anchor` (the button that opened it).
     void showFrom(QWidget* anchor);
+    // A menu at the button that shows `command`; centred over `fallback`'s window when
+    // no button shows it.
+    void showFromCommand(const QAction* command, QWidget* fallback);
     // A menu at the bottom edge of `rect` (in `view`'s coordinates).
     void showFromRect(QWidget* view, const QRect& rect);
     // A sheet of buttons in the middle of `over`'s window.

@@ -8,6 +8,7 @@
 #include "ui/kit/style_kit.h"
 #include "ui/kit/widget_colors.h"
 #include "ui/platform/accessible_roles.h"
+#include "ui/platform/bar_anchor.h"
 
 namespace ui::platform {
 
@@ -46,6 +47,10 @@ void Popover::presentFrom(QWidget* anchor) {
     if (anchor != nullptr) {
         presentFromRect(anchor, anchor->rect());
     }
+}
+
+void Popover::presentFromCommand(const QAction* command) {
+    presentFrom(visibleButtonFor(command));
 }
 
 void Popover::presentFromRect(QWidget* view, const QRect& rect) {

@@ -21,6 +21,8 @@ public:
     QWidget* content() const { return m_content; }
 
     void presentFrom(QWidget* anchor);
+    // At the button that shows `command`; nothing when no button shows it.
+    void presentFromCommand(const QAction* command);
     // `rect` in `view`'s coordinates.
     void presentFromRect(QWidget* view, const QRect& rect);
     void dismiss();

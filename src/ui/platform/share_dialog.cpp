@@ -18,6 +18,7 @@
 #include "ui/kit/style_kit.h"
 #include "ui/kit/widget_colors.h"
 #include "ui/platform/alert.h"
+#include "ui/platform/bar_anchor.h"
 #include "ui/platform/popover.h"
 #include "ui/platform/share_files.h"
 
@@ -115,6 +116,10 @@ void ShareDialog::presentFrom(QWidget* anchor) {
     }
     show();
     raise();
+}
+
+void ShareDialog::presentFromCommand(const QAction* command) {
+    presentFrom(visibleButtonFor(command));
 }
 
 void ShareDialog::choose(Choice choice) {

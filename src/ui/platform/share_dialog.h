@@ -48,6 +48,8 @@ public:
     // Shows the dialog next to `anchor` (the share button), or in the middle of the
     // parent's window without one; returns at once.
     void presentFrom(QWidget* anchor);
+    // Next to the button that shows `command` (the share command), else centred.
+    void presentFromCommand(const QAction* command);
     void choose(Choice choice);
     QPushButton* button(Choice choice) const;
     QString filePath() const { return m_filePath; }

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "platform_test_support.h"
+#include "ui/platform/navigation_bar.h"
+#include "ui/platform/navigation_controller.h"
 
 namespace ui::platform {
 namespace {
@@ -83,6 +85,27 @@ TEST_F(SortSheet, WithoutAnAnchorItIsASheetOfButtonsInTheMiddle) {
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen.at(0).at(0).toInt(), trash);
     EXPECT_FALSE(sheet.isShown());
+}
+
+TEST(ActionSheet, OpenedByABarCommandItIsAtThatCommandsButton) {
+    NavigationController stack(test::titled(QStringLiteral("Song")));
+    auto* share = new QAction(QStringLiteral("Share"), stack.topScreen());
+    stack.topScreen()->navigationItem().setRightItem(share);
+    stack.resize(600, 400);
+    stack.show();
+    ActionSheet sheet(QStringLiteral("Share"));
+    sheet.addItem(QStringLiteral("PDF"));
+    sheet.showFromCommand(share, &stack);
+    ASSERT_NE(sheet.menu(), nullptr);
+    QToolButton* button = stack.navigationBar().buttonFor(share);
+    ASSERT_NE(button, nullptr);
+    EXPECT_LE(std::abs(sheet.menu()->x() - button->mapToGlobal(QPoint(0, 0)).x()), 2);
+    sheet.dismissWithIndex(-1);
+
+    auto* hidden = new QAction(QStringLiteral("Not in a bar"), stack.topScreen());
+    sheet.showFromCommand(hidden, &stack);
+    EXPECT_EQ(sheet.menu(), nullptr);
+    EXPECT_NE(sheet.sheet(), nullptr) << "no button shows it: the centred sheet";
 }
 
 TEST_F(SortSheet, DismissedFromCodeWithAnIndexOrByShowingAgain) {
