@@ -1,6 +1,7 @@
 #include "audio/gm_map.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 
 namespace audio {
@@ -27,26 +28,46 @@ uint32_t readBe(const QByteArray& b, qsizetype at, int count) {
     return v;
 }
 
-// Rewrites one track's channel messages in place; false when the track is malformed.
-bool mapTrack(QByteArray& b, qsizetype pos, qsizetype end) {
+void appendVlq(QByteArray& out, uint32_t value) {
+    char bytes[4];
+    int n = 0;
+    do {
+        bytes[n++] = char(value & 0x7F);
+        value >>= 7;
+    } while (value != 0 && n < 4);
+    for (int i = n - 1; i >= 0; --i)
+        out += char(bytes[i] | (i > 0 ? 0x80 : 0));
+}
+
+// One track's events again, mapped: drum notes moved, the click moved to channel 10,
+// and the click's own program change dropped (on channel 10 a GM player would take it
+// for a change of drum kit); its time passes to the next event. Every channel message
+// is written with its status byte. Nothing when the track is malformed.
+std::optional<QByteArray> mappedTrack(const QByteArray& b, qsizetype pos, qsizetype end) {
+    QByteArray out;
+    out.reserve(end - pos + 64);
     uint8_t running = 0;
+    uint32_t pendingDelta = 0;
     while (pos < end) {
-        for (int i = 0; i < 4 && pos < end; ++i)
-            if (!(uint8_t(b[pos++]) & 0x80))
+        uint32_t delta = 0;
+        for (int i = 0; i < 4 && pos < end; ++i) {
+            const uint8_t v = uint8_t(b[pos++]);
+            delta = (delta << 7) | (v & 0x7F);
+            if (!(v & 0x80))
                 break;
-        if (pos >= end)
-            return false;
-        qsizetype statusAt = pos;
-        uint8_t status = uint8_t(b[pos]);
-        if (status & 0x80) {
-            ++pos;
-        } else {
-            if (!running)
-                return false;
-            status = running;
-            statusAt = -1;  // running status: the byte to rewrite is an earlier one
         }
+        if (pos >= end)
+            return std::nullopt;
+        delta += pendingDelta;
+        uint8_t status = uint8_t(b[pos]);
+        if (status & 0x80)
+            ++pos;
+        else if (!running)
+            return std::nullopt;
+        else
+            status = running;
         if (status == 0xFF || status == 0xF0 || status == 0xF7) {
+            const qsizetype start = pos;
             if (status == 0xFF)
                 ++pos;
             uint32_t length = 0;
@@ -56,7 +77,13 @@ bool mapTrack(QByteArray& b, qsizetype pos, qsizetype end) {
                 if (!(v & 0x80))
                     break;
             }
+            if (pos + qsizetype(length) > end)
+                return std::nullopt;
             pos += length;
+            appendVlq(out, delta);
+            pendingDelta = 0;
+            out += char(status);
+            out += b.mid(start, pos - start);
             continue;
         }
         running = status;
@@ -64,14 +91,21 @@ bool mapTrack(QByteArray& b, qsizetype pos, qsizetype end) {
         const int kind = status & 0xF0;
         const int dataBytes = (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
         if (pos + dataBytes > end)
-            return false;
-        if ((kind == 0x80 || kind == 0x90 || kind == 0xA0) && isDrumChannel(channel))
-            b[pos] = char(gmDrumNote(channel, uint8_t(b[pos])));
-        if (channel == kClickChannel && statusAt >= 0)
-            b[statusAt] = char(kind | kDrumChannel);
+            return std::nullopt;
+        QByteArray data = b.mid(pos, dataBytes);
         pos += dataBytes;
+        if (channel == kClickChannel && kind == 0xC0) {
+            pendingDelta = delta;
+            continue;
+        }
+        if ((kind == 0x80 || kind == 0x90 || kind == 0xA0) && isDrumChannel(channel))
+            data[0] = char(gmDrumNote(channel, uint8_t(data[0])));
+        appendVlq(out, delta);
+        pendingDelta = 0;
+        out += char(channel == kClickChannel ? (kind | kDrumChannel) : status);
+        out += data;
     }
-    return true;
+    return out;
 }
 
 }  // namespace
@@ -94,18 +128,29 @@ bool isDrumChannel(int channel) {
 QByteArray gmMappedMidiFile(const QByteArray& bytes) {
     if (bytes.size() < 14 || !bytes.startsWith("MThd"))
         return bytes;
-    QByteArray out = bytes;
-    qsizetype pos = 8 + qsizetype(readBe(out, 4, 4));
-    while (pos + 8 <= out.size()) {
-        const qsizetype length = readBe(out, pos + 4, 4);
+    qsizetype pos = 8 + qsizetype(readBe(bytes, 4, 4));
+    if (pos > bytes.size())
+        return bytes;
+    QByteArray out = bytes.left(pos);
+    while (pos + 8 <= bytes.size()) {
+        const qsizetype length = readBe(bytes, pos + 4, 4);
         const qsizetype body = pos + 8;
-        if (body + length > out.size())
+        if (body + length > bytes.size())
             return bytes;
-        if (out.mid(pos, 4) == "MTrk" && !mapTrack(out, body, body + length))
-            return bytes;
+        QByteArray chunk = bytes.mid(body, length);
+        if (bytes.mid(pos, 4) == "MTrk") {
+            const auto mapped = mappedTrack(bytes, body, body + length);
+            if (!mapped)
+                return bytes;
+            chunk = *mapped;
+        }
+        out += bytes.mid(pos, 4);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out += char((chunk.size() >> shift) & 0xFF);
+        out += chunk;
         pos = body + length;
     }
-    return out;
+    return pos == bytes.size() ? out : bytes;
 }
 
 }  // namespace audio

@@ -32,7 +32,8 @@ uint8_t gmProgram(int channel, uint8_t program);
 bool isDrumChannel(int channel);
 
 // A copy of a Standard MIDI File with the drum notes mapped and the click channel
-// moved to channel 10, so a GM player sounds it as a kit. Bytes that do not parse
+// moved to channel 10, so a GM player sounds it as a kit; the click's program change
+// is left out, as on channel 10 it would change the drum kit. Bytes that do not parse
 // as a file are returned unchanged.
 QByteArray gmMappedMidiFile(const QByteArray& bytes);
 

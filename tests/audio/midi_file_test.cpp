@@ -116,3 +116,27 @@ TEST(GmMap, MappedFileMovesTheClickToChannelTenAndMapsTheRide) {
     EXPECT_EQ(e[3].data1, 60);
     EXPECT_EQ(audio::gmMappedMidiFile("garbage"), QByteArray("garbage"));
 }
+
+// The click's program change (116 for the original banks' click kit) would change the
+// drum kit on channel 10: the mapped file leaves it out, its time going to the next
+// event, and keeps the drums' own kit choice.
+TEST(GmMap, NoClickProgramChangeReachesChannelTen) {
+    const QByteArray bytes =
+        SmfBuilder()
+            .track({{0, {0xC9, 0x00}}, SmfBuilder::noteOn(0, 9, 36, 90)})
+            .track(
+                {{0, {0xC6, 0x74}}, {0, {0xB6, 0x07, 0x64}}, SmfBuilder::noteOn(480, 6, 84, 127)})
+            .bytes();
+    const auto mapped = MidiFile::parse(audio::gmMappedMidiFile(bytes));
+    ASSERT_TRUE(mapped.ok());
+    std::vector<std::pair<int64_t, uint8_t>> programs;
+    int64_t clickTick = -1;
+    for (const auto& e : mapped->events) {
+        if (e.kind() == 0xC0)
+            programs.emplace_back(e.tick, e.data1);
+        if (e.kind() == 0x90 && e.data1 == 33)
+            clickTick = e.tick;
+    }
+    EXPECT_EQ(programs, (std::vector<std::pair<int64_t, uint8_t>>{{0, 0}}));
+    EXPECT_EQ(clickTick, 480);
+}
