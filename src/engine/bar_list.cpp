@@ -87,22 +87,56 @@ PerformanceBar MidiGenerator::transposedBar(const PerformanceBar& bar, int semit
             newIdentity(), bar.source};
 }
 
-foundation::Result<QList<PerformanceBar>> MidiGenerator::createWholeSongMeasuresArray(
-    int loopTimes, int loopStart, int loopEnd, int& startingBar, bool chordFont, bool doubleTime) {
-    if (m_introEnd == 999)
-        m_introEnd = 0;
+void MidiGenerator::cutToLoop(int loopTimes, int loopStart, int loopEnd) {
     m_loopCut = false;
-    if (loopTimes > 0) {
-        while (m_songMeasures.size() > loopEnd && !m_songMeasures.isEmpty()) {
-            m_songMeasures.removeLast();
-        }
-        while (m_songMeasures.size() > loopEnd - loopStart + 1 && !m_songMeasures.isEmpty()) {
-            m_songMeasures.removeFirst();
-        }
-        m_choruses = loopTimes;
-        m_introEnd = m_coda = m_outroStart = m_stop = 0;
-        m_loopCut = true;
+    if (loopTimes <= 0)
+        return;
+    while (m_songMeasures.size() > loopEnd && !m_songMeasures.isEmpty()) {
+        m_songMeasures.removeLast();
     }
+    while (m_songMeasures.size() > loopEnd - loopStart + 1 && !m_songMeasures.isEmpty()) {
+        m_songMeasures.removeFirst();
+    }
+    m_choruses = loopTimes;
+    m_introEnd = m_coda = m_outroStart = m_stop = 0;
+    m_loopCut = true;
+}
+
+PerformanceBar MidiGenerator::closingBar(int semitones) {
+    const int n = static_cast<int>(m_songMeasures.size());
+    PerformanceBar closing{Measure{}, newIdentity(), -1};
+    closing.bar.timeSignature = QStringLiteral("Stop");
+    closing.bar.kind = QStringLiteral("Middle");
+    if (m_stop > 0 && m_stop < n) {
+        Chord chord = m_songMeasures[m_stop].chords.value(0);
+        chord.cells = 0;
+        closing.bar.chords = {chord};
+        closing.bar.markedChordProgression = m_songMeasures[m_stop].markedChordProgression;
+    } else {
+        const Measure& last = m_songMeasures[n - 1];
+        Chord chord = last.chords.isEmpty() ? Chord{} : last.chords.last();
+        const QString key = m_song.keySignature;
+        const bool minor = model::isMinorKey(key);
+        QString tonicKey = key;
+        tonicKey.remove(QLatin1Char('-'));
+        const int k =
+            ((model::integerValueOfNoteName(tonicKey, key) + m_keySignatureDiff) % 12 + 12) % 12;
+        const int degree = model::integerValueOfNoteName(chord.root, key) - k;
+        if (degree == 7 || degree == -5 || chord.quality == u"n") {
+            chord.root = QString::fromLatin1(minor ? kMinorTonics[k] : kMajorTonics[k]);
+            chord.quality = minor ? QStringLiteral("-") : QStringLiteral("add9");
+            chord.inversion.clear();
+        }
+        chord.cells = 0;
+        closing.bar.chords = {chord};
+        if (!last.markedChordProgression.isEmpty()) {
+            closing.bar.markedChordProgression = last.markedChordProgression;
+        }
+    }
+    return transposedBar(closing, semitones);
+}
+
+QList<PerformanceBar> MidiGenerator::playedBars() {
     const int n = static_cast<int>(m_songMeasures.size());
     const int p = m_practiceKeys;
     const int c = m_choruses;
@@ -146,43 +180,16 @@ foundation::Result<QList<PerformanceBar>> MidiGenerator::createWholeSongMeasures
         for (int i = m_outroStart; i < end; ++i)
             list.append(transposedBar(source(i), lastShift));
     }
+    if (n > 0)
+        list.append(closingBar(lastShift));
+    return list;
+}
 
-    if (n > 0) {
-        PerformanceBar closing{Measure{}, newIdentity(), -1};
-        closing.bar.timeSignature = QStringLiteral("Stop");
-        closing.bar.kind = QStringLiteral("Middle");
-        if (m_stop > 0 && m_stop < n) {
-            Chord chord = m_songMeasures[m_stop].chords.value(0);
-            chord.cells = 0;
-            closing.bar.chords = {chord};
-            closing.bar.markedChordProgression = m_songMeasures[m_stop].markedChordProgression;
-        } else {
-            const Measure& last = m_songMeasures[n - 1];
-            Chord chord = last.chords.isEmpty() ? Chord{} : last.chords.last();
-            const QString key = m_song.keySignature;
-            const bool minor = model::isMinorKey(key);
-            QString tonicKey = key;
-            tonicKey.remove(QLatin1Char('-'));
-            const int k =
-                ((model::integerValueOfNoteName(tonicKey, key) + m_keySignatureDiff) % 12 + 12) %
-                12;
-            const int degree = model::integerValueOfNoteName(chord.root, key) - k;
-            if (degree == 7 || degree == -5 || chord.quality == u"n") {
-                chord.root = QString::fromLatin1(minor ? kMinorTonics[k] : kMajorTonics[k]);
-                chord.quality = minor ? QStringLiteral("-") : QStringLiteral("add9");
-                chord.inversion.clear();
-            }
-            chord.cells = 0;
-            closing.bar.chords = {chord};
-            if (!last.markedChordProgression.isEmpty()) {
-                closing.bar.markedChordProgression = last.markedChordProgression;
-            }
-        }
-        list.append(transposedBar(closing, lastShift));
-    }
-
+foundation::Status MidiGenerator::cutToStartingBar(QList<PerformanceBar>& list, int& startingBar,
+                                                   bool chordFont) {
+    const int n = static_cast<int>(m_songMeasures.size());
     int& s = startingBar;
-    if (s >= 1 && s > m_coda && s <= m_outroStart && c == 1) {
+    if (s >= 1 && s > m_coda && s <= m_outroStart && m_choruses == 1) {
         report(cannotStart(), chordFont);
         return cannotStart();
     }
@@ -195,22 +202,36 @@ foundation::Result<QList<PerformanceBar>> MidiGenerator::createWholeSongMeasures
         report(cannotStart(), chordFont);
         return cannotStart();
     }
+    return foundation::Status::success();
+}
 
-    if (doubleTime && !chordFont) {
-        QList<PerformanceBar> doubled;
-        for (const PerformanceBar& bar : list) {
-            if (bar.bar.timeSignature != u"44" && bar.bar.timeSignature != u"Stop") {
-                const auto error = foundation::makeError(
-                    QStringLiteral("PLAYER_DOUBLE_TIME_ERROR"),
-                    foundation::tr(QStringLiteral("PLAYER_DOUBLE_TIME_ERROR")));
-                report(error, chordFont);
-                return error;
-            }
-            // The halves keep the bar's identity pairwise, so recurring bars stay "the same".
-            appendDoubleTime(bar, doubled, bar.identity * 2, bar.identity * 2 + 1);
+foundation::Result<QList<PerformanceBar>> MidiGenerator::doubledBars(
+    const QList<PerformanceBar>& list, bool chordFont) {
+    QList<PerformanceBar> doubled;
+    for (const PerformanceBar& bar : list) {
+        if (bar.bar.timeSignature != u"44" && bar.bar.timeSignature != u"Stop") {
+            const auto error =
+                foundation::makeError(QStringLiteral("PLAYER_DOUBLE_TIME_ERROR"),
+                                      foundation::tr(QStringLiteral("PLAYER_DOUBLE_TIME_ERROR")));
+            report(error, chordFont);
+            return error;
         }
-        list = doubled;
+        // The halves keep the bar's identity pairwise, so recurring bars stay "the same".
+        appendDoubleTime(bar, doubled, bar.identity * 2, bar.identity * 2 + 1);
     }
+    return doubled;
+}
+
+foundation::Result<QList<PerformanceBar>> MidiGenerator::createWholeSongMeasuresArray(
+    int loopTimes, int loopStart, int loopEnd, int& startingBar, bool chordFont, bool doubleTime) {
+    if (m_introEnd == 999)
+        m_introEnd = 0;
+    cutToLoop(loopTimes, loopStart, loopEnd);
+    QList<PerformanceBar> list = playedBars();
+    if (const auto cut = cutToStartingBar(list, startingBar, chordFont); !cut.ok())
+        return cut.error();
+    if (doubleTime && !chordFont)
+        return doubledBars(list, chordFont);
     return list;
 }
 

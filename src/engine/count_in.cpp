@@ -58,10 +58,7 @@ QString MidiGenerator::meterOfBar(int startingBar) const {
     return m_songMeasures.first().timeSignature;
 }
 
-float MidiGenerator::addCountIn(GenerationRun& run, Tracks& tracks, ZorviProStyle& style,
-                                int startingBar, bool chordFont) {
-    (chordFont ? m_chordFontMarks : m_measureMarks).clear();
-    m_countInMarks.clear();
+void MidiGenerator::chooseClicks(GenerationRun& run) {
     QVariant click1 = m_settings.value("MIXER_CLICK_1_PERSISTENCE");
     QVariant click2 = m_settings.value("MIXER_CLICK_2_PERSISTENCE");
     if (!click1.isValid() || !click2.isValid()) {
@@ -73,6 +70,13 @@ float MidiGenerator::addCountIn(GenerationRun& run, Tracks& tracks, ZorviProStyl
     }
     run.click1 = Instrument::patchForInstrument(click1.toInt());
     run.click2 = Instrument::patchForInstrument(click2.toInt());
+}
+
+float MidiGenerator::addCountIn(GenerationRun& run, Tracks& tracks, ZorviProStyle& style,
+                                int startingBar, bool chordFont) {
+    (chordFont ? m_chordFontMarks : m_measureMarks).clear();
+    m_countInMarks.clear();
+    chooseClicks(run);
     const QString harmonyPickup = style.harmony() ? style.harmony()->pickupBeat() : QString();
     const QString bassPickup = style.bass() ? style.bass()->pickupBeat() : QString();
     const int setting = m_countInBars ? *m_countInBars : m_settings.value("COUNT_IN_BARS").toInt();

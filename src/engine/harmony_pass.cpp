@@ -95,21 +95,10 @@ QString HarmonyPass::fill(const QString& pattern, const Voicing& voicing, const 
     return out;
 }
 
-bool HarmonyPass::append(QByteArray& track, const PerformanceBar& performanceBar,
-                         const model::Chord& chord, const QString& genericQuality,
-                         HarmonyState& state, int barNumber, bool chordFont) {
-    if (chordFont)
-        return true;
+QString HarmonyPass::rhythmKey(QByteArray& track, const model::Chord& chord,
+                               HarmonyState& state) const {
     const InstrumentHarmony& part = *m_style.harmony();
-    const model::Measure& bar = performanceBar.bar;
     const int code = chord.cells;
-    const QString& meter = bar.timeSignature;
-    // In x/8 bars a lone second half-beat chord may need the pickup in front of
-    // it to fill its three eighths; where it is placed is kept, whether is known
-    // once the entry is chosen.
-    const bool pickupMayLead = meter.endsWith(QLatin1Char('8')) && meter != u"68" && code == 152;
-    const qsizetype pickupAt = track.size();
-    const int counter = m_run.chorusCounter;
     const bool head = m_run.headChorus();
     // The two sets of a Latin-swing style stand on grids 80 ticks apart: the
     // filler moves the track onto the plain set's grid, a "tran" entry (80 ticks
@@ -125,7 +114,7 @@ bool HarmonyPass::append(QByteArray& track, const PerformanceBar& performanceBar
             } else if (!state.bSection && head) {
                 tran = QStringLiteral("tran");
                 state.transition = false;
-            } else if (counter == 2) {
+            } else if (m_run.chorusCounter == 2) {
                 appendDataBytes(track, u"00 90 24 00 50 80 24 00");
                 state.transition = false;
             }
@@ -140,48 +129,46 @@ bool HarmonyPass::append(QByteArray& track, const PerformanceBar& performanceBar
     }
     if (code > 150)
         variant.clear();
-    const QString codeText = QString::number(code);
-    const PatternTable& rhythms = part.rhythms();
-    QStringList patterns = rhythms.value(prefix + codeText + variant + noChord + tran);
-    if (patterns.isEmpty()) {
-        m_run.report(model::chordSpacingError(bar, barNumber), chordFont);
-        return false;
-    }
+    return prefix + QString::number(code) + variant + noChord + tran;
+}
+
+const QVector<Voicing>* HarmonyPass::voicingsFor(const PerformanceBar& performanceBar,
+                                                 const model::Chord& chord,
+                                                 const QString& genericQuality, HarmonyState& state,
+                                                 QStringList& patterns, bool chordFont) const {
+    const InstrumentHarmony& part = *m_style.harmony();
     const VoicingTable& table = part.voicings();
     auto voicingsIt = table.constFind(genericQuality);
-    if (voicingsIt == table.constEnd() || voicingsIt->isEmpty()) {
-        if (!state.qualityErrorShown) {
-            QString quality = chord.quality;
-            quality.remove(QLatin1Char('*'));
-            const int chartBar = performanceBar.source >= 0
-                                     ? performanceBar.source + 1
-                                     : static_cast<int>(m_run.songMeasures.size());
-            m_run.report(foundation::makeError(QStringLiteral("PLAYER_QUALITY_ERROR"),
-                                               foundation::trFormat("PLAYER_QUALITY_ERROR",
-                                                                    chord.root, quality, chartBar)),
-                         chordFont);
-            state.qualityErrorShown = true;
-        }
-        voicingsIt = table.constFind(QStringLiteral("n"));
-        // No-chord rhythms are missing from some tables; the chord's own rhythm serves.
-        const QStringList fallback = rhythms.value(codeText + "n");
-        if (!fallback.isEmpty())
-            patterns = fallback;
-        if (voicingsIt == table.constEnd())
-            return false;
+    if (voicingsIt != table.constEnd() && !voicingsIt->isEmpty())
+        return &*voicingsIt;
+    if (!state.qualityErrorShown) {
+        QString quality = chord.quality;
+        quality.remove(QLatin1Char('*'));
+        const int chartBar = performanceBar.source >= 0
+                                 ? performanceBar.source + 1
+                                 : static_cast<int>(m_run.songMeasures.size());
+        m_run.report(foundation::makeError(QStringLiteral("PLAYER_QUALITY_ERROR"),
+                                           foundation::trFormat("PLAYER_QUALITY_ERROR", chord.root,
+                                                                quality, chartBar)),
+                     chordFont);
+        state.qualityErrorShown = true;
     }
-    QString pattern;
-    if (state.opening) {
-        pattern = patterns.first();
-        state.opening = false;
-    } else {
-        pattern = patterns[m_run.draw() % patterns.size()];
-    }
+    voicingsIt = table.constFind(QStringLiteral("n"));
+    // No-chord rhythms are missing from some tables; the chord's own rhythm serves.
+    const QStringList fallback = part.rhythms().value(QString::number(chord.cells) + "n");
+    if (!fallback.isEmpty())
+        patterns = fallback;
+    return voicingsIt == table.constEnd() ? nullptr : &*voicingsIt;
+}
+
+bool HarmonyPass::voice(QString& pattern, const QVector<Voicing>& voicings,
+                        const PerformanceBar& performanceBar, const model::Chord& chord,
+                        HarmonyState& state) {
     const QString chordName = chord.root + chord.quality;
     const bool sameChordNewBar = chordName == m_run.memory.previousChord &&
                                  performanceBar.identity != m_run.memory.previousMeasure;
     const Voicing* voicing =
-        chooseVoicing(*voicingsIt, chord.root, !sameChordNewBar, state.previousTop);
+        chooseVoicing(voicings, chord.root, !sameChordNewBar, state.previousTop);
     if (voicing == nullptr)
         return false;
     m_run.memory.previousChord = chordName;
@@ -190,13 +177,47 @@ bool HarmonyPass::append(QByteArray& track, const PerformanceBar& performanceBar
     state.previousBottom = transposePianoNote(voicing->bottom(), chord.root);
     state.previousTop = transposePianoNote(voicing->top(), chord.root);
     if (pattern.contains(QLatin1Char('q'), Qt::CaseInsensitive)) {
-        const Voicing* second = chooseVoicing(*voicingsIt, chord.root, false, state.previousTop);
+        const Voicing* second = chooseVoicing(voicings, chord.root, false, state.previousTop);
         if (second == nullptr)
             return false;
         pattern = fill(pattern, *second, chord.root, QLatin1Char('q'));
         state.previousBottom = transposePianoNote(second->bottom(), chord.root);
         state.previousTop = transposePianoNote(second->top(), chord.root);
     }
+    return true;
+}
+
+bool HarmonyPass::append(QByteArray& track, const PerformanceBar& performanceBar,
+                         const model::Chord& chord, const QString& genericQuality,
+                         HarmonyState& state, int barNumber, bool chordFont) {
+    if (chordFont)
+        return true;
+    const InstrumentHarmony& part = *m_style.harmony();
+    const QString& meter = performanceBar.bar.timeSignature;
+    // In x/8 bars a lone second half-beat chord may need the pickup in front of
+    // it to fill its three eighths; where it is placed is kept, whether is known
+    // once the entry is chosen.
+    const bool pickupMayLead =
+        meter.endsWith(QLatin1Char('8')) && meter != u"68" && chord.cells == 152;
+    const qsizetype pickupAt = track.size();
+    QStringList patterns = part.rhythms().value(rhythmKey(track, chord, state));
+    if (patterns.isEmpty()) {
+        m_run.report(model::chordSpacingError(performanceBar.bar, barNumber), chordFont);
+        return false;
+    }
+    const QVector<Voicing>* voicings =
+        voicingsFor(performanceBar, chord, genericQuality, state, patterns, chordFont);
+    if (voicings == nullptr)
+        return false;
+    QString pattern;
+    if (state.opening) {
+        pattern = patterns.first();
+        state.opening = false;
+    } else {
+        pattern = patterns[m_run.draw() % patterns.size()];
+    }
+    if (!voice(pattern, *voicings, performanceBar, chord, state))
+        return false;
     if (pickupMayLead && pickupFillsThreeEighths(part.pickupBeat(), pattern))
         track.insert(pickupAt, dataBytesFromString(part.pickupBeat()));
     appendDataBytes(track, pattern);

@@ -33,6 +33,19 @@ public:
     int transposePianoNote(int voicingNote, const QString& root) const;
 
 private:
+    // The rhythm table's key of a chord: pre-style prefix, beat code, two-bar variant,
+    // no-chord mark and a two-set style's transition (whose filler it writes).
+    QString rhythmKey(QByteArray& track, const model::Chord& chord, HarmonyState& state) const;
+    // The voicings of a chord's quality. An unknown quality is told once and plays the
+    // no-chord voicings (and their rhythms where the table has them); null when the
+    // table has none.
+    const QVector<Voicing>* voicingsFor(const PerformanceBar& bar, const model::Chord& chord,
+                                        const QString& genericQuality, HarmonyState& state,
+                                        QStringList& patterns, bool chordFont) const;
+    // Fills the pattern's voicing letters ('m', and 'q' for a second voicing); false
+    // when no voicing fits.
+    bool voice(QString& pattern, const QVector<Voicing>& voicings, const PerformanceBar& bar,
+               const model::Chord& chord, HarmonyState& state);
     const Voicing* chooseVoicing(const QVector<Voicing>& voicings, const QString& root,
                                  bool nearest, int previousTop);
     QString fill(const QString& pattern, const Voicing& voicing, const QString& root,

@@ -157,6 +157,18 @@ private:
     void report(const foundation::Error& error, bool chordFont);
     void calculatePrimitiveMeasureNumbers();
     QString meterOfBar(int startingBar) const;
+    // The click drummers' notes from the mixer settings (stored on first use).
+    void chooseClicks(GenerationRun& run);
+    // The bar list's steps: the chart cut to a loop's bars; every played bar with the
+    // practice keys and the closing bar; the list from the starting bar (rewritten
+    // past an outro); double time's halves.
+    void cutToLoop(int loopTimes, int loopStart, int loopEnd);
+    QList<PerformanceBar> playedBars();
+    PerformanceBar closingBar(int semitones);
+    foundation::Status cutToStartingBar(QList<PerformanceBar>& list, int& startingBar,
+                                        bool chordFont);
+    foundation::Result<QList<PerformanceBar>> doubledBars(const QList<PerformanceBar>& list,
+                                                          bool chordFont);
     PerformanceBar transposedBar(const PerformanceBar& bar, int semitones);
     int newIdentity() { return m_nextIdentity++; }
     void appendDrumBar(GenerationRun& run, QByteArray& track, const model::Measure& bar,
