@@ -94,6 +94,20 @@ public:
 
     // The token at the position, and the position moves past it. Not at the end.
     ChartToken next();
+    // Whether a token starting with this character may run over more than one: a chord,
+    // a mark, an ending, a time signature, a staff text, a vertical space.
+    static bool startsLongToken(QChar c) {
+        switch (c.unicode()) {
+            case u'*':
+            case u'N':
+            case u'T':
+            case u'<':
+            case u'Y':
+                return true;
+            default:
+                return (c >= u'A' && c <= u'G') || c == u'W';
+        }
+    }
 
     // Whether the character ends a plain quality under these rules: a blank, "/", ",",
     // parentheses, "<", the bar and section lines, "Z", "p", and "Y" as the rules say.

@@ -144,8 +144,13 @@ foundation::Result<ChartParse> ChartParser::run() {
             blank();
             continue;
         }
-        m_lexer.seek(m_i);
-        if (!token(m_lexer.next())) {
+        // A one-character token has no shape to read: the lexer reads only the others.
+        static const ChartToken kOneCharacter;
+        const bool shaped = m_lexer.startsLongToken(m_text.at(m_i));
+        if (shaped) {
+            m_lexer.seek(m_i);
+        }
+        if (!token(shaped ? m_lexer.next() : kOneCharacter)) {
             break;
         }
     }
