@@ -187,7 +187,11 @@ bool TitleListView::sectionIndexShown() const {
 
 void TitleListView::reload() {
     m_model->refresh();
-    m_table->expandAll();
+    // Section by section: expandAll() keeps a persistent index for every row, and with
+    // ten thousand songs taking them down again when the view goes took many seconds.
+    for (int section = 0; section < m_model->rowCount(); ++section) {
+        m_table->setExpanded(m_model->index(section, 0), true);
+    }
     m_index->setTitles(sectionIndexShown() ? m_source.sectionIndexTitles() : QStringList());
     m_index->setVisible(sectionIndexShown());
     updatePinnedHeader();
