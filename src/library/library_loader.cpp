@@ -55,18 +55,66 @@ bool shortenOverlongFields(model::Song& song) {
 
 // The numbered title a duplicate takes, within the title limit: the base loses
 // characters at its end until the numbered title fits.
-QString freeTitleWithinLimit(const QString& title, const LibraryData& seen) {
+QString freeTitleWithinLimit(const QString& title,
+                             const std::function<bool(const QString&)>& isTaken) {
     QString base = title;
     for (;;) {
         const QString numbered =
-            firstFreeNumberedTitle(base, TrailingNumberRule::LeadingDigits,
-                                   [&](const QString& t) { return seen.hasSong(t); });
+            firstFreeNumberedTitle(base, TrailingNumberRule::LeadingDigits, isTaken);
         if (numbered.size() <= kMaxTitleLength || base.isEmpty()) {
             return numbered;
         }
         base = shortenedTo(base, base.size() - (numbered.size() - kMaxTitleLength));
     }
 }
+
+}  // namespace
+
+LoadedRecord loadRecord(const library_file::Record& record,
+                        const std::function<bool(const QString&)>& isTaken) {
+    if (!record.isDictionary) {
+        return {};
+    }
+    model::Song song = record.song();
+    repairEmptyFields(song);
+    if (song.keySignature.size() > kMaxKeyLength) {
+        return {};
+    }
+    const bool shortened = shortenOverlongFields(song);
+    if (isTaken(song.title)) {
+        song.title = freeTitleWithinLimit(song.title, isTaken);
+    }
+    return {std::move(song), shortened};
+}
+
+foundation::Result<std::optional<model::Song>> findSong(const QByteArray& bytes,
+                                                        const QString& title) {
+    QSet<QString> taken;
+    const auto isTaken = [&taken](const QString& t) { return taken.contains(t); };
+    std::optional<model::Song> found;
+    const foundation::Result<bool> read =
+        library_file::decode(bytes, [&](library_file::Record&& record) {
+            // Titles first, without unscrambling a chart: only the song asked for needs one.
+            library_file::Record titleOnly = record;
+            titleOnly.chordProgression = QString();
+            const LoadedRecord probe = loadRecord(titleOnly, isTaken);
+            if (!probe.song) {
+                return true;
+            }
+            if (probe.song->title == title) {
+                found = loadRecord(record, isTaken).song;
+                return false;
+            }
+            taken.insert(probe.song->title);
+            return true;
+        });
+    if (!read) {
+        return read.error();
+    }
+    return found;
+}
+
+namespace {
 
 // Steps of the song pass: every record becomes a song, in file order.
 void loadRecords(LibraryData& data, const QList<library_file::Record>& records,
@@ -78,25 +126,19 @@ void loadRecords(LibraryData& data, const QList<library_file::Record>& records,
             report(progress, static_cast<double>(k) / static_cast<double>(count) * 0.3);
         }
         const library_file::Record& record = records.at(k);
-        if (!record.isDictionary) {
-            foundation::log("corrupted song: %@", record.other.toString());
-            refused.append(record.other);
-            continue;
-        }
-        model::Song song = record.song();
-        repairEmptyFields(song);
-        if (song.keySignature.size() > kMaxKeyLength) {
-            foundation::log("corrupted song: %@", song.description());
+        // The titles seen so far are the keys of the songs.
+        LoadedRecord loaded =
+            loadRecord(record, [&data](const QString& title) { return data.hasSong(title); });
+        if (!loaded.song) {
+            foundation::log("corrupted song: %@", record.isDictionary ? record.song().description()
+                                                                      : record.other.toString());
             refused.append(record.stored());
             continue;
         }
-        if (shortenOverlongFields(song)) {
-            foundation::log("shortened an overlong field of the song %@", song.title);
+        if (loaded.shortened) {
+            foundation::log("shortened an overlong field of the song %@", loaded.song->title);
         }
-        // The titles seen so far are the keys of the songs.
-        if (data.hasSong(song.title)) {
-            song.title = freeTitleWithinLimit(song.title, data);
-        }
+        model::Song& song = *loaded.song;
         data.userSongTitles.append(song.title);
         data.songs.insert(song.title, std::move(song));
     }

@@ -6,6 +6,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 #include "library/library_data.h"
 #include "library/library_file.h"
@@ -29,6 +30,22 @@ inline constexpr qsizetype kMaxKeyLength = 5;
 bool hasOverlongField(const model::Song& song);
 // `text` cut to at most `limit` UTF-16 units without splitting a character sequence.
 QString shortenedTo(const QString& text, qsizetype limit);
+
+// What the load makes of one record, given the titles the records before it took: the
+// song under its final title (repaired, shortened, a duplicate numbered), or none for a
+// record the load refuses (no dictionary, a key past its limit).
+struct LoadedRecord {
+    std::optional<model::Song> song;
+    bool shortened = false;  // a field was cut to its limit
+};
+LoadedRecord loadRecord(const library_file::Record& record,
+                        const std::function<bool(const QString&)>& isTaken);
+
+// The song the load would hold under `title`, read from the library file's bytes up to
+// the record that gives it (the records after it cannot change it); none when no record
+// does. Fails as library_file::decode fails.
+foundation::Result<std::optional<model::Song>> findSong(const QByteArray& bytes,
+                                                        const QString& title);
 
 // The settings maps from the stored defaults (the values of the library's keys).
 // Older player-setting keys are migrated; `keysToRemove` lists what the store must

@@ -6,6 +6,7 @@
 #include "foundation/log.h"
 #include "foundation/property_list.h"
 #include "library/library_keys.h"
+#include "library/library_loader.h"
 #include "library_world.h"
 
 namespace library {
@@ -275,6 +276,50 @@ TEST(Load, SeedsAFirstRunWithTheExercises) {
     const auto book = world.open();
     EXPECT_EQ(book->userSongTitles().size(), SongBook::exerciseRecords().size());
     EXPECT_TRUE(QFileInfo(world.libraryFile()).isWritable());
+}
+
+}  // namespace
+}  // namespace library
+
+namespace library {
+namespace {
+
+// `zorvi show` reads the file only up to the song it wants: every title must come out
+// as the whole load makes it, duplicates, repairs and refused records included.
+TEST(Load, OneSongFoundEarlyIsTheSongTheLoadHolds) {
+    testing::LibraryWorld world;
+    const QString title80(80, QLatin1Char('t'));
+    world.writeLibraryFile({
+        testing::record("Solar"),
+        testing::record("", "", "", ""),
+        testing::record("Long Key", "C", "Medium Swing", "Ebbbb-"),
+        testing::record("Solar", "Davis", "Medium Swing", "C", "[T44C-^7 |G-7 C7 Z"),
+        testing::record("Solar 1"),
+        testing::record(""),
+        testing::record(title80),
+        testing::record(title80, "Other"),
+        testing::record(QString(90, QLatin1Char('x'))),
+        QStringLiteral("not a record"),
+        testing::record("Last", "Someone", "Funk", "E", "[T44E7 |A7 Z"),
+    });
+    const QByteArray bytes = world.bytesOf(world.libraryFile());
+    const auto book = world.open();
+    for (const QString& title : book->userSongTitles()) {
+        SCOPED_TRACE(title.toStdString());
+        const auto found = loader::findSong(bytes, title);
+        ASSERT_TRUE(found.ok());
+        ASSERT_TRUE(found->has_value());
+        const model::Song& early = **found;
+        const model::Song loaded = *book->song(title);
+        EXPECT_EQ(early.title, loaded.title);
+        EXPECT_EQ(early.composer, loaded.composer);
+        EXPECT_EQ(early.style, loaded.style);
+        EXPECT_EQ(early.keySignature, loaded.keySignature);
+        EXPECT_EQ(early.chordProgression, loaded.chordProgression);
+    }
+    EXPECT_FALSE(loader::findSong(bytes, "Long Key")->has_value());
+    EXPECT_FALSE(loader::findSong(bytes, "Missing")->has_value());
+    EXPECT_FALSE(loader::findSong("not a plist", "Solar").ok());
 }
 
 }  // namespace
