@@ -1,4 +1,5 @@
-// Load and save of a 10,000-song library (run by hand; targets: 150 ms each).
+// Load and save of a 10,000-song library, and an import of a 1,000-song link with its
+// save (run by hand; targets: load 40 ms, save 60 ms, import 30 ms).
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -8,10 +9,13 @@
 #include <memory>
 
 #include "foundation/defaults.h"
+#include "foundation/durable_file.h"
 #include "foundation/plist_xml_reader.h"
 #include "library/library_store.h"
 #include "library/save_scheduler.h"
 #include "library/song_book.h"
+#include "model/text_helpers.h"
+#include "model/zorvi_coder.h"
 
 namespace {
 
@@ -131,5 +135,66 @@ void BM_ParseLibraryFileOnly(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 BENCHMARK(BM_ParseLibraryFileOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// A 1,000-song playlist link into a library of a few songs, then the save of both files.
+void BM_ImportThousandSongLinkAndSave(benchmark::State& state) {
+    QString link = QStringLiteral("zorvib://");
+    for (int i = 0; i < 1000; ++i) {
+        const QString record =
+            QStringList{QStringLiteral("Imported Tune %1").arg(i),
+                        "Composer",
+                        "",
+                        "Medium Swing",
+                        "F",
+                        "",
+                        model::ZorviCoder::nascondi(
+                            QStringLiteral("*A[T44F^7   |G-7 C7 |F^7   |C-7 F7 Z %1").arg(i)),
+                        "",
+                        "0",
+                        "0"}
+                .join('=');
+        link += model::escapedStringForURL(record + "===");
+    }
+    link += model::escapedStringForURL(QStringLiteral("Thousand"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto dir = std::make_unique<QTemporaryDir>();
+        auto defaults =
+            std::make_unique<foundation::Defaults>(dir->filePath("Settings/defaults.plist"));
+        library::SongBook::Options options;
+        options.retryTimer = library::makeIdleRetryTimer();
+        auto book = std::make_unique<library::SongBook>(*defaults, dir->filePath("Documents"),
+                                                        std::move(options));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(book->importSongsFromUrlString(link, false));
+        book->sortEverything();
+        benchmark::DoNotOptimize(book->savePersistenceData().ok());
+        state.PauseTiming();
+        book.reset();
+        defaults.reset();
+        dir.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ImportThousandSongLinkAndSave)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The floor under every save: one durable write of a few bytes (write, sync, rename,
+// folder sync). A save writes two files so.
+void BM_DurableWriteFloor(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("floor.plist");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(foundation::writeFileDurably(path, QByteArray("x")).ok());
+    }
+}
+BENCHMARK(BM_DurableWriteFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

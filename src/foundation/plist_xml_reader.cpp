@@ -136,6 +136,7 @@ private:
         }
     }
     static void onError(void*, xmlErrorPtr) {}
+    static void onGenericError(void*, const char*, ...) {}
 
     void start(const char* name);
     void end();
@@ -331,7 +332,13 @@ Result<PlistReadEnd> SaxReader::run(const QByteArray& bytes) {
     // Never load a DTD or anything from the network; the depth limit is ours.
     xmlCtxtUseOptions(m_parser, XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_NOERROR |
                                     XML_PARSE_NOWARNING | XML_PARSE_NOCDATA);
+    // Encoding errors go to libxml2's generic handler, which prints to the terminal; the
+    // reason reaches the caller through the result instead. The handler is per thread.
+    const xmlGenericErrorFunc previousHandler = xmlGenericError;
+    void* const previousContext = xmlGenericErrorContext;
+    xmlSetGenericErrorFunc(nullptr, &SaxReader::onGenericError);
     const int code = xmlParseDocument(m_parser);
+    xmlSetGenericErrorFunc(previousContext, previousHandler);
     const bool wellFormed = code == 0 && m_parser->wellFormed != 0;
     QString detail;
     if (!wellFormed && !m_error && !m_stopped) {

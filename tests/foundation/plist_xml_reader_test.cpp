@@ -183,3 +183,19 @@ TEST(PlistXmlReader, AgreesWithLibplistOnTheFuzzFindings) {
 }
 
 }  // namespace
+
+namespace {
+
+// libxml2 once printed "encoding error" lines on the terminal for such a file.
+TEST(PlistXmlReader, AnUndecodableDocumentIsRefusedQuietly) {
+    const QByteArray bytes(
+        "<?xml version=\"1.0\" encoding=\"UTF-16\"?><plist><string>\xff\xff\xff\xff</string>"
+        "</plist>");
+    ::testing::internal::CaptureStderr();
+    const auto value = foundation::PropertyList::readXml(bytes);
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(value.ok());
+    EXPECT_EQ(printed, "");
+}
+
+}  // namespace
