@@ -60,7 +60,12 @@ void BarItemRow::clear() {
         if (widget != nullptr) {
             m_layout.removeWidget(widget);
             widget->hide();
-            widget->setParent(owner);  // null owner: the widget's maker keeps it
+            if (owner != nullptr) {
+                widget->setParent(owner);
+            } else {
+                // Its screen went while the bar showed it: it goes the way it would have.
+                widget->deleteLater();
+            }
         }
     }
     m_borrowed.clear();

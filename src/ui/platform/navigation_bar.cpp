@@ -104,7 +104,11 @@ void NavigationBar::display(const NavigationItem& item, const QString& backTitle
     if (m_titleView != nullptr) {
         m_titleBox->removeWidget(m_titleView);
         m_titleView->hide();
-        m_titleView->setParent(m_titleViewOwner);
+        if (m_titleViewOwner != nullptr) {
+            m_titleView->setParent(m_titleViewOwner);
+        } else {
+            m_titleView->deleteLater();  // its screen went
+        }
     }
     m_titleView = item.titleView();
     m_titleViewOwner = owner;

@@ -51,6 +51,7 @@ NavigationController::NavigationController(Screen* root, QWidget* parent)
 }
 
 NavigationController::~NavigationController() {
+    m_tearingDown = true;
     // Screens their keepers delete must not go down with the stack.
     for (const QPointer<Screen>& screen : m_screens) {
         if (screen != nullptr && !screen->deletesWhenRemoved()) {
@@ -198,6 +199,29 @@ void NavigationController::release(Screen* screen) {
 }
 
 void NavigationController::watch(Screen* screen) {
+    // A screen its keeper deleted while on the stack: the bars show the new top.
+    connect(screen, &QObject::destroyed, this, [this](QObject* gone) {
+        if (m_tearingDown) {
+            return;  // the stack's own children are going
+        }
+        // The guard of a screen being destroyed may not have cleared yet.
+        m_screens.removeIf([gone](const QPointer<Screen>& entry) {
+            return entry.isNull() || static_cast<QObject*>(entry.data()) == gone;
+        });
+        if (m_shownTop.data() == gone) {
+            m_shownTop = nullptr;
+        }
+        if (Screen* top = topScreen()) {
+            m_pages->setCurrentWidget(top);
+            if (m_onScreen && m_shownTop != top) {
+                Q_EMIT top->willAppear();
+                m_shownTop = top;
+                Q_EMIT top->didAppear();
+            }
+        }
+        refreshBars();
+        Q_EMIT topScreenChanged(topScreen());
+    });
     connect(&screen->navigationItem(), &NavigationItem::changed, this, [this, screen] {
         if (topScreen() == screen || (depth() > 1 && screens().at(depth() - 2) == screen)) {
             refreshBars();

@@ -81,6 +81,7 @@ private:
     bool m_toolbarHidden = true;
     bool m_onScreen = false;
     Screen* m_moving = nullptr;  // while forget() runs
+    bool m_tearingDown = false;
 };
 
 }  // namespace ui::platform

@@ -158,6 +158,27 @@ TEST(NavigationController, KeepsScreensThatTheirKeeperOwns) {
     EXPECT_TRUE(replaced.isNull());
 }
 
+TEST(NavigationController, AScreenDeletedOnTheStackTakesItsBarWidgetsWithIt) {
+    NavigationController stack(titled(QStringLiteral("Root")));
+    stack.show();
+    auto* kept = titled(QStringLiteral("Kept"));
+    kept->setDeletesWhenRemoved(false);
+    QPointer<QCheckBox> toggle = new QCheckBox(kept);
+    kept->navigationItem().setRightItems({BarItem::widget(toggle)});
+    stack.push(kept);
+    EXPECT_EQ(toggle->parentWidget(), &stack.navigationBar());
+    QSignalSpy topChanged(&stack, &NavigationController::topScreenChanged);
+    QSignalSpy rootShown(stack.rootScreen(), &Screen::didAppear);
+    delete kept;
+    EXPECT_EQ(stack.depth(), 1);
+    EXPECT_EQ(rootShown.count(), 1);
+    EXPECT_EQ(topChanged.count(), 1);
+    EXPECT_EQ(stack.navigationBar().titleLabel().text(), QStringLiteral("Root"));
+    EXPECT_FALSE(stack.navigationBar().backButton().isVisible());
+    flushDeletes();
+    EXPECT_TRUE(toggle.isNull()) << "no widget of a deleted screen lives on in the bar";
+}
+
 TEST(NavigationController, ShowsTheTopScreensBarItemsAndLendsItsWidgetsBack) {
     NavigationController stack(titled(QStringLiteral("Playlist")));
     stack.resize(400, 300);
