@@ -102,7 +102,7 @@ foundation::Result<bool> recoverCommit(const QString& journalPath, const QString
             foundation::log("A library commit cut short was completed from %@", journalPath);
         }
     }
-    removeStrayTemporaries(targets, keep);
+    removeStrayTemporaries(QStringList(targets) << journalPath, keep);
     return replaced;
 }
 

@@ -1,5 +1,7 @@
 #include "library/song_operations.h"
 
+#include "library/library_loader.h"
+
 #include "foundation/log.h"
 #include "library/library_keys.h"
 #include "library/per_song_settings.h"
@@ -216,7 +218,13 @@ bool renameTrashedSong(LibraryData& data, const QString& title, qint64 secondsSi
     auto number = static_cast<qint32>(secondsSinceReference);
     QString renamed;
     do {
-        renamed = title + QStringLiteral(" - %1").arg(number++);
+        // The load drops a title past the limit, so the base gives way to the number.
+        const QString suffix = QStringLiteral(" - %1").arg(number++);
+        QString base = title.left(loader::kMaxTitleLength - suffix.size());
+        if (!base.isEmpty() && base.back().isHighSurrogate()) {
+            base.chop(1);  // never half a character
+        }
+        renamed = base + suffix;
     } while (data.hasSong(renamed));
     copy.title = renamed;
     addSongToLibrary(data, copy);

@@ -113,6 +113,34 @@ TEST_F(SongLinkImportTest, TitlesResolveAgainstExistingNumberedAndTrashedSongs) 
     EXPECT_EQ(book->trashedSongs().size(), 1);
 }
 
+// The number that frees a trashed title used to go after the whole title, so a long
+// title went past the limit and the next load dropped the trashed song.
+TEST_F(SongLinkImportTest, ALongTrashedTitleSurvivesAnImportOfItsTitle) {
+    const QString title = QString(77, 'l') + QChar(0x00E9);  // 78 units
+    ASSERT_TRUE(book->addUserSong(title, "Someone", "Rock", "", "E", "[E7   Z"));
+    ASSERT_TRUE(book->trashSong(title));
+    EXPECT_EQ(book->importSongsFromUrlString(oneSongLink(rec(title))), 1);
+    EXPECT_EQ(book->song(title)->composer, "Jobim");
+    const QStringList trashed = book->trashedSongs();
+    ASSERT_EQ(trashed.size(), 1);
+    EXPECT_LE(trashed.first().size(), 80);
+    EXPECT_TRUE(trashed.first().endsWith(" - 818998800"));
+    book->finishSaves();
+    ASSERT_TRUE(book->savePersistenceData().ok());
+    book.reset();
+    book = world.open();
+    EXPECT_EQ(book->trashedSongs(), trashed);
+    EXPECT_EQ(book->song(trashed.first())->composer, "Someone");
+
+    // A base that would end half-way through a character loses the whole character.
+    const QString wide = QString(67, 'w') + QString::fromUtf8("\U0001D11E") + "z";  // 70
+    ASSERT_TRUE(book->addUserSong(wide, "Someone", "Rock", "", "E", "[E7   Z"));
+    ASSERT_TRUE(book->trashSong(wide));
+    ASSERT_TRUE(book->renameTrashedSong(wide));
+    const QString renamed = book->trashedSongs().filter(QString(67, 'w')).value(0);
+    EXPECT_EQ(renamed, QString(67, 'w') + " - 818998800");
+}
+
 TEST_F(SongLinkImportTest, FieldLimitsAndForeignValues) {
     struct Case {
         const char* name;
