@@ -1,28 +1,42 @@
 #include "library/library_lock.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <cerrno>
+#include <chrono>
+#include <system_error>
+#include <thread>
 
 #include "foundation/localization.h"
 
 namespace library {
+namespace {
 
-LibraryLock::LibraryLock(const QString& documentsFolder)
-    : m_file(std::make_unique<QLockFile>(QDir(documentsFolder).filePath("UserSongs.lock"))) {
-    // A holder that is still running keeps the lock however long it takes (a big
-    // import); only a dead holder's lock is stale.
-    m_file->setStaleLockTime(0);
+QString systemText(int error) {
+    return QString::fromStdString(std::error_code(error, std::system_category()).message());
 }
 
+}  // namespace
+
+// The lock is the kernel's (flock) on a file that stays in place: it needs no space on
+// the disk once the file exists, so a full disk can still be read, and the kernel
+// lets go of it when its holder dies, so a killed program never leaves a stale lock.
+LibraryLock::LibraryLock(const QString& documentsFolder)
+    : m_path(QDir(documentsFolder).filePath(QStringLiteral("UserSongs.lock"))) {}
+
 LibraryLock::~LibraryLock() {
-    if (m_depth > 0) {
-        m_file->unlock();
+    if (m_descriptor >= 0) {
+        ::close(m_descriptor);
     }
 }
 
 QString LibraryLock::filePath() const {
-    return m_file->fileName();
+    return m_path;
 }
 
 foundation::Status LibraryLock::acquire(std::chrono::milliseconds wait) {
@@ -30,23 +44,36 @@ foundation::Status LibraryLock::acquire(std::chrono::milliseconds wait) {
         ++m_depth;
         return {};
     }
-    QDir().mkpath(QFileInfo(m_file->fileName()).absolutePath());
-    if (m_file->tryLock(static_cast<int>(wait.count()))) {
-        m_depth = 1;
-        return {};
+    if (m_descriptor < 0) {
+        QDir().mkpath(QFileInfo(m_path).absolutePath());
+        m_descriptor =
+            ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (m_descriptor < 0) {
+            return foundation::makeError(QStringLiteral("error.library.unwritable"),
+                                         QStringLiteral("%1: %2").arg(m_path, systemText(errno)));
+        }
     }
-    if (m_file->error() == QLockFile::LockFailedError) {
-        return foundation::makeError(QStringLiteral("LIBRARY_BUSY"),
-                                     foundation::tr(QStringLiteral("LIBRARY_BUSY")));
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        if (::flock(m_descriptor, LOCK_EX | LOCK_NB) == 0) {
+            m_depth = 1;
+            return {};
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            return foundation::makeError(QStringLiteral("error.library.unwritable"),
+                                         QStringLiteral("%1: %2").arg(m_path, systemText(errno)));
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return foundation::makeError(QStringLiteral("LIBRARY_BUSY"),
+                                         foundation::tr(QStringLiteral("LIBRARY_BUSY")));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return foundation::makeError(
-        QStringLiteral("error.library.unwritable"),
-        QStringLiteral("%1: the lock file cannot be made").arg(m_file->fileName()));
 }
 
 void LibraryLock::release() {
     if (m_depth > 0 && --m_depth == 0) {
-        m_file->unlock();
+        ::flock(m_descriptor, LOCK_UN);
     }
 }
 

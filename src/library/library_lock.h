@@ -7,12 +7,11 @@
 
 #include "foundation/result.h"
 
-class QLockFile;
-
 namespace library {
 
-// The exclusive lock of one library folder between processes: whoever loads, changes
-// and saves the library holds it. A lock left by a process that died is taken over.
+// The exclusive lock of one library folder between processes ("UserSongs.lock" in the
+// documents folder): whoever loads, changes and saves the library holds it. A process
+// that dies lets go of it.
 class LibraryLock {
 public:
     // How long a second program waits for the library before it gives up.
@@ -24,7 +23,8 @@ public:
     LibraryLock& operator=(const LibraryLock&) = delete;
 
     // Takes the lock, waiting up to `wait`; "LIBRARY_BUSY" when another process keeps
-    // it that long, "error.library.unwritable" when the lock file cannot be made.
+    // it that long, "error.library.unwritable" (with the system's text) when the lock
+    // file cannot be made.
     // Counted: each acquire() needs its release().
     foundation::Status acquire(std::chrono::milliseconds wait = kDefaultWait);
     void release();
@@ -33,7 +33,8 @@ public:
     QString filePath() const;
 
 private:
-    std::unique_ptr<QLockFile> m_file;
+    QString m_path;
+    int m_descriptor = -1;
     int m_depth = 0;
 };
 

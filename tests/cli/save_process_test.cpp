@@ -1,0 +1,204 @@
+// The commands that change the library, run as a user runs them: two at once, on a
+// full disk, on a home that cannot be used, and writing to a device.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+const QString kZorvi = QStringLiteral(ZORVI_EXECUTABLE);
+
+struct ProcessRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+ProcessRun zorvi(const QString& home, const QStringList& args) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ZORVI_HOME", home);
+    process.setProcessEnvironment(environment);
+    process.start(kZorvi, args);
+    if (!process.waitForFinished(60000)) {
+        ADD_FAILURE() << "zorvi did not finish";
+        return {};
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QStringList add(const QString& title) {
+    return {"add",  "--title", title, "--composer", "Someone",  "--style",
+            "Funk", "--key",   "E",   "--chart",    "[E7#9   Z"};
+}
+
+qsizetype listed(const QString& home) {
+    const ProcessRun list = zorvi(home, {"list"});
+    EXPECT_EQ(list.status, 0) << list.err.toStdString();
+    return list.out.split('\n', Qt::SkipEmptyParts).size();
+}
+
+// A small tmpfs, unmounted at the end; none where mounting is not allowed.
+struct SmallDisk {
+    explicit SmallDisk(const QString& point, const char* size) : path(point) {
+        QDir().mkpath(point);
+        const QByteArray options = QByteArray("size=") + size;
+        mounted = ::mount("tmpfs", QFile::encodeName(point).constData(), "tmpfs", 0,
+                          options.constData()) == 0;
+        why = mounted ? QString() : QString::fromLocal8Bit(std::strerror(errno));
+    }
+    ~SmallDisk() {
+        if (mounted) {
+            ::umount2(QFile::encodeName(path).constData(), MNT_DETACH);
+        }
+    }
+    // Takes every free block.
+    void fill() const {
+        QFile filler(path + "/filler");
+        if (filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            const QByteArray block(4096, 'f');
+            while (filler.write(block) == block.size()) {
+            }
+        }
+    }
+    QString path;
+    bool mounted = false;
+    QString why;
+};
+
+class SaveProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    QTemporaryDir m_dir;
+};
+
+// Before the lock, two loops of adds on one home lost about a third of their songs.
+TEST_F(SaveProcessTest, TwoProgramsAdding200SongsEachLoseNone) {
+    const QString home = path("home");
+    const qsizetype seeded = listed(home);
+    QList<QProcess*> loops;
+    for (const char* who : {"A", "B"}) {
+        auto* loop = new QProcess;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ZORVI_HOME", home);
+        environment.insert("ZORVI", kZorvi);
+        loop->setProcessEnvironment(environment);
+        const QString script = QStringLiteral(
+                                   "failed=0; for i in $(seq 1 200); do \"$ZORVI\" add --title "
+                                   "\"%1 $i\" --composer C --style Funk --key E --chart '[E7 Z' "
+                                   "|| failed=1; done; exit $failed")
+                                   .arg(QLatin1String(who));
+        loop->start("sh", {"-c", script});
+        loops << loop;
+    }
+    for (QProcess* loop : loops) {
+        ASSERT_TRUE(loop->waitForFinished(300000));
+        EXPECT_EQ(loop->exitCode(), 0) << loop->readAllStandardError().toStdString();
+        delete loop;
+    }
+    EXPECT_EQ(listed(home), seeded + 400);
+}
+
+TEST_F(SaveProcessTest, ASecondProgramWaitsThenSaysTheLibraryIsBusy) {
+    const QString home = path("home");
+    const qsizetype seeded = listed(home);
+    // Another program's hold on the lock, as the kernel sees it.
+    const int held = ::open(QFile::encodeName(home + "/Documents/UserSongs.lock").constData(),
+                            O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    const ProcessRun busy = zorvi(home, add("Waiting"));
+    EXPECT_EQ(busy.status, 1);
+    EXPECT_TRUE(busy.err.contains("LIBRARY_BUSY: ")) << busy.err.toStdString();
+    ::close(held);
+    EXPECT_EQ(zorvi(home, add("Waiting")).status, 0);
+    EXPECT_EQ(listed(home), seeded + 1);
+}
+
+TEST_F(SaveProcessTest, AnUnusableHomeFailsEveryCommand) {
+    // The home is a file: no documents folder can be made in it.
+    const QString home = path("not-a-folder");
+    QFile file(home);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    for (const QStringList& args : {QStringList{"list"}, add("Nowhere"), QStringList{"playlists"},
+                                    QStringList{"show", "Nowhere"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const ProcessRun run = zorvi(home, args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.err.contains("\nLIBRARY_UNUSABLE: ")) << run.err.toStdString();
+    }
+}
+
+// The library is under any write buffer, the case where a buffered writer reported
+// success and left an empty file: the songs must all survive.
+TEST_F(SaveProcessTest, AFullDiskRefusesTheChangeAndKeepsTheLibrary) {
+    const SmallDisk disk(path("small"), "512k");
+    if (!disk.mounted) {
+        GTEST_SKIP() << "mounting a small tmpfs is not allowed here (" << disk.why.toStdString()
+                     << "); the injected failures of the library tests cover the full disk";
+    }
+    const QString home = disk.path + "/home";
+    ASSERT_EQ(zorvi(home, add("Before")).status, 0);
+    const qsizetype before = listed(home);
+    disk.fill();
+    for (const QStringList& args :
+         {add("After"), QStringList{"trash", "Before"}, QStringList{"playlist", "create", "Gig"},
+          QStringList{"set-key", "Before", "G"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const ProcessRun run = zorvi(home, args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.err.contains("No space left on device")) << run.err.toStdString();
+    }
+    QFile::remove(disk.path + "/filler");
+    EXPECT_EQ(listed(home), before);
+    EXPECT_EQ(zorvi(home, {"list", "--trash"}).out, "");
+    EXPECT_EQ(zorvi(home, {"playlists"}).out, "");
+
+    // An export to the full disk leaves no empty file behind either.
+    disk.fill();
+    const QString out = disk.path + "/song.txt";
+    const ProcessRun exported = zorvi(home, {"export", "--format", "link", "Before", "-o", out});
+    EXPECT_EQ(exported.status, 1);
+    EXPECT_TRUE(exported.err.contains("No space left on device")) << exported.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+TEST_F(SaveProcessTest, AnExportNeverReplacesADeviceOrAFifo) {
+    const QString home = path("home");
+    ASSERT_EQ(zorvi(home, add("Song")).status, 0);
+    QStringList targets;
+    const QString fifo = path("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    targets << fifo;
+    const QString device = path("null-device");  // our own node, never a real device
+    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0) {
+        targets << device;
+    }
+    for (const QString& target : targets) {
+        SCOPED_TRACE(target.toStdString());
+        const ProcessRun run = zorvi(home, {"export", "--format", "link", "Song", "-o", target});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.err.startsWith("EXPORT_WRITE_FAILED: ")) << run.err.toStdString();
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &info), 0);
+        EXPECT_FALSE(S_ISREG(info.st_mode));
+    }
+}
+
+}  // namespace
