@@ -1,5 +1,6 @@
 #include "library/library_commit.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -56,15 +57,17 @@ std::optional<QList<QPair<QString, QString>>> readJournal(const QString& path,
     return renames;
 }
 
-void removeStrayTemporaries(const QStringList& targets, const QStringList& keep) {
+void removeStrayTemporaries(const QStringList& targets) {
     for (const QString& target : targets) {
         const QFileInfo info(target);
         const QStringList found =
             info.absoluteDir().entryList({QLatin1Char('.') + info.fileName() + ".tmp-*"},
                                          QDir::Files | QDir::Hidden | QDir::System);
         for (const QString& name : found) {
+            // A young one may be another program's write in flight (the settings
+            // file is also written outside the library's lock).
             const QString path = info.absoluteDir().filePath(name);
-            if (!keep.contains(path)) {
+            if (QFileInfo(path).lastModified().secsTo(QDateTime::currentDateTime()) > 60) {
                 QFile::remove(path);
             }
         }
@@ -74,7 +77,6 @@ void removeStrayTemporaries(const QStringList& targets, const QStringList& keep)
 }  // namespace
 
 foundation::Result<bool> recoverCommit(const QString& journalPath, const QStringList& targets) {
-    QStringList keep;
     bool replaced = false;
     if (QFileInfo::exists(journalPath)) {
         const auto renames = readJournal(journalPath, targets);
@@ -102,7 +104,9 @@ foundation::Result<bool> recoverCommit(const QString& journalPath, const QString
             foundation::log("A library commit cut short was completed from %@", journalPath);
         }
     }
-    removeStrayTemporaries(QStringList(targets) << journalPath, keep);
+    // Temporary files no journal names belong to no commit: a save killed before its
+    // commit point left them.
+    removeStrayTemporaries(QStringList(targets) << journalPath);
     return replaced;
 }
 

@@ -137,6 +137,13 @@ foundation::Status SongBook::loadStatus() const {
     return m_loadStatus;
 }
 
+void SongBook::releaseLock() {
+    std::lock_guard write(m_writeMutex);
+    while (m_lock->isHeld()) {
+        m_lock->release();
+    }
+}
+
 foundation::NotificationCenter& SongBook::notifications() const {
     return m_options.notifications ? *m_options.notifications
                                    : foundation::NotificationCenter::defaultCenter();

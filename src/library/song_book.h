@@ -126,6 +126,9 @@ public:
     // moved aside, "error.library.unwritable" for a folder that cannot be used). The
     // library is then empty and never written.
     foundation::Status loadStatus() const;
+    // Lets other programs at the library now (a command that only reads, before a long
+    // run such as playing); a later save takes the lock again and takes their changes in.
+    void releaseLock();
 
     // Reloads songs, lists and indexes from the file and the store.
     void setupSongsArray();

@@ -58,6 +58,18 @@ protected:
         auto book = world.open();
         return stateOf(*book);
     }
+    void ageTemporaryFiles() const {
+        const QDateTime past = QDateTime::currentDateTime().addSecs(-120);
+        for (const QString& folder :
+             {world.documents(), QFileInfo(world.defaultsFile()).absolutePath()}) {
+            for (const QString& name :
+                 QDir(folder).entryList({".*.tmp-*"}, QDir::Files | QDir::Hidden)) {
+                QFile file(QDir(folder).filePath(name));
+                ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+                ASSERT_TRUE(file.setFileTime(past, QFileDevice::FileModificationTime));
+            }
+        }
+    }
     QStringList leftovers() const {
         QStringList names = QDir(world.documents()).entryList(QDir::Files | QDir::Hidden);
         names += QDir(QFileInfo(world.defaultsFile()).absolutePath())
@@ -160,6 +172,9 @@ TEST_F(SaveCommitTest, AKillAtAnyRenameLeavesTheOldLibraryOrTheNewOne) {
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        // Temporary files a killed save left are removed once they are a minute old
+        // (younger ones may be another program's write in flight).
+        ageTemporaryFiles();
         EXPECT_EQ(reopened(), c.expected);
         EXPECT_EQ(leftovers(), QStringList());
         if (c.expected == Found::New) {
