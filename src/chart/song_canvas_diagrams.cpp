@@ -3,6 +3,7 @@
 #include "chart/chart_fonts.h"
 #include "chart/song_canvas.h"
 
+#include "chords/diagram_codes.h"
 #include "glyphs/glyph_kit.h"
 
 namespace chart {
@@ -57,8 +58,8 @@ void SongCanvas::fillGuitarLike(int index, float x, float y, bool narrow, const 
     const QString position = equals < 0 ? QString() : entry.left(equals);
     const int strings = ukulele ? 4 : 6;
     // An entry without its full code shows the strings it lacks as not played.
-    const QString code =
-        (equals < 0 ? entry : entry.mid(equals + 1)).leftJustified(strings, u'x', true);
+    const QList<chords::FretString> fretted =
+        chords::fretStrings(equals < 0 ? entry : entry.mid(equals + 1), strings);
     gfx::Canvas& canvas = *m_target;
     const gfx::Color& color = glyphColor();
     canvas.setFillColor(color);
@@ -84,21 +85,22 @@ void SongCanvas::fillGuitarLike(int index, float x, float y, bool narrow, const 
     const gfx::Font marks = systemBold(0.85 * w);
     const double dot = (ukulele ? 0.5 : 0.7) * w;
     for (int i = 0; i < strings; ++i) {
-        const QChar ch = code.at(i);
+        const chords::FretString& string = fretted.at(i);
         double xi = 0;
         if (ukulele) {
             xi = m_isLeftHandedGuitar ? x0 + 2.8 * w - i * w : x0 - 0.2 * w + i * w;
         } else {
             xi = m_isLeftHandedGuitar ? x0 + 4.7 * w - i * w : x0 - 0.3 * w + i * w;
         }
-        if (ch == u'0' || ch == u'x') {
+        if (string.kind != chords::FretString::Kind::Stopped) {
             if (!ukulele) {
-                canvas.drawText(ch == u'0' ? QStringLiteral("O") : QStringLiteral("X"),
+                const bool open = string.kind == chords::FretString::Kind::Open;
+                canvas.drawText(open ? QStringLiteral("O") : QStringLiteral("X"),
                                 {xi, top - 1.1 * f}, marks);
             }
             continue;
         }
-        const int space = ch.unicode() - u'1';
+        const int space = string.space;
         canvas.fillPath(gfx::Path::ellipse({xi, top + 0.2 * f + space * f, dot, dot}));
     }
     if (position != QStringLiteral("0") && !position.isEmpty()) {
@@ -132,9 +134,9 @@ void SongCanvas::drawPianoChord(int index, float x, float y, float barWidth, int
         h = 22 * v / chordsInBar * 0.85;
         top = y + 6 * v + position * h * 1.35;
     }
-    const QStringList keys = entry.split(u'-');
-    const int first = keys.first().toInt();
-    const int span = keys.last().toInt() - first;
+    const QList<int> keys = chords::keyPositions(entry);
+    const int first = keys.isEmpty() ? 0 : keys.first();
+    const int span = keys.isEmpty() ? 0 : keys.last() - first;
     const int n = span < 26 || !twoHands ? 14 : 18;
     int start = kOneHandStart;
     if (twoHands) {
@@ -190,9 +192,8 @@ void SongCanvas::drawPianoChord(int index, float x, float y, float barWidth, int
         d = (narrowBar ? 0.8 : 0.5) * (k - n) / n;
         offset = narrowBar ? 0.07 : 0.21;
     }
-    for (const QString& key : keys) {
-        const int q = key.toInt();
-        const bool black = q % 2 != 0;
+    for (const int q : keys) {
+        const bool black = chords::isBlackKey(q);
         canvas.setFillColor(black ? blackKeyDotColor() : whiteKeyDotColor());
         const double dotTop = top + (black ? 0.25 : 0.75) * h - d0 / 2;
         canvas.fillPath(

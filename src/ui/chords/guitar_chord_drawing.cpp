@@ -1,5 +1,6 @@
 #include "ui/chords/guitar_chord_drawing.h"
 
+#include "chords/diagram_codes.h"
 #include "ui/chords/diagram_label.h"
 #include "ui/chords/panel_shapes.h"
 #include "ui/kit/icons/icon_paint.h"
@@ -69,20 +70,22 @@ void drawMarksAndDots(gfx::Canvas& canvas, const GuitarGrid& g, const GuitarChor
     const gfx::Font markFont = boldSystemFont(8 * g.f);
     const double markTop = 0.8 * g.fret;
     const double e = g.markLeft();
+    const QList<::chords::FretString> strings = ::chords::fretStrings(chord.chordCode, g.strings);
     for (int i = 0; i < g.strings; ++i) {
-        const QChar c = i < chord.chordCode.size() ? chord.chordCode.at(i) : QChar(u'x');
-        if (c == u'x' || c == u'0') {
-            if (c == u'0' && chord.ukulele) {
+        const ::chords::FretString& string = strings.at(i);
+        if (string.kind != ::chords::FretString::Kind::Stopped) {
+            const bool open = string.kind == ::chords::FretString::Kind::Open;
+            if (open && chord.ukulele) {
                 continue;
             }
             const double x = chord.leftHanded ? g.width - e - g.string * i - 6 * g.f
                                               : e + g.string * i + 0.5 * g.f;
-            canvas.drawText(c == u'x' ? QStringLiteral("X") : QStringLiteral("O"), {x, markTop},
+            canvas.drawText(open ? QStringLiteral("O") : QStringLiteral("X"), {x, markTop},
                             markFont);
             continue;
         }
         const double x = chord.leftHanded ? g.width - e - g.string * i - 7 * g.f : e + g.string * i;
-        const double y = g.top + 0.25 * g.fret + g.fret * (c.unicode() - u'1');
+        const double y = g.top + 0.25 * g.fret + g.fret * string.space;
         canvas.fillPath(gfx::Path::ellipse({x, y, 8 * g.f, 8 * g.f}));
     }
 }

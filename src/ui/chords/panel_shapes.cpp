@@ -1,12 +1,8 @@
 #include "ui/chords/panel_shapes.h"
 
 #include "chart/chart_fonts.h"
-#include "model/platform_text.h"
-
-#include <QRegularExpression>
 
 #include <cmath>
-#include <limits>
 #include <numbers>
 
 namespace ui::chords {
@@ -32,28 +28,6 @@ gfx::Font systemFont(double sizePt) {
 
 gfx::Font boldSystemFont(double sizePt) {
     return chart::systemBold(sizePt);
-}
-
-int leadingInt(const QString& text) {
-    const qint64 value = model::integerValue(text);
-    if (value > std::numeric_limits<int>::max()) {
-        return std::numeric_limits<int>::max();
-    }
-    if (value < std::numeric_limits<int>::min()) {
-        return std::numeric_limits<int>::min();
-    }
-    return static_cast<int>(value);
-}
-
-double leadingDouble(const QString& text) {
-    static const QRegularExpression number(
-        QStringLiteral(R"(^\s*([+-]?(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?))"));
-    const QRegularExpressionMatch match = number.match(text);
-    if (!match.hasMatch()) {
-        return 0;
-    }
-    const double value = match.captured(1).toDouble();
-    return std::isfinite(value) ? value : 0;
 }
 
 }  // namespace ui::chords

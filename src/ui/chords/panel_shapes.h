@@ -15,10 +15,4 @@ void appendQuarterArc(gfx::Path& path, gfx::Point centre, double radius, double 
 gfx::Font systemFont(double sizePt);
 gfx::Font boldSystemFont(double sizePt);
 
-// The leading whole number and the leading decimal number of a text, as the platform
-// reads a number out of text: blanks skipped, an optional sign, digits (and for the
-// decimal a fraction); a text without them gives 0.
-int leadingInt(const QString& text);
-double leadingDouble(const QString& text);
-
 }  // namespace ui::chords

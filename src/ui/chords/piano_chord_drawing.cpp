@@ -1,5 +1,6 @@
 #include "ui/chords/piano_chord_drawing.h"
 
+#include "chords/diagram_codes.h"
 #include "ui/chords/diagram_label.h"
 #include "ui/chords/panel_shapes.h"
 #include "ui/kit/style_kit_ios.h"
@@ -61,9 +62,9 @@ void drawDots(gfx::Canvas& canvas, const QString& code, double w, double h, doub
         return;
     }
     const double s = (w - u) / kPianoWhiteKeys;
-    for (const QString& element : code.split(u'-')) {
-        const double x = s * leadingDouble(element) / 2;
-        if (leadingInt(element) % 2 != 0) {
+    for (const int position : ::chords::keyPositions(code)) {
+        const double x = s * position / 2;
+        if (::chords::isBlackKey(position)) {
             canvas.setFillColor(white());
             canvas.fillPath(gfx::Path::ellipse({u + x, 0.5 * h, 6 * u, 6 * u}));
             canvas.setFillColor(black());
