@@ -1,6 +1,7 @@
 #include "app/startup_screen.h"
 
 #include <QLabel>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
@@ -8,12 +9,14 @@
 
 #include "app/palette.h"
 #include "foundation/localization.h"
+#include "ui/kit/icon_images.h"
 #include "ui/kit/style_kit.h"
 
 namespace app {
 namespace {
 
 constexpr int kSteps = 1000;
+constexpr int kLogoSizePx = 120;
 
 }  // namespace
 
@@ -21,10 +24,21 @@ StartupScreen::StartupScreen(QWidget* parent) : QWidget(parent) {
     using Kit = ui::kit::StyleKit;
     setAutoFillBackground(true);
     QPalette colors = palette();
-    colors.setColor(QPalette::Window, toQColor(Kit::backgroundDarkColor()));
+    colors.setColor(QPalette::Window, toQColor(Kit::backgroundColor()));
     colors.setColor(QPalette::WindowText, toQColor(Kit::foregroundColor()));
+    // The bar: the tint on a dark grey track.
     colors.setColor(QPalette::Highlight, toQColor(Kit::mainTintColor()));
+    colors.setColor(QPalette::Base, QColor(Qt::darkGray).darker(150));
+    colors.setColor(QPalette::Button, QColor(Qt::darkGray).darker(150));
     setPalette(colors);
+
+    auto* logo = new QLabel(this);
+    const QImage& image = ui::kit::IconImages::imageOfZorviProLogo();
+    logo->setPixmap(QPixmap::fromImage(image).scaled(
+        kLogoSizePx * image.devicePixelRatio(), kLogoSizePx * image.devicePixelRatio(),
+        Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    logo->setAlignment(Qt::AlignCenter);
+    logo->setAccessibleName(QStringLiteral("Zorvi Pro"));
 
     auto* name = new QLabel(QStringLiteral("Zorvi Pro"), this);
     QFont nameFont = Kit::mediumTextFont();
@@ -44,6 +58,8 @@ StartupScreen::StartupScreen(QWidget* parent) : QWidget(parent) {
 
     auto* layout = new QVBoxLayout(this);
     layout->addStretch(2);
+    layout->addWidget(logo);
+    layout->addSpacing(12);
     layout->addWidget(name);
     layout->addSpacing(16);
     layout->addWidget(doing);

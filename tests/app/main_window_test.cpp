@@ -388,8 +388,10 @@ TEST_F(StartUp, TheControlsCarryTheirNamesAndRolesInTheAccessibilityTree) {
 TEST_F(StartUp, Screenshots) {
     const QPalette platformColors = QApplication::palette();
     setupAppearance(*qApp);
-    start();
     const QString folder = qEnvironmentVariable("ZORVI_SCREENSHOTS", home.path());
+    window.setStartupProgress(0.4);
+    EXPECT_TRUE(window.grab().save(QDir(folder).filePath("window_startup.png")));
+    start();
     clickRow(table(), book->mainLibrary().value(2));
     for (const qreal scale : {1.0, 2.0}) {
         window.tabBarController()->select(MainTab::Songs);
