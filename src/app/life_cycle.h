@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "foundation/result.h"
+#include "ui/events/interface_notifications.h"
 
 namespace foundation {
 class NotificationCenter;
@@ -33,8 +34,8 @@ public:
 
     // Posted (object none) each time the program becomes active, the first time after
     // launch included; the chart page and the chart editor follow it.
-    static inline const QString kHasComeToForegroundNotification =
-        QStringLiteral("HAS_COME_TO_FOREGROUND_NOTIFICATION");
+    static inline const QString& kHasComeToForegroundNotification =
+        ui::events::kHasComeToForegroundNotification;
 
     LifeCycle(StartupLoad& load, Saves saves);
 

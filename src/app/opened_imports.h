@@ -9,6 +9,8 @@
 
 #include "app/open_request.h"
 #include "model/song.h"
+#include "player/player_notifications.h"
+#include "ui/events/interface_notifications.h"
 
 namespace foundation {
 class NotificationCenter;
@@ -21,11 +23,10 @@ namespace app {
 
 // Posted before the window shows a playlist an import created; the player stops and
 // hides.
-inline const QString kWillImportUrlNotification = QStringLiteral("WILL_IMPORT_URL_NOTIFICATION");
+using player::kWillImportUrlNotification;
 // Posted after an import that made a playlist or brought in several songs; the playlist
 // screens reload.
-inline const QString kPlaylistEditDoneNotification =
-    QStringLiteral("PLAYLIST_EDIT_DONE_NOTIFICATION");
+using ui::events::kPlaylistEditDoneNotification;
 
 // The largest song file or page an import reads (bytes); a bigger one is refused
 // before it is read, as is anything that is not a plain file (a folder, a FIFO).

@@ -6,6 +6,9 @@ foundation <- model <- library; model <- chords; model, chords <- engine <- styl
 engine <- audio <- player; gfx <- glyphs <- chart, and chords <- chart (the diagrams it
 draws); everything <- ui <- app; cli may use every core module and the ui kit.
 Qt Widgets only in ui/ and app/; Qt Gui only in ui/, app/ and the gfx backends.
+Qt's meta-object system (Q_OBJECT, signals, properties) only in ui/ and app/.
+A notification name ("..._NOTIFICATION...") is spelled once, in the *_notifications.h
+header of the module that posts it; everyone else uses that header's constant.
 """
 import re
 import sys
@@ -52,8 +55,42 @@ GUI_NAMES = re.compile(r"^(QtGui/|Q(Painter|PainterPath|Image|Pixmap|Color|Font|
                        r"PaintEvent|Cursor|Screen|Clipboard|Window)$)")
 
 
+META_OBJECT_OK = {"ui", "app"}
+META_OBJECT = re.compile(r"\b(Q_OBJECT|Q_GADGET|Q_PROPERTY|Q_SIGNALS|Q_SLOTS|Q_EMIT|Q_ENUM|"
+                         r"Q_INVOKABLE|signals:|slots:)")
+NOTIFICATION_LITERAL = re.compile(r'"([A-Z0-9_]*_NOTIFICATION[A-Z0-9_]*)"')
+NOTIFICATION_HEADER = "_notifications.h"
+COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
+
+
+def code_of(text: str) -> str:
+    """The text without its comments (names quoted in comments are documentation)."""
+    return COMMENT.sub("", text)
+
+
+def wiring_problems(sources: list[tuple[Path, str, str]]) -> list[str]:
+    """Meta-object macros outside the interface, notification names outside their header."""
+    problems = []
+    spelled: dict[str, set[Path]] = {}
+    for path, module, code in sources:
+        if module not in META_OBJECT_OK:
+            for macro in sorted(set(m.group(1) for m in META_OBJECT.finditer(code))):
+                problems.append(f"{path}: {macro} outside ui/ and app/")
+        for name in NOTIFICATION_LITERAL.findall(code):
+            if not path.name.endswith(NOTIFICATION_HEADER):
+                problems.append(f"{path}: notification name \"{name}\" outside a "
+                                f"*{NOTIFICATION_HEADER} header (use its constant)")
+            spelled.setdefault(name, set()).add(path)
+    for name, paths in sorted(spelled.items()):
+        if len(paths) > 1:
+            where = ", ".join(str(p) for p in sorted(paths))
+            problems.append(f"notification name \"{name}\" is spelled in several headers: {where}")
+    return problems
+
+
 def main(src: Path) -> int:
     problems = []
+    sources = []
     for path in sorted(src.rglob("*")):
         if path.suffix not in {".h", ".hpp", ".cpp", ".cc"}:
             continue
@@ -63,6 +100,7 @@ def main(src: Path) -> int:
             problems.append(f"{path}: module '{module}' is not in the architecture table")
             continue
         text = path.read_text(encoding="utf-8", errors="replace")
+        sources.append((path, module, code_of(text)))
         for name in INCLUDE.findall(text):
             first = name.split("/")[0]
             if first in ALLOWED and first != module and first not in allowed:
@@ -71,6 +109,7 @@ def main(src: Path) -> int:
                 problems.append(f"{path}: Qt Widgets ({name}) outside ui/ and app/")
             if GUI_NAMES.match(name) and module not in GUI_OK:
                 problems.append(f"{path}: Qt Gui ({name}) outside ui/, app/ and gfx")
+    problems += wiring_problems(sources)
     for line in problems:
         print(line)
     print(f"{len(problems)} dependency problem(s)")

@@ -56,6 +56,12 @@ AppEvents::AppEvents(foundation::NotificationCenter& center, QObject* parent)
     observe(audio::kHidePlayerNotification, [this](const QVariantMap&) { Q_EMIT playerHidden(); });
     observe(kVisualSettingsDidChangeNotification,
             [this](const QVariantMap&) { Q_EMIT visualSettingsChanged(); });
+    observe(kHasComeToForegroundNotification,
+            [this](const QVariantMap&) { Q_EMIT cameToForeground(); });
+    observe(player::kWillImportUrlNotification,
+            [this](const QVariantMap&) { Q_EMIT urlImportWillStart(); });
+    observe(kPlaylistEditDoneNotification,
+            [this](const QVariantMap&) { Q_EMIT playlistsEdited(); });
     observe(kDidPresentDiagramNotification, [this](const QVariantMap& info) {
         QList<QObject*> views;
         for (const QVariant& view : info.value(kPresentedChordsKey).toList())

@@ -76,6 +76,12 @@ Q_SIGNALS:
     void librarySaveFailed(const QString& key, const QString& detail);
     // The library was read again (another program changed its files).
     void libraryReloaded();
+    // The program became active (the first time after launch included).
+    void cameToForeground();
+    // An import is about to show what it brought in (the player stops and hides).
+    void urlImportWillStart();
+    // An import made a playlist or brought in several songs.
+    void playlistsEdited();
 
 private:
     void observe(const QString& name, std::function<void(const QVariantMap&)> emitter);

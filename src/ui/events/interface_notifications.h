@@ -2,8 +2,9 @@
 
 #include <QString>
 
-// The notifications the interface itself posts into the core's centre, for observers
-// outside the screen that posts them. Only the bridge (app_events.h) spells them.
+// The notifications the interface (the screens and the application frame) posts into
+// the core's centre, for observers outside the part that posts them, with their
+// user-info keys. Screens hear them through the bridge (app_events.h).
 namespace ui::events {
 
 // The colours or the chart's look changed: the screens redraw.
@@ -14,5 +15,21 @@ inline const QString kVisualSettingsDidChangeNotification =
 inline const QString kDidPresentDiagramNotification =
     QStringLiteral("ZVB_DID_PRESENT_DIAGRAM_NOTIFICATION");
 inline const QString kPresentedChordsKey = QStringLiteral("CHORDS");
+
+// A playlist row is about to go: posted before the song leaves the list, so an observer
+// can still page from it. The object is the list's data source, kRemovedSongKey holds
+// the song (a model::Song).
+inline const QString kDidRemoveFromPlaylistNotification =
+    QStringLiteral("DID_REMOVE_FROM_PLAYLIST_NOTIFICATION");
+inline const QString kRemovedSongKey = QStringLiteral("SONG");
+
+// The program became active (the first time after launch included; no object): the
+// chart page and the chart editor follow it.
+inline const QString kHasComeToForegroundNotification =
+    QStringLiteral("HAS_COME_TO_FOREGROUND_NOTIFICATION");
+
+// An import made a playlist or brought in several songs: the playlist screens reload.
+inline const QString kPlaylistEditDoneNotification =
+    QStringLiteral("PLAYLIST_EDIT_DONE_NOTIFICATION");
 
 }  // namespace ui::events

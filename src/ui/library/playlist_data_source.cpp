@@ -229,8 +229,8 @@ void PlaylistDataSource::removeRow(int row) {
     }
     book.deletePlaylistSettings(title, m_playlistKey);
     // Observers still find the song's neighbours in this list.
-    m_services.center.post(QString(kDidRemoveFromPlaylistNotification), this,
-                           {{QString(kRemovedSongKey), QVariant::fromValue(entry.song)}});
+    m_services.center.post(kDidRemoveFromPlaylistNotification, this,
+                           {{kRemovedSongKey, QVariant::fromValue(entry.song)}});
     m_entries.removeAt(row);
     relinkEntries();
     if (toTrash) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "ui/events/interface_notifications.h"
 #include "ui/library/automatic_lists.h"
 #include "ui/library/songs_data_source.h"
 
@@ -22,11 +23,9 @@ class SongBook;
 
 namespace ui::library {
 
-// Posted by a row removal before the song leaves the list, so an observer can still
-// page from it; the object is the data source, "SONG" in the user info holds the song.
-inline constexpr QLatin1StringView kDidRemoveFromPlaylistNotification{
-    "DID_REMOVE_FROM_PLAYLIST_NOTIFICATION"};
-inline constexpr QLatin1StringView kRemovedSongKey{"SONG"};
+// Posted by a row removal before the song leaves the list (ui/events).
+using events::kDidRemoveFromPlaylistNotification;
+using events::kRemovedSongKey;
 // Whether removing a row of a user playlist also puts the song in the trash.
 inline constexpr QLatin1StringView kRemovedSongsToTrashKey{"PLAYLIST_REMOVED_SONGS_TO_TRASH"};
 

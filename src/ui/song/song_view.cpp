@@ -275,10 +275,10 @@ void SongView::prepareDiagramsForBar(int bar) {
             QTimer::singleShot(kBarAnnouncementMs, self, [self, bar] {
                 // A selection grown to several bars meanwhile announces nothing.
                 if (self && self->m_loopStartBar == self->m_loopEndBar) {
-                    self->m_center.post(kNewMeasureNotificationForChord, nullptr,
-                                        {{QStringLiteral("ZVB_BAR_NUMBER"), bar - 1},
-                                         {QStringLiteral("ZVB_PLAYER_IS_NOT_ACTIVE"),
-                                          QStringLiteral("Player is off")}});
+                    self->m_center.post(
+                        kNewMeasureNotificationForChord, nullptr,
+                        {{audio::kBarNumberKey, bar - 1},
+                         {audio::kPlayerIsNotActiveKey, QStringLiteral("Player is off")}});
                 }
             });
         });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/audio_notifications.h"
 #include "chart/editor_surface.h"
 #include "chart/song_canvas.h"
 #include "ui/song/song_view_editor_host.h"
@@ -23,10 +24,9 @@ class NotificationCenter;
 
 namespace ui::song {
 
-// The names the chart view posts under (with a null object).
-inline const QString kNewMeasureNotification = QStringLiteral("NEW_MEASURE_NOTIFICATION");
-inline const QString kNewMeasureNotificationForChord =
-    QStringLiteral("NEW_MEASURE_NOTIFICATION_FOR_CHORD");
+// The names the chart view posts under (with a null object): the player's own.
+inline const QString& kNewMeasureNotification = audio::kNewMeasureNotification;
+inline const QString& kNewMeasureNotificationForChord = audio::kNewMeasureForChordNotification;
 
 // The interactive chart: draws the song's chart (a chart::SongCanvas) in the chart
 // colours, and turns the mouse into bar choices. Pressing and holding a bar for 0.4 s

@@ -4,6 +4,7 @@
 #include "engine/engine_notifications.h"
 #include "foundation/notification_center.h"
 #include "player/player_notifications.h"
+#include "ui/events/interface_notifications.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -71,6 +72,9 @@ TEST_F(AppEventsTest, PlayerNotificationsBecomeTypedSignals) {
     QSignalSpy stopped(&events, &AppEvents::audioStopped);
     QSignalSpy hidden(&events, &AppEvents::playerHidden);
     QSignalSpy chorusStart(&events, &AppEvents::chorusStarted);
+    QSignalSpy foreground(&events, &AppEvents::cameToForeground);
+    QSignalSpy importing(&events, &AppEvents::urlImportWillStart);
+    QSignalSpy playlists(&events, &AppEvents::playlistsEdited);
 
     center.post(audio::kNewMeasureNotification, nullptr,
                 {{audio::kMarkedChordProgressionKey, "[C|*D]"}});
@@ -86,6 +90,9 @@ TEST_F(AppEventsTest, PlayerNotificationsBecomeTypedSignals) {
     center.post(audio::kAudioDidStopNotification);
     center.post(audio::kHidePlayerNotification);
     center.post(audio::kChorusMarkForChordNotification);
+    center.post(kHasComeToForegroundNotification);
+    center.post(player::kWillImportUrlNotification);
+    center.post(kPlaylistEditDoneNotification);
 
     ASSERT_EQ(marked.size(), 2);
     EXPECT_EQ(marked[0], (QVariantList{"[C|*D]", true}));
@@ -101,6 +108,9 @@ TEST_F(AppEventsTest, PlayerNotificationsBecomeTypedSignals) {
     EXPECT_EQ(stopped.size(), 1);
     EXPECT_EQ(hidden.size(), 1);
     EXPECT_EQ(chorusStart.size(), 1);
+    EXPECT_EQ(foreground.size(), 1);
+    EXPECT_EQ(importing.size(), 1);
+    EXPECT_EQ(playlists.size(), 1);
 }
 
 TEST_F(AppEventsTest, BarsPostedOnAnotherThreadArriveOnTheMainThreadInOrder) {
