@@ -18,6 +18,7 @@
 
 #include "foundation/result.h"
 #include "library/library_data.h"
+#include "library/library_notifications.h"
 #include "library/song_link_page.h"
 #include "model/song.h"
 
@@ -53,13 +54,6 @@ void unshare(std::optional<T>& value) {
 class LibraryLock;
 class RetryTimer;
 class SaveScheduler;
-
-// Posted (on the thread that saved) when a save of the library fails; user info
-// "key" (the error's key) and "detail" (the path and the system's text).
-inline constexpr char kLibrarySaveFailedNotification[] = "ZorviLibrarySaveFailed";
-// Posted when the library was read again because another program changed its files;
-// the lists must be read anew.
-inline constexpr char kLibraryReloadedNotification[] = "ZorviLibraryReloaded";
 
 // Which of the three recent lists.
 enum class RecentList { LastViewed, LastImported, LastEdited };

@@ -362,8 +362,8 @@ foundation::Status SongBook::reportSave(foundation::Status status) {
     if (!status) {
         foundation::log("The library could not be saved: %@", status.error().detail);
         notifications().post(QString::fromLatin1(kLibrarySaveFailedNotification), this,
-                             {{QStringLiteral("key"), status.error().key},
-                              {QStringLiteral("detail"), status.error().detail}});
+                             {{QString::fromLatin1(kSaveErrorKey), status.error().key},
+                              {QString::fromLatin1(kSaveErrorDetailKey), status.error().detail}});
     }
     return status;
 }

@@ -59,6 +59,9 @@ META_OBJECT_OK = {"ui", "app"}
 META_OBJECT = re.compile(r"\b(Q_OBJECT|Q_GADGET|Q_PROPERTY|Q_SIGNALS|Q_SLOTS|Q_EMIT|Q_ENUM|"
                          r"Q_INVOKABLE|signals:|slots:)")
 NOTIFICATION_LITERAL = re.compile(r'"([A-Z0-9_]*_NOTIFICATION[A-Z0-9_]*)"')
+# A name spelled where it is posted or observed, whatever its form.
+POSTED_LITERAL = re.compile(r'\b(?:post|addObserver)\(\s*(?:QStringLiteral\(|QString::fromLatin1\(|'
+                            r'QString::fromUtf8\(|QLatin1String\(|QString\()?\s*"([^"]*)"')
 NOTIFICATION_HEADER = "_notifications.h"
 COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
 
@@ -81,6 +84,9 @@ def wiring_problems(sources: list[tuple[Path, str, str]]) -> list[str]:
                 problems.append(f"{path}: notification name \"{name}\" outside a "
                                 f"*{NOTIFICATION_HEADER} header (use its constant)")
             spelled.setdefault(name, set()).add(path)
+        for name in POSTED_LITERAL.findall(code):
+            problems.append(f"{path}: notification \"{name}\" posted or observed by its literal "
+                            f"name (use the constant of its *{NOTIFICATION_HEADER} header)")
     for name, paths in sorted(spelled.items()):
         if len(paths) > 1:
             where = ", ".join(str(p) for p in sorted(paths))

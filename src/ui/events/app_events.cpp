@@ -3,7 +3,7 @@
 #include "audio/audio_notifications.h"
 #include "engine/engine_notifications.h"
 #include "foundation/dispatch.h"
-#include "library/song_book.h"
+#include "library/library_notifications.h"
 #include "player/player_notifications.h"
 #include "ui/events/interface_notifications.h"
 
@@ -70,8 +70,9 @@ AppEvents::AppEvents(foundation::NotificationCenter& center, QObject* parent)
     });
     observe(QString::fromLatin1(::library::kLibrarySaveFailedNotification),
             [this](const QVariantMap& info) {
-                Q_EMIT librarySaveFailed(info.value(QStringLiteral("key")).toString(),
-                                         info.value(QStringLiteral("detail")).toString());
+                Q_EMIT librarySaveFailed(
+                    info.value(QString::fromLatin1(::library::kSaveErrorKey)).toString(),
+                    info.value(QString::fromLatin1(::library::kSaveErrorDetailKey)).toString());
             });
     observe(QString::fromLatin1(::library::kLibraryReloadedNotification),
             [this](const QVariantMap&) { Q_EMIT libraryReloaded(); });

@@ -1,0 +1,18 @@
+#pragma once
+
+// The notifications the library posts (the object is the SongBook), with their
+// user-info keys.
+namespace library {
+
+// Posted (on the thread that saved) when a save of the library fails; user info
+// kSaveErrorKey (the error's key) and kSaveErrorDetailKey (the path and the system's
+// text).
+inline constexpr char kLibrarySaveFailedNotification[] = "ZorviLibrarySaveFailed";
+inline constexpr char kSaveErrorKey[] = "key";
+inline constexpr char kSaveErrorDetailKey[] = "detail";
+
+// Posted when the library was read again because another program changed its files;
+// the lists must be read anew.
+inline constexpr char kLibraryReloadedNotification[] = "ZorviLibraryReloaded";
+
+}  // namespace library
