@@ -1,18 +1,10 @@
 #include "model/chart_lexer.h"
 
-#include "model/detail/chart_characters.h"
 #include "model/song.h"
 
 #include <algorithm>
 
 namespace model {
-
-bool ChartLexer::endsQuality(QChar c) const {
-    if (c == u'Y') {
-        return m_rules.verticalSpaceEndsQuality;
-    }
-    return detail::isBarLineSpaceOrEdgeSymbol(c.unicode());
-}
 
 bool ChartLexer::takesAccidental(QChar letter, QChar next) const {
     if (next != u'#' && next != u'b') {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/detail/chart_characters.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -111,7 +113,10 @@ public:
 
     // Whether the character ends a plain quality under these rules: a blank, "/", ",",
     // parentheses, "<", the bar and section lines, "Z", "p", and "Y" as the rules say.
-    bool endsQuality(QChar c) const;
+    bool endsQuality(QChar c) const {
+        return c == u'Y' ? m_rules.verticalSpaceEndsQuality
+                         : detail::isBarLineSpaceOrEdgeSymbol(c.unicode());
+    }
 
 private:
     bool takesAccidental(QChar letter, QChar next) const;
