@@ -171,21 +171,14 @@ void insertWhenSet(QVariantMap& map, QLatin1StringView key, const QString& value
 // between two saves. A chart is found by its text buffer: while an entry holds a chart,
 // the song's chart shares that buffer until the song's chart changes (Qt's texts are
 // copied on write), so the same buffer is the same chart, found without reading the
-// text. Each save keeps the charts it wrote for the next one; the load adds the charts
-// it unscrambled with the file's own texts, so the first save scrambles nothing either.
+// text. Each save keeps the charts it wrote for the next one. (The load keeps none: the
+// file's scrambled texts would stay in memory beside the charts for a save that a
+// reading command never makes.)
 class ScrambledCharts {
 public:
     static ScrambledCharts& shared() {
         static ScrambledCharts instance;
         return instance;
-    }
-
-    void remember(const QString& chart, const QString& scrambled) {
-        const std::lock_guard lock(m_mutex);
-        if (m_previous.size() >= kMaxEntries) {
-            m_previous.clear();  // loads without saves: no more than a big library's worth
-        }
-        m_previous.insert(chart.constData(), {chart, scrambled});
     }
 
     // Runs one save's lookups under the cache's lock; finish() ends the save.
@@ -208,7 +201,6 @@ public:
     }
 
 private:
-    static constexpr qsizetype kMaxEntries = 1 << 18;
     struct Entry {
         QString chart;  // holds the buffer, so no other text can take its address
         QString scrambled;
@@ -232,11 +224,6 @@ model::Song Record::song() const {
     song.keySignature = keySignature;
     if (!chordProgression.isNull()) {
         song.chordProgression = model::ZorviCoder::sbroglia(chordProgression);
-        // A chart stored plain (the exercises, older files) is scrambled at the next save.
-        static const QString kTag = model::ZorviCoder::tag();
-        if (chordProgression.startsWith(kTag)) {
-            ScrambledCharts::shared().remember(song.chordProgression, chordProgression);
-        }
     }
     return song;
 }

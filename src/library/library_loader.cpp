@@ -10,6 +10,7 @@
 #include "library/title_numbering.h"
 #include "library/title_order.h"
 
+#include <utility>
 #include <vector>
 
 namespace library::loader {
@@ -117,15 +118,17 @@ foundation::Result<std::optional<model::Song>> findSong(const QByteArray& bytes,
 namespace {
 
 // Steps of the song pass: every record becomes a song, in file order.
-void loadRecords(LibraryData& data, const QList<library_file::Record>& records,
-                 QVariantList& refused, const Progress& progress) {
+void loadRecords(LibraryData& data, QList<library_file::Record>& records, QVariantList& refused,
+                 const Progress& progress) {
     const qsizetype count = records.size();
     data.songs.reserve(count);
     for (qsizetype k = 0; k < count; ++k) {
         if (k % 10 == 0) {
             report(progress, static_cast<double>(k) / static_cast<double>(count) * 0.3);
         }
-        const library_file::Record& record = records.at(k);
+        // Each record lets go of its texts once it is a song: the file's records and the
+        // songs are never both whole in memory.
+        const library_file::Record record = std::exchange(records[k], {});
         // The titles seen so far are the keys of the songs.
         LoadedRecord loaded =
             loadRecord(record, [&data](const QString& title) { return data.hasSong(title); });
@@ -283,7 +286,7 @@ SettingsMaps loadSettingsMaps(const QVariantMap& stored) {
     return maps;
 }
 
-QVariantList loadSongs(LibraryData& data, const QList<library_file::Record>& records,
+QVariantList loadSongs(LibraryData& data, QList<library_file::Record> records,
                        const QVariantMap& stored, const Progress& progress) {
     data.songs.clear();
     data.userSongTitles.clear();

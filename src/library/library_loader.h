@@ -63,7 +63,7 @@ SettingsMaps loadSettingsMaps(const QVariantMap& stored);
 // file does not hold); everything else is rebuilt. `stored` holds the defaults.
 // Returns the records the load refused, as the file held them, for the caller to
 // keep beside the file (the next save leaves them out).
-QVariantList loadSongs(LibraryData& data, const QList<library_file::Record>& records,
+QVariantList loadSongs(LibraryData& data, QList<library_file::Record> records,
                        const QVariantMap& stored, const Progress& progress);
 
 }  // namespace library::loader

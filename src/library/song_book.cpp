@@ -264,7 +264,7 @@ void SongBook::setupSongsFromFile(const QString& path) {
     QVariantList refused;
     {
         std::lock_guard lock(m_mutex);
-        refused = loader::loadSongs(m_data, *records, stored, m_options.loadProgress);
+        refused = loader::loadSongs(m_data, std::move(*records), stored, m_options.loadProgress);
     }
     if (!refused.isEmpty()) {
         // The next save leaves these records out: a copy keeps them for the user.
