@@ -371,6 +371,10 @@ Status Defaults::setObject(const QString& key, const QVariant& value) {
         return normal.error();
     }
     QMutexLocker lock(&m_mutex);
+    const auto stored = m_values.constFind(key);
+    if (stored != m_values.cend() && *stored == *normal && stored->typeId() == normal->typeId()) {
+        return {};  // nothing to write: a save that changed no setting writes no file
+    }
     m_values.insert(key, std::move(*normal));
     noteChange(key);
     return {};

@@ -242,6 +242,13 @@ Status copyFileDurably(const QString& from, const QString& to) {
 }
 
 Status replaceFileDurably(const QString& from, const QString& to) {
+    if (Status replaced = replaceFile(from, to); !replaced) {
+        return replaced;
+    }
+    return syncFolder(folderOf(to));
+}
+
+Status replaceFile(const QString& from, const QString& to) {
     if (Status target = checkWritableTarget(to); !target) {
         return target;
     }
@@ -252,10 +259,17 @@ Status replaceFileDurably(const QString& from, const QString& to) {
     if (error != 0) {
         return failure(to, error);
     }
-    return syncFolder(folderOf(to));
+    return {};
 }
 
 Status removeFileDurably(const QString& path) {
+    if (Status removed = removeFile(path); !removed) {
+        return removed;
+    }
+    return syncFolder(folderOf(path));
+}
+
+Status removeFile(const QString& path) {
     int error = injected(DurableStep::Remove, path);
     if (error == 0 && ::unlink(encoded(path).constData()) != 0 && errno != ENOENT) {
         error = errno;
@@ -263,7 +277,7 @@ Status removeFileDurably(const QString& path) {
     if (error != 0) {
         return failure(path, error);
     }
-    return syncFolder(folderOf(path));
+    return {};
 }
 
 Status syncFolder(const QString& folder) {

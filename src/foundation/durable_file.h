@@ -73,9 +73,13 @@ Status copyFileDurably(const QString& from, const QString& to);
 // Renames `from` over `to` and syncs the folder of `to`; refuses a `to` that exists
 // and is not a regular file.
 Status replaceFileDurably(const QString& from, const QString& to);
+// The rename alone, for a caller that syncs the folders itself once for several files.
+Status replaceFile(const QString& from, const QString& to);
 
 // Removes a file and syncs its folder; a missing file is no failure.
 Status removeFileDurably(const QString& path);
+// The removal alone.
+Status removeFile(const QString& path);
 
 // Syncs a folder, so that renames and removals in it survive a power cut.
 Status syncFolder(const QString& folder);

@@ -151,13 +151,25 @@ foundation::Status commitFiles(const QString& journalPath, const QList<FileWrite
     for (foundation::DurableFile& file : written) {
         file.release();  // the journal owns the temporary files now
     }
+    // Past the commit point the journal covers every step, so the folders are synced
+    // once after all the renames, and the journal's removal needs no sync at all (a
+    // journal that comes back names temporary files that are gone: nothing to do).
+    QStringList folders;
     for (const auto& [temporary, target] : renames) {
-        if (const foundation::Status status = foundation::replaceFileDurably(temporary, target);
-            !status) {
+        if (const foundation::Status status = foundation::replaceFile(temporary, target); !status) {
+            return status;
+        }
+        const QString folder = QFileInfo(target).absolutePath();
+        if (!folders.contains(folder)) {
+            folders.append(folder);
+        }
+    }
+    for (const QString& folder : std::as_const(folders)) {
+        if (const foundation::Status status = foundation::syncFolder(folder); !status) {
             return status;
         }
     }
-    return foundation::removeFileDurably(journalPath);
+    return foundation::removeFile(journalPath);
 }
 
 }  // namespace library::commit

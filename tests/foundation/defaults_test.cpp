@@ -295,4 +295,30 @@ TEST_F(DefaultsTest, ConcurrentReadersWritersAndSynchronize) {
     }
 }
 
+// Two programs on one settings file: each write used to put back the whole store as
+// that program had read it, erasing the other's settings.
+TEST_F(DefaultsTest, TwoProgramsKeepEachOthersSettings) {
+    Defaults app(path());
+    Defaults command(path());
+    ASSERT_TRUE(app.setObject("NIGHT_MODE", true).ok());
+    ASSERT_TRUE(app.synchronize().ok());
+    ASSERT_TRUE(command.setObject("PLAYER_TEMPO", 180).ok());
+    ASSERT_TRUE(command.setObject("NIGHT_MODE", false).ok());  // the later choice wins
+    ASSERT_TRUE(command.synchronize().ok());
+    ASSERT_TRUE(app.setObject("COLORS", "blue").ok());
+    ASSERT_TRUE(app.synchronize().ok());
+
+    const Defaults reread(path());
+    EXPECT_EQ(reread.integerForKey("PLAYER_TEMPO"), 180);
+    EXPECT_FALSE(reread.boolForKey("NIGHT_MODE"));
+    EXPECT_EQ(reread.stringForKey("COLORS"), "blue");
+
+    // An idle store picks the other's writes up when asked.
+    ASSERT_TRUE(command.setObject("PLAYER_TEMPO", 90).ok());
+    ASSERT_TRUE(command.synchronize().ok());
+    app.reloadIfChanged();
+    EXPECT_EQ(app.integerForKey("PLAYER_TEMPO"), 90);
+    EXPECT_EQ(app.stringForKey("COLORS"), "blue");
+}
+
 }  // namespace
