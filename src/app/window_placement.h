@@ -18,8 +18,9 @@ inline const QString kWindowSplitKey = QStringLiteral("ZVB_WINDOW_SPLIT");
 
 // The window's size before the user chose one, in device-independent pixels.
 inline constexpr QSize kPreferredWindowSize{1100, 760};
-// The smallest window at which the lists and the song screen stay usable side by side.
-inline constexpr QSize kMinimumWindowSize{680, 420};
+// The smallest window at which the lists and the song screen stay usable side by side;
+// it fits a 1366 x 768 screen at display scale 2 with a panel.
+inline constexpr QSize kMinimumWindowSize{680, 360};
 // The share of the screen's free area a first window takes at most.
 inline constexpr double kMaximumScreenShare = 0.9;
 

@@ -407,6 +407,17 @@ TEST_F(StartUp, Screenshots) {
         EXPECT_TRUE(
             more.save(QDir(folder).filePath(QStringLiteral("window_more_%1x.png").arg(scale))));
     }
+    // The smallest window: the lists and the song screen side by side, still usable.
+    window.resize(kMinimumWindowSize);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.size(), kMinimumWindowSize);
+    window.tabBarController()->select(MainTab::Songs);
+    EXPECT_TRUE(window.grab().save(QDir(folder).filePath("window_songs_minimum.png")));
+    window.tabBarController()->select(MainTab::More);
+    EXPECT_TRUE(window.grab().save(QDir(folder).filePath("window_more_minimum.png")));
+    EXPECT_GE(window.songScreen()->width(),
+              ui::platform::SplitViewController::kDetailMinimumWidthPx);
+    QApplication::setPalette(platformColors);
 }
 
 TEST(WindowPlacement, TheFirstWindowFitsTheScreenAtAnyScale) {
@@ -417,7 +428,7 @@ TEST(WindowPlacement, TheFirstWindowFitsTheScreenAtAnyScale) {
     };
     const Case cases[] = {
         {"large screen", {0, 0, 2560, 1400}, kPreferredWindowSize},
-        {"1366 x 768 at scale 2", {0, 0, 683, 360}, {680, 420}},
+        {"1366 x 768 at scale 2", {0, 0, 683, 360}, {680, 360}},
         {"1920 x 1080 at scale 2", {0, 0, 960, 516}, {864, 464}},
         {"1280 x 800 at scale 1", {0, 28, 1280, 772}, {1100, 694}},
     };
