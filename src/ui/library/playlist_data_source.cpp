@@ -31,10 +31,8 @@ bool PlaylistDataSource::supports(ListOperation operation) const {
     }
 }
 
-void PlaylistDataSource::tell(TableChange change, int row) const {
-    if (m_observer) {
-        m_observer(change, row);
-    }
+void PlaylistDataSource::tell(TableChange change, int row) {
+    Q_EMIT tableChanged(change, row);
 }
 
 void PlaylistDataSource::reloadData() {

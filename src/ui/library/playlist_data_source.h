@@ -2,10 +2,10 @@
 
 #include <QLatin1StringView>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 
 #include "ui/events/interface_notifications.h"
@@ -50,16 +50,12 @@ struct ListServices {
 // The songs of one user playlist or automatic list, for the playlist screen's tables,
 // its search and the song screen's paging. Changes go straight into the library's
 // lists; the data source never saves (the library's next save keeps them).
-class PlaylistDataSource final : public SongsDataSource {
+class PlaylistDataSource final : public QObject, public SongsDataSource {
+    Q_OBJECT
 public:
-    using TableObserver = std::function<void(TableChange change, int row)>;
-
     // Loaded at once. A key that names no automatic list and no playlist gives an
     // empty list.
     PlaylistDataSource(ListServices services, QString playlistKey);
-
-    // The playlist screen's tables; changes before one is set go unseen.
-    void setTableObserver(TableObserver observer) { m_observer = std::move(observer); }
 
     bool supports(ListOperation operation) const override;
     int numberOfRows(int section) const override;
@@ -111,6 +107,10 @@ public:
     // the trash and user playlists stay. Then reloads.
     void clearPlaylist();
 
+Q_SIGNALS:
+    // What the playlist screen does to its tables after a change.
+    void tableChanged(ui::library::TableChange change, int row);
+
 private:
     struct Entry {
         model::Song song;
@@ -122,7 +122,7 @@ private:
     // Matches the rows to the playlist's current title list again, in order; a row
     // whose title has gone from it goes too.
     void relinkEntries();
-    void tell(TableChange change, int row = -1) const;
+    void tell(TableChange change, int row = -1);
 
     ListServices m_services;
     const QString m_playlistKey;
@@ -134,7 +134,6 @@ private:
     QString m_searchString;
     std::optional<QString> m_footerText;
     QStringList m_songList;
-    TableObserver m_observer;
 };
 
 }  // namespace ui::library

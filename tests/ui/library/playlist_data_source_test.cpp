@@ -19,9 +19,10 @@ protected:
     std::unique_ptr<PlaylistDataSource> open(const QString& key) {
         auto source = std::make_unique<PlaylistDataSource>(
             ListServices{*book, world.defaults(), center, strings}, key);
-        source->setTableObserver([this](TableChange change, int row) {
-            changes.append({change, row});
-        });
+        QObject::connect(source.get(), &PlaylistDataSource::tableChanged,
+                         [this](TableChange change, int row) {
+                             changes.append({change, row});
+                         });
         return source;
     }
     QStringList playlist(const QString& name) const {
