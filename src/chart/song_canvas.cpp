@@ -6,6 +6,7 @@
 #include "model/text_helpers.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace chart {
 namespace {
@@ -29,6 +30,73 @@ int displayMode(int stored) {
             return 0;  // modes without a drawing of their own read as standard glyphs
     }
 }
+
+// Hands every token on to the canvas and reports each drawn thing as complete.
+class ItemReportingHandler final : public model::ChartLayoutHandler {
+public:
+    ItemReportingHandler(model::ChartLayoutHandler& inner, std::function<void()> done)
+        : m_inner(inner), m_done(std::move(done)) {}
+
+    bool finished() const override { return m_inner.finished(); }
+    void barLineHook(BarLineKind kind, double x, double y) override {
+        m_inner.barLineHook(kind, x, y);
+        m_done();
+    }
+    void barLine(BarLineKind kind, double x, double y) override {
+        m_inner.barLine(kind, x, y);
+        m_done();
+    }
+    void cellSymbol(QChar token, double x, double y, bool small) override {
+        m_inner.cellSymbol(token, x, y, small);
+        m_done();
+    }
+    void chord(const ChordToken& chord, double x, double y) override {
+        m_inner.chord(chord, x, y);
+        m_done();
+    }
+    void rehearsalMark(QChar letter, double x, double y) override {
+        m_inner.rehearsalMark(letter, x, y);
+        m_done();
+    }
+    void ending(QChar digit, double x, double y) override {
+        m_inner.ending(digit, x, y);
+        m_done();
+    }
+    void navigationSymbol(QChar token, double x, double y) override {
+        m_inner.navigationSymbol(token, x, y);
+        m_done();
+    }
+    void timeSignature(const QString& pair, double x, double y) override {
+        m_inner.timeSignature(pair, x, y);
+        m_done();
+    }
+    void staffText(const QString& text, int raise, double x, double y) override {
+        m_inner.staffText(text, raise, x, y);
+        m_done();
+    }
+    void positionMarker(double x, double y) override {
+        m_inner.positionMarker(x, y);
+        m_done();
+    }
+    void sizeMark(QChar token, double x, double y) override {
+        m_inner.sizeMark(token, x, y);
+        m_done();
+    }
+    void verticalSpace(int run, double x, double y) override {
+        m_inner.verticalSpace(run, x, y);
+        m_done();
+    }
+    void endSymbol(double x, double y) override {
+        m_inner.endSymbol(x, y);
+        m_done();
+    }
+    void rowWrapped(double y) override { m_inner.rowWrapped(y); }
+    void walkEnded(double x, double y) override { m_inner.walkEnded(x, y); }
+
+private:
+    model::ChartLayoutHandler& m_inner;
+    std::function<void()> m_done;
+};
 
 }  // namespace
 
@@ -99,10 +167,13 @@ void SongCanvas::drawHeader(const gfx::Rect& rect) {
     const double v = m_unitY;
     const double w = rect.width;
     const bool hand = m_chordFont == 6;
+    // The header's lines stand v apart: in a squeezed chart its type shrinks with them,
+    // so that the first row's marks stay clear of the style and composer line.
+    const double type = std::min(u, v);
     canvas.setFillColor(glyphColor());
 
     const QString title = m_song.titleWithArticleInTheFront();
-    gfx::Font titleFont = hand ? markerFeltWide(12 * u) : helveticaBold(11.5 * u);
+    gfx::Font titleFont = hand ? markerFeltWide(12 * type) : helveticaBold(11.5 * type);
     double titleWidth = canvas.measureText(title, titleFont).width;
     while (titleWidth > w && titleFont.sizePt > kHeaderShrinkLimit) {
         titleFont.sizePt -= 1;
@@ -118,7 +189,7 @@ void SongCanvas::drawHeader(const gfx::Rect& rect) {
     const QString composer = m_song.flippedComposerNames();
     const bool showComposer =
         m_editMode || composer.toLower() != QStringLiteral("composer unknown");
-    gfx::Font line = hand ? markerFeltThin(10.5 * u) : helvetica(11 * u);
+    gfx::Font line = hand ? markerFeltThin(10.5 * type) : helvetica(11 * type);
     double styleWidth = canvas.measureText(style, line).width;
     double composerWidth = canvas.measureText(composer, line).width;
     while (styleWidth + composerWidth > 0.95 * w && line.sizePt > kHeaderShrinkLimit) {
@@ -164,6 +235,7 @@ void SongCanvas::draw(gfx::Canvas& canvas, const gfx::Rect& rect) {
     }
     buildTextStyles();
     drawHeader(rect);
+    itemDrawn();
     m_codes.reset();
     if (isUsingChordDiagramFont()) {
         checkIfChordCodesHaveBeenGenerated();
@@ -176,8 +248,10 @@ void SongCanvas::draw(gfx::Canvas& canvas, const gfx::Rect& rect) {
     const WalkGrid grid{static_cast<float>(rect.x), static_cast<float>(rect.y), m_unitX, m_unitY};
     m_leftEdge = static_cast<float>(rect.x + model::ChartLayoutGrid::kDrawnFirstCellX * m_unitX);
     m_rightEdge = static_cast<float>(rect.x + model::ChartLayoutGrid::kRowFullX * m_unitX);
-    walkChart(m_song.chordProgression, grid, *this);
+    ItemReportingHandler handler(*this, [this] { itemDrawn(); });
+    walkChart(m_song.chordProgression, grid, handler);
     drawChorusLabel(rect);
+    itemDrawn();
     m_target = nullptr;
 }
 

@@ -125,6 +125,10 @@ protected:
     virtual void willDrawPositionMarker(const gfx::Rect& /*marker*/, const gfx::Rect& /*drawn*/) {}
     // One part of a highlighted bar while a loop selection is shown, in drawing order.
     virtual void addSelectionCircles(const gfx::Rect& /*bar*/) {}
+    // One drawn thing of the chart is complete: the header, a bar line, a chord with its
+    // bass and diagram, a notation symbol, a staff text. Lets a view tell the drawings
+    // of one thing from another's.
+    virtual void itemDrawn() {}
 
 private:
     void readSettings();
