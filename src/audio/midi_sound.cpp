@@ -3,6 +3,7 @@
 #include "audio/room_reverb.h"
 #include "audio/style_mix.h"
 #include "foundation/log.h"
+#include "foundation/settings_keys.h"
 
 namespace audio {
 namespace {
@@ -21,11 +22,11 @@ MixerSettings MixerSettings::fromSettings(const std::function<QVariant(const QSt
     MixerSettings m;
     if (!value)
         return m;
-    m.harmony = floatOr(value(QStringLiteral("PLAYER_PIANO_VOLUME")), kDefaultVolume);
-    m.bass = floatOr(value(QStringLiteral("PLAYER_BASS_VOLUME")), kDefaultVolume);
-    m.countIn = floatOr(value(QStringLiteral("COUNT_IN_VOLUME")), kDefaultVolume);
-    m.drums = floatOr(value(QStringLiteral("PLAYER_DRUMS_VOLUME")), kDefaultVolume);
-    m.fxMb = floatOr(value(QStringLiteral("PLAYER_FX")), kDefaultFxMb);
+    m.harmony = floatOr(value(foundation::settings::kPlayerPianoVolume.name()), kDefaultVolume);
+    m.bass = floatOr(value(foundation::settings::kPlayerBassVolume.name()), kDefaultVolume);
+    m.countIn = floatOr(value(foundation::settings::kCountInVolume.name()), kDefaultVolume);
+    m.drums = floatOr(value(foundation::settings::kPlayerDrumsVolume.name()), kDefaultVolume);
+    m.fxMb = floatOr(value(foundation::settings::kPlayerFx.name()), kDefaultFxMb);
     return m;
 }
 

@@ -1,8 +1,9 @@
+#include "chords/stored_diagram_choice.h"
 #include "cli/cli.h"
 #include "cli/library_access.h"
 #include "foundation/defaults.h"
+#include "foundation/settings_keys.h"
 #include "library/song_book.h"
-#include "chords/stored_diagram_choice.h"
 #include "styles/code_pass.h"
 #include "styles/style_catalog.h"
 
@@ -48,7 +49,7 @@ int runCodes(Context& context) {
                        QStringLiteral("no song titled \"%1\" in the library").arg(args.first()));
     }
     const bool twoHands = foundation::Defaults::standardDefaults().boolForKey(
-        QStringLiteral("PLAYER_PIANO_CHORDS_TWO_HANDS"));
+        foundation::settings::kPlayerPianoChordsTwoHands.name());
     styles::CodePass pass(
         *song, styleDisplayName(style.value_or(QString::fromLatin1(styles::kCodePassStyle))),
         twoHands, 0);

@@ -6,6 +6,7 @@
 #include "foundation/defaults.h"
 #include "foundation/notification_center.h"
 #include "foundation/paths.h"
+#include "foundation/settings_keys.h"
 #include "library/device_services.h"
 #include "library/song_book.h"
 #include "model/catalogues.h"
@@ -105,12 +106,12 @@ PlayerSession::PlayerSession(const model::Song& song, const PlayerOptions& o, au
     Impl& s = *m_impl;
     player::registerPlayerDefaults(s.defaults);
     if (o.shared.countInCode)
-        s.store.setValue(QStringLiteral("COUNT_IN_BARS"), *o.shared.countInCode);
+        s.store.setValue(foundation::settings::kCountInBars.name(), *o.shared.countInCode);
     if (o.shared.practiceTempo)
-        s.settingOverrides.insert(QStringLiteral("PREFS_PLAYER_PRACTICE_SPEED"),
+        s.settingOverrides.insert(foundation::settings::kPrefsPlayerPracticeSpeed.name(),
                                   *o.shared.practiceTempo);
     if (o.shared.practiceKeys)
-        s.settingOverrides.insert(QStringLiteral("PREFS_PLAYER_PRACTICE_KEYS"),
+        s.settingOverrides.insert(foundation::settings::kPrefsPlayerPracticeKeys.name(),
                                   *o.shared.practiceKeys);
 
     library::SongBook& book = openLibrary();

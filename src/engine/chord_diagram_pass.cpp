@@ -4,6 +4,7 @@
 
 #include "engine/engine_notifications.h"
 #include "foundation/notification_center.h"
+#include "foundation/settings_keys.h"
 #include "model/chart_geometry.h"
 #include "model/chart_parser.h"
 
@@ -110,7 +111,8 @@ QStringList MidiGenerator::generateChordCodesForFont(int font) {
             input.outroStartMeasure = m_outroStart;
             input.stopMeasure = m_stop;
             input.chordFontMarkCount = m_chordFontMarks.size();
-            input.pianoTwoHands = m_settings.value("PLAYER_PIANO_CHORDS_TWO_HANDS").toBool();
+            input.pianoTwoHands =
+                m_settings.value(foundation::settings::kPlayerPianoChordsTwoHands.name()).toBool();
             chords::DiagramContext context;
             context.spelling = chords::DiagramSpelling::chart();
             context.storedChoice = m_storedDiagramChoice;

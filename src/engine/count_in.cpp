@@ -2,6 +2,7 @@
 // silent and end with their pickups, and the marks the count-in display shows.
 #include "engine/midi_generator.h"
 #include "engine/midi_text.h"
+#include "foundation/settings_keys.h"
 #include "model/platform_text.h"
 
 namespace engine {
@@ -59,13 +60,13 @@ QString MidiGenerator::meterOfBar(int startingBar) const {
 }
 
 void MidiGenerator::chooseClicks(GenerationRun& run) {
-    QVariant click1 = m_settings.value("MIXER_CLICK_1_PERSISTENCE");
-    QVariant click2 = m_settings.value("MIXER_CLICK_2_PERSISTENCE");
+    QVariant click1 = m_settings.value(foundation::settings::kMixerClick1Persistence.name());
+    QVariant click2 = m_settings.value(foundation::settings::kMixerClick2Persistence.name());
     if (!click1.isValid() || !click2.isValid()) {
         if (!click1.isValid())
-            m_settings.setValue("MIXER_CLICK_1_PERSISTENCE", click1 = 900);
+            m_settings.setValue(foundation::settings::kMixerClick1Persistence.name(), click1 = 900);
         if (!click2.isValid())
-            m_settings.setValue("MIXER_CLICK_2_PERSISTENCE", click2 = 901);
+            m_settings.setValue(foundation::settings::kMixerClick2Persistence.name(), click2 = 901);
         m_settings.synchronize();
     }
     run.click1 = Instrument::patchForInstrument(click1.toInt());
@@ -79,7 +80,9 @@ float MidiGenerator::addCountIn(GenerationRun& run, Tracks& tracks, ZorviProStyl
     chooseClicks(run);
     const QString harmonyPickup = style.harmony() ? style.harmony()->pickupBeat() : QString();
     const QString bassPickup = style.bass() ? style.bass()->pickupBeat() : QString();
-    const int setting = m_countInBars ? *m_countInBars : m_settings.value("COUNT_IN_BARS").toInt();
+    const int setting = m_countInBars
+                            ? *m_countInBars
+                            : m_settings.value(foundation::settings::kCountInBars.name()).toInt();
     if (setting == 3) {
         appendDataBytes(tracks.piano, harmonyPickup);
         appendDataBytes(tracks.bass, bassPickup);

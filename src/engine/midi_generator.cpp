@@ -6,6 +6,7 @@
 #include "engine/engine_notifications.h"
 #include "foundation/localization.h"
 #include "foundation/notification_center.h"
+#include "foundation/settings_keys.h"
 #include "model/bar_check.h"
 #include "model/chart_parser.h"
 #include "model/text_helpers.h"
@@ -116,7 +117,7 @@ std::optional<QByteArray> MidiGenerator::generateMidiDataForChordFont(bool chord
     m_lastError.reset();
     if (m_tempo < 40)
         m_tempo = 100;
-    m_isNumberNotation = m_settings.value("SONG_VIEW_FONT").toInt() == 4;
+    m_isNumberNotation = m_settings.value(foundation::settings::kSongViewFont.name()).toInt() == 4;
     std::unique_ptr<ZorviProStyle> style = createStyle(chordFont);
     if (!style)
         return std::nullopt;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "foundation/settings_keys.h"
+
 namespace foundation {
 class Defaults;
 }
@@ -15,7 +17,7 @@ namespace library {
 QString platform();
 
 // The defaults key of the pedals' own on/off setting.
-inline constexpr char kAirTurnEnabledKey[] = "AirTurnEnabled";
+inline constexpr const char* kAirTurnEnabledKey = foundation::settings::kAirTurnEnabled.key;
 
 bool pedalInputEnabled();
 // Switches pedal input off.

@@ -2,6 +2,7 @@
 
 #include "audio/audio_notifications.h"
 #include "audio/recording_mix.h"
+#include "foundation/settings_keys.h"
 
 namespace player {
 namespace {
@@ -32,7 +33,8 @@ void Playback::willGenerate() {
 bool Playback::play(const engine::Performance& performance,
                     const engine::GenerationRequest& request) {
     m_showChorusMarks = true;
-    m_lowCpuMode = m_env.setting && m_env.setting(QStringLiteral("LOW_CPU_MODE")).toBool();
+    m_lowCpuMode =
+        m_env.setting && m_env.setting(foundation::settings::kLowCpuMode.name()).toBool();
     m_chordProgression = request.song.chordProgression;
     m_countInMarks = int(performance.countInMarks.size());
     if (!performance.ok()) {

@@ -5,6 +5,7 @@
 #include "audio/gm_map.h"
 #include "engine/midi_generator.h"
 #include "engine/shared_midi_file.h"
+#include "foundation/settings_keys.h"
 #include "model/keys.h"
 #include "model/text_helpers.h"
 #include "player/player_notifications.h"
@@ -131,9 +132,10 @@ void Player::playFromBar(const QVariant& bar) {
 
 engine::GenerationRequest Player::generationRequest() const {
     engine::GenerationRequest request = m_request;
-    request.practiceKeys = setting("PREFS_PLAYER_PRACTICE_KEYS").toInt();
-    request.practiceTempo = setting("PREFS_PLAYER_PRACTICE_SPEED").toInt();
-    request.countInBars = m_env.styleSettings.value(QStringLiteral("COUNT_IN_BARS")).toInt();
+    request.practiceKeys = setting(foundation::settings::kPrefsPlayerPracticeKeys.key).toInt();
+    request.practiceTempo = setting(foundation::settings::kPrefsPlayerPracticeSpeed.key).toInt();
+    request.countInBars =
+        m_env.styleSettings.value(foundation::settings::kCountInBars.name()).toInt();
     return request;
 }
 

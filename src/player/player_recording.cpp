@@ -1,3 +1,4 @@
+#include "foundation/settings_keys.h"
 #include "player/player.h"
 
 #include "audio/aac_converter.h"
@@ -27,7 +28,7 @@ void Player::startRecording() {
             .filePath(QStringLiteral("%1 - %2 - recording.wav").arg(stamp, fileTitle(m_song)));
     audio::RecordingMix& recording = m_env.kit.recording();
     // A missing level records the microphone silent, as the dialog leaves it.
-    recording.setRecordingVolume(setting("RECORDING_VOLUME").toFloat());
+    recording.setRecordingVolume(setting(foundation::settings::kRecordingVolume.key).toFloat());
     recording.monitorRecording(false);
     if (const foundation::Status status = recording.startRecording(m_recordAudioFilePath);
         !status.ok()) {

@@ -2,6 +2,7 @@
 
 #include "audio/midi_sound.h"
 #include "foundation/defaults.h"
+#include "foundation/settings_keys.h"
 
 namespace player {
 
@@ -9,17 +10,29 @@ std::function<QVariant(const QString&)> settingReader(const foundation::Defaults
     return [&defaults](const QString& key) { return defaults.objectForKey(key); };
 }
 
+namespace {
+
+// A mixer setting with its range from the settings table.
+template <const foundation::FloatSetting& key>
+foundation::DefaultRegistration ranged(double value) {
+    static_assert(key.minimum && key.maximum, "the settings table gives this key no range");
+    return {key.name(), value, *key.minimum, *key.maximum};
+}
+
+}  // namespace
+
 void registerPlayerDefaults(foundation::Defaults& defaults) {
     using audio::MixerSettings;
+    namespace settings = foundation::settings;
     const double volume = MixerSettings::kDefaultVolume;
     defaults.registerDefaults({
-        {QStringLiteral("PLAYER_PIANO_VOLUME"), volume, 0.0, 1.0},
-        {QStringLiteral("PLAYER_BASS_VOLUME"), volume, 0.0, 1.0},
-        {QStringLiteral("PLAYER_DRUMS_VOLUME"), volume, 0.0, 1.0},
-        {QStringLiteral("COUNT_IN_VOLUME"), volume, 0.0, 1.0},
-        {QStringLiteral("PLAYER_FX"), double(MixerSettings::kDefaultFxMb), -3000.0, 0.0},
+        ranged<settings::kPlayerPianoVolume>(volume),
+        ranged<settings::kPlayerBassVolume>(volume),
+        ranged<settings::kPlayerDrumsVolume>(volume),
+        ranged<settings::kCountInVolume>(volume),
+        ranged<settings::kPlayerFx>(double(MixerSettings::kDefaultFxMb)),
         // The recording dialog writes it; until then the microphone records silent.
-        {QStringLiteral("RECORDING_VOLUME"), 0.0, 0.0, 1.0},
+        ranged<settings::kRecordingVolume>(0.0),
     });
 }
 

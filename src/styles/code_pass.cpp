@@ -1,12 +1,13 @@
 #include "styles/code_pass.h"
 
+#include "foundation/settings_keys.h"
 #include "styles/style_catalog.h"
 
 namespace styles {
 
 CodePass::CodePass(const model::Song& song, const QString& style, bool pianoTwoHands, int keyDiff)
     : m_generator(builtinStyles(), m_settings) {
-    m_settings.setValue(QStringLiteral("PLAYER_PIANO_CHORDS_TWO_HANDS"), pianoTwoHands);
+    m_settings.setValue(foundation::settings::kPlayerPianoChordsTwoHands.name(), pianoTwoHands);
     m_generator.setSong(song);
     m_generator.setStyle(style);
     m_generator.setTempo(120);

@@ -1,6 +1,7 @@
 #include "ui/chords/chord_scale_view.h"
 
 #include "foundation/defaults.h"
+#include "foundation/settings_keys.h"
 
 namespace ui::chords {
 
@@ -34,8 +35,8 @@ void ChordScaleView::setBassClef(bool bass) {
 
 ChordScaleDrawing ChordScaleView::drawing() const {
     ChordScaleDrawing d = m_drawing;
-    d.useMForMinor =
-        foundation::Defaults::standardDefaults().boolForKey(QStringLiteral("USE_M_FOR_MINOR"));
+    d.useMForMinor = foundation::Defaults::standardDefaults().boolForKey(
+        foundation::settings::kUseMForMinor.name());
     return d;
 }
 

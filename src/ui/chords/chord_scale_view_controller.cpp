@@ -3,6 +3,7 @@
 #include "foundation/defaults.h"
 #include "foundation/dispatch.h"
 #include "foundation/localization.h"
+#include "foundation/settings_keys.h"
 #include "model/text_helpers.h"
 #include "ui/chords/chord_scale_strip_layout.h"
 #include "ui/chords/chord_scale_view.h"
@@ -13,8 +14,8 @@
 namespace ui::chords {
 namespace {
 
-const QString kClefKey = QStringLiteral("ZVB_CHORD_SCALES_CLEF");
-const QString kWarningKey = QStringLiteral("ZVB_DID_SHOW_CHORD_SCALES_WARNING");
+const QString kClefKey = foundation::settings::kZvbChordScalesClef.name();
+const QString kWarningKey = foundation::settings::kZvbDidShowChordScalesWarning.name();
 const QString kStoreType = QStringLiteral("ZVB_CHORD_DIAGRAMS_PERSISTENCE_CHORD_SCALES");
 
 }  // namespace
@@ -74,7 +75,7 @@ void ChordScaleViewController::takeBars(const QList<model::Measure>& bars) {
     m_barNumber = 0;
     const int t = model::valueOfGlobalTranspositionString(
         foundation::Defaults::standardDefaults().stringForKey(
-            QStringLiteral("TRANSPOSITION_PREFERENCE")));
+            foundation::settings::kTranspositionPreference.name()));
     if (t == 0) {
         m_wholeSongBars = bars;
         return;

@@ -1,13 +1,14 @@
 #include "ui/chords/guitar_chord_view.h"
 
 #include "foundation/defaults.h"
+#include "foundation/settings_keys.h"
 
 namespace ui::chords {
 
 GuitarChordView::GuitarChordView(const QRect& frame, Shadow shadow, QWidget* parent)
     : ChordViewBase(frame, shadow, parent) {
     m_drawing.leftHanded = foundation::Defaults::standardDefaults().boolForKey(
-        QStringLiteral("GUITAR_CHORDS_LEFT_HANDED"));
+        foundation::settings::kGuitarChordsLeftHanded.name());
 }
 
 void GuitarChordView::makeIntoUkuleleChordView() {
@@ -37,8 +38,8 @@ QStringList GuitarChordView::stringsArray() const {
 
 GuitarChordDrawing GuitarChordView::drawing() const {
     GuitarChordDrawing d = m_drawing;
-    d.useMForMinor =
-        foundation::Defaults::standardDefaults().boolForKey(QStringLiteral("USE_M_FOR_MINOR"));
+    d.useMForMinor = foundation::Defaults::standardDefaults().boolForKey(
+        foundation::settings::kUseMForMinor.name());
     return d;
 }
 

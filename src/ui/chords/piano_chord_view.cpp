@@ -1,6 +1,7 @@
 #include "ui/chords/piano_chord_view.h"
 
 #include "foundation/defaults.h"
+#include "foundation/settings_keys.h"
 
 namespace ui::chords {
 
@@ -19,8 +20,8 @@ void PianoChordView::setChordCode(const QString& code) {
 
 PianoChordDrawing PianoChordView::drawing() const {
     PianoChordDrawing d = m_drawing;
-    d.useMForMinor =
-        foundation::Defaults::standardDefaults().boolForKey(QStringLiteral("USE_M_FOR_MINOR"));
+    d.useMForMinor = foundation::Defaults::standardDefaults().boolForKey(
+        foundation::settings::kUseMForMinor.name());
     return d;
 }
 

@@ -3,6 +3,7 @@
 #include "chords/chord_diagram_setup.h"
 #include "foundation/defaults.h"
 #include "foundation/dispatch.h"
+#include "foundation/settings_keys.h"
 #include "ui/chords/piano_chord_view.h"
 #include "ui/chords/piano_strip_layout.h"
 #include "ui/chords/strip_bars.h"
@@ -12,7 +13,7 @@
 namespace ui::chords {
 namespace {
 
-const QString kTwoHandsKey = QStringLiteral("PLAYER_PIANO_CHORDS_TWO_HANDS");
+const QString kTwoHandsKey = foundation::settings::kPlayerPianoChordsTwoHands.name();
 // The chart's display value that draws piano diagrams into the chart.
 constexpr int kPianoChartFont = 3;
 

@@ -2,6 +2,7 @@
 
 #include "chart/editor_surface.h"
 #include "foundation/clock.h"
+#include "foundation/settings_keys.h"
 #include "model/song.h"
 #include "ui/editor/editor_undo_stack.h"
 #include "ui/song/song_view_editor_host.h"
@@ -22,7 +23,7 @@ class Defaults;
 namespace ui::editor {
 
 // The setting that writes and shows the minor quality "-" as "m".
-inline const QString kUseMForMinorKey = QStringLiteral("USE_M_FOR_MINOR");
+inline const QString kUseMForMinorKey = foundation::settings::kUseMForMinor.name();
 
 // What the editor asks of its screen; every call is a notice, none is required.
 class SongEditorScreen {

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "foundation/settings_keys.h"
 #include "ui/events/interface_notifications.h"
 #include "ui/library/automatic_lists.h"
 #include "ui/library/songs_data_source.h"
@@ -27,7 +28,8 @@ namespace ui::library {
 using events::kDidRemoveFromPlaylistNotification;
 using events::kRemovedSongKey;
 // Whether removing a row of a user playlist also puts the song in the trash.
-inline constexpr QLatin1StringView kRemovedSongsToTrashKey{"PLAYLIST_REMOVED_SONGS_TO_TRASH"};
+inline constexpr QLatin1StringView kRemovedSongsToTrashKey{
+    foundation::settings::kPlaylistRemovedSongsToTrash.key};
 
 // What a list screen does to its tables when the data source changes.
 enum class TableChange {

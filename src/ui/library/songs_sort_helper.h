@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "foundation/settings_keys.h"
+
 namespace foundation {
 class Defaults;
 }
@@ -20,7 +22,8 @@ enum class RootList {
 
 // The sort mode stored under "PERSISTENCE_SONG_SORTING": 1 title, 2 composer, 3 style;
 // nothing stored (0) or any other value shows the title list.
-inline constexpr QLatin1StringView kSongSortingKey{"PERSISTENCE_SONG_SORTING"};
+inline constexpr QLatin1StringView kSongSortingKey{
+    foundation::settings::kPersistenceSongSorting.key};
 
 // The sort choice of the songs tab: which root list a mode shows, and the mode the
 // tab starts with. The shell keeps one for the process (the mode is 0 until the first

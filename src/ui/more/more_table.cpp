@@ -2,6 +2,7 @@
 
 #include "foundation/defaults.h"
 #include "foundation/localization.h"
+#include "foundation/settings_keys.h"
 #include "ui/kit/style_kit.h"
 
 namespace ui::more {
@@ -52,16 +53,16 @@ MoreSection helpSection(const MoreFacts& facts) {
 MoreSection generalSection(const MoreFacts& facts, const foundation::Defaults& defaults) {
     MoreSection section{QStringLiteral("GENERAL_SETTINGS"), CellStyle::Value1, {}, {}};
     MoreCell audio = link(MoreRow::BackgroundAudio, QStringLiteral("BACKGROUND_AUDIO"));
-    audio.detail = onOffDetail(defaults, QStringLiteral("PREFS_BACKGROUND_AUDIO"));
+    audio.detail = onOffDetail(defaults, foundation::settings::kPrefsBackgroundAudio.name());
     MoreCell pedal = link(MoreRow::PedalSettings, QStringLiteral("AirTurn"));
     pedal.titleIsKey = false;
-    pedal.detail = onOffDetail(defaults, QStringLiteral("AirTurnEnabled"));
+    pedal.detail = onOffDetail(defaults, foundation::settings::kAirTurnEnabled.name());
     MoreCell lowCpu = link(MoreRow::LowCpuMode, QStringLiteral("LOW_CPU_MODE"));
-    lowCpu.detail = onOffDetail(defaults, QStringLiteral("LOW_CPU_MODE"));
+    lowCpu.detail = onOffDetail(defaults, foundation::settings::kLowCpuMode.name());
     section.cells << audio << pedal << lowCpu;
     if (facts.tablet) {
         MoreCell full = link(MoreRow::FullScreen, QStringLiteral("DEFAULT_TO_FULL_SCREEN"));
-        full.detail = onOffDetail(defaults, QStringLiteral("DEFAULT_IPAD_TO_FULL_SCREEN"));
+        full.detail = onOffDetail(defaults, foundation::settings::kDefaultIpadToFullScreen.name());
         full.highlights = false;
         section.cells << full;
     }

@@ -4,21 +4,28 @@
 #include "engine/style_registry.h"
 #include "foundation/defaults.h"
 #include "foundation/log.h"
+#include "foundation/settings_defaults.h"
+#include "foundation/settings_keys.h"
 #include "library/song_book.h"
 #include "model/text_helpers.h"
-#include "ui/more/settings_defaults.h"
 
 namespace ui::more {
 namespace {
 
+using foundation::SettingAction;
+using foundation::SettingScope;
+using foundation::SettingsDefaults;
+using foundation::SettingsRow;
+using foundation::SettingType;
 using Kind = SettingAction::Kind;
+namespace settings = foundation::settings;
 
-const QString kTransposition = QString::fromLatin1(keys::kTranspositionPreference);
-const QString kFirstRun = QString::fromLatin1(keys::kFirstRunV5);
-const QString kColors = QString::fromLatin1(keys::kColors);
-const QString kHighlighting = QString::fromLatin1(keys::kHighlightingColor);
-const QString kCountInBars = QString::fromLatin1(keys::kCountInBars);
-const QString kCountInVolume = QString::fromLatin1(keys::kCountInVolume);
+const QString kTransposition = settings::kTranspositionPreference.name();
+const QString kFirstRun = settings::kFirstRunV5Ios.name();
+const QString kColors = settings::kColors.name();
+const QString kHighlighting = settings::kHighlightingColor.name();
+const QString kCountInBars = settings::kCountInBars.name();
+const QString kCountInVolume = settings::kCountInVolume.name();
 
 // The style parts write through the engine's settings interface, which synchronises
 // after every change; the routines synchronise once at their end instead.

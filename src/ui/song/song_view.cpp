@@ -5,6 +5,7 @@
 #include "foundation/defaults.h"
 #include "foundation/dispatch.h"
 #include "foundation/notification_center.h"
+#include "foundation/settings_keys.h"
 #include "gfx/painter_canvas.h"
 #include "model/chart_geometry.h"
 
@@ -27,10 +28,10 @@ constexpr int kHoldMs = 400;
 constexpr double kMoveThreshold = 10;  // points a touch moves before it is a drag
 constexpr int kBarAnnouncementMs = 100;
 
-const QString kColors = QStringLiteral("COLORS");
-const QString kNightMode = QStringLiteral("NIGHT_MODE");
-const QString kHighlightingColor = QStringLiteral("HIGHIGHTING_COLOR");
-const QString kPracticeKeys = QStringLiteral("PREFS_PLAYER_PRACTICE_KEYS");
+const QString kColors = foundation::settings::kColors.name();
+const QString kNightMode = foundation::settings::kNightMode.name();
+const QString kHighlightingColor = foundation::settings::kHighlightingColor.name();
+const QString kPracticeKeys = foundation::settings::kPrefsPlayerPracticeKeys.name();
 
 QColor toQColor(const gfx::Color& c) {
     return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.alpha));

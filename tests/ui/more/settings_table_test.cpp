@@ -5,14 +5,19 @@
 #include "chart/chart_colors.h"
 #include "foundation/defaults.h"
 #include "foundation/localization.h"
+#include "foundation/settings_defaults.h"
 #include "player/player_settings.h"
 #include "settings_world.h"
 #include "ui/kit/style_kit_ios.h"
-#include "ui/more/settings_defaults.h"
 
 namespace ui::more {
 namespace {
 
+using foundation::SettingAction;
+using foundation::SettingScope;
+using foundation::SettingsDefaults;
+using foundation::SettingsRow;
+using foundation::SettingType;
 using Kind = SettingAction::Kind;
 
 SettingAction kept() {

@@ -9,17 +9,7 @@
 
 #include "foundation/result.h"
 
-namespace ui::more {
-
-// The settings keys the start-up and the reset write themselves.
-namespace keys {
-inline constexpr char kTranspositionPreference[] = "TRANSPOSITION_PREFERENCE";
-inline constexpr char kFirstRunV5[] = "FIRST_RUN_V5_IOS";
-inline constexpr char kColors[] = "COLORS";
-inline constexpr char kHighlightingColor[] = "HIGHIGHTING_COLOR";  // spelled so in stored files
-inline constexpr char kCountInBars[] = "COUNT_IN_BARS";
-inline constexpr char kCountInVolume[] = "COUNT_IN_VOLUME";
-}  // namespace keys
+namespace foundation {
 
 // How a setting is stored: bool with the boolean setter, integer as a whole number, float
 // as a real, number as either (only ever removed here), string as text.
@@ -57,11 +47,12 @@ struct SettingsRow {
 };
 
 // The table of every settings key with its type, first-launch value and reset value,
-// compiled in from resources/more/settings_defaults.json and read once.
+// compiled in from resources/settings/settings_defaults.json and read once. Its keys, typed,
+// are foundation/settings_keys.h (generated from the same file).
 class SettingsDefaults {
 public:
     // The rows in the table's order; empty (and logged) if the compiled-in table cannot
-    // be read, which the More screen's tests rule out.
+    // be read, which the table's tests rule out.
     static const QList<SettingsRow>& rows();
     // The row of a single key (not the scoped rows).
     static std::optional<SettingsRow> row(const QString& key);
@@ -75,4 +66,4 @@ public:
 
 QString settingTypeName(SettingType type);  // "bool", "integer", "float", "number", "string"
 
-}  // namespace ui::more
+}  // namespace foundation

@@ -1,4 +1,4 @@
-#include "ui/more/settings_defaults.h"
+#include "foundation/settings_defaults.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -10,7 +10,7 @@
 
 #include "foundation/log.h"
 
-namespace ui::more {
+namespace foundation {
 namespace {
 
 const QString kInvalid = QStringLiteral("error.settings_table.invalid");
@@ -124,7 +124,7 @@ std::optional<SettingsRow> rowFrom(const QJsonObject& object) {
 }
 
 QList<SettingsRow> loadCompiledTable() {
-    QFile file(QStringLiteral(":/more/settings_defaults.json"));
+    QFile file(QStringLiteral(":/settings/settings_defaults.json"));
     if (!file.open(QIODevice::ReadOnly)) {
         foundation::log("The settings table is missing from the program");
         return {};
@@ -201,4 +201,4 @@ std::optional<SettingsRow> SettingsDefaults::scopedRow(SettingScope scope) {
     return std::nullopt;
 }
 
-}  // namespace ui::more
+}  // namespace foundation
