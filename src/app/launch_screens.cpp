@@ -2,11 +2,12 @@
 
 #include "foundation/defaults.h"
 #include "foundation/log.h"
+#include "foundation/settings_keys.h"
 
 namespace app {
 namespace {
 
-const QString kVersionKey = QStringLiteral("VERSION");
+const QString kVersionKey = foundation::settings::kVersion.name();
 
 }  // namespace
 
