@@ -9,7 +9,17 @@ Qt Widgets only in ui/ and app/; Qt Gui only in ui/, app/ and the gfx backends.
 Qt's meta-object system (Q_OBJECT, signals, properties) only in ui/ and app/.
 A notification name ("..._NOTIFICATION...") is spelled once, in the *_notifications.h
 header of the module that posts it; everyone else uses that header's constant.
+
+Inside ui/: the kit (ui/kit) and the bridge (ui/events) include no other ui folder, the
+platform stand-ins (ui/platform) only the kit, and a screen folder the kit, the bridge,
+the platform and the screens listed for it (the editor works over the song screen's view).
+
+A settings key of the settings table (resources/settings/settings_defaults.json) is
+spelled in one header, foundation/settings_keys.h: a string literal equal to a key
+anywhere else in src/ fails, except a key that is also a localisation key (the More
+screen's row titles "LOW_CPU_MODE" and "VERSION"), which cannot be told apart.
 """
+import json
 import re
 import sys
 from pathlib import Path
@@ -40,6 +50,15 @@ GUI_OK = {"ui", "app", "gfx", "glyphs", "chart", "cli"}
 # includes of QtGui are limited to what the canvas backends hand out (QImage,
 # QColor are value types the cli and chart may name).
 GUI_HEADERS_ANYWHERE = set()
+
+UI_SCREENS = {"more", "song", "editor", "library", "chords", "player", "forums"}
+UI_SHARED = {"kit", "events", "platform"}
+UI_ALLOWED = {"kit": set(), "events": set(), "platform": {"kit"}}
+UI_ALLOWED.update({screen: set(UI_SHARED) for screen in UI_SCREENS})
+UI_ALLOWED["editor"] |= {"song"}
+
+SETTINGS_HEADER = Path("foundation/settings_keys.h")
+LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.M)
 WIDGET_NAMES = re.compile(r"^(QtWidgets/|Q(Application|Widget|MainWindow|Label|PushButton|"
@@ -94,8 +113,51 @@ def wiring_problems(sources: list[tuple[Path, str, str]]) -> list[str]:
     return problems
 
 
+def ui_area_problems(path: Path, src: Path, text: str) -> list[str]:
+    """The edges between ui/kit, ui/events, ui/platform and the screen folders."""
+    parts = path.relative_to(src).parts
+    if len(parts) < 3:
+        return []  # a file of ui/ itself
+    area = parts[1]
+    allowed = UI_ALLOWED.get(area)
+    if allowed is None:
+        return [f"{path}: ui folder '{area}' is not in the ui table"]
+    problems = []
+    for name in INCLUDE.findall(text):
+        pieces = name.split("/")
+        if len(pieces) >= 3 and pieces[0] == "ui" and pieces[1] != area \
+                and pieces[1] not in allowed:
+            problems.append(f"{path}: ui/{area} may not include {name}")
+    return problems
+
+
+def settings_keys(src: Path) -> set[str]:
+    """The table's single keys that are not also localisation keys."""
+    table = src.parent / "resources" / "settings" / "settings_defaults.json"
+    rows = json.loads(table.read_text(encoding="utf-8"))["rows"]
+    keys = {row["key"] for row in rows if "scope" not in row}
+    for path in (src.parent / "resources" / "strings").rglob("*.json"):
+        data = json.loads(path.read_text(encoding="utf-8"))
+        if isinstance(data, dict):
+            keys -= set(data)
+    return keys
+
+
+def settings_problems(path: Path, src: Path, code: str, keys: set[str]) -> list[str]:
+    if path.relative_to(src) == SETTINGS_HEADER:
+        return []
+    problems = []
+    for match in LITERAL.finditer(code):
+        if match.group(1) in keys:
+            line = code.count("\n", 0, match.start()) + 1
+            problems.append(f"{path}:{line}: settings key \"{match.group(1)}\" spelled outside "
+                            f"{SETTINGS_HEADER} (use foundation::settings)")
+    return problems
+
+
 def main(src: Path) -> int:
     problems = []
+    keys = settings_keys(src)
     sources = []
     for path in sorted(src.rglob("*")):
         if path.suffix not in {".h", ".hpp", ".cpp", ".cc"}:
@@ -115,6 +177,9 @@ def main(src: Path) -> int:
                 problems.append(f"{path}: Qt Widgets ({name}) outside ui/ and app/")
             if GUI_NAMES.match(name) and module not in GUI_OK:
                 problems.append(f"{path}: Qt Gui ({name}) outside ui/, app/ and gfx")
+        if module == "ui":
+            problems += ui_area_problems(path, src, text)
+        problems += settings_problems(path, src, sources[-1][2], keys)
     problems += wiring_problems(sources)
     for line in problems:
         print(line)
