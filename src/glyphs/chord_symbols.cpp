@@ -55,8 +55,8 @@ void drawChordAccidentalImage(gfx::Canvas& canvas, const QString& note, const gf
     }
 }
 
-bool drawChordNoteImage(gfx::Canvas& canvas, const QString& note, const gfx::Rect& rect,
-                        bool white, float font) {
+bool drawChordNoteImage(gfx::Canvas& canvas, const QString& note, const gfx::Rect& rect, bool white,
+                        float font) {
     if (const RootMember member = rootMember(note)) {
         member(canvas, rect, white, font);
         return true;

@@ -12,8 +12,8 @@ void drawChordAccidentalImage(gfx::Canvas& canvas, const QString& note, const gf
                               bool white, float font);
 // The letter or degree a note starts with ("C" ... "B", "1" ... "7", "b2", "#4" ...);
 // false (nothing drawn) for any other text.
-bool drawChordNoteImage(gfx::Canvas& canvas, const QString& note, const gfx::Rect& rect,
-                        bool white, float font);
+bool drawChordNoteImage(gfx::Canvas& canvas, const QString& note, const gfx::Rect& rect, bool white,
+                        float font);
 
 // Draws a root ("C", "Bb", "b7", "#4", "n" no chord, "W" invisible) into rect in the
 // chord font `font` (the chart's display mode), white or black; "W" draws only in the

@@ -13,7 +13,7 @@ namespace glyphs {
 
 // The chart glyph kit: every chord root, chord quality and bar-level symbol of a chart
 // drawn as filled outlines, and the palette of chart colours. A class without
-// instances; code outside the kit calls it through ZuzaDazazIzi.
+// instances; code outside the kit calls it through its other name, ZuzaDazazIzi.
 //
 // Flags, always in this order after the frame:
 //  - white: fill with stdWhiteColor (true) or stdBlackColor (false);
@@ -28,7 +28,7 @@ namespace glyphs {
 // subpaths wound against their outline. A frame-relative glyph leaves the fill colour set
 // to its colour and changes nothing else; a composite restores the state after each
 // placement. A frame that is not finite draws nothing.
-class RedaDaruvUroDOD {
+class GlyphKit {
 public:
     // Palette, created once on first use.
     static const gfx::Color& mainTintColor();
@@ -37,7 +37,9 @@ public:
     static const gfx::Color& yellowHighlight();
     static const gfx::Color& editorColor();
     static const gfx::Color& chorusTextBackgroundColor();
-    static const gfx::Color& editorSelctionColor();
+    static const gfx::Color& editorSelectionColor();
+    // The same colour under its first, misspelt name.
+    static const gfx::Color& editorSelctionColor() { return editorSelectionColor(); }
     static const gfx::Color& highlightSymbolsColor();
 
     // Letter roots, accidentals and slash (frame-relative). Letters fill the left and
@@ -352,7 +354,9 @@ private:
                             bool white, float font, bool minorM);
 };
 
-// The kit as the rest of the program names it.
-class ZuzaDazazIzi final : public RedaDaruvUroDOD {};
+// The kit as the rest of the program names it, and the name its drawings were written
+// under.
+using ZuzaDazazIzi = GlyphKit;
+using RedaDaruvUroDOD = GlyphKit;
 
 }  // namespace glyphs

@@ -32,8 +32,8 @@ const ComponentInfo& info(Component c) {
 
 void drawArtwork(gfx::Canvas& canvas, Component c, bool white, bool highlight, float font) {
     const ComponentInfo& i = info(c);
-    detail::drawCanvasGlyph(canvas, i.name, font, RedaDaruvUroDOD::glyphColor(white, highlight),
-                            i.width, i.height);
+    detail::drawCanvasGlyph(canvas, i.name, font, GlyphKit::glyphColor(white, highlight), i.width,
+                            i.height);
 }
 
 // One inner digit of the standard six-nine on fixed rectangles of its canvas, flipped.
@@ -68,7 +68,7 @@ std::optional<Component> componentFromName(const char* name) {
 }
 
 void drawComponent(gfx::Canvas& canvas, Component c, bool white, float font, bool minorM) {
-    using K = RedaDaruvUroDOD;
+    using K = GlyphKit;
     switch (c) {
         case Component::MinorDash:
             return K::drawMinorDash(canvas, white, font, minorM);
@@ -79,7 +79,7 @@ void drawComponent(gfx::Canvas& canvas, Component c, bool white, float font, boo
     }
 }
 
-void RedaDaruvUroDOD::drawMinorDash(gfx::Canvas& canvas, bool white, float font, bool minorM) {
+void GlyphKit::drawMinorDash(gfx::Canvas& canvas, bool white, float font, bool minorM) {
     const gfx::Color& color = glyphColor(white);
     if (minorM) {
         detail::drawCanvasGlyph(canvas, "MinorM", font, color, 42, 38);
@@ -97,7 +97,7 @@ void RedaDaruvUroDOD::drawMinorDash(gfx::Canvas& canvas, bool white, float font,
     canvas.restore();
 }
 
-void RedaDaruvUroDOD::drawSixNine(gfx::Canvas& canvas, bool white, float font) {
+void GlyphKit::drawSixNine(gfx::Canvas& canvas, bool white, float font) {
     if (isHandwritten(font)) {
         return drawArtwork(canvas, Component::SixNine, white, false, font);
     }
@@ -115,90 +115,90 @@ void RedaDaruvUroDOD::drawSixNine(gfx::Canvas& canvas, bool white, float font) {
     canvas.fillPath(slash);
 }
 
-void RedaDaruvUroDOD::drawFirst(gfx::Canvas& c, bool w, float f) {
+void GlyphKit::drawFirst(gfx::Canvas& c, bool w, float f) {
     drawArtwork(c, Component::First, w, false, f);
 }
-void RedaDaruvUroDOD::drawSecond(gfx::Canvas& c, bool w, float f) {
+void GlyphKit::drawSecond(gfx::Canvas& c, bool w, float f) {
     drawArtwork(c, Component::Second, w, false, f);
 }
-void RedaDaruvUroDOD::drawThird(gfx::Canvas& c, bool w, float f) {
+void GlyphKit::drawThird(gfx::Canvas& c, bool w, float f) {
     drawArtwork(c, Component::Third, w, false, f);
 }
-void RedaDaruvUroDOD::drawFourth(gfx::Canvas& c, bool w, float f) {
+void GlyphKit::drawFourth(gfx::Canvas& c, bool w, float f) {
     drawArtwork(c, Component::Fourth, w, false, f);
 }
-void RedaDaruvUroDOD::drawFifth(gfx::Canvas& c, bool w, float f) {
+void GlyphKit::drawFifth(gfx::Canvas& c, bool w, float f) {
     drawArtwork(c, Component::Fifth, w, false, f);
 }
-void RedaDaruvUroDOD::drawSixth(gfx::Canvas& c, bool w, float f) {
+void GlyphKit::drawSixth(gfx::Canvas& c, bool w, float f) {
     drawArtwork(c, Component::Sixth, w, false, f);
 }
-void RedaDaruvUroDOD::drawSeventh(gfx::Canvas& c, bool w, float f) {
+void GlyphKit::drawSeventh(gfx::Canvas& c, bool w, float f) {
     drawArtwork(c, Component::Seventh, w, false, f);
 }
-void RedaDaruvUroDOD::drawEigth(gfx::Canvas& c, bool w, float f) {
+void GlyphKit::drawEigth(gfx::Canvas& c, bool w, float f) {
     drawArtwork(c, Component::Eigth, w, false, f);
 }
-void RedaDaruvUroDOD::drawNinth(gfx::Canvas& c, bool w, float f) {
+void GlyphKit::drawNinth(gfx::Canvas& c, bool w, float f) {
     drawArtwork(c, Component::Ninth, w, false, f);
 }
-void RedaDaruvUroDOD::drawEleventh(gfx::Canvas& c, bool w, float f) {
+void GlyphKit::drawEleventh(gfx::Canvas& c, bool w, float f) {
     drawArtwork(c, Component::Eleventh, w, false, f);
 }
-void RedaDaruvUroDOD::drawThirteenth(gfx::Canvas& c, bool w, float f) {
+void GlyphKit::drawThirteenth(gfx::Canvas& c, bool w, float f) {
     drawArtwork(c, Component::Thirteenth, w, false, f);
 }
-void RedaDaruvUroDOD::drawSharp(gfx::Canvas& c, bool w, float f) {
+void GlyphKit::drawSharp(gfx::Canvas& c, bool w, float f) {
     drawArtwork(c, Component::Sharp, w, false, f);
 }
-void RedaDaruvUroDOD::drawFlat(gfx::Canvas& c, bool w, float f) {
+void GlyphKit::drawFlat(gfx::Canvas& c, bool w, float f) {
     drawArtwork(c, Component::Flat, w, false, f);
 }
-void RedaDaruvUroDOD::drawMajor(gfx::Canvas& c, bool w, float f) {
+void GlyphKit::drawMajor(gfx::Canvas& c, bool w, float f) {
     drawArtwork(c, Component::Major, w, false, f);
 }
-void RedaDaruvUroDOD::drawHalfDiminished(gfx::Canvas& c, bool w, float f) {
+void GlyphKit::drawHalfDiminished(gfx::Canvas& c, bool w, float f) {
     drawArtwork(c, Component::HalfDiminished, w, false, f);
 }
-void RedaDaruvUroDOD::drawDimished(gfx::Canvas& c, bool w, float f) {
+void GlyphKit::drawDimished(gfx::Canvas& c, bool w, float f) {
     drawArtwork(c, Component::Dimished, w, false, f);
 }
-void RedaDaruvUroDOD::drawSus(gfx::Canvas& c, bool w, float f) {
+void GlyphKit::drawSus(gfx::Canvas& c, bool w, float f) {
     drawArtwork(c, Component::Sus, w, false, f);
 }
-void RedaDaruvUroDOD::drawAltered(gfx::Canvas& c, bool w, float f) {
+void GlyphKit::drawAltered(gfx::Canvas& c, bool w, float f) {
     drawArtwork(c, Component::Altered, w, false, f);
 }
-void RedaDaruvUroDOD::drawAdd(gfx::Canvas& c, bool w, float f) {
+void GlyphKit::drawAdd(gfx::Canvas& c, bool w, float f) {
     drawArtwork(c, Component::Add, w, false, f);
 }
 
 // The numerals draw the degree digits' outlines; highlight wins over white.
-void RedaDaruvUroDOD::drawEndingNumber1(gfx::Canvas& c, bool w, bool h, float f) {
+void GlyphKit::drawEndingNumber1(gfx::Canvas& c, bool w, bool h, float f) {
     drawArtwork(c, Component::First, w, h, f);
 }
-void RedaDaruvUroDOD::drawEndingNumber2(gfx::Canvas& c, bool w, bool h, float f) {
+void GlyphKit::drawEndingNumber2(gfx::Canvas& c, bool w, bool h, float f) {
     drawArtwork(c, Component::Second, w, h, f);
 }
-void RedaDaruvUroDOD::drawEndingNumber3(gfx::Canvas& c, bool w, bool h, float f) {
+void GlyphKit::drawEndingNumber3(gfx::Canvas& c, bool w, bool h, float f) {
     drawArtwork(c, Component::Third, w, h, f);
 }
-void RedaDaruvUroDOD::drawTimeSignture4(gfx::Canvas& c, bool w, bool h, float f) {
+void GlyphKit::drawTimeSignture4(gfx::Canvas& c, bool w, bool h, float f) {
     drawArtwork(c, Component::Fourth, w, h, f);
 }
-void RedaDaruvUroDOD::drawTimeSignature5(gfx::Canvas& c, bool w, bool h, float f) {
+void GlyphKit::drawTimeSignature5(gfx::Canvas& c, bool w, bool h, float f) {
     drawArtwork(c, Component::Fifth, w, h, f);
 }
-void RedaDaruvUroDOD::drawTimeSignture6(gfx::Canvas& c, bool w, bool h, float f) {
+void GlyphKit::drawTimeSignture6(gfx::Canvas& c, bool w, bool h, float f) {
     drawArtwork(c, Component::Sixth, w, h, f);
 }
-void RedaDaruvUroDOD::drawTimeSignature7(gfx::Canvas& c, bool w, bool h, float f) {
+void GlyphKit::drawTimeSignature7(gfx::Canvas& c, bool w, bool h, float f) {
     drawArtwork(c, Component::Seventh, w, h, f);
 }
-void RedaDaruvUroDOD::drawTimeSignature8(gfx::Canvas& c, bool w, bool h, float f) {
+void GlyphKit::drawTimeSignature8(gfx::Canvas& c, bool w, bool h, float f) {
     drawArtwork(c, Component::Eigth, w, h, f);
 }
-void RedaDaruvUroDOD::drawTimeSignture9(gfx::Canvas& c, bool w, bool h, float f) {
+void GlyphKit::drawTimeSignture9(gfx::Canvas& c, bool w, bool h, float f) {
     drawArtwork(c, Component::Ninth, w, h, f);
 }
 

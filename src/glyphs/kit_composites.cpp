@@ -149,7 +149,7 @@ void drawComposite(gfx::Canvas& canvas, const gfx::Rect& frame,
     }
 }
 
-const std::vector<QString>& RedaDaruvUroDOD::qualityCodes() {
+const std::vector<QString>& GlyphKit::qualityCodes() {
     static const std::vector<QString> codes = [] {
         std::vector<QString> out;
         for (const QualityCode& q : kQualityCodes) {
@@ -160,9 +160,9 @@ const std::vector<QString>& RedaDaruvUroDOD::qualityCodes() {
     return codes;
 }
 
-bool RedaDaruvUroDOD::drawChordQualityForCode(gfx::Canvas& canvas, const QString& code,
-                                              const gfx::Rect& frame, bool white, float font,
-                                              bool minorM) {
+bool GlyphKit::drawChordQualityForCode(gfx::Canvas& canvas, const QString& code,
+                                       const gfx::Rect& frame, bool white, float font,
+                                       bool minorM) {
     for (const QualityCode& q : kQualityCodes) {
         if (code == QLatin1String(q.code)) {
             if (code == QLatin1String("+")) {
@@ -177,373 +177,366 @@ bool RedaDaruvUroDOD::drawChordQualityForCode(gfx::Canvas& canvas, const QString
     return false;
 }
 
-void RedaDaruvUroDOD::drawQuality(gfx::Canvas& canvas, const char* code, const gfx::Rect& frame,
-                                  bool white, float font, bool minorM) {
+void GlyphKit::drawQuality(gfx::Canvas& canvas, const char* code, const gfx::Rect& frame,
+                           bool white, float font, bool minorM) {
     drawComposite(canvas, frame, qualityPlacements(QString::fromLatin1(code)), white, font, minorM);
 }
 
-void RedaDaruvUroDOD::drawChordRoot1(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                     float font) {
+void GlyphKit::drawChordRoot1(gfx::Canvas& canvas, const gfx::Rect& frame, bool white, float font) {
     drawComposite(canvas, frame, rootPlacements(QStringLiteral("1")), white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordRoot2(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                     float font) {
+void GlyphKit::drawChordRoot2(gfx::Canvas& canvas, const gfx::Rect& frame, bool white, float font) {
     drawComposite(canvas, frame, rootPlacements(QStringLiteral("2")), white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordRoot3(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                     float font) {
+void GlyphKit::drawChordRoot3(gfx::Canvas& canvas, const gfx::Rect& frame, bool white, float font) {
     drawComposite(canvas, frame, rootPlacements(QStringLiteral("3")), white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordRoot4(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                     float font) {
+void GlyphKit::drawChordRoot4(gfx::Canvas& canvas, const gfx::Rect& frame, bool white, float font) {
     drawComposite(canvas, frame, rootPlacements(QStringLiteral("4")), white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordRoot5(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                     float font) {
+void GlyphKit::drawChordRoot5(gfx::Canvas& canvas, const gfx::Rect& frame, bool white, float font) {
     drawComposite(canvas, frame, rootPlacements(QStringLiteral("5")), white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordRoot6(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                     float font) {
+void GlyphKit::drawChordRoot6(gfx::Canvas& canvas, const gfx::Rect& frame, bool white, float font) {
     drawComposite(canvas, frame, rootPlacements(QStringLiteral("6")), white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordRoot7(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                     float font) {
+void GlyphKit::drawChordRoot7(gfx::Canvas& canvas, const gfx::Rect& frame, bool white, float font) {
     drawComposite(canvas, frame, rootPlacements(QStringLiteral("7")), white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordRootFlat2(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                         float font) {
+void GlyphKit::drawChordRootFlat2(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                  float font) {
     drawComposite(canvas, frame, rootPlacements(QStringLiteral("b2")), white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordRootFlat3(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                         float font) {
+void GlyphKit::drawChordRootFlat3(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                  float font) {
     drawComposite(canvas, frame, rootPlacements(QStringLiteral("b3")), white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordRootFlat5(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                         float font) {
+void GlyphKit::drawChordRootFlat5(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                  float font) {
     drawComposite(canvas, frame, rootPlacements(QStringLiteral("b5")), white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordRootFlat6(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                         float font) {
+void GlyphKit::drawChordRootFlat6(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                  float font) {
     drawComposite(canvas, frame, rootPlacements(QStringLiteral("b6")), white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordRootFlat7(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                         float font) {
+void GlyphKit::drawChordRootFlat7(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                  float font) {
     drawComposite(canvas, frame, rootPlacements(QStringLiteral("b7")), white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordRootSharp4(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                          float font) {
+void GlyphKit::drawChordRootSharp4(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                   float font) {
     drawComposite(canvas, frame, rootPlacements(QStringLiteral("#4")), white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQualityMin7(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                           float font, bool minorM) {
+void GlyphKit::drawChordQualityMin7(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                    float font, bool minorM) {
     drawQuality(canvas, "-7", frame, white, font, minorM);
 }
 
-void RedaDaruvUroDOD::drawChordQuality7(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                        float font) {
+void GlyphKit::drawChordQuality7(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                 float font) {
     drawQuality(canvas, "7", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQualityMaj7(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                           float font) {
+void GlyphKit::drawChordQualityMaj7(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                    float font) {
     drawQuality(canvas, "^7", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQualityMinMaj7(gfx::Canvas& canvas, const gfx::Rect& frame,
-                                              bool white, float font, bool minorM) {
+void GlyphKit::drawChordQualityMinMaj7(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                       float font, bool minorM) {
     drawQuality(canvas, "-^7", frame, white, font, minorM);
 }
 
-void RedaDaruvUroDOD::drawChordQualityMin(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                          float font, bool minorM) {
+void GlyphKit::drawChordQualityMin(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                   float font, bool minorM) {
     drawQuality(canvas, "-", frame, white, font, minorM);
 }
 
-void RedaDaruvUroDOD::drawChordQualityHalfDiminished7(gfx::Canvas& canvas, const gfx::Rect& frame,
-                                                      bool white, float font) {
+void GlyphKit::drawChordQualityHalfDiminished7(gfx::Canvas& canvas, const gfx::Rect& frame,
+                                               bool white, float font) {
     drawQuality(canvas, "h7", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQualityDiminished7(gfx::Canvas& canvas, const gfx::Rect& frame,
-                                                  bool white, float font) {
+void GlyphKit::drawChordQualityDiminished7(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                           float font) {
     drawQuality(canvas, "o7", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQuality7Sus(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                           float font) {
+void GlyphKit::drawChordQuality7Sus(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                    float font) {
     drawQuality(canvas, "7sus", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQualityMin7b5(gfx::Canvas& canvas, const gfx::Rect& frame,
-                                             bool white, float font, bool minorM) {
+void GlyphKit::drawChordQualityMin7b5(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                      float font, bool minorM) {
     drawQuality(canvas, "-7b5", frame, white, font, minorM);
 }
 
-void RedaDaruvUroDOD::drawChordQuality9(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                        float font) {
+void GlyphKit::drawChordQuality9(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                 float font) {
     drawQuality(canvas, "9", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQuality6(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                        float font) {
+void GlyphKit::drawChordQuality6(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                 float font) {
     drawQuality(canvas, "6", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQuality7b9(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                          float font) {
+void GlyphKit::drawChordQuality7b9(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                   float font) {
     drawQuality(canvas, "7b9", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQuality7Sharp9(gfx::Canvas& canvas, const gfx::Rect& frame,
-                                              bool white, float font) {
+void GlyphKit::drawChordQuality7Sharp9(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                       float font) {
     drawQuality(canvas, "7#9", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQualityMaj9(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                           float font) {
+void GlyphKit::drawChordQualityMaj9(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                    float font) {
     drawQuality(canvas, "^9", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQuality9Sus(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                           float font) {
+void GlyphKit::drawChordQuality9Sus(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                    float font) {
     drawQuality(canvas, "9sus", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQualityMin9(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                           float font, bool minorM) {
+void GlyphKit::drawChordQualityMin9(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                    float font, bool minorM) {
     drawQuality(canvas, "-9", frame, white, font, minorM);
 }
 
-void RedaDaruvUroDOD::drawChordQualityMin6(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                           float font, bool minorM) {
+void GlyphKit::drawChordQualityMin6(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                    float font, bool minorM) {
     drawQuality(canvas, "-6", frame, white, font, minorM);
 }
 
-void RedaDaruvUroDOD::drawChordQuality7b5(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                          float font) {
+void GlyphKit::drawChordQuality7b5(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                   float font) {
     drawQuality(canvas, "7b5", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQuality7Sharp5(gfx::Canvas& canvas, const gfx::Rect& frame,
-                                              bool white, float font) {
+void GlyphKit::drawChordQuality7Sharp5(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                       float font) {
     drawQuality(canvas, "7#5", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQuality9b5(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                          float font) {
+void GlyphKit::drawChordQuality9b5(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                   float font) {
     drawQuality(canvas, "9b5", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQuality9Sharp5(gfx::Canvas& canvas, const gfx::Rect& frame,
-                                              bool white, float font) {
+void GlyphKit::drawChordQuality9Sharp5(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                       float font) {
     drawQuality(canvas, "9#5", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQualityMinMaj9(gfx::Canvas& canvas, const gfx::Rect& frame,
-                                              bool white, float font, bool minorM) {
+void GlyphKit::drawChordQualityMinMaj9(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                       float font, bool minorM) {
     drawQuality(canvas, "-^9", frame, white, font, minorM);
 }
 
-void RedaDaruvUroDOD::drawChordQualityDiminished(gfx::Canvas& canvas, const gfx::Rect& frame,
-                                                 bool white, float font) {
+void GlyphKit::drawChordQualityDiminished(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                          float font) {
     drawQuality(canvas, "o", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQualityHalfDiminished(gfx::Canvas& canvas, const gfx::Rect& frame,
-                                                     bool white, float font) {
+void GlyphKit::drawChordQualityHalfDiminished(gfx::Canvas& canvas, const gfx::Rect& frame,
+                                              bool white, float font) {
     drawQuality(canvas, "h", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQualityHalfDiminished9(gfx::Canvas& canvas, const gfx::Rect& frame,
-                                                      bool white, float font) {
+void GlyphKit::drawChordQualityHalfDiminished9(gfx::Canvas& canvas, const gfx::Rect& frame,
+                                               bool white, float font) {
     drawQuality(canvas, "h9", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQualityMaj(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                          float font) {
+void GlyphKit::drawChordQualityMaj(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                   float font) {
     drawQuality(canvas, "^", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQualitySus(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                          float font) {
+void GlyphKit::drawChordQualitySus(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                   float font) {
     drawQuality(canvas, "sus", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQuality5(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                        float font) {
+void GlyphKit::drawChordQuality5(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                 float font) {
     drawQuality(canvas, "5", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQuality7alt(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                           float font) {
+void GlyphKit::drawChordQuality7alt(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                    float font) {
     drawQuality(canvas, "7alt", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQualityMaj7Sharp11(gfx::Canvas& canvas, const gfx::Rect& frame,
-                                                  bool white, float font) {
+void GlyphKit::drawChordQualityMaj7Sharp11(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                           float font) {
     drawQuality(canvas, "^7#11", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQualityMaj9Sharp11(gfx::Canvas& canvas, const gfx::Rect& frame,
-                                                  bool white, float font) {
+void GlyphKit::drawChordQualityMaj9Sharp11(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                           float font) {
     drawQuality(canvas, "^9#11", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQuality7Sharp11(gfx::Canvas& canvas, const gfx::Rect& frame,
-                                               bool white, float font) {
+void GlyphKit::drawChordQuality7Sharp11(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                        float font) {
     drawQuality(canvas, "7#11", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQuality9Sharp11(gfx::Canvas& canvas, const gfx::Rect& frame,
-                                               bool white, float font) {
+void GlyphKit::drawChordQuality9Sharp11(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                        float font) {
     drawQuality(canvas, "9#11", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQualityMaj7Sharp5(gfx::Canvas& canvas, const gfx::Rect& frame,
-                                                 bool white, float font) {
+void GlyphKit::drawChordQualityMaj7Sharp5(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                          float font) {
     drawQuality(canvas, "^7#5", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQualityMin11(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                            float font, bool minorM) {
+void GlyphKit::drawChordQualityMin11(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                     float font, bool minorM) {
     drawQuality(canvas, "-11", frame, white, font, minorM);
 }
 
-void RedaDaruvUroDOD::drawChordQuality69(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                         float font) {
+void GlyphKit::drawChordQuality69(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                  float font) {
     drawQuality(canvas, "69", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQualityMin69(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                            float font, bool minorM) {
+void GlyphKit::drawChordQualityMin69(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                     float font, bool minorM) {
     drawQuality(canvas, "-69", frame, white, font, minorM);
 }
 
-void RedaDaruvUroDOD::drawChordQualityMinB6(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                            float font, bool minorM) {
+void GlyphKit::drawChordQualityMinB6(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                     float font, bool minorM) {
     drawQuality(canvas, "-b6", frame, white, font, minorM);
 }
 
-void RedaDaruvUroDOD::drawChordQualityMinSharp5(gfx::Canvas& canvas, const gfx::Rect& frame,
-                                                bool white, float font, bool minorM) {
+void GlyphKit::drawChordQualityMinSharp5(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                         float font, bool minorM) {
     drawQuality(canvas, "-#5", frame, white, font, minorM);
 }
 
-void RedaDaruvUroDOD::drawChordQuality11(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                         float font) {
+void GlyphKit::drawChordQuality11(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                  float font) {
     drawQuality(canvas, "11", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQuality13(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                         float font) {
+void GlyphKit::drawChordQuality13(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                  float font) {
     drawQuality(canvas, "13", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQualityMaj13(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                            float font) {
+void GlyphKit::drawChordQualityMaj13(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                     float font) {
     drawQuality(canvas, "^13", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQuality7b13(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                           float font) {
+void GlyphKit::drawChordQuality7b13(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                    float font) {
     drawQuality(canvas, "7b13", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQuality7b9b13(gfx::Canvas& canvas, const gfx::Rect& frame,
-                                             bool white, float font) {
+void GlyphKit::drawChordQuality7b9b13(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                      float font) {
     drawQuality(canvas, "7b9b13", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQuality13Sharp11(gfx::Canvas& canvas, const gfx::Rect& frame,
-                                                bool white, float font) {
+void GlyphKit::drawChordQuality13Sharp11(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                         float font) {
     drawQuality(canvas, "13#11", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQuality13Sharp9(gfx::Canvas& canvas, const gfx::Rect& frame,
-                                               bool white, float font) {
+void GlyphKit::drawChordQuality13Sharp9(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                        float font) {
     drawQuality(canvas, "13#9", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQuality13b9(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                           float font) {
+void GlyphKit::drawChordQuality13b9(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                    float font) {
     drawQuality(canvas, "13b9", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQuality7Sharp9Sharp5(gfx::Canvas& canvas, const gfx::Rect& frame,
-                                                    bool white, float font) {
+void GlyphKit::drawChordQuality7Sharp9Sharp5(gfx::Canvas& canvas, const gfx::Rect& frame,
+                                             bool white, float font) {
     drawQuality(canvas, "7#9#5", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQuality7b9Sharp5(gfx::Canvas& canvas, const gfx::Rect& frame,
-                                                bool white, float font) {
+void GlyphKit::drawChordQuality7b9Sharp5(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                         float font) {
     drawQuality(canvas, "7b9#5", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQuality7Sharp9b5(gfx::Canvas& canvas, const gfx::Rect& frame,
-                                                bool white, float font) {
+void GlyphKit::drawChordQuality7Sharp9b5(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                         float font) {
     drawQuality(canvas, "7#9b5", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQuality7b9b5(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                            float font) {
+void GlyphKit::drawChordQuality7b9b5(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                     float font) {
     drawQuality(canvas, "7b9b5", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQuality7b9Sharp9(gfx::Canvas& canvas, const gfx::Rect& frame,
-                                                bool white, float font) {
+void GlyphKit::drawChordQuality7b9Sharp9(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                         float font) {
     drawQuality(canvas, "7b9#9", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQuality7b9Sharp11(gfx::Canvas& canvas, const gfx::Rect& frame,
-                                                 bool white, float font) {
+void GlyphKit::drawChordQuality7b9Sharp11(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                          float font) {
     drawQuality(canvas, "7b9#11", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQuality7Sharp9Sharp11(gfx::Canvas& canvas, const gfx::Rect& frame,
-                                                     bool white, float font) {
+void GlyphKit::drawChordQuality7Sharp9Sharp11(gfx::Canvas& canvas, const gfx::Rect& frame,
+                                              bool white, float font) {
     drawQuality(canvas, "7#9#11", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQuality13Sus(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                            float font) {
+void GlyphKit::drawChordQuality13Sus(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                     float font) {
     drawQuality(canvas, "13sus", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQualityAdd9(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                           float font) {
+void GlyphKit::drawChordQualityAdd9(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                    float font) {
     drawQuality(canvas, "add9", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQuality2(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                        float font) {
+void GlyphKit::drawChordQuality2(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                 float font) {
     drawQuality(canvas, "2", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQuality7b9sus(gfx::Canvas& canvas, const gfx::Rect& frame,
-                                             bool white, float font) {
+void GlyphKit::drawChordQuality7b9sus(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                      float font) {
     drawQuality(canvas, "7b9sus", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQuality7b13sus(gfx::Canvas& canvas, const gfx::Rect& frame,
-                                              bool white, float font) {
+void GlyphKit::drawChordQuality7b13sus(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                       float font) {
     drawQuality(canvas, "7b13sus", frame, white, font, false);
 }
 
-void RedaDaruvUroDOD::drawChordQuality7susadd3(gfx::Canvas& canvas, const gfx::Rect& frame,
-                                               bool white, float font) {
+void GlyphKit::drawChordQuality7susadd3(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                        float font) {
     drawQuality(canvas, "7susadd3", frame, white, font, false);
 }
 }  // namespace glyphs

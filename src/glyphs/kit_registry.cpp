@@ -9,7 +9,7 @@ namespace glyphs {
 
 namespace {
 
-using K = RedaDaruvUroDOD;
+using K = GlyphKit;
 using FrameFn = void (*)(gfx::Canvas&, const gfx::Rect&, bool, float);
 
 // Letter roots and accidentals share a root frame of about 128 x 84.

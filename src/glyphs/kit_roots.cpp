@@ -13,68 +13,60 @@ constexpr gfx::Rect kAugmentedExtent{0.02941, 0.24265, 0.375, 0.36764};
 
 void drawRoot(gfx::Canvas& canvas, const gfx::Rect& frame, bool white, float font, const char* name,
               const gfx::Rect& extent) {
-    detail::drawFrameGlyph(canvas, frame, "roots", name, font, RedaDaruvUroDOD::glyphColor(white),
-                           extent);
+    detail::drawFrameGlyph(canvas, frame, "roots", name, font, GlyphKit::glyphColor(white), extent);
 }
 
 }  // namespace
 
-void RedaDaruvUroDOD::drawChordRootC(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                     float font) {
+void GlyphKit::drawChordRootC(gfx::Canvas& canvas, const gfx::Rect& frame, bool white, float font) {
     drawRoot(canvas, frame, white, font, "C", kLetterExtent);
 }
 
-void RedaDaruvUroDOD::drawChordRootD(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                     float font) {
+void GlyphKit::drawChordRootD(gfx::Canvas& canvas, const gfx::Rect& frame, bool white, float font) {
     drawRoot(canvas, frame, white, font, "D", kLetterExtent);
 }
 
-void RedaDaruvUroDOD::drawChordRootE(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                     float font) {
+void GlyphKit::drawChordRootE(gfx::Canvas& canvas, const gfx::Rect& frame, bool white, float font) {
     drawRoot(canvas, frame, white, font, "E", kLetterExtent);
 }
 
-void RedaDaruvUroDOD::drawChordRootF(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                     float font) {
+void GlyphKit::drawChordRootF(gfx::Canvas& canvas, const gfx::Rect& frame, bool white, float font) {
     drawRoot(canvas, frame, white, font, "F", kLetterExtent);
 }
 
-void RedaDaruvUroDOD::drawChordRootG(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                     float font) {
+void GlyphKit::drawChordRootG(gfx::Canvas& canvas, const gfx::Rect& frame, bool white, float font) {
     drawRoot(canvas, frame, white, font, "G", kLetterExtent);
 }
 
-void RedaDaruvUroDOD::drawChordRootA(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                     float font) {
+void GlyphKit::drawChordRootA(gfx::Canvas& canvas, const gfx::Rect& frame, bool white, float font) {
     drawRoot(canvas, frame, white, font, "A", kLetterExtent);
 }
 
-void RedaDaruvUroDOD::drawChordRootB(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                     float font) {
+void GlyphKit::drawChordRootB(gfx::Canvas& canvas, const gfx::Rect& frame, bool white, float font) {
     drawRoot(canvas, frame, white, font, "B", kLetterExtent);
 }
 
-void RedaDaruvUroDOD::drawChordRootSharp(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                         float font) {
+void GlyphKit::drawChordRootSharp(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                  float font) {
     drawRoot(canvas, frame, white, font, "Sharp", kAccidentalExtent);
 }
 
-void RedaDaruvUroDOD::drawChordRootFlat(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                        float font) {
+void GlyphKit::drawChordRootFlat(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                 float font) {
     drawRoot(canvas, frame, white, font, "Flat", kAccidentalExtent);
 }
 
-void RedaDaruvUroDOD::drawChordRootSlash(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                         float font) {
+void GlyphKit::drawChordRootSlash(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                  float font) {
     drawRoot(canvas, frame, white, font, "Slash", kSlashExtent);
 }
 
-void RedaDaruvUroDOD::drawChordQualityAugmented(gfx::Canvas& canvas, const gfx::Rect& frame,
-                                                bool white, float font) {
+void GlyphKit::drawChordQualityAugmented(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                         float font) {
     drawRoot(canvas, frame, white, font, "Augmented", kAugmentedExtent);
 }
 
-void RedaDaruvUroDOD::drawChordRootInvisible(gfx::Canvas& canvas, const gfx::Rect& frame) {
+void GlyphKit::drawChordRootInvisible(gfx::Canvas& canvas, const gfx::Rect& frame) {
     if (!frame.isFinite()) {
         return;
     }

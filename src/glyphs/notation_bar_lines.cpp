@@ -15,9 +15,9 @@ gfx::Rect roundedBox(const gfx::Rect& frame) {
 
 void drawRepeatBarLine(gfx::Canvas& canvas, const gfx::Rect& frame, const char* name, bool white,
                        bool highlight, float font) {
-    const gfx::Color& color = RedaDaruvUroDOD::glyphColor(white, highlight);
+    const gfx::Color& color = GlyphKit::glyphColor(white, highlight);
     const notation::NotationOutline* outline = notation::findNotationOutline(
-        notation::Family::Symbols, name, RedaDaruvUroDOD::isHandwritten(font));
+        notation::Family::Symbols, name, GlyphKit::isHandwritten(font));
     if (outline != nullptr) {
         // The set's wings and dots first, then the bar, each path filled on its own.
         notation::fillFrameOutline(canvas, frame, *outline, color);
@@ -26,7 +26,7 @@ void drawRepeatBarLine(gfx::Canvas& canvas, const gfx::Rect& frame, const char* 
 
 }  // namespace
 
-void RedaDaruvUroDOD::drawBarLine(gfx::Canvas& canvas, const gfx::Rect& frame, bool white) {
+void GlyphKit::drawBarLine(gfx::Canvas& canvas, const gfx::Rect& frame, bool white) {
     if (!frame.isFinite()) {
         return;
     }
@@ -34,8 +34,8 @@ void RedaDaruvUroDOD::drawBarLine(gfx::Canvas& canvas, const gfx::Rect& frame, b
     canvas.fillRect(roundedBox(frame));
 }
 
-void RedaDaruvUroDOD::drawMeasureHighlight(gfx::Canvas& canvas, const gfx::Rect& frame,
-                                           const std::optional<gfx::Color>& highlightMeasureColor) {
+void GlyphKit::drawMeasureHighlight(gfx::Canvas& canvas, const gfx::Rect& frame,
+                                    const std::optional<gfx::Color>& highlightMeasureColor) {
     // Without a colour the box would take whatever fill colour the last glyph left.
     if (!highlightMeasureColor || !frame.isFinite()) {
         return;
@@ -44,13 +44,13 @@ void RedaDaruvUroDOD::drawMeasureHighlight(gfx::Canvas& canvas, const gfx::Rect&
     canvas.fillRect(roundedBox(frame));
 }
 
-void RedaDaruvUroDOD::drawSymbolBarLineRepeatOpen(gfx::Canvas& canvas, const gfx::Rect& frame,
-                                                  bool white, bool highlight, float font) {
+void GlyphKit::drawSymbolBarLineRepeatOpen(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                           bool highlight, float font) {
     drawRepeatBarLine(canvas, frame, "repeat_bar_open", white, highlight, font);
 }
 
-void RedaDaruvUroDOD::drawSymbolBarLineRepeatClose(gfx::Canvas& canvas, const gfx::Rect& frame,
-                                                   bool white, bool highlight, float font) {
+void GlyphKit::drawSymbolBarLineRepeatClose(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                            bool highlight, float font) {
     drawRepeatBarLine(canvas, frame, "repeat_bar_close", white, highlight, font);
 }
 

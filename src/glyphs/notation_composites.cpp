@@ -83,7 +83,7 @@ const Table& table() {
 
 void drawComponent(gfx::Canvas& canvas, NotationComponent component, bool white, bool highlight,
                    float font) {
-    using K = RedaDaruvUroDOD;
+    using K = GlyphKit;
     switch (component) {
         case NotationComponent::Digit1:
             return K::drawEndingNumber1(canvas, white, highlight, font);
@@ -127,9 +127,9 @@ void drawComposite(gfx::Canvas& canvas, const gfx::Rect& frame, const char* memb
 
 void drawCanvasComponent(gfx::Canvas& canvas, const char* name, bool white, bool highlight,
                          float font) {
-    const gfx::Color& color = RedaDaruvUroDOD::glyphColor(white, highlight);
+    const gfx::Color& color = GlyphKit::glyphColor(white, highlight);
     const NotationOutline* outline =
-        findNotationOutline(Family::Components, name, RedaDaruvUroDOD::isHandwritten(font));
+        findNotationOutline(Family::Components, name, GlyphKit::isHandwritten(font));
     if (outline != nullptr) {
         fillCanvasOutline(canvas, *outline, color);
     }
@@ -145,107 +145,106 @@ const std::vector<PlacedComponent>& compositePlacements(const QString& member) {
 
 namespace glyphs {
 
-void RedaDaruvUroDOD::drawTimeSignature44(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                          bool highlight, float font) {
+void GlyphKit::drawTimeSignature44(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                   bool highlight, float font) {
     notation::drawComposite(canvas, frame, "TimeSignature44", white, highlight, font);
 }
 
-void RedaDaruvUroDOD::drawTimeSignature34(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                          bool highlight, float font) {
+void GlyphKit::drawTimeSignature34(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                   bool highlight, float font) {
     notation::drawComposite(canvas, frame, "TimeSignature34", white, highlight, font);
 }
 
-void RedaDaruvUroDOD::drawTimeSignature24(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                          bool highlight, float font) {
+void GlyphKit::drawTimeSignature24(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                   bool highlight, float font) {
     notation::drawComposite(canvas, frame, "TimeSignature24", white, highlight, font);
 }
 
-void RedaDaruvUroDOD::drawTimeSignature54(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                          bool highlight, float font) {
+void GlyphKit::drawTimeSignature54(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                   bool highlight, float font) {
     notation::drawComposite(canvas, frame, "TimeSignature54", white, highlight, font);
 }
 
-void RedaDaruvUroDOD::drawTimeSignature64(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                          bool highlight, float font) {
+void GlyphKit::drawTimeSignature64(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                   bool highlight, float font) {
     notation::drawComposite(canvas, frame, "TimeSignature64", white, highlight, font);
 }
 
-void RedaDaruvUroDOD::drawTimeSignature74(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                          bool highlight, float font) {
+void GlyphKit::drawTimeSignature74(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                   bool highlight, float font) {
     notation::drawComposite(canvas, frame, "TimeSignature74", white, highlight, font);
 }
 
-void RedaDaruvUroDOD::drawTimeSignature38(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                          bool highlight, float font) {
+void GlyphKit::drawTimeSignature38(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                   bool highlight, float font) {
     notation::drawComposite(canvas, frame, "TimeSignature38", white, highlight, font);
 }
 
-void RedaDaruvUroDOD::drawTimeSignature58(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                          bool highlight, float font) {
+void GlyphKit::drawTimeSignature58(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                   bool highlight, float font) {
     notation::drawComposite(canvas, frame, "TimeSignature58", white, highlight, font);
 }
 
-void RedaDaruvUroDOD::drawTimeSignature68(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                          bool highlight, float font) {
+void GlyphKit::drawTimeSignature68(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                   bool highlight, float font) {
     notation::drawComposite(canvas, frame, "TimeSignature68", white, highlight, font);
 }
 
-void RedaDaruvUroDOD::drawTimeSignature78(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                          bool highlight, float font) {
+void GlyphKit::drawTimeSignature78(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                   bool highlight, float font) {
     notation::drawComposite(canvas, frame, "TimeSignature78", white, highlight, font);
 }
 
-void RedaDaruvUroDOD::drawTimeSignature98(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                          bool highlight, float font) {
+void GlyphKit::drawTimeSignature98(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                   bool highlight, float font) {
     notation::drawComposite(canvas, frame, "TimeSignature98", white, highlight, font);
 }
 
-void RedaDaruvUroDOD::drawTimeSignature12(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                          bool highlight, float font) {
+void GlyphKit::drawTimeSignature12(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                   bool highlight, float font) {
     notation::drawComposite(canvas, frame, "TimeSignature12", white, highlight, font);
 }
 
-void RedaDaruvUroDOD::drawTimeSignature22(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                          bool highlight, float font) {
+void GlyphKit::drawTimeSignature22(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                   bool highlight, float font) {
     notation::drawComposite(canvas, frame, "TimeSignature22", white, highlight, font);
 }
 
-void RedaDaruvUroDOD::drawTimeSignature32(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                          bool highlight, float font) {
+void GlyphKit::drawTimeSignature32(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                   bool highlight, float font) {
     notation::drawComposite(canvas, frame, "TimeSignature32", white, highlight, font);
 }
 
-void RedaDaruvUroDOD::drawEnding1(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                  bool highlight, float font) {
+void GlyphKit::drawEnding1(gfx::Canvas& canvas, const gfx::Rect& frame, bool white, bool highlight,
+                           float font) {
     notation::drawComposite(canvas, frame, "Ending1", white, highlight, font);
 }
 
-void RedaDaruvUroDOD::drawEnding2(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                  bool highlight, float font) {
+void GlyphKit::drawEnding2(gfx::Canvas& canvas, const gfx::Rect& frame, bool white, bool highlight,
+                           float font) {
     notation::drawComposite(canvas, frame, "Ending2", white, highlight, font);
 }
 
-void RedaDaruvUroDOD::drawEnding3(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                  bool highlight, float font) {
+void GlyphKit::drawEnding3(gfx::Canvas& canvas, const gfx::Rect& frame, bool white, bool highlight,
+                           float font) {
     notation::drawComposite(canvas, frame, "Ending3", white, highlight, font);
 }
 
-void RedaDaruvUroDOD::drawEnding0(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                  bool highlight, float font) {
+void GlyphKit::drawEnding0(gfx::Canvas& canvas, const gfx::Rect& frame, bool white, bool highlight,
+                           float font) {
     notation::drawComposite(canvas, frame, "Ending0", white, highlight, font);
 }
 
-void RedaDaruvUroDOD::drawTimeSignatureFractionLine(gfx::Canvas& canvas, bool white, bool highlight,
-                                                    float font) {
+void GlyphKit::drawTimeSignatureFractionLine(gfx::Canvas& canvas, bool white, bool highlight,
+                                             float font) {
     notation::drawCanvasComponent(canvas, "time_line", white, highlight, font);
 }
 
-void RedaDaruvUroDOD::drawEndingTemplate(gfx::Canvas& canvas, bool white, bool highlight,
-                                         float font) {
+void GlyphKit::drawEndingTemplate(gfx::Canvas& canvas, bool white, bool highlight, float font) {
     notation::drawCanvasComponent(canvas, "ending_bracket", white, highlight, font);
 }
 
-void RedaDaruvUroDOD::drawDot(gfx::Canvas& canvas, bool white, bool highlight, float font) {
+void GlyphKit::drawDot(gfx::Canvas& canvas, bool white, bool highlight, float font) {
     notation::drawCanvasComponent(canvas, "ending_dot", white, highlight, font);
 }
 

@@ -27,7 +27,7 @@ void drawRehearsal(gfx::Canvas& canvas, const gfx::Rect& frame, const char* name
     if (!frame.isFinite()) {
         return;
     }
-    using K = RedaDaruvUroDOD;
+    using K = GlyphKit;
     drawFrameGlyph(canvas, frame, Family::Rehearsal, name, K::glyphColor(white, highlight),
                    K::isHandwritten(font));
     // The hand frame follows the frame's rounded size; it draws only in the hand-written set.
@@ -37,48 +37,48 @@ void drawRehearsal(gfx::Canvas& canvas, const gfx::Rect& frame, const char* name
 
 void drawNavigation(gfx::Canvas& canvas, const gfx::Rect& frame, const char* name, bool white,
                     bool highlight, float font) {
-    using K = RedaDaruvUroDOD;
+    using K = GlyphKit;
     drawFrameGlyph(canvas, frame, Family::Navigation, name, K::glyphColor(white, highlight),
                    K::isHandwritten(font));
 }
 
 void drawEditorMark(gfx::Canvas& canvas, const gfx::Rect& frame, const char* name) {
-    drawFrameGlyph(canvas, frame, Family::Editor, name, RedaDaruvUroDOD::editorColor(), false);
+    drawFrameGlyph(canvas, frame, Family::Editor, name, GlyphKit::editorColor(), false);
 }
 
 }  // namespace
 
-void RedaDaruvUroDOD::drawRehearsalLetterA(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                           bool highlight, float font) {
+void GlyphKit::drawRehearsalLetterA(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                    bool highlight, float font) {
     drawRehearsal(canvas, frame, "rehearsal_A", white, highlight, font);
 }
 
-void RedaDaruvUroDOD::drawRehearsalLetterB(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                           bool highlight, float font) {
+void GlyphKit::drawRehearsalLetterB(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                    bool highlight, float font) {
     drawRehearsal(canvas, frame, "rehearsal_B", white, highlight, font);
 }
 
-void RedaDaruvUroDOD::drawRehearsalLetterC(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                           bool highlight, float font) {
+void GlyphKit::drawRehearsalLetterC(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                    bool highlight, float font) {
     drawRehearsal(canvas, frame, "rehearsal_C", white, highlight, font);
 }
 
-void RedaDaruvUroDOD::drawRehearsalLetterD(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                           bool highlight, float font) {
+void GlyphKit::drawRehearsalLetterD(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                    bool highlight, float font) {
     drawRehearsal(canvas, frame, "rehearsal_D", white, highlight, font);
 }
 
-void RedaDaruvUroDOD::drawRehearsalLetterV(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                           bool highlight, float font) {
+void GlyphKit::drawRehearsalLetterV(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                    bool highlight, float font) {
     drawRehearsal(canvas, frame, "rehearsal_V", white, highlight, font);
 }
 
-void RedaDaruvUroDOD::drawRehearsalLetterIn(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                            bool highlight, float font) {
+void GlyphKit::drawRehearsalLetterIn(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                     bool highlight, float font) {
     drawRehearsal(canvas, frame, "rehearsal_In", white, highlight, font);
 }
 
-void RedaDaruvUroDOD::drawHandFrame(gfx::Canvas& canvas, bool white, bool highlight, float font) {
+void GlyphKit::drawHandFrame(gfx::Canvas& canvas, bool white, bool highlight, float font) {
     const gfx::Color& color = glyphColor(white, highlight);
     if (!isHandwritten(font)) {
         return;
@@ -90,42 +90,42 @@ void RedaDaruvUroDOD::drawHandFrame(gfx::Canvas& canvas, bool white, bool highli
     }
 }
 
-void RedaDaruvUroDOD::drawSegno(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                bool highlight, float font) {
+void GlyphKit::drawSegno(gfx::Canvas& canvas, const gfx::Rect& frame, bool white, bool highlight,
+                         float font) {
     drawNavigation(canvas, frame, "segno", white, highlight, font);
 }
 
-void RedaDaruvUroDOD::drawCoda(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                               bool highlight, float font) {
+void GlyphKit::drawCoda(gfx::Canvas& canvas, const gfx::Rect& frame, bool white, bool highlight,
+                        float font) {
     drawNavigation(canvas, frame, "coda", white, highlight, font);
 }
 
-void RedaDaruvUroDOD::drawFermata(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                  bool highlight, float font) {
+void GlyphKit::drawFermata(gfx::Canvas& canvas, const gfx::Rect& frame, bool white, bool highlight,
+                           float font) {
     drawNavigation(canvas, frame, "fermata", white, highlight, font);
 }
 
-void RedaDaruvUroDOD::drawSizeNormal(gfx::Canvas& canvas, const gfx::Rect& frame) {
+void GlyphKit::drawSizeNormal(gfx::Canvas& canvas, const gfx::Rect& frame) {
     drawEditorMark(canvas, frame, "size_normal");
 }
 
-void RedaDaruvUroDOD::drawSizeSmall(gfx::Canvas& canvas, const gfx::Rect& frame) {
+void GlyphKit::drawSizeSmall(gfx::Canvas& canvas, const gfx::Rect& frame) {
     drawEditorMark(canvas, frame, "size_small");
 }
 
-void RedaDaruvUroDOD::drawVerticalSpace1(gfx::Canvas& canvas, const gfx::Rect& frame) {
+void GlyphKit::drawVerticalSpace1(gfx::Canvas& canvas, const gfx::Rect& frame) {
     drawEditorMark(canvas, frame, "vertical_space_1");
 }
 
-void RedaDaruvUroDOD::drawVerticalSpace2(gfx::Canvas& canvas, const gfx::Rect& frame) {
+void GlyphKit::drawVerticalSpace2(gfx::Canvas& canvas, const gfx::Rect& frame) {
     drawEditorMark(canvas, frame, "vertical_space_2");
 }
 
-void RedaDaruvUroDOD::drawVerticalSpace3(gfx::Canvas& canvas, const gfx::Rect& frame) {
+void GlyphKit::drawVerticalSpace3(gfx::Canvas& canvas, const gfx::Rect& frame) {
     drawEditorMark(canvas, frame, "vertical_space_3");
 }
 
-void RedaDaruvUroDOD::drawEndSymbol(gfx::Canvas& canvas, const gfx::Rect& frame) {
+void GlyphKit::drawEndSymbol(gfx::Canvas& canvas, const gfx::Rect& frame) {
     drawEditorMark(canvas, frame, "end_symbol");
 }
 

@@ -8,7 +8,7 @@ namespace glyphs {
 
 namespace {
 
-using K = RedaDaruvUroDOD;
+using K = GlyphKit;
 using HighlightFn = void (*)(gfx::Canvas&, const gfx::Rect&, bool, bool, float);
 using PlainFn = void (*)(gfx::Canvas&, const gfx::Rect&, bool, float);
 using FrameOnlyFn = void (*)(gfx::Canvas&, const gfx::Rect&);

@@ -8,9 +8,9 @@ namespace {
 
 void drawSymbol(gfx::Canvas& canvas, const gfx::Rect& frame, const char* name, bool white,
                 float font) {
-    const gfx::Color& color = RedaDaruvUroDOD::glyphColor(white);
+    const gfx::Color& color = GlyphKit::glyphColor(white);
     const notation::NotationOutline* outline = notation::findNotationOutline(
-        notation::Family::Symbols, name, RedaDaruvUroDOD::isHandwritten(font));
+        notation::Family::Symbols, name, GlyphKit::isHandwritten(font));
     if (outline != nullptr) {
         notation::fillFrameOutline(canvas, frame, *outline, color);
     }
@@ -18,18 +18,18 @@ void drawSymbol(gfx::Canvas& canvas, const gfx::Rect& frame, const char* name, b
 
 }  // namespace
 
-void RedaDaruvUroDOD::drawSymbolSingleRepeat(gfx::Canvas& canvas, const gfx::Rect& frame,
-                                             bool white, float font) {
+void GlyphKit::drawSymbolSingleRepeat(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                      float font) {
     drawSymbol(canvas, frame, "single_repeat", white, font);
 }
 
-void RedaDaruvUroDOD::drawSymbolDoubleRepeat(gfx::Canvas& canvas, const gfx::Rect& frame,
-                                             bool white, float font) {
+void GlyphKit::drawSymbolDoubleRepeat(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                      float font) {
     drawSymbol(canvas, frame, "double_repeat", white, font);
 }
 
-void RedaDaruvUroDOD::drawSymbolNoChord(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
-                                        float font) {
+void GlyphKit::drawSymbolNoChord(gfx::Canvas& canvas, const gfx::Rect& frame, bool white,
+                                 float font) {
     drawSymbol(canvas, frame, "no_chord", white, font);
 }
 

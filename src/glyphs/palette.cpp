@@ -37,32 +37,32 @@ const Palette& palette() {
 
 }  // namespace
 
-const gfx::Color& RedaDaruvUroDOD::mainTintColor() {
+const gfx::Color& GlyphKit::mainTintColor() {
     return palette().mainTint;
 }
-const gfx::Color& RedaDaruvUroDOD::stdWhiteColor() {
+const gfx::Color& GlyphKit::stdWhiteColor() {
     return palette().stdWhite;
 }
-const gfx::Color& RedaDaruvUroDOD::stdBlackColor() {
+const gfx::Color& GlyphKit::stdBlackColor() {
     return palette().stdBlack;
 }
-const gfx::Color& RedaDaruvUroDOD::yellowHighlight() {
+const gfx::Color& GlyphKit::yellowHighlight() {
     return palette().yellowHighlight;
 }
-const gfx::Color& RedaDaruvUroDOD::editorColor() {
+const gfx::Color& GlyphKit::editorColor() {
     return palette().editor;
 }
-const gfx::Color& RedaDaruvUroDOD::chorusTextBackgroundColor() {
+const gfx::Color& GlyphKit::chorusTextBackgroundColor() {
     return palette().chorusTextBackground;
 }
-const gfx::Color& RedaDaruvUroDOD::editorSelctionColor() {
+const gfx::Color& GlyphKit::editorSelectionColor() {
     return palette().editorSelection;
 }
-const gfx::Color& RedaDaruvUroDOD::highlightSymbolsColor() {
+const gfx::Color& GlyphKit::highlightSymbolsColor() {
     return palette().highlightSymbols;
 }
 
-const gfx::Color& RedaDaruvUroDOD::glyphColor(bool white, bool highlight) {
+const gfx::Color& GlyphKit::glyphColor(bool white, bool highlight) {
     if (highlight) {
         return highlightSymbolsColor();
     }

@@ -68,7 +68,7 @@ void drawFrameGlyph(gfx::Canvas& canvas, const gfx::Rect& frame, const char* fam
     if (!frame.isFinite()) {
         return;
     }
-    const Outline* outline = findOutline(family, name, RedaDaruvUroDOD::isHandwritten(font));
+    const Outline* outline = findOutline(family, name, GlyphKit::isHandwritten(font));
     if (outline != nullptr) {
         fillFrameOutline(canvas, frame, *outline, color);
         return;
@@ -80,7 +80,7 @@ void drawFrameGlyph(gfx::Canvas& canvas, const gfx::Rect& frame, const char* fam
 
 void drawCanvasGlyph(gfx::Canvas& canvas, const char* name, float font, const gfx::Color& color,
                      double width, double height) {
-    const Outline* outline = findOutline("components", name, RedaDaruvUroDOD::isHandwritten(font));
+    const Outline* outline = findOutline("components", name, GlyphKit::isHandwritten(font));
     if (outline != nullptr) {
         fillCanvasOutline(canvas, *outline, color);
         return;
