@@ -393,19 +393,17 @@ TEST_F(StartUp, Screenshots) {
     EXPECT_TRUE(window.grab().save(QDir(folder).filePath("window_startup.png")));
     start();
     clickRow(table(), book->mainLibrary().value(2));
+    const auto shoot = [&](MainTab tab, const char* name, qreal scale) {
+        window.tabBarController()->select(tab);
+        QImage image(window.size() * scale, QImage::Format_ARGB32);
+        image.setDevicePixelRatio(scale);
+        window.render(&image);
+        EXPECT_TRUE(image.save(
+            QDir(folder).filePath(QStringLiteral("window_%1_%2x.png").arg(name).arg(scale))));
+    };
     for (const qreal scale : {1.0, 2.0}) {
-        window.tabBarController()->select(MainTab::Songs);
-        QImage songs(window.size() * scale, QImage::Format_ARGB32);
-        songs.setDevicePixelRatio(scale);
-        window.render(&songs);
-        EXPECT_TRUE(
-            songs.save(QDir(folder).filePath(QStringLiteral("window_songs_%1x.png").arg(scale))));
-        window.tabBarController()->select(MainTab::More);
-        QImage more(window.size() * scale, QImage::Format_ARGB32);
-        more.setDevicePixelRatio(scale);
-        window.render(&more);
-        EXPECT_TRUE(
-            more.save(QDir(folder).filePath(QStringLiteral("window_more_%1x.png").arg(scale))));
+        shoot(MainTab::Songs, "songs", scale);
+        shoot(MainTab::More, "more", scale);
     }
     // The smallest window: the lists and the song screen side by side, still usable.
     window.resize(kMinimumWindowSize);
