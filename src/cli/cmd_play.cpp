@@ -1,5 +1,5 @@
 #include "audio/audio_kit.h"
-#include "audio/audio_notifications.h"
+#include "player/player_notifications.h"
 #include "cli/cli.h"
 #include "cli/player_session.h"
 #include "engine/midi_generator.h"
@@ -77,17 +77,17 @@ public:
     ProgressLine(QTextStream& out, const PlayerOptions& options) : m_out(out), m_options(options) {
         auto& center = foundation::NotificationCenter::defaultCenter();
         m_bar = center.addObserver(
-            audio::kNewMeasureForChordNotification, [this](const foundation::Notification& n) {
-                if (n.userInfo.contains(audio::kBarNumberKey))
-                    m_barIndex = n.userInfo.value(audio::kBarNumberKey).toInt();
+            player::kNewMeasureForChordNotification, [this](const foundation::Notification& n) {
+                if (n.userInfo.contains(player::kBarNumberKey))
+                    m_barIndex = n.userInfo.value(player::kBarNumberKey).toInt();
             });
         m_chorus = center.addObserver(
-            audio::kChorusMarkNotification, [this](const foundation::Notification& n) {
-                m_chorusText = n.userInfo.value(audio::kChorusTextKey).toString();
+            player::kChorusMarkNotification, [this](const foundation::Notification& n) {
+                m_chorusText = n.userInfo.value(player::kChorusTextKey).toString();
             });
         m_countIn = center.addObserver(
-            audio::kCountInMarkNotification, [this](const foundation::Notification& n) {
-                m_countInText = n.userInfo.value(audio::kCountInStringKey).toString();
+            player::kCountInMarkNotification, [this](const foundation::Notification& n) {
+                m_countInText = n.userInfo.value(player::kCountInStringKey).toString();
             });
     }
 

@@ -1,6 +1,6 @@
 #include "player/playback.h"
 
-#include "audio/audio_notifications.h"
+#include "player/player_notifications.h"
 #include "audio/recording_mix.h"
 #include "foundation/settings_keys.h"
 
@@ -45,7 +45,7 @@ bool Playback::play(const engine::Performance& performance,
     }
     const int start = request.startingBar;
     m_chorusCounter = start >= 2 && start > performance.introEndBar + 1 ? 2 : 1;
-    post(audio::kHidePlayerNotification);
+    post(player::kHidePlayerNotification);
     return startSound(performance, request);
 }
 
@@ -108,18 +108,18 @@ void Playback::stop() {
     if (m_isGenerating)
         return;
     if (m_timer.countInCounter() < m_countInMarks && !m_midi.isExporting()) {
-        post(audio::kCountInMarkNotification, {{audio::kCountInStringKey, QStringLiteral("*")}});
+        post(player::kCountInMarkNotification, {{player::kCountInStringKey, QStringLiteral("*")}});
         m_timer.setCountInCounter(m_countInMarks);
     }
     m_deferredPlay.cancel();
     m_midi.stop();
     m_timer.stop();
-    post(audio::kNewMeasureNotification,
-         {{audio::kMarkedChordProgressionKey, QLatin1Char('-') + m_chordProgression}});
-    post(audio::kNewMeasureForChordNotification);
+    post(player::kNewMeasureNotification,
+         {{player::kMarkedChordProgressionKey, QLatin1Char('-') + m_chordProgression}});
+    post(player::kNewMeasureForChordNotification);
     if (m_env.stopped)
         m_env.stopped();
-    post(audio::kAudioDidStopNotification);
+    post(player::kAudioDidStopNotification);
 }
 
 }  // namespace player

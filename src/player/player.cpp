@@ -1,7 +1,6 @@
 #include "player/player.h"
 
 #include "audio/audio_kit.h"
-#include "audio/audio_notifications.h"
 #include "audio/gm_map.h"
 #include "engine/midi_generator.h"
 #include "engine/shared_midi_file.h"
@@ -27,7 +26,7 @@ const char kChorusesKey[] = "ZVB_PLAYER_PERSISTENCE_CHORUSES";
 }  // namespace
 
 Player::Player(Environment environment) : m_env(std::move(environment)) {
-    m_hideObserver = m_env.center.addObserver(audio::kHidePlayerNotification,
+    m_hideObserver = m_env.center.addObserver(player::kHidePlayerNotification,
                                               [this](const foundation::Notification&) { hide(); });
     m_importObserver = m_env.center.addObserver(
         kWillImportUrlNotification, [this](const foundation::Notification&) { hideAndStop(); });
@@ -43,7 +42,7 @@ Player::Player(Environment environment) : m_env(std::move(environment)) {
     m_request.choruses = 3;
     m_request.tempo = 100;
     // The inter-app remote play trigger has no counterpart here; nothing to switch on.
-    post(audio::kAudioDidStopNotification);
+    post(player::kAudioDidStopNotification);
 }
 
 Player::~Player() {
@@ -107,7 +106,7 @@ void Player::play() {
     // The system music player has no counterpart on a desktop: nothing to stop.
     if (m_playback->isPlaying()) {
         m_playback->playPause();
-        post(audio::kAudioDidStopNotification);
+        post(player::kAudioDidStopNotification);
     } else if (m_playback->isPaused()) {
         m_playback->playPause();
         post(kAudioDidStartNotification);

@@ -1,6 +1,6 @@
 #include "player/position_timer.h"
 
-#include "audio/audio_notifications.h"
+#include "player/player_notifications.h"
 #include "model/keys.h"
 
 #include <QVariantList>
@@ -72,9 +72,9 @@ void PositionTimer::tick() {
         return;
     }
     if (m_plan.loopTimes == 0)
-        post(audio::kMidiPlayerNotification,
-             {{audio::kElapsedKey, QVariant::fromValue(qulonglong(p))},
-              {audio::kTotalKey, QVariant::fromValue(qulonglong(m_plan.lengthMs))}});
+        post(player::kMidiPlayerNotification,
+             {{player::kElapsedKey, QVariant::fromValue(qulonglong(p))},
+              {player::kTotalKey, QVariant::fromValue(qulonglong(m_plan.lengthMs))}});
     if (m_barMarksCounter < int(m_plan.barMarks.size()))
         handleBarMark(p);
     if (m_countInCounter != kCountInOver)
@@ -95,9 +95,9 @@ void PositionTimer::handleBarMark(uint32_t p) {
     const bool chorusStart = mark.text.startsWith(QLatin1Char('+'));
     if (passed && !m_plan.lowCpuMode && !m_chordDiagramShown) {
         if (chorusStart)
-            post(audio::kChorusMarkForChordNotification);
+            post(player::kChorusMarkForChordNotification);
         m_chordDiagramShown = true;
-        post(audio::kNewMeasureForChordNotification, {{audio::kBarNumberKey, m_barMarksCounter}});
+        post(player::kNewMeasureForChordNotification, {{player::kBarNumberKey, m_barMarksCounter}});
     }
     if (passed && m_countInTimeMs == 0)
         m_countInTimeMs = int(p);
@@ -107,7 +107,7 @@ void PositionTimer::handleBarMark(uint32_t p) {
     if (chorusStart && m_plan.showChorusMarks)
         announceChorus();
     if (!m_plan.lowCpuMode)
-        post(audio::kNewMeasureNotification, {{audio::kMarkedChordProgressionKey, mark.text}});
+        post(player::kNewMeasureNotification, {{player::kMarkedChordProgressionKey, mark.text}});
     ++m_barMarksCounter;
 }
 
@@ -132,15 +132,15 @@ void PositionTimer::announceChorus() {
             keyDiff -= 12;
     }
     if (!m_plan.lowCpuMode && !text.isEmpty())
-        post(audio::kChorusMarkNotification,
-             {{audio::kChorusTextKey, text}, {audio::kPracticeKeyDifferenceKey, keyDiff}});
+        post(player::kChorusMarkNotification,
+             {{player::kChorusTextKey, text}, {player::kPracticeKeyDifferenceKey, keyDiff}});
     ++m_chorusCounter;
 }
 
 void PositionTimer::handleCountIn(uint32_t p) {
     if (m_countInCounter == 0 && !m_plan.showPlaybackLocation)
-        post(audio::kNewMeasureNotification,
-             {{audio::kMarkedChordProgressionKey, QLatin1Char('-') + m_plan.chordProgression}});
+        post(player::kNewMeasureNotification,
+             {{player::kMarkedChordProgressionKey, QLatin1Char('-') + m_plan.chordProgression}});
     if (m_plan.countInMarks.isEmpty()) {
         m_countInCounter = kCountInOver;  // the 5 ms interval stays for the whole song
         return;
@@ -153,8 +153,8 @@ void PositionTimer::handleCountIn(uint32_t p) {
     const int u = int(beat * 60000.0 / tempo - 60000.0 / tempo);
     if (int64_t(p) <= int64_t(u) + kCountInLeadMs)
         return;
-    post(audio::kCountInMarkNotification,
-         {{audio::kCountInStringKey, label}, {audio::kCountInMarksArrayKey, m_plan.countInMarks}});
+    post(player::kCountInMarkNotification,
+         {{player::kCountInStringKey, label}, {player::kCountInMarksArrayKey, m_plan.countInMarks}});
     if (++m_countInCounter >= m_plan.countInMarks.size()) {
         m_countInCounter = kCountInOver;
         m_timer.setInterval(kSlowIntervalMs);

@@ -1,6 +1,5 @@
 #include "ui/events/app_events.h"
 
-#include "audio/audio_notifications.h"
 #include "engine/engine_notifications.h"
 #include "foundation/dispatch.h"
 #include "library/library_notifications.h"
@@ -19,41 +18,41 @@ AppEvents::AppEvents(foundation::NotificationCenter& center, QObject* parent)
                                      ? value.value<QList<model::Measure>>()
                                      : QList<model::Measure>{});
     });
-    observe(audio::kNewMeasureForChordNotification, [this](const QVariantMap& info) {
+    observe(player::kNewMeasureForChordNotification, [this](const QVariantMap& info) {
         BarChange change;
         change.cleared = info.isEmpty();
-        change.held = info.contains(audio::kPlayerIsNotActiveKey);
+        change.held = info.contains(player::kPlayerIsNotActiveKey);
         bool ok = false;
-        const qint64 bar = info.value(audio::kBarNumberKey).toLongLong(&ok);
+        const qint64 bar = info.value(player::kBarNumberKey).toLongLong(&ok);
         if (ok)
             change.bar = bar;
         Q_EMIT barChanged(change);
     });
-    observe(audio::kChorusMarkForChordNotification,
+    observe(player::kChorusMarkForChordNotification,
             [this](const QVariantMap&) { Q_EMIT chorusStarted(); });
-    observe(audio::kNewMeasureNotification, [this](const QVariantMap& info) {
-        QString marked = info.value(audio::kMarkedChordProgressionKey).toString();
+    observe(player::kNewMeasureNotification, [this](const QVariantMap& info) {
+        QString marked = info.value(player::kMarkedChordProgressionKey).toString();
         const bool playing = !marked.startsWith(u'-');
         if (!playing)
             marked.remove(0, 1);
         Q_EMIT chartMarked(marked, playing);
     });
-    observe(audio::kChorusMarkNotification, [this](const QVariantMap& info) {
-        Q_EMIT chorusCounterChanged(info.value(audio::kChorusTextKey).toString(),
-                                    info.value(audio::kPracticeKeyDifferenceKey).toInt());
+    observe(player::kChorusMarkNotification, [this](const QVariantMap& info) {
+        Q_EMIT chorusCounterChanged(info.value(player::kChorusTextKey).toString(),
+                                    info.value(player::kPracticeKeyDifferenceKey).toInt());
     });
-    observe(audio::kCountInMarkNotification, [this](const QVariantMap& info) {
-        Q_EMIT countInMarked(info.value(audio::kCountInStringKey).toString());
+    observe(player::kCountInMarkNotification, [this](const QVariantMap& info) {
+        Q_EMIT countInMarked(info.value(player::kCountInStringKey).toString());
     });
-    observe(audio::kMidiPlayerNotification, [this](const QVariantMap& info) {
-        Q_EMIT playbackPositionChanged(info.value(audio::kElapsedKey).toULongLong(),
-                                       info.value(audio::kTotalKey).toULongLong());
+    observe(player::kMidiPlayerNotification, [this](const QVariantMap& info) {
+        Q_EMIT playbackPositionChanged(info.value(player::kElapsedKey).toULongLong(),
+                                       info.value(player::kTotalKey).toULongLong());
     });
     observe(player::kAudioDidStartNotification,
             [this](const QVariantMap&) { Q_EMIT audioStarted(); });
-    observe(audio::kAudioDidStopNotification,
+    observe(player::kAudioDidStopNotification,
             [this](const QVariantMap&) { Q_EMIT audioStopped(); });
-    observe(audio::kHidePlayerNotification, [this](const QVariantMap&) { Q_EMIT playerHidden(); });
+    observe(player::kHidePlayerNotification, [this](const QVariantMap&) { Q_EMIT playerHidden(); });
     observe(kVisualSettingsDidChangeNotification,
             [this](const QVariantMap&) { Q_EMIT visualSettingsChanged(); });
     observe(kHasComeToForegroundNotification,
@@ -106,18 +105,18 @@ void AppEvents::announceDiagramsPresented(const QList<QObject*>& views) const {
 }
 
 void AppEvents::announceHeldBar(qint64 bar) const {
-    m_center.post(audio::kNewMeasureForChordNotification, nullptr,
-                  {{audio::kBarNumberKey, bar},
-                   {audio::kPlayerIsNotActiveKey, QStringLiteral("Player is off")}});
+    m_center.post(player::kNewMeasureForChordNotification, nullptr,
+                  {{player::kBarNumberKey, bar},
+                   {player::kPlayerIsNotActiveKey, QStringLiteral("Player is off")}});
 }
 
 void AppEvents::announceDiagramsCleared() const {
-    m_center.post(audio::kNewMeasureForChordNotification);
+    m_center.post(player::kNewMeasureForChordNotification);
 }
 
 void AppEvents::announceMarkedChart(const QString& markedChart) const {
-    m_center.post(audio::kNewMeasureNotification, nullptr,
-                  {{audio::kMarkedChordProgressionKey, QLatin1Char('-') + markedChart}});
+    m_center.post(player::kNewMeasureNotification, nullptr,
+                  {{player::kMarkedChordProgressionKey, QLatin1Char('-') + markedChart}});
 }
 
 }  // namespace ui::events

@@ -278,8 +278,8 @@ void SongView::prepareDiagramsForBar(int bar) {
                 if (self && self->m_loopStartBar == self->m_loopEndBar) {
                     self->m_center.post(
                         kNewMeasureNotificationForChord, nullptr,
-                        {{audio::kBarNumberKey, bar - 1},
-                         {audio::kPlayerIsNotActiveKey, QStringLiteral("Player is off")}});
+                        {{player::kBarNumberKey, bar - 1},
+                         {player::kPlayerIsNotActiveKey, QStringLiteral("Player is off")}});
                 }
             });
         });

@@ -1,6 +1,5 @@
 #include "ui/events/app_events.h"
 
-#include "audio/audio_notifications.h"
 #include "engine/engine_notifications.h"
 #include "foundation/notification_center.h"
 #include "player/player_notifications.h"
@@ -41,13 +40,13 @@ TEST_F(AppEventsTest, BarAnnouncementsBecomeBarChanges) {
     };
     const Case cases[] = {
         {"stop", {}, true, false, std::nullopt},
-        {"playing", {{audio::kBarNumberKey, 3}}, false, false, 3},
+        {"playing", {{player::kBarNumberKey, 3}}, false, false, 3},
         {"held",
-         {{audio::kBarNumberKey, 0}, {audio::kPlayerIsNotActiveKey, "Player is off"}},
+         {{player::kBarNumberKey, 0}, {player::kPlayerIsNotActiveKey, "Player is off"}},
          false,
          true,
          0},
-        {"not a number", {{audio::kBarNumberKey, "x"}}, false, false, std::nullopt},
+        {"not a number", {{player::kBarNumberKey, "x"}}, false, false, std::nullopt},
     };
     QList<BarChange> seen;
     QObject::connect(&events, &AppEvents::barChanged,
@@ -55,7 +54,7 @@ TEST_F(AppEventsTest, BarAnnouncementsBecomeBarChanges) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         seen.clear();
-        center.post(audio::kNewMeasureForChordNotification, nullptr, c.info);
+        center.post(player::kNewMeasureForChordNotification, nullptr, c.info);
         ASSERT_EQ(seen.size(), 1);  // at once, inside the post
         EXPECT_EQ(seen[0].cleared, c.cleared);
         EXPECT_EQ(seen[0].held, c.held);
@@ -76,20 +75,20 @@ TEST_F(AppEventsTest, PlayerNotificationsBecomeTypedSignals) {
     QSignalSpy importing(&events, &AppEvents::urlImportWillStart);
     QSignalSpy playlists(&events, &AppEvents::playlistsEdited);
 
-    center.post(audio::kNewMeasureNotification, nullptr,
-                {{audio::kMarkedChordProgressionKey, "[C|*D]"}});
-    center.post(audio::kNewMeasureNotification, nullptr,
-                {{audio::kMarkedChordProgressionKey, "-[C|D]"}});
-    center.post(audio::kChorusMarkNotification, nullptr,
-                {{audio::kChorusTextKey, "2/3"}, {audio::kPracticeKeyDifferenceKey, 5}});
-    center.post(audio::kCountInMarkNotification, nullptr, {{audio::kCountInStringKey, "*"}});
-    center.post(audio::kMidiPlayerNotification, nullptr,
-                {{audio::kElapsedKey, QVariant::fromValue(qulonglong(1500))},
-                 {audio::kTotalKey, QVariant::fromValue(qulonglong(60000))}});
+    center.post(player::kNewMeasureNotification, nullptr,
+                {{player::kMarkedChordProgressionKey, "[C|*D]"}});
+    center.post(player::kNewMeasureNotification, nullptr,
+                {{player::kMarkedChordProgressionKey, "-[C|D]"}});
+    center.post(player::kChorusMarkNotification, nullptr,
+                {{player::kChorusTextKey, "2/3"}, {player::kPracticeKeyDifferenceKey, 5}});
+    center.post(player::kCountInMarkNotification, nullptr, {{player::kCountInStringKey, "*"}});
+    center.post(player::kMidiPlayerNotification, nullptr,
+                {{player::kElapsedKey, QVariant::fromValue(qulonglong(1500))},
+                 {player::kTotalKey, QVariant::fromValue(qulonglong(60000))}});
     center.post(player::kAudioDidStartNotification);
-    center.post(audio::kAudioDidStopNotification);
-    center.post(audio::kHidePlayerNotification);
-    center.post(audio::kChorusMarkForChordNotification);
+    center.post(player::kAudioDidStopNotification);
+    center.post(player::kHidePlayerNotification);
+    center.post(player::kChorusMarkForChordNotification);
     center.post(kHasComeToForegroundNotification);
     center.post(player::kWillImportUrlNotification);
     center.post(kPlaylistEditDoneNotification);
@@ -174,7 +173,8 @@ TEST(AppEventsLifetime, ABridgeGoneBeforeItsQueuedPostsDropsThem) {
     auto events = std::make_unique<AppEvents>(center);
     int seen = 0;
     QObject::connect(events.get(), &AppEvents::audioStopped, [&seen] { ++seen; });
-    QThread* worker = QThread::create([&center] { center.post(audio::kAudioDidStopNotification); });
+    QThread* worker =
+        QThread::create([&center] { center.post(player::kAudioDidStopNotification); });
     worker->start();
     worker->wait();
     delete worker;
@@ -182,7 +182,7 @@ TEST(AppEventsLifetime, ABridgeGoneBeforeItsQueuedPostsDropsThem) {
     QCoreApplication::processEvents();
     EXPECT_EQ(seen, 0);
     EXPECT_EQ(center.observerCount(), 0);
-    center.post(audio::kAudioDidStopNotification);  // nobody left to call
+    center.post(player::kAudioDidStopNotification);  // nobody left to call
 }
 
 }  // namespace
