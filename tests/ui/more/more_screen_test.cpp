@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QImage>
 #include <QListView>
+#include <QSignalSpy>
 #include <QStringList>
 #include <QUrl>
 
@@ -10,10 +11,13 @@
 #include <optional>
 #include <vector>
 
+#include "foundation/clock.h"
 #include "foundation/defaults.h"
 #include "foundation/localization.h"
+#include "foundation/notification_center.h"
 #include "library/song_book.h"
 #include "settings_world.h"
+#include "ui/events/app_events.h"
 #include "ui/kit/table_view_cell.h"
 #include "ui/more/more_table.h"
 #include "ui/more/more_view_controller.h"
@@ -175,6 +179,8 @@ protected:
             return !refusedSchemes.contains(address.scheme());
         };
         services.facts = facts();
+        services.events = &events;
+        services.clock = &clock;
         auto more = std::make_unique<MoreViewController>(std::move(services));
         QObject::connect(more.get(), &MoreViewController::openRequested,
                          [this](MoreRow row) { opened.push_back(row); });
@@ -198,7 +204,31 @@ protected:
     int successes = 0;
     QStringList urls;            // every address tried
     QStringList refusedSchemes;  // no application handles these
+    foundation::NotificationCenter center;
+    ui::events::AppEvents events{center};
+    foundation::ManualClock clock;
 };
+
+TEST_F(MoreScreen, AConfirmedResetAnnouncesTheNewLookASecondLaterAndOnLeaving) {
+    QSignalSpy looks(&events, &ui::events::AppEvents::visualSettingsChanged);
+    {
+        auto cancelled = screen(false);
+        cancelled->show();
+        cancelled->tapRow(2, rowOf(MoreRow::ResetAllSettings));
+        clock.advance(5000);
+        cancelled->hide();
+        EXPECT_EQ(looks.size(), 0);
+    }
+    auto more = screen(true);
+    more->show();
+    more->tapRow(2, rowOf(MoreRow::ResetAllSettings));
+    clock.advance(999);
+    EXPECT_EQ(looks.size(), 0);
+    clock.advance(1);
+    EXPECT_EQ(looks.size(), 1);
+    more->hide();  // the song screen beside it redraws in the restored colours
+    EXPECT_EQ(looks.size(), 2);
+}
 
 TEST_F(MoreScreen, ResetAndEraseRunOnlyAfterConfirming) {
     ASSERT_TRUE(book.addUserSong("Solar", "Some Composer", "Medium Swing", "4/4", "C",
