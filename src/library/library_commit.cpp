@@ -157,6 +157,13 @@ foundation::Status commitFiles(const QString& journalPath, const QList<FileWrite
     QStringList folders;
     for (const auto& [temporary, target] : renames) {
         if (const foundation::Status status = foundation::replaceFile(temporary, target); !status) {
+            if (folders.isEmpty() && foundation::removeFileDurably(journalPath)) {
+                // Nothing was replaced yet (an immutable file, say): taking the journal
+                // back returns to the old files, so the failure means what it says.
+                for (const auto& pair : renames) {
+                    QFile::remove(pair.first);
+                }
+            }
             return status;
         }
         const QString folder = QFileInfo(target).absolutePath();

@@ -23,8 +23,9 @@ struct FileWrite {
 };
 
 // Writes the files as one commit through `journalPath` (finishing a commit a killed
-// process left first). Failures carry the system's text; when a failure comes after
-// the commit point the journal stays, so the next recovery still completes the commit.
+// process left first). Failures carry the system's text. When the first rename after
+// the commit point fails, the journal is taken back and the old files stay; when a
+// later step fails, the journal stays, so the next recovery completes the commit.
 foundation::Status commitFiles(const QString& journalPath, const QList<FileWrite>& files);
 
 // Completes the commit a journal describes, if there is one. `targets` are the only

@@ -133,7 +133,7 @@ QString SongBook::journalPath() const {
 }
 
 foundation::Status SongBook::loadStatus() const {
-    std::lock_guard write(const_cast<std::mutex&>(m_writeMutex));
+    std::lock_guard write(m_writeMutex);
     return m_loadStatus;
 }
 

@@ -328,8 +328,8 @@ private:
     foundation::Defaults& m_defaults;
     const QString m_documentsFolder;
     Options m_options;
-    mutable std::mutex m_mutex;  // guards m_data
-    std::mutex m_writeMutex;     // orders whole saves, taken before m_mutex
+    mutable std::mutex m_mutex;       // guards m_data
+    mutable std::mutex m_writeMutex;  // orders whole saves, taken before m_mutex
     LibraryData m_data;
     std::atomic<bool> m_fileWriteBlocked = false;  // an unreadable file could not be moved aside
     std::unique_ptr<LibraryLock> m_lock;

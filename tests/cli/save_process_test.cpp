@@ -179,6 +179,24 @@ TEST_F(SaveProcessTest, AFullDiskRefusesTheChangeAndKeepsTheLibrary) {
     EXPECT_FALSE(QFile::exists(out));
 }
 
+// An immutable library file cannot be replaced: the command says so, and the songs
+// stay as they were.
+TEST_F(SaveProcessTest, AnImmutableLibraryFileFailsTheChange) {
+    const QString home = path("home");
+    ASSERT_EQ(zorvi(home, add("Kept")).status, 0);
+    const qsizetype before = listed(home);
+    const QString file = home + "/Documents/UserSongs.plist";
+    if (QProcess::execute("chattr", {"+i", file}) != 0) {
+        GTEST_SKIP() << "this file system takes no immutable flag";
+    }
+    const ProcessRun run = zorvi(home, add("Refused"));
+    QProcess::execute("chattr", {"-i", file});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains("LIBRARY_SAVE_FAILED: ")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("Operation not permitted")) << run.err.toStdString();
+    EXPECT_EQ(listed(home), before);
+}
+
 TEST_F(SaveProcessTest, AnExportNeverReplacesADeviceOrAFifo) {
     const QString home = path("home");
     ASSERT_EQ(zorvi(home, add("Song")).status, 0);

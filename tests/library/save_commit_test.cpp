@@ -95,7 +95,7 @@ TEST_F(SaveCommitTest, AFailedStepLeavesTheOldLibraryOrTheNewOneAndIsReported) {
     const Case cases[] = {
         {DurableStep::Open, 1, Found::Old},   {DurableStep::Open, 2, Found::Old},
         {DurableStep::Write, 1, Found::Old},  {DurableStep::Sync, 2, Found::Old},
-        {DurableStep::Rename, 1, Found::Old}, {DurableStep::Rename, 2, Found::New},
+        {DurableStep::Rename, 1, Found::Old}, {DurableStep::Rename, 2, Found::Old},
         {DurableStep::Rename, 3, Found::New},
     };
     for (const Case& c : cases) {
