@@ -198,3 +198,41 @@ void BM_DurableWriteFloor(benchmark::State& state) {
 BENCHMARK(BM_DurableWriteFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+namespace {
+
+// A page of 1,000 one-song links into the 10,000-song library: one index rebuild for
+// the page, not one per link.
+void BM_ImportPageOfThousandLinks(benchmark::State& state) {
+    BigLibrary& big = bigLibrary();
+    QByteArray page = "<html><body>";
+    for (int i = 0; i < 1000; ++i) {
+        const QString record =
+            QStringList{QStringLiteral("Paged Tune %1").arg(i),
+                        "Composer",
+                        "",
+                        "Medium Swing",
+                        "F",
+                        "",
+                        model::ZorviCoder::nascondi(QStringLiteral("[T44F^7 |C7 Z %1").arg(i)),
+                        "",
+                        "0",
+                        "0"}
+                .join('=');
+        page += "<a href=\"zorvib://" + model::escapedStringForURL(record).toUtf8() + "\">x</a>";
+    }
+    page += "</body></html>";
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto book = big.open();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(book->importSongsFromHtmlPage(page));
+        state.PauseTiming();
+        book->finishSaves();
+        book.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ImportPageOfThousandLinks)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -280,6 +280,9 @@ public:
 
 private:
     song_link_page::PageLinks pageLinks() const;
+    // A current link of a page: imported without saving, sorting or rebuilding the
+    // indexes, which the page does once for all its links.
+    int importLinkOfPage(const QString& link);
     // Runs `f` on the data under the lock; its result is unshared before the lock goes.
     template <typename Self, typename F>
     static auto lockedData(Self& self, F&& f) {

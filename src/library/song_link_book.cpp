@@ -21,6 +21,13 @@ int SongBook::importSongsFromUrlString(const QString& link, bool save,
     return result;
 }
 
+int SongBook::importLinkOfPage(const QString& link) {
+    const qint64 seconds = m_options.clock().toSecsSinceEpoch() - kReferenceSeconds;
+    return locked([&](LibraryData& data) {
+        return song_link::importSongLink(data, link, false, seconds, {}, false);
+    });
+}
+
 int SongBook::importSongsFromUrlStringOldFormat(const QString& link,
                                                 const ImportProgress& progress) {
     const qint64 seconds = m_options.clock().toSecsSinceEpoch() - kReferenceSeconds;

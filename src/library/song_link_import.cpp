@@ -89,7 +89,8 @@ ImportResultCount finish(LinkImport& run, const QString& name, bool sort) {
 }  // namespace
 
 ImportResultCount importSongLink(LibraryData& data, const QString& link, bool sort,
-                                 qint64 secondsSinceReference, const ImportProgress& progress) {
+                                 qint64 secondsSinceReference, const ImportProgress& progress,
+                                 bool rebuild) {
     if (link.size() > input::kMaxLinkLength) {
         return 0;
     }
@@ -110,7 +111,9 @@ ImportResultCount importSongLink(LibraryData& data, const QString& link, bool so
         }
         importRecord(run, pieces.at(n - 1));
     }
-    songs::finaliseSongsToUntrash(data);
+    if (rebuild) {
+        songs::finaliseSongsToUntrash(data);
+    }
     return finish(run, name, sort);
 }
 

@@ -66,9 +66,12 @@ void addImportedPlaylist(LibraryData& data, const QString& name, const QStringLi
 
 // Imports a "zorvib://" link. `sort` sorts the indexes after a successful import
 // (the caller then saves). A link with an invalid escape or no valid song gives 0
-// and leaves the library as it was.
+// and leaves the library as it was. Without `rebuild` the indexes are not rebuilt for
+// untrashed songs: a caller importing many links in a row (a page) rebuilds them once
+// at the end (songs::finaliseSongsToUntrash).
 ImportResultCount importSongLink(LibraryData& data, const QString& link, bool sort,
-                                 qint64 secondsSinceReference, const ImportProgress& progress);
+                                 qint64 secondsSinceReference, const ImportProgress& progress,
+                                 bool rebuild = true);
 // Imports a "zorvibook://" link: groups of six fields (title, composer, style, key,
 // time signature, plain chart), then optionally the playlist name. The indexes are
 // sorted after a successful import.

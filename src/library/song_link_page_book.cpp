@@ -71,11 +71,14 @@ int SongBook::importSongsFromHtmlPage(const QByteArray& page) {
     for (const QString& link : song_link_page::songLinksInPage(page)) {
         const int result = link.startsWith(song_link::kLegacyScheme)
                                ? importSongsFromUrlStringOldFormat(link)
-                               : importSongsFromUrlString(link, false);
+                               : importLinkOfPage(link);
         sum += result;
         importing += result > 0 ? 1 : 0;
         playlists = playlists || madePlaylist(result);
     }
+    // The indexes once for every link: one rebuild per link made a page of many
+    // one-song links cost a whole-library rebuild per song.
+    finaliseSongsToUntrash();
     if (importing == 0) {
         return 0;
     }

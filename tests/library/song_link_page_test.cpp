@@ -174,3 +174,30 @@ TEST_F(SongLinkPageTest, BackupPageRestoresALibrary) {
 
 }  // namespace
 }  // namespace library
+
+namespace library {
+namespace {
+
+// The indexes are rebuilt once per page, not once per link: a song a page takes out of
+// the trash must still be in the lists, and new songs of every link too.
+TEST(SongLinkPageImport, UntrashedAndNewSongsOfEveryLinkAreIndexed) {
+    testing::LibraryWorld world;
+    world.writeLibraryFile({testing::record("Wave", "Jobim", "Bossa Nova", "C", kChart),
+                            testing::record("Solar", "Davis", "Medium Swing", "C", kChart)});
+    auto book = world.open();
+    const LibraryData before = book->snapshot();
+    const QString wave = song_link_page::htmlCodeForSong(before, *book->song("Wave"), {}, kLinks);
+    ASSERT_TRUE(book->trashSong("Wave"));
+    model::Song fresh = *book->song("Solar");
+    fresh.title = "Fresh";
+    fresh.composer = "Newcomer";
+    const QString page = wave + song_link_page::htmlCodeForSong(before, fresh, {}, kLinks);
+    EXPECT_EQ(book->importSongsFromHtmlPage(page.toUtf8()), 9999);
+    EXPECT_FALSE(book->isTrashed("Wave"));
+    EXPECT_TRUE(book->songTitlesByComposer("Jobim").contains("Wave"));
+    EXPECT_TRUE(book->songTitlesByComposer("Newcomer").contains("Fresh"));
+    EXPECT_TRUE(book->songTitlesWithInitialLetter("W").contains("Wave"));
+}
+
+}  // namespace
+}  // namespace library
