@@ -1,12 +1,15 @@
 #include "chart/song_canvas.h"
 
 #include "chart/chart_fonts.h"
+#include "chart/glyph_fit.h"
 #include "glyphs/glyph_kit.h"
 #include "model/keys.h"
 #include "model/text_helpers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
+#include <vector>
 
 namespace chart {
 namespace {
@@ -14,6 +17,8 @@ namespace {
 using Kit = glyphs::ZuzaDazazIzi;
 
 constexpr float kHeaderShrinkLimit = 3;
+// Capital letters' height in the chart's faces, as a share of the font size.
+constexpr double kCapHeight = 0.72;
 constexpr double kHeaderMargin = 3;  // design units between the chart's edge and its texts
 // The desktop counts as a tablet: a chart taller than this is drawn squeezed.
 constexpr float kTabletHeightLimit = 424;
@@ -31,48 +36,73 @@ int displayMode(int stored) {
     }
 }
 
-// Hands every token on to the canvas and reports each drawn thing as complete.
+// Where the walk goes on after a chord: the room the chord has ends there.
+double chordRoomEnd(BarLineKind kind, double x, double u) {
+    switch (kind) {
+        case BarLineKind::Single:
+            return x - 0.5 * u;
+        case BarLineKind::RepeatClose:
+            return x - 5.5 * u;  // its dots stand in front of the line
+        default:
+            return x - 1.5 * u;  // a thin line one unit in front of the cursor
+    }
+}
+
+// Hands every token on to the canvas and reports each drawn thing as complete. A chord
+// and a rehearsal mark wait for the token after them, which tells how much room they
+// have; they are still drawn before it, so the drawing order stays the walk's.
 class ItemReportingHandler final : public model::ChartLayoutHandler {
 public:
-    ItemReportingHandler(model::ChartLayoutHandler& inner, std::function<void()> done)
-        : m_inner(inner), m_done(std::move(done)) {}
+    struct Room {
+        std::optional<double>& chordRight;  // where a chord's glyphs must end
+        bool& overRepeat;  // the rehearsal mark or staff text stands at a repeat sign
+    };
+    ItemReportingHandler(model::ChartLayoutHandler& inner, std::function<void()> done, Room room,
+                         double u, double pageRight)
+        : m_inner(inner), m_done(std::move(done)), m_room(room), m_u(u), m_pageRight(pageRight) {}
 
     bool finished() const override { return m_inner.finished(); }
     void barLineHook(BarLineKind kind, double x, double y) override {
+        flush(chordRoomEnd(kind, x, m_u), kind == BarLineKind::RepeatOpen ? x : kNoRepeat);
         m_inner.barLineHook(kind, x, y);
         m_done();
     }
     void barLine(BarLineKind kind, double x, double y) override {
+        flush(chordRoomEnd(kind, x, m_u), kind == BarLineKind::RepeatOpen ? x : kNoRepeat);
         m_inner.barLine(kind, x, y);
         m_done();
     }
     void cellSymbol(QChar token, double x, double y, bool small) override {
+        flush(x + 1.5 * m_u);
         m_inner.cellSymbol(token, x, y, small);
         m_done();
     }
     void chord(const ChordToken& chord, double x, double y) override {
-        m_inner.chord(chord, x, y);
-        m_done();
+        flush(x + 1.5 * m_u);
+        m_chord = Pending{chord, x, y};
     }
     void rehearsalMark(QChar letter, double x, double y) override {
-        m_inner.rehearsalMark(letter, x, y);
-        m_done();
+        m_waiting.push_back({x, [this, letter, x, y] { m_inner.rehearsalMark(letter, x, y); }});
     }
     void ending(QChar digit, double x, double y) override {
+        flushMark(kNoRepeat);
         m_inner.ending(digit, x, y);
         m_done();
     }
     void navigationSymbol(QChar token, double x, double y) override {
+        flushMark(kNoRepeat);
         m_inner.navigationSymbol(token, x, y);
         m_done();
     }
     void timeSignature(const QString& pair, double x, double y) override {
+        flush(x - 10 * m_u);  // the signature stands in front of the cursor
         m_inner.timeSignature(pair, x, y);
         m_done();
     }
     void staffText(const QString& text, int raise, double x, double y) override {
-        m_inner.staffText(text, raise, x, y);
-        m_done();
+        flushMark(kNoRepeat);
+        m_waiting.push_back(
+            {x, [this, text, raise, x, y] { m_inner.staffText(text, raise, x, y); }});
     }
     void positionMarker(double x, double y) override {
         m_inner.positionMarker(x, y);
@@ -83,19 +113,64 @@ public:
         m_done();
     }
     void verticalSpace(int run, double x, double y) override {
+        flushMark(kNoRepeat);
         m_inner.verticalSpace(run, x, y);
         m_done();
     }
     void endSymbol(double x, double y) override {
+        flushMark(kNoRepeat);
         m_inner.endSymbol(x, y);
         m_done();
     }
-    void rowWrapped(double y) override { m_inner.rowWrapped(y); }
-    void walkEnded(double x, double y) override { m_inner.walkEnded(x, y); }
+    void rowWrapped(double y) override {
+        flush(m_pageRight);
+        m_inner.rowWrapped(y);
+    }
+    void walkEnded(double x, double y) override {
+        flush(m_pageRight);
+        m_inner.walkEnded(x, y);
+    }
 
 private:
+    static constexpr double kNoRepeat = -1e30;
+    struct Pending {
+        ChordToken chord;
+        double x = 0;
+        double y = 0;
+    };
+    // A rehearsal mark or staff text waiting to learn whether a repeat sign follows.
+    struct Waiting {
+        double x = 0;
+        std::function<void()> draw;
+    };
+
+    void flush(double chordRight, double repeatX = kNoRepeat) {
+        if (m_chord) {
+            m_room.chordRight = std::min(chordRight, m_pageRight);
+            m_inner.chord(m_chord->chord, m_chord->x, m_chord->y);
+            m_room.chordRight.reset();
+            m_chord.reset();
+            m_done();
+        }
+        flushMark(repeatX);
+    }
+    void flushMark(double repeatX) {
+        for (const Waiting& waiting : m_waiting) {
+            m_room.overRepeat = std::abs(repeatX - waiting.x) < 0.01 * m_u;
+            waiting.draw();
+            m_room.overRepeat = false;
+            m_done();
+        }
+        m_waiting.clear();
+    }
+
     model::ChartLayoutHandler& m_inner;
     std::function<void()> m_done;
+    Room m_room;
+    double m_u;
+    double m_pageRight;
+    std::optional<Pending> m_chord;
+    std::vector<Waiting> m_waiting;
 };
 
 }  // namespace
@@ -248,7 +323,9 @@ void SongCanvas::draw(gfx::Canvas& canvas, const gfx::Rect& rect) {
     const WalkGrid grid{static_cast<float>(rect.x), static_cast<float>(rect.y), m_unitX, m_unitY};
     m_leftEdge = static_cast<float>(rect.x + model::ChartLayoutGrid::kDrawnFirstCellX * m_unitX);
     m_rightEdge = static_cast<float>(rect.x + model::ChartLayoutGrid::kRowFullX * m_unitX);
-    ItemReportingHandler handler(*this, [this] { itemDrawn(); });
+    ItemReportingHandler handler(
+        *this, [this] { itemDrawn(); }, {m_chordRight, m_overRepeat}, m_unitX,
+        rect.x + rect.width - m_unitX);
     walkChart(m_song.chordProgression, grid, handler);
     drawChorusLabel(rect);
     itemDrawn();
@@ -275,10 +352,15 @@ void SongCanvas::barLine(BarLineKind kind, double xPoints, double yPoints) {
             Kit::drawBarLine(canvas, {x - u, y, u, h}, m_whiteFont);
             Kit::drawBarLine(canvas, {x + u, y, 2 * u, h}, m_whiteFont);
             break;
-        case BarLineKind::RepeatOpen:
-            Kit::drawSymbolBarLineRepeatOpen(canvas, {x - u, y - 3.5 * v, 6.666667 * u, 40 * v},
-                                             m_whiteFont, m_highlight, font());
+        case BarLineKind::RepeatOpen: {
+            // Its dots end before the first chord's root, two units into the cell.
+            const auto drawInto = [&](gfx::Canvas& c, const gfx::Rect& r) {
+                Kit::drawSymbolBarLineRepeatOpen(c, r, m_whiteFont, m_highlight, font());
+            };
+            drawInto(canvas, fitted({x - u, y - 3.5 * v, 6.666667 * u, 40 * v}, x + 2 * u - 0.25,
+                                    drawInto));
             break;
+        }
         case BarLineKind::RepeatClose:
             Kit::drawSymbolBarLineRepeatClose(canvas,
                                               {x - 5 * u, y - 3.5 * v, 6.666667 * u, 40 * v},
@@ -353,12 +435,21 @@ void SongCanvas::staffText(const QString& text, int raise, double xPoints, doubl
     const float y = static_cast<float>(yPoints);
     const double v = m_unitY;
     const bool lifted = m_chordFont == 6 || isUsingChordDiagramFont();
-    const double top = y + (lifted ? 29 : 31) * v - raise * v;
+    double top = y + (lifted ? 29 : 31) * v - raise * v;
+    const gfx::TextMetrics metrics = m_target->measureText(text, m_symbolStyle.font);
+    if (!lifted && raise == 0) {
+        // Below the row its capitals start clear of the bar lines' feet.
+        const double capTop = metrics.ascent - kCapHeight * m_symbolStyle.font.sizePt;
+        top = std::max(top, y + (model::ChartLayoutGrid::kBarLineHeight + 0.5) * v - capTop);
+    }
     // A text in the last cells of a row would run out of the chart: it ends at the
     // header's right margin instead, or starts at the left edge when wider than the chart.
-    const double width = m_target->measureText(text, m_symbolStyle.font).width;
+    const double width = metrics.width;
     const double right = m_drawn.x + m_drawn.width - kHeaderMargin * m_unitX;
-    const double left = std::max(m_drawn.x, std::min<double>(x, right - width));
+    double left = std::max(m_drawn.x, std::min<double>(x, right - width));
+    if (m_overRepeat) {
+        left = std::max(left, x + 2.5 * m_unitX);  // after the repeat sign's dots
+    }
     m_target->setFillColor(m_symbolStyle.color);
     m_target->drawText(text, {left, top}, m_symbolStyle.font);
 }

@@ -214,6 +214,10 @@ private:
     bool m_isLeftHandedGuitar = false;
     bool m_twoHandsChord = false;
     gfx::Rect m_drawn;
+    // Set while a chord is drawn: where the room it has ends, up to the next token.
+    std::optional<double> m_chordRight;
+    // Set while a rehearsal mark or staff text is drawn in a cell a repeat sign opens.
+    bool m_overRepeat = false;
     float m_rightEdge = 0;
     float m_leftEdge = 0;
     // The playback marker of this pass and the rows the marked bar has run over since.

@@ -1,5 +1,6 @@
 #include "chart/song_canvas.h"
 
+#include "chart/glyph_fit.h"
 #include "foundation/log.h"
 #include "glyphs/chord_symbols.h"
 #include "glyphs/glyph_kit.h"
@@ -134,7 +135,10 @@ void SongCanvas::drawRoot(const QString& root, float x, float y, bool narrow, bo
         case Group::None:
             break;
     }
-    glyphs::drawChordRootImage(*m_target, m_chordFont, m_whiteFont, rect, root, m_editMode);
+    const auto drawInto = [&](gfx::Canvas& c, const gfx::Rect& r) {
+        glyphs::drawChordRootImage(c, m_chordFont, m_whiteFont, r, root, m_editMode);
+    };
+    drawInto(*m_target, alternate ? rect : fitted(rect, m_chordRight, drawInto));
 }
 
 void SongCanvas::drawQuality(const QString& quality, float x, float y, bool narrow, bool alternate,
@@ -160,8 +164,13 @@ void SongCanvas::drawQuality(const QString& quality, float x, float y, bool narr
                 (22.666666666666668 - (narrow ? 6 : 0)) * u, 22.666666666666668 * v};
     }
     // A quality without a glyph ("m7") is still shown, as text.
-    if (!glyphs::drawChordQualityImage(*m_target, quality, m_chordFont, m_whiteFont, rect,
-                                       m_minorM)) {
+    const auto drawInto = [&](gfx::Canvas& c, const gfx::Rect& r) {
+        return glyphs::drawChordQualityImage(c, quality, m_chordFont, m_whiteFont, r, m_minorM);
+    };
+    if (!alternate) {
+        rect = fitted(rect, m_chordRight, drawInto);
+    }
+    if (!drawInto(*m_target, rect)) {
         drawQualityText(quality, x, y, narrow, alternate);
     }
 }
@@ -209,6 +218,16 @@ void SongCanvas::drawInversion(const QString& bass, float x, float y, bool narro
         s = {b.x - (11 - (narrow ? 3 : 0)) * u, b.y - 2 * v, b.width + 5 * u, b.height - 3 * v};
     }
     const float f = font();
+    if (!alternate) {
+        // The bass and its slash give way together; the slash keeps its place.
+        const gfx::Rect fit = fitted(b, m_chordRight, [&](gfx::Canvas& c, const gfx::Rect& r) {
+            glyphs::drawChordAccidentalImage(c, bass, {r.x, r.y + 3 * v, r.width, r.height},
+                                             m_whiteFont, f);
+            glyphs::drawChordNoteImage(c, bass, r, m_whiteFont, f);
+        });
+        s.width -= b.width - fit.width;
+        b = fit;
+    }
     Kit::drawChordRootSlash(*m_target, s, m_whiteFont, f);
     glyphs::drawChordAccidentalImage(*m_target, bass, {b.x, b.y + 3 * v, b.width, b.height},
                                      m_whiteFont, f);

@@ -39,9 +39,13 @@ void SongCanvas::rehearsalMark(QChar letter, double xPoints, double yPoints) {
     }
     const double u = m_unitX;
     const double v = m_unitY;
-    const gfx::Rect rect = isUsingChordDiagramFont()
-                               ? gfx::Rect{x - 8 * u, y - 12 * v, 9.142857 * u, 10.285714 * v}
-                               : gfx::Rect{x - 8 * u, y - 13 * v, 10.666667 * u, 12 * v};
+    gfx::Rect rect = isUsingChordDiagramFont()
+                         ? gfx::Rect{x - 8 * u, y - 12 * v, 9.142857 * u, 10.285714 * v}
+                         : gfx::Rect{x - 8 * u, y - 13 * v, 10.666667 * u, 12 * v};
+    // A repeat sign's line rises above the row: the mark on it ends a unit higher.
+    if (m_overRepeat) {
+        rect.height -= 1 * v;
+    }
     member(*m_target, rect, m_whiteFont, m_highlight, font());
 }
 

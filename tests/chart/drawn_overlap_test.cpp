@@ -2,10 +2,18 @@
 // drawn thing, cross a bar line or leave the page.
 #include "chart/song_canvas.h"
 
+#include "foundation/property_list.h"
 #include "gfx/recording_canvas.h"
+
+#include "recording_support.h"
+
+#include <QFile>
+#include <QVariant>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,6 +51,9 @@ std::string describe(const Box& b) {
     return out.str();
 }
 
+// Capital letters' height in the chart's sans-serif faces, as a share of the size.
+constexpr double kCapHeight = 0.72;
+
 // Every visible mark of the pass with the item it belongs to: fills and strokes by
 // their device bounds inside the clip, texts by their measured line box.
 std::vector<Box> drawnBoxes(const gfx::RecordingCanvas& rec, const std::vector<std::size_t>& ends) {
@@ -54,26 +65,57 @@ std::vector<Box> drawnBoxes(const gfx::RecordingCanvas& rec, const std::vector<s
             ++item;
         }
         const Entry& e = entries[i];
-        gfx::Rect r;
+        std::vector<gfx::Rect> rects;
         std::string what;
         if (e.kind == Kind::Fill || e.kind == Kind::Stroke) {
-            r = e.devicePath().controlBounds();
+            // Each contour on its own: a repeat sign's dots are not its bar line's box.
+            std::optional<gfx::Rect> contour;
+            const auto add = [&](gfx::Point p) {
+                if (!contour) {
+                    contour = gfx::Rect{p.x, p.y, 0, 0};
+                    return;
+                }
+                const double left = std::min(contour->x, p.x);
+                const double top = std::min(contour->y, p.y);
+                const double right = std::max(contour->x + contour->width, p.x);
+                const double bottom = std::max(contour->y + contour->height, p.y);
+                contour = gfx::Rect{left, top, right - left, bottom - top};
+            };
+            const gfx::Path device = e.devicePath();
+            for (const auto& el : device.elements()) {
+                if (el.kind == gfx::Path::Kind::Move && contour) {
+                    rects.push_back(*contour);
+                    contour.reset();
+                }
+                const int points = el.kind == gfx::Path::Kind::Cubic   ? 3
+                                   : el.kind == gfx::Path::Kind::Close ? 0
+                                                                       : 1;
+                for (int k = 0; k < points; ++k) {
+                    add(el.points[k]);
+                }
+            }
+            if (contour) {
+                rects.push_back(*contour);
+            }
             what = "glyph";
         } else if (e.kind == Kind::Text) {
+            // Ink runs from the cap line to the descender; the line's leading above is air.
             const gfx::TextMetrics m = rec.measureText(e.text, e.font);
-            // Ink lies between the cap line and the descender; the line's leading is air.
-            r = e.state.transform.mapRect({e.rect.x, e.rect.y, m.width, m.height()});
+            const double capTop = m.ascent - kCapHeight * e.font.sizePt;
+            rects.push_back(e.state.transform.mapRect(
+                {e.rect.x, e.rect.y + capTop, m.width, m.height() - capTop}));
             what = "text \"" + e.text.toStdString() + "\"";
         } else {
             continue;
         }
-        if (e.state.clip) {
-            r = r.intersected(*e.state.clip);
+        for (gfx::Rect r : rects) {
+            if (e.state.clip) {
+                r = r.intersected(*e.state.clip);
+            }
+            if (r.width > 0 && r.height > 0) {
+                boxes.push_back({r, static_cast<int>(item), what});
+            }
         }
-        if (r.width <= 0 || r.height <= 0) {
-            continue;
-        }
-        boxes.push_back({r, static_cast<int>(item), what});
     }
     return boxes;
 }
@@ -82,6 +124,10 @@ std::vector<Box> drawnBoxes(const gfx::RecordingCanvas& rec, const std::vector<s
 constexpr double kTolerance = 0.05;
 
 bool overlap(const gfx::Rect& a, const gfx::Rect& b) {
+    // A line drawn twice on the same spot covers only itself.
+    if (chart_test::near(a, b)) {
+        return false;
+    }
     return a.x + a.width > b.x + kTolerance && b.x + b.width > a.x + kTolerance &&
            a.y + a.height > b.y + kTolerance && b.y + b.height > a.y + kTolerance;
 }
@@ -143,6 +189,30 @@ TEST(DrawnChart, NothingCoversTheHeader) {
             SCOPED_TRACE(width);
             EXPECT_EQ(firstFault(c.chart, width, c.sizeY, 0), "");
         }
+    }
+}
+
+QStringList exerciseCharts() {
+    QFile file(QStringLiteral(ZORVI_SOURCE_DIR "/resources/exercises/Exercises.plist"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const auto plist = foundation::PropertyList::read(file.readAll());
+    QStringList charts;
+    if (plist.ok()) {
+        for (const QVariant& song : plist->toList()) {
+            charts.append(song.toMap().value(QStringLiteral("chordProgression")).toString());
+        }
+    }
+    return charts;
+}
+
+TEST(DrawnChart, ExercisesDrawWithoutCollisions) {
+    const QStringList charts = exerciseCharts();
+    ASSERT_FALSE(charts.isEmpty());
+    for (const QString& chart : charts) {
+        SCOPED_TRACE(chart.toStdString());
+        EXPECT_EQ(firstFault(chart, 640), "");
     }
 }
 

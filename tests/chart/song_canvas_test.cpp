@@ -108,7 +108,11 @@ TEST(SongCanvas, StaffTextStaysInsideTheChart) {
         } else {
             EXPECT_NEAR(staff->rect.x + width, 317, 1e-6);
         }
-        EXPECT_DOUBLE_EQ(staff->rect.y, 38 + 31);
+        // Its capitals start half a unit below the bar lines' foot (38 + 33), clear of
+        // the line it would otherwise touch at 31 units.
+        const double capTop = rec.measureText(c.text, staff->font).ascent - 0.72 * 13;
+        EXPECT_NEAR(staff->rect.y + capTop, 38 + 33.5, 1e-6);
+        EXPECT_GT(staff->rect.y, 38 + 31);
     }
 }
 

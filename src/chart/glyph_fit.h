@@ -1,0 +1,59 @@
+#pragma once
+
+// Fitting a glyph into the room it has: the glyph kit stretches every glyph over its
+// rectangle, so a narrower rectangle draws a narrower glyph at the same place.
+#include "gfx/canvas.h"
+#include "gfx/geometry.h"
+#include "gfx/recording_canvas.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace chart {
+
+// The right edge of what `draw` puts on a canvas, in its user space; none for nothing.
+template <typename Draw>
+std::optional<double> inkRight(Draw&& draw) {
+    gfx::RecordingCanvas scratch;
+    draw(scratch);
+    std::optional<double> right;
+    for (const auto& e : scratch.entries()) {
+        if (e.kind != gfx::RecordingCanvas::Kind::Fill &&
+            e.kind != gfx::RecordingCanvas::Kind::Stroke) {
+            continue;
+        }
+        gfx::Rect r = e.devicePath().controlBounds();
+        if (e.state.clip) {
+            r = r.intersected(*e.state.clip);
+        }
+        if (r.width > 0 && r.height > 0) {
+            right = std::max(right.value_or(r.x + r.width), r.x + r.width);
+        }
+    }
+    return right;
+}
+
+// Narrows `rect` from its left edge until what `draw` puts into it ends before
+// `right`; a glyph that fits keeps its rectangle. Never below half its width, so that a
+// crowded symbol stays legible.
+template <typename Draw>
+gfx::Rect fitted(gfx::Rect rect, std::optional<double> right, Draw&& draw) {
+    if (!right) {
+        return rect;
+    }
+    const double least = rect.width / 2;
+    // Placements round to whole points: a few passes settle the rounding.
+    for (int pass = 0; pass < 4; ++pass) {
+        const auto ink = inkRight([&](gfx::Canvas& c) { draw(c, rect); });
+        if (!ink || *ink <= *right || rect.width <= least) {
+            break;
+        }
+        const double used = *ink - rect.x;
+        const double room = *right - rect.x;
+        const double scaled = used > 0 && room > 0 ? rect.width * room / used : least;
+        rect.width = std::max(least, std::min(scaled, rect.width - 0.25));
+    }
+    return rect;
+}
+
+}  // namespace chart
