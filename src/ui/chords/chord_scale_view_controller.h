@@ -20,9 +20,9 @@ class PageIndicator;
 // The live chord-scale strip: while a song plays, one chord-scale card for each chord
 // change of the bar about to sound, in one column over the song screen; the same for a
 // bar held on the chart while nothing plays. Driven by the bridge's songBarsGenerated,
-// barChanged and chorusStarted. The
-// chords follow the instrument transposition ("TRANSPOSITION_PREFERENCE"); the clef is
-// "ZVB_CHORD_SCALES_CLEF". The host must outlive the strip. Main thread only.
+// barChanged and chorusStarted. The chords follow the instrument transposition
+// ("TRANSPOSITION_PREFERENCE"); the clef is "ZVB_CHORD_SCALES_CLEF". The host and the
+// bridge must outlive the strip. Main thread only.
 class ChordScaleViewController final : public QObject {
 public:
     explicit ChordScaleViewController(

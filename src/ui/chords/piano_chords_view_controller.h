@@ -16,8 +16,8 @@ class PianoChordView;
 // The live piano strip: one piano diagram for each chord change of the bar about to
 // sound, or of a bar held on the chart, stacked in a column over the song screen.
 // One-hand or two-hands voicings by "PLAYER_PIANO_CHORDS_TWO_HANDS", each chord's
-// voicing the song's stored choice, else the middle one. The host must outlive the
-// strip. Main thread only.
+// voicing the song's stored choice, else the middle one. The host and the bridge must
+// outlive the strip. Main thread only.
 class PianoChordsViewController final : public QObject {
 public:
     PianoChordsViewController(StripHost& host, events::AppEvents& events);
