@@ -12,6 +12,31 @@ function(zorvi_target_defaults target)
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
 endfunction()
 
+# Precompiled headers: the Qt headers nearly every file of a target reads (and
+# GoogleTest's, for a test program), parsed once per target instead of once per file.
+# ZORVI_PCH chooses them; the ci preset turns them on. The default preset leaves them off:
+# ccache caches no compile that reads a precompiled header unless told to, and a build
+# without them also proves that every file includes what it uses.
+set(ZORVI_PCH_CORE <QByteArray> <QDir> <QFile> <QHash> <QList> <QString> <QStringList>
+    <QVariant> <QVariantMap> <algorithm> <functional> <memory> <optional> <vector>)
+set(ZORVI_PCH_GUI <QImage> <QPainter> <QPainterPath>)
+set(ZORVI_PCH_WIDGETS <QWidget>)
+set(ZORVI_PCH_GTEST <gtest/gtest.h>)
+function(zorvi_precompile target)
+  if(NOT ZORVI_PCH)
+    return()
+  endif()
+  set(headers ${ZORVI_PCH_CORE})
+  foreach(extra IN LISTS ARGN)
+    list(APPEND headers ${ZORVI_PCH_${extra}})
+  endforeach()
+  set(cxx_headers)
+  foreach(header IN LISTS headers)
+    list(APPEND cxx_headers "$<$<COMPILE_LANGUAGE:CXX>:${header}>")
+  endforeach()
+  target_precompile_headers(${target} PRIVATE ${cxx_headers})
+endfunction()
+
 # zorvi_add_module(NAME [AUTOMOC] SOURCES a.cpp b.cpp ... DEPENDS other modules
 #                  [QT Core Gui ...] [LIBS third-party targets (private)])
 # Creates the static library zorvi_NAME with the include root at src/.
@@ -40,6 +65,14 @@ function(zorvi_add_module name)
   if(ARG_PUBLIC_LIBS)
     target_link_libraries(zorvi_${name} PUBLIC ${ARG_PUBLIC_LIBS})
   endif()
+  set(pch_extras)
+  if("Gui" IN_LIST ARG_QT OR "Widgets" IN_LIST ARG_QT)
+    list(APPEND pch_extras GUI)
+  endif()
+  if("Widgets" IN_LIST ARG_QT)
+    list(APPEND pch_extras WIDGETS)
+  endif()
+  zorvi_precompile(zorvi_${name} ${pch_extras})
 endfunction()
 
 # zorvi_add_test(NAME [AUTOMOC] SOURCES ... DEPENDS modules [LIBS ...])
@@ -58,6 +91,7 @@ function(zorvi_add_test name)
   endforeach()
   target_link_libraries(${name} PRIVATE zorvi_test_support GTest::gtest GTest::gtest_main
                                         ${ARG_LIBS})
+  zorvi_precompile(${name} GTEST)
   target_compile_definitions(${name} PRIVATE
     ZORVI_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
     ZORVI_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
