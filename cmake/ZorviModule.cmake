@@ -13,28 +13,39 @@ function(zorvi_target_defaults target)
 endfunction()
 
 # Precompiled headers: the Qt headers nearly every file of a target reads (and
-# GoogleTest's, for a test program), parsed once per target instead of once per file.
+# GoogleTest's, for a test program), parsed once instead of once per file. Each kind of
+# target (core, gui, widgets, test) shares one precompiled header, made by a small
+# object library of its own: one per target would be 150 MB each, seven gigabytes in all.
 # ZORVI_PCH chooses them; the ci preset turns them on. The default preset leaves them off:
 # ccache caches no compile that reads a precompiled header unless told to, and a build
 # without them also proves that every file includes what it uses.
-set(ZORVI_PCH_CORE <QByteArray> <QDir> <QFile> <QHash> <QList> <QString> <QStringList>
+set(ZORVI_PCH_core <QByteArray> <QDir> <QFile> <QHash> <QList> <QString> <QStringList>
     <QVariant> <QVariantMap> <algorithm> <functional> <memory> <optional> <vector>)
-set(ZORVI_PCH_GUI <QImage> <QPainter> <QPainterPath>)
-set(ZORVI_PCH_WIDGETS <QWidget>)
-set(ZORVI_PCH_GTEST <gtest/gtest.h>)
-function(zorvi_precompile target)
+set(ZORVI_PCH_gui ${ZORVI_PCH_core} <QImage> <QPainter> <QPainterPath>)
+set(ZORVI_PCH_widgets ${ZORVI_PCH_gui} <QWidget>)
+set(ZORVI_PCH_test ${ZORVI_PCH_core} <gtest/gtest.h>)
+set(ZORVI_PCH_LIBS_core Qt6::Core)
+set(ZORVI_PCH_LIBS_gui Qt6::Gui)
+set(ZORVI_PCH_LIBS_widgets Qt6::Widgets)
+set(ZORVI_PCH_LIBS_test Qt6::Core GTest::gtest)
+function(zorvi_precompile target kind)
   if(NOT ZORVI_PCH)
     return()
   endif()
-  set(headers ${ZORVI_PCH_CORE})
-  foreach(extra IN LISTS ARGN)
-    list(APPEND headers ${ZORVI_PCH_${extra}})
-  endforeach()
-  set(cxx_headers)
-  foreach(header IN LISTS headers)
-    list(APPEND cxx_headers "$<$<COMPILE_LANGUAGE:CXX>:${header}>")
-  endforeach()
-  target_precompile_headers(${target} PRIVATE ${cxx_headers})
+  set(donor zorvi_pch_${kind})
+  if(NOT TARGET ${donor})
+    set(empty "${PROJECT_BINARY_DIR}/zorvi_pch/${kind}.cpp")
+    file(CONFIGURE OUTPUT "${empty}" CONTENT "// The precompiled headers' own translation unit.\n")
+    add_library(${donor} OBJECT "${empty}")
+    zorvi_target_defaults(${donor})
+    target_link_libraries(${donor} PRIVATE ${ZORVI_PCH_LIBS_${kind}})
+    set(cxx_headers)
+    foreach(header IN LISTS ZORVI_PCH_${kind})
+      list(APPEND cxx_headers "$<$<COMPILE_LANGUAGE:CXX>:${header}>")
+    endforeach()
+    target_precompile_headers(${donor} PRIVATE ${cxx_headers})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${donor})
 endfunction()
 
 # zorvi_add_module(NAME [AUTOMOC] SOURCES a.cpp b.cpp ... DEPENDS other modules
@@ -65,14 +76,13 @@ function(zorvi_add_module name)
   if(ARG_PUBLIC_LIBS)
     target_link_libraries(zorvi_${name} PUBLIC ${ARG_PUBLIC_LIBS})
   endif()
-  set(pch_extras)
-  if("Gui" IN_LIST ARG_QT OR "Widgets" IN_LIST ARG_QT)
-    list(APPEND pch_extras GUI)
-  endif()
   if("Widgets" IN_LIST ARG_QT)
-    list(APPEND pch_extras WIDGETS)
+    zorvi_precompile(zorvi_${name} widgets)
+  elseif("Gui" IN_LIST ARG_QT)
+    zorvi_precompile(zorvi_${name} gui)
+  else()
+    zorvi_precompile(zorvi_${name} core)
   endif()
-  zorvi_precompile(zorvi_${name} ${pch_extras})
 endfunction()
 
 # zorvi_add_test(NAME [AUTOMOC] SOURCES ... DEPENDS modules [LIBS ...])
@@ -91,7 +101,7 @@ function(zorvi_add_test name)
   endforeach()
   target_link_libraries(${name} PRIVATE zorvi_test_support GTest::gtest GTest::gtest_main
                                         ${ARG_LIBS})
-  zorvi_precompile(${name} GTEST)
+  zorvi_precompile(${name} test)
   target_compile_definitions(${name} PRIVATE
     ZORVI_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
     ZORVI_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
