@@ -1,4 +1,6 @@
 #include "ui/kit/icon_images.h"
+#include "ui/kit/icon_targets.h"
+#include "ui/kit/resizable_image.h"
 #include "ui/kit/style_kit.h"
 
 #include <QLabel>
@@ -130,7 +132,7 @@ TEST(IconImages, ResizableImageKeepsItsCorners) {
     field.fill(Qt::transparent);
     {
         QPainter painter(&field);
-        IconImages::drawResizable(painter, QRectF(0, 0, 100, 40), tile);
+        ui::kit::drawResizable(painter, QRectF(0, 0, 100, 40), tile);
     }
     EXPECT_EQ(field.pixelColor(4, 4), QColor(255, 0, 0));      // the corner as drawn
     EXPECT_EQ(field.pixelColor(50, 4), QColor(0, 0, 255));     // edge tiled from the middle

@@ -1,4 +1,5 @@
 #include "ui/kit/icon_images.h"
+#include "ui/kit/icon_targets.h"
 
 #include <gtest/gtest.h>
 

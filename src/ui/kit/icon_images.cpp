@@ -1,11 +1,6 @@
 #include "ui/kit/icon_images.h"
 
-#include <qdrawutil.h>
-#include <QAbstractButton>
-#include <QAction>
 #include <QGuiApplication>
-#include <QIcon>
-#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
@@ -134,22 +129,6 @@ QMarginsF IconImages::capInsets(const QImage& image) {
 
 bool IconImages::keepsOriginalColors(const QImage& image) {
     return !image.text(kOriginalColorsKey).isEmpty();
-}
-
-void IconImages::drawResizable(QPainter& painter, const QRectF& target, const QImage& image) {
-    const QMarginsF insets = capInsets(image);
-    if (insets.isNull()) {
-        painter.drawImage(target, image);
-        return;
-    }
-    const double ratio = image.devicePixelRatio();
-    QPixmap pixmap = QPixmap::fromImage(image);
-    pixmap.setDevicePixelRatio(1);
-    // Source margins in pixels, target margins in logical pixels.
-    const QMargins source = (insets * ratio).toMargins();
-    const QMargins dest = insets.toMargins();
-    qDrawBorderPixmap(&painter, target.toRect(), dest, pixmap, pixmap.rect(), source,
-                      QTileRules(Qt::RepeatTile));
 }
 
 QImage IconImages::imageOfPianoIcon(bool selected, bool glow) {
@@ -570,87 +549,6 @@ const QImage& IconImages::imageOfZorviProLogo() {
 
 const QImage& IconImages::imageOfTextFieldBackground() {
     return cachedImage("TextFieldBackground");
-}
-
-IconTarget::IconTarget(QLabel* label) : m_object(label), m_kind(Kind::Label) {}
-IconTarget::IconTarget(QAbstractButton* button) : m_object(button), m_kind(Kind::Button) {}
-IconTarget::IconTarget(QAction* action) : m_object(action), m_kind(Kind::Action) {}
-
-void IconTarget::setImage(const QImage& image) const {
-    QObject* object = m_object.data();
-    if (object == nullptr) {
-        return;
-    }
-    const QPixmap pixmap = QPixmap::fromImage(image);
-    switch (m_kind) {
-        case Kind::Label:
-            static_cast<QLabel*>(object)->setPixmap(pixmap);
-            break;
-        case Kind::Button:
-            static_cast<QAbstractButton*>(object)->setIcon(QIcon(pixmap));
-            break;
-        case Kind::Action:
-            static_cast<QAction*>(object)->setIcon(QIcon(pixmap));
-            break;
-    }
-}
-
-namespace {
-
-std::string collectionName(std::string_view iconName) {
-    std::string name(iconName);
-    if (!name.empty()) {
-        name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
-    }
-    return name + "Targets";
-}
-
-// The cached getter a collection name stands for, or null.
-const IconImageRow* collectionSpec(std::string_view collection) {
-    for (const IconImageGroup& group : IconImages::groups()) {
-        for (const IconImageRow& row : group.rows) {
-            if (row.isCached() && collectionName(row.name) == collection) {
-                return &row;
-            }
-        }
-    }
-    return nullptr;
-}
-
-}  // namespace
-
-std::vector<std::string> IconTargets::collectionNames() {
-    std::vector<std::string> names;
-    for (const IconImageGroup& group : IconImages::groups()) {
-        for (const IconImageRow& row : group.rows) {
-            if (row.isCached()) {
-                names.push_back(collectionName(row.name));
-            }
-        }
-    }
-    return names;
-}
-
-foundation::Status IconTargets::setTargets(std::string_view collection,
-                                           std::vector<IconTarget> targets) {
-    const IconImageRow* row = collectionSpec(collection);
-    if (row == nullptr) {
-        return foundation::makeError(
-            QStringLiteral("error.icons.unknown_collection"),
-            QString::fromUtf8(collection.data(), static_cast<qsizetype>(collection.size())));
-    }
-    auto& stored = m_lists[std::string(collection)];
-    stored = std::move(targets);
-    const QImage& image = IconImages::cachedImage(row->name);
-    for (const IconTarget& target : stored) {
-        target.setImage(image);
-    }
-    return foundation::Status::success();
-}
-
-const std::vector<IconTarget>* IconTargets::targets(std::string_view collection) const {
-    const auto it = m_lists.find(collection);
-    return it == m_lists.end() ? nullptr : &it->second;
 }
 
 }  // namespace ui::kit

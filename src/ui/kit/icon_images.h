@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QMargins>
-#include <QPointer>
 #include <QRectF>
 #include <QString>
 
@@ -16,9 +15,6 @@
 #include "gfx/geometry.h"
 #include "ui/kit/icons/icon_image_row.h"
 
-class QAbstractButton;
-class QAction;
-class QLabel;
 class QPainter;
 
 namespace ui::kit {
@@ -49,10 +45,6 @@ public:
     // Resizable images (the text-field background) carry their cap insets in points;
     // none (all zero) for every other image.
     static QMarginsF capInsets(const QImage& image);
-    // Draws a resizable image into `target` (logical pixels): the corners as drawn,
-    // the edges and the middle tiled from the image's middle parts. Any other image is
-    // drawn scaled.
-    static void drawResizable(QPainter& painter, const QRectF& target, const QImage& image);
 
     // Tab icons: true, they keep their drawn colours in a tinted tab bar.
     static bool keepsOriginalColors(const QImage& image);
@@ -163,44 +155,6 @@ public:
     static const QImage& imageOfBravonixLogoFull();
     static const QImage& imageOfZorviProLogo();
     static const QImage& imageOfTextFieldBackground();
-};
-
-// A control that shows an icon: a label (its pixmap), a button or an action (its icon).
-// Held weakly, so a control destroyed after it was handed over is skipped.
-class IconTarget {
-public:
-    IconTarget(QLabel* label);            // NOLINT(google-explicit-constructor)
-    IconTarget(QAbstractButton* button);  // NOLINT(google-explicit-constructor)
-    IconTarget(QAction* action);          // NOLINT(google-explicit-constructor)
-
-    void setImage(const QImage& image) const;
-    QObject* object() const { return m_object.data(); }
-
-    bool operator==(const IconTarget& other) const { return object() == other.object(); }
-
-private:
-    enum class Kind { Label, Button, Action };
-    QPointer<QObject> m_object;
-    Kind m_kind;
-};
-
-// Sets an icon on a set of controls by the collection's name: the cached getter's
-// name with a lower-case first letter and "Targets" ("playIconTargets" for
-// imageOfPlayIcon). One list per collection.
-class IconTargets {
-public:
-    // The collection names of every registered cached getter, in registry order.
-    static std::vector<std::string> collectionNames();
-
-    // Stores the list (replacing the previous one, whose controls keep their icons) and
-    // gives every control the collection's image, in order. An unknown collection
-    // stores nothing: error "error.icons.unknown_collection".
-    foundation::Status setTargets(std::string_view collection, std::vector<IconTarget> targets);
-    // The stored list, or null before one was set.
-    const std::vector<IconTarget>* targets(std::string_view collection) const;
-
-private:
-    std::map<std::string, std::vector<IconTarget>, std::less<>> m_lists;
 };
 
 }  // namespace ui::kit
