@@ -4,6 +4,7 @@
 #include "app_test_support.h"
 #include "foundation/defaults.h"
 #include "foundation/dispatch.h"
+#include "foundation/notification_center.h"
 #include "library/save_scheduler.h"
 #include "library/song_book.h"
 
@@ -228,6 +229,26 @@ TEST(StartupLoad, DestroyedBeforeItsQueuedCallsRunDropsThem) {
     }
     QCoreApplication::processEvents();
     EXPECT_EQ(calls, 0);
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+TEST(LifeCycle, BecomingActivePostsTheForegroundNotificationEachTime) {
+    foundation::NotificationCenter center;
+    int heard = 0;
+    const foundation::ObserverToken token = center.addObserver(
+        LifeCycle::kHasComeToForegroundNotification, [&heard](const foundation::Notification& n) {
+            EXPECT_EQ(n.object, nullptr);
+            ++heard;
+        });
+    LifeCycle::didBecomeActive(center);
+    LifeCycle::didBecomeActive(center);
+    EXPECT_EQ(heard, 2);
+    EXPECT_EQ(LifeCycle::kHasComeToForegroundNotification, "HAS_COME_TO_FOREGROUND_NOTIFICATION");
 }
 
 }  // namespace
