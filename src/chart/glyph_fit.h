@@ -34,14 +34,14 @@ std::optional<double> inkRight(Draw&& draw) {
 }
 
 // Narrows `rect` from its left edge until what `draw` puts into it ends before
-// `right`; a glyph that fits keeps its rectangle. Never below half its width, so that a
-// crowded symbol stays legible.
+// `right`; a glyph that fits keeps its rectangle. Never below a sixth of its width, so
+// that a crowded symbol keeps a trace of its shape.
 template <typename Draw>
 gfx::Rect fitted(gfx::Rect rect, std::optional<double> right, Draw&& draw) {
     if (!right) {
         return rect;
     }
-    const double least = rect.width / 2;
+    const double least = rect.width / 6;
     // Placements round to whole points: a few passes settle the rounding.
     for (int pass = 0; pass < 4; ++pass) {
         const auto ink = inkRight([&](gfx::Canvas& c) { draw(c, rect); });

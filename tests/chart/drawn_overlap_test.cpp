@@ -216,5 +216,35 @@ TEST(DrawnChart, ExercisesDrawWithoutCollisions) {
     }
 }
 
+TEST(DrawnChart, DenseChartsDrawWithoutCollisions) {
+    QStringList meters;
+    for (const char* m :
+         {"44", "34", "24", "54", "64", "74", "38", "58", "68", "78", "98", "12", "22", "32"}) {
+        meters.append(QStringLiteral("[T%1C^7   |D-7   |E-7   |F^7   ]").arg(QLatin1String(m)));
+    }
+    const QStringList charts = {
+        // Four chords a bar.
+        QStringLiteral(
+            "*A[T44C^7,D-7,E-7,F^7,|G7,A-7,Bh7,C7,|Eb^7,Eo7,C7b9,F7,|Bb^7,Ab7,G7b9,C-,Z"),
+        // Long qualities with one blank each.
+        QStringLiteral("{C7b9#11 F7#9#5 |Bb^9#11 E7b9b13 |A7susadd3 D7b13sus |G13#11 C7#9b5 }"),
+        QStringLiteral("[D-7b5 G7b9 |C-^9 F13b9 |Bb-69 Eb7b9#9 |Ab^7#5 Db7#9#11 Z"),
+        // Slash chords side by side, and a bass after four chords a bar.
+        QStringLiteral("[C/E F/A G/B C/G |D-7/G G7/F C^7/E A7/C#|C/E,F/A,G/B,C/G,Z"),
+        // Every meter, with its own double bar line.
+        meters.join(QString()),
+        // Navigation texts between rows, above a coda.
+        QStringLiteral("*A[T44C^7   |A-7   |D-7   |G7  <D.S. al Coda> ]Q[C^7   |A7   |D-7   |G7 Z"),
+        QStringLiteral("*A{T34C^7   |A-7   |N1D-7   |G7   }|N2D-7 G7 |C6  <D.C. al Fine> Z"),
+    };
+    for (const QString& chart : charts) {
+        SCOPED_TRACE(chart.toStdString());
+        for (double width : {320.0, 640.0, 1000.0}) {
+            SCOPED_TRACE(width);
+            EXPECT_EQ(firstFault(chart, width), "");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace chart
