@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <future>
 
 #include <gtest/gtest.h>
 
@@ -396,8 +397,14 @@ TEST(ChordCodeStore, AMarkedBarKeepsTheChartsCodes) {
 }
 
 TEST(ChordCodeStore, AnEmptyListStartsTheGenerationAndTheNextPassDrawsIt) {
-    auto store = std::make_shared<ChordCodeStore>(
-        [](const ChordCodeKey&) { return QStringList{"3=x1xxxx"}; });
+    // The generation waits until the first pass is over, so that pass never sees its
+    // result, however fast the background thread is.
+    auto firstPassDone = std::make_shared<std::promise<void>>();
+    std::shared_future<void> released = firstPassDone->get_future().share();
+    auto store = std::make_shared<ChordCodeStore>([released](const ChordCodeKey&) {
+        released.wait();
+        return QStringList{"3=x1xxxx"};
+    });
     SongCanvas canvas;
     canvas.setSong(song(QStringLiteral("|C |")));
     ChartSettings settings;
@@ -407,6 +414,7 @@ TEST(ChordCodeStore, AnEmptyListStartsTheGenerationAndTheNextPassDrawsIt) {
     gfx::RecordingCanvas rec;
     canvas.draw(rec, {0, 0, 320, 400});
     EXPECT_TRUE(positionNumbers(rec).isEmpty());
+    firstPassDone->set_value();
     foundation::waitForBackgroundWork();
     rec.clear();
     canvas.draw(rec, {0, 0, 320, 400});
