@@ -38,7 +38,8 @@ std::optional<double> inkRight(Draw&& draw) {
 // that a crowded symbol keeps a trace of its shape.
 template <typename Draw>
 gfx::Rect fitted(gfx::Rect rect, std::optional<double> right, Draw&& draw) {
-    if (!right) {
+    // The kit draws inside its rectangle: one that ends in the room needs no measuring.
+    if (!right || rect.x + rect.width <= *right) {
         return rect;
     }
     const double least = rect.width / 6;
