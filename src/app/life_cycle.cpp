@@ -27,6 +27,13 @@ void LifeCycle::didBecomeActive(const foundation::NotificationCenter& center) {
     center.post(kHasComeToForegroundNotification);
 }
 
+void LifeCycle::reloadWhatChangedElsewhere() {
+    if (m_terminated || !m_saves.reloadChangedLibrary) {
+        return;
+    }
+    m_load.whenLoaded([this] { m_saves.reloadChangedLibrary(); });
+}
+
 void LifeCycle::willTerminate() {
     if (std::exchange(m_terminated, true)) {
         return;

@@ -30,6 +30,8 @@ public:
         // Waits for the imports under way (first of all), so what they brought in is
         // saved too.
         std::function<void()> finishImports;
+        // Reads the library again when another program (`zorvi`) changed its files.
+        std::function<void()> reloadChangedLibrary;
     };
 
     // Posted (object none) each time the program becomes active, the first time after
@@ -44,6 +46,10 @@ public:
     void willResignActive();
     // The window got the focus back: posts kHasComeToForegroundNotification on `center`.
     static void didBecomeActive(const foundation::NotificationCenter& center);
+    // The window got the focus back: what another program changed in the library while
+    // the window was in the background is read in, once the load has finished (the
+    // lists follow the library's reload notification). Main thread.
+    void reloadWhatChangedElsewhere();
     // The program ends (quit, or SIGTERM / SIGINT): waits for the load and the imports,
     // then for the library's saves, then writes the settings. Main thread (the
     // about-to-quit signal). Runs once; later calls do nothing.

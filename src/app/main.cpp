@@ -77,12 +77,14 @@ int main(int argc, char** argv) {
         load,
         {[] { (void)library::SongBook::sharedSongs().savePersistenceDataUserDefaults(); },
          [] { library::SongBook::sharedSongs().finishSaves(); },
-         [&defaults] { return defaults.synchronize(); }, [&imports] { imports.waitForImports(); }});
+         [&defaults] { return defaults.synchronize(); }, [&imports] { imports.waitForImports(); },
+         [] { (void)library::SongBook::sharedSongs().reloadIfChangedOnDisk(); }});
     QObject::connect(&application, &QGuiApplication::applicationStateChanged,
                      [&lifeCycle, &center](Qt::ApplicationState state) {
                          if (state == Qt::ApplicationInactive) {
                              lifeCycle.willResignActive();
                          } else if (state == Qt::ApplicationActive) {
+                             lifeCycle.reloadWhatChangedElsewhere();
                              app::LifeCycle::didBecomeActive(center);
                          }
                      });

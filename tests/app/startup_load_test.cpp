@@ -167,7 +167,33 @@ LifeCycle::Saves journaledSaves(Journal& journal) {
                 journal.add("synchronize");
                 return foundation::Status();
             },
-            [&journal] { journal.add("imports"); }};
+            [&journal] { journal.add("imports"); }, [&journal] { journal.add("reload"); }};
+}
+
+// Coming back to the front reads in what `zorvi` changed meanwhile, but never before
+// the load has finished, and not once the program is ending.
+TEST(LifeCycle, ComingBackReadsOtherProgramsChangesAfterTheLoad) {
+    Journal journal;
+    std::binary_semaphore gate{0};
+    StartupLoad load(
+        [&](const StartupLoad::Progress&) {
+            gate.acquire();
+            journal.add("loaded");
+        },
+        {{}, [&journal] { journal.add("done"); }});
+    LifeCycle lifeCycle(load, journaledSaves(journal));
+    load.start();
+    lifeCycle.reloadWhatChangedElsewhere();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(journal.entries().isEmpty());
+    gate.release();
+    ASSERT_TRUE(spinUntil([&] { return journal.entries().size() >= 3; }));
+    EXPECT_EQ(journal.entries(), (QStringList{"loaded", "done", "reload"}));
+    lifeCycle.willTerminate();
+    const qsizetype before = journal.entries().size();
+    lifeCycle.reloadWhatChangedElsewhere();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(journal.entries().size(), before);
 }
 
 TEST(LifeCycle, GoingInactiveDuringTheLoadSavesOnceRightAfterIt) {

@@ -65,10 +65,11 @@ TEST(TerminationSignals, SigtermDuringAnImportKeepsEveryAcknowledgedSong) {
 
     OpenedImports imports([&load](std::function<void()> work) { load.whenLoaded(std::move(work)); },
                           [&book]() -> library::SongBook& { return book; }, center);
-    LifeCycle lifeCycle(
-        load,
-        {[&book] { (void)book.savePersistenceDataUserDefaults(); }, [&book] { book.finishSaves(); },
-         [&defaults] { return defaults.synchronize(); }, [&imports] { imports.waitForImports(); }});
+    LifeCycle lifeCycle(load, {[&book] { (void)book.savePersistenceDataUserDefaults(); },
+                               [&book] { book.finishSaves(); },
+                               [&defaults] { return defaults.synchronize(); },
+                               [&imports] { imports.waitForImports(); },
+                               {}});
     TerminationSignals termination;
     bool terminated = false;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, [&] {
