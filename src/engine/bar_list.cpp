@@ -80,40 +80,42 @@ void appendDoubleTime(const PerformanceBar& source, QList<PerformanceBar>& out, 
 
 }  // namespace
 
-PerformanceBar MidiGenerator::transposedBar(const PerformanceBar& bar, int semitones) {
+PerformanceBar MidiGenerator::transposedBar(GenerationRun& run, const PerformanceBar& bar,
+                                            int semitones) {
     if (semitones % 12 == 0)
         return bar;
     return {bar.bar.transposedMeasureBy(semitones, m_song.keySignature, m_isNumberNotation),
-            newIdentity(), bar.source};
+            run.newIdentity(), bar.source};
 }
 
-void MidiGenerator::cutToLoop(int loopTimes, int loopStart, int loopEnd) {
-    m_loopCut = false;
+void MidiGenerator::cutToLoop(GenerationRun& run, int loopTimes, int loopStart, int loopEnd) {
+    run.loopCut = false;
     if (loopTimes <= 0)
         return;
-    while (m_songMeasures.size() > loopEnd && !m_songMeasures.isEmpty()) {
-        m_songMeasures.removeLast();
+    while (run.songMeasures.size() > loopEnd && !run.songMeasures.isEmpty()) {
+        run.songMeasures.removeLast();
     }
-    while (m_songMeasures.size() > loopEnd - loopStart + 1 && !m_songMeasures.isEmpty()) {
-        m_songMeasures.removeFirst();
+    while (run.songMeasures.size() > loopEnd - loopStart + 1 && !run.songMeasures.isEmpty()) {
+        run.songMeasures.removeFirst();
     }
-    m_choruses = loopTimes;
-    m_introEnd = m_coda = m_outroStart = m_stop = 0;
-    m_loopCut = true;
+    run.choruses = loopTimes;
+    run.sections = {};
+    run.loopCut = true;
 }
 
-PerformanceBar MidiGenerator::closingBar(int semitones) {
-    const int n = static_cast<int>(m_songMeasures.size());
-    PerformanceBar closing{Measure{}, newIdentity(), -1};
+PerformanceBar MidiGenerator::closingBar(GenerationRun& run, int semitones) {
+    const int n = static_cast<int>(run.songMeasures.size());
+    PerformanceBar closing{Measure{}, run.newIdentity(), -1};
     closing.bar.timeSignature = QStringLiteral("Stop");
     closing.bar.kind = QStringLiteral("Middle");
-    if (m_stop > 0 && m_stop < n) {
-        Chord chord = m_songMeasures[m_stop].chords.value(0);
+    if (run.sections.stop > 0 && run.sections.stop < n) {
+        Chord chord = run.songMeasures[run.sections.stop].chords.value(0);
         chord.cells = 0;
         closing.bar.chords = {chord};
-        closing.bar.markedChordProgression = m_songMeasures[m_stop].markedChordProgression;
+        closing.bar.markedChordProgression =
+            run.songMeasures[run.sections.stop].markedChordProgression;
     } else {
-        const Measure& last = m_songMeasures[n - 1];
+        const Measure& last = run.songMeasures[n - 1];
         Chord chord = last.chords.isEmpty() ? Chord{} : last.chords.last();
         const QString key = m_song.keySignature;
         const bool minor = model::isMinorKey(key);
@@ -133,68 +135,70 @@ PerformanceBar MidiGenerator::closingBar(int semitones) {
             closing.bar.markedChordProgression = last.markedChordProgression;
         }
     }
-    return transposedBar(closing, semitones);
+    return transposedBar(run, closing, semitones);
 }
 
-QList<PerformanceBar> MidiGenerator::playedBars() {
-    const int n = static_cast<int>(m_songMeasures.size());
+QList<PerformanceBar> MidiGenerator::playedBars(GenerationRun& run) {
+    const int n = static_cast<int>(run.songMeasures.size());
     const int p = m_practiceKeys;
-    const int c = m_choruses;
+    const int c = run.choruses;
     QList<PerformanceBar> list;
     // Room for the intro, every chorus, the outro and the closing bar: growing the list
     // would copy every bar into fresh memory, page by page.
     list.reserve(qsizetype(std::max(c, 1) + 2) * n + 1);
-    auto source = [&](int i) { return PerformanceBar{m_songMeasures[i], i, i}; };
+    auto source = [&](int i) { return PerformanceBar{run.songMeasures[i], i, i}; };
 
-    if (n > m_introEnd + 1 && !m_songMeasures[m_introEnd + 1].markedChordProgression.isEmpty() &&
-        !m_songMeasures[m_introEnd].markedChordProgression.isEmpty()) {
-        Measure& first = m_songMeasures[m_introEnd];
+    if (n > run.sections.introEnd + 1 &&
+        !run.songMeasures[run.sections.introEnd + 1].markedChordProgression.isEmpty() &&
+        !run.songMeasures[run.sections.introEnd].markedChordProgression.isEmpty()) {
+        Measure& first = run.songMeasures[run.sections.introEnd];
         first.markedChordProgression =
             model::MarkedProgression(QLatin1Char('+') + first.markedChordProgression.text());
     }
-    if (m_introEnd >= 1 && m_introEnd <= 998) {
-        for (int i = 0; i < m_introEnd && i < n; ++i)
+    if (run.sections.introEnd >= 1 && run.sections.introEnd <= 998) {
+        for (int i = 0; i < run.sections.introEnd && i < n; ++i)
             list.append(source(i));
     }
     int endA = n;
     int endB = n;
-    if (m_coda > 0 && m_outroStart > 0) {
-        endA = m_outroStart;
-        endB = m_coda;
+    if (run.sections.coda > 0 && run.sections.outroStart > 0) {
+        endA = run.sections.outroStart;
+        endB = run.sections.coda;
     }
-    if (m_stop > n)
-        m_stop = n - 1;
-    if (m_stop > 0 && (m_stop < m_outroStart || m_outroStart == 0))
-        endB = m_stop;
+    if (run.sections.stop > n)
+        run.sections.stop = n - 1;
+    if (run.sections.stop > 0 &&
+        (run.sections.stop < run.sections.outroStart || run.sections.outroStart == 0))
+        endB = run.sections.stop;
     for (int j = 1; j <= c - 1; ++j) {
-        for (int i = m_introEnd; i < std::min(endA, n); ++i) {
-            list.append(transposedBar(source(i), p * (j - 1)));
+        for (int i = run.sections.introEnd; i < std::min(endA, n); ++i) {
+            list.append(transposedBar(run, source(i), p * (j - 1)));
         }
     }
     const int lastShift = p * std::max(c - 1, 0);
-    for (int i = m_introEnd; i < std::min(endB, n); ++i) {
-        list.append(transposedBar(source(i), lastShift));
+    for (int i = run.sections.introEnd; i < std::min(endB, n); ++i) {
+        list.append(transposedBar(run, source(i), lastShift));
     }
-    if (m_outroStart > 0) {
-        const int end = m_stop == 0 ? n : std::min(m_stop, n);
-        for (int i = m_outroStart; i < end; ++i)
-            list.append(transposedBar(source(i), lastShift));
+    if (run.sections.outroStart > 0) {
+        const int end = run.sections.stop == 0 ? n : std::min(run.sections.stop, n);
+        for (int i = run.sections.outroStart; i < end; ++i)
+            list.append(transposedBar(run, source(i), lastShift));
     }
     if (n > 0)
-        list.append(closingBar(lastShift));
+        list.append(closingBar(run, lastShift));
     return list;
 }
 
-foundation::Status MidiGenerator::cutToStartingBar(QList<PerformanceBar>& list, int& startingBar,
-                                                   bool chordFont) {
-    const int n = static_cast<int>(m_songMeasures.size());
+foundation::Status MidiGenerator::cutToStartingBar(GenerationRun& run, QList<PerformanceBar>& list,
+                                                   int& startingBar, bool chordFont) {
+    const int n = static_cast<int>(run.songMeasures.size());
     int& s = startingBar;
-    if (s >= 1 && s > m_coda && s <= m_outroStart && m_choruses == 1) {
+    if (s >= 1 && s > run.sections.coda && s <= run.sections.outroStart && run.choruses == 1) {
         report(cannotStart(), chordFont);
         return cannotStart();
     }
-    if (s > m_outroStart && m_outroStart > 0) {
-        s = static_cast<int>(list.size()) - n + s - (m_stop == 0 ? 1 : 0);
+    if (s > run.sections.outroStart && run.sections.outroStart > 0) {
+        s = static_cast<int>(list.size()) - n + s - (run.sections.stop == 0 ? 1 : 0);
     }
     if (s > 1)
         list.erase(list.begin(), list.begin() + std::min<qsizetype>(s - 1, list.size()));
@@ -223,12 +227,13 @@ foundation::Result<QList<PerformanceBar>> MidiGenerator::doubledBars(
 }
 
 foundation::Result<QList<PerformanceBar>> MidiGenerator::createWholeSongMeasuresArray(
-    int loopTimes, int loopStart, int loopEnd, int& startingBar, bool chordFont, bool doubleTime) {
-    if (m_introEnd == 999)
-        m_introEnd = 0;
-    cutToLoop(loopTimes, loopStart, loopEnd);
-    QList<PerformanceBar> list = playedBars();
-    if (const auto cut = cutToStartingBar(list, startingBar, chordFont); !cut.ok())
+    GenerationRun& run, int loopTimes, int loopStart, int loopEnd, int& startingBar, bool chordFont,
+    bool doubleTime) {
+    if (run.sections.introEnd == 999)
+        run.sections.introEnd = 0;
+    cutToLoop(run, loopTimes, loopStart, loopEnd);
+    QList<PerformanceBar> list = playedBars(run);
+    if (const auto cut = cutToStartingBar(run, list, startingBar, chordFont); !cut.ok())
         return cut.error();
     if (doubleTime && !chordFont)
         return doubledBars(list, chordFont);

@@ -52,18 +52,18 @@ private:
 
 }  // namespace
 
-void MidiGenerator::calculatePrimitiveMeasureNumbers() {
+void MidiGenerator::calculatePrimitiveMeasureNumbers(qsizetype songBarCount) {
     QStringList positions;
     positions.reserve(m_chordFontMarks.size());
     for (const MeasureMark& mark : m_chordFontMarks)
         positions.append(
             model::pointStringForMarkedChordProgression(mark.progression).value_or(""));
     QMutexLocker lock(&m_diagramLock);
-    if (m_songMeasures.isEmpty() || positions.isEmpty()) {
+    if (songBarCount == 0 || positions.isEmpty()) {
         m_printedBarNumbers.clear();
         return;
     }
-    m_printedBarNumbers.calculate(positions, m_songMeasures.size());
+    m_printedBarNumbers.calculate(positions, songBarCount);
 }
 
 bool MidiGenerator::generateSongMeasuresArrayForChordDiagrams() {
@@ -75,22 +75,17 @@ bool MidiGenerator::generateSongMeasuresArrayForChordDiagrams() {
     const auto parse = model::createChorusArray(m_song, options);
     if (!parse.ok() || parse->bars.isEmpty())
         return false;
-    m_songMeasures = parse->bars;
-    const model::ParseResults& results = parse->results;
-    setSectionBars(static_cast<int>(results.introEndMeasureNumber),
-                   static_cast<int>(results.outroStartMeasureNumber),
-                   static_cast<int>(results.codaMeasureNumber),
-                   static_cast<int>(results.stopMeasureNumber));
-    const int choruses = m_choruses;
-    m_choruses = 2;
+    GenerationRun run = newRun();
+    run.songMeasures = parse->bars;
+    run.sections = sectionBarsOf(parse->results);
+    run.choruses = 2;
     int startingBar = 0;
-    const auto bars = createWholeSongMeasuresArray(0, 0, 0, startingBar, true);
-    m_choruses = choruses;
+    const auto bars = createWholeSongMeasuresArray(run, 0, 0, 0, startingBar, true);
     if (!bars.ok() || bars->isEmpty())
         return false;
     m_center.post(kSongBarsArrayNotification, nullptr,
                   {{kSongBarsArrayKey, QVariant::fromValue(*bars)}});
-    calculatePrimitiveMeasureNumbers();
+    calculatePrimitiveMeasureNumbers(run.songMeasures.size());
     return true;
 }
 
@@ -101,15 +96,16 @@ QStringList MidiGenerator::generateChordCodesForFont(int font) {
     QStringList codes;
     {
         SavedPlaybackSettings saved(*this);
-        if (generateMidiDataForChordFont(true)) {
-            calculatePrimitiveMeasureNumbers();
+        GenerationRun run = newRun();
+        if (generate(run, true)) {
+            calculatePrimitiveMeasureNumbers(run.songMeasures.size());
             chords::ChordCodesInput input;
             input.wholeSongBars.reserve(m_wholeSongBars.size());
             for (const PerformanceBar& bar : m_wholeSongBars)
                 input.wholeSongBars.append(bar.bar);
-            input.songBarCount = m_songMeasures.size();
-            input.outroStartMeasure = m_outroStart;
-            input.stopMeasure = m_stop;
+            input.songBarCount = run.songMeasures.size();
+            input.outroStartMeasure = run.sections.outroStart;
+            input.stopMeasure = run.sections.stop;
             input.chordFontMarkCount = m_chordFontMarks.size();
             input.pianoTwoHands =
                 m_settings.value(foundation::settings::kPlayerPianoChordsTwoHands.name()).toBool();

@@ -50,13 +50,13 @@ QString silent(const char* status, const char* note, int ticks, const char* off)
 
 }  // namespace
 
-QString MidiGenerator::meterOfBar(int startingBar) const {
-    if (m_songMeasures.isEmpty())
+QString MidiGenerator::meterOfBar(const GenerationRun& run, int startingBar) {
+    if (run.songMeasures.isEmpty())
         return QStringLiteral("44");
-    if (startingBar > 1 && startingBar <= m_songMeasures.size()) {
-        return m_songMeasures[startingBar - 1].timeSignature;
+    if (startingBar > 1 && startingBar <= run.songMeasures.size()) {
+        return run.songMeasures[startingBar - 1].timeSignature;
     }
-    return m_songMeasures.first().timeSignature;
+    return run.songMeasures.first().timeSignature;
 }
 
 void MidiGenerator::chooseClicks(GenerationRun& run) {
@@ -90,8 +90,8 @@ float MidiGenerator::addCountIn(GenerationRun& run, Tracks& tracks, ZorviProStyl
         appendDataBytes(tracks.click, u"00 96 38 00 83 60 86 38 00");
         return 1.0f;
     }
-    const QString meter = meterOfBar(startingBar);
-    const int beats = m_beats.wholeBeats(meter);
+    const QString meter = meterOfBar(run, startingBar);
+    const int beats = run.beats.wholeBeats(meter);
     const bool twoBars = setting == 1 || (setting == 2 && m_tempo >= 141);
     const QString quarter1 = QStringLiteral("00 96 %1 7F 83 60 86 %1 00").arg(run.click1);
     const QString quarter2 = QStringLiteral("00 96 %1 7F 83 60 86 %1 00").arg(run.click2);

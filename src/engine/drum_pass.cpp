@@ -40,7 +40,7 @@ void MidiGenerator::appendClickBar(const GenerationRun& run, QByteArray& track,
         }
         return;
     }
-    const int beats = m_beats.wholeBeats(meter);
+    const int beats = run.beats.wholeBeats(meter);
     for (int i = 0; i < beats; ++i) {
         if (instrument == 401) {
             const QString& note = i == 0 ? run.click1 : run.click2;

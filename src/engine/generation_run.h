@@ -2,6 +2,7 @@
 
 #include "engine/zorvi_pro_style.h"
 #include "foundation/result.h"
+#include "model/beats_table.h"
 #include "model/measure.h"
 #include "model/song.h"
 
@@ -14,10 +15,21 @@
 namespace engine {
 
 // What the harmony remembers from one generation to the next on the same generator:
-// the last chord it wrote and the identity of that chord's bar.
+// the last chord it wrote and the identity of that chord's bar. The identities handed
+// to bar copies keep counting across generations, so a new copy never shares the
+// identity of the remembered bar.
 struct HarmonyMemory {
     QString previousChord;
     int previousMeasure = -2;
+    int nextIdentity = 1000000;
+};
+
+// Where the chart's sections end, as bar numbers of the unfolded chart; 0: none.
+struct SectionBars {
+    int introEnd = 0;  // 999: the chart asks for no intro
+    int outroStart = 0;
+    int coda = 0;
+    int stop = 0;
 };
 
 // One generation as its passes share it: what it plays (the song, the style and its
@@ -27,23 +39,21 @@ struct HarmonyMemory {
 struct GenerationRun {
     using Report = std::function<void(const foundation::Error& error, bool chordFont)>;
 
-    GenerationRun(const model::Song& song, const QString& style,
-                  const QList<model::Measure>& songMeasures, QRandomGenerator& random,
+    GenerationRun(const model::Song& song, const QString& style, QRandomGenerator& random,
                   HarmonyMemory& memory, Report report)
-        : song(song),
-          style(style),
-          songMeasures(songMeasures),
-          random(random),
-          memory(memory),
-          report(std::move(report)) {}
+        : song(song), style(style), random(random), memory(memory), report(std::move(report)) {}
 
     const model::Song& song;
-    const QString& style;                       // display name, for messages
-    const QList<model::Measure>& songMeasures;  // one chorus of the unfolded chart
-    QRandomGenerator& random;                   // the pattern and voicing choices
+    const QString& style;      // display name, for messages
+    QRandomGenerator& random;  // the pattern and voicing choices
     HarmonyMemory& memory;
     // Tells a refusal (the error sink, unless it is a chord-diagram run).
     Report report;
+
+    QList<model::Measure> songMeasures;  // one chorus of the unfolded chart
+    SectionBars sections;
+    model::BeatsTable beats;
+    bool loopCut = false;  // the chart was cut to a loop's bars
 
     int choruses = 1;  // as played: a loop's count while looping
     PreStyleSections preStyleSections = PreStyleSections::HeadChoruses;
@@ -56,6 +66,7 @@ struct GenerationRun {
     bool currentBarIsFirst = false;  // the bar being written opens a two-bar groove
 
     quint32 draw() { return random.generate(); }
+    int newIdentity() { return memory.nextIdentity++; }
     // The first and the last chorus play the head.
     bool headChorus() const { return chorusCounter < 2 || chorusCounter == choruses; }
 };

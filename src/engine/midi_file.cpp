@@ -31,7 +31,8 @@ Tracks MidiGenerator::initializeMidiTracks(ZorviProStyle& style) const {
     return tracks;
 }
 
-QByteArray MidiGenerator::finalizeMidiTracks(Tracks tracks, int tempo, int startingBar) const {
+QByteArray MidiGenerator::finalizeMidiTracks(const GenerationRun& run, Tracks tracks, int tempo,
+                                             int startingBar) const {
     const QByteArray end = dataBytesFromString(u"01 FF 2F 00");
     tracks.piano += end;
     tracks.bass += end;
@@ -46,7 +47,7 @@ QByteArray MidiGenerator::finalizeMidiTracks(Tracks tracks, int tempo, int start
     // A loop was cut out of the chart before this point, so its first bar is the
     // first bar left; counting the loop start into the cut chart would pick a bar
     // past the loop.
-    const QString meter = m_loopCut ? meterOfBar(0) : meterOfBar(startingBar);
+    const QString meter = run.loopCut ? meterOfBar(run, 0) : meterOfBar(run, startingBar);
     conductor += dataBytesFromString(midiCodeForTimeSignature(meter));
     conductor += dataBytesFromString(u"00 FF 59 02 00 00");
     conductor += tempoEvent(tempo);

@@ -30,6 +30,13 @@ private:
 
 }  // namespace
 
+SectionBars sectionBarsOf(const model::ParseResults& results) {
+    return {static_cast<int>(results.introEndMeasureNumber),
+            static_cast<int>(results.outroStartMeasureNumber),
+            static_cast<int>(results.codaMeasureNumber),
+            static_cast<int>(results.stopMeasureNumber)};
+}
+
 QMutex& MidiGenerator::generationLock() {
     static QMutex mutex;
     return mutex;
@@ -63,13 +70,6 @@ void MidiGenerator::setSong(const model::Song& song) {
     m_printedBarNumbers.clear();
 }
 
-void MidiGenerator::setSectionBars(int introEnd, int outroStart, int coda, int stop) {
-    m_introEnd = introEnd;
-    m_outroStart = outroStart;
-    m_coda = coda;
-    m_stop = stop;
-}
-
 void MidiGenerator::report(const foundation::Error& error, bool chordFont) {
     m_lastError = error;
     if (!chordFont && m_errors != nullptr) {
@@ -93,7 +93,8 @@ Performance MidiGenerator::perform(const GenerationRequest& request) {
     m_countInBars = request.countInBars;
     if (request.seed)
         m_random.seed(*request.seed);
-    const std::optional<QByteArray> file = generateMidiDataForChordFont(false);
+    GenerationRun run = newRun();
+    const std::optional<QByteArray> file = generate(run, false);
     m_countInBars.reset();
 
     Performance performance;
@@ -104,7 +105,7 @@ Performance MidiGenerator::perform(const GenerationRequest& request) {
     performance.barMarks = m_measureMarks;
     performance.countInMarks = m_countInMarks;
     performance.bars = m_wholeSongBars;
-    performance.introEndBar = m_introEnd;
+    performance.introEndBar = run.sections.introEnd;
     return performance;
 }
 
@@ -114,6 +115,17 @@ std::optional<QByteArray> MidiGenerator::generateMidiData() {
 }
 
 std::optional<QByteArray> MidiGenerator::generateMidiDataForChordFont(bool chordFont) {
+    GenerationRun run = newRun();
+    return generate(run, chordFont);
+}
+
+GenerationRun MidiGenerator::newRun() {
+    return GenerationRun{
+        m_song, m_style, m_random, m_harmonyMemory,
+        [this](const foundation::Error& error, bool font) { report(error, font); }};
+}
+
+std::optional<QByteArray> MidiGenerator::generate(GenerationRun& run, bool chordFont) {
     m_lastError.reset();
     if (m_tempo < 40)
         m_tempo = 100;
@@ -125,22 +137,16 @@ std::optional<QByteArray> MidiGenerator::generateMidiDataForChordFont(bool chord
     std::unique_ptr<ZorviProStyle> layer;
     if (!layerName.isEmpty())
         layer = m_styles.create(layerName, m_settings);
-    m_beats = model::BeatsTable(style->isSwing());
-    if (!unfoldSong(chordFont))
+    run.beats = model::BeatsTable(style->isSwing());
+    if (!unfoldSong(run, chordFont))
         return std::nullopt;
     const auto checked =
-        model::checkBarsAndSetBeatCodes(m_songMeasures, style->isSwing(), m_style, m_beats);
+        model::checkBarsAndSetBeatCodes(run.songMeasures, style->isSwing(), m_style, run.beats);
     if (!checked.ok()) {
         report(checked.error(), chordFont);
         return std::nullopt;
     }
 
-    GenerationRun run{m_song,
-                      m_style,
-                      m_songMeasures,
-                      m_random,
-                      m_harmonyMemory,
-                      [this](const foundation::Error& error, bool font) { report(error, font); }};
     run.preStyleSections = style->preStyleSections();
     run.drawsBassLines = style->drawsBassLines();
     run.layered = !layerName.isEmpty();
@@ -160,7 +166,7 @@ std::unique_ptr<ZorviProStyle> MidiGenerator::createStyle(bool chordFont) {
     return style;
 }
 
-bool MidiGenerator::unfoldSong(bool chordFont) {
+bool MidiGenerator::unfoldSong(GenerationRun& run, bool chordFont) {
     ParserErrors parserErrors(m_lastError);
     model::ParseOptions options;
     options.keySignatureDiff = m_keySignatureDiff;
@@ -170,7 +176,7 @@ bool MidiGenerator::unfoldSong(bool chordFont) {
     auto parse = model::createChorusArray(m_song, options);
     if (!parse.ok()) {
         if (parse.error().key == QLatin1String(model::kEmptyChartError)) {
-            m_songMeasures.clear();
+            run.songMeasures.clear();
         } else {
             if (!m_lastError)
                 m_lastError =
@@ -179,15 +185,15 @@ bool MidiGenerator::unfoldSong(bool chordFont) {
             return false;
         }
     } else {
-        m_songMeasures = parse->bars;
+        run.songMeasures = parse->bars;
     }
-    if (m_songMeasures.isEmpty()) {
+    if (run.songMeasures.isEmpty()) {
         report(foundation::makeError(QStringLiteral("PLAYER_EMPTY_ERROR"),
                                      foundation::tr(QStringLiteral("PLAYER_EMPTY_ERROR"))),
                chordFont);
         return false;
     }
-    if (m_songMeasures.size() > model::kMaxUnfoldedBars) {
+    if (run.songMeasures.size() > model::kMaxUnfoldedBars) {
         report(
             foundation::makeError(QStringLiteral("PLAYER_TOO_MANY_REPEATS_ERROR"),
                                   foundation::tr(QStringLiteral("PLAYER_TOO_MANY_REPEATS_ERROR"))),
@@ -195,10 +201,7 @@ bool MidiGenerator::unfoldSong(bool chordFont) {
         return false;
     }
     const model::ParseResults& results = parse.ok() ? parse->results : model::ParseResults{};
-    setSectionBars(static_cast<int>(results.introEndMeasureNumber),
-                   static_cast<int>(results.outroStartMeasureNumber),
-                   static_cast<int>(results.codaMeasureNumber),
-                   static_cast<int>(results.stopMeasureNumber));
+    run.sections = sectionBarsOf(results);
     return true;
 }
 
@@ -211,13 +214,16 @@ std::optional<QByteArray> MidiGenerator::writePerformance(GenerationRun& run, Zo
     if (run.layered)
         tracks.drums += QByteArray::fromHex("00C76B");
 
-    auto bars =
-        createWholeSongMeasuresArray(m_loopTimes, m_loopStartMeasureNumber, m_loopEndMeasureNumber,
-                                     m_startingMeasureNumber, chordFont, style.playsDoubleTime());
+    run.choruses = m_choruses;
+    auto bars = createWholeSongMeasuresArray(run, m_loopTimes, m_loopStartMeasureNumber,
+                                             m_loopEndMeasureNumber, m_startingMeasureNumber,
+                                             chordFont, style.playsDoubleTime());
+    // A loop leaves its count as the generator's choruses, whether or not the bars came.
+    if (run.loopCut)
+        m_choruses = run.choruses;
     if (!bars.ok())
         return std::nullopt;
     m_wholeSongBars = *bars;
-    run.choruses = m_choruses;  // a loop plays its count
     if (!chordFont) {
         m_center.post(kSongBarsArrayNotification, nullptr,
                       {{kSongBarsArrayKey, QVariant::fromValue(m_wholeSongBars)}});
@@ -228,7 +234,7 @@ std::optional<QByteArray> MidiGenerator::writePerformance(GenerationRun& run, Zo
         return std::nullopt;
     const int finalBar =
         m_loopStartMeasureNumber > 0 ? m_loopStartMeasureNumber : m_startingMeasureNumber;
-    return finalizeMidiTracks(std::move(tracks), m_tempo, finalBar);
+    return finalizeMidiTracks(run, std::move(tracks), m_tempo, finalBar);
 }
 
 }  // namespace engine

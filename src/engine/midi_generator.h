@@ -9,6 +9,7 @@
 #include "foundation/notification_center.h"
 #include "foundation/result.h"
 #include "model/beats_table.h"
+#include "model/chart_parser.h"
 #include "model/error_sink.h"
 #include "model/measure.h"
 #include "model/song.h"
@@ -24,6 +25,9 @@
 #include <optional>
 
 namespace engine {
+
+// The section bars the parser found.
+SectionBars sectionBarsOf(const model::ParseResults& results);
 
 // The four part tracks while they are written (events only, no chunk headers).
 struct Tracks {
@@ -81,15 +85,10 @@ public:
     void setRandomSeed(quint32 seed) { m_random.seed(seed); }
 
     // Results of the last generation.
-    const QList<model::Measure>& songMeasuresArray() const { return m_songMeasures; }
     const QList<PerformanceBar>& wholeSongBarsArray() const { return m_wholeSongBars; }
     const QList<MeasureMark>& measureMarksArray() const { return m_measureMarks; }
     const QList<MeasureMark>& measureMarksForChordFontArray() const { return m_chordFontMarks; }
     const QStringList& countInMarksArray() const { return m_countInMarks; }
-    int introEndMeasureNumber() const { return m_introEnd; }
-    int outroStartMeasureNumber() const { return m_outroStart; }
-    int stopMeasureNumber() const { return m_stop; }
-    int codaMeasureNumber() const { return m_coda; }
     // The reason the last generation made no file (key and finished message).
     const std::optional<foundation::Error>& lastError() const { return m_lastError; }
 
@@ -129,8 +128,8 @@ public:
     // the outro. Fails with the key of the reason.
     // `doubleTime`: the style plays double time (only 4/4 bars, each doubled).
     foundation::Result<QList<PerformanceBar>> createWholeSongMeasuresArray(
-        int loopTimes, int loopStart, int loopEnd, int& startingBar, bool chordFont,
-        bool doubleTime = false);
+        GenerationRun& run, int loopTimes, int loopStart, int loopEnd, int& startingBar,
+        bool chordFont, bool doubleTime = false);
     // Count-in clicks and marks; returns where the first bar starts, in quarters. Sets
     // the run's click notes.
     float addCountIn(GenerationRun& run, Tracks& tracks, ZorviProStyle& style, int startingBar,
@@ -140,37 +139,38 @@ public:
                                  float beats, QList<PerformanceBar>& bars, Tracks& tracks,
                                  ZorviProStyle* layer, bool chordFont);
     Tracks initializeMidiTracks(ZorviProStyle& style) const;
-    QByteArray finalizeMidiTracks(Tracks tracks, int tempo, int startingBar) const;
-    void setBeatsTable(const model::BeatsTable& table) { m_beats = table; }
-    void setSongMeasures(QList<model::Measure> bars) { m_songMeasures = std::move(bars); }
-    void setSectionBars(int introEnd, int outroStart, int coda, int stop);
+    QByteArray finalizeMidiTracks(const GenerationRun& run, Tracks tracks, int tempo,
+                                  int startingBar) const;
 
 private:
     static QMutex& generationLock();
     // The pipeline's steps: the style (null, with the error told, when it is
     // unknown); the parsed and unfolded chart with its section bars; the tracks from
     // the count-in to the assembled file.
+    // A fresh run over the generator's song, style, random source and memory.
+    GenerationRun newRun();
+    // The pipeline over `run`, which keeps the unfolded chart and its sections after.
+    std::optional<QByteArray> generate(GenerationRun& run, bool chordFont);
     std::unique_ptr<ZorviProStyle> createStyle(bool chordFont);
-    bool unfoldSong(bool chordFont);
+    bool unfoldSong(GenerationRun& run, bool chordFont);
     std::optional<QByteArray> writePerformance(GenerationRun& run, ZorviProStyle& style,
                                                ZorviProStyle* layer, bool chordFont);
     void report(const foundation::Error& error, bool chordFont);
-    void calculatePrimitiveMeasureNumbers();
-    QString meterOfBar(int startingBar) const;
+    void calculatePrimitiveMeasureNumbers(qsizetype songBarCount);
+    static QString meterOfBar(const GenerationRun& run, int startingBar);
     // The click drummers' notes from the mixer settings (stored on first use).
     void chooseClicks(GenerationRun& run);
     // The bar list's steps: the chart cut to a loop's bars; every played bar with the
     // practice keys and the closing bar; the list from the starting bar (rewritten
     // past an outro); double time's halves.
-    void cutToLoop(int loopTimes, int loopStart, int loopEnd);
-    QList<PerformanceBar> playedBars();
-    PerformanceBar closingBar(int semitones);
-    foundation::Status cutToStartingBar(QList<PerformanceBar>& list, int& startingBar,
-                                        bool chordFont);
+    void cutToLoop(GenerationRun& run, int loopTimes, int loopStart, int loopEnd);
+    QList<PerformanceBar> playedBars(GenerationRun& run);
+    PerformanceBar closingBar(GenerationRun& run, int semitones);
+    foundation::Status cutToStartingBar(GenerationRun& run, QList<PerformanceBar>& list,
+                                        int& startingBar, bool chordFont);
     foundation::Result<QList<PerformanceBar>> doubledBars(const QList<PerformanceBar>& list,
                                                           bool chordFont);
-    PerformanceBar transposedBar(const PerformanceBar& bar, int semitones);
-    int newIdentity() { return m_nextIdentity++; }
+    PerformanceBar transposedBar(GenerationRun& run, const PerformanceBar& bar, int semitones);
     void appendDrumBar(GenerationRun& run, QByteArray& track, const model::Measure& bar,
                        bool parity, bool firstBarObject, bool bSection, ZorviProStyle& style,
                        int drumsInstrument);
@@ -197,16 +197,8 @@ private:
     int m_keySignatureDifferenceForPractice = 0;
     std::optional<int> m_countInBars;  // unset: the settings' "COUNT_IN_BARS"
     bool m_isNumberNotation = false;
-    bool m_loopCut = false;
 
-    model::BeatsTable m_beats;
-    int m_introEnd = 0;
-    int m_outroStart = 0;
-    int m_coda = 0;
-    int m_stop = 0;
     HarmonyMemory m_harmonyMemory;
-    int m_nextIdentity = 1000000;
-    QList<model::Measure> m_songMeasures;
     QList<PerformanceBar> m_wholeSongBars;
     QList<MeasureMark> m_measureMarks;
     QList<MeasureMark> m_chordFontMarks;

@@ -118,7 +118,7 @@ foundation::Status MidiGenerator::writeBars(GenerationRun& run, ZorviProStyle& s
     HarmonyState state;
     state.previousTop = harmony->voicingUpperLimit() - 6;
     state.previousBottom = harmony->voicingLowerLimit();
-    run.chorusCounter = (startingBar >= 2 && startingBar > m_introEnd + 1) ? 1 : 0;
+    run.chorusCounter = (startingBar >= 2 && startingBar > run.sections.introEnd + 1) ? 1 : 0;
     const int drumsInstrument = style.drums() ? style.drums()->currentInstrument() : 400;
     HarmonyPass comping(run, style);
     std::optional<HarmonyPass> layerComping;
@@ -159,7 +159,7 @@ foundation::Status MidiGenerator::writeBars(GenerationRun& run, ZorviProStyle& s
         if (!progression.isEmpty()) {
             (chordFont ? m_chordFontMarks : m_measureMarks).append({beats, progression});
         }
-        beats += static_cast<float>(m_beats.beats(bar.timeSignature));
+        beats += static_cast<float>(run.beats.beats(bar.timeSignature));
     }
     return foundation::Status::success();
 }
