@@ -16,9 +16,11 @@ endfunction()
 # GoogleTest's, for a test program), parsed once instead of once per file. Each kind of
 # target (core, gui, widgets, test) shares one precompiled header, made by a small
 # object library of its own: one per target would be 150 MB each, seven gigabytes in all.
-# ZORVI_PCH chooses them; the ci preset turns them on. The default preset leaves them off:
-# ccache caches no compile that reads a precompiled header unless told to, and a build
-# without them also proves that every file includes what it uses.
+# ZORVI_PCH chooses them (-DZORVI_PCH=ON: a clean build in about a third of the time, in
+# a tree four times the size). Both presets leave them off: a CI disk has been too small
+# for a 2.4 GB tree before, ccache caches no compile that reads a precompiled header
+# unless told to, and a build without them also proves that every file includes what
+# it uses.
 set(ZORVI_PCH_core <QByteArray> <QDir> <QFile> <QHash> <QList> <QString> <QStringList>
     <QVariant> <QVariantMap> <algorithm> <functional> <memory> <optional> <vector>)
 set(ZORVI_PCH_gui ${ZORVI_PCH_core} <QImage> <QPainter> <QPainterPath>)
