@@ -320,6 +320,7 @@ void SongCanvas::draw(gfx::Canvas& canvas, const gfx::Rect& rect) {
         }
     }
     resetWalkState();
+    collectMarksAboveRows();
     const WalkGrid grid{static_cast<float>(rect.x), static_cast<float>(rect.y), m_unitX, m_unitY};
     m_leftEdge = static_cast<float>(rect.x + model::ChartLayoutGrid::kDrawnFirstCellX * m_unitX);
     m_rightEdge = static_cast<float>(rect.x + model::ChartLayoutGrid::kRowFullX * m_unitX);
@@ -449,6 +450,25 @@ void SongCanvas::staffText(const QString& text, int raise, double xPoints, doubl
     double left = std::max(m_drawn.x, std::min<double>(x, right - width));
     if (m_overRepeat) {
         left = std::max(left, x + 2.5 * m_unitX);  // after the repeat sign's dots
+    }
+    // A text under a row's first cell meets the marks opening the next row: it moves
+    // right past them, and keeps its place when it would then leave the chart.
+    const double capTop = metrics.ascent - kCapHeight * m_symbolStyle.font.sizePt;
+    double clear = left;
+    for (bool moved = true; moved;) {
+        moved = false;
+        const gfx::Rect box{clear, top + capTop, width, metrics.height() - capTop};
+        for (const gfx::Rect& mark : m_marksAboveRows) {
+            const bool meets = box.x < mark.x + mark.width && mark.x < box.x + box.width &&
+                               box.y < mark.y + mark.height && mark.y < box.y + box.height;
+            if (meets) {
+                clear = mark.x + mark.width + 2 * m_unitX;
+                moved = true;
+            }
+        }
+    }
+    if (clear + width <= right) {
+        left = clear;
     }
     m_target->setFillColor(m_symbolStyle.color);
     m_target->drawText(text, {left, top}, m_symbolStyle.font);

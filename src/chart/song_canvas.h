@@ -146,6 +146,14 @@ private:
     void fillGuitarLike(int index, float x, float y, bool narrow, const QStringList& codes,
                         bool ukulele);
     void drawVerticalSpaceMark(int run, float x, float y);
+    // The rectangles of the marks drawn above a row, shared by their drawing and by the
+    // staff texts that keep clear of them.
+    gfx::Rect rehearsalMarkRect(double x, double y) const;
+    gfx::Rect navigationSymbolRect(QChar token, double x, double y) const;
+    void collectMarksAboveRows();
+    // The navigation symbol's rectangle moved right past a rehearsal mark it would cover.
+    gfx::Rect placedNavigationSymbolRect(QChar token, double x, double y,
+                                         const std::vector<gfx::Rect>& marks) const;
     const gfx::Color& glyphColor() const;
     float font() const { return static_cast<float>(m_chordFont); }
     QString shownNote(const QString& note, bool bass) const;
@@ -218,6 +226,10 @@ private:
     std::optional<double> m_chordRight;
     // Set while a rehearsal mark or staff text is drawn in a cell a repeat sign opens.
     bool m_overRepeat = false;
+    // Every rehearsal mark and navigation symbol of the pass, known before the walk: a
+    // staff text under a row must not run into the marks opening the row below.
+    std::vector<gfx::Rect> m_marksAboveRows;
+    std::vector<gfx::Rect> m_rehearsalMarkRects;  // a coda after a mark stands clear of it
     float m_rightEdge = 0;
     float m_leftEdge = 0;
     // The playback marker of this pass and the rows the marked bar has run over since.

@@ -1,5 +1,6 @@
 #include "chart/song_canvas.h"
 
+#include "chart/chart_walk.h"
 #include "foundation/log.h"
 #include "glyphs/glyph_kit.h"
 
@@ -37,16 +38,76 @@ void SongCanvas::rehearsalMark(QChar letter, double xPoints, double yPoints) {
         foundation::log("ERROR!!! rehearsal letter: %@", QString(letter));
         return;
     }
-    const double u = m_unitX;
     const double v = m_unitY;
-    gfx::Rect rect = isUsingChordDiagramFont()
-                         ? gfx::Rect{x - 8 * u, y - 12 * v, 9.142857 * u, 10.285714 * v}
-                         : gfx::Rect{x - 8 * u, y - 13 * v, 10.666667 * u, 12 * v};
+    gfx::Rect rect = rehearsalMarkRect(x, y);
     // A repeat sign's line rises above the row: the mark on it ends a unit higher.
     if (m_overRepeat) {
         rect.height -= 1 * v;
     }
     member(*m_target, rect, m_whiteFont, m_highlight, font());
+}
+
+gfx::Rect SongCanvas::rehearsalMarkRect(double xPoints, double yPoints) const {
+    const float x = static_cast<float>(xPoints);
+    const float y = static_cast<float>(yPoints);
+    const double u = m_unitX;
+    const double v = m_unitY;
+    return isUsingChordDiagramFont() ? gfx::Rect{x - 8 * u, y - 12 * v, 9.142857 * u, 10.285714 * v}
+                                     : gfx::Rect{x - 8 * u, y - 13 * v, 10.666667 * u, 12 * v};
+}
+
+gfx::Rect SongCanvas::navigationSymbolRect(QChar token, double xPoints, double yPoints) const {
+    const float x = static_cast<float>(xPoints);
+    const float y = static_cast<float>(yPoints);
+    const double u = m_unitX;
+    const double v = m_unitY;
+    const bool diagram = isUsingChordDiagramFont();
+    if (token == u'f') {
+        return diagram ? gfx::Rect{x + 10 * u, y - 20 * v, 10.5 * u, 10.8 * v}
+                       : gfx::Rect{x + 2 * u, y - 15 * v, 20 * u, 18 * v};
+    }
+    return diagram ? gfx::Rect{x - 2 * u, y - 18 * v, 8.4 * u, 12 * v}
+                   : gfx::Rect{x + 2 * u, y - 15 * v, 14 * u, 18 * v};
+}
+
+void SongCanvas::collectMarksAboveRows() {
+    // The walk places tokens without asking its handler: a first walk that only
+    // listens finds every mark before anything is drawn.
+    class Collector final : public model::ChartLayoutHandler {
+    public:
+        explicit Collector(const SongCanvas& canvas) : m_canvas(canvas) {}
+        std::vector<gfx::Rect> rects;
+        std::vector<gfx::Rect> letters;
+        void rehearsalMark(QChar /*letter*/, double x, double y) override {
+            letters.push_back(m_canvas.rehearsalMarkRect(x, y));
+            rects.push_back(letters.back());
+        }
+        void navigationSymbol(QChar token, double x, double y) override {
+            rects.push_back(m_canvas.placedNavigationSymbolRect(token, x, y, letters));
+        }
+
+    private:
+        const SongCanvas& m_canvas;
+    };
+    Collector collector(*this);
+    const WalkGrid grid{static_cast<float>(m_drawn.x), static_cast<float>(m_drawn.y), m_unitX,
+                        m_unitY};
+    walkChart(m_song.chordProgression, grid, collector);
+    m_marksAboveRows = std::move(collector.rects);
+    m_rehearsalMarkRects = std::move(collector.letters);
+}
+
+gfx::Rect SongCanvas::placedNavigationSymbolRect(QChar token, double x, double y,
+                                                 const std::vector<gfx::Rect>& marks) const {
+    gfx::Rect rect = navigationSymbolRect(token, x, y);
+    for (const gfx::Rect& mark : marks) {
+        const bool meets = rect.x < mark.x + mark.width && mark.x < rect.x + rect.width &&
+                           rect.y < mark.y + mark.height && mark.y < rect.y + rect.height;
+        if (meets) {
+            rect.x = mark.x + mark.width + 0.5 * m_unitX;
+        }
+    }
+    return rect;
 }
 
 void SongCanvas::ending(QChar digit, double xPoints, double yPoints) {
@@ -72,19 +133,12 @@ void SongCanvas::ending(QChar digit, double xPoints, double yPoints) {
 }
 
 void SongCanvas::navigationSymbol(QChar token, double xPoints, double yPoints) {
-    const float x = static_cast<float>(xPoints);
-    const float y = static_cast<float>(yPoints);
-    const double u = m_unitX;
-    const double v = m_unitY;
-    const bool diagram = isUsingChordDiagramFont();
+    const gfx::Rect rect =
+        placedNavigationSymbolRect(token, xPoints, yPoints, m_rehearsalMarkRects);
     if (token == u'f') {
-        const gfx::Rect rect = diagram ? gfx::Rect{x + 10 * u, y - 20 * v, 10.5 * u, 10.8 * v}
-                                       : gfx::Rect{x + 2 * u, y - 15 * v, 20 * u, 18 * v};
         Kit::drawFermata(*m_target, rect, m_whiteFont, m_highlight, font());
         return;
     }
-    const gfx::Rect rect = diagram ? gfx::Rect{x - 2 * u, y - 18 * v, 8.4 * u, 12 * v}
-                                   : gfx::Rect{x + 2 * u, y - 15 * v, 14 * u, 18 * v};
     const NotationMember member = token == u'Q' ? &Kit::drawCoda : &Kit::drawSegno;
     member(*m_target, rect, m_whiteFont, m_highlight, font());
 }

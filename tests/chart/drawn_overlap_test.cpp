@@ -236,6 +236,9 @@ TEST(DrawnChart, DenseChartsDrawWithoutCollisions) {
         // Navigation texts between rows, above a coda.
         QStringLiteral("*A[T44C^7   |A-7   |D-7   |G7  <D.S. al Coda> ]Q[C^7   |A7   |D-7   |G7 Z"),
         QStringLiteral("*A{T34C^7   |A-7   |N1D-7   |G7   }|N2D-7 G7 |C6  <D.C. al Fine> Z"),
+        // A text under a row's first cell, above the next row's mark and coda.
+        QStringLiteral("*A[<D.S. al Coda>C^7   |F7   |C7   |G7   ]*BQ[C7   |F7   |C7   |G7   Z"),
+        QStringLiteral("*A[<Fine>C^7   |F7   |C7   |G7   ]*B[C7   |F7   |C7   |G7   Z"),
     };
     for (const QString& chart : charts) {
         SCOPED_TRACE(chart.toStdString());
