@@ -4,10 +4,12 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -141,7 +143,9 @@ void TitleListView::buildTable() {
     table->setFrameShape(QFrame::NoFrame);
     table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setFocusPolicy(Qt::NoFocus);
+    // The keyboard reaches the rows too: arrows move through them and Return opens
+    // the current one, as a click does.
+    table->setFocusPolicy(Qt::StrongFocus);
     paintBackground(*table, StyleKit::tableViewCellBackgroundColor());
     paintBackground(*table->viewport(), StyleKit::tableViewCellBackgroundColor());
     QObject::connect(table.get(), &QAbstractItemView::clicked, table.get(),
@@ -150,6 +154,15 @@ void TitleListView::buildTable() {
                              selectRow(*position);
                          }
                      });
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* open = new QShortcut(QKeySequence(key), table.get());
+        open->setContext(Qt::WidgetShortcut);
+        QObject::connect(open, &QShortcut::activated, table.get(), [this, view = table.get()] {
+            if (const auto position = SongListModel::positionOf(view->currentIndex())) {
+                selectRow(*position);
+            }
+        });
+    }
 
     auto pinned = std::make_unique<kit::TableSectionHeaderView>(
         QRect(0, 0, 320, TitleListDelegate::kHeaderHeight), table->viewport());

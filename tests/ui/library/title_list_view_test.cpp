@@ -220,6 +220,23 @@ TEST_F(TitleListScreen, TappingASongOpensACopyWithThisList) {
     EXPECT_EQ(opened[0][0].value<model::Song>().title, "Dindi");
 }
 
+// The keyboard reaches the rows: the list takes the focus, the arrows move the
+// current row and Return opens it, as a click does; a header opens nothing.
+TEST_F(TitleListScreen, ReturnOpensTheCurrentRow) {
+    QSignalSpy opened(view.get(), &TitleListView::songOpened);
+    EXPECT_NE(view->table().focusPolicy(), Qt::NoFocus);
+    const int b = sectionOf("B");
+    QAbstractItemModel& model = *view->table().model();
+    view->table().setFocus();
+    view->table().setCurrentIndex(model.index(b, 0));
+    QTest::keyClick(&view->table(), Qt::Key_Return);
+    EXPECT_TRUE(opened.isEmpty());
+    view->table().setCurrentIndex(model.index(1, 0, model.index(b, 0)));
+    QTest::keyClick(&view->table(), Qt::Key_Return);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0][0].value<model::Song>().title, "Blues For Alice");
+}
+
 TEST_F(TitleListScreen, ComingBackScrollsTheLastShownSongToTheMiddle) {
     view->resize(360, 240);
     view->hide();
