@@ -4,6 +4,8 @@
 #include "foundation/log.h"
 #include "glyphs/glyph_kit.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace chart {
@@ -165,7 +167,35 @@ void SongCanvas::timeSignature(const QString& pair, double xPoints, double yPoin
     const gfx::Rect rect = isUsingChordDiagramFont()
                                ? gfx::Rect{x - 8 * u, y + 1 * v, 6.857143 * u, 29.310345 * v}
                                : gfx::Rect{x - 9.5 * u, y + 1 * v, 8.275862 * u, 29.310345 * v};
+    if (pair != u"12") {
+        member(*m_target, rect, m_whiteFont, m_highlight, font());
+        return;
+    }
+    // Two digits over one squeeze each to half a digit's width. The line and the
+    // denominator keep their place; the numerator takes the free margin on its left at a
+    // row's start and is drawn lower rather than narrower, sitting on the line.
+    constexpr double kNumeratorBottom = 0.45625;  // of the frame, as the kit places it
+    constexpr double kLineTop = 0.50625;
+    constexpr double kDigitWidth = 0.95833;  // a lone digit's share of the frame's width
+    constexpr double kDigit2Width = 0.5625;  // the "2" of "12"
+    constexpr double kLeastAspect = 0.85;    // of a digit's own width for its height
+    const bool rowStart = std::abs(x - m_leftEdge) < 0.01 * u;
+    const double margin = rowStart ? std::max(0.0, rect.x - (m_drawn.x + 0.5 * u)) : 0.0;
+    const double extra = std::min(margin, rect.width / 2);
+    const double squeeze = kDigit2Width * (rect.width + extra) / (kDigitWidth * rect.width);
+    const double tall = kNumeratorBottom * rect.height * std::min(1.0, squeeze / kLeastAspect);
+    const double bottom = rect.y + kNumeratorBottom * rect.height;
+    const gfx::Rect numerator{rect.x - extra, bottom - tall, rect.width + extra,
+                              tall / kNumeratorBottom};
+    const double split = rect.y + (kNumeratorBottom + kLineTop) / 2 * rect.height;
+    m_target->save();
+    m_target->clipToRect({rect.x, split, rect.width, rect.height});  // the kit's "8" overhangs
     member(*m_target, rect, m_whiteFont, m_highlight, font());
+    m_target->restore();
+    m_target->save();
+    m_target->clipToRect({numerator.x, numerator.y, numerator.width, split - numerator.y});
+    member(*m_target, numerator, m_whiteFont, m_highlight, font());
+    m_target->restore();
 }
 
 void SongCanvas::sizeMark(QChar token, double xPoints, double yPoints) {

@@ -233,6 +233,8 @@ TEST(DrawnChart, DenseChartsDrawWithoutCollisions) {
         QStringLiteral("[C/E F/A G/B C/G |D-7/G G7/F C^7/E A7/C#|C/E,F/A,G/B,C/G,Z"),
         // Every meter, with its own double bar line.
         meters.join(QString()),
+        // A two-digit meter opening the chart, where its numerator takes the margin.
+        QStringLiteral("*A[T128C^7   |F7   |C7   |G7   |T44C7   |F7   |T128C7   |G7   Z"),
         // Navigation texts between rows, above a coda.
         QStringLiteral("*A[T44C^7   |A-7   |D-7   |G7  <D.S. al Coda> ]Q[C^7   |A7   |D-7   |G7 Z"),
         QStringLiteral("*A{T34C^7   |A-7   |N1D-7   |G7   }|N2D-7 G7 |C6  <D.C. al Fine> Z"),
