@@ -84,7 +84,7 @@ PerformanceBar MidiGenerator::transposedBar(GenerationRun& run, const Performanc
                                             int semitones) {
     if (semitones % 12 == 0)
         return bar;
-    return {bar.bar.transposedMeasureBy(semitones, m_song.keySignature, m_isNumberNotation),
+    return {bar.bar.transposedMeasureBy(semitones, run.song.keySignature, run.numberNotation),
             run.newIdentity(), bar.source};
 }
 
@@ -117,12 +117,14 @@ PerformanceBar MidiGenerator::closingBar(GenerationRun& run, int semitones) {
     } else {
         const Measure& last = run.songMeasures[n - 1];
         Chord chord = last.chords.isEmpty() ? Chord{} : last.chords.last();
-        const QString key = m_song.keySignature;
+        const QString key = run.song.keySignature;
         const bool minor = model::isMinorKey(key);
         QString tonicKey = key;
         tonicKey.remove(QLatin1Char('-'));
         const int k =
-            ((model::integerValueOfNoteName(tonicKey, key) + m_keySignatureDiff) % 12 + 12) % 12;
+            ((model::integerValueOfNoteName(tonicKey, key) + run.request.keySignatureDiff) % 12 +
+             12) %
+            12;
         const int degree = model::integerValueOfNoteName(chord.root, key) - k;
         if (degree == 7 || degree == -5 || chord.quality == u"n") {
             chord.root = QString::fromLatin1(minor ? kMinorTonics[k] : kMajorTonics[k]);
@@ -140,7 +142,7 @@ PerformanceBar MidiGenerator::closingBar(GenerationRun& run, int semitones) {
 
 QList<PerformanceBar> MidiGenerator::playedBars(GenerationRun& run) {
     const int n = static_cast<int>(run.songMeasures.size());
-    const int p = m_practiceKeys;
+    const int p = run.request.practiceKeys;
     const int c = run.choruses;
     QList<PerformanceBar> list;
     // Room for the intro, every chorus, the outro and the closing bar: growing the list

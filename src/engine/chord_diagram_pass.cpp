@@ -12,43 +12,17 @@ namespace engine {
 
 namespace {
 
-// The playback settings a code generation sets aside (choruses 2, the rest 0, the
-// key of the chorus that plays in practice mode) and puts back however it ends.
-class SavedPlaybackSettings {
-public:
-    explicit SavedPlaybackSettings(MidiGenerator& generator)
-        : m_generator(generator),
-          m_choruses(generator.choruses()),
-          m_loopTimes(generator.loopTimes()),
-          m_startingBar(generator.startingMeasureNumber()),
-          m_loopStart(generator.loopStartMeasureNumber()),
-          m_loopEnd(generator.loopEndMeasureNumber()),
-          m_practiceKeys(generator.practiceKeys()),
-          m_keyDiff(generator.keySignatureDiff()) {
-        generator.setChoruses(2);
-        generator.setLoopTimes(0);
-        generator.setStartingMeasureNumber(0);
-        generator.setLoopStartMeasureNumber(0);
-        generator.setLoopEndMeasureNumber(0);
-        generator.setPracticeKeys(0);
-        generator.setKeySignatureDiff(m_keyDiff + generator.keySignatureDifferenceForPractice());
-    }
-    ~SavedPlaybackSettings() {
-        m_generator.setChoruses(m_choruses);
-        m_generator.setLoopTimes(m_loopTimes);
-        m_generator.setStartingMeasureNumber(m_startingBar);
-        m_generator.setLoopStartMeasureNumber(m_loopStart);
-        m_generator.setLoopEndMeasureNumber(m_loopEnd);
-        m_generator.setPracticeKeys(m_practiceKeys);
-        m_generator.setKeySignatureDiff(m_keyDiff);
-    }
-    SavedPlaybackSettings(const SavedPlaybackSettings&) = delete;
-    SavedPlaybackSettings& operator=(const SavedPlaybackSettings&) = delete;
-
-private:
-    MidiGenerator& m_generator;
-    int m_choruses, m_loopTimes, m_startingBar, m_loopStart, m_loopEnd, m_practiceKeys, m_keyDiff;
-};
+// What a chord-diagram generation plays of the playback settings: two choruses from
+// the start, no loop, no practice keys, in the key of the chorus that plays in practice
+// mode.
+GenerationRequest chordDiagramRequest(GenerationRequest request, int practiceKeyDiff) {
+    request.choruses = 2;
+    request.loop = {};
+    request.startingBar = 0;
+    request.practiceKeys = 0;
+    request.keySignatureDiff += practiceKeyDiff;
+    return request;
+}
 
 }  // namespace
 
@@ -75,12 +49,14 @@ bool MidiGenerator::generateSongMeasuresArrayForChordDiagrams() {
     const auto parse = model::createChorusArray(m_song, options);
     if (!parse.ok() || parse->bars.isEmpty())
         return false;
-    GenerationRun run = newRun();
+    // The strips' bar list keeps the practice keys and the chart's own key.
+    GenerationRequest request = settingsRequest();
+    request.choruses = 2;
+    request.startingBar = 0;
+    GenerationRun run = newRun(std::move(request));
     run.songMeasures = parse->bars;
     run.sections = sectionBarsOf(parse->results);
-    run.choruses = 2;
-    int startingBar = 0;
-    const auto bars = createWholeSongMeasuresArray(run, 0, 0, 0, startingBar, true);
+    const auto bars = createWholeSongMeasuresArray(run, 0, 0, 0, run.startingBar, true);
     if (!bars.ok() || bars->isEmpty())
         return false;
     m_center.post(kSongBarsArrayNotification, nullptr,
@@ -95,9 +71,11 @@ QStringList MidiGenerator::generateChordCodesForFont(int font) {
     const chords::DiagramDisplay display = chords::diagramDisplayForFont(font);
     QStringList codes;
     {
-        SavedPlaybackSettings saved(*this);
-        GenerationRun run = newRun();
-        if (generate(run, true)) {
+        GenerationRun run =
+            newRun(chordDiagramRequest(settingsRequest(), m_keySignatureDifferenceForPractice));
+        const bool generated = generate(run, true).has_value();
+        m_tempo = run.tempo;  // the tempo as played, as after a playback generation
+        if (generated) {
             calculatePrimitiveMeasureNumbers(run.songMeasures.size());
             chords::ChordCodesInput input;
             input.wholeSongBars.reserve(m_wholeSongBars.size());

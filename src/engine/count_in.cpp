@@ -80,8 +80,8 @@ float MidiGenerator::addCountIn(GenerationRun& run, Tracks& tracks, ZorviProStyl
     chooseClicks(run);
     const QString harmonyPickup = style.harmony() ? style.harmony()->pickupBeat() : QString();
     const QString bassPickup = style.bass() ? style.bass()->pickupBeat() : QString();
-    const int setting = m_countInBars
-                            ? *m_countInBars
+    const int setting = run.request.countInBars
+                            ? *run.request.countInBars
                             : m_settings.value(foundation::settings::kCountInBars.name()).toInt();
     if (setting == 3) {
         appendDataBytes(tracks.piano, harmonyPickup);
@@ -92,7 +92,7 @@ float MidiGenerator::addCountIn(GenerationRun& run, Tracks& tracks, ZorviProStyl
     }
     const QString meter = meterOfBar(run, startingBar);
     const int beats = run.beats.wholeBeats(meter);
-    const bool twoBars = setting == 1 || (setting == 2 && m_tempo >= 141);
+    const bool twoBars = setting == 1 || (setting == 2 && run.tempo >= 141);
     const QString quarter1 = QStringLiteral("00 96 %1 7F 83 60 86 %1 00").arg(run.click1);
     const QString quarter2 = QStringLiteral("00 96 %1 7F 83 60 86 %1 00").arg(run.click2);
     auto silentParts = [&](int ticks) {

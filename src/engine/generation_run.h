@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/performance.h"
 #include "engine/zorvi_pro_style.h"
 #include "foundation/result.h"
 #include "model/beats_table.h"
@@ -32,30 +33,45 @@ struct SectionBars {
     int stop = 0;
 };
 
-// One generation as its passes share it: what it plays (the song, the style and its
+// One generation as its passes share it: what it plays (the request, the style and its
 // form, the unfolded chart) and where the writing is. The pipeline makes one for each
 // generation and hands it to every pass; nothing in it outlives the generation but
 // what `memory` keeps.
 struct GenerationRun {
     using Report = std::function<void(const foundation::Error& error, bool chordFont)>;
 
-    GenerationRun(const model::Song& song, const QString& style, QRandomGenerator& random,
-                  HarmonyMemory& memory, Report report)
-        : song(song), style(style), random(random), memory(memory), report(std::move(report)) {}
+    GenerationRun(GenerationRequest request, QRandomGenerator& random, HarmonyMemory& memory,
+                  Report report, bool numberNotation)
+        : request(std::move(request)),
+          random(random),
+          memory(memory),
+          report(std::move(report)),
+          tempo(this->request.tempo < 40 ? 100 : this->request.tempo),
+          startingBar(this->request.startingBar),
+          numberNotation(numberNotation),
+          choruses(this->request.choruses) {}
+    // `song` and `style` refer into the run's own request.
+    GenerationRun(const GenerationRun&) = delete;
+    GenerationRun& operator=(const GenerationRun&) = delete;
 
-    const model::Song& song;
-    const QString& style;      // display name, for messages
-    QRandomGenerator& random;  // the pattern and voicing choices
+    const GenerationRequest request;  // the seed is not read: the caller seeds `random`
+    const model::Song& song = request.song;
+    const QString& style = request.style;  // display name, for messages
+    QRandomGenerator& random;              // the pattern and voicing choices
     HarmonyMemory& memory;
     // Tells a refusal (the error sink, unless it is a chord-diagram run).
     Report report;
+
+    int tempo;                  // bpm as played: below 40, 100
+    int startingBar;            // from 1; moved when it lies in the outro
+    const bool numberNotation;  // bars are transposed as numbers, not note names
 
     QList<model::Measure> songMeasures;  // one chorus of the unfolded chart
     SectionBars sections;
     model::BeatsTable beats;
     bool loopCut = false;  // the chart was cut to a loop's bars
 
-    int choruses = 1;  // as played: a loop's count while looping
+    int choruses;  // as played: a loop's count while looping
     PreStyleSections preStyleSections = PreStyleSections::HeadChoruses;
     bool drawsBassLines = false;
     bool layered = false;     // a layered style plays the drum channel

@@ -40,7 +40,7 @@ QByteArray MidiGenerator::finalizeMidiTracks(const GenerationRun& run, Tracks tr
     tracks.click += end;
 
     QByteArray conductor;
-    const QByteArray title = m_song.title.toUtf8();
+    const QByteArray title = run.song.title.toUtf8();
     conductor += dataBytesFromString(u"00 FF 03");
     conductor += variableLengthQuantity(static_cast<quint32>(title.size()));
     conductor += title;

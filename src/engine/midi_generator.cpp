@@ -93,8 +93,9 @@ Performance MidiGenerator::perform(const GenerationRequest& request) {
     m_countInBars = request.countInBars;
     if (request.seed)
         m_random.seed(*request.seed);
-    GenerationRun run = newRun();
+    GenerationRun run = newRun(request);
     const std::optional<QByteArray> file = generate(run, false);
+    keepPlayedSettings(run);
     m_countInBars.reset();
 
     Performance performance;
@@ -115,22 +116,43 @@ std::optional<QByteArray> MidiGenerator::generateMidiData() {
 }
 
 std::optional<QByteArray> MidiGenerator::generateMidiDataForChordFont(bool chordFont) {
-    GenerationRun run = newRun();
-    return generate(run, chordFont);
+    GenerationRun run = newRun(settingsRequest());
+    std::optional<QByteArray> file = generate(run, chordFont);
+    keepPlayedSettings(run);
+    return file;
 }
 
-GenerationRun MidiGenerator::newRun() {
-    return GenerationRun{
-        m_song, m_style, m_random, m_harmonyMemory,
-        [this](const foundation::Error& error, bool font) { report(error, font); }};
+GenerationRequest MidiGenerator::settingsRequest() const {
+    GenerationRequest request;
+    request.song = m_song;
+    request.style = m_style;
+    request.tempo = m_tempo;
+    request.choruses = m_choruses;
+    request.keySignatureDiff = m_keySignatureDiff;
+    request.loop = {m_loopStartMeasureNumber, m_loopEndMeasureNumber, m_loopTimes};
+    request.practiceKeys = m_practiceKeys;
+    request.practiceTempo = m_practiceTempo;
+    request.startingBar = m_startingMeasureNumber;
+    request.countInBars = m_countInBars;
+    return request;
+}
+
+GenerationRun MidiGenerator::newRun(GenerationRequest request) {
+    return GenerationRun{std::move(request), m_random, m_harmonyMemory,
+                         [this](const foundation::Error& error, bool font) { report(error, font); },
+                         m_settings.value(foundation::settings::kSongViewFont.name()).toInt() == 4};
+}
+
+void MidiGenerator::keepPlayedSettings(const GenerationRun& run) {
+    m_tempo = run.tempo;
+    m_startingMeasureNumber = run.startingBar;
+    if (run.loopCut)
+        m_choruses = run.choruses;
 }
 
 std::optional<QByteArray> MidiGenerator::generate(GenerationRun& run, bool chordFont) {
     m_lastError.reset();
-    if (m_tempo < 40)
-        m_tempo = 100;
-    m_isNumberNotation = m_settings.value(foundation::settings::kSongViewFont.name()).toInt() == 4;
-    std::unique_ptr<ZorviProStyle> style = createStyle(chordFont);
+    std::unique_ptr<ZorviProStyle> style = createStyle(run.style, chordFont);
     if (!style)
         return std::nullopt;
     const QString layerName = style->layerClassName();
@@ -141,7 +163,7 @@ std::optional<QByteArray> MidiGenerator::generate(GenerationRun& run, bool chord
     if (!unfoldSong(run, chordFont))
         return std::nullopt;
     const auto checked =
-        model::checkBarsAndSetBeatCodes(run.songMeasures, style->isSwing(), m_style, run.beats);
+        model::checkBarsAndSetBeatCodes(run.songMeasures, style->isSwing(), run.style, run.beats);
     if (!checked.ok()) {
         report(checked.error(), chordFont);
         return std::nullopt;
@@ -154,12 +176,12 @@ std::optional<QByteArray> MidiGenerator::generate(GenerationRun& run, bool chord
     return writePerformance(run, *style, layer.get(), chordFont);
 }
 
-std::unique_ptr<ZorviProStyle> MidiGenerator::createStyle(bool chordFont) {
+std::unique_ptr<ZorviProStyle> MidiGenerator::createStyle(const QString& name, bool chordFont) {
     std::unique_ptr<ZorviProStyle> style =
-        m_styles.create(model::styleAsClassName(m_style), m_settings);
+        m_styles.create(model::styleAsClassName(name), m_settings);
     if (!style || !style->harmony()) {
         report(foundation::makeError(QStringLiteral("PLAYER_UNKNOWN_STYLE_ERROR"),
-                                     foundation::trFormat("PLAYER_UNKNOWN_STYLE_ERROR", m_style)),
+                                     foundation::trFormat("PLAYER_UNKNOWN_STYLE_ERROR", name)),
                chordFont);
         return nullptr;
     }
@@ -169,11 +191,11 @@ std::unique_ptr<ZorviProStyle> MidiGenerator::createStyle(bool chordFont) {
 bool MidiGenerator::unfoldSong(GenerationRun& run, bool chordFont) {
     ParserErrors parserErrors(m_lastError);
     model::ParseOptions options;
-    options.keySignatureDiff = m_keySignatureDiff;
+    options.keySignatureDiff = run.request.keySignatureDiff;
     options.unfoldingRepeats = true;
     options.forChordDiagrams = chordFont;
     options.errorSink = &parserErrors;
-    auto parse = model::createChorusArray(m_song, options);
+    auto parse = model::createChorusArray(run.song, options);
     if (!parse.ok()) {
         if (parse.error().key == QLatin1String(model::kEmptyChartError)) {
             run.songMeasures.clear();
@@ -209,18 +231,14 @@ std::optional<QByteArray> MidiGenerator::writePerformance(GenerationRun& run, Zo
                                                           ZorviProStyle* layer, bool chordFont) {
     Tracks tracks = initializeMidiTracks(style);
     const int countInBar =
-        m_loopStartMeasureNumber > 0 ? m_loopStartMeasureNumber : m_startingMeasureNumber;
+        run.request.loop.startBar > 0 ? run.request.loop.startBar : run.request.startingBar;
     const float beats = addCountIn(run, tracks, style, countInBar, chordFont);
     if (run.layered)
         tracks.drums += QByteArray::fromHex("00C76B");
 
-    run.choruses = m_choruses;
-    auto bars = createWholeSongMeasuresArray(run, m_loopTimes, m_loopStartMeasureNumber,
-                                             m_loopEndMeasureNumber, m_startingMeasureNumber,
-                                             chordFont, style.playsDoubleTime());
-    // A loop leaves its count as the generator's choruses, whether or not the bars came.
-    if (run.loopCut)
-        m_choruses = run.choruses;
+    auto bars = createWholeSongMeasuresArray(run, run.request.loop.times, run.request.loop.startBar,
+                                             run.request.loop.endBar, run.startingBar, chordFont,
+                                             style.playsDoubleTime());
     if (!bars.ok())
         return std::nullopt;
     m_wholeSongBars = *bars;
@@ -228,13 +246,13 @@ std::optional<QByteArray> MidiGenerator::writePerformance(GenerationRun& run, Zo
         m_center.post(kSongBarsArrayNotification, nullptr,
                       {{kSongBarsArrayKey, QVariant::fromValue(m_wholeSongBars)}});
     }
-    const auto written = writeBars(run, style, m_startingMeasureNumber, beats, m_wholeSongBars,
-                                   tracks, layer, chordFont);
+    const auto written =
+        writeBars(run, style, run.startingBar, beats, m_wholeSongBars, tracks, layer, chordFont);
     if (!written.ok())
         return std::nullopt;
     const int finalBar =
-        m_loopStartMeasureNumber > 0 ? m_loopStartMeasureNumber : m_startingMeasureNumber;
-    return finalizeMidiTracks(run, std::move(tracks), m_tempo, finalBar);
+        run.request.loop.startBar > 0 ? run.request.loop.startBar : run.startingBar;
+    return finalizeMidiTracks(run, std::move(tracks), run.tempo, finalBar);
 }
 
 }  // namespace engine

@@ -147,11 +147,16 @@ private:
     // The pipeline's steps: the style (null, with the error told, when it is
     // unknown); the parsed and unfolded chart with its section bars; the tracks from
     // the count-in to the assembled file.
-    // A fresh run over the generator's song, style, random source and memory.
-    GenerationRun newRun();
+    // The generator's settings as one request (no seed: the random source is as it is).
+    GenerationRequest settingsRequest() const;
+    // A fresh run of `request` over the generator's random source and memory.
+    GenerationRun newRun(GenerationRequest request);
+    // What a playback generation leaves in the settings: the tempo as played, the
+    // starting bar as moved past an outro, a loop's count as the choruses.
+    void keepPlayedSettings(const GenerationRun& run);
     // The pipeline over `run`, which keeps the unfolded chart and its sections after.
     std::optional<QByteArray> generate(GenerationRun& run, bool chordFont);
-    std::unique_ptr<ZorviProStyle> createStyle(bool chordFont);
+    std::unique_ptr<ZorviProStyle> createStyle(const QString& name, bool chordFont);
     bool unfoldSong(GenerationRun& run, bool chordFont);
     std::optional<QByteArray> writePerformance(GenerationRun& run, ZorviProStyle& style,
                                                ZorviProStyle* layer, bool chordFont);
@@ -196,7 +201,6 @@ private:
     int m_practiceKeys = 0;
     int m_keySignatureDifferenceForPractice = 0;
     std::optional<int> m_countInBars;  // unset: the settings' "COUNT_IN_BARS"
-    bool m_isNumberNotation = false;
 
     HarmonyMemory m_harmonyMemory;
     QList<PerformanceBar> m_wholeSongBars;

@@ -127,7 +127,7 @@ foundation::Status MidiGenerator::writeBars(GenerationRun& run, ZorviProStyle& s
     BassLines bassLines(run, style);
     ChordWriters writers{comping, bassLines, layerComping ? &*layerComping : nullptr, layer};
     QString previousMeter;
-    int lastTempoWritten = m_tempo;
+    int lastTempoWritten = run.tempo;
     const int firstIdentity = bars.isEmpty() ? -1 : bars.first().identity;
 
     for (int index = 0; index < bars.size(); ++index) {
@@ -139,7 +139,7 @@ foundation::Status MidiGenerator::writeBars(GenerationRun& run, ZorviProStyle& s
         }
         const QString progression = bar.markedChordProgression.text();
         if (progression.startsWith(QLatin1Char('+')))
-            startChorus(run, state, tracks, m_tempo, m_practiceTempo, lastTempoWritten);
+            startChorus(run, state, tracks, run.tempo, run.request.practiceTempo, lastTempoWritten);
         if (!bar.rehearsalMark.isEmpty())
             enterSection(run, state, bar.rehearsalMark, index);
         if (bar.kind.isEmpty())
