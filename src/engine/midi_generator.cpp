@@ -90,13 +90,11 @@ Performance MidiGenerator::perform(const GenerationRequest& request) {
     m_loopTimes = request.loop.times;
     m_practiceKeys = request.practiceKeys;
     m_practiceTempo = request.practiceTempo;
-    m_countInBars = request.countInBars;
     if (request.seed)
         m_random.seed(*request.seed);
     GenerationRun run = newRun(request);
     const std::optional<QByteArray> file = generate(run, false);
     keepPlayedSettings(run);
-    m_countInBars.reset();
 
     Performance performance;
     if (file)
@@ -133,7 +131,6 @@ GenerationRequest MidiGenerator::settingsRequest() const {
     request.practiceKeys = m_practiceKeys;
     request.practiceTempo = m_practiceTempo;
     request.startingBar = m_startingMeasureNumber;
-    request.countInBars = m_countInBars;
     return request;
 }
 

@@ -147,7 +147,8 @@ private:
     // The pipeline's steps: the style (null, with the error told, when it is
     // unknown); the parsed and unfolded chart with its section bars; the tracks from
     // the count-in to the assembled file.
-    // The generator's settings as one request (no seed: the random source is as it is).
+    // The generator's settings as one request (no seed: the random source is as it is;
+    // the count-in from the settings store).
     GenerationRequest settingsRequest() const;
     // A fresh run of `request` over the generator's random source and memory.
     GenerationRun newRun(GenerationRequest request);
@@ -200,7 +201,6 @@ private:
     int m_practiceTempo = 0;
     int m_practiceKeys = 0;
     int m_keySignatureDifferenceForPractice = 0;
-    std::optional<int> m_countInBars;  // unset: the settings' "COUNT_IN_BARS"
 
     HarmonyMemory m_harmonyMemory;
     QList<PerformanceBar> m_wholeSongBars;
