@@ -158,6 +158,16 @@ private:
     float font() const { return static_cast<float>(m_chordFont); }
     QString shownNote(const QString& note, bool bass) const;
 
+    // A chord's root, quality and bass in its full or small form.
+    void drawChordGlyphs(const ChordToken& chord, const QString& root, float x, float y,
+                         bool narrow);
+    // How far the chord's glyphs reach right of its root's place when nothing fits them.
+    std::optional<double> unfittedInkWidth(const ChordToken& chord, const QString& root, float x,
+                                           float y, bool narrow);
+    // Whether the chord's form would be narrowed under half its width in its room.
+    bool isCrowded(const ChordToken& chord, const QString& root, float x, float y, bool narrow);
+    // The uniform scale that brings the chord's small form into its room, at most 1.
+    double crowdedScale(const ChordToken& chord, const QString& root, float x, float y);
     void drawRoot(const QString& root, float x, float y, bool narrow, bool alternate);
     void drawQuality(const QString& quality, float x, float y, bool narrow, bool alternate,
                      bool custom);

@@ -56,11 +56,28 @@ void SongCanvas::chord(const ChordToken& chord, double xPoints, double yPoints) 
     const float y = static_cast<float>(yPoints);
     m_isFirstPositionInBar = false;
     const QString root = shownNote(chord.root, false);
-    drawRoot(root, x, y, chord.small, chord.alternate);
+    const bool crowded = !chord.small && !chord.alternate && isCrowded(chord, root, x, y, false);
+    const bool narrow = chord.small || crowded;
+    // The small form scales as a whole to its room rather than narrowing its last glyph.
+    const double scale = crowded ? crowdedScale(chord, root, x, y) : 1.0;
+    const std::optional<double> room = m_chordRight;
+    if (scale < 1) {
+        const double ax = x + 2 * m_unitX;
+        const double ay = y + 13 * m_unitY;  // the root's middle: the row keeps its centre
+        m_target->save();
+        m_target->translate(ax, ay);
+        m_target->scale(static_cast<float>(scale), static_cast<float>(scale));
+        m_target->translate(-ax, -ay);
+        m_chordRight.reset();
+    }
+    drawChordGlyphs(chord, root, x, y, narrow);
+    if (scale < 1) {
+        m_target->restore();
+        m_chordRight = room;
+    }
     if (!chord.qualityPresent) {
         return;
     }
-    drawQuality(chord.quality, x, y, chord.small, chord.alternate, chord.custom);
     QString name = root + chord.quality;
     if (!chord.bass.isEmpty()) {
         const QString bass = shownNote(chord.bass, true);
@@ -72,7 +89,6 @@ void SongCanvas::chord(const ChordToken& chord, double xPoints, double yPoints) 
         } else {
             m_previousSlashChord = slash;
         }
-        drawInversion(bass, x, y, chord.small, chord.alternate, chord.quality.size());
     } else {
         m_previousSlashChord.reset();
     }
@@ -87,6 +103,64 @@ void SongCanvas::chord(const ChordToken& chord, double xPoints, double yPoints) 
         m_previousChord = name;
         diagramStep(chord, x, y);
     }
+}
+
+void SongCanvas::drawChordGlyphs(const ChordToken& chord, const QString& root, float x, float y,
+                                 bool narrow) {
+    drawRoot(root, x, y, narrow, chord.alternate);
+    if (!chord.qualityPresent) {
+        return;
+    }
+    drawQuality(chord.quality, x, y, narrow, chord.alternate, chord.custom);
+    if (!chord.bass.isEmpty()) {
+        drawInversion(shownNote(chord.bass, true), x, y, narrow, chord.alternate,
+                      chord.quality.size());
+    }
+}
+
+std::optional<double> SongCanvas::unfittedInkWidth(const ChordToken& chord, const QString& root,
+                                                   float x, float y, bool narrow) {
+    const std::optional<double> room = m_chordRight;
+    gfx::Canvas* const target = m_target;
+    m_chordRight.reset();
+    const auto ink = inkRight([&](gfx::Canvas& c) {
+        m_target = &c;
+        drawChordGlyphs(chord, root, x, y, narrow);
+    });
+    m_target = target;
+    m_chordRight = room;
+    if (!ink) {
+        return std::nullopt;
+    }
+    return *ink - (x + 2 * m_unitX);
+}
+
+bool SongCanvas::isCrowded(const ChordToken& chord, const QString& root, float x, float y,
+                           bool narrow) {
+    if (!m_chordRight || !chord.qualityPresent) {
+        return false;
+    }
+    // Fitting narrows the glyphs that run out of the room, the quality first: under half
+    // its width a quality no longer reads, and the chart's own small form is drawn instead.
+    constexpr double kLeastShare = 0.5;
+    const double quality = x + (groupOf(m_chordFont) == Group::Diagram ? 14.5 - (narrow ? 3 : 0)
+                                                                       : 16 - (narrow ? 5 : 0)) *
+                                   m_unitX;
+    const auto used = unfittedInkWidth(chord, root, x, y, narrow);
+    if (!used) {
+        return false;
+    }
+    const double inkEnd = x + 2 * m_unitX + *used;
+    return inkEnd > quality && (*m_chordRight - quality) < kLeastShare * (inkEnd - quality);
+}
+
+double SongCanvas::crowdedScale(const ChordToken& chord, const QString& root, float x, float y) {
+    const auto used = unfittedInkWidth(chord, root, x, y, true);
+    const double room = *m_chordRight - (x + 2 * m_unitX);
+    if (!used || *used <= 0 || room >= *used) {
+        return 1.0;
+    }
+    return std::max(0.1, room / *used);
 }
 
 void SongCanvas::diagramStep(const ChordToken& chord, float x, float y) {

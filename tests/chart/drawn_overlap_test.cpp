@@ -226,6 +226,7 @@ TEST(DrawnChart, DenseChartsDrawWithoutCollisions) {
         // Four chords a bar.
         QStringLiteral(
             "*A[T44C^7,D-7,E-7,F^7,|G7,A-7,Bh7,C7,|Eb^7,Eo7,C7b9,F7,|Bb^7,Ab7,G7b9,C-,Z"),
+        QStringLiteral("[C^7,A-7,D-7,G7 |C^7,A-7,D-7,G7 |F^7,Bb7,Eb^7,Ab^7 |C^7,A-7,D-7,G7 Z"),
         // Long qualities with one blank each.
         QStringLiteral("{C7b9#11 F7#9#5 |Bb^9#11 E7b9b13 |A7susadd3 D7b13sus |G13#11 C7#9b5 }"),
         QStringLiteral("[D-7b5 G7b9 |C-^9 F13b9 |Bb-69 Eb7b9#9 |Ab^7#5 Db7#9#11 Z"),
@@ -247,6 +248,41 @@ TEST(DrawnChart, DenseChartsDrawWithoutCollisions) {
         for (double width : {320.0, 640.0, 1000.0}) {
             SCOPED_TRACE(width);
             EXPECT_EQ(firstFault(chart, width), "");
+        }
+    }
+}
+
+// The width for its height of the last mark of a drawn thing: the glyph that fitting
+// narrows first. Items: the header, the opening bar line's hook and line, the first chord.
+double lastMarkShape(const QString& chart, double width, int item) {
+    model::Song song;
+    song.chordProgression = chart;
+    gfx::RecordingCanvas rec;
+    ItemCanvas canvas(rec);
+    canvas.setSong(song);
+    canvas.draw(rec, {0, 0, width, 2000});
+    std::optional<gfx::Rect> last;
+    for (const Box& b : drawnBoxes(rec, canvas.ends)) {
+        if (b.item == item && (!last || b.rect.x + b.rect.width > last->x + last->width)) {
+            last = b.rect;
+        }
+    }
+    return last ? last->width / last->height : 0;
+}
+
+// Four chords in a bar's four cells give way as a whole, in the chart's small form: the
+// quality keeps at least half the width for its height it has in a roomy bar.
+TEST(DrawnChart, CrowdedChordsKeepTheirShape) {
+    for (const char* chord : {"C^7", "A-7", "Eo7", "C7b9", "Eb^7"}) {
+        SCOPED_TRACE(chord);
+        const QString c = QString::fromLatin1(chord);
+        for (double width : {320.0, 640.0}) {
+            SCOPED_TRACE(width);
+            const double roomy = lastMarkShape(QStringLiteral("[%1   |C   Z").arg(c), width, 3);
+            const double crowded =
+                lastMarkShape(QStringLiteral("[%1,A-7,D-7,G7 |C   Z").arg(c), width, 3);
+            ASSERT_GT(roomy, 0);
+            EXPECT_GE(crowded, 0.5 * roomy);
         }
     }
 }
