@@ -74,9 +74,8 @@ void MidiGenerator::chooseClicks(GenerationRun& run) {
 }
 
 float MidiGenerator::addCountIn(GenerationRun& run, Tracks& tracks, ZorviProStyle& style,
-                                int startingBar, bool chordFont) {
-    (chordFont ? m_chordFontMarks : m_measureMarks).clear();
-    m_countInMarks.clear();
+                                int startingBar) {
+    run.marked = true;
     chooseClicks(run);
     const QString harmonyPickup = style.harmony() ? style.harmony()->pickupBeat() : QString();
     const QString bassPickup = style.bass() ? style.bass()->pickupBeat() : QString();
@@ -108,7 +107,7 @@ float MidiGenerator::addCountIn(GenerationRun& run, Tracks& tracks, ZorviProStyl
         }
     };
     auto marks = [&](const char* list) {
-        m_countInMarks += QString::fromLatin1(list).split(QLatin1Char(' '));
+        run.countInMarks += QString::fromLatin1(list).split(QLatin1Char(' '));
     };
     float position = 1.0f;
     const EighthBar* eighth = eighthBar(meter);
@@ -120,7 +119,7 @@ float MidiGenerator::addCountIn(GenerationRun& run, Tracks& tracks, ZorviProStyl
             position += eighth->length;
         } else {
             for (int i = 1; i <= beats; ++i) {
-                m_countInMarks.append(
+                run.countInMarks.append(
                     QStringLiteral("%1=1-%2").arg(model::formatFloat(position)).arg(i));
                 silentParts(480);
                 appendDataBytes(tracks.click, i == 1 ? quarter1 : quarter2);
@@ -136,14 +135,14 @@ float MidiGenerator::addCountIn(GenerationRun& run, Tracks& tracks, ZorviProStyl
     } else {
         const QString prefix = twoBars ? QStringLiteral("2-") : QString();
         for (int i = 1; i <= beats - 1; ++i) {
-            m_countInMarks.append(
+            run.countInMarks.append(
                 QStringLiteral("%1=%2%3").arg(model::formatFloat(position), prefix).arg(i));
             silentParts(480);
             appendDataBytes(tracks.click, i == 1 ? quarter1 : quarter2);
             position += 1.0f;
         }
         appendDataBytes(tracks.click, quarter2);
-        m_countInMarks.append(
+        run.countInMarks.append(
             QStringLiteral("%1=*%2%3").arg(model::formatFloat(position), prefix).arg(beats));
     }
     appendDataBytes(tracks.piano, harmonyPickup);

@@ -78,6 +78,11 @@ struct GenerationRun {
     int bassLowerLimit = 28;  // the lowest note a bass line may reach
     QString click1, click2;   // the count-in and click drummers' notes, as hex
 
+    // The marks as they are written; `marked` once the count-in began them.
+    QList<MeasureMark> barMarks;
+    QStringList countInMarks;
+    bool marked = false;
+
     int chorusCounter = 0;           // choruses begun so far
     bool currentBarIsFirst = false;  // the bar being written opens a two-bar groove
 

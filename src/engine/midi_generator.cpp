@@ -148,6 +148,16 @@ void MidiGenerator::keepPlayedSettings(const GenerationRun& run) {
 }
 
 std::optional<QByteArray> MidiGenerator::generate(GenerationRun& run, bool chordFont) {
+    std::optional<QByteArray> file = runPipeline(run, chordFont);
+    // A generation refused before its count-in leaves the marks of the one before.
+    if (run.marked) {
+        (chordFont ? m_chordFontMarks : m_measureMarks) = std::move(run.barMarks);
+        m_countInMarks = std::move(run.countInMarks);
+    }
+    return file;
+}
+
+std::optional<QByteArray> MidiGenerator::runPipeline(GenerationRun& run, bool chordFont) {
     m_lastError.reset();
     std::unique_ptr<ZorviProStyle> style = createStyle(run.style, chordFont);
     if (!style)
@@ -229,7 +239,7 @@ std::optional<QByteArray> MidiGenerator::writePerformance(GenerationRun& run, Zo
     Tracks tracks = initializeMidiTracks(style);
     const int countInBar =
         run.request.loop.startBar > 0 ? run.request.loop.startBar : run.request.startingBar;
-    const float beats = addCountIn(run, tracks, style, countInBar, chordFont);
+    const float beats = addCountIn(run, tracks, style, countInBar);
     if (run.layered)
         tracks.drums += QByteArray::fromHex("00C76B");
 

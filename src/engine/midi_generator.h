@@ -132,8 +132,7 @@ public:
         bool chordFont, bool doubleTime = false);
     // Count-in clicks and marks; returns where the first bar starts, in quarters. Sets
     // the run's click notes.
-    float addCountIn(GenerationRun& run, Tracks& tracks, ZorviProStyle& style, int startingBar,
-                     bool chordFont);
+    float addCountIn(GenerationRun& run, Tracks& tracks, ZorviProStyle& style, int startingBar);
     // Writes every bar; fails when a chord cannot be written.
     foundation::Status writeBars(GenerationRun& run, ZorviProStyle& style, int startingBar,
                                  float beats, QList<PerformanceBar>& bars, Tracks& tracks,
@@ -157,6 +156,7 @@ private:
     void keepPlayedSettings(const GenerationRun& run);
     // The pipeline over `run`, which keeps the unfolded chart and its sections after.
     std::optional<QByteArray> generate(GenerationRun& run, bool chordFont);
+    std::optional<QByteArray> runPipeline(GenerationRun& run, bool chordFont);
     std::unique_ptr<ZorviProStyle> createStyle(const QString& name, bool chordFont);
     bool unfoldSong(GenerationRun& run, bool chordFont);
     std::optional<QByteArray> writePerformance(GenerationRun& run, ZorviProStyle& style,

@@ -157,7 +157,7 @@ foundation::Status MidiGenerator::writeBars(GenerationRun& run, ZorviProStyle& s
                           drumsInstrument);
         }
         if (!progression.isEmpty()) {
-            (chordFont ? m_chordFontMarks : m_measureMarks).append({beats, progression});
+            run.barMarks.append({beats, progression});
         }
         beats += static_cast<float>(run.beats.beats(bar.timeSignature));
     }
