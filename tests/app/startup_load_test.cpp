@@ -170,18 +170,24 @@ LifeCycle::Saves journaledSaves(Journal& journal) {
             [&journal] { journal.add("imports"); }, [&journal] { journal.add("reload"); }};
 }
 
+// A start-up whose load waits at a gate, with a life cycle over it whose saves write
+// into the journal.
+struct GatedStart {
+    Journal journal;
+    std::binary_semaphore gate{0};
+    StartupLoad load{[this](const StartupLoad::Progress&) {
+                         gate.acquire();
+                         journal.add("loaded");
+                     },
+                     {{}, [this] { journal.add("done"); }}};
+    LifeCycle lifeCycle{load, journaledSaves(journal)};
+};
+
 // Coming back to the front reads in what `zorvi` changed meanwhile, but never before
 // the load has finished, and not once the program is ending.
 TEST(LifeCycle, ComingBackReadsOtherProgramsChangesAfterTheLoad) {
-    Journal journal;
-    std::binary_semaphore gate{0};
-    StartupLoad load(
-        [&](const StartupLoad::Progress&) {
-            gate.acquire();
-            journal.add("loaded");
-        },
-        {{}, [&journal] { journal.add("done"); }});
-    LifeCycle lifeCycle(load, journaledSaves(journal));
+    GatedStart start;
+    auto& [journal, gate, load, lifeCycle] = start;
     load.start();
     lifeCycle.reloadWhatChangedElsewhere();
     QCoreApplication::processEvents();
@@ -197,15 +203,8 @@ TEST(LifeCycle, ComingBackReadsOtherProgramsChangesAfterTheLoad) {
 }
 
 TEST(LifeCycle, GoingInactiveDuringTheLoadSavesOnceRightAfterIt) {
-    Journal journal;
-    std::binary_semaphore gate{0};
-    StartupLoad load(
-        [&](const StartupLoad::Progress&) {
-            gate.acquire();
-            journal.add("loaded");
-        },
-        {{}, [&journal] { journal.add("done"); }});
-    LifeCycle lifeCycle(load, journaledSaves(journal));
+    GatedStart start;
+    auto& [journal, gate, load, lifeCycle] = start;
     load.start();
     lifeCycle.willResignActive();
     lifeCycle.willResignActive();

@@ -19,15 +19,9 @@ using audio::MidiPlayer;
 
 namespace {
 
-// Two bars of 4/4 at 120 bpm after a one-bar count-in: 6 s in all.
 engine::Performance twoBars() {
     engine::Performance performance;
-    performance.midi = SmfBuilder()
-                           .track(beatNotes(0, 64, 12))
-                           .track(beatNotes(1, 36, 12))
-                           .track(beatNotes(6, 75, 4))
-                           .track(beatNotes(9, 60, 12), 12 * 480)
-                           .bytes();
+    performance.midi = twoBarsFile();
     return performance;
 }
 

@@ -75,4 +75,13 @@ std::vector<SmfBuilder::Event> beatNotes(int channel, int key, int beats, int le
     return events;
 }
 
+QByteArray twoBarsFile() {
+    return SmfBuilder()
+        .track(beatNotes(0, 64, 12))
+        .track(beatNotes(1, 36, 12))
+        .track(beatNotes(6, 75, 4))
+        .track(beatNotes(9, 60, 12), 12 * 480)
+        .bytes();
+}
+
 }  // namespace audio_test

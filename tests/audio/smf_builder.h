@@ -43,4 +43,8 @@ private:
 std::vector<SmfBuilder::Event> beatNotes(int channel, int key, int beats, int lengthTicks = 240,
                                          int velocity = 100);
 
+// Two bars of 4/4 at 120 bpm after a one-bar count-in, 6 s in all: piano, bass,
+// click and drums on their channels.
+QByteArray twoBarsFile();
+
 }  // namespace audio_test
