@@ -106,12 +106,32 @@ void MainWindow::showLibrary(library::SongBook& book, foundation::Defaults& defa
 }
 
 void MainWindow::buildTabs(library::SongBook& book, foundation::Defaults& defaults) {
+    m_tabs = new ui::platform::TabBarController;
+    m_tabs->setMainTabs(buildSongsTab(book, defaults), buildPlaylistsTab(book, defaults),
+                        buildForumsTab(book, defaults), buildMoreTab(book, defaults));
+    // The title list draws its own bar with the sort and new-song buttons.
+    m_tabs->navigationController(MainTab::Songs)->setNavigationBarHidden(true);
+}
+
+ui::platform::Screen* MainWindow::buildSongsTab(library::SongBook& book, foundation::Defaults&) {
     m_titleSource = std::make_unique<ui::library::TitleListSource>(book);
     m_titleList =
         new ui::library::TitleListView(*m_titleSource, foundation::Localization::shared());
     connect(m_titleList, &ui::library::TitleListView::songOpened, this,
             [this](const model::Song& song) { displaySong(song); });
+    return wrapped(m_titleList, text("SONGS"));
+}
 
+ui::platform::Screen* MainWindow::buildPlaylistsTab(library::SongBook&, foundation::Defaults&) {
+    return emptyScreen("PLAYLISTS");
+}
+
+ui::platform::Screen* MainWindow::buildForumsTab(library::SongBook&, foundation::Defaults&) {
+    return emptyScreen("__FORUMS__");
+}
+
+ui::platform::Screen* MainWindow::buildMoreTab(library::SongBook& book,
+                                               foundation::Defaults& defaults) {
     ui::more::MoreServices services;
     services.defaults = &defaults;
     services.book = &book;
@@ -121,12 +141,7 @@ void MainWindow::buildTabs(library::SongBook& book, foundation::Defaults& defaul
     connect(m_more, &ui::more::MoreViewController::openRequested, this, &MainWindow::openRow);
     connect(m_more, &ui::more::MoreViewController::succeeded, this,
             [this] { m_feedback->dismissProgress(true); });
-
-    m_tabs = new ui::platform::TabBarController;
-    m_tabs->setMainTabs(wrapped(m_titleList, text("SONGS")), emptyScreen("PLAYLISTS"),
-                        emptyScreen("__FORUMS__"), wrapped(m_more, text("MORE")));
-    // The title list draws its own bar with the sort and new-song buttons.
-    m_tabs->navigationController(MainTab::Songs)->setNavigationBarHidden(true);
+    return wrapped(m_more, text("MORE"));
 }
 
 void MainWindow::displaySong(const model::Song& song) {

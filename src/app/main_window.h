@@ -33,6 +33,7 @@ enum class MoreRow;
 }  // namespace ui::more
 namespace ui::platform {
 class NavigationController;
+class Screen;
 class SplitViewController;
 class TabBarController;
 }  // namespace ui::platform
@@ -98,6 +99,12 @@ Q_SIGNALS:
 
 private:
     void buildTabs(library::SongBook& book, foundation::Defaults& defaults);
+    // Each tab's root screen, built once at the end of start-up.
+    ui::platform::Screen* buildSongsTab(library::SongBook& book, foundation::Defaults& defaults);
+    ui::platform::Screen* buildPlaylistsTab(library::SongBook& book,
+                                            foundation::Defaults& defaults);
+    ui::platform::Screen* buildForumsTab(library::SongBook& book, foundation::Defaults& defaults);
+    ui::platform::Screen* buildMoreTab(library::SongBook& book, foundation::Defaults& defaults);
     // The song screen shows `song`, its bar titled after it.
     void displaySong(const model::Song& song);
     void openRow(ui::more::MoreRow row);

@@ -12,7 +12,8 @@ header of the module that posts it; everyone else uses that header's constant.
 
 Inside ui/: the kit (ui/kit) and the bridge (ui/events) include no other ui folder, the
 platform stand-ins (ui/platform) only the kit, and a screen folder the kit, the bridge,
-the platform and the screens listed for it (the editor works over the song screen's view).
+the platform and the screens listed for it (the editor works over the song screen's view;
+the song screen hosts the player's controls and the strips and pages through the lists).
 
 A settings key of the settings table (resources/settings/settings_defaults.json) is
 spelled in one header, foundation/settings_keys.h: a string literal equal to a key
@@ -56,6 +57,9 @@ UI_SHARED = {"kit", "events", "platform"}
 UI_ALLOWED = {"kit": set(), "events": set(), "platform": {"kit"}}
 UI_ALLOWED.update({screen: set(UI_SHARED) for screen in UI_SCREENS})
 UI_ALLOWED["editor"] |= {"song"}
+# The song screen hosts the control bar and tray, the diagram strips, and pages
+# through the lists' sources; the others reach it through signals wired in app/.
+UI_ALLOWED["song"] |= {"player", "chords", "library"}
 
 SETTINGS_HEADER = Path("foundation/settings_keys.h")
 LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
