@@ -1,0 +1,442 @@
+#include "ui/forums/forum_browser.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWebChannel>
+#include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
+#include "foundation/defaults.h"
+#include "foundation/localization.h"
+#include "ui/forums/external_links.h"
+#include "ui/forums/forum_login.h"
+#include "ui/forums/forum_web_engine.h"
+#include "ui/forums/login_scripts.h"
+#include "ui/forums/navigation_filter.h"
+#include "ui/kit/bar_button.h"
+#include "ui/kit/style_kit.h"
+#include "ui/kit/widget_colors.h"
+#include "ui/platform/alert.h"
+#include "ui/platform/form_sheet.h"
+#include "ui/platform/progress_overlay.h"
+#include "ui/platform/scheduler.h"
+
+namespace ui::forums {
+namespace {
+
+using ui::kit::StyleKit;
+
+QString text(const char* key) {
+    return foundation::tr(QString::fromLatin1(key));
+}
+
+// The engine's code of a load that a newer one, or a refused navigation, replaced.
+constexpr int kAbortedLoad = -3;
+
+QString normalized(const QString& address) {
+    return QUrl(address).toString(QUrl::FullyEncoded);
+}
+
+QAbstractButton* toolButton(QWidget* owner, const QImage& image, const char* nameKey,
+                            std::function<void()> action) {
+    auto button = ui::kit::barButtonItemWithCustomImage(image, std::move(action));
+    button->setAccessibleName(text(nameKey));
+    button->setToolTip(text(nameKey));
+    button->setParent(owner);
+    return button.release();
+}
+
+}  // namespace
+
+ForumBrowser::ForumBrowser(ForumBrowserRole role, ForumBrowserServices services, QWidget* parent)
+    : Screen(parent), m_role(role), m_services(std::move(services)) {
+    setTitle(text("__FORUMS__"));
+    setAccessibleName(text("__FORUMS__"));
+    setAutoFillBackground(true);
+    QPalette colors = palette();
+    colors.setColor(QPalette::Window, ui::kit::toQColor(StyleKit::tableViewCellBackgroundColor()));
+    setPalette(colors);
+
+    QWebEngineProfile* profile =
+        m_services.profile ? m_services.profile : forumProfile(standardForumStorageFolder());
+    m_page = new ForumPage(
+        profile,
+        [this](const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame) {
+            return decide(url, static_cast<int>(type), isMainFrame);
+        },
+        this);
+    m_bridge = new ForumBridge(this);
+    m_channel = new QWebChannel(this);
+    m_channel->registerObject(QStringLiteral("forumBridge"), m_bridge);
+    m_page->setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);
+    connect(m_bridge, &ForumBridge::userClickedLink, this, &ForumBrowser::onUserClickedLink);
+    connect(m_bridge, &ForumBridge::userSubmittedLogin, this, &ForumBrowser::onLoginSubmitted);
+    connect(m_page, &QWebEnginePage::loadingChanged, this, &ForumBrowser::onLoadingChanged);
+
+    m_view = new QWebEngineView(this);
+    m_view->setPage(m_page);
+    m_view->setAccessibleName(text("forums.page"));
+    m_page->setBackgroundColor(Qt::darkGray);
+    connect(m_view, &QWebEngineView::urlChanged, this, [this] { updateUI(); });
+
+    m_spinner = new QProgressBar(this);
+    m_spinner->setRange(0, 0);
+    m_spinner->setTextVisible(false);
+    m_spinner->setFixedWidth(120);
+    m_spinner->setAccessibleName(text("forums.loading"));
+    m_errorLabel = new QLabel(text("FORUMS_CONNECTION_ERROR"), this);
+    m_errorLabel->setAlignment(Qt::AlignCenter);
+    m_errorLabel->setWordWrap(true);
+    m_errorLabel->setFont(StyleKit::mediumTextFont());
+    ui::kit::setTextColor(*m_errorLabel, StyleKit::foregroundDarkColor());
+    m_retry = new QPushButton(text("RETRY"), this);
+    m_retry->setFont(StyleKit::mediumTextFont());
+    m_retry->setAccessibleName(text("RETRY"));
+    connect(m_retry, &QPushButton::clicked, this, &ForumBrowser::home);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view, 1);
+    layout->addStretch(1);
+    layout->addWidget(m_spinner, 0, Qt::AlignHCenter);
+    layout->addWidget(m_errorLabel, 0, Qt::AlignHCenter);
+    layout->addSpacing(12);
+    layout->addWidget(m_retry, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+
+    buildToolbar();
+    connect(this, &Screen::didAppear, this, &ForumBrowser::onAppeared);
+    home();
+}
+
+ForumBrowser::~ForumBrowser() {
+    // The page goes before its profile, and with nothing left that calls back here.
+    m_view->setPage(nullptr);
+    delete m_page;
+}
+
+QWebEnginePage* ForumBrowser::page() const {
+    return m_page;
+}
+
+QUrl ForumBrowser::currentAddress() const {
+    return m_page->url();
+}
+
+ui::platform::Scheduler& ForumBrowser::scheduler() const {
+    return m_services.scheduler ? *m_services.scheduler : ui::platform::Scheduler::shared();
+}
+
+void ForumBrowser::buildToolbar() {
+    m_back = toolButton(this, StyleKit::imageOfWebBackIcon(), "BACK", [this] { m_view->back(); });
+    m_forward = toolButton(this, StyleKit::imageOfWebForwardIcon(), "FORWARD",
+                           [this] { m_view->forward(); });
+    m_reload =
+        toolButton(this, StyleKit::imageOfWebReloadIcon(), "__RELOAD__", [this] { refresh(); });
+    m_homeButton = toolButton(this, StyleKit::imageOfWebHomeIcon(), "HOME", [this] { home(); });
+    m_help = toolButton(this, StyleKit::imageOfHelpIcon(), "__HELP__",
+                        [this] { Q_EMIT helpRequested(); });
+    m_share = toolButton(this, StyleKit::imageOfShareIcon(), "forums.share", [this] {
+        QMenu menu(this);
+        menu.setAccessibleName(text("forums.share"));
+        menu.addAction(text("forums.share.open"), this, &ForumBrowser::openShareAddressInBrowser);
+        menu.addAction(text("forums.share.copy"), this, [this] {
+            QGuiApplication::clipboard()->setText(shareAddress().toString());
+        });
+        menu.exec(m_share->mapToGlobal(QPoint(0, m_share->height())));
+    });
+    m_back->setEnabled(false);
+    m_forward->setEnabled(false);
+
+    QList<ui::platform::BarItem> right{ui::platform::BarItem::widget(m_reload),
+                                       ui::platform::BarItem::widget(m_back),
+                                       ui::platform::BarItem::widget(m_forward)};
+    QList<ui::platform::BarItem> left{ui::platform::BarItem::widget(m_help),
+                                      ui::platform::BarItem::widget(m_homeButton)};
+    if (m_role == ForumBrowserRole::Share) {
+        m_done = new QAction(text("forums.done"), this);
+        m_done->setObjectName(QStringLiteral("done"));
+        connect(m_done, &QAction::triggered, this, &ForumBrowser::done);
+        right.append(ui::platform::BarItem::action(m_done));
+        m_share->hide();
+    } else {
+        left.append(ui::platform::BarItem::widget(m_share));
+    }
+    navigationItem().setRightItems(right);
+    navigationItem().setLeftItems(left);
+}
+
+void ForumBrowser::setFace(Face face) {
+    m_face = face;
+    m_view->setVisible(face == Face::Browsing);
+    m_errorLabel->setVisible(face == Face::Offline);
+    m_retry->setVisible(face == Face::Offline);
+    if (face == Face::Browsing) {
+        m_spinner->hide();
+    }
+    Q_EMIT faceChanged(face);
+}
+
+bool ForumBrowser::checkReachability() {
+    if (!m_services.reachable || m_services.reachable()) {
+        return true;
+    }
+    scheduler().cancel(m_retryCall);
+    setFace(Face::Offline);
+    return false;
+}
+
+void ForumBrowser::home() {
+    m_firstLoad = true;
+    scheduler().cancel(m_retryCall);
+    m_spinner->hide();
+    setFace(Face::Loading);
+    if (!checkReachability()) {
+        return;
+    }
+    m_attempts = 0;
+    m_page->load(m_services.addresses.home);
+}
+
+void ForumBrowser::refresh() {
+    m_page->triggerAction(QWebEnginePage::Reload);
+}
+
+void ForumBrowser::retryToConnect() {
+    m_page->load(m_services.addresses.home);
+}
+
+void ForumBrowser::updateUI() {
+    m_back->setEnabled(m_page->history()->canGoBack());
+    m_forward->setEnabled(m_page->history()->canGoForward());
+}
+
+QUrl ForumBrowser::shareAddress() const {
+    return shareAddressFor(m_page->url(), m_services.addresses);
+}
+
+void ForumBrowser::openShareAddressInBrowser() {
+    if (m_services.links) {
+        (void)m_services.links->open(shareAddress());
+    }
+}
+
+void ForumBrowser::done() {
+    if (auto* sheet = ui::platform::FormSheet::of(this)) {
+        sheet->finishDone();
+    }
+    Q_EMIT finished();
+}
+
+bool ForumBrowser::decide(const QUrl& url, int type, bool isMainFrame) {
+    const NavigationDecision decision = decideNavigation(url, m_services.addresses);
+    if (decision == NavigationDecision::ImportSongLink ||
+        decision == NavigationDecision::ImportLegacySongLink) {
+        // Only a link the user clicked imports: a request a script makes by itself, or
+        // any other kind of navigation, is dropped.
+        if (type == QWebEnginePage::NavigationTypeLinkClicked) {
+            const QString link = url.toString(QUrl::FullyEncoded);
+            m_pendingLinks.append({link, decision == NavigationDecision::ImportLegacySongLink,
+                                   scheduler().clock().nowMs()});
+            onUserClickedLink(QString(), QString());  // a click reported before it counts now
+        }
+        return false;
+    }
+    if (!isMainFrame) {
+        // Frames of an allowed page load what they load; the rules are for pages.
+        return decision == NavigationDecision::Allow;
+    }
+    return decision == NavigationDecision::Allow;
+}
+
+void ForumBrowser::onUserClickedLink(const QString& attribute, const QString& resolved) {
+    const qint64 now = scheduler().clock().nowMs();
+    if (!resolved.isEmpty()) {
+        // The exact text of the link as the page wrote it, when it is a song link.
+        const QString key = normalized(resolved);
+        m_clicks.insert(key, now);
+        if (attribute.startsWith(QLatin1String("zorvib://")) ||
+            attribute.startsWith(QLatin1String("zorvibook://"))) {
+            m_clickTexts.insert(key, attribute);
+        }
+    }
+    for (auto it = m_clicks.begin(); it != m_clicks.end();) {
+        if (now - it.value() > kClickGoodForMs) {
+            m_clickTexts.remove(it.key());
+            it = m_clicks.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = m_pendingLinks.begin(); it != m_pendingLinks.end();) {
+        if (now - it->atMs > kClickGoodForMs) {
+            it = m_pendingLinks.erase(it);
+            continue;
+        }
+        if (m_clicks.contains(it->link)) {
+            const PendingLink pending = *it;
+            m_pendingLinks.erase(it);
+            m_clicks.remove(pending.link);
+            const QString exact = m_clickTexts.take(pending.link);
+            takeSongLink(exact.isEmpty() ? pending.link : exact, pending.legacy);
+            return;
+        }
+        ++it;
+    }
+}
+
+void ForumBrowser::takeSongLink(const QString& link, bool legacy) {
+    Q_EMIT songLinkTaken(link, legacy);
+    if (m_services.importLink) {
+        auto importLink = m_services.importLink;
+        scheduler().after(kSongLinkHandOverSeconds, nullptr,
+                          [importLink, link, legacy] { importLink(link, legacy); });
+    }
+    if (m_role == ForumBrowserRole::Share) {
+        done();
+    }
+}
+
+void ForumBrowser::onLoadingChanged(const QWebEngineLoadingInfo& info) {
+    switch (info.status()) {
+        case QWebEngineLoadingInfo::LoadStartedStatus:
+            onLoadStarted();
+            break;
+        case QWebEngineLoadingInfo::LoadSucceededStatus:
+            onLoadFinished();
+            break;
+        case QWebEngineLoadingInfo::LoadFailedStatus:
+            onLoadFailed(info.errorCode());
+            break;
+        case QWebEngineLoadingInfo::LoadStoppedStatus:
+            break;
+    }
+}
+
+void ForumBrowser::onLoadStarted() {
+    if (m_firstLoad && m_face == Face::Loading) {
+        m_spinner->show();
+    }
+}
+
+void ForumBrowser::onLoadFinished() {
+    m_spinner->hide();
+    if (m_firstLoad || m_face != Face::Browsing) {
+        setFace(Face::Browsing);
+    }
+    m_attempts = 0;
+    m_firstLoad = false;
+    updateUI();
+    fillLogin(m_page->url());
+}
+
+void ForumBrowser::onLoadFailed(int errorCode) {
+    if (errorCode == kAbortedLoad) {
+        return;
+    }
+    const int before = m_attempts;
+    ++m_attempts;
+    if (before >= kSilentRetries) {
+        setFace(Face::Offline);
+        return;
+    }
+    scheduler().cancel(m_retryCall);
+    m_retryCall = scheduler().after(kRetrySeconds, this, [this] {
+        if (m_firstLoad) {
+            retryToConnect();
+        } else {
+            m_page->triggerAction(QWebEnginePage::Reload);
+        }
+    });
+}
+
+void ForumBrowser::fillLogin(const QUrl& url) {
+    const std::optional<LoginFields> fields = loginFieldsForPage(url, m_services.addresses);
+    if (!fields || !m_services.login) {
+        Q_EMIT pageLoaded(url);
+        return;
+    }
+    QPointer<ForumBrowser> self(this);
+    m_services.login->recall([self, url, fields](std::optional<ForumCredentials> credentials) {
+        if (!self) {
+            return;
+        }
+        // The page may have moved on while the secret service answered.
+        if (credentials && self->m_page->url() == url) {
+            self->m_page->runJavaScript(fillScript(fields->userNameId, credentials->userName),
+                                        QWebEngineScript::ApplicationWorld);
+            self->m_page->runJavaScript(fillScript(fields->passwordId, credentials->password),
+                                        QWebEngineScript::ApplicationWorld);
+        }
+        Q_EMIT self->pageLoaded(url);
+    });
+}
+
+void ForumBrowser::onLoginSubmitted(const QString& action, const QString& userName,
+                                    const QString& password) {
+    if (!m_services.login) {
+        return;
+    }
+    const QUrl target = m_page->url().resolved(QUrl(action));
+    // Only the forum's own full login page, reached safely, and a form the user sent
+    // from a forum page: nothing typed elsewhere is kept.
+    const std::optional<LoginFields> fields = loginFieldsForPage(target, m_services.addresses);
+    if (!fields || fields->userNameId != QLatin1String("vb_login_username_std_err") ||
+        !isForumAddress(m_page->url(), m_services.addresses) || userName.isEmpty()) {
+        return;
+    }
+    QPointer<ForumBrowser> self(this);
+    ForumLogin* login = m_services.login;
+    login->remember({userName, password}, [self, login] {
+        if (login->toldPasswordNotKept()) {
+            return;
+        }
+        login->setToldPasswordNotKept();
+        if (self) {
+            Q_EMIT self->passwordNotKept();
+            ui::platform::showMessage(self, text("__FORUMS__"), text("forums.password_not_kept"));
+        }
+    });
+}
+
+void ForumBrowser::onAppeared() {
+    foundation::Defaults* defaults = m_services.defaults;
+    if (defaults && !defaults->boolForKey(QString::fromLatin1(kForumsVisitedKey))) {
+        showFirstVisitAlert();
+        defaults->setBool(QString::fromLatin1(kForumsVisitedKey), true);
+        (void)defaults->synchronize();
+        return;
+    }
+    if (m_role == ForumBrowserRole::Share) {
+        showPasteMessage();
+    }
+}
+
+void ForumBrowser::showFirstVisitAlert() {
+    auto* alert =
+        new ui::platform::Alert(text("__FORUMS__"), text("FIRST_VISIT_TO_THE_FORUMS"), this);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setObjectName(QStringLiteral("firstVisitAlert"));
+    alert->addButton(text("__CANCEL__"), ui::platform::ButtonStyle::Cancel);
+    alert->addButton(text("TUTORIAL"), ui::platform::ButtonStyle::Default, this,
+                     [this] { Q_EMIT helpRequested(); });
+    alert->present();
+}
+
+void ForumBrowser::showPasteMessage() {
+    ui::platform::ProgressOverlay::of(this).showStatus(
+        QStringLiteral("%1.\n%2.")
+            .arg(text("COPIED_TO_PASTEBOARD"), text("PASTE_TO_FORUMS_INSTRUCTIONS_IOS")));
+}
+
+}  // namespace ui::forums

@@ -1,0 +1,179 @@
+#pragma once
+
+#include <QHash>
+#include <QPointer>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+#include "ui/forums/forum_addresses.h"
+#include "ui/platform/screen.h"
+
+class QAbstractButton;
+class QAction;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QWebChannel;
+class QWebEngineLoadingInfo;
+class QWebEnginePage;
+class QWebEngineProfile;
+class QWebEngineView;
+
+namespace foundation {
+class Defaults;
+}
+namespace ui::platform {
+class Scheduler;
+}
+
+namespace ui::forums {
+
+class ExternalLinks;
+class ForumBridge;
+class ForumLogin;
+class ForumPage;
+
+// The two places the forum browser serves in.
+enum class ForumBrowserRole {
+    Tab,    // the root of the Forums tab, for the life of the window
+    Share,  // presented over a song or playlist whose forum code is on the clipboard
+};
+
+// Defaults key: the forum browser has been shown once (the first-visit alert is done).
+inline constexpr auto kForumsVisitedKey = "QWERTYUIOP";
+
+// Delays of the browser, in seconds.
+inline constexpr double kSongLinkHandOverSeconds = 0.3;
+inline constexpr double kRetrySeconds = 2.0;
+// Failed loads in a row that stay silent; the next one shows the error face.
+inline constexpr int kSilentRetries = 6;
+// How long a user's click on a link stays good for the song-link request it starts.
+inline constexpr qint64 kClickGoodForMs = 3000;
+
+struct ForumBrowserServices {
+    foundation::Defaults* defaults = nullptr;
+    ForumAddresses addresses;
+    QWebEngineProfile* profile = nullptr;
+    ui::platform::Scheduler* scheduler = nullptr;  // null: the shared one
+    ExternalLinks* links = nullptr;                // the share item's browser
+    ForumLogin* login = nullptr;                   // null: no login memory
+    // True when the network is there; null counts as always.
+    std::function<bool()> reachable;
+    // Runs (0.3 s after the click) with the song link the user clicked and whether it
+    // is of the legacy scheme; may outlive the browser.
+    std::function<void(const QString& link, bool legacy)> importLink;
+};
+
+// The built-in browser of the forum: shows its pages, hands the song links a user
+// clicks to the link import, remembers the login, retries failed pages quietly and
+// shows a connection error with Retry when the network is gone.
+class ForumBrowser : public ui::platform::Screen {
+    Q_OBJECT
+
+public:
+    enum class Face { Loading, Browsing, Offline };
+
+    ForumBrowser(ForumBrowserRole role, ForumBrowserServices services, QWidget* parent = nullptr);
+    ~ForumBrowser() override;
+
+    ForumBrowserRole role() const { return m_role; }
+    Face face() const { return m_face; }
+    int attempts() const { return m_attempts; }
+    bool isFirstLoad() const { return m_firstLoad; }
+    QWebEngineView* webView() const { return m_view; }
+    QWebEnginePage* page() const;
+    QUrl currentAddress() const;
+
+    // Opens the forum's home page afresh (the home button, the retry button).
+    void home();
+    // Reloads the page shown.
+    void refresh();
+    // Loads the home page again, counters untouched (the retry of a first visit).
+    void retryToConnect();
+    // The share item's address for the page shown.
+    QUrl shareAddress() const;
+    // Opens the share address in the desktop's browser.
+    void openShareAddressInBrowser();
+    // Closes a share browser (Done; after a song link).
+    void done();
+
+    QAbstractButton* backButton() const { return m_back; }
+    QAbstractButton* forwardButton() const { return m_forward; }
+    QAbstractButton* reloadButton() const { return m_reload; }
+    QAbstractButton* homeButton() const { return m_homeButton; }
+    QAbstractButton* helpButton() const { return m_help; }
+    QAbstractButton* shareButton() const { return m_share; }
+    QAction* doneAction() const { return m_done; }
+    QLabel* errorLabel() const { return m_errorLabel; }
+    QPushButton* retryButton() const { return m_retry; }
+    QProgressBar* spinner() const { return m_spinner; }
+
+Q_SIGNALS:
+    // The help button: the tutorials.
+    void helpRequested();
+    // A share browser is done (Done, or a song link was handed over).
+    void finished();
+    // A song link the user clicked was taken (the import runs 0.3 s later).
+    void songLinkTaken(const QString& link, bool legacy);
+    void faceChanged(ui::forums::ForumBrowser::Face face);
+    // A page finished loading (after the login fill was asked for).
+    void pageLoaded(const QUrl& url);
+    // The secret service did not take the password (said once per program run).
+    void passwordNotKept();
+
+private:
+    struct PendingLink {
+        QString link;
+        bool legacy = false;
+        qint64 atMs = 0;
+    };
+
+    void buildToolbar();
+    void setFace(Face face);
+    bool checkReachability();
+    void updateUI();
+    bool decide(const QUrl& url, int type, bool isMainFrame);
+    void onLoadingChanged(const QWebEngineLoadingInfo& info);
+    void onLoadStarted();
+    void onLoadFinished();
+    void onLoadFailed(int errorCode);
+    void onUserClickedLink(const QString& attribute, const QString& resolved);
+    void onLoginSubmitted(const QString& action, const QString& userName, const QString& password);
+    void takeSongLink(const QString& link, bool legacy);
+    void fillLogin(const QUrl& url);
+    void onAppeared();
+    void showFirstVisitAlert();
+    void showPasteMessage();
+    ui::platform::Scheduler& scheduler() const;
+
+    ForumBrowserRole m_role;
+    ForumBrowserServices m_services;
+    QWebEngineView* m_view = nullptr;
+    ForumPage* m_page = nullptr;
+    ForumBridge* m_bridge = nullptr;
+    QWebChannel* m_channel = nullptr;
+    QLabel* m_errorLabel = nullptr;
+    QPushButton* m_retry = nullptr;
+    QProgressBar* m_spinner = nullptr;
+    QAbstractButton* m_back = nullptr;
+    QAbstractButton* m_forward = nullptr;
+    QAbstractButton* m_reload = nullptr;
+    QAbstractButton* m_homeButton = nullptr;
+    QAbstractButton* m_help = nullptr;
+    QAbstractButton* m_share = nullptr;
+    QAction* m_done = nullptr;
+    Face m_face = Face::Loading;
+    bool m_firstLoad = true;
+    int m_attempts = 0;
+    quint64 m_retryCall = 0;
+    // Song-link requests waiting for the report of the click that made them.
+    QList<PendingLink> m_pendingLinks;
+    // Links the user clicked, by their address, with the time of the click.
+    QHash<QString, qint64> m_clicks;
+    // The song links' texts as the page wrote them, by their address.
+    QHash<QString, QString> m_clickTexts;
+};
+
+}  // namespace ui::forums

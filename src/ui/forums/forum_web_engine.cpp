@@ -1,0 +1,111 @@
+#include "ui/forums/forum_web_engine.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
+
+#include "foundation/paths.h"
+#include "ui/forums/login_scripts.h"
+
+namespace ui::forums {
+namespace {
+
+const QByteArray kSongLinkScheme = QByteArrayLiteral("zorvib");
+const QByteArray kLegacySongLinkScheme = QByteArrayLiteral("zorvibook");
+
+// A song link is taken by the browser's navigation rules; a page that asks the network
+// layer for one (an image, a frame, a fetch) gets a refusal and nothing is imported.
+class SongLinkRefusal final : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    void requestStarted(QWebEngineUrlRequestJob* job) override {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+    }
+};
+
+QString webChannelLibrary() {
+    QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+}  // namespace
+
+void registerSongLinkSchemes() {
+    static bool registered = false;
+    if (registered || QCoreApplication::instance()) {
+        return;
+    }
+    registered = true;
+    for (const QByteArray& name : {kSongLinkScheme, kLegacySongLinkScheme}) {
+        QWebEngineUrlScheme scheme(name);
+        scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+        QWebEngineUrlScheme::registerScheme(scheme);
+    }
+}
+
+QString standardForumStorageFolder() {
+    return QDir(foundation::Paths::standard().settings()).filePath(QStringLiteral("Forum Browser"));
+}
+
+QWebEngineProfile* forumProfile(const QString& storageFolder) {
+    static QWebEngineProfile* profile = nullptr;
+    if (profile) {
+        return profile;
+    }
+    QDir().mkpath(storageFolder);
+    profile = new QWebEngineProfile(QStringLiteral("forum"), QCoreApplication::instance());
+    profile->setPersistentStoragePath(storageFolder);
+    profile->setCachePath(QDir(storageFolder).filePath(QStringLiteral("Cache")));
+    profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+    auto* refusal = new SongLinkRefusal(profile);
+    profile->installUrlSchemeHandler(kSongLinkScheme, refusal);
+    profile->installUrlSchemeHandler(kLegacySongLinkScheme, refusal);
+
+    QWebEngineScript bridge;
+    bridge.setName(QStringLiteral("forum-bridge"));
+    bridge.setSourceCode(webChannelLibrary() + bridgeScript());
+    bridge.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    bridge.setWorldId(QWebEngineScript::ApplicationWorld);
+    bridge.setRunsOnSubFrames(false);
+    profile->scripts()->insert(bridge);
+    QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] { profile = nullptr; });
+    return profile;
+}
+
+void ForumBridge::linkClicked(const QString& attribute, const QString& resolved) {
+    Q_EMIT userClickedLink(attribute, resolved);
+}
+
+void ForumBridge::loginSubmitted(const QString& action, const QString& userName,
+                                 const QString& password) {
+    Q_EMIT userSubmittedLogin(action, userName, password);
+}
+
+ForumPage::ForumPage(QWebEngineProfile* profile, Decider decider, QObject* parent)
+    : QWebEnginePage(profile, parent), m_decider(std::move(decider)) {}
+
+bool ForumPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
+    return m_decider ? m_decider(url, type, isMainFrame) : false;
+}
+
+QWebEnginePage* ForumPage::createWindow(WebWindowType) {
+    // A link that asks for a new window opens here; the rules then decide on it as a
+    // navigation of this page.
+    return this;
+}
+
+void ForumPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
+                                         const QString&) {
+    // The forum's own script messages are of no use to the user; they stay out of the log.
+}
+
+}  // namespace ui::forums
