@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 
+#include "app/more_presenter.h"
 #include "app/opened_imports.h"
 #include "app/startup_screen.h"
 #include "app/window_placement.h"
@@ -111,6 +112,18 @@ void MainWindow::buildTabs(library::SongBook& book, foundation::Defaults& defaul
                         buildForumsTab(book, defaults), buildMoreTab(book, defaults));
     // The title list draws its own bar with the sort and new-song buttons.
     m_tabs->navigationController(MainTab::Songs)->setNavigationBarHidden(true);
+    wireMoreTab(defaults);
+}
+
+void MainWindow::wireMoreTab(foundation::Defaults& defaults) {
+    ui::more::SettingsContext context;
+    context.defaults = &defaults;
+    context.events = m_events;
+    m_morePresenter =
+        new MorePresenter(context, m_tabs->navigationController(MainTab::More), this, this);
+    m_morePresenter->unhandledRow = [this](ui::more::MoreRow) {
+        m_feedback->showAlert(text("MORE"), text("app.more.not_yet"));
+    };
 }
 
 ui::platform::Screen* MainWindow::buildSongsTab(library::SongBook& book, foundation::Defaults&) {
@@ -149,8 +162,8 @@ void MainWindow::displaySong(const model::Song& song) {
     m_songStack->rootScreen()->setTitle(m_songScreen->song().title);
 }
 
-void MainWindow::openRow(ui::more::MoreRow) {
-    m_feedback->showAlert(text("MORE"), text("app.more.not_yet"));
+void MainWindow::openRow(ui::more::MoreRow row) {
+    m_morePresenter->openRow(row);
 }
 
 void MainWindow::showSaveFailure(const QString& key, const QString& detail) {

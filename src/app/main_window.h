@@ -40,6 +40,7 @@ class TabBarController;
 
 namespace app {
 
+class MorePresenter;
 class OpenedImports;
 class StartupScreen;
 
@@ -76,6 +77,8 @@ public:
     ui::library::TitleListView* titleList() const { return m_titleList; }
     ui::more::MoreViewController* moreScreen() const { return m_more; }
     ChartScreen* songScreen() const { return m_songScreen; }
+    // Opens the More tab's screens and the chord-chart settings sheet.
+    MorePresenter* morePresenter() const { return m_morePresenter; }
 
     // Makes the lists read the library again (after a trash or an import).
     void refreshTabBarController();
@@ -108,6 +111,7 @@ private:
     // The song screen shows `song`, its bar titled after it.
     void displaySong(const model::Song& song);
     void openRow(ui::more::MoreRow row);
+    void wireMoreTab(foundation::Defaults& defaults);
     // The alert of a failed library save.
     void showSaveFailure(const QString& key, const QString& detail);
     void returnListsToRoot();
@@ -124,6 +128,7 @@ private:
     ui::platform::TabBarController* m_tabs = nullptr;
     ui::library::TitleListView* m_titleList = nullptr;
     ui::more::MoreViewController* m_more = nullptr;
+    MorePresenter* m_morePresenter = nullptr;
     ChartScreen* m_songScreen = nullptr;
     ui::platform::NavigationController* m_songStack = nullptr;
     ui::events::AppEvents* m_events = nullptr;

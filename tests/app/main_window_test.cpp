@@ -29,6 +29,7 @@
 #include "app_test_support.h"
 #include "foundation/defaults.h"
 #include "foundation/durable_file.h"
+#include "foundation/localization.h"
 #include "foundation/notification_center.h"
 #include "foundation/property_list.h"
 #include "library/save_scheduler.h"
@@ -303,6 +304,31 @@ TEST_F(StartUp, AMoreRowWhoseScreenIsMissingSaysSo) {
     more.tapRow(0, 0);  // the tutorials
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts.first(), "More: This screen is not part of this version yet.");
+}
+
+TEST_F(StartUp, TheMoreTabsSettingsRowsOpenTheirScreensOnItsStack) {
+    start();
+    window.tabBarController()->select(MainTab::More);
+    ui::platform::NavigationController& stack =
+        *window.tabBarController()->navigationController(MainTab::More);
+    const struct {
+        int section;
+        int row;
+        const char* titleKey;
+    } rows[] = {{1, 0, "BACKGROUND_AUDIO"},
+                {1, 1, nullptr},
+                {1, 2, "LOW_CPU_MODE"},
+                {1, 3, "DEFAULT_TO_FULL_SCREEN"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        window.moreScreen()->tapRow(r.section, r.row);
+        ASSERT_EQ(stack.depth(), 2);
+        EXPECT_EQ(stack.topScreen()->title(),
+                  r.titleKey ? foundation::tr(QString::fromLatin1(r.titleKey)) : "AirTurn");
+        EXPECT_TRUE(stack.topScreen()->isVisible());
+        stack.pop();
+    }
+    EXPECT_TRUE(alerts.isEmpty());
 }
 
 TEST_F(StartUp, AnOpenedSongIsShownOnTheRightWithTheSongsTabSelected) {
