@@ -16,4 +16,8 @@ inline const QString kVolumeKey = QStringLiteral("vol");
 inline const QString kVolumeTagKey = QStringLiteral("tag");
 inline const QString kVolumeValueKey = QStringLiteral("value");
 
+// Posted by a remote transport (none on this platform yet): play, pause or resume, as
+// the control bar's play button does.
+inline const QString kTogglePlayNotification = QStringLiteral("TOGGLE_PLAY_NOTIFICATION");
+
 }  // namespace audio

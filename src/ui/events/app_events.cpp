@@ -1,5 +1,6 @@
 #include "ui/events/app_events.h"
 
+#include "audio/audio_notifications.h"
 #include "engine/engine_notifications.h"
 #include "foundation/dispatch.h"
 #include "library/library_notifications.h"
@@ -48,6 +49,8 @@ AppEvents::AppEvents(foundation::NotificationCenter& center, QObject* parent)
         Q_EMIT playbackPositionChanged(info.value(player::kElapsedKey).toULongLong(),
                                        info.value(player::kTotalKey).toULongLong());
     });
+    observe(audio::kTogglePlayNotification,
+            [this](const QVariantMap&) { Q_EMIT playToggleRequested(); });
     observe(player::kAudioDidStartNotification,
             [this](const QVariantMap&) { Q_EMIT audioStarted(); });
     observe(player::kAudioDidStopNotification,
@@ -117,6 +120,17 @@ void AppEvents::announceDiagramsCleared() const {
 void AppEvents::announceMarkedChart(const QString& markedChart) const {
     m_center.post(player::kNewMeasureNotification, nullptr,
                   {{player::kMarkedChordProgressionKey, QLatin1Char('-') + markedChart}});
+}
+
+void AppEvents::announceVolumeChanged(int tag, float value) const {
+    const QVariantMap volume{{audio::kVolumeTagKey, tag},
+                             {audio::kVolumeValueKey, static_cast<double>(value)}};
+    m_center.post(audio::kPlayerVolumeChangeNotification, nullptr, {{audio::kVolumeKey, volume}});
+}
+
+void AppEvents::announceReverbChanged(float roomMillibels) const {
+    m_center.post(audio::kPlayerFxChangeNotification, nullptr,
+                  {{audio::kFxKey, static_cast<double>(roomMillibels)}});
 }
 
 }  // namespace ui::events

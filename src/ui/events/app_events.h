@@ -49,6 +49,10 @@ public:
     void announceDiagramsCleared() const;
     // The chart with a bar marked, shown while nothing plays.
     void announceMarkedChart(const QString& markedChart) const;
+    // The mixer moved a part's volume (0 to 1; tag 0 harmony, 1 bass, 3 drums) or the
+    // reverb's room level (millibels, -3000 to 0); the playing mix follows at once.
+    void announceVolumeChanged(int tag, float value) const;
+    void announceReverbChanged(float roomMillibels) const;
 
 Q_SIGNALS:
     // The whole song's bars, as the engine generated them for the live diagrams.
@@ -66,6 +70,8 @@ Q_SIGNALS:
     void countInMarked(const QString& label);
     // Where playback is.
     void playbackPositionChanged(qulonglong elapsedMs, qulonglong totalMs);
+    // A remote transport asked to play, pause or resume.
+    void playToggleRequested();
     void audioStarted();
     void audioStopped();
     void playerHidden();

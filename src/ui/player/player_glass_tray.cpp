@@ -9,14 +9,8 @@
 namespace ui::player {
 
 PlayerGlassTray::PlayerGlassTray(PlayerHost& host, PlayerControls& controls,
-                                 foundation::Defaults& defaults, platform::Scheduler& scheduler,
-                                 platform::Animator& animator, QWidget* parent)
-    : QWidget(parent),
-      m_host(host),
-      m_controls(controls),
-      m_defaults(defaults),
-      m_scheduler(scheduler),
-      m_animator(animator) {
+                                 const PlayerServices& services, QWidget* parent)
+    : QWidget(parent), m_host(host), m_controls(controls), m_services(services) {
     hide();
 }
 
@@ -35,7 +29,11 @@ void PlayerGlassTray::configureAs(TrayPage page, bool fastSetting) {
         return;
     }
     m_page = page;
+    m_fastSetting = fastSetting;
 }
+
+void PlayerGlassTray::sliderValueChanged(float) {}
+void PlayerGlassTray::hideSlideHelpMessage() {}
 
 void PlayerGlassTray::setDefaultKeySignature(const QString&) {}
 void PlayerGlassTray::setTransposedKeySignatureValue(std::optional<int>) {}

@@ -1,18 +1,11 @@
 #pragma once
 
+#include "ui/player/player_services.h"
 #include "ui/player/tray_page.h"
 
 #include <QWidget>
 
 #include <optional>
-
-namespace foundation {
-class Defaults;
-}
-namespace ui::platform {
-class Animator;
-class Scheduler;
-}  // namespace ui::platform
 
 namespace ui::player {
 
@@ -29,8 +22,7 @@ class PlayerGlassTray : public QWidget {
     Q_OBJECT
 
 public:
-    PlayerGlassTray(PlayerHost& host, PlayerControls& controls, foundation::Defaults& defaults,
-                    platform::Scheduler& scheduler, platform::Animator& animator,
+    PlayerGlassTray(PlayerHost& host, PlayerControls& controls, const PlayerServices& services,
                     QWidget* parent = nullptr);
     ~PlayerGlassTray() override;
 
@@ -41,6 +33,12 @@ public:
     // Switches to a page; a fast setting (press and drag) only for tempo, repeats, key.
     void configureAs(TrayPage page, bool fastSetting);
     TrayPage currentConfiguration() const { return m_page; }
+    // True while the shown page was opened by a press and drag on the control bar.
+    bool fastSetting() const { return m_fastSetting; }
+    // A slider position (0 to 1) for the shown page: tempo, repeats, key or click volume.
+    void sliderValueChanged(float value);
+    // Hides the "slide to set" hint (each drag step of a fast setting).
+    void hideSlideHelpMessage();
 
     // The song's values, handed over before a page shows.
     void setDefaultKeySignature(const QString& key);
@@ -58,11 +56,10 @@ Q_SIGNALS:
 private:
     PlayerHost& m_host;
     PlayerControls& m_controls;
-    foundation::Defaults& m_defaults;
-    platform::Scheduler& m_scheduler;
-    platform::Animator& m_animator;
+    PlayerServices m_services;
     TrayPage m_page = TrayPage::Style;
     bool m_visible = false;
+    bool m_fastSetting = false;
 };
 
 }  // namespace ui::player

@@ -15,6 +15,8 @@ class Player;
 
 namespace ui::player {
 
+class PlayerGlassTray;
+
 // What the control bar and the settings tray ask of the song screen that hosts them.
 // The screen owns the player; the bar and the tray hold no playback state and reach
 // the player only through here. Main thread only.
@@ -74,6 +76,9 @@ public:
     virtual void setChordScaleIsOn(bool on) = 0;
     // The chart page draws again (a display setting changed).
     virtual void refreshSongView() = 0;
+    // The settings tray, once the screen made it (it makes it on the first touch of a
+    // setting button); null before.
+    virtual PlayerGlassTray* playerGlassTray() { return nullptr; }
     // A screen over the song screen (a chord browser, the recording dialog), as a
     // form sheet; the screen takes ownership.
     virtual void presentModal(QWidget* screen) = 0;

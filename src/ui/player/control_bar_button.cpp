@@ -1,0 +1,133 @@
+#include "ui/player/control_bar_button.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "gfx/painter_canvas.h"
+#include "ui/kit/style_kit.h"
+#include "ui/kit/widget_colors.h"
+
+namespace ui::player {
+
+using kit::StyleKit;
+
+ControlBarButton::ControlBarButton(QWidget* parent) : QAbstractButton(parent) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QAbstractButton::clicked, this, [this] { m_clicked = true; });
+}
+
+void ControlBarButton::setImages(const QImage& normal, const QImage& highlighted,
+                                 const QImage& selected) {
+    m_normal = normal;
+    m_highlighted = highlighted;
+    m_selected = selected;
+    update();
+}
+
+void ControlBarButton::setImageOpacity(double opacity) {
+    m_imageOpacity = opacity;
+    update();
+}
+
+void ControlBarButton::setTextGlow(bool glow) {
+    m_glow = glow;
+    update();
+}
+
+void ControlBarButton::mousePressEvent(QMouseEvent* event) {
+    m_pressPosition = event->position();
+    m_panning = false;
+    m_pressed = event->button() == Qt::LeftButton;
+    QAbstractButton::mousePressEvent(event);
+}
+
+void ControlBarButton::mouseMoveEvent(QMouseEvent* event) {
+    if (m_pannable && (event->buttons() & Qt::LeftButton) != 0) {
+        if (!m_panning && (event->position() - m_pressPosition).manhattanLength() >=
+                              QApplication::startDragDistance()) {
+            m_panning = true;
+            Q_EMIT panBegan();
+        }
+        if (m_panning) {
+            Q_EMIT panChanged(event->position().y() - m_pressPosition.y());
+            return;
+        }
+    }
+    const bool wasDown = isDown();
+    QAbstractButton::mouseMoveEvent(event);
+    if (wasDown != isDown()) {
+        Q_EMIT(isDown() ? dragEntered() : dragExited());
+    }
+}
+
+void ControlBarButton::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_panning) {
+        // The pan took the press over: no click, no release outside.
+        m_panning = false;
+        setDown(false);
+        Q_EMIT panEnded();
+        return;
+    }
+    const bool wasPressed = m_pressed && event->button() == Qt::LeftButton;
+    m_pressed = false;
+    m_clicked = false;
+    QAbstractButton::mouseReleaseEvent(event);
+    if (wasPressed && !m_clicked) {
+        Q_EMIT releasedOutside();
+    }
+}
+
+void ControlBarButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QImage* image = &m_normal;
+    if (!isEnabled() && !m_disabled.isNull()) {
+        image = &m_disabled;
+    } else if (isDown() && !m_highlighted.isNull()) {
+        image = &m_highlighted;
+    } else if (m_selectedState && !m_selected.isNull()) {
+        image = &m_selected;
+    }
+    const QString title = text();
+    if (!image->isNull() && (title.isEmpty() || !isEnabled())) {
+        const QSizeF size = image->deviceIndependentSize();
+        painter.setOpacity(image == &m_normal ? m_imageOpacity : 1.0);
+        painter.drawImage(
+            QRectF(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size),
+            *image);
+        painter.setOpacity(1);
+    }
+    if (hasFocus()) {
+        painter.setPen(QPen(kit::toQColor(StyleKit::mainTintColor()), 1, Qt::DotLine));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 3, 3);
+    }
+    if (title.isEmpty() || !isEnabled()) {
+        return;
+    }
+    // The title shrinks to fit the width, as the platform's adjusting font does.
+    QFont font = m_titleFont.value_or(QApplication::font(this));
+    if (!m_titleFont) {
+        font.setPixelSize(18);
+    }
+    const double room = width() - 8;
+    double widthPx = QFontMetricsF(font).horizontalAdvance(title);
+    while (widthPx > room && font.pixelSize() > 8) {
+        font.setPixelSize(font.pixelSize() - 1);
+        widthPx = QFontMetricsF(font).horizontalAdvance(title);
+    }
+    const QFontMetricsF metrics(font);
+    const double x = (width() - widthPx) / 2;
+    const double y = (height() - metrics.height()) / 2;
+    gfx::PainterCanvas canvas(painter);
+    canvas.setFillColor(StyleKit::mainTintColor());
+    if (m_glow) {
+        canvas.setShadow({0, 0}, 4, StyleKit::mainTintColor().withAlpha(0.9));
+    }
+    gfx::Font glyphs{font.family(), static_cast<double>(font.pixelSize())};
+    glyphs.bold = font.bold();
+    canvas.drawText(title, {x, y}, glyphs);
+}
+
+}  // namespace ui::player

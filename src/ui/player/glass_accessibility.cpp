@@ -1,0 +1,78 @@
+#include "ui/player/glass_accessibility.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QPointer>
+
+#include "ui/player/glass_slider.h"
+
+namespace ui::player {
+namespace {
+
+class GlassSliderAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit GlassSliderAccessible(GlassSlider* slider)
+        : QAccessibleWidget(slider, QAccessible::Slider) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface) {
+            return static_cast<QAccessibleValueInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) {
+            return slider()->accessibilityValue();
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    QStringList actionNames() const override {
+        return {increaseAction(), decreaseAction(), setFocusAction()};
+    }
+    void doAction(const QString& name) override {
+        if (name == increaseAction()) {
+            slider()->accessibilityIncrement();
+        } else if (name == decreaseAction()) {
+            slider()->accessibilityDecrement();
+        } else {
+            QAccessibleWidget::doAction(name);
+        }
+    }
+
+    QVariant currentValue() const override { return static_cast<double>(slider()->value()); }
+    void setCurrentValue(const QVariant& value) override {
+        slider()->setValue(static_cast<float>(value.toDouble()));
+        Q_EMIT slider()->valueChangedByUser(slider()->value());
+    }
+    QVariant maximumValue() const override { return 1.0; }
+    QVariant minimumValue() const override { return 0.0; }
+    QVariant minimumStepSize() const override {
+        return static_cast<double>(slider()->accessibilityIncrementValue());
+    }
+
+private:
+    GlassSlider* slider() const { return static_cast<GlassSlider*>(widget()); }
+};
+
+QAccessibleInterface* glassRoles(const QString& className, QObject* object) {
+    if (className == QLatin1String("ui::player::GlassSlider")) {
+        if (auto* slider = qobject_cast<GlassSlider*>(object)) {
+            return new GlassSliderAccessible(slider);
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void installGlassAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(glassRoles);
+        return true;
+    }();
+    (void)installed;
+}
+
+}  // namespace ui::player
