@@ -3,6 +3,8 @@
 #include <QMap>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "model/platform_text.h"
 
@@ -65,19 +67,32 @@ void applyFingering(GuitarChord& record, const QString& choice) {
 }
 
 QStringList sortPianoChoices(const QStringList& codes) {
-    QMap<QString, QString> byTopKey;
+    // The keys of a code as numbers (a "/" bass suffix counts by its leading digits),
+    // compared from the top key down, so "9" sorts before "10".
+    const auto keysOf = [](const QString& code) {
+        std::vector<qint64> keys;
+        for (const QString& part : code.split(QLatin1Char('-')))
+            keys.push_back(model::integerValue(part));
+        std::reverse(keys.begin(), keys.end());
+        return keys;
+    };
+    QStringList distinct;
     for (const QString& code : codes) {
-        const qsizetype dash = code.lastIndexOf(QLatin1Char('-'));
-        byTopKey.insert(dash < 0 ? code : code.mid(dash + 1), code);
+        if (!distinct.contains(code)) {
+            distinct.append(code);
+        }
     }
-    QStringList tops = byTopKey.keys();
-    std::stable_sort(tops.begin(), tops.end(), [](const QString& a, const QString& b) {
-        return model::localizedCaseInsensitiveCompare(a, b) < 0;
-    });
+    std::vector<std::pair<std::vector<qint64>, QString>> keyed;
+    keyed.reserve(distinct.size());
+    for (const QString& code : distinct) {
+        keyed.emplace_back(keysOf(code), code);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     QStringList sorted;
-    sorted.reserve(tops.size());
-    for (const QString& top : tops) {
-        sorted.append(byTopKey.value(top));
+    sorted.reserve(static_cast<qsizetype>(keyed.size()));
+    for (const auto& entry : keyed) {
+        sorted.append(entry.second);
     }
     return sorted;
 }

@@ -75,9 +75,9 @@ int fingeringIndex(const QStringList& choices, std::optional<qint64> stored);
 // Sets position ("%i" of the whole-number part before "=") and code from one choice.
 void applyFingering(GuitarChord& record, const QString& choice);
 
-// The piano alternatives ordered by their top key (the text after the last "-"),
-// compared as texts, so "10" comes before "8"; of two codes with the same top key
-// only the later one stays. The piano stored-choice numbers index this order.
+// The piano alternatives ordered by their keys as numbers, the top key first, then the
+// next one down ("9" before "10"; "0-4-8" before "1-4-8"); every distinct code stays,
+// only repeats of the same text go. The piano stored-choice numbers index this order.
 QStringList sortPianoChoices(const QStringList& codes);
 
 // The stored index when 0 <= stored < count, else the middle choice (count / 2).

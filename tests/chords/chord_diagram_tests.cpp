@@ -105,11 +105,16 @@ TEST(ChordDiagramChoice, ApplyingAChoiceWritesTheWholeNumberPosition) {
     EXPECT_EQ(record.chordCode, QString(""));
 }
 
-TEST(PianoChoices, SortByTopKeyAsText) {
+// Regression: the codes were sorted by their top key as text ("10" before "8") and a
+// code sharing its top key with a later one was dropped.
+TEST(PianoChoices, SortByTheKeysAsNumbersKeepingEveryDistinctVoicing) {
     EXPECT_EQ(sortPianoChoices(list({"0-4-8", "2-6-12", "3-7-10"})),
-              list({"3-7-10", "2-6-12", "0-4-8"}));
-    // Two codes with the same top key: the later one stays.
-    EXPECT_EQ(sortPianoChoices(list({"0-4-8", "1-4-8", "28"})), list({"28", "1-4-8"}));
+              list({"0-4-8", "3-7-10", "2-6-12"}));
+    // The same top key: ordered by the next keys down, both kept.
+    EXPECT_EQ(sortPianoChoices(list({"1-4-8", "0-4-8", "28"})), list({"0-4-8", "1-4-8", "28"}));
+    // A repeated code stays once; a bass suffix counts by its digits.
+    EXPECT_EQ(sortPianoChoices(list({"28-32-36", "14-18-22/E", "28-32-36", "9"})),
+              list({"9", "14-18-22/E", "28-32-36"}));
     EXPECT_TRUE(sortPianoChoices({}).isEmpty());
 }
 
@@ -298,7 +303,7 @@ TEST_F(ChordDiagramSetup, EmptyFreeQualityIsAMajorTriad) {
 TEST_F(ChordDiagramSetup, PianoSortsThenTakesStoredOrMiddle) {
     PianoChord record;
     EXPECT_TRUE(setupPianoChord(record, chord("C"), false, context));
-    // Sorted by top key as text: 28, 32, 36; the middle one.
+    // Sorted by the keys as numbers: top keys 28, 32, 36; the middle one.
     EXPECT_EQ(record.chordCode, QString("22-28-32"));
     stored.insert("ZVB_CHORD_DIAGRAMS_PERSISTENCE_PIANO_ONE_HAND|C", 0);
     PianoChord chosen;

@@ -21,8 +21,9 @@ const QString kStoreType = QStringLiteral("ZVB_CHORD_DIAGRAMS_PERSISTENCE_CHORD_
 }  // namespace
 
 ChordScaleViewController::ChordScaleViewController(StripHost& host, events::AppEvents& events,
+                                                   platform::Animator& animator,
                                                    const ::chords::ChordScaleTables& tables)
-    : m_host(host), m_events(events), m_tables(tables) {
+    : StripFrame(host, events, animator), m_tables(tables) {
     connect(&events, &events::AppEvents::songBarsGenerated, this,
             &ChordScaleViewController::newSongBarsArrayGenerated);
     connect(&events, &events::AppEvents::barChanged, this,
@@ -35,32 +36,12 @@ ChordScaleViewController::~ChordScaleViewController() {
     removeChordScaleViews();
 }
 
-QList<ChordScaleView*> ChordScaleViewController::chordViewsArray() const {
-    QList<ChordScaleView*> views;
-    for (const QPointer<ChordScaleView>& view : m_chordViews) {
-        if (view)
-            views.append(view.data());
-    }
-    return views;
+double ChordScaleViewController::stripDiagramSize(const StripScreen& screen, int count) const {
+    return chordScaleCardSize(screen, count);
 }
 
-void ChordScaleViewController::setDrawAtBottom(bool atBottom) {
-    if (atBottom == m_drawAtBottom)
-        return;
-    m_drawAtBottom = atBottom;
-    refreshChordViews();
-}
-
-StripScreen ChordScaleViewController::currentScreen() const {
-    StripScreen screen = m_host.screen();
-    screen.atBottom = m_drawAtBottom;
-    return screen;
-}
-
-QRect ChordScaleViewController::frameForChordSize(double size, double screenWidth, int index,
+QRect ChordScaleViewController::stripDiagramFrame(const StripScreen& screen, double size, int index,
                                                   int count) const {
-    StripScreen screen = currentScreen();
-    screen.width = screenWidth;
     return chordScaleCardFrame(screen, size, index, count);
 }
 
@@ -69,7 +50,7 @@ void ChordScaleViewController::newSongBarsArrayGenerated(const QList<model::Meas
 }
 
 void ChordScaleViewController::takeBars(const QList<model::Measure>& bars) {
-    if (m_playerIsActive && m_completedNumberOfChorusBars >= 1)
+    if (playerIsActive() && m_completedNumberOfChorusBars >= 1)
         return;
     m_completedNumberOfChorusBars = 0;
     m_barNumber = 0;
@@ -77,7 +58,7 @@ void ChordScaleViewController::takeBars(const QList<model::Measure>& bars) {
         foundation::Defaults::standardDefaults().stringForKey(
             foundation::settings::kTranspositionPreference.name()));
     if (t == 0) {
-        m_wholeSongBars = bars;
+        setWholeSongBars(bars);
         return;
     }
     const QString key = m_host.transposedKeySignatureName();
@@ -90,11 +71,7 @@ void ChordScaleViewController::takeBars(const QList<model::Measure>& bars) {
             copy.chords.append(chord.transposedChordBy(t, key));
         moved.append(std::move(copy));
     }
-    m_wholeSongBars = std::move(moved);
-}
-
-qint64 ChordScaleViewController::adjustBarNumberToOutroDuringStaticSelection(qint64 bar) const {
-    return barOnTheWholeSongsOutro(bar, m_wholeSongBars.size(), m_host);
+    setWholeSongBars(moved);
 }
 
 void ChordScaleViewController::barNotification(const events::BarChange& change) {
@@ -110,15 +87,14 @@ void ChordScaleViewController::barNotification(const events::BarChange& change) 
         return;
     }
     showWarningOnce();
-    m_playerIsActive = !change.held;
-    if (!m_playerIsActive && m_host.playerIsPlaying())
+    setPlayerIsActive(!change.held);
+    if (change.held && m_host.playerIsPlaying())
         return;
-    const std::optional<qint64> bar =
-        shownBarIndex(change.bar, m_wholeSongBars.size(), !m_playerIsActive, m_host);
+    const std::optional<qint64> bar = announcedBar(change);
     if (!bar)
         return;
     m_barNumber = static_cast<int>(*bar);
-    showBar(m_wholeSongBars.at(*bar));
+    showBar(wholeSongBarsArray().at(*bar));
 }
 
 void ChordScaleViewController::showBar(const model::Measure& bar) {
@@ -130,14 +106,11 @@ void ChordScaleViewController::showBar(const model::Measure& bar) {
     for (int i = 0; i < n; ++i) {
         auto* view = new ChordScaleView(chordScaleCardFrame(screen, size, i, n),
                                         ChordViewBase::Shadow::Cast, m_host.view());
-        view->setVisible(!m_chordsAreHidden);
         view->setChordPosition(i);
         view->setBassClef(m_isBassClef);
         view->setDiagramNumber(storedChoice(chords[i]).value_or(0));
         setChordScaleToView(*view, chords[i]);
-        connect(view, &ChordViewBase::chordSelected, this,
-                [this, view] { chordSelectedFromChordView(*view); });
-        m_chordViews.append(view);
+        adoptStripView(view);
         presented.append(view);
     }
     m_events.announceDiagramsPresented(presented);
@@ -188,57 +161,9 @@ QStringList ChordScaleViewController::detailChoisesForChordView(const ChordScale
     return m_tables.scaleNamesForChord(::chords::ChordScaleTables::qualityKey(view.chord()));
 }
 
-void ChordScaleViewController::refreshChordViews() {
-    const QList<ChordScaleView*> views = chordViewsArray();
-    if (views.isEmpty())
-        return;
-    if (m_scrollView) {
-        layoutDetailLayer();
-        return;
-    }
-    const StripScreen screen = currentScreen();
-    const int n = static_cast<int>(views.size());
-    const double size = chordScaleCardSize(screen, n);
-    for (int i = 0; i < n; ++i)
-        views[i]->setGeometry(chordScaleCardFrame(screen, size, i, n));
-}
-
-void ChordScaleViewController::removeChordScaleViews() {
-    for (const QPointer<ChordScaleView>& view : m_chordViews)
-        delete view.data();
-    m_chordViews.clear();
-    dropDetailLayer();
-    m_isShowingDetails = false;
-    m_chordsAreHidden = false;
-}
-
-void ChordScaleViewController::close() {
-    removeChordScaleViews();
-    m_isShowingDetails = false;
-}
-
-// The cards carry their shadow as their one graphics effect, so they are hidden and
-// shown rather than faded.
-void ChordScaleViewController::setCardsVisible(bool visible) {
-    for (ChordScaleView* view : chordViewsArray())
-        view->setVisible(visible);
-}
-
-void ChordScaleViewController::hideChords() {
-    setCardsVisible(false);
-    m_chordsAreHidden = true;
-}
-
-void ChordScaleViewController::showChords() {
-    m_isShowingDetails = false;
-    refreshChordViews();
-    setCardsVisible(true);
-    m_chordsAreHidden = false;
-}
-
 void ChordScaleViewController::clearAllData() {
     m_completedNumberOfChorusBars = 0;
-    m_wholeSongBars.clear();
+    StripFrame::clearAllData();
 }
 
 void ChordScaleViewController::chorusNotification() {

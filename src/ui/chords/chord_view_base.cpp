@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace ui::chords {
 namespace {
 
@@ -32,6 +34,13 @@ bool ChordViewBase::castsShadow() const {
     return graphicsEffect() != nullptr;
 }
 
+void ChordViewBase::setOpacity(double opacity) {
+    m_opacity = std::clamp(opacity, 0.0, 1.0);
+    // A see-through view is no target, as a hidden one would be.
+    setAttribute(Qt::WA_TransparentForMouseEvents, m_opacity <= 0.01);
+    update();
+}
+
 void ChordViewBase::dropShadow() {
     // Not from inside the paint event: the effect is drawing this very widget.
     QPointer<ChordViewBase> self(this);
@@ -48,6 +57,7 @@ void ChordViewBase::paintEvent(QPaintEvent*) {
     }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(m_opacity);
     gfx::PainterCanvas canvas(painter);
     draw(canvas, {static_cast<double>(width()), static_cast<double>(height())});
 }

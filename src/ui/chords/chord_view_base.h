@@ -14,6 +14,8 @@ namespace ui::chords {
 // its next draw and does not get it back, unless losesShadowWhenSelected() says no.
 class ChordViewBase : public QWidget {
     Q_OBJECT
+    // How opaque the view draws, 0 to 1 (the strips fade it); at 0 it takes no taps.
+    Q_PROPERTY(double opacity READ opacity WRITE setOpacity)
 public:
     enum class Shadow { Cast, None };
 
@@ -22,6 +24,8 @@ public:
     // Where the last press began: the 40 x 40 square centred on it.
     QRectF touchBeganHereRect() const { return m_touchBeganHereRect; }
     bool castsShadow() const;
+    double opacity() const { return m_opacity; }
+    void setOpacity(double opacity);
 
 Q_SIGNALS:
     // A tap, after isSelected is cleared and a redraw is asked for.
@@ -43,6 +47,7 @@ private:
     void dropShadow();
 
     bool m_isSelected = false;
+    double m_opacity = 1;
     QRectF m_touchBeganHereRect;
 };
 

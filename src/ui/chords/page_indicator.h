@@ -7,6 +7,7 @@ namespace ui::chords {
 // The row of dots under a strip's pages: white for the current page, grey for the
 // others, 5 across; hidden while there is only one page.
 class PageIndicator final : public QWidget {
+    Q_OBJECT
 public:
     explicit PageIndicator(QWidget* parent = nullptr);
 

@@ -29,8 +29,9 @@ QString stripChordName(const model::Chord& chord) {
     return name;
 }
 
-PianoChordsViewController::PianoChordsViewController(StripHost& host, events::AppEvents& events)
-    : m_host(host), m_events(events) {
+PianoChordsViewController::PianoChordsViewController(StripHost& host, events::AppEvents& events,
+                                                     platform::Animator& animator)
+    : StripFrame(host, events, animator) {
     connect(&events, &events::AppEvents::songBarsGenerated, this,
             &PianoChordsViewController::newSongBarsArrayGenerated);
     connect(&events, &events::AppEvents::barChanged, this,
@@ -41,45 +42,33 @@ PianoChordsViewController::~PianoChordsViewController() {
     removePianoChordViews();
 }
 
-QList<PianoChordView*> PianoChordsViewController::chordViewsArray() const {
-    QList<PianoChordView*> views;
-    for (const QPointer<PianoChordView>& view : m_chordViews)
-        if (view)
-            views.append(view.data());
-    return views;
+double PianoChordsViewController::stripDiagramSize(const StripScreen& screen, int count) const {
+    return pianoDiagramSize(screen, count);
 }
 
-StripScreen PianoChordsViewController::currentScreen() const {
-    StripScreen screen = m_host.screen();
-    screen.atBottom = m_drawAtBottom;
-    return screen;
-}
-
-void PianoChordsViewController::setDrawAtBottom(bool atBottom) {
-    if (atBottom == m_drawAtBottom)
-        return;
-    m_drawAtBottom = atBottom;
-    refreshChordViews();
+QRect PianoChordsViewController::stripDiagramFrame(const StripScreen& screen, double size,
+                                                   int index, int count) const {
+    return pianoDiagramFrame(screen, size, index, count);
 }
 
 void PianoChordsViewController::newSongBarsArrayGenerated(const QList<model::Measure>& bars) {
-    m_wholeSongBars = bars;
+    setWholeSongBars(bars);
 }
 
 void PianoChordsViewController::barNotification(const events::BarChange& change) {
     removePianoChordViews();
     if (change.cleared)
         return;
-    m_playerIsActive = !change.held;
+    setPlayerIsActive(!change.held);
     // The chart in piano-diagram mode shows a held bar here even with the strip off.
     if (!m_host.guitarChordsIsOn() && !m_host.chordScaleIsOn() &&
-        m_host.currentSongViewFont() == kPianoChartFont && !m_playerIsActive) {
+        m_host.currentSongViewFont() == kPianoChartFont && change.held) {
         showBar(change);
         return;
     }
     if (!m_host.pianoChordsIsOn() || m_host.playerIsExportingAudio())
         return;
-    if (m_playerIsActive || !m_host.playerIsPlaying())
+    if (!change.held || !m_host.playerIsPlaying())
         showBar(change);
 }
 
@@ -87,11 +76,11 @@ void PianoChordsViewController::showBar(const events::BarChange& change) {
     const StripScreen screen = currentScreen();
     if (screen.phone ? screen.controlsVisible : m_host.trayIsVisible())
         return;
-    const std::optional<qint64> bar =
-        shownBarIndex(change.bar, m_wholeSongBars.size(), !m_playerIsActive, m_host);
+    const std::optional<qint64> bar = announcedBar(change);
     if (!bar)
         return;
-    const QList<model::Chord> chords = keptChords(m_wholeSongBars.at(*bar), BassNotes::Compared);
+    const QList<model::Chord> chords =
+        keptChords(wholeSongBarsArray().at(*bar), BassNotes::Compared);
     m_twoHandsChords = foundation::Defaults::standardDefaults().boolForKey(kTwoHandsKey);
     const int n = static_cast<int>(chords.size());
     const double size = pianoDiagramSize(screen, n);
@@ -99,11 +88,10 @@ void PianoChordsViewController::showBar(const events::BarChange& change) {
     for (int i = 0; i < n; ++i) {
         auto* view = new PianoChordView(pianoDiagramFrame(screen, size, i, n),
                                         ChordViewBase::Shadow::Cast, m_host.view());
-        view->setVisible(!m_chordsAreHidden);
         view->setChordPositionInBar(i);
         view->setChord(chords[i]);
         setupPianoChordView(*view, chords[i]);
-        m_chordViews.append(view);
+        adoptStripView(view);
         presented.append(view);
     }
     m_events.announceDiagramsPresented(presented);
@@ -135,50 +123,6 @@ bool PianoChordsViewController::setupPianoChordView(PianoChordView& view,
     ::chords::setupPianoChord(record, chord, m_twoHandsChords, context);
     view.setChordCode(record.chordCode);
     return true;
-}
-
-void PianoChordsViewController::refreshChordViews() {
-    const QList<PianoChordView*> views = chordViewsArray();
-    if (views.isEmpty())
-        return;
-    const StripScreen screen = currentScreen();
-    const int n = static_cast<int>(views.size());
-    const double size = pianoDiagramSize(screen, n);
-    for (int i = 0; i < n; ++i)
-        views[i]->setGeometry(pianoDiagramFrame(screen, size, i, n));
-}
-
-void PianoChordsViewController::removePianoChordViews() {
-    for (const QPointer<PianoChordView>& view : m_chordViews)
-        delete view.data();
-    m_chordViews.clear();
-    m_chordsAreHidden = false;
-}
-
-void PianoChordsViewController::close() {
-    removePianoChordViews();
-}
-
-// The diagrams carry their shadow as their one graphics effect, so they are hidden and
-// shown rather than faded.
-void PianoChordsViewController::setViewsVisible(bool visible) {
-    for (PianoChordView* view : chordViewsArray())
-        view->setVisible(visible);
-}
-
-void PianoChordsViewController::hideChords() {
-    setViewsVisible(false);
-    m_chordsAreHidden = true;
-}
-
-void PianoChordsViewController::showChords() {
-    refreshChordViews();
-    setViewsVisible(true);
-    m_chordsAreHidden = false;
-}
-
-void PianoChordsViewController::clearAllData() {
-    m_wholeSongBars.clear();
 }
 
 }  // namespace ui::chords

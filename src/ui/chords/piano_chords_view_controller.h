@@ -1,65 +1,65 @@
 #pragma once
 
-#include "chords/chord_diagram_tables.h"
 #include "model/measure.h"
-#include "ui/chords/strip_host.h"
-#include "ui/events/app_events.h"
+#include "ui/chords/piano_chord_view.h"
+#include "ui/chords/strip_frame.h"
+#include "ui/platform/animator.h"
 
 #include <QList>
-#include <QObject>
-#include <QPointer>
+#include <QStringList>
 
 namespace ui::chords {
-
-class PianoChordView;
 
 // The live piano strip: one piano diagram for each chord change of the bar about to
 // sound, or of a bar held on the chart, stacked in a column over the song screen.
 // One-hand or two-hands voicings by "PLAYER_PIANO_CHORDS_TWO_HANDS", each chord's
-// voicing the song's stored choice, else the middle one. The host and the bridge must
-// outlive the strip. Main thread only.
-class PianoChordsViewController final : public QObject {
+// voicing the song's stored choice, else the middle one. Its detail layer pages every
+// diagram through the chord's voicings; closing it keeps the strip as paged and has the
+// chart draw the new choices. The host, the bridge and the animator must outlive the
+// strip. Main thread only.
+class PianoChordsViewController final : public StripFrame {
+    Q_OBJECT
 public:
-    PianoChordsViewController(StripHost& host, events::AppEvents& events);
+    PianoChordsViewController(StripHost& host, events::AppEvents& events,
+                              platform::Animator& animator = platform::Animator::shared());
     ~PianoChordsViewController() override;
 
-    bool drawAtBottom() const { return m_drawAtBottom; }
-    void setDrawAtBottom(bool atBottom);
-    bool playerIsActive() const { return m_playerIsActive; }
-    bool chordsAreHidden() const { return m_chordsAreHidden; }
     bool twoHandsChords() const { return m_twoHandsChords; }
-    const QList<model::Measure>& wholeSongBarsArray() const { return m_wholeSongBars; }
-    QList<PianoChordView*> chordViewsArray() const;
+    QList<PianoChordView*> chordViewsArray() const { return stripViewsAs<PianoChordView>(); }
+    // Per diagram of the open detail layer, its voicings in page order.
+    const QList<QStringList>& detailChordsArray() const { return m_detailChords; }
+    QScrollArea* mainScrollView() const { return detailLayer(); }
 
     // Names the diagram and gives it its voicing; always true.
     bool setupPianoChordView(PianoChordView& view, const model::Chord& chord) const;
+    // The voicings of a chord in the order the pages and the stored choice count them.
+    QStringList voicingsForChord(const model::Chord& chord) const;
 
-    void refreshChordViews();
-    void removePianoChordViews();
-    void close();
-    void hideChords();
-    void showChords();
-    void clearAllData();
+    void removePianoChordViews() { removeChordViews(); }
 
     // What the bridge's signals do, public so the song screen may replay one.
     void newSongBarsArrayGenerated(const QList<model::Measure>& bars);
     void barNotification(const events::BarChange& change);
 
+protected:
+    double stripDiagramSize(const StripScreen& screen, int count) const override;
+    QRect stripDiagramFrame(const StripScreen& screen, double size, int index,
+                            int count) const override;
+    DetailLayout detailLayout(const StripScreen& screen, const QList<QRect>& strip,
+                              const QList<int>& pages) const override;
+    RowPages detailRow(int row) override;
+    ChordViewBase* makeDetailPage(int row, int page, QWidget* parent) override;
+    void detailPageTurned(int row, int page) override;
+    void detailLayerClosed() override;
+    void detailLayerDropped() override { m_detailChords.clear(); }
+
 private:
-    StripScreen currentScreen() const;
     void showBar(const events::BarChange& change);
-    void setViewsVisible(bool visible);
+    QString storeType() const;
+    QString storedChordText(const model::Chord& chord) const;
 
-    StripHost& m_host;
-    events::AppEvents& m_events;
-
-    bool m_drawAtBottom = true;
-    bool m_playerIsActive = false;
-    bool m_chordsAreHidden = false;
     bool m_twoHandsChords = false;
-    QList<model::Measure> m_wholeSongBars;
-    // The diagrams live in the host's view, which may delete them first.
-    QList<QPointer<PianoChordView>> m_chordViews;
+    QList<QStringList> m_detailChords;
 };
 
 // The name a strip diagram shows for a chord: root, quality, "/" and bass, with "^" as

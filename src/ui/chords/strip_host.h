@@ -30,6 +30,7 @@ public:
     virtual bool chordScaleIsOn() const = 0;
     virtual bool guitarChordsIsOn() const = 0;
     virtual bool pianoChordsIsOn() const = 0;
+    virtual bool ukuleleChordsIsOn() const { return false; }
     // The chart display value of the current chart page (2 guitar, 3 piano diagrams).
     virtual int currentSongViewFont() const = 0;
     virtual bool playerIsExportingAudio() const = 0;
@@ -52,6 +53,10 @@ public:
                                             const QString& title) const = 0;
     virtual void storeChoice(const QString& type, int value, const QString& chord,
                              const QString& title) = 0;
+
+    // The stored diagram choices changed: the chart forgets its diagram codes and draws
+    // them again.
+    virtual void refreshChartDiagrams() {}
 
     // A message over the song screen with one button that only closes it.
     virtual void showAlert(const QString& title, const QString& message, const QString& button) = 0;

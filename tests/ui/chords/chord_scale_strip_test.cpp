@@ -4,8 +4,11 @@
 #include "ui/chords/page_indicator.h"
 
 #include "fake_strip_host.h"
+#include "foundation/clock.h"
 #include "foundation/defaults.h"
 #include "foundation/notification_center.h"
+#include "ui/platform/animator.h"
+#include "ui/platform/scheduler.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -73,7 +76,10 @@ protected:
     foundation::NotificationCenter center;
     FakeHost host;
     ui::events::AppEvents events{center};
-    ChordScaleViewController strip{host, events};
+    foundation::ManualClock clock;
+    platform::Scheduler scheduler{clock};
+    platform::Animator animator{scheduler};
+    ChordScaleViewController strip{host, events, animator};
 };
 
 TEST_F(ChordScaleStripTest, ShowsOneCardPerChordChangeInAColumn) {
@@ -381,7 +387,8 @@ TEST_F(ChordScaleStripTest, DetailLayerPagesThroughTheScalesAndStoresTheChoice) 
     EXPECT_EQ(strip.indexOfSelectedView(), 1);
     ASSERT_NE(strip.scrollView(), nullptr);
     EXPECT_EQ(strip.scrollView()->parentWidget(), &host.widget);
-    EXPECT_FALSE(cards[0]->isVisibleTo(&host.widget)) << "the strip's cards are hidden";
+    clock.advance(250);
+    EXPECT_EQ(cards[0]->opacity(), 0.0) << "the strip's cards fade out";
 
     // One row per card, one page per offered scale; a chord without scales one page.
     const QList<PageIndicator*> controls = strip.detailPageControlsArray();
@@ -427,7 +434,8 @@ TEST_F(ChordScaleStripTest, DetailLayerPagesThroughTheScalesAndStoresTheChoice) 
     EXPECT_FALSE(strip.isShowingDetails());
     EXPECT_TRUE(strip.detailChordsArray().isEmpty());
     EXPECT_EQ(strip.chordViewsArray(), cards);
-    EXPECT_TRUE(cards[1]->isVisibleTo(&host.widget));
+    clock.advance(250);
+    EXPECT_EQ(cards[1]->opacity(), 1.0) << "and back in";
     EXPECT_EQ(cards[1]->scaleName(), dominant[2]);
     QCoreApplication::processEvents();
     EXPECT_TRUE(host.widget.findChildren<QScrollArea*>().isEmpty());

@@ -23,6 +23,8 @@ public:
     bool chordScaleIsOn() const override { return on; }
     bool guitarChordsIsOn() const override { return guitarOn; }
     bool pianoChordsIsOn() const override { return pianoOn; }
+    bool ukuleleChordsIsOn() const override { return ukuleleOn; }
+    void refreshChartDiagrams() override { ++chartRefreshes; }
     int currentSongViewFont() const override { return font; }
     bool playerIsExportingAudio() const override { return exporting; }
     bool playerIsPlaying() const override { return playing; }
@@ -49,10 +51,10 @@ public:
 
     QWidget widget;
     StripScreen screenState{768, 1024, false, false, false, true};
-    bool tray = false, on = true, guitarOn = false, pianoOn = false, exporting = false,
-         playing = false;
+    bool tray = false, on = true, guitarOn = false, pianoOn = false, ukuleleOn = false,
+         exporting = false, playing = false;
     int font = 0;
-    int toggles = 0, stores = 0;
+    int toggles = 0, stores = 0, chartRefreshes = 0;
     int introEnd = 0, outroStart = 0, stop = 0;
     qsizetype chorusBars = 0;
     QMap<QString, int> choices;

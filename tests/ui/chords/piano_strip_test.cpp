@@ -1,3 +1,4 @@
+#include "ui/chords/page_indicator.h"
 #include "ui/chords/piano_chord_view.h"
 #include "ui/chords/piano_chords_view_controller.h"
 #include "ui/chords/piano_strip_layout.h"
@@ -5,8 +6,15 @@
 #include "chords/chord_diagram.h"
 #include "chords/chord_diagram_tables.h"
 #include "fake_strip_host.h"
+#include "foundation/clock.h"
 #include "foundation/defaults.h"
+#include "ui/platform/animator.h"
+#include "ui/platform/scheduler.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -59,7 +67,10 @@ protected:
     foundation::NotificationCenter center;
     FakeHost host;
     ui::events::AppEvents events{center};
-    PianoChordsViewController strip{host, events};
+    foundation::ManualClock clock;
+    platform::Scheduler scheduler{clock};
+    platform::Animator animator{scheduler};
+    PianoChordsViewController strip{host, events, animator};
 };
 
 TEST(PianoStripLayout, SizesAndFrames) {
@@ -213,12 +224,105 @@ TEST_F(PianoStripTest, RelayoutAndHeldOutroBar) {
     ASSERT_EQ(strip.chordViewsArray().size(), 1);
     EXPECT_EQ(strip.chordViewsArray()[0]->y(), 50);
     strip.hideChords();
-    EXPECT_FALSE(strip.chordViewsArray()[0]->isVisibleTo(&host.widget));
+    clock.advance(100);
+    const double halfway = strip.chordViewsArray()[0]->opacity();
+    EXPECT_GT(halfway, 0.0);
+    EXPECT_LT(halfway, 1.0);
+    clock.advance(150);
+    EXPECT_EQ(strip.chordViewsArray()[0]->opacity(), 0.0);
+    EXPECT_TRUE(strip.chordsAreHidden());
     strip.showChords();
-    EXPECT_TRUE(strip.chordViewsArray()[0]->isVisibleTo(&host.widget));
+    clock.advance(250);
+    EXPECT_EQ(strip.chordViewsArray()[0]->opacity(), 1.0);
     strip.clearAllData();
     holdBar(0);
     EXPECT_TRUE(strip.chordViewsArray().isEmpty());
+}
+
+TEST_F(PianoStripTest, DetailLayerPagesThroughTheVoicingsAndStoresTheChoice) {
+    const QStringList minor = sortedOneHand(QStringLiteral("D-7"));
+    const QStringList dominant = sortedOneHand(QStringLiteral("G7"));
+    ASSERT_GE(dominant.size(), 3);
+    host.choices[kOneHand + "|Blue Bossa|D-7"] = 0;
+    announce({bar({chord("D", "-7"), chord("G", "7"), chord("C", "*xyz*")})});
+    host.playing = true;
+    playBar(0);
+    QList<PianoChordView*> views = strip.chordViewsArray();
+    ASSERT_EQ(views.size(), 3);
+    strip.chordSelectedFromChordView(*views[2]);
+    EXPECT_EQ(host.toggles, 1);
+    ASSERT_NE(strip.mainScrollView(), nullptr);
+    EXPECT_EQ(strip.indexOfSelectedView(), 2);
+
+    // A row per diagram, its voicings sorted; the current page the one the strip shows.
+    ASSERT_EQ(strip.detailChordsArray().size(), 3);
+    EXPECT_EQ(strip.detailChordsArray()[0], minor);
+    EXPECT_EQ(strip.detailChordsArray()[1], dominant);
+    EXPECT_EQ(strip.detailChordsArray()[2], QStringList{QString()}) << "one empty page";
+    const QList<PageIndicator*> controls = strip.detailPageControlsArray();
+    ASSERT_EQ(controls.size(), 3);
+    EXPECT_EQ(controls[0]->currentPage(), 0);
+    EXPECT_EQ(controls[1]->currentPage(), dominant.size() / 2);
+    EXPECT_EQ(strip.mainScrollView()->findChildren<PageIndicator*>().size(), 3);
+
+    // Tablet 768 x 1024: pages e = 0.78 * 768 wide, e / 4 high, rows 1.3 e / 4 apart.
+    const double e = 0.78 * 768;
+    const double pitch = 1.3 * e / 4;
+    const double top = (1024 - 3 * pitch) / 2;
+    const QList<QScrollArea*> rows = strip.detailScrollViewsArray();
+    EXPECT_EQ(rows[1]->geometry(), QRect(0, int(top + pitch), 768, evenFloor(1.35 * e / 4)));
+    const QList<ChordViewBase*> pages = strip.detailPages(1);
+    ASSERT_EQ(pages.size(), dominant.size());
+    const auto* page = qobject_cast<PianoChordView*>(pages[2]);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->geometry(),
+              QRect(int((768 - e) / 2 + 768 * 2), 3, evenFloor(e), evenFloor(e / 4)));
+    EXPECT_EQ(page->chordCode(), dominant[2]);
+    EXPECT_EQ(page->chordName(), QString("G7"));
+
+    // Turning row 1 to page 0 changes the strip diagram and stores 0 under "G7".
+    rows[1]->horizontalScrollBar()->setValue(0);
+    EXPECT_EQ(controls[1]->currentPage(), 0);
+    EXPECT_EQ(views[1]->chordCode(), dominant[0]);
+    EXPECT_EQ(host.choices.value(kOneHand + "|Blue Bossa|G7", -1), 0);
+
+    // Closing keeps the strip as paged, has the chart redraw and resumes.
+    strip.removeChordDetailsAndTogglePlayback();
+    EXPECT_EQ(host.toggles, 2);
+    EXPECT_EQ(host.chartRefreshes, 1);
+    EXPECT_EQ(strip.mainScrollView(), nullptr);
+    EXPECT_TRUE(strip.detailChordsArray().isEmpty());
+    EXPECT_EQ(strip.chordViewsArray(), views);
+    EXPECT_EQ(views[1]->chordCode(), dominant[0]);
+    // The next bar takes the stored choice.
+    playBar(0);
+    EXPECT_EQ(strip.chordViewsArray()[1]->chordCode(), dominant[0]);
+}
+
+// Renders the strip and its detail layer at 1x and 2x, to be looked at:
+// tests/ui/chords/piano_strip@1x.png ... in the build folder.
+TEST_F(PianoStripTest, Screenshots) {
+    host.widget.setStyleSheet(QStringLiteral("background-color: #1b2730"));
+    announce({bar({chord("C", "^7"), chord("A", "-7"), chord("D", "-7"), chord("G", "7")})});
+    playBar(0);
+    ASSERT_EQ(strip.chordViewsArray().size(), 4);
+    host.widget.show();
+    const QString dir = QStringLiteral(ZORVI_BINARY_DIR "/tests/ui/chords");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const auto save = [&](const QString& name) {
+        for (const double scale : {1.0, 2.0}) {
+            QImage shot(host.widget.size() * scale, QImage::Format_ARGB32_Premultiplied);
+            shot.setDevicePixelRatio(scale);
+            shot.fill(Qt::black);
+            host.widget.render(&shot);
+            ASSERT_TRUE(shot.save(dir + QStringLiteral("/%1@%2x.png").arg(name).arg(int(scale))));
+        }
+    };
+    save(QStringLiteral("piano_strip"));
+    strip.chordSelectedFromChordView(*strip.chordViewsArray()[1]);
+    clock.advance(250);
+    QCoreApplication::processEvents();
+    save(QStringLiteral("piano_detail"));
 }
 
 }  // namespace
