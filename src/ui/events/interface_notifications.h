@@ -32,4 +32,9 @@ inline const QString kHasComeToForegroundNotification =
 inline const QString kPlaylistEditDoneNotification =
     QStringLiteral("PLAYLIST_EDIT_DONE_NOTIFICATION");
 
+// The song screen trashed its song (no object): the playlist screens read their lists
+// again.
+inline const QString kDidDeleteSongsOnPlaylistNotification =
+    QStringLiteral("DID_DELETE_SONGS_ON_PLAYLIST_NOTIFICATION");
+
 }  // namespace ui::events

@@ -1,0 +1,284 @@
+#include "ui/song/song_exports.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QWidget>
+
+#include "audio/aac_converter.h"
+#include "audio/export_progress.h"
+#include "foundation/defaults.h"
+#include "foundation/durable_file.h"
+#include "foundation/localization.h"
+#include "foundation/log.h"
+#include "foundation/settings_keys.h"
+#include "library/musicxml.h"
+#include "library/song_book.h"
+#include "model/song.h"
+#include "model/text_helpers.h"
+#include "player/player.h"
+#include "ui/platform/alert.h"
+#include "ui/platform/progress_overlay.h"
+#include "ui/player/recording_dialog.h"
+#include "ui/song/song_menu_host.h"
+#include "ui/song/song_menus.h"
+
+namespace ui::song {
+namespace {
+
+using foundation::tr;
+
+// The count-in setting's "off"; a recording needs a count-in to trim, so it plays with
+// the automatic one instead.
+constexpr qint64 kCountInOff = 3;
+constexpr qint64 kCountInAutomatic = 2;
+
+void log(const QString& line) {
+    foundation::writeLogLine(foundation::LogStream::System, line);
+}
+
+}  // namespace
+
+QString SongExports::baseName(const model::Song& song) {
+    return model::safeFilename(song.titleWithArticleInTheFront());
+}
+
+int SongExports::musicXmlKeyDifference(int songKey, std::optional<int> storedKey) {
+    const int target = storedKey.value_or(songKey);
+    if (target == 12) {
+        return 0;
+    }
+    int difference = target - songKey;
+    if (difference > 11) {
+        difference -= 12;
+    }
+    if (difference < 0) {
+        difference += 12;
+    }
+    return difference;
+}
+
+foundation::Result<QString> SongExports::writeExport(const QString& fileName,
+                                                     const QByteArray& bytes) const {
+    const QString folder = m_menus.services().temporaryFolder;
+    const QString path = QDir(folder).filePath(fileName);
+    if (bytes.isEmpty()) {
+        return foundation::makeError(QStringLiteral("song.export.empty"), path);
+    }
+    if (!QDir().mkpath(folder)) {
+        return foundation::makeError(QStringLiteral("error.file.unwritable"),
+                                     QStringLiteral("%1: the folder cannot be made").arg(folder));
+    }
+    if (const foundation::Status written = foundation::writeFileDurably(path, bytes);
+        !written.ok()) {
+        return written.error();
+    }
+    // What is on disk is what was meant: a short file is never shared.
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() != bytes.size()) {
+        return foundation::makeError(QStringLiteral("error.file.unwritable"),
+                                     QStringLiteral("%1: %2 bytes on disk, %3 written")
+                                         .arg(path)
+                                         .arg(info.exists() ? info.size() : 0)
+                                         .arg(bytes.size()));
+    }
+    return path;
+}
+
+foundation::Status SongExports::checkExportFile(const QString& path) {
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile()) {
+        return foundation::makeError(QStringLiteral("song.export.missing"), path);
+    }
+    if (info.size() <= 0) {
+        return foundation::makeError(QStringLiteral("song.export.empty"), path);
+    }
+    return {};
+}
+
+void SongExports::shareBytes(const QString& suffix, const foundation::Result<QByteArray>& bytes) {
+    if (!bytes.ok()) {
+        showFailure(bytes.error());
+        return;
+    }
+    const model::Song song = m_menus.host().shownSong();
+    const foundation::Result<QString> path = writeExport(baseName(song) + suffix, *bytes);
+    if (!path.ok()) {
+        log(QStringLiteral("Couldn't write to temporary file. %1").arg(path.error().detail));
+        showFailure(path.error());
+        return;
+    }
+    m_menus.presentShareDialog(*path);
+}
+
+void SongExports::shareSongAsHtml() {
+    SongMenuHost& host = m_menus.host();
+    const model::Song song = host.shownSong();
+    if (song.title.isEmpty()) {
+        return;
+    }
+    const QByteArray page =
+        m_menus.services().book.htmlCodeForSong(song, host.playlistName()).toUtf8();
+    if (page.isEmpty()) {
+        log(QStringLiteral("error creating data from playlist"));
+        showFailure(foundation::makeError(QStringLiteral("song.export.empty")));
+        return;
+    }
+    shareBytes(QStringLiteral(".html"), page);
+}
+
+void SongExports::shareSongAsPdf() {
+    SongMenuHost& host = m_menus.host();
+    if (host.shownSong().title.isEmpty()) {
+        return;
+    }
+    const std::optional<QByteArray> pdf = host.songAsPdf();
+    if (!pdf) {
+        showFailure(foundation::makeError(QStringLiteral("song.export.empty")));
+        return;
+    }
+    shareBytes(QStringLiteral(".pdf"), *pdf);
+}
+
+void SongExports::shareSongAsMusicXml() {
+    SongMenuHost& host = m_menus.host();
+    const model::Song song = host.shownSong();
+    if (song.title.isEmpty()) {
+        return;
+    }
+    const int difference = musicXmlKeyDifference(
+        song.integerValueOfKeySignature(),
+        m_menus.services().book.transposition(song.title, host.playlistName()));
+    ::library::musicxml::ExportOptions options;
+    options.softwareVersion = QCoreApplication::applicationVersion();
+    shareBytes(QStringLiteral(".xml"),
+               ::library::musicxml::xmlDataFromSong(song, difference, options));
+}
+
+void SongExports::shareAudioAsWav() {
+    startAudioExport(false);
+}
+
+void SongExports::shareAudioAsAac() {
+    startAudioExport(true);
+}
+
+void SongExports::startAudioExport(bool toAac) {
+    SongMenuHost& host = m_menus.host();
+    const model::Song song = host.shownSong();
+    if (song.title.isEmpty()) {
+        return;
+    }
+    host.stopPlayback();
+    host.instantiatePlayer();
+    // The files an earlier export of this title left: a render that fails must not
+    // leave one of them to be taken for its result.
+    const QString wav = audio::exportWavPath(
+        m_menus.services().temporaryFolder, model::safeFilename(song.titleWithArticleInTheFront()));
+    for (const QString& stale : {wav, audio::m4aPathFor(wav)}) {
+        if (const foundation::Status removed = foundation::removeFileDurably(stale);
+            !removed.ok()) {
+            showFailure(removed.error());
+            return;
+        }
+    }
+    QDir().mkpath(m_menus.services().temporaryFolder);
+    m_menus.services().scheduler.after(0, &m_menus, [this, toAac] {
+        ::player::Player* player = m_menus.host().player();
+        if (player == nullptr) {
+            return;
+        }
+        if (toAac) {
+            player->exportToAac();
+        } else {
+            player->exportToWav();
+        }
+    });
+}
+
+void SongExports::shareAudioAsMidi() {
+    SongMenuHost& host = m_menus.host();
+    if (host.shownSong().title.isEmpty()) {
+        return;
+    }
+    ::player::Player& player = host.instantiatePlayer();
+    const std::optional<QByteArray> midi = player.midiFileForSharing();
+    if (!midi) {
+        // The generator has said why; nothing is shared.
+        player.stop();
+        return;
+    }
+    shareBytes(QStringLiteral(".mid"), *midi);
+}
+
+void SongExports::showRecordingDialog() {
+    SongMenuHost& host = m_menus.host();
+    if (host.shownSong().title.isEmpty()) {
+        return;
+    }
+    host.stopPlayback();
+    if (m_recordingDialog) {
+        m_recordingDialog->close();
+    }
+    ::player::Player& player = host.instantiatePlayer();
+    auto* dialog = new ui::player::RecordingDialog(player, m_menus.services().defaults,
+                                                   m_menus.services().scheduler, host.menuParent());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QDialog::accepted, &m_menus, [this] { startRecording(); });
+    QObject::connect(dialog, &ui::player::RecordingDialog::recordingFinished, &m_menus,
+                     [this](const QString& path) { shareAudioFileAtPath(path); });
+    m_recordingDialog = dialog;
+    dialog->open();
+}
+
+void SongExports::startRecording() {
+    foundation::Defaults& defaults = m_menus.services().defaults;
+    const QString countIn = foundation::settings::kCountInBars.name();
+    if (defaults.integerForKey(countIn) == kCountInOff) {
+        defaults.setInteger(countIn, kCountInAutomatic);
+        (void)defaults.synchronize();
+    }
+    SongMenuHost& host = m_menus.host();
+    ::player::Player& player = host.instantiatePlayer();
+    player.playback().setIsRecording(true);
+    host.playButtonPressed(QVariant());
+}
+
+void SongExports::presentExportScreen() {
+    platform::ProgressOverlay::of(m_menus.host().menuParent()).showProgress(0);
+}
+
+void SongExports::updateExportScreen(const ::player::ExportScreenState& state) {
+    platform::ProgressOverlay::of(m_menus.host().menuParent())
+        .showProgress(state.progress,
+                      QStringLiteral("%1\n%2\n%3").arg(state.title, state.action, state.time));
+}
+
+void SongExports::dismissExportScreen() {
+    platform::ProgressOverlay::of(m_menus.host().menuParent()).dismiss();
+}
+
+void SongExports::shareAudioFileAtPath(const QString& path) {
+    if (const foundation::Status checked = checkExportFile(path); !checked.ok()) {
+        showFailure(checked.error());
+        return;
+    }
+    m_menus.services().scheduler.after(0, &m_menus, [this, path] {
+        // Checked again: the file may have gone in the meantime.
+        if (const foundation::Status checked = checkExportFile(path); !checked.ok()) {
+            showFailure(checked.error());
+            return;
+        }
+        m_menus.presentShareDialog(path);
+    });
+}
+
+void SongExports::showFailure(const foundation::Error& error) {
+    log(QStringLiteral("%1 %2").arg(error.key, error.detail));
+    const QString reason = tr(error.key);
+    platform::showMessage(
+        m_menus.host().menuParent(), tr(QStringLiteral("song.export.failed")),
+        error.detail.isEmpty() ? reason : QStringLiteral("%1\n%2").arg(reason, error.detail));
+}
+
+}  // namespace ui::song

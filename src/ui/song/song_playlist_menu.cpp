@@ -1,0 +1,110 @@
+#include "ui/song/song_playlist_menu.h"
+
+#include "foundation/localization.h"
+#include "library/song_book.h"
+#include "ui/platform/action_sheet.h"
+#include "ui/platform/alert.h"
+#include "ui/platform/progress_overlay.h"
+#include "ui/song/song_menu_host.h"
+#include "ui/song/song_menus.h"
+
+namespace ui::song {
+namespace {
+
+using foundation::tr;
+using platform::ButtonStyle;
+
+}  // namespace
+
+void SongPlaylistMenu::addSongToPlaylist() {
+    const QStringList names = m_menus.services().book.playlistNames();
+    if (names.isEmpty()) {
+        askForNewPlaylistName();
+        return;
+    }
+    auto* sheet = new platform::ActionSheet(tr(QStringLiteral("ADD_TO_PLAYLIST")), &m_menus);
+    for (int i = 0; i < names.size(); ++i) {
+        sheet->addItem(names.at(i), ButtonStyle::Default, &m_menus,
+                       [this, i] { addSongToPlaylistAtIndex(i); });
+    }
+    const int count = static_cast<int>(names.size());
+    sheet->addItem(QStringLiteral("+ %1").arg(tr(QStringLiteral("__NEW_PLAYLIST__"))),
+                   ButtonStyle::Default, &m_menus,
+                   [this, count] { addSongToPlaylistAtIndex(count); });
+    sheet->addItem(tr(QStringLiteral("platform.cancel")), ButtonStyle::Cancel);
+    m_menus.showSheet(sheet, m_menus.host().shareCommand());
+}
+
+void SongPlaylistMenu::addSongToPlaylistAtIndex(int index) {
+    ::library::SongBook& book = m_menus.services().book;
+    const QStringList names = book.playlistNames();
+    if (index < 0) {
+        return;
+    }
+    if (index >= names.size()) {
+        askForNewPlaylistName();
+        return;
+    }
+    SongMenuHost& host = m_menus.host();
+    const model::Song song = host.shownSong();
+    if (song.title.isEmpty()) {
+        return;
+    }
+    const QString& name = names.at(index);
+    if (book.playlist(name).value_or(QStringList{}).contains(song.title)) {
+        platform::ProgressOverlay::of(host.menuParent())
+            .showError(tr(QStringLiteral("ALREADY_IN_PLAYLIST")));
+        return;
+    }
+    if (!book.addSongToPlaylist(name, song.title)) {
+        return;
+    }
+    book.copySettings(song.title, host.playlistName(), name);
+    reportAdded(song.title, name);
+}
+
+void SongPlaylistMenu::askForNewPlaylistName() {
+    if (m_nameAlert) {
+        m_nameAlert->dismissWithButtonIndex(-1);
+    }
+    auto* alert = new platform::Alert(tr(QStringLiteral("__NEW_PLAYLIST__")),
+                                      tr(QStringLiteral("song.menu.playlist_name")),
+                                      m_menus.host().menuParent());
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->addTextField(tr(QStringLiteral("song.menu.playlist_name_placeholder")));
+    alert->addButton(tr(QStringLiteral("platform.cancel")), ButtonStyle::Cancel);
+    alert->addButton(tr(QStringLiteral("platform.ok")), ButtonStyle::Default, &m_menus,
+                     [this, alert] { playlistNameReturned(alert->text(0)); });
+    m_nameAlert = alert;
+    alert->present();
+}
+
+void SongPlaylistMenu::playlistNameReturned(const QString& typed) {
+    const QString name = typed.trimmed();
+    if (name.isEmpty()) {
+        return;
+    }
+    SongMenuHost& host = m_menus.host();
+    const model::Song song = host.shownSong();
+    if (song.title.isEmpty()) {
+        return;
+    }
+    ::library::SongBook& book = m_menus.services().book;
+    // A taken name would put the song into a playlist the user did not mean.
+    if (book.playlistNames().contains(name) || !book.createPlaylist(name)) {
+        platform::ProgressOverlay::of(host.menuParent())
+            .showError(tr(QStringLiteral("song.menu.playlist_exists")));
+        return;
+    }
+    book.addSongToPlaylist(name, song.title);
+    book.copySettings(song.title, host.playlistName(), name);
+    reportAdded(song.title, name);
+}
+
+void SongPlaylistMenu::reportAdded(const QString& title, const QString& playlist) {
+    platform::ProgressOverlay::of(m_menus.host().menuParent())
+        .showSuccess(QStringLiteral("%1\n↓\n%2").arg(title, playlist));
+    Q_EMIT m_menus.playlistsChanged();
+}
+
+}  // namespace ui::song
