@@ -14,7 +14,6 @@ struct NoteMapping {
 };
 
 constexpr std::array kDrumMap = {
-    NoteMapping{kDrumChannel, 60, 51},   // ride figure written on Hi Bongo
     NoteMapping{kClickChannel, 84, 33},  // "CLICK_DIGITAL_1"
     NoteMapping{kClickChannel, 85, 34},  // "CLICK_DIGITAL_2"
     NoteMapping{kClickChannel, 86, 76},  // "CLICK_ANALOG"
@@ -39,11 +38,14 @@ void appendVlq(QByteArray& out, uint32_t value) {
         out += char(bytes[i] | (i > 0 ? 0x80 : 0));
 }
 
-// One track's events again, mapped: drum notes moved, the click moved to channel 10,
-// and the click's own program change dropped (on channel 10 a GM player would take it
-// for a change of drum kit); its time passes to the next event. Every channel message
-// is written with its status byte. Nothing when the track is malformed.
-std::optional<QByteArray> mappedTrack(const QByteArray& b, qsizetype pos, qsizetype end) {
+// One track's events again, mapped: the kit's notes on channel 10 and its program in
+// place of the written one (after a bank select, for players that want one); for
+// another player (moveClick) also the click moved to channel 10, its own program
+// change dropped (on channel 10 a GM player would take it for a change of drum kit)
+// and its time passed to the next event. Every channel message is written with its
+// status byte. Nothing when the track is malformed.
+std::optional<QByteArray> mappedTrack(const QByteArray& b, qsizetype pos, qsizetype end,
+                                      const DrumKit& kit, bool moveClick) {
     QByteArray out;
     out.reserve(end - pos + 64);
     uint8_t running = 0;
@@ -94,15 +96,33 @@ std::optional<QByteArray> mappedTrack(const QByteArray& b, qsizetype pos, qsizet
             return std::nullopt;
         QByteArray data = b.mid(pos, dataBytes);
         pos += dataBytes;
-        if (channel == kClickChannel && kind == 0xC0) {
+        if (moveClick && channel == kClickChannel && kind == 0xC0) {
             pendingDelta = delta;
             continue;
         }
-        if ((kind == 0x80 || kind == 0x90 || kind == 0xA0) && isDrumChannel(channel))
+        const bool isNote = kind == 0x80 || kind == 0x90 || kind == 0xA0;
+        if (isNote && channel == kDrumChannel)
+            data[0] = char(kit.note(uint8_t(data[0])));
+        else if (isNote && moveClick && channel == kClickChannel)
             data[0] = char(gmDrumNote(channel, uint8_t(data[0])));
         appendVlq(out, delta);
         pendingDelta = 0;
-        out += char(channel == kClickChannel ? (kind | kDrumChannel) : status);
+        if (channel == kDrumChannel && kind == 0xC0) {
+            // Bank select 0 (MSB, LSB), then the kit.
+            const char bank = char(0xB0 | kDrumChannel);
+            out += bank;
+            out += char(0x00);
+            out += char(0x00);
+            appendVlq(out, 0);
+            out += bank;
+            out += char(0x20);
+            out += char(0x00);
+            appendVlq(out, 0);
+            out += char(status);
+            out += char(kit.program);
+            continue;
+        }
+        out += char(moveClick && channel == kClickChannel ? (kind | kDrumChannel) : status);
         out += data;
     }
     return out;
@@ -125,7 +145,9 @@ bool isDrumChannel(int channel) {
     return channel == kDrumChannel || channel == kClickChannel;
 }
 
-QByteArray gmMappedMidiFile(const QByteArray& bytes) {
+namespace {
+
+QByteArray mappedFile(const QByteArray& bytes, const DrumKit& kit, bool moveClick) {
     if (bytes.size() < 14 || !bytes.startsWith("MThd"))
         return bytes;
     qsizetype pos = 8 + qsizetype(readBe(bytes, 4, 4));
@@ -139,7 +161,7 @@ QByteArray gmMappedMidiFile(const QByteArray& bytes) {
             return bytes;
         QByteArray chunk = bytes.mid(body, length);
         if (bytes.mid(pos, 4) == "MTrk") {
-            const auto mapped = mappedTrack(bytes, body, body + length);
+            const auto mapped = mappedTrack(bytes, body, body + length, kit, moveClick);
             if (!mapped)
                 return bytes;
             chunk = *mapped;
@@ -151,6 +173,16 @@ QByteArray gmMappedMidiFile(const QByteArray& bytes) {
         pos = body + length;
     }
     return pos == bytes.size() ? out : bytes;
+}
+
+}  // namespace
+
+QByteArray gmMappedMidiFile(const QByteArray& bytes, const DrumKit& kit) {
+    return mappedFile(bytes, kit, true);
+}
+
+QByteArray withDrumKit(const QByteArray& bytes, const DrumKit& kit) {
+    return mappedFile(bytes, kit, false);
 }
 
 }  // namespace audio

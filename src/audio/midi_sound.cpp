@@ -1,5 +1,6 @@
 #include "audio/midi_sound.h"
 
+#include "audio/gm_map.h"
 #include "audio/room_reverb.h"
 #include "audio/style_mix.h"
 #include "foundation/log.h"
@@ -56,7 +57,8 @@ foundation::Status MidiSound::start(const QByteArray& midiFile, const QString& s
         return s;
     m_system = m_kit.systemObject();
     const QString bankPath = m_kit.bankPath(bankForStyle(styleName));
-    if (auto s = m_system->loadSound(midiFile, bankPath); !s.ok()) {
+    if (auto s = m_system->loadSound(withDrumKit(midiFile, drumKitFor(styleName)), bankPath);
+        !s.ok()) {
         m_system = nullptr;
         m_kit.finalizeWavWriter();
         return s;

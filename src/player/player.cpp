@@ -272,7 +272,7 @@ std::optional<QByteArray> Player::midiFileForSharing() {
     const auto shared = engine::sharedMidiFile(performance, playedKey);
     if (!shared)
         return std::nullopt;
-    return audio::gmMappedMidiFile(*shared);
+    return audio::gmMappedMidiFile(*shared, audio::drumKitFor(request.style));
 }
 
 }  // namespace player

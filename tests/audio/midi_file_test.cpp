@@ -84,8 +84,9 @@ TEST(MidiFile, MalformedInputGivesAnErrorNotACrash) {
 }
 
 TEST(GmMap, MovesTheOriginalBanksNotesOntoTheGmKit) {
-    EXPECT_EQ(audio::gmDrumNote(9, 60), 51);  // the ride figure
-    EXPECT_EQ(audio::gmDrumNote(9, 36), 36);
+    EXPECT_EQ(audio::DrumKit::standard().note(60), 51);  // the ride figure
+    EXPECT_EQ(audio::DrumKit::standard().note(36), 36);
+    EXPECT_EQ(audio::gmDrumNote(9, 60), 60);  // channel 10 follows the style's kit
     EXPECT_EQ(audio::gmDrumNote(0, 60), 60);  // melodic channels untouched
     EXPECT_EQ(audio::gmDrumNote(6, 87), 31);  // drumsticks click
     EXPECT_EQ(audio::gmDrumNote(6, 75), 75);  // clave is GM already
@@ -117,6 +118,44 @@ TEST(GmMap, MappedFileMovesTheClickToChannelTenAndMapsTheRide) {
     EXPECT_EQ(audio::gmMappedMidiFile("garbage"), QByteArray("garbage"));
 }
 
+// A style's drums go on the kit its drummer plays, by class or display name: the
+// ballads' every-beat floor tom is the brush swirl of the Brush kit, the high tom a
+// brush tap; the bank select comes before the kit's program; our own synthesizer's
+// copy keeps the click on its channel.
+TEST(GmMap, StylesPlayTheirOwnKit) {
+    const audio::DrumKit ballad = audio::drumKitFor(QStringLiteral("JazzBalladEven"));
+    EXPECT_EQ(ballad, audio::drumKitFor(QStringLiteral("Jazz-Ballad Even")));
+    EXPECT_EQ(ballad.program, 40);
+    EXPECT_EQ(audio::drumKitFor(QStringLiteral("Jazz-Medium Swing")).program, 32);
+    EXPECT_EQ(audio::drumKitFor(QStringLiteral("No Such Style")), audio::DrumKit::standard());
+
+    const QByteArray bytes = SmfBuilder()
+                                 .track({{0, {0xC9, 0x00}},
+                                         SmfBuilder::noteOn(0, 9, 41, 70),
+                                         SmfBuilder::noteOn(0, 9, 50, 70),
+                                         SmfBuilder::noteOn(0, 9, 60, 70),
+                                         SmfBuilder::noteOn(0, 6, 84, 127)})
+                                 .bytes();
+    for (const bool forOthers : {true, false}) {
+        SCOPED_TRACE(forOthers ? "exported" : "played");
+        const auto mapped = MidiFile::parse(forOthers ? audio::gmMappedMidiFile(bytes, ballad)
+                                                      : audio::withDrumKit(bytes, ballad));
+        ASSERT_TRUE(mapped.ok());
+        std::vector<std::vector<int>> events;
+        for (const auto& e : mapped->events)
+            events.push_back({e.status, e.data1});
+        const int click = forOthers ? 0x99 : 0x96;
+        const int clickNote = forOthers ? 33 : 84;
+        EXPECT_EQ(events, (std::vector<std::vector<int>>{{0xB9, 0x00},
+                                                         {0xB9, 0x20},
+                                                         {0xC9, 40},
+                                                         {0x99, 40},
+                                                         {0x99, 38},
+                                                         {0x99, 51},
+                                                         {click, clickNote}}));
+    }
+}
+
 // The click's program change (116 for the original banks' click kit) would change the
 // drum kit on channel 10: the mapped file leaves it out, its time going to the next
 // event, and keeps the drums' own kit choice.
@@ -137,6 +176,6 @@ TEST(GmMap, NoClickProgramChangeReachesChannelTen) {
         if (e.kind() == 0x90 && e.data1 == 33)
             clickTick = e.tick;
     }
-    EXPECT_EQ(programs, (std::vector<std::pair<int64_t, uint8_t>>{{0, 0}}));
+    EXPECT_EQ(programs, (std::vector<std::pair<int64_t, uint8_t>>{{0, 0}}));  // standard kit
     EXPECT_EQ(clickTick, 480);
 }
