@@ -105,7 +105,9 @@ def main():
             children.append(subprocess.Popen([xvfb, display, "-screen", "0", "1400x900x24",
                                               "-nolisten", "tcp"], env=env,
                                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-            time.sleep(1)
+            # A loaded machine starts the server slowly; the program must not try first.
+            socket = f"/tmp/.X11-unix/X{display[1:]}"
+            wait_for("the X server", lambda: os.path.exists(socket), 60)
             out = subprocess.run([dbus, "--sh-syntax"], env=env, capture_output=True, text=True,
                                  check=True).stdout
             for line in out.splitlines():
