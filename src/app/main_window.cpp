@@ -5,6 +5,7 @@
 #include <QStackedWidget>
 
 #include "app/more_presenter.h"
+#include "app/editor_presenter.h"
 #include "app/opened_imports.h"
 #include "app/startup_screen.h"
 #include "app/window_placement.h"
@@ -17,6 +18,7 @@
 #include "ui/library/title_list_view.h"
 #include "ui/more/more_view_controller.h"
 #include "ui/platform/navigation_controller.h"
+#include "ui/platform/scheduler.h"
 #include "ui/platform/screen.h"
 #include "ui/platform/split_view_controller.h"
 #include "ui/platform/tab_bar_controller.h"
@@ -82,6 +84,8 @@ void MainWindow::showLibrary(library::SongBook& book, foundation::Defaults& defa
     const QStringList main = book.mainLibrary();
     m_songStack = new ui::platform::NavigationController(wrapped(m_songScreen, QString()));
     displaySong(main.isEmpty() ? model::Song() : book.song(main.first()).value_or(model::Song()));
+
+    wireEditor(book, defaults);
 
     m_split = new ui::platform::SplitViewController;
     m_split->setLists(m_tabs);
@@ -155,6 +159,20 @@ ui::platform::Screen* MainWindow::buildMoreTab(library::SongBook& book,
     connect(m_more, &ui::more::MoreViewController::succeeded, this,
             [this] { m_feedback->dismissProgress(true); });
     return wrapped(m_more, text("MORE"));
+}
+
+void MainWindow::wireEditor(library::SongBook& book, foundation::Defaults& defaults) {
+    m_editorPresenter = new EditorPresenter(*this, book, defaults, *m_events,
+                                            ui::platform::Scheduler::shared(), this);
+    connect(m_titleList, &ui::library::TitleListView::newSongRequested, this,
+            [this] { m_editorPresenter->showTemplateSheet(m_titleList); });
+    // The lists show the saved title and the song screen the saved song.
+    const auto showSaved = [this](const model::Song& song) {
+        refreshTabBarController();
+        displaySong(song);
+    };
+    connect(m_events, &ui::events::AppEvents::songEdited, this, showSaved);
+    connect(m_events, &ui::events::AppEvents::newSongFinishedEditing, this, showSaved);
 }
 
 void MainWindow::displaySong(const model::Song& song) {

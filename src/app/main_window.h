@@ -41,6 +41,7 @@ class TabBarController;
 namespace app {
 
 class MorePresenter;
+class EditorPresenter;
 class OpenedImports;
 class StartupScreen;
 
@@ -79,6 +80,8 @@ public:
     ChartScreen* songScreen() const { return m_songScreen; }
     // Opens the More tab's screens and the chord-chart settings sheet.
     MorePresenter* morePresenter() const { return m_morePresenter; }
+    // Opens the chart editor for the screens' edit and new-song commands.
+    EditorPresenter* editorPresenter() const { return m_editorPresenter; }
 
     // Makes the lists read the library again (after a trash or an import).
     void refreshTabBarController();
@@ -102,6 +105,8 @@ Q_SIGNALS:
 
 private:
     void buildTabs(library::SongBook& book, foundation::Defaults& defaults);
+    // The chart editor's openers and what follows its saves.
+    void wireEditor(library::SongBook& book, foundation::Defaults& defaults);
     // Each tab's root screen, built once at the end of start-up.
     ui::platform::Screen* buildSongsTab(library::SongBook& book, foundation::Defaults& defaults);
     ui::platform::Screen* buildPlaylistsTab(library::SongBook& book,
@@ -132,6 +137,7 @@ private:
     ChartScreen* m_songScreen = nullptr;
     ui::platform::NavigationController* m_songStack = nullptr;
     ui::events::AppEvents* m_events = nullptr;
+    EditorPresenter* m_editorPresenter = nullptr;
     std::unique_ptr<ui::library::TitleListSource> m_titleSource;
     QSet<QString> m_reportedSaveFailures;
     QByteArray m_pendingSplitState;  // restored once the split view stands

@@ -89,6 +89,11 @@ void SongEditor::somethingHasChangedAfterLastSave() {
     m_screen.fieldsChanged();
 }
 
+void SongEditor::didSave() {
+    m_fields.saveEnabled = false;
+    m_screen.fieldsChanged();
+}
+
 void SongEditor::later(int delayMs, std::function<void()> work) {
     std::erase_if(m_later, [](const foundation::ScheduledCall& call) { return !call.isPending(); });
     m_later.push_back(m_clock.schedule(delayMs, std::move(work)));

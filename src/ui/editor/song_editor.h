@@ -77,6 +77,8 @@ public:
     void writeBackAndRebuild() override;
     std::optional<QString> chordProgressionFromGrid() const override;
     void somethingHasChangedAfterLastSave() override;
+    // A save stored the song: nothing is unsaved until the next change.
+    void didSave();
     void updateTextFieldsAndButtons() override;
     void showNotice(const QString& key) override;
     QScrollArea* songViewScroller() const override { return m_screen.songViewScroller(); }

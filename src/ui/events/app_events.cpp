@@ -64,6 +64,12 @@ AppEvents::AppEvents(foundation::NotificationCenter& center, QObject* parent)
             [this](const QVariantMap&) { Q_EMIT urlImportWillStart(); });
     observe(kPlaylistEditDoneNotification,
             [this](const QVariantMap&) { Q_EMIT playlistsEdited(); });
+    observe(kSongEditedNotification, [this](const QVariantMap& info) {
+        Q_EMIT songEdited(info.value(kEditedSongKey).value<model::Song>());
+    });
+    observe(kDidFinishEditingNewSongNotification, [this](const QVariantMap& info) {
+        Q_EMIT newSongFinishedEditing(info.value(kEditedSongKey).value<model::Song>());
+    });
     observe(kDidPresentDiagramNotification, [this](const QVariantMap& info) {
         QList<QObject*> views;
         for (const QVariant& view : info.value(kPresentedChordsKey).toList())
@@ -131,6 +137,11 @@ void AppEvents::announceVolumeChanged(int tag, float value) const {
 void AppEvents::announceReverbChanged(float roomMillibels) const {
     m_center.post(audio::kPlayerFxChangeNotification, nullptr,
                   {{audio::kFxKey, static_cast<double>(roomMillibels)}});
+}
+
+void AppEvents::announceSongEdited(const model::Song& song, bool isNewSong) const {
+    m_center.post(isNewSong ? kDidFinishEditingNewSongNotification : kSongEditedNotification,
+                  nullptr, {{kEditedSongKey, QVariant::fromValue(song)}});
 }
 
 }  // namespace ui::events

@@ -12,6 +12,7 @@
 
 #include "foundation/notification_center.h"
 #include "model/measure.h"
+#include "model/song.h"
 
 namespace ui::events {
 
@@ -53,6 +54,8 @@ public:
     // reverb's room level (millibels, -3000 to 0); the playing mix follows at once.
     void announceVolumeChanged(int tag, float value) const;
     void announceReverbChanged(float roomMillibels) const;
+    // The chart editor closed after saving `song`; `isNewSong` when the save added it.
+    void announceSongEdited(const model::Song& song, bool isNewSong) const;
 
 Q_SIGNALS:
     // The whole song's bars, as the engine generated them for the live diagrams.
@@ -88,6 +91,10 @@ Q_SIGNALS:
     void urlImportWillStart();
     // An import made a playlist or brought in several songs.
     void playlistsEdited();
+    // The chart editor closed after a save: a copy of the saved song. songEdited for a
+    // song that was in the library already, newSongFinishedEditing for one the save added.
+    void songEdited(const model::Song& song);
+    void newSongFinishedEditing(const model::Song& song);
 
 private:
     void observe(const QString& name, std::function<void(const QVariantMap&)> emitter);

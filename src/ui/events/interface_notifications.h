@@ -37,4 +37,11 @@ inline const QString kPlaylistEditDoneNotification =
 inline const QString kDidDeleteSongsOnPlaylistNotification =
     QStringLiteral("DID_DELETE_SONGS_ON_PLAYLIST_NOTIFICATION");
 
+// The chart editor closed after a save (object none): kEditedSongKey holds a copy of the
+// song as saved (a model::Song). The first when the save added the song to the library.
+inline const QString kDidFinishEditingNewSongNotification =
+    QStringLiteral("DID_FINISH_EDITING_NEW_SONG_NOTIFICATION");
+inline const QString kSongEditedNotification = QStringLiteral("SONG_EDITED_NOTIFICATION");
+inline const QString kEditedSongKey = QStringLiteral("SONG");
+
 }  // namespace ui::events

@@ -1,0 +1,86 @@
+#include "ui/editor/editor_text_field.h"
+
+#include <QKeyEvent>
+
+namespace ui::editor {
+
+EditorTextField::EditorTextField(bool cursorKeys, QWidget* parent)
+    : QLineEdit(parent), m_cursorKeys(cursorKeys) {
+    // A context menu would change the text behind the editor's back.
+    setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+bool EditorTextField::cursorKey(QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (mods != Qt::NoModifier) {
+        return false;
+    }
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+        case Qt::Key_Right:
+            Q_EMIT nextPressed();
+            return true;
+        case Qt::Key_Left:
+            Q_EMIT backPressed();
+            return true;
+        case Qt::Key_Up:
+            Q_EMIT linePressed(-1);
+            return true;
+        case Qt::Key_Down:
+            Q_EMIT linePressed(1);
+            return true;
+        case Qt::Key_Delete:
+            Q_EMIT deleteCellPressed();
+            return true;
+        case Qt::Key_Insert:
+            if (event->modifiers() & Qt::ShiftModifier) {
+                return false;  // Shift+Insert pastes
+            }
+            Q_EMIT insertCellPressed();
+            return true;
+        case Qt::Key_Backspace:
+            if (text().isEmpty()) {
+                Q_EMIT backspaceOnEmpty();
+                return true;
+            }
+            return false;
+        default:
+            return false;
+    }
+}
+
+void EditorTextField::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Undo)) {
+        Q_EMIT undoPressed();
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Redo)) {
+        event->accept();  // the editor offers no redo
+        return;
+    }
+    if (event->matches(QKeySequence::Save)) {
+        Q_EMIT savePressed();
+        event->accept();
+        return;
+    }
+    if (m_cursorKeys && cursorKey(event)) {
+        event->accept();
+        return;
+    }
+    if (!m_cursorKeys && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        Q_EMIT returnPressed();
+        event->accept();
+        return;
+    }
+    const QString before = text();
+    QLineEdit::keyPressEvent(event);
+    if (text() != before) {
+        Q_EMIT textTyped(text());
+    }
+}
+
+}  // namespace ui::editor

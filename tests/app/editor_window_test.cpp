@@ -1,0 +1,135 @@
+#include <QAction>
+#include <QApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "app/editor_presenter.h"
+#include "app/main_window.h"
+#include "app/startup_load.h"
+#include "app/startup_steps.h"
+#include "app_test_support.h"
+#include "foundation/defaults.h"
+#include "library/save_scheduler.h"
+#include "library/song_book.h"
+#include "model/catalogues.h"
+#include "styles/style_catalog.h"
+#include "ui/editor/song_editor_sheet.h"
+#include "ui/editor/song_editor_view_controller.h"
+#include "ui/library/new_song_templates.h"
+#include "ui/library/title_list_view.h"
+#include "ui/more/more_view_controller.h"
+#include "ui/song/song_view.h"
+
+namespace app {
+namespace {
+
+// The window started on a home of its own, as the program starts.
+class EditorWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        window.setLaunchScreenHandler([](LaunchScreen) {});
+        window.resize(1100, 900);
+        window.show();
+        load = std::make_unique<StartupLoad>(
+            [this](const StartupLoad::Progress& report) {
+                setupEverything(defaults, documents, settings, [&] {
+                    library::SongBook::Options options;
+                    options.loadProgress = report;
+                    book = std::make_unique<library::SongBook>(defaults, documents,
+                                                               std::move(options));
+                });
+            },
+            StartupLoad::Handlers{[this](double fraction) { window.setStartupProgress(fraction); },
+                                  [this] { window.showLibrary(*book, defaults, {}); }});
+        load->start();
+        ASSERT_TRUE(test::spinUntil([&] { return window.startupIsDone(); }));
+        QCoreApplication::processEvents();
+    }
+
+    // What `zorvi show` prints of a stored song.
+    QJsonObject shown(const QString& title) const {
+        QProcess zorvi;
+        zorvi.start(QStringLiteral(ZORVI_CLI), {"--home", home.path(), "show", title});
+        EXPECT_TRUE(zorvi.waitForFinished(30000));
+        return QJsonDocument::fromJson(zorvi.readAllStandardOutput()).object();
+    }
+
+    QTemporaryDir home;
+    QString documents = home.filePath("Documents");
+    foundation::Defaults defaults{home.filePath("Settings/defaults.plist")};
+    ui::more::SettingsEnvironment settings{"color-0.5 0.5 0.5 1", &styles::builtinStyles(),
+                                           model::stylesCatalogue(), [] {}};
+    std::unique_ptr<library::SongBook> book;
+    std::unique_ptr<StartupLoad> load;
+    MainWindow window;
+};
+
+// Each template starts a new song in the editor over the window; what is typed is what
+// the library and the command line give back, and the window shows the saved song.
+TEST_F(EditorWindow, ANewSongFromEachTemplateIsSavedAsTyped) {
+    const QList<ui::library::SongTemplate> templates = ui::library::newSongTemplates();
+    ASSERT_EQ(templates.size(), 5);
+    int number = 0;
+    for (const ui::library::SongTemplate& songTemplate : templates) {
+        SCOPED_TRACE(songTemplate.titleKey.toStdString());
+        ++number;
+        ui::editor::SongEditorViewController* editor =
+            window.editorPresenter()->newSong(songTemplate.chart);
+        ASSERT_NE(editor, nullptr);
+        const QString title = QStringLiteral("New Song %1").arg(number);
+        EXPECT_EQ(editor->song().title, title);
+        ASSERT_TRUE(test::spinUntil([&] { return editor->isVisible(); }));
+        EXPECT_NE(ui::editor::SongEditorSheet::of(editor), nullptr);
+        QLineEdit& field = editor->mainTextField();
+        QTest::keyClicks(&field, "C-7");
+        QTest::keyClick(&field, Qt::Key_Return);
+        QTest::keyClick(&field, Qt::Key_Return);
+        QTest::keyClicks(&field, "F7b9");
+        const QString typed = editor->song().chordProgression;
+        EXPECT_TRUE(typed.contains("C-7")) << typed.toStdString();
+        editor->saveButtonPressed();
+        editor->doneButtonPressed();
+        ASSERT_TRUE(test::spinUntil([&] { return window.editorPresenter()->editor() == nullptr; }));
+
+        ASSERT_TRUE(book->containsSong(title));
+        EXPECT_EQ(book->song(title)->chordProgression, typed);
+        EXPECT_EQ(shown(title).value("chordProgression").toString(), typed);
+        EXPECT_EQ(window.songScreen()->songView()->song().title, title);
+    }
+}
+
+TEST_F(EditorWindow, TheTitleListsNewSongButtonOffersTheTemplates) {
+    Q_EMIT window.titleList()->newSongRequested();
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(test::spinUntil([&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* shownMenu = qobject_cast<QMenu*>(top); shownMenu && shownMenu->isVisible()) {
+                menu = shownMenu;
+            }
+        }
+        return menu != nullptr;
+    }));
+    QStringList items;
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator() && action->isEnabled()) {
+            items.append(action->text());
+        }
+    }
+    EXPECT_TRUE(items.contains("Blank")) << items.join(", ").toStdString();
+    menu->actions().last()->trigger();
+    ASSERT_TRUE(test::spinUntil([&] { return window.editorPresenter()->editor() != nullptr; }));
+    window.editorPresenter()->editor()->doneButtonPressed();  // nothing typed: closes
+    ASSERT_TRUE(test::spinUntil([&] { return window.editorPresenter()->editor() == nullptr; }));
+    EXPECT_FALSE(book->containsSong("New Song 1"));
+}
+
+}  // namespace
+}  // namespace app
