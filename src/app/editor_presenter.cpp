@@ -29,15 +29,7 @@ ui::editor::SongEditorViewController* EditorPresenter::editSong(
     if (m_editor) {
         return nullptr;
     }
-    model::Song copy = model::Song::copiedFrom(song);
-    if (duplicate) {
-        const std::optional<QString> title = m_book.increaseNumberAtEndOfTitle(song.title);
-        if (!title) {
-            return nullptr;
-        }
-        copy.title = *title;
-    }
-    ui::editor::SongEditorViewController* editor = present(copy, playlist);
+    ui::editor::SongEditorViewController* editor = present(model::Song::copiedFrom(song), playlist);
     if (editor != nullptr && duplicate) {
         editor->somethingHasChangedAfterLastSave();
     }

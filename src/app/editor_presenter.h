@@ -39,8 +39,8 @@ public:
                     QObject* parent = nullptr);
     ~EditorPresenter() override;
 
-    // Edits a copy of `song`; a duplicate takes the next free numbered title and can be
-    // saved at once. `playlist`: the list it was opened from, none for the main library.
+    // Edits a copy of `song`; a duplicate (already under its new title) can be saved at
+    // once. `playlist`: the list it was opened from, none for the main library.
     // Null while another editor is open.
     ui::editor::SongEditorViewController* editSong(const model::Song& song, bool duplicate,
                                                    const std::optional<QString>& playlist);
