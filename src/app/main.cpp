@@ -7,6 +7,7 @@
 #include "app/launch_screens.h"
 #include "app/life_cycle.h"
 #include "app/main_window.h"
+#include "app/more_presenter.h"
 #include "app/open_request.h"
 #include "app/opened_imports.h"
 #include "app/single_instance.h"
@@ -44,8 +45,10 @@ int main(int argc, char** argv) {
     app::setupAppearance(application);
     app::MainWindow window;
     window.restorePlacement(defaults);
-    window.setLaunchScreenHandler([](app::LaunchScreen) {
-        // The welcome and what's-new screens come with the settings screens.
+    window.setLaunchScreenHandler([&window](app::LaunchScreen screen) {
+        if (app::MorePresenter* more = window.morePresenter()) {
+            (void)more->presentLaunchScreen(screen);
+        }
     });
     app::StartupLoad load(
         [&defaults](const app::StartupLoad::Progress& progress) {

@@ -116,18 +116,19 @@ void MainWindow::buildTabs(library::SongBook& book, foundation::Defaults& defaul
                         buildForumsTab(book, defaults), buildMoreTab(book, defaults));
     // The title list draws its own bar with the sort and new-song buttons.
     m_tabs->navigationController(MainTab::Songs)->setNavigationBarHidden(true);
-    wireMoreTab(defaults);
+    wireMoreTab(book, defaults);
 }
 
-void MainWindow::wireMoreTab(foundation::Defaults& defaults) {
+void MainWindow::wireMoreTab(library::SongBook& book, foundation::Defaults& defaults) {
     ui::more::SettingsContext context;
     context.defaults = &defaults;
     context.events = m_events;
-    m_morePresenter =
-        new MorePresenter(context, m_tabs->navigationController(MainTab::More), this, this);
-    m_morePresenter->unhandledRow = [this](ui::more::MoreRow) {
-        m_feedback->showAlert(text("MORE"), text("app.more.not_yet"));
-    };
+    m_morePresenter = new MorePresenter(context, book,
+                                        m_tabs->navigationController(MainTab::More), this, this);
+    connect(m_morePresenter, &MorePresenter::succeeded, this,
+            [this] { m_feedback->dismissProgress(true); });
+    connect(m_morePresenter, &MorePresenter::libraryChanged, this,
+            &MainWindow::refreshTabBarController);
 }
 
 ui::platform::Screen* MainWindow::buildSongsTab(library::SongBook& book, foundation::Defaults&) {

@@ -116,7 +116,7 @@ private:
     // The song screen shows `song`, its bar titled after it.
     void displaySong(const model::Song& song);
     void openRow(ui::more::MoreRow row);
-    void wireMoreTab(foundation::Defaults& defaults);
+    void wireMoreTab(library::SongBook& book, foundation::Defaults& defaults);
     // The alert of a failed library save.
     void showSaveFailure(const QString& key, const QString& detail);
     void returnListsToRoot();

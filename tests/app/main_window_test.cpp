@@ -21,6 +21,7 @@
 
 #include "app/appearance.h"
 #include "app/launch_screens.h"
+#include "app/more_presenter.h"
 #include "app/opened_imports.h"
 #include "app/startup_load.h"
 #include "app/startup_screen.h"
@@ -296,14 +297,42 @@ TEST_F(StartUp, PlayWithoutASoundDeviceSaysSoAndKeepsWorking) {
     EXPECT_EQ(chart().song().title, other);
 }
 
-TEST_F(StartUp, AMoreRowWhoseScreenIsMissingSaysSo) {
+TEST_F(StartUp, EveryMoreRowOpensItsScreenOrPage) {
     start();
     window.tabBarController()->select(MainTab::More);
+    QList<QUrl> opened;
+    window.morePresenter()->setOpenUrl([&opened](const QUrl& address) {
+        opened << address;
+        return true;
+    });
+    ui::platform::NavigationController& stack =
+        *window.tabBarController()->navigationController(MainTab::More);
     ui::more::MoreViewController& more = *window.moreScreen();
     EXPECT_TRUE(more.isVisible());
-    more.tapRow(0, 0);  // the tutorials
-    ASSERT_EQ(alerts.size(), 1);
-    EXPECT_EQ(alerts.first(), "More: This screen is not part of this version yet.");
+    const struct {
+        int section;
+        int row;
+        const char* title;  // of the screen pushed; null: an address opens
+    } rows[] = {{0, 0, "__TUTORIALS__"}, {0, 1, nullptr},
+                {2, 0, "__BACKUP__"},    {3, 0, "__VERSION_HISTORY__"},
+                {4, 6, "LEGAL"},         {5, 0, "Bravonix"},
+                {5, 1, "Dana Vell"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(QStringLiteral("%1/%2").arg(r.section).arg(r.row).toStdString());
+        opened.clear();
+        more.tapRow(r.section, r.row);
+        if (r.title == nullptr) {
+            EXPECT_EQ(stack.depth(), 1);
+            ASSERT_EQ(opened.size(), 1);
+            EXPECT_EQ(opened.first().path(), "/category/guides/");
+            continue;
+        }
+        ASSERT_EQ(stack.depth(), 2);
+        EXPECT_EQ(stack.topScreen()->title(), foundation::tr(QString::fromLatin1(r.title)));
+        EXPECT_TRUE(stack.topScreen()->isVisible());
+        stack.pop();
+    }
+    EXPECT_TRUE(alerts.isEmpty());
 }
 
 TEST_F(StartUp, TheMoreTabsSettingsRowsOpenTheirScreensOnItsStack) {

@@ -44,7 +44,8 @@ void OneSwitchScreen::switchToggled(int, int, bool on) {
     defaults().setBool(m_spec.key, on);
     synchronize();
     if (m_spec.warnsWhenOff && !on) {
-        showAlert(QStringLiteral("WARNING"), QStringLiteral("INTER_APP_AUDIO_BACKGROUND_WARNING"));
+        showAlert(text(QStringLiteral("WARNING")),
+                  text(QStringLiteral("INTER_APP_AUDIO_BACKGROUND_WARNING")));
     }
 }
 

@@ -87,9 +87,7 @@ void SettingsScreen::synchronize() const {
     }
 }
 
-void SettingsScreen::showAlert(const QString& titleKey, const QString& messageKey) const {
-    const QString title = text(titleKey);
-    const QString message = text(messageKey);
+void SettingsScreen::showAlert(const QString& title, const QString& message) const {
     if (m_context.alert) {
         m_context.alert(title, message);
         return;

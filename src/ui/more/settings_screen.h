@@ -77,7 +77,8 @@ protected:
     void closePresentation();
     // Pushes `screen` (taken) onto this screen's stack; without a stack it is deleted.
     void pushScreen(platform::Screen* screen);
-    void showAlert(const QString& titleKey, const QString& messageKey) const;
+    // An alert with a title and a message (texts, already translated) and "OK".
+    void showAlert(const QString& title, const QString& message) const;
 
 private:
     SettingsContext m_context;

@@ -1,0 +1,89 @@
+#include "ui/more/backup_screen.h"
+
+#include <QDir>
+#include <QFileDialog>
+
+#include "foundation/log.h"
+#include "foundation/paths.h"
+#include "library/song_book.h"
+#include "ui/more/library_backup.h"
+
+namespace ui::more {
+
+BackupScreen::BackupScreen(SettingsContext context, ::library::SongBook& book,
+                           BackupServices services, QWidget* parent)
+    : SettingsScreen(std::move(context), text(QStringLiteral("__BACKUP__")), parent),
+      m_book(book),
+      m_services(std::move(services)) {
+    reload();
+}
+
+QList<SettingsSection> BackupScreen::sections() const {
+    SettingsRow backup;
+    backup.text = text(QStringLiteral("BACK_UP_NOW"));
+    backup.centred = true;
+    SettingsRow restore;
+    restore.text = text(QStringLiteral("RESTORE_FROM_BACKUP"));
+    restore.centred = true;
+    return {{QString(), {backup}, text(QStringLiteral("BACKUP_EXPLANATION")), 0},
+            {QString(), {restore}, text(QStringLiteral("RESTORE_EXPLANATION")), 0}};
+}
+
+void BackupScreen::rowTapped(int section, int) {
+    if (section == 0) {
+        backUp();
+    } else if (section == 1) {
+        restore();
+    }
+}
+
+void BackupScreen::backUp() {
+    if (m_book.userSongTitles().isEmpty()) {
+        showAlert(text(QStringLiteral("NOTHING_TO_BACKUP")), QString());
+        return;
+    }
+    const QString name = backupName(m_services.today ? m_services.today() : QDate::currentDate());
+    const QString suggested = name + QStringLiteral(".html");
+    const QString path =
+        m_services.chooseBackupFile
+            ? m_services.chooseBackupFile(suggested)
+            : QFileDialog::getSaveFileName(
+                  this, text(QStringLiteral("__BACKUP__")),
+                  QDir(QDir::homePath()).filePath(suggested),
+                  QStringLiteral("%1 (*.html)").arg(text(QStringLiteral("BACKUP_FILES"))));
+    if (path.isEmpty()) {
+        return;
+    }
+    const foundation::Status written = writeBackup(m_book, path, name);
+    if (!written.ok()) {
+        showFailure(written.error());
+        return;
+    }
+    Q_EMIT succeeded();
+}
+
+void BackupScreen::restore() {
+    const QString path =
+        m_services.chooseRestoreFile
+            ? m_services.chooseRestoreFile()
+            : QFileDialog::getOpenFileName(
+                  this, text(QStringLiteral("RESTORE_FROM_BACKUP")), QDir::homePath(),
+                  QStringLiteral("%1 (*.html *.htm)").arg(text(QStringLiteral("BACKUP_FILES"))));
+    if (path.isEmpty()) {
+        return;
+    }
+    const foundation::Result<int> restored = restoreBackup(m_book, path);
+    if (!restored.ok()) {
+        showFailure(restored.error());
+        return;
+    }
+    Q_EMIT libraryRestored();
+    Q_EMIT succeeded();
+}
+
+void BackupScreen::showFailure(const foundation::Error& error) {
+    foundation::log("%@: %@", error.key, error.detail);
+    showAlert(text(error.key), error.detail);
+}
+
+}  // namespace ui::more
