@@ -1,9 +1,16 @@
 #include "ui/song/song_exports.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 #include "audio/aac_converter.h"
 #include "audio/export_progress.h"
@@ -14,6 +21,7 @@
 #include "foundation/settings_keys.h"
 #include "library/musicxml.h"
 #include "library/song_book.h"
+#include "model/chart_geometry.h"
 #include "model/song.h"
 #include "model/text_helpers.h"
 #include "player/player.h"
@@ -22,6 +30,7 @@
 #include "ui/player/recording_dialog.h"
 #include "ui/song/song_menu_host.h"
 #include "ui/song/song_menus.h"
+#include "ui/song/song_view.h"
 
 namespace ui::song {
 namespace {
@@ -38,6 +47,42 @@ void log(const QString& line) {
 }
 
 }  // namespace
+
+std::optional<QByteArray> songViewAsPdf(SongView& view) {
+    if (view.song().chordProgression.isEmpty()) {
+        return std::nullopt;
+    }
+    constexpr double kPointsPerUnit = 4;
+    const int width = static_cast<int>(kPointsPerUnit * model::ChartLayoutGrid::kDesignWidth);
+    const int height = std::max(1, static_cast<int>(std::ceil(kPointsPerUnit * view.sizeY())));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly)) {
+        return std::nullopt;
+    }
+    const QSize screenSize = view.size();
+    const bool wasPrinting = view.isPrinting();
+    view.setPrinting(true);
+    view.resize(width, height);
+    bool drawn = false;
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(72);  // one unit a point
+        writer.setPageSize(QPageSize(QSizeF(width, height), QPageSize::Point));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter;
+        if (painter.begin(&writer)) {
+            view.render(&painter, QPoint(), QRegion(0, 0, width, height), QWidget::RenderFlags());
+            drawn = painter.end();
+        }
+    }
+    view.setPrinting(wasPrinting);
+    view.resize(screenSize);
+    if (!drawn || bytes.isEmpty()) {
+        return std::nullopt;
+    }
+    return bytes;
+}
 
 QString SongExports::baseName(const model::Song& song) {
     return model::safeFilename(song.titleWithArticleInTheFront());
@@ -175,14 +220,17 @@ void SongExports::startAudioExport(bool toAac) {
     // leave one of them to be taken for its result.
     const QString wav = audio::exportWavPath(
         m_menus.services().temporaryFolder, model::safeFilename(song.titleWithArticleInTheFront()));
+    QDir().mkpath(m_menus.services().temporaryFolder);
     for (const QString& stale : {wav, audio::m4aPathFor(wav)}) {
+        if (!QFileInfo::exists(stale)) {
+            continue;
+        }
         if (const foundation::Status removed = foundation::removeFileDurably(stale);
             !removed.ok()) {
             showFailure(removed.error());
             return;
         }
     }
-    QDir().mkpath(m_menus.services().temporaryFolder);
     m_menus.services().scheduler.after(0, &m_menus, [this, toAac] {
         ::player::Player* player = m_menus.host().player();
         if (player == nullptr) {

@@ -18,6 +18,13 @@ struct Song;
 namespace ui::song {
 
 class SongMenus;
+class SongView;
+
+// The chart of `view` as a one-page PDF, as the chart page exports it: the view in
+// print mode laid out at four points a design unit (1280 points wide, four times the
+// chart's height tall), drawn whole; the view gets its size and mode back afterwards.
+// None for a view without a chart or a drawing that fails.
+std::optional<QByteArray> songViewAsPdf(SongView& view);
 
 // The exports of the shown song: each is written into the temporary folder under the
 // song's title (article in front, made file-safe) through the durable writer, checked

@@ -25,8 +25,8 @@ class NotificationCenter;
 namespace ui::song {
 
 // The names the chart view posts under (with a null object): the player's own.
-inline const QString& kNewMeasureNotification = player::kNewMeasureNotification;
-inline const QString& kNewMeasureNotificationForChord = player::kNewMeasureForChordNotification;
+inline const QString& kNewMeasureNotification = ::player::kNewMeasureNotification;
+inline const QString& kNewMeasureNotificationForChord = ::player::kNewMeasureForChordNotification;
 
 // The interactive chart: draws the song's chart (a chart::SongCanvas) in the chart
 // colours, and turns the mouse into bar choices. Pressing and holding a bar for 0.4 s

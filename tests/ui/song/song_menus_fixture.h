@@ -25,8 +25,10 @@
 #include "ui/platform/action_sheet.h"
 #include "ui/platform/scheduler.h"
 #include "ui/platform/share_dialog.h"
+#include "ui/song/song_exports.h"
 #include "ui/song/song_menu_host.h"
 #include "ui/song/song_menus.h"
+#include "ui/song/song_view.h"
 
 #include "audio_test_support.h"
 
@@ -106,7 +108,12 @@ public:
     }
     std::optional<QByteArray> songAsPdf() override {
         calls << "songAsPdf";
-        return pdf;
+        if (!chartView) {
+            return std::nullopt;
+        }
+        chartView->setSong(song);
+        chartView->setSizeY(static_cast<float>(song.visualHeight()));
+        return songViewAsPdf(*chartView);
     }
     QAction* editCommand() const override { return const_cast<QAction*>(&edit); }
     QAction* shareCommand() const override { return const_cast<QAction*>(&share); }
@@ -126,7 +133,8 @@ public:
     bool inPlaylist = false;
     bool automatic = false;
     bool detailsShowing = false;
-    std::optional<QByteArray> pdf;
+    // The chart page's view, for the PDF; none: no page.
+    SongView* chartView = nullptr;
     QStringList calls;
     QAction edit, share;
     SongMenus* menus = nullptr;
