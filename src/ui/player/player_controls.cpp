@@ -148,6 +148,8 @@ PlayerControls::PlayerControls(PlayerHost& host, const PlayerServices& services,
     connect(&events, &events::AppEvents::playToggleRequested, this,
             &PlayerControls::playButtonPressed);
     resize(kDesignWidth, kBarHeight);
+    // A hidden widget gets its resize event only when shown: lay out now as well.
+    layoutForWidth(kDesignWidth);
     updatedUI();
 }
 

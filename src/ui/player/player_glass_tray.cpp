@@ -1,45 +1,638 @@
 #include "ui/player/player_glass_tray.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTreeWidget>
+
+#include "engine/defaults_settings_store.h"
+#include "engine/zorvi_pro_style.h"
 #include "foundation/defaults.h"
+#include "foundation/localization.h"
+#include "foundation/settings_keys.h"
+#include "gfx/painter_canvas.h"
+#include "player/player.h"
+#include "ui/kit/icon_images.h"
+#include "ui/kit/icons/icon_paint.h"
+#include "ui/kit/label_kerning.h"
+#include "ui/kit/style_kit.h"
+#include "ui/kit/widget_colors.h"
 #include "ui/platform/animator.h"
 #include "ui/platform/scheduler.h"
+#include "ui/player/click_preview.h"
+#include "ui/player/glass_buttons.h"
+#include "ui/player/glass_segmented_control.h"
+#include "ui/player/glass_slider.h"
 #include "ui/player/player_controls.h"
 #include "ui/player/player_host.h"
+#include "ui/player/radial_menu.h"
+#include "ui/player/transposition_staff_view.h"
+#include "ui/player/tray_text.h"
 
 namespace ui::player {
 
+using kit::IconImages;
+using kit::StyleKit;
+namespace icon = kit::icon;
+
+// A downward drag of this length on the tray's free area closes it, like a swipe.
+constexpr double kSwipeDownDistance = 40;
+
 PlayerGlassTray::PlayerGlassTray(PlayerHost& host, PlayerControls& controls,
                                  const PlayerServices& services, QWidget* parent)
-    : QWidget(parent), m_host(host), m_controls(controls), m_services(services) {
+    : QWidget(parent),
+      m_host(host),
+      m_controls(controls),
+      m_services(services),
+      m_styleSettings(std::make_unique<engine::DefaultsSettingsStore>(services.defaults)),
+      m_clickPreview(std::make_unique<ClickPreview>(services.previewAudio)) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(loc("__PLAYER_SETTINGS__"));
+    resize(kWidth, kHeight);
     hide();
 }
 
-PlayerGlassTray::~PlayerGlassTray() = default;
+PlayerGlassTray::~PlayerGlassTray() {
+    qApp->removeEventFilter(this);
+    for (const quint64 id :
+         {m_repeatTimer, m_resetTapTimer, m_mixerSave, m_keyCommit, m_pendingConfigure}) {
+        m_services.scheduler.cancel(id);
+    }
+}
 
-void PlayerGlassTray::setVisibleFromView(bool visible, QWidget*, bool) {
+bool PlayerGlassTray::playerIsPlaying() const {
+    ::player::Player* player = m_host.player();
+    return player != nullptr && player->isPlaying();
+}
+
+QString PlayerGlassTray::pageTitle(TrayPage page) const {
+    switch (page) {
+        case TrayPage::Tempo:
+            return loc("__TEMPO__").toUpper();
+        case TrayPage::Repeats:
+            return loc("__TIMES__").toUpper();
+        case TrayPage::Transposition:
+            return loc("__TRANSPOSITION__").toUpper();
+        case TrayPage::Mixer:
+            return loc("__MIXER__").toUpper();
+        case TrayPage::Practice:
+            return loc("__PRACTICE__").toUpper();
+        case TrayPage::ChordDiagrams:
+            return loc("__CHORD_DIAGRAMS__").toUpper();
+        case TrayPage::CountInAndClick:
+            return loc("COUNT_IN").toUpper();
+        case TrayPage::Style:
+            break;
+    }
+    return {};
+}
+
+void PlayerGlassTray::setTitle(const QString& text) {
+    kit::setTextWithKerning(*titleLabel(), text, 3);
+    titleLabel()->setAccessibleName(text);
+}
+
+void PlayerGlassTray::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    gfx::PainterCanvas canvas(painter);
+    // The glass: only its top corners show round, its lower edge runs below the tray.
+    const gfx::Rect glass{5, 5, width() - 10.0, height() - 10.0 + 20};
+    const gfx::Path path = icon::roundedRect(glass, 12);
+    canvas.save();
+    canvas.setShadow({0, 0}, 6, gfx::Color::rgba(0, 0, 0, 0.5));
+    icon::fill(canvas, path, StyleKit::blueGlassColor());
+    canvas.restore();
+    const gfx::Color rim = gfx::Color::rgba(0.571, 0.832, 0.989, 0.7);
+    canvas.save();
+    canvas.setShadow({0, 0}, 2, rim);
+    icon::stroke(canvas, path, rim, icon::strokeStyle(1));
+    canvas.restore();
+}
+
+void PlayerGlassTray::slideTo(int y, bool animated, std::function<void()> done) {
+    m_services.animator.stop(m_slide);
+    if (!animated) {
+        move(x(), y);
+        done();
+        return;
+    }
+    const int from = this->y();
+    m_slide = m_services.animator.animate(
+        kSlideMs, this,
+        [this, from, y](double p) { move(x(), from + static_cast<int>((y - from) * p)); },
+        std::move(done));
+}
+
+void PlayerGlassTray::setVisibleFromView(bool visible, QWidget* bar, bool animated) {
+    if (bar == nullptr) {
+        return;
+    }
     if (visible) {
         m_host.removeChordDiagrams();
+        // Centred over the bar, as the tablet's tray sits over the chart.
+        const int left = bar->x() + (bar->width() - width()) / 2;
+        if (!m_visible) {
+            move(left, bar->y());
+        } else {
+            move(left, y());
+        }
+        show();
+        stackUnder(bar);
+        qApp->installEventFilter(this);
+        slideTo(bar->y() - height(), animated, [this] {
+            m_visible = true;
+            setFocus(Qt::OtherFocusReason);
+        });
+        return;
     }
-    m_visible = visible;
-    setVisible(visible);
+    (void)m_services.defaults.synchronize();
+    stopRepeatTimer();
+    qApp->removeEventFilter(this);
+    slideTo(bar->y(), animated, [this] {
+        hide();
+        m_visible = false;
+        hideAllComponents();
+        // Built anew at the next opening, from the screen's flags then.
+        for (QPointer<GlassSegmentedControl>* selector :
+             {&m_chordDiagramSelector, &m_chordDiagramSecondarySelector,
+              &m_countInMeasuresSelector}) {
+            delete selector->data();
+            *selector = nullptr;
+        }
+    });
+}
+
+void PlayerGlassTray::didSwipeDown() {
+    setVisibleFromView(false, &m_controls, true);
+    m_host.restoreSwipeGestureRecognizer();
+    m_controls.deselectAllButtonsAfterDelay(0.2);
+}
+
+void PlayerGlassTray::mousePressEvent(QMouseEvent* event) {
+    m_pressPoint = event->position();
+    if (m_page == TrayPage::Tempo && m_mainBigTextLabel != nullptr &&
+        m_mainBigTextLabel->isVisible() && platform::Animator::opacity(*m_mainBigTextLabel) > 0) {
+        tapTempo();
+    }
+}
+
+void PlayerGlassTray::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_pressPoint) {
+        const QPointF moved = event->position() - *m_pressPoint;
+        if (moved.y() >= kSwipeDownDistance && std::abs(moved.x()) < moved.y()) {
+            didSwipeDown();
+        }
+    }
+    m_pressPoint.reset();
+}
+
+void PlayerGlassTray::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void PlayerGlassTray::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && m_visible) {
+        didSwipeDown();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool PlayerGlassTray::eventFilter(QObject* watched, QEvent* event) {
+    // A click anywhere outside the tray and its bar closes it, as a tap beside it does.
+    if (event->type() == QEvent::MouseButtonPress && m_visible && isVisible()) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget != nullptr && widget->window() == window() && widget != this &&
+            !isAncestorOf(widget) && widget != &m_controls && !m_controls.isAncestorOf(widget)) {
+            didSwipeDown();
+        }
+    }
+    if (event->type() == QEvent::KeyPress && m_visible &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget != nullptr && (widget == this || isAncestorOf(widget))) {
+            didSwipeDown();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PlayerGlassTray::fadeTo(QWidget* component, double alpha, qint64 ms) {
+    if (component == nullptr) {
+        return;
+    }
+    if (auto found = m_fades.find(component); found != m_fades.end()) {
+        m_services.animator.stop(found->second);
+        m_fades.erase(found);
+    }
+    m_fades[component] = m_services.animator.fade(*component, alpha, ms,
+                                                  [this, component] { m_fades.erase(component); });
+}
+
+void PlayerGlassTray::attach(QWidget* component, std::optional<double> alpha) {
+    if (component == nullptr) {
+        return;
+    }
+    if (auto found = m_fades.find(component); found != m_fades.end()) {
+        m_services.animator.stop(found->second);
+        m_fades.erase(found);
+    }
+    platform::Animator::setOpacity(*component, alpha.value_or(0));
+    component->show();
+    component->raise();
+}
+
+QList<QWidget*> PlayerGlassTray::shownComponents() const {
+    QList<QWidget*> shown;
+    for (const QPointer<QWidget>& component : m_components) {
+        if (component != nullptr && component->isVisibleTo(this)) {
+            shown.append(component);
+        }
+    }
+    return shown;
+}
+
+void PlayerGlassTray::hideAllComponents() {
+    if (m_glassSlider != nullptr) {
+        m_glassSlider->setText(QString());
+    }
+    if (m_globalTransMenu != nullptr) {
+        m_globalTransMenu->close();
+        m_globalTransMenu->deleteLater();
+        m_globalTransMenu = nullptr;
+        m_isAnimating = false;
+    }
+    for (const QPointer<QWidget>& component : m_components) {
+        if (component != nullptr) {
+            component->hide();
+        }
+    }
 }
 
 void PlayerGlassTray::configureAs(TrayPage page, bool fastSetting) {
     if (fastSetting && !allowsFastSetting(page)) {
         return;
     }
-    m_page = page;
     m_fastSetting = fastSetting;
+    glassSlider()->setTextOnly(false);
+    glassSlider()->setShowX(false);
+    tableView();
+    if (!m_isAnimatingConfiguration && m_visible && m_page != page) {
+        m_isAnimatingConfiguration = true;
+        for (QWidget* component : shownComponents()) {
+            fadeTo(component, 0, kFadeMs);
+        }
+        // The page field already names the latest request when the fade ends.
+        m_services.animator.animate(kFadeMs, this, {},
+                                    [this] { m_isAnimatingConfiguration = false; });
+    }
+    m_page = page;
+    if (m_isAnimatingConfiguration) {
+        // Built once the fade-out has ended; a later request replaces this one, so the
+        // last of several quick switches is the page that shows.
+        m_services.scheduler.cancel(m_pendingConfigure);
+        m_pendingConfigure = m_services.scheduler.afterMs(kRetryMs, this, [this, page] {
+            m_pendingConfigure = 0;
+            configureAs(page, m_fastSetting);
+        });
+        return;
+    }
+    hideAllComponents();
+    buildPage(page, fastSetting);
+    setupUIinLandscape(false);
+    fadeInPage(page);
 }
 
-void PlayerGlassTray::sliderValueChanged(float) {}
-void PlayerGlassTray::hideSlideHelpMessage() {}
+void PlayerGlassTray::buildPage(TrayPage page, bool fastSetting) {
+    switch (page) {
+        case TrayPage::Style:
+            attach(tableView());
+            loadStylesDictionary();
+            tableView()->collapseAll();
+            m_services.scheduler.after(0.15, this, [this] { findSelectedStyleAndScroll(); });
+            return;
+        case TrayPage::Tempo:
+        case TrayPage::Repeats: {
+            const bool tempo = page == TrayPage::Tempo;
+            const QString what = loc(tempo ? "__TEMPO__" : "__TIMES__");
+            if (!fastSetting) {
+                attach(plusButton());
+                attach(minusButton());
+                plusButton()->setAccessibleName(
+                    QStringLiteral("%1 %2").arg(loc("__INCREASE__"), what));
+                minusButton()->setAccessibleName(
+                    QStringLiteral("%1 %2").arg(loc("__DECREASE__"), what));
+                attach(glassSlider());
+                glassSlider()->setAccessibleName(what);
+                glassSlider()->setAccessibilityIncrementValue(tempo ? 0.025f : 0.05f);
+                if (tempo) {
+                    secondaryTextLabel()->setText(loc("__TAP_TEMPO__"));
+                    attach(secondaryTextLabel(), 0.0);
+                    attach(clickSettingsButton());
+                }
+            } else {
+                secondaryTextLabel()->setText(loc("SLIDE_TO_SET"));
+                attach(secondaryTextLabel(), 1.0);
+            }
+            setTitle(pageTitle(page));
+            attach(titleLabel());
+            glassIcon()->setPixmap(QPixmap::fromImage(tempo
+                                                          ? IconImages::imageOfMetronomeIconLarge()
+                                                          : IconImages::imageOfRepeatsIconLarge()));
+            m_isFlippedTempoIcon = false;
+            attach(glassIcon());
+            attach(mainBigTextLabel());
+            mainBigTextLabel()->lower();
+            if (tempo) {
+                setTempo(m_tempo);
+            } else {
+                setChoruses(m_choruses);
+            }
+            return;
+        }
+        case TrayPage::Transposition:
+            attach(glassSlider());
+            glassSlider()->setAccessibleName(loc("KEY_SIGNATURE"));
+            glassSlider()->setAccessibilityIncrementValue(0.1f);
+            if (fastSetting) {
+                glassSlider()->setTextOnly(true);
+                secondaryTextLabel()->setText(loc("SLIDE_TO_SET"));
+                attach(secondaryTextLabel(), 1.0);
+            } else {
+                attach(plusButton());
+                attach(minusButton());
+                const QString what = loc("__TRANSPOSITION__");
+                plusButton()->setAccessibleName(
+                    QStringLiteral("%1 %2").arg(loc("__INCREASE__"), what));
+                minusButton()->setAccessibleName(
+                    QStringLiteral("%1 %2").arg(loc("__DECREASE__"), what));
+                attach(globalTransButton());
+                attach(globalTransLabel());
+            }
+            setTitle(pageTitle(page));
+            attach(titleLabel());
+            attach(mainBigTextLabel());
+            mainBigTextLabel()->lower();
+            attach(transpositionStaff());
+            setTransposedKeySignature(m_transposedKey);
+            configureGlobalTransButtonSpecificKey(false);
+            return;
+        case TrayPage::Mixer:
+            setTitle(pageTitle(page));
+            attach(titleLabel());
+            attach(clickSettingsButton());
+            configureMixer();
+            return;
+        case TrayPage::Practice:
+            configurePractice();
+            return;
+        case TrayPage::ChordDiagrams:
+            configureChordDiagrams();
+            return;
+        case TrayPage::CountInAndClick:
+            configureCountIn();
+            return;
+    }
+}
 
-void PlayerGlassTray::setDefaultKeySignature(const QString&) {}
-void PlayerGlassTray::setTransposedKeySignatureValue(std::optional<int>) {}
-void PlayerGlassTray::setTempo(int) {}
-void PlayerGlassTray::setChoruses(int) {}
-void PlayerGlassTray::setStyle(const QString&) {}
-void PlayerGlassTray::chordDiagramSelected() {}
+void PlayerGlassTray::fadeInPage(TrayPage page) {
+    QList<QPair<QWidget*, double>> targets;
+    const auto add = [&targets](QWidget* widget, double alpha = 1) {
+        targets.append({widget, alpha});
+    };
+    const auto addValuePage = [&] {
+        for (QWidget* widget :
+             {static_cast<QWidget*>(titleLabel()), static_cast<QWidget*>(glassIcon()),
+              static_cast<QWidget*>(plusButton()), static_cast<QWidget*>(minusButton()),
+              static_cast<QWidget*>(mainBigTextLabel()), static_cast<QWidget*>(glassSlider())}) {
+            add(widget);
+        }
+    };
+    switch (page) {
+        case TrayPage::Style:
+            add(tableView());
+            break;
+        case TrayPage::Tempo:
+            add(clickSettingsButton());
+            addValuePage();
+            break;
+        case TrayPage::Repeats:
+            addValuePage();
+            break;
+        case TrayPage::Transposition:
+            add(titleLabel());
+            add(mainBigTextLabel());
+            add(transpositionStaff(), 0.9);
+            add(plusButton());
+            add(minusButton());
+            add(glassSlider());
+            add(globalTransButton());
+            add(globalTransLabel(), 0);
+            break;
+        case TrayPage::Mixer:
+            add(clickSettingsButton());
+            add(titleLabel());
+            for (int part = 0; part < 4; ++part) {
+                add(mixerSlider(part));
+                add(mixerButton(part));
+            }
+            add(embellishHarmoniesSwitch());
+            add(embellishHarmoniesLabel());
+            break;
+        case TrayPage::Practice:
+            add(titleLabel());
+            add(tempoPracticeValueLabel());
+            add(tempoPracticeSlider());
+            add(keyPracticeValueLabel());
+            add(keyPracticeSlider());
+            break;
+        case TrayPage::ChordDiagrams: {
+            add(titleLabel());
+            add(chordDiagramSelector());
+            const int segment = chordDiagramSelector()->selectedSegmentIndex();
+            if (segment != 4) {
+                add(chordDiagramSecondarySelector());
+                add(chordLibraryButton());
+            }
+            if (segment != 4 && segment != 2) {
+                add(squareButton());
+            }
+            break;
+        }
+        case TrayPage::CountInAndClick:
+            add(titleLabel());
+            add(glassSlider());
+            add(countInMeasuresLabel());
+            add(countInMeasuresSelector());
+            for (int which : {1, 2}) {
+                add(clickButton(which));
+                add(clickLabel(which));
+            }
+            add(clickSettingsButton());
+            break;
+    }
+    for (const auto& [widget, alpha] : targets) {
+        // A component not on this page fades without effect: it stays hidden.
+        if (widget->isVisibleTo(this)) {
+            fadeTo(widget, alpha, kFadeMs);
+        }
+    }
+}
+
+void PlayerGlassTray::setupUIinLandscape(bool) {
+    // The tablet layout, one for both orientations in the fixed 384 x 420 tray.
+    resize(kWidth, kHeight);
+    const auto centre = [](QWidget* widget, int cx, int cy) {
+        widget->move(cx - widget->width() / 2, cy - widget->height() / 2);
+    };
+    tableView()->setGeometry(6, 6, 372, 416);
+    titleLabel()->setGeometry(0, 20, 384, 28);
+    mainBigTextLabel()->setGeometry(0, 70, 384, 100);
+    secondaryTextLabel()->setGeometry(0, 375, kWidth, 22);
+    glassIcon()->resize(100, 100);
+    centre(glassIcon(), 192, 200);
+    centre(minusButton(), 60, 250);
+    centre(plusButton(), 324, 250);
+    if (m_page == TrayPage::CountInAndClick) {
+        glassSlider()->setGeometry(30, 90, 324, 50);
+    } else {
+        glassSlider()->setGeometry(30, 310, 324, 50);
+    }
+    centre(transpositionStaff(), 192, 220);
+    centre(clickSettingsButton(), 30, 30);
+    centre(globalTransButton(), 30, 30);
+    globalTransLabel()->setGeometry(50, 220, 300, 60);
+    for (int part = 0; part < 4; ++part) {
+        const int y = 70 + 65 * part;
+        mixerSlider(part)->setGeometry(20, y, 295, 44);
+        centre(mixerButton(part), 342, y + 22);
+    }
+    embellishHarmoniesLabel()->setGeometry(20, 330, 295, 44);
+    centre(embellishHarmoniesSwitch(), 335, 352);
+    tempoPracticeValueLabel()->setGeometry(30, 80, 324, 40);
+    tempoPracticeSlider()->setGeometry(30, 120, 324, 50);
+    keyPracticeValueLabel()->setGeometry(30, 200, 324, 40);
+    keyPracticeSlider()->setGeometry(30, 240, 324, 50);
+    centre(chordDiagramSelector(), 192, 110);
+    centre(chordDiagramSecondarySelector(), 192, 190);
+    centre(squareButton(), 192, 280);
+    centre(chordLibraryButton(), 192, 350);
+    centre(countInMeasuresLabel(), 192, 180);
+    centre(countInMeasuresSelector(), 192, 220);
+    centre(clickButton(1), 150, 300);
+    clickLabel(1)->setGeometry(185, 285, 230, 30);
+    centre(clickButton(2), 150, 365);
+    clickLabel(2)->setGeometry(185, 350, 200, 30);
+}
+
+QLabel* PlayerGlassTray::makeLabel() {
+    auto* label = new QLabel(this);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    kit::setTextColor(*label, StyleKit::mainTintColor());
+    label->setFont(StyleKit::mediumTextFont());
+    label->setAlignment(Qt::AlignCenter);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    platform::Animator::setOpacity(*label, 0);
+    label->hide();
+    m_components.push_back(label);
+    return label;
+}
+
+GlassSlider* PlayerGlassTray::makeSlider() {
+    auto* slider = new GlassSlider(this);
+    platform::Animator::setOpacity(*slider, 0);
+    slider->hide();
+    m_components.push_back(slider);
+    return slider;
+}
+
+QLabel* PlayerGlassTray::titleLabel() {
+    if (m_titleLabel == nullptr) {
+        m_titleLabel = makeLabel();
+    }
+    return m_titleLabel;
+}
+
+QLabel* PlayerGlassTray::mainBigTextLabel() {
+    if (m_mainBigTextLabel == nullptr) {
+        m_mainBigTextLabel = makeLabel();
+        m_mainBigTextLabel->setFont(StyleKit::glassTrayBigTextFont());
+        m_mainBigTextLabel->setTextFormat(Qt::RichText);
+    }
+    return m_mainBigTextLabel;
+}
+
+QLabel* PlayerGlassTray::secondaryTextLabel() {
+    if (m_secondaryTextLabel == nullptr) {
+        m_secondaryTextLabel = makeLabel();
+        kit::setTextColor(*m_secondaryTextLabel, StyleKit::mainTintColor().withAlpha(0.6));
+    }
+    return m_secondaryTextLabel;
+}
+
+QLabel* PlayerGlassTray::glassIcon() {
+    if (m_glassIcon == nullptr) {
+        m_glassIcon = makeLabel();
+    }
+    return m_glassIcon;
+}
+
+GlassSlider* PlayerGlassTray::glassSlider() {
+    if (m_glassSlider == nullptr) {
+        m_glassSlider = makeSlider();
+        connect(m_glassSlider, &GlassSlider::valueChangedByUser, this,
+                &PlayerGlassTray::sliderValueChanged);
+        connect(m_glassSlider, &GlassSlider::released, this, &PlayerGlassTray::keySliderReleased);
+    }
+    return m_glassSlider;
+}
+
+RoundGlassButton* PlayerGlassTray::plusButton() {
+    if (m_plusButton == nullptr) {
+        m_plusButton = RoundGlassButton::plusButton(this);
+        m_plusButton->resize(70, 70);
+        platform::Animator::setOpacity(*m_plusButton, 0);
+        m_plusButton->hide();
+        connect(m_plusButton, &QAbstractButton::pressed, this, &PlayerGlassTray::plusButtonPressed);
+        connect(m_plusButton, &QAbstractButton::released, this, &PlayerGlassTray::buttonReleased);
+        m_components.emplace_back(m_plusButton.data());
+    }
+    return m_plusButton;
+}
+
+RoundGlassButton* PlayerGlassTray::minusButton() {
+    if (m_minusButton == nullptr) {
+        m_minusButton = RoundGlassButton::minusButton(this);
+        m_minusButton->resize(70, 70);
+        platform::Animator::setOpacity(*m_minusButton, 0);
+        m_minusButton->hide();
+        connect(m_minusButton, &QAbstractButton::pressed, this,
+                &PlayerGlassTray::minusButtonPressed);
+        connect(m_minusButton, &QAbstractButton::released, this, &PlayerGlassTray::buttonReleased);
+        m_components.emplace_back(m_minusButton.data());
+    }
+    return m_minusButton;
+}
+
+RoundGlassButton* PlayerGlassTray::clickSettingsButton() {
+    if (m_clickSettingsButton == nullptr) {
+        m_clickSettingsButton =
+            RoundGlassButton::glassButtonWithImage(IconImages::imageOfMetronomeIcon(), this);
+        m_clickSettingsButton->resize(48, 48);
+        m_clickSettingsButton->setAccessibleName(loc("COUNT_IN"));
+        platform::Animator::setOpacity(*m_clickSettingsButton, 0);
+        m_clickSettingsButton->hide();
+        connect(m_clickSettingsButton, &QAbstractButton::clicked, this,
+                &PlayerGlassTray::clickSettingsButtonPressed);
+        m_components.emplace_back(m_clickSettingsButton.data());
+    }
+    return m_clickSettingsButton;
+}
 
 }  // namespace ui::player

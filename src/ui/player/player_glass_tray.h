@@ -3,25 +3,55 @@
 #include "ui/player/player_services.h"
 #include "ui/player/tray_page.h"
 
+#include <QPointer>
+#include <QString>
 #include <QWidget>
 
+#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
+#include <vector>
+
+class QLabel;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace engine {
+class SettingsStore;
+class ZorviProStyle;
+}  // namespace engine
 
 namespace ui::player {
 
+class ClickPreview;
+class GlassSegmentedControl;
+class GlassSlider;
+class GlassSwitch;
 class PlayerControls;
 class PlayerHost;
+class RadialMenu;
+class RoundGlassButton;
+class SquareGlassButton;
+class TranspositionStaffView;
 
 // Which browser a "library" button asks for.
 enum class ChordLibrary { Guitar, Piano, Ukulele, ChordScales };
 
 // The settings tray: a glass panel that slides up from behind the control bar and
 // shows one settings page at a time. The song screen creates it on first use and
-// feeds it the song's values.
+// feeds it the song's values. Its components are built once, on first use, and only
+// shown while their page is; a page switch fades the old page out and the new one in.
 class PlayerGlassTray : public QWidget {
     Q_OBJECT
 
 public:
+    static constexpr int kWidth = 384;
+    static constexpr int kHeight = 420;
+    static constexpr qint64 kSlideMs = 150;
+    static constexpr qint64 kFadeMs = 150;
+    static constexpr qint64 kRetryMs = 50;
+
     PlayerGlassTray(PlayerHost& host, PlayerControls& controls, const PlayerServices& services,
                     QWidget* parent = nullptr);
     ~PlayerGlassTray() override;
@@ -31,35 +61,219 @@ public:
     // True from the end of the show to the end of the hide.
     bool trayIsVisible() const { return m_visible; }
     // Switches to a page; a fast setting (press and drag) only for tempo, repeats, key.
+    // A switch while another page shows fades it out first; the last request wins.
     void configureAs(TrayPage page, bool fastSetting);
     TrayPage currentConfiguration() const { return m_page; }
     // True while the shown page was opened by a press and drag on the control bar.
     bool fastSetting() const { return m_fastSetting; }
+    bool isAnimatingConfiguration() const { return m_isAnimatingConfiguration; }
+    // Lays every component out (the tablet layout, for either orientation).
+    void setupUIinLandscape(bool landscape);
+    // The style catalogue, read once, shown anew.
+    void loadStylesDictionary();
+
+    // The song's values, handed over before a page shows.
+    void setDefaultKeySignature(const QString& key);
+    const QString& defaultKeySignature() const { return m_defaultKeySignature; }
+    void setTransposedKeySignatureValue(std::optional<int> key);
+    std::optional<int> transposedKeySignatureValue() const { return m_transposedKey; }
+    // Clamped to 40..360 BPM and 1..30; each goes to the host at once.
+    void setTempo(int bpm);
+    int tempo() const { return m_tempo; }
+    void setChoruses(int count);
+    int choruses() const { return m_choruses; }
+    // "Jazz-Medium Swing": the genre, a hyphen and the style's name.
+    void setStyle(const QString& style);
+    const QString& style() const { return m_style; }
+
     // A slider position (0 to 1) for the shown page: tempo, repeats, key or click volume.
     void sliderValueChanged(float value);
     // Hides the "slide to set" hint (each drag step of a fast setting).
     void hideSlideHelpMessage();
-
-    // The song's values, handed over before a page shows.
-    void setDefaultKeySignature(const QString& key);
-    void setTransposedKeySignatureValue(std::optional<int> key);
-    void setTempo(int bpm);
-    void setChoruses(int count);
-    void setStyle(const QString& style);
+    // The key page: one semitone, the song's own key, or a key value 0..11 (none: the
+    // song's own), which refreshes the page without redrawing the chart.
+    void transposeUp();
+    void transposeDown();
+    void resetToDefaultKeySignature();
+    void setTransposedKeySignature(std::optional<int> key);
     // Re-applies the chord-diagram page's choice (the piano browser changed hands).
     void chordDiagramSelected();
+    // Opens the count-in and click page, or returns from it to the page it came from.
+    void clickSettingsButtonPressed();
+
+    // The components, for the host's tests and the screenshots; built on first use.
+    GlassSlider* glassSlider();
+    RoundGlassButton* plusButton();
+    RoundGlassButton* minusButton();
+    QLabel* titleLabel();
+    QLabel* mainBigTextLabel();
+    QLabel* secondaryTextLabel();
+    QLabel* glassIcon();
+    RoundGlassButton* clickSettingsButton();
+    TranspositionStaffView* transpositionStaff();
+    RoundGlassButton* globalTransButton();
+    QLabel* globalTransLabel();
+    RadialMenu* globalTransMenu() const;
+    QTreeWidget* tableView();
+    GlassSlider* mixerSlider(int part);  // 0 harmony, 1 bass, 2 drums, 3 reverb
+    RoundGlassButton* mixerButton(int part);
+    GlassSwitch* embellishHarmoniesSwitch();
+    QLabel* embellishHarmoniesLabel();
+    GlassSlider* tempoPracticeSlider();
+    GlassSlider* keyPracticeSlider();
+    QLabel* tempoPracticeValueLabel();
+    QLabel* keyPracticeValueLabel();
+    QLabel* countInMeasuresLabel();
+    GlassSegmentedControl* countInMeasuresSelector();
+    RoundGlassButton* clickButton(int which);  // 1 or 2
+    QLabel* clickLabel(int which);
+    GlassSegmentedControl* chordDiagramSelector();
+    GlassSegmentedControl* chordDiagramSecondarySelector();
+    SquareGlassButton* squareButton();
+    SquareGlassButton* chordLibraryButton();
+    // The components of the shown page (visible in the tray).
+    QList<QWidget*> shownComponents() const;
 
 Q_SIGNALS:
-    // The chord page's or help's library button: the browser of that kind.
+    // The chord page's library button: the browser of that kind.
     void chordLibraryRequested(ui::player::ChordLibrary library);
+    // The chord page's FONT button: the chart display-mode settings.
+    void chartDisplaySettingsRequested();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    // The second press of a quick pair already came as a press: one tap, not two.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Page switching.
+    void hideAllComponents();
+    void buildPage(TrayPage page, bool fastSetting);
+    void fadeInPage(TrayPage page);
+    void attach(QWidget* component, std::optional<double> alpha = std::nullopt);
+    void fadeTo(QWidget* component, double alpha, qint64 ms);
+    void didSwipeDown();
+    void slideTo(int y, bool animated, std::function<void()> done);
+    QString pageTitle(TrayPage page) const;
+    void setTitle(const QString& text);
+
+    // Tempo and repeats (with the shared plus, minus and slider).
+    void plusButtonPressed();
+    void minusButtonPressed();
+    void buttonReleased();
+    void repeatPlusButton();
+    void repeatMinusButton();
+    void startRepeatTimer(bool plus);
+    void stopRepeatTimer();
+    void tapTempo();
+    void flashTapMessage();
+    void resetTapDates();
+    void refreshTempoPage();
+    void refreshRepeatsPage();
+
+    // Key page.
+    int songKeyValue() const;
+    void keySliderReleased(float position);
+    void setMainLabelToKeySignature(const QString& key);
+    void setAccessibilityTranspositionValues();
+    void configureGlobalTransButtonSpecificKey(bool specificKey);
+    void globalTransButtonPressed();
+    void globalTransMenuSelected(int item);
+    void fadeKeyControls(bool visible, qint64 ms);
+
+    // Style page.
+    void findSelectedStyleAndScroll();
+    void styleRowClicked(QTreeWidgetItem* item);
+    void refreshStyleChecks();
+
+    // Mixer page.
+    void configureMixer();
+    void updateMixerLabels();
+    void mixerVolumeChanged(int part, float value);
+    void mixerReverbChanged(float value);
+    void saveMixerPersistence();
+    void mixerInstrumentPressed(int part);
+    void mixerDefaultValues();
+    void embellishHarmoniesSwitchChanged();
+    std::unique_ptr<engine::ZorviProStyle> currentStyleObject();
+    void flashSecondaryText(const QString& text, qint64 fadeMs);
+
+    // Practice, count-in and click.
+    void configurePractice();
+    void tempoPracticeSliderChanged(int step);
+    void keyPracticeSliderChanged(int step);
+    void configureCountIn();
+    void countInMeasuresSelected(int segment);
+    void clickButtonPressed(int which);
+    QString storedClickKey(int which) const;
+    int storedClick(int which);
+
+    // Chord diagrams.
+    void configureChordDiagrams();
+    void chordDiagramSecondarySelectionMade(int segment);
+    void chordLibraryButtonPressed();
+    void squareButtonPressed();
+
+    bool playerIsPlaying() const;
+    GlassSlider* makeSlider();
+    QLabel* makeLabel();
+
     PlayerHost& m_host;
     PlayerControls& m_controls;
     PlayerServices m_services;
+    std::unique_ptr<engine::SettingsStore> m_styleSettings;
+    std::unique_ptr<ClickPreview> m_clickPreview;
+
     TrayPage m_page = TrayPage::Style;
+    TrayPage m_previousConfiguration = TrayPage::Tempo;
     bool m_visible = false;
     bool m_fastSetting = false;
+    bool m_isAnimatingConfiguration = false;
+    bool m_isAnimating = false;
+    bool m_isFlippedTempoIcon = false;
+    QString m_defaultKeySignature;
+    std::optional<int> m_transposedKey;
+    int m_tempo = 120;
+    int m_choruses = 3;
+    QString m_style;
+
+    quint64 m_slide = 0;
+    quint64 m_repeatTimer = 0;
+    quint64 m_resetTapTimer = 0;
+    quint64 m_mixerSave = 0;
+    quint64 m_keyCommit = 0;
+    quint64 m_pendingConfigure = 0;
+    std::optional<qint64> m_previousTap, m_prePreviousTap, m_prePrePreviousTap;
+    std::optional<QPointF> m_pressPoint;
+
+    std::map<const QWidget*, quint64> m_fades;
+
+    // Components: children of the tray, shown only while their page is.
+    std::vector<QPointer<QWidget>> m_components;  // dropped selectors leave null entries
+    QPointer<QTreeWidget> m_tableView;
+    QPointer<QLabel> m_titleLabel, m_mainBigTextLabel, m_secondaryTextLabel, m_glassIcon;
+    QPointer<GlassSlider> m_glassSlider;
+    QPointer<RoundGlassButton> m_plusButton, m_minusButton, m_clickSettingsButton;
+    QPointer<TranspositionStaffView> m_transpositionStaff;
+    QPointer<RoundGlassButton> m_globalTransButton;
+    QPointer<QLabel> m_globalTransLabel;
+    QPointer<RadialMenu> m_globalTransMenu;
+    QPointer<GlassSlider> m_mixerSliders[4];
+    QPointer<RoundGlassButton> m_mixerButtons[4];
+    QPointer<GlassSwitch> m_embellishSwitch;
+    QPointer<QLabel> m_embellishLabel;
+    QPointer<GlassSlider> m_tempoPracticeSlider, m_keyPracticeSlider;
+    QPointer<QLabel> m_tempoPracticeValueLabel, m_keyPracticeValueLabel;
+    QPointer<QLabel> m_countInMeasuresLabel;
+    QPointer<GlassSegmentedControl> m_countInMeasuresSelector;
+    QPointer<RoundGlassButton> m_clickButtons[2];
+    QPointer<QLabel> m_clickLabels[2];
+    QPointer<GlassSegmentedControl> m_chordDiagramSelector, m_chordDiagramSecondarySelector;
+    QPointer<SquareGlassButton> m_squareButton, m_chordLibraryButton;
 };
 
 }  // namespace ui::player

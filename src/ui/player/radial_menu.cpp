@@ -1,0 +1,76 @@
+#include "ui/player/radial_menu.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "ui/platform/animator.h"
+#include "ui/player/glass_buttons.h"
+
+namespace ui::player {
+
+RadialMenu::RadialMenu(QList<QImage> images, platform::Animator& animator, QWidget* parent)
+    : QWidget(parent), m_animator(animator) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (parent != nullptr) {
+        setGeometry(parent->rect());
+    }
+    for (int i = 0; i < images.size(); ++i) {
+        auto* button = RoundGlassButton::glassButtonWithImage(images[i], this);
+        button->resize(kItemSize + 16, kItemSize + 16);
+        button->hide();
+        connect(button, &QAbstractButton::clicked, this, [this, i] { Q_EMIT itemSelected(i + 1); });
+        m_items.append(button);
+    }
+}
+
+RoundGlassButton* RadialMenu::item(int index) const {
+    return index >= 1 && index <= itemCount() ? m_items[index - 1] : nullptr;
+}
+
+QPoint RadialMenu::itemCentre(int index, double progress) const {
+    const double step = itemCount() > 1 ? kArcDegrees / (itemCount() - 1) : 0;
+    const double angle = (index * step) * std::numbers::pi / 180.0;
+    const double r = kRadius * progress;
+    return m_centre + QPoint(static_cast<int>(std::lround(r * std::cos(angle))),
+                             static_cast<int>(std::lround(r * std::sin(angle))));
+}
+
+void RadialMenu::openFrom(QPoint centre) {
+    m_centre = centre;
+    m_open = true;
+    m_animator.stop(m_run);
+    for (RoundGlassButton* button : m_items) {
+        button->move(centre - QPoint(button->width() / 2, button->height() / 2));
+        button->show();
+        button->raise();
+    }
+    m_run = m_animator.animate(kFlyMs, this, [this](double progress) {
+        for (int i = 0; i < itemCount(); ++i) {
+            RoundGlassButton* button = m_items[i];
+            button->move(itemCentre(i, progress) -
+                         QPoint(button->width() / 2, button->height() / 2));
+        }
+    });
+}
+
+void RadialMenu::close() {
+    m_open = false;
+    m_animator.stop(m_run);
+    m_run = m_animator.animate(
+        kFlyMs, this,
+        [this](double progress) {
+            for (int i = 0; i < itemCount(); ++i) {
+                RoundGlassButton* button = m_items[i];
+                button->move(itemCentre(i, 1 - progress) -
+                             QPoint(button->width() / 2, button->height() / 2));
+            }
+        },
+        [this] {
+            for (RoundGlassButton* button : m_items) {
+                button->hide();
+            }
+        });
+}
+
+}  // namespace ui::player

@@ -1,0 +1,178 @@
+// The style page: a table of the three genres, each opening to its styles, with the
+// current style checked and scrolled into the middle when the page opens.
+#include <QHeaderView>
+#include <QPainter>
+#include <QTreeWidget>
+
+#include "gfx/painter_canvas.h"
+#include "model/catalogues.h"
+#include "ui/events/app_events.h"
+#include "ui/kit/style_kit.h"
+#include "ui/kit/table_accessories.h"
+#include "ui/kit/widget_colors.h"
+#include "ui/platform/animator.h"
+#include "ui/platform/scheduler.h"
+#include "ui/player/player_glass_tray.h"
+#include "ui/player/player_host.h"
+#include "ui/player/tray_text.h"
+
+namespace ui::player {
+
+using kit::StyleKit;
+
+namespace {
+
+const QStringList kGenres{"Jazz", "Latin", "Pop"};
+
+// The style's name without its genre prefix ("Jazz-Medium Swing" -> "Medium Swing").
+QString styleName(QString style) {
+    for (const char* prefix : {"Pop-", "Jazz-", "Latin-"}) {
+        style.remove(QLatin1String(prefix));
+    }
+    return style;
+}
+
+QIcon checkMarkIcon() {
+    static const QIcon icon = [] {
+        QImage image(QSize(44, 44), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        image.setDevicePixelRatio(2);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        gfx::PainterCanvas canvas(painter);
+        kit::drawCheckMark(canvas, StyleKit::mainTintColor());
+        return QIcon(QPixmap::fromImage(image));
+    }();
+    return icon;
+}
+
+}  // namespace
+
+QTreeWidget* PlayerGlassTray::tableView() {
+    if (m_tableView == nullptr) {
+        auto* table = new QTreeWidget(this);
+        m_tableView = table;
+        table->setColumnCount(2);
+        table->header()->hide();
+        table->header()->setStretchLastSection(false);
+        table->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+        table->header()->setSectionResizeMode(1, QHeaderView::Fixed);
+        table->header()->resizeSection(1, 36);
+        table->setRootIsDecorated(true);
+        table->setIndentation(24);
+        table->setUniformRowHeights(true);
+        table->setExpandsOnDoubleClick(false);
+        table->setFrameShape(QFrame::NoFrame);
+        table->setIconSize(QSize(22, 22));
+        table->setAccessibleName(loc("__STYLE__"));
+        const QString tint = kit::toQColor(StyleKit::mainTintColor()).name(QColor::HexArgb);
+        const QString separator =
+            kit::toQColor(StyleKit::glassTableViewSeparatorColor()).name(QColor::HexArgb);
+        const QString genreBackground =
+            kit::toQColor(StyleKit::mainTintDarkSatColor().withAlpha(0.1)).name(QColor::HexArgb);
+        table->setStyleSheet(
+            QStringLiteral("QTreeWidget { background: transparent; color: %1; border: none; "
+                           "border-radius: 12px; }"
+                           "QTreeWidget::item { height: 44px; border-bottom: 1px solid %2; }"
+                           "QTreeWidget::item:selected { background: %2; color: %1; }"
+                           "QTreeWidget::item:has-children { background: %3; }")
+                .arg(tint, separator, genreBackground));
+        table->viewport()->setAutoFillBackground(false);
+        table->setFont(StyleKit::tablelViewTextFont());
+        connect(table, &QTreeWidget::itemClicked, this,
+                [this](QTreeWidgetItem* item, int) { styleRowClicked(item); });
+        connect(table, &QTreeWidget::itemActivated, this,
+                [this](QTreeWidgetItem* item, int) { styleRowClicked(item); });
+        // One genre open at a time.
+        connect(table, &QTreeWidget::itemExpanded, this, [table](QTreeWidgetItem* opened) {
+            for (int row = 0; row < table->topLevelItemCount(); ++row) {
+                if (table->topLevelItem(row) != opened) {
+                    table->topLevelItem(row)->setExpanded(false);
+                }
+            }
+        });
+        platform::Animator::setOpacity(*table, 0);
+        table->hide();
+        m_components.push_back(table);
+        loadStylesDictionary();
+    }
+    return m_tableView;
+}
+
+void PlayerGlassTray::loadStylesDictionary() {
+    QTreeWidget* table = tableView();
+    static const QMap<QString, QStringList> catalogue = model::stylesCatalogue();
+    if (table->topLevelItemCount() == 0) {
+        for (const QString& genre : kGenres) {
+            auto* row = new QTreeWidgetItem(table, {genre});
+            for (const QString& name : catalogue.value(genre)) {
+                auto* sub = new QTreeWidgetItem(row, {name});
+                sub->setData(0, Qt::UserRole, genre);
+            }
+        }
+    }
+    refreshStyleChecks();
+}
+
+void PlayerGlassTray::refreshStyleChecks() {
+    const QString current = styleName(m_style);
+    for (int row = 0; row < m_tableView->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* genre = m_tableView->topLevelItem(row);
+        for (int sub = 0; sub < genre->childCount(); ++sub) {
+            QTreeWidgetItem* item = genre->child(sub);
+            const bool checked = item->text(0) == current;
+            item->setIcon(1, checked ? checkMarkIcon() : QIcon());
+            item->setData(0, Qt::AccessibleDescriptionRole,
+                          checked ? QStringLiteral("selected") : QString());
+        }
+    }
+}
+
+void PlayerGlassTray::setStyle(const QString& style) {
+    m_style = style;
+    if (m_tableView != nullptr) {
+        refreshStyleChecks();
+    }
+}
+
+void PlayerGlassTray::styleRowClicked(QTreeWidgetItem* item) {
+    if (item == nullptr) {
+        return;
+    }
+    if (item->parent() == nullptr) {
+        item->setExpanded(!item->isExpanded());
+        return;
+    }
+    m_tableView->clearSelection();
+    m_style = item->data(0, Qt::UserRole).toString() + QLatin1Char('-') + item->text(0);
+    m_host.setPlayerStyle(m_style);
+    m_services.scheduler.after(0.3, this, [this] { refreshStyleChecks(); });
+    m_services.events.announceVisualSettingsChanged();
+}
+
+void PlayerGlassTray::findSelectedStyleAndScroll() {
+    QTreeWidget* table = tableView();
+    for (int row = 0; row < table->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* genre = table->topLevelItem(row);
+        if (!m_style.startsWith(genre->text(0))) {
+            continue;
+        }
+        const QString name = styleName(m_style);
+        for (int sub = 0; sub < genre->childCount(); ++sub) {
+            if (genre->child(sub)->text(0) != name) {
+                continue;
+            }
+            genre->setExpanded(true);
+            m_services.scheduler.after(0.1, this, [this, row, sub] {
+                QTreeWidgetItem* opened = m_tableView->topLevelItem(row);
+                if (opened != nullptr && sub < opened->childCount()) {
+                    m_tableView->scrollToItem(opened->child(sub),
+                                              QAbstractItemView::PositionAtCenter);
+                }
+            });
+            return;
+        }
+    }
+}
+
+}  // namespace ui::player

@@ -1,0 +1,170 @@
+#include <QApplication>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "tray_fixture.h"
+#include "ui/platform/animator.h"
+#include "ui/player/control_bar_button.h"
+#include "ui/player/glass_buttons.h"
+#include "ui/player/glass_slider.h"
+#include "ui/player/transposition_staff_view.h"
+
+namespace ui::player {
+namespace {
+
+using testing::TrayFixture;
+
+struct TrayFrame : TrayFixture {};
+
+TEST_F(TrayFrame, ShowingSlidesUpAboveTheBarInAFifteenthOfASecondAndHidingBack) {
+    tray->configureAs(TrayPage::Tempo, false);
+    tray->setVisibleFromView(true, bar, true);
+    EXPECT_EQ(world.host.diagramRemovals, 1) << "the strips never show with the tray";
+    EXPECT_EQ(tray->y(), bar->y());
+    EXPECT_FALSE(tray->trayIsVisible());
+    world.advance(150);
+    EXPECT_TRUE(tray->trayIsVisible());
+    EXPECT_EQ(tray->y(), bar->y() - PlayerGlassTray::kHeight);
+    EXPECT_EQ(tray->x(), (768 - PlayerGlassTray::kWidth) / 2);
+    tray->setVisibleFromView(false, bar, true);
+    world.advance(150);
+    EXPECT_FALSE(tray->trayIsVisible());
+    EXPECT_FALSE(tray->isVisible());
+    EXPECT_TRUE(tray->shownComponents().isEmpty());
+}
+
+TEST_F(TrayFrame, AFastSettingOnlyForTempoRepeatsAndKey) {
+    open(TrayPage::Tempo);
+    for (TrayPage page : {TrayPage::Style, TrayPage::Mixer, TrayPage::Practice,
+                          TrayPage::ChordDiagrams, TrayPage::CountInAndClick}) {
+        tray->configureAs(page, true);
+        EXPECT_EQ(tray->currentConfiguration(), TrayPage::Tempo);
+        EXPECT_FALSE(tray->fastSetting());
+        EXPECT_FALSE(tray->isAnimatingConfiguration());
+    }
+}
+
+TEST_F(TrayFrame, TheFastTempoPageShowsTheValueAndTheHintOnly) {
+    tray->configureAs(TrayPage::Tempo, true);
+    tray->setVisibleFromView(true, bar, true);
+    world.advance(300);
+    EXPECT_TRUE(shows(tray->titleLabel()));
+    EXPECT_TRUE(shows(tray->glassIcon()));
+    EXPECT_TRUE(shows(tray->mainBigTextLabel()));
+    EXPECT_TRUE(shows(tray->secondaryTextLabel()));
+    EXPECT_DOUBLE_EQ(platform::Animator::opacity(*tray->secondaryTextLabel()), 1.0);
+    for (QWidget* absent :
+         {static_cast<QWidget*>(tray->glassSlider()), static_cast<QWidget*>(tray->plusButton()),
+          static_cast<QWidget*>(tray->minusButton()),
+          static_cast<QWidget*>(tray->clickSettingsButton())}) {
+        EXPECT_FALSE(shows(absent));
+    }
+    tray->configureAs(TrayPage::Transposition, true);
+    world.advance(300);
+    EXPECT_TRUE(shows(tray->glassSlider()));
+    EXPECT_TRUE(tray->glassSlider()->textOnly());
+    EXPECT_FALSE(shows(tray->plusButton()));
+}
+
+TEST_F(TrayFrame, ASwitchFadesTheOldPageOutBeforeTheNewOneIsBuiltAndTheLastWins) {
+    open(TrayPage::Tempo);
+    tray->configureAs(TrayPage::Repeats, false);
+    EXPECT_TRUE(tray->isAnimatingConfiguration());
+    world.advance(60);
+    tray->configureAs(TrayPage::Mixer, false);
+    world.advance(50);
+    EXPECT_TRUE(shows(tray->plusButton())) << "nothing built before the fade-out ends";
+    EXPECT_FALSE(shows(tray->mixerSlider(0)));
+    world.advance(300);
+    EXPECT_FALSE(tray->isAnimatingConfiguration());
+    EXPECT_EQ(tray->currentConfiguration(), TrayPage::Mixer);
+    EXPECT_TRUE(shows(tray->mixerSlider(0)));
+    EXPECT_FALSE(shows(tray->plusButton()));
+    EXPECT_DOUBLE_EQ(platform::Animator::opacity(*tray->mixerSlider(0)), 1.0);
+}
+
+TEST_F(TrayFrame, ASwitchWhileHiddenBuildsAtOnceAndFadesIn) {
+    tray->configureAs(TrayPage::Repeats, false);
+    EXPECT_FALSE(tray->isAnimatingConfiguration());
+    EXPECT_TRUE(shows(tray->plusButton()));
+    EXPECT_FALSE(shows(tray->secondaryTextLabel())) << "the repeats page has no hint";
+    EXPECT_DOUBLE_EQ(platform::Animator::opacity(*tray->plusButton()), 0.0);
+    world.advance(150);
+    EXPECT_DOUBLE_EQ(platform::Animator::opacity(*tray->plusButton()), 1.0);
+}
+
+TEST_F(TrayFrame, EscapeADownwardDragAndAClickOutsideCloseIt) {
+    screen.show();
+    open(TrayPage::Tempo);
+    QTest::keyClick(tray, Qt::Key_Escape);
+    world.advance(300);
+    EXPECT_FALSE(tray->trayIsVisible());
+    EXPECT_EQ(world.host.swipeRestores, 1);
+
+    open(TrayPage::Mixer);
+    QTest::mousePress(tray, Qt::LeftButton, {}, QPoint(200, 100));
+    QTest::mouseRelease(tray, Qt::LeftButton, {}, QPoint(205, 180));
+    world.advance(300);
+    EXPECT_FALSE(tray->trayIsVisible());
+
+    open(TrayPage::Mixer);
+    QTest::mouseClick(&screen, Qt::LeftButton, {}, QPoint(10, 10));
+    world.advance(300);
+    EXPECT_FALSE(tray->trayIsVisible());
+    EXPECT_EQ(world.host.swipeRestores, 3);
+}
+
+TEST_F(TrayFrame, HidingStopsAHeldPlusButton) {
+    open(TrayPage::Tempo);
+    tray->setTempo(100);
+    QTest::mousePress(tray->plusButton(), Qt::LeftButton);
+    EXPECT_EQ(tray->tempo(), 101);
+    tray->setVisibleFromView(false, bar, false);
+    world.advance(1000);
+    EXPECT_EQ(tray->tempo(), 101);
+}
+
+// A move of the pointer with the left button held, as a drag sends it.
+void dragTo(QWidget* widget, QPoint point) {
+    QMouseEvent move(QEvent::MouseMove, point, widget->mapToGlobal(point), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+TEST_F(TrayFrame, TheBarsDragSetsTheFastSettingAndReleaseClosesIt) {
+    tray->setTempo(120);
+    world.host.tempos.clear();
+    auto* tempo = static_cast<ControlBarButton*>(bar->button(TrayPage::Tempo));
+    // The host opens the tray for the press as the song screen does.
+    QObject::connect(tempo, &QAbstractButton::pressed, tray, [this] {
+        tray->configureAs(TrayPage::Tempo, true);
+        tray->setVisibleFromView(true, bar, true);
+    });
+    QTest::mousePress(tempo, Qt::LeftButton, {}, QPoint(60, 30));
+    world.advance(200);
+    dragTo(tempo, QPoint(60, 20));
+    dragTo(tempo, QPoint(60, 30 - 125));
+    EXPECT_EQ(tray->tempo(), 200) << "half of 250 points: the middle, 200 BPM";
+    EXPECT_DOUBLE_EQ(platform::Animator::opacity(*tray->secondaryTextLabel()), 0.0);
+    dragTo(tempo, QPoint(60, 30 + 100));
+    EXPECT_EQ(tray->tempo(), 40) << "downward is the bottom of the range";
+    QTest::mouseRelease(tempo, Qt::LeftButton, {}, QPoint(60, 130));
+    ASSERT_FALSE(world.host.touchUps.empty());
+    EXPECT_EQ(world.host.touchUps.back(), std::make_pair(TrayPage::Tempo, true));
+    EXPECT_FALSE(tempo->isSelected());
+}
+
+TEST_F(TrayFrame, ADragOnAButtonWhoseTrayShowsAnotherPageChangesNothing) {
+    open(TrayPage::Mixer);
+    tray->setTempo(120);
+    auto* tempo = static_cast<ControlBarButton*>(bar->button(TrayPage::Tempo));
+    QTest::mousePress(tempo, Qt::LeftButton, {}, QPoint(60, 30));
+    dragTo(tempo, QPoint(60, 20));
+    dragTo(tempo, QPoint(60, -200));
+    QTest::mouseRelease(tempo, Qt::LeftButton, {}, QPoint(60, -200));
+    EXPECT_EQ(tray->tempo(), 120);
+}
+
+}  // namespace
+}  // namespace ui::player

@@ -1,0 +1,388 @@
+#include <QApplication>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "audio/audio_notifications.h"
+#include "foundation/localization.h"
+#include "foundation/settings_keys.h"
+#include "tray_fixture.h"
+#include "ui/events/interface_notifications.h"
+#include "ui/platform/animator.h"
+#include "ui/player/glass_buttons.h"
+#include "ui/player/glass_segmented_control.h"
+#include "ui/player/glass_slider.h"
+#include "ui/player/radial_menu.h"
+#include "ui/player/transposition_staff_view.h"
+
+namespace ui::player {
+namespace {
+
+using testing::TrayFixture;
+namespace settings = foundation::settings;
+
+// Counts the posts of one notification while it lives.
+struct Posts {
+    Posts(foundation::NotificationCenter& center, const QString& name)
+        : token(center.addObserver(
+              name, [this](const foundation::Notification& n) { infos.push_back(n.userInfo); })) {}
+    std::vector<QVariantMap> infos;
+    foundation::ObserverToken token;
+};
+
+struct TrayPages : TrayFixture {
+    void hold(QAbstractButton* button, qint64 ms) {
+        QTest::mousePress(button, Qt::LeftButton);
+        world.advance(ms);
+        QTest::mouseRelease(button, Qt::LeftButton);
+    }
+};
+
+TEST_F(TrayPages, TempoAndRepeatsClampAndGoToTheHost) {
+    struct Case {
+        int asked, tempo;
+    };
+    for (const Case& c : {Case{0, 40}, Case{500, 360}, Case{123, 123}}) {
+        tray->setTempo(c.asked);
+        EXPECT_EQ(tray->tempo(), c.tempo);
+        EXPECT_EQ(world.host.tempos.back(), c.tempo);
+    }
+    tray->setChoruses(0);
+    EXPECT_EQ(world.host.choruses.back(), 1);
+    tray->setChoruses(31);
+    EXPECT_EQ(world.host.choruses.back(), 30);
+
+    open(TrayPage::Repeats);
+    tray->setTempo(150);
+    EXPECT_EQ(tray->mainBigTextLabel()->text(), QStringLiteral("30x"))
+        << "the repeats page keeps its own value";
+}
+
+TEST_F(TrayPages, HoldingPlusOrMinusRepeatsInLargerStepsUpFasterThanDown) {
+    open(TrayPage::Tempo);
+    tray->setTempo(123);
+    QTest::mousePress(tray->plusButton(), Qt::LeftButton);
+    EXPECT_EQ(tray->tempo(), 124);
+    std::vector<int> seen;
+    for (int i = 0; i < 3; ++i) {
+        world.advance(300);
+        seen.push_back(tray->tempo());
+    }
+    QTest::mouseRelease(tray->plusButton(), Qt::LeftButton);
+    EXPECT_EQ(seen, (std::vector<int>{130, 140, 150}));
+    world.advance(900);
+    EXPECT_EQ(tray->tempo(), 150) << "released: no more steps";
+
+    tray->setTempo(127);
+    QTest::mousePress(tray->minusButton(), Qt::LeftButton);
+    EXPECT_EQ(tray->tempo(), 126);
+    world.advance(300);
+    EXPECT_EQ(tray->tempo(), 126) << "down repeats every 0.4 s";
+    world.advance(100);
+    EXPECT_EQ(tray->tempo(), 120);
+    world.advance(400);
+    EXPECT_EQ(tray->tempo(), 110);
+    QTest::mouseRelease(tray->minusButton(), Qt::LeftButton);
+
+    tray->setTempo(360);
+    world.host.tempos.clear();
+    hold(tray->plusButton(), 700);
+    EXPECT_TRUE(world.host.tempos.empty()) << "at the limit nothing happens";
+}
+
+TEST_F(TrayPages, RepeatsStepThroughEvenCounts) {
+    open(TrayPage::Repeats);
+    tray->setChoruses(2);
+    QTest::mousePress(tray->plusButton(), Qt::LeftButton);
+    std::vector<int> up{tray->choruses()};
+    for (int i = 0; i < 3; ++i) {
+        world.advance(300);
+        up.push_back(tray->choruses());
+    }
+    QTest::mouseRelease(tray->plusButton(), Qt::LeftButton);
+    EXPECT_EQ(up, (std::vector<int>{3, 4, 6, 8}));
+    tray->setChoruses(9);
+    QTest::mousePress(tray->minusButton(), Qt::LeftButton);
+    std::vector<int> down{tray->choruses()};
+    for (int i = 0; i < 5; ++i) {
+        world.advance(400);
+        down.push_back(tray->choruses());
+    }
+    QTest::mouseRelease(tray->minusButton(), Qt::LeftButton);
+    EXPECT_EQ(down, (std::vector<int>{8, 6, 4, 2, 1, 1}));
+}
+
+TEST_F(TrayPages, TapTempoMeasuresFromTheFourthTapAndForgetsAfterAPause) {
+    screen.show();
+    open(TrayPage::Tempo);
+    tray->setTempo(90);
+    const QPoint free(60, 120);
+    for (int tap = 0; tap < 3; ++tap) {
+        QTest::mouseClick(tray, Qt::LeftButton, {}, free);
+        EXPECT_EQ(tray->tempo(), 90) << "tap " << tap << " only flashes the hint";
+        world.advance(500);
+    }
+    QTest::mouseClick(tray, Qt::LeftButton, {}, free);
+    EXPECT_EQ(tray->tempo(), 110);
+    world.advance(500);
+    QTest::mouseClick(tray, Qt::LeftButton, {}, free);
+    EXPECT_EQ(tray->tempo(), 116);
+    for (int tap = 0; tap < 4; ++tap) {
+        world.advance(2000);
+        QTest::mouseClick(tray, Qt::LeftButton, {}, free);
+    }
+    EXPECT_EQ(tray->tempo(), 116) << "taps 2 s apart never measure";
+    world.advance(2000);
+    for (int tap = 0; tap < 4; ++tap) {
+        world.advance(100);
+        QTest::mouseClick(tray, Qt::LeftButton, {}, free);
+    }
+    EXPECT_EQ(tray->tempo(), (116 + 2 * 360) / 3) << "600 BPM counts as 360";
+}
+
+TEST_F(TrayPages, TheKeyPageMovesTheKeyAndRedrawsOnlyOnAChange) {
+    world.host.key = QStringLiteral("Eb");
+    tray->setDefaultKeySignature(QStringLiteral("Eb"));
+    open(TrayPage::Transposition);
+    EXPECT_EQ(tray->glassSlider()->text(), foundation::tr(QStringLiteral("DEFAULT_KEY_SIGNATURE")));
+    EXPECT_NEAR(tray->glassSlider()->value(), 5.0 / 11.0, 1e-6);
+    tray->sliderValueChanged(0);
+    EXPECT_EQ(tray->transposedKeySignatureValue(), 10);
+    EXPECT_EQ(world.host.redraws, (std::vector<int>{10}));
+    tray->sliderValueChanged(0.02f);
+    EXPECT_EQ(world.host.redraws.size(), 1u) << "the same key: no redraw";
+    EXPECT_EQ(tray->transpositionStaff()->currentKey(), QStringLiteral("Bb"));
+    EXPECT_TRUE(tray->mainBigTextLabel()->text().contains(QStringLiteral("\u266D")));
+    QTest::mouseRelease(tray->glassSlider(), Qt::LeftButton);
+    tray->sliderValueChanged(1);
+    EXPECT_EQ(tray->transposedKeySignatureValue(), 9);
+
+    tray->setTransposedKeySignature(11);
+    tray->transposeUp();
+    EXPECT_EQ(tray->transposedKeySignatureValue(), 0);
+    tray->transposeDown();
+    EXPECT_EQ(tray->transposedKeySignatureValue(), 11);
+    QTest::mouseClick(tray->transpositionStaff(), Qt::LeftButton);
+    EXPECT_FALSE(tray->transposedKeySignatureValue().has_value());
+    EXPECT_EQ(world.host.redraws.back(), 3) << "a tap on the staff: the song's own key";
+}
+
+TEST_F(TrayPages, TheKeySliderCommitsHalfASecondAfterRelease) {
+    tray->setDefaultKeySignature(QStringLiteral("C"));
+    open(TrayPage::Transposition);
+    tray->glassSlider()->resize(324, 50);
+    world.host.redraws.clear();
+    QTest::mousePress(tray->glassSlider(), Qt::LeftButton, {}, QPoint(200, 25));
+    QTest::mouseRelease(tray->glassSlider(), Qt::LeftButton, {}, QPoint(200, 25));
+    const std::size_t afterDrag = world.host.redraws.size();
+    world.advance(400);
+    EXPECT_EQ(world.host.redraws.size(), afterDrag);
+    world.advance(150);
+    ASSERT_EQ(world.host.redraws.size(), afterDrag + 1) << "one commit, changed or not";
+}
+
+TEST_F(TrayPages, AMinorSongMovesInItsModeAndNumberNotationStaysInTheTable) {
+    tray->setDefaultKeySignature(QStringLiteral("C-"));
+    open(TrayPage::Transposition);
+    tray->transposeUp();
+    tray->transposeUp();
+    EXPECT_EQ(tray->transpositionStaff()->currentKey(), QStringLiteral("D-"));
+
+    tray->setDefaultKeySignature(QStringLiteral("123"));
+    tray->setTransposedKeySignatureValue(12);
+    tray->configureAs(TrayPage::Transposition, false);
+    tray->transposeUp();
+    ASSERT_TRUE(tray->transposedKeySignatureValue().has_value());
+    EXPECT_GE(*tray->transposedKeySignatureValue(), 0);
+    EXPECT_LE(*tray->transposedKeySignatureValue(), 11);
+}
+
+TEST_F(TrayPages, TheInstrumentMenuStoresTheTranspositionPreference) {
+    world.host.key = QStringLiteral("F");
+    tray->setDefaultKeySignature(QStringLiteral("F"));
+    open(TrayPage::Transposition);
+    QTest::mouseClick(tray->globalTransButton(), Qt::LeftButton);
+    QTest::mouseClick(tray->globalTransButton(), Qt::LeftButton);
+    world.advance(1000);
+    ASSERT_NE(tray->globalTransMenu(), nullptr);
+    EXPECT_TRUE(tray->globalTransMenu()->isOpen()) << "a press while animating is ignored";
+    world.host.redraws.clear();
+    QTest::mouseClick(tray->globalTransMenu()->item(3), Qt::LeftButton);
+    EXPECT_EQ(world.defaults.stringForKey(settings::kTranspositionPreference.name()),
+              QStringLiteral("Eb"));
+    EXPECT_EQ(world.host.redraws, (std::vector<int>{5}));
+    world.advance(1000);
+    tray->configureAs(TrayPage::Tempo, false);
+    world.advance(400);
+    EXPECT_EQ(tray->globalTransMenu(), nullptr) << "leaving the page drops the menu";
+}
+
+TEST_F(TrayPages, TheMixerPostsEachMoveAndSavesOnceAfterTheLast) {
+    Posts volumes(world.center, audio::kPlayerVolumeChangeNotification);
+    Posts reverbs(world.center, audio::kPlayerFxChangeNotification);
+    tray->setStyle(QStringLiteral("Jazz-Medium Swing"));
+    open(TrayPage::Mixer);
+    EXPECT_FLOAT_EQ(tray->mixerSlider(1)->value(), 1.0f) << "missing: the registered default";
+    EXPECT_NEAR(tray->mixerSlider(3)->value(), 1.0 / 3.0, 1e-6);
+    for (int move = 0; move < 10; ++move) {
+        tray->mixerSlider(1)->setValue(0.25f);
+        Q_EMIT tray->mixerSlider(1)->valueChangedByUser(0.25f);
+        world.advance(40);
+    }
+    ASSERT_EQ(volumes.infos.size(), 10u);
+    const QVariantMap vol = volumes.infos.back().value(audio::kVolumeKey).toMap();
+    EXPECT_EQ(vol.value(audio::kVolumeTagKey).toInt(), 1);
+    EXPECT_FLOAT_EQ(vol.value(audio::kVolumeValueKey).toFloat(), 0.25f);
+    EXPECT_EQ(tray->mixerSlider(1)->accessibilityValue(), QStringLiteral("25 %"));
+    EXPECT_FALSE(world.defaults.hasStoredValue(settings::kPlayerBassVolume.name()));
+    world.advance(500);
+    EXPECT_DOUBLE_EQ(world.defaults.doubleForKey(settings::kPlayerBassVolume.name()), 0.25);
+    Q_EMIT tray->mixerSlider(3)->valueChangedByUser(0);
+    ASSERT_EQ(reverbs.infos.size(), 1u);
+    EXPECT_FLOAT_EQ(reverbs.infos[0].value(audio::kFxKey).toFloat(), -3000.0f);
+}
+
+TEST_F(TrayPages, InstrumentButtonsCycleTheStylesPartsAndDefaultsResetThem) {
+    tray->setStyle(QStringLiteral("Jazz-Medium Swing"));
+    open(TrayPage::Mixer);
+    const QString before = tray->mixerSlider(1)->text();
+    QTest::mouseClick(tray->mixerButton(1), Qt::LeftButton);
+    EXPECT_NE(tray->mixerSlider(1)->text(), before);
+    EXPECT_FALSE(bar->needsRegeneration()) << "stopped: nothing to regenerate";
+    QTest::mouseClick(tray->mixerButton(3), Qt::LeftButton);
+    EXPECT_EQ(tray->mixerSlider(1)->text(), before);
+    QTest::mouseClick(tray->embellishHarmoniesSwitch(), Qt::LeftButton);
+    const bool on = tray->embellishHarmoniesSwitch()->isChecked();
+    tray->configureAs(TrayPage::Tempo, false);
+    world.advance(400);
+    tray->configureAs(TrayPage::Mixer, false);
+    world.advance(400);
+    EXPECT_EQ(tray->embellishHarmoniesSwitch()->isChecked(), on) << "the style's part stored it";
+}
+
+TEST_F(TrayPages, OpeningThePracticePageRewritesNothing) {
+    world.defaults.setString(settings::kPrefsPlayerPracticeSpeed.name(), QStringLiteral("7"));
+    world.defaults.setString(settings::kPrefsPlayerPracticeKeys.name(), QStringLiteral("3"));
+    open(TrayPage::Practice);
+    EXPECT_EQ(world.defaults.stringForKey(settings::kPrefsPlayerPracticeSpeed.name()),
+              QStringLiteral("7"));
+    EXPECT_EQ(world.defaults.stringForKey(settings::kPrefsPlayerPracticeKeys.name()),
+              QStringLiteral("3"));
+    EXPECT_EQ(tray->tempoPracticeValueLabel()->text(), QStringLiteral("+ 7 BPM"));
+    EXPECT_EQ(tray->keyPracticeValueLabel()->text(), QStringLiteral("+3  (\u2191m3)"));
+    EXPECT_FALSE(world.host.practiceMode) << "no change, no call";
+
+    Q_EMIT tray->tempoPracticeSlider()->valueChangedByUser(0.52f);
+    EXPECT_EQ(world.defaults.stringForKey(settings::kPrefsPlayerPracticeSpeed.name()),
+              QStringLiteral("10"));
+    Q_EMIT tray->tempoPracticeSlider()->valueChangedByUser(0);
+    EXPECT_FALSE(world.defaults.hasStoredValue(settings::kPrefsPlayerPracticeSpeed.name()));
+    Q_EMIT tray->keyPracticeSlider()->valueChangedByUser(1);
+    EXPECT_EQ(tray->keyPracticeValueLabel()->text(), QStringLiteral("\u20131  (\u2193\u00BD)"));
+    EXPECT_TRUE(world.host.practiceMode);
+    Q_EMIT tray->keyPracticeSlider()->valueChangedByUser(0.6f);
+    EXPECT_EQ(world.defaults.stringForKey(settings::kPrefsPlayerPracticeKeys.name()),
+              QStringLiteral("6"));
+}
+
+TEST_F(TrayPages, TheCountInPageStoresItsChoicesAndFallsBackToDefaults) {
+    world.defaults.setInteger(settings::kCountInBars.name(), 0);
+    world.defaults.setInteger(settings::kMixerClick2Persistence.name(), 12345);
+    open(TrayPage::Mixer);
+    QTest::mouseClick(tray->clickSettingsButton(), Qt::LeftButton);
+    world.advance(400);
+    EXPECT_EQ(tray->currentConfiguration(), TrayPage::CountInAndClick);
+    EXPECT_EQ(tray->countInMeasuresSelector()->selectedSegmentIndex(), 1);
+    EXPECT_EQ(world.defaults.integerForKey(settings::kMixerClick1Persistence.name()), 900);
+    EXPECT_EQ(world.defaults.integerForKey(settings::kMixerClick2Persistence.name()), 901)
+        << "an unknown id takes the default";
+    QTest::mouseClick(tray->countInMeasuresSelector()->segment(0), Qt::LeftButton);
+    EXPECT_EQ(world.defaults.integerForKey(settings::kCountInBars.name()), 3);
+    QTest::mouseClick(tray->countInMeasuresSelector()->segment(3), Qt::LeftButton);
+    EXPECT_EQ(world.defaults.integerForKey(settings::kCountInBars.name()), 2);
+    for (int press = 0; press < 8; ++press) {
+        QTest::mouseClick(tray->clickButton(1), Qt::LeftButton);
+    }
+    EXPECT_EQ(world.defaults.integerForKey(settings::kMixerClick1Persistence.name()), 900);
+    tray->sliderValueChanged(0.4f);
+    EXPECT_NEAR(world.defaults.doubleForKey(settings::kCountInVolume.name()), 0.4, 1e-6);
+    QTest::mouseClick(tray->clickSettingsButton(), Qt::LeftButton);
+    world.advance(400);
+    EXPECT_EQ(tray->currentConfiguration(), TrayPage::Mixer);
+    EXPECT_TRUE(static_cast<QAbstractButton*>(bar->button(TrayPage::Mixer))
+                    ->property("trayPage")
+                    .isValid());
+}
+
+TEST_F(TrayPages, AnUnknownCountInValueOpensOnTheDefault) {
+    world.defaults.setInteger(settings::kCountInBars.name(), 9);
+    open(TrayPage::CountInAndClick);
+    EXPECT_EQ(tray->countInMeasuresSelector()->selectedSegmentIndex(), 3);
+}
+
+TEST_F(TrayPages, TheChordPageSwitchesPanelsAndStoresTheirOptions) {
+    world.host.piano = true;
+    open(TrayPage::ChordDiagrams);
+    EXPECT_EQ(tray->chordDiagramSelector()->selectedSegmentIndex(), 1);
+    EXPECT_TRUE(world.defaults.boolForKey(settings::kPlayerPianoChords.name()));
+    EXPECT_TRUE(shows(tray->squareButton()));
+    QTest::mouseClick(tray->chordDiagramSecondarySelector()->segment(1), Qt::LeftButton);
+    EXPECT_TRUE(world.defaults.boolForKey(settings::kPlayerPianoChordsTwoHands.name()));
+
+    QTest::mouseClick(tray->chordDiagramSelector()->segment(2), Qt::LeftButton);
+    EXPECT_TRUE(world.host.ukulele);
+    EXPECT_FALSE(world.host.piano);
+    Posts redraws(world.center, events::kVisualSettingsDidChangeNotification);
+    QTest::mouseClick(tray->chordDiagramSecondarySelector()->segment(0), Qt::LeftButton);
+    EXPECT_TRUE(world.defaults.boolForKey(settings::kGuitarChordsLeftHanded.name()));
+    EXPECT_TRUE(redraws.infos.empty()) << "the chart shows no guitar diagrams";
+
+    QSignalSpy library(tray, &PlayerGlassTray::chordLibraryRequested);
+    QTest::mouseClick(tray->chordDiagramSelector()->segment(3), Qt::LeftButton);
+    world.advance(300);
+    EXPECT_DOUBLE_EQ(platform::Animator::opacity(*tray->squareButton()), 0.0);
+    QTest::mouseClick(tray->chordLibraryButton(), Qt::LeftButton);
+    ASSERT_EQ(library.count(), 1);
+    EXPECT_EQ(library.at(0).at(0).value<ChordLibrary>(), ChordLibrary::ChordScales);
+    EXPECT_EQ(world.host.hides, 1);
+
+    QTest::mouseClick(tray->chordDiagramSelector()->segment(4), Qt::LeftButton);
+    for (const auto* key : {&settings::kPlayerGuitarChords, &settings::kPlayerPianoChords,
+                            &settings::kPlayerUkuleleChords, &settings::kPlayerChordScales}) {
+        EXPECT_FALSE(world.defaults.boolForKey(key->name()));
+    }
+}
+
+TEST_F(TrayPages, TheStylePageOpensTheCurrentGenreAndChoosesAStyle) {
+    Posts redraws(world.center, events::kVisualSettingsDidChangeNotification);
+    tray->setStyle(QStringLiteral("Jazz-Latin/Swing"));
+    screen.show();
+    open(TrayPage::Style);
+    QApplication::processEvents();
+    QTreeWidget* table = tray->tableView();
+    EXPECT_TRUE(table->topLevelItem(0)->isExpanded());
+    EXPECT_FALSE(table->topLevelItem(1)->isExpanded());
+    QTreeWidgetItem* pop = table->topLevelItem(2);
+    table->scrollToItem(pop);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(pop).center());
+    EXPECT_TRUE(pop->isExpanded());
+    EXPECT_FALSE(table->topLevelItem(0)->isExpanded()) << "one genre open at a time";
+    QTreeWidgetItem* funk = nullptr;
+    for (int i = 0; i < pop->childCount(); ++i) {
+        if (pop->child(i)->text(0) == QLatin1String("Funk")) {
+            funk = pop->child(i);
+        }
+    }
+    ASSERT_NE(funk, nullptr);
+    table->scrollToItem(funk);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(funk).center());
+    EXPECT_EQ(tray->style(), QStringLiteral("Pop-Funk"));
+    EXPECT_EQ(world.host.styles.back(), QStringLiteral("Pop-Funk"));
+    EXPECT_EQ(redraws.infos.size(), 1u);
+    world.advance(300);
+    EXPECT_FALSE(funk->icon(1).isNull()) << "the check mark moved to Funk";
+}
+
+}  // namespace
+}  // namespace ui::player
