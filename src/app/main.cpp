@@ -19,9 +19,13 @@
 #include "foundation/notification_center.h"
 #include "foundation/paths.h"
 #include "library/song_book.h"
+#include "ui/forums/forum_web_engine.h"
 #include "ui/more/settings_routines.h"
 
 int main(int argc, char** argv) {
+    // The forum browser keeps song links to itself; the web engine must know the schemes
+    // before the application object exists.
+    ui::forums::registerSongLinkSchemes();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zorvi Pro"));
     QGuiApplication::setDesktopFileName(QStringLiteral("zorvi-pro"));

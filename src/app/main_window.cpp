@@ -6,6 +6,7 @@
 
 #include "app/more_presenter.h"
 #include "app/editor_presenter.h"
+#include "app/forum_screens.h"
 #include "app/opened_imports.h"
 #include "app/startup_screen.h"
 #include "app/window_placement.h"
@@ -114,6 +115,7 @@ void MainWindow::buildTabs(library::SongBook& book, foundation::Defaults& defaul
     m_tabs = new ui::platform::TabBarController;
     m_tabs->setMainTabs(buildSongsTab(book, defaults), buildPlaylistsTab(book, defaults),
                         buildForumsTab(book, defaults), buildMoreTab(book, defaults));
+    m_forums->attach(*m_tabs);
     // The title list draws its own bar with the sort and new-song buttons.
     m_tabs->navigationController(MainTab::Songs)->setNavigationBarHidden(true);
     wireMoreTab(book, defaults);
@@ -144,8 +146,19 @@ ui::platform::Screen* MainWindow::buildPlaylistsTab(library::SongBook&, foundati
     return emptyScreen("PLAYLISTS");
 }
 
-ui::platform::Screen* MainWindow::buildForumsTab(library::SongBook&, foundation::Defaults&) {
-    return emptyScreen("__FORUMS__");
+ui::platform::Screen* MainWindow::buildForumsTab(library::SongBook&,
+                                                 foundation::Defaults& defaults) {
+    m_forums = new ForumScreens(
+        defaults,
+        [this](const QString& link, bool legacy) {
+            if (m_imports) {
+                m_imports->open({legacy ? OpenKind::LegacySongLink : OpenKind::SongLink, link});
+            }
+        },
+        this, this);
+    connect(m_forums, &ForumScreens::tutorialsRequested, this,
+            [this] { openRow(ui::more::MoreRow::Tutorials); });
+    return m_forums->makeTabRoot();
 }
 
 ui::platform::Screen* MainWindow::buildMoreTab(library::SongBook& book,
@@ -236,6 +249,7 @@ void MainWindow::showImportedSongs() {
 }
 
 void MainWindow::presentImports(OpenedImports& imports) {
+    m_imports = &imports;
     connect(&imports, &OpenedImports::importStarted, this,
             [this] { m_feedback->showProgress(text("IMPORTING")); });
     connect(&imports, &OpenedImports::songImported, this, [this](const model::Song& song) {

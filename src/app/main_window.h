@@ -42,6 +42,7 @@ namespace app {
 
 class MorePresenter;
 class EditorPresenter;
+class ForumScreens;
 class OpenedImports;
 class StartupScreen;
 
@@ -82,6 +83,7 @@ public:
     MorePresenter* morePresenter() const { return m_morePresenter; }
     // Opens the chart editor for the screens' edit and new-song commands.
     EditorPresenter* editorPresenter() const { return m_editorPresenter; }
+    ForumScreens* forumScreens() const { return m_forums; }
 
     // Makes the lists read the library again (after a trash or an import).
     void refreshTabBarController();
@@ -138,6 +140,8 @@ private:
     ui::platform::NavigationController* m_songStack = nullptr;
     ui::events::AppEvents* m_events = nullptr;
     EditorPresenter* m_editorPresenter = nullptr;
+    ForumScreens* m_forums = nullptr;
+    QPointer<OpenedImports> m_imports;  // the link import of the forum browsers
     std::unique_ptr<ui::library::TitleListSource> m_titleSource;
     QSet<QString> m_reportedSaveFailures;
     QByteArray m_pendingSplitState;  // restored once the split view stands

@@ -12,9 +12,12 @@
 #include <QWebChannel>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineView>
+
+#include <algorithm>
 
 #include "foundation/defaults.h"
 #include "foundation/localization.h"
@@ -82,6 +85,18 @@ ForumBrowser::ForumBrowser(ForumBrowserRole role, ForumBrowserServices services,
     connect(m_bridge, &ForumBridge::userClickedLink, this, &ForumBrowser::onUserClickedLink);
     connect(m_bridge, &ForumBridge::userSubmittedLogin, this, &ForumBrowser::onLoginSubmitted);
     connect(m_page, &QWebEnginePage::loadingChanged, this, &ForumBrowser::onLoadingChanged);
+    // A link that asks for a new window opens here; the rules then decide on it as a
+    // navigation of this page.
+    connect(m_page, &QWebEnginePage::newWindowRequested, this,
+            [this](QWebEngineNewWindowRequest& request) {
+                const QUrl url = request.requestedUrl();
+                if (!url.isValid() ||
+                    decideNavigation(url, m_services.addresses) != NavigationDecision::Allow) {
+                    (void)decide(url, QWebEnginePage::NavigationTypeLinkClicked, true);
+                    return;
+                }
+                m_page->load(url);
+            });
 
     m_view = new QWebEngineView(this);
     m_view->setPage(m_page);
@@ -89,30 +104,36 @@ ForumBrowser::ForumBrowser(ForumBrowserRole role, ForumBrowserServices services,
     m_page->setBackgroundColor(Qt::darkGray);
     connect(m_view, &QWebEngineView::urlChanged, this, [this] { updateUI(); });
 
-    m_spinner = new QProgressBar(this);
+    // The loading and error faces stand in a panel of their own in place of the page.
+    m_panel = new QWidget(this);
+    m_spinner = new QProgressBar(m_panel);
     m_spinner->setRange(0, 0);
     m_spinner->setTextVisible(false);
     m_spinner->setFixedWidth(120);
     m_spinner->setAccessibleName(text("forums.loading"));
-    m_errorLabel = new QLabel(text("FORUMS_CONNECTION_ERROR"), this);
+    m_errorLabel = new QLabel(text("FORUMS_CONNECTION_ERROR"), m_panel);
     m_errorLabel->setAlignment(Qt::AlignCenter);
     m_errorLabel->setWordWrap(true);
     m_errorLabel->setFont(StyleKit::mediumTextFont());
     ui::kit::setTextColor(*m_errorLabel, StyleKit::foregroundDarkColor());
-    m_retry = new QPushButton(text("RETRY"), this);
+    m_retry = new QPushButton(text("RETRY"), m_panel);
     m_retry->setFont(StyleKit::mediumTextFont());
     m_retry->setAccessibleName(text("RETRY"));
     connect(m_retry, &QPushButton::clicked, this, &ForumBrowser::home);
 
+    auto* panel = new QVBoxLayout(m_panel);
+    panel->setContentsMargins(40, 0, 40, 0);
+    panel->addStretch(1);
+    panel->addWidget(m_spinner, 0, Qt::AlignHCenter);
+    panel->addWidget(m_errorLabel);
+    panel->addSpacing(12);
+    panel->addWidget(m_retry, 0, Qt::AlignHCenter);
+    panel->addStretch(1);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view, 1);
-    layout->addStretch(1);
-    layout->addWidget(m_spinner, 0, Qt::AlignHCenter);
-    layout->addWidget(m_errorLabel, 0, Qt::AlignHCenter);
-    layout->addSpacing(12);
-    layout->addWidget(m_retry, 0, Qt::AlignHCenter);
-    layout->addStretch(1);
+    layout->addWidget(m_panel, 1);
 
     buildToolbar();
     connect(this, &Screen::didAppear, this, &ForumBrowser::onAppeared);
@@ -179,6 +200,7 @@ void ForumBrowser::buildToolbar() {
 void ForumBrowser::setFace(Face face) {
     m_face = face;
     m_view->setVisible(face == Face::Browsing);
+    m_panel->setVisible(face != Face::Browsing);
     m_errorLabel->setVisible(face == Face::Offline);
     m_retry->setVisible(face == Face::Offline);
     if (face == Face::Browsing) {
@@ -239,59 +261,60 @@ void ForumBrowser::done() {
 }
 
 bool ForumBrowser::decide(const QUrl& url, int type, bool isMainFrame) {
-    const NavigationDecision decision = decideNavigation(url, m_services.addresses);
+    // A song link's text is seldom a valid host name: the engine hands such a link over
+    // as an invalid address, which is still a song link when the page's link was one.
+    const bool unreadable = !url.isValid() && type == QWebEnginePage::NavigationTypeLinkClicked;
+    const NavigationDecision decision = unreadable ? NavigationDecision::ImportSongLink
+                                                   : decideNavigation(url, m_services.addresses);
     if (decision == NavigationDecision::ImportSongLink ||
         decision == NavigationDecision::ImportLegacySongLink) {
         // Only a link the user clicked imports: a request a script makes by itself, or
         // any other kind of navigation, is dropped.
         if (type == QWebEnginePage::NavigationTypeLinkClicked) {
-            const QString link = url.toString(QUrl::FullyEncoded);
-            m_pendingLinks.append({link, decision == NavigationDecision::ImportLegacySongLink,
+            m_pendingLinks.append({unreadable ? QString() : url.toString(QUrl::FullyEncoded),
                                    scheduler().clock().nowMs()});
-            onUserClickedLink(QString(), QString());  // a click reported before it counts now
+            matchClicks();
         }
         return false;
     }
-    if (!isMainFrame) {
-        // Frames of an allowed page load what they load; the rules are for pages.
-        return decision == NavigationDecision::Allow;
-    }
+    (void)isMainFrame;
     return decision == NavigationDecision::Allow;
 }
 
 void ForumBrowser::onUserClickedLink(const QString& attribute, const QString& resolved) {
+    const QString text = attribute.trimmed();
+    if (!text.startsWith(QLatin1String("zorvib://"), Qt::CaseInsensitive) &&
+        !text.startsWith(QLatin1String("zorvibook://"), Qt::CaseInsensitive)) {
+        return;
+    }
+    m_clicks.append({text, normalized(resolved), scheduler().clock().nowMs()});
+    matchClicks();
+}
+
+void ForumBrowser::matchClicks() {
     const qint64 now = scheduler().clock().nowMs();
-    if (!resolved.isEmpty()) {
-        // The exact text of the link as the page wrote it, when it is a song link.
-        const QString key = normalized(resolved);
-        m_clicks.insert(key, now);
-        if (attribute.startsWith(QLatin1String("zorvib://")) ||
-            attribute.startsWith(QLatin1String("zorvibook://"))) {
-            m_clickTexts.insert(key, attribute);
+    const auto stale = [now](qint64 atMs) { return now - atMs > kClickGoodForMs; };
+    m_clicks.erase(std::remove_if(m_clicks.begin(), m_clicks.end(),
+                                  [&](const Click& click) { return stale(click.atMs); }),
+                   m_clicks.end());
+    m_pendingLinks.erase(std::remove_if(m_pendingLinks.begin(), m_pendingLinks.end(),
+                                        [&](const PendingLink& link) { return stale(link.atMs); }),
+                         m_pendingLinks.end());
+    for (qsizetype n = 0; n < m_pendingLinks.size(); ++n) {
+        const PendingLink& pending = m_pendingLinks[n];
+        for (qsizetype c = 0; c < m_clicks.size(); ++c) {
+            const Click& click = m_clicks[c];
+            if (pending.address.isEmpty()
+                    ? click.address.isEmpty() || !QUrl(click.address).isValid()
+                    : pending.address == click.address) {
+                const QString link = click.text;
+                m_clicks.removeAt(c);
+                m_pendingLinks.removeAt(n);
+                takeSongLink(link,
+                             link.startsWith(QLatin1String("zorvibook://"), Qt::CaseInsensitive));
+                return;
+            }
         }
-    }
-    for (auto it = m_clicks.begin(); it != m_clicks.end();) {
-        if (now - it.value() > kClickGoodForMs) {
-            m_clickTexts.remove(it.key());
-            it = m_clicks.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = m_pendingLinks.begin(); it != m_pendingLinks.end();) {
-        if (now - it->atMs > kClickGoodForMs) {
-            it = m_pendingLinks.erase(it);
-            continue;
-        }
-        if (m_clicks.contains(it->link)) {
-            const PendingLink pending = *it;
-            m_pendingLinks.erase(it);
-            m_clicks.remove(pending.link);
-            const QString exact = m_clickTexts.take(pending.link);
-            takeSongLink(exact.isEmpty() ? pending.link : exact, pending.legacy);
-            return;
-        }
-        ++it;
     }
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QPointer>
 #include <QUrl>
 
@@ -124,9 +123,15 @@ Q_SIGNALS:
     void passwordNotKept();
 
 private:
+    // A song-link request of the page, waiting for the report of the click that made it.
     struct PendingLink {
-        QString link;
-        bool legacy = false;
+        QString address;  // empty when the engine could not read it as an address
+        qint64 atMs = 0;
+    };
+    // A song link the user clicked, as the page wrote it.
+    struct Click {
+        QString text;
+        QString address;
         qint64 atMs = 0;
     };
 
@@ -141,6 +146,7 @@ private:
     void onLoadFailed(int errorCode);
     void onUserClickedLink(const QString& attribute, const QString& resolved);
     void onLoginSubmitted(const QString& action, const QString& userName, const QString& password);
+    void matchClicks();
     void takeSongLink(const QString& link, bool legacy);
     void fillLogin(const QUrl& url);
     void onAppeared();
@@ -154,6 +160,7 @@ private:
     ForumPage* m_page = nullptr;
     ForumBridge* m_bridge = nullptr;
     QWebChannel* m_channel = nullptr;
+    QWidget* m_panel = nullptr;
     QLabel* m_errorLabel = nullptr;
     QPushButton* m_retry = nullptr;
     QProgressBar* m_spinner = nullptr;
@@ -168,12 +175,8 @@ private:
     bool m_firstLoad = true;
     int m_attempts = 0;
     quint64 m_retryCall = 0;
-    // Song-link requests waiting for the report of the click that made them.
     QList<PendingLink> m_pendingLinks;
-    // Links the user clicked, by their address, with the time of the click.
-    QHash<QString, qint64> m_clicks;
-    // The song links' texts as the page wrote them, by their address.
-    QHash<QString, QString> m_clickTexts;
+    QList<Click> m_clicks;
 };
 
 }  // namespace ui::forums

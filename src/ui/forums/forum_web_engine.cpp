@@ -97,12 +97,6 @@ bool ForumPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bo
     return m_decider ? m_decider(url, type, isMainFrame) : false;
 }
 
-QWebEnginePage* ForumPage::createWindow(WebWindowType) {
-    // A link that asks for a new window opens here; the rules then decide on it as a
-    // navigation of this page.
-    return this;
-}
-
 void ForumPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
                                          const QString&) {
     // The forum's own script messages are of no use to the user; they stay out of the log.

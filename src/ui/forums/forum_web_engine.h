@@ -41,8 +41,7 @@ Q_SIGNALS:
                             const QString& password);
 };
 
-// A page of the forum browser: asks its decider about every navigation, and loads
-// links that ask for a new window in itself.
+// A page of the forum browser: asks its decider about every navigation.
 class ForumPage : public QWebEnginePage {
     Q_OBJECT
 
@@ -52,7 +51,6 @@ public:
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
-    QWebEnginePage* createWindow(WebWindowType type) override;
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
                                   int lineNumber, const QString& sourceId) override;
 

@@ -1,0 +1,89 @@
+#include "app/forum_screens.h"
+
+#include <QNetworkInformation>
+
+#include "foundation/defaults.h"
+#include "foundation/localization.h"
+#include "ui/forums/external_links.h"
+#include "ui/forums/forum_browser.h"
+#include "ui/forums/forum_login.h"
+#include "ui/platform/form_sheet.h"
+#include "ui/platform/navigation_controller.h"
+#include "ui/platform/screen.h"
+#include "ui/platform/tab_bar_controller.h"
+
+namespace app {
+namespace {
+
+using ui::forums::ForumBrowser;
+using ui::forums::ForumBrowserRole;
+
+// True unless the desktop's network service says the machine is offline; without such
+// a service the page load itself finds out.
+bool internetIsReachable() {
+    static const bool loaded = QNetworkInformation::loadDefaultBackend();
+    const QNetworkInformation* information = QNetworkInformation::instance();
+    if (!loaded || !information) {
+        return true;
+    }
+    return information->reachability() != QNetworkInformation::Reachability::Disconnected;
+}
+
+}  // namespace
+
+ForumScreens::ForumScreens(foundation::Defaults& defaults, ImportLink importLink, QWidget* window,
+                           QObject* parent)
+    : QObject(parent),
+      m_defaults(defaults),
+      m_importLink(std::move(importLink)),
+      m_window(window),
+      m_secrets(ui::forums::makeDesktopSecretStore()),
+      m_login(std::make_unique<ui::forums::ForumLogin>(defaults, *m_secrets)),
+      m_links(ui::forums::makeDesktopLinks()) {}
+
+ForumScreens::~ForumScreens() = default;
+
+ForumBrowser* ForumScreens::tabBrowser() const {
+    return m_tabBrowser;
+}
+
+ui::platform::Screen* ForumScreens::makeTabRoot() {
+    auto* screen = new ui::platform::Screen;
+    screen->setTitle(foundation::tr(QStringLiteral("__FORUMS__")));
+    screen->setAutoFillBackground(true);
+    return screen;
+}
+
+void ForumScreens::attach(ui::platform::TabBarController& tabs) {
+    connect(
+        &tabs, &ui::platform::TabBarController::selectedIndexChanged, this,
+        [this, &tabs](int index) {
+            if (index != static_cast<int>(ui::platform::MainTab::Forums) || m_tabBrowser) {
+                return;
+            }
+            m_tabBrowser = makeBrowser(ForumBrowserRole::Tab);
+            tabs.navigationController(ui::platform::MainTab::Forums)->setScreens({m_tabBrowser});
+        });
+}
+
+ForumBrowser* ForumScreens::presentShareBrowser() {
+    ForumBrowser* browser = makeBrowser(ForumBrowserRole::Share);
+    auto* sheet = ui::platform::FormSheet::present(browser, m_window);
+    sheet->setAccessibleName(browser->title());
+    return browser;
+}
+
+ForumBrowser* ForumScreens::makeBrowser(ForumBrowserRole role) {
+    ui::forums::ForumBrowserServices services;
+    services.defaults = &m_defaults;
+    services.addresses = ui::forums::ForumAddresses::fromDefaults(m_defaults);
+    services.links = m_links.get();
+    services.login = m_login.get();
+    services.reachable = internetIsReachable;
+    services.importLink = m_importLink;
+    auto* browser = new ForumBrowser(role, std::move(services));
+    connect(browser, &ForumBrowser::helpRequested, this, &ForumScreens::tutorialsRequested);
+    return browser;
+}
+
+}  // namespace app

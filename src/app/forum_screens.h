@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace foundation {
+class Defaults;
+}
+namespace ui::forums {
+class ExternalLinks;
+class ForumBrowser;
+class ForumLogin;
+class SecretStore;
+enum class ForumBrowserRole;
+}  // namespace ui::forums
+namespace ui::platform {
+class Screen;
+class TabBarController;
+}  // namespace ui::platform
+
+namespace app {
+
+// The window's forum screens: the Forums tab's browser (made the first time the tab is
+// chosen, so a start never waits for the web engine), the share browser over a song or
+// a playlist, and the find-this-song screen. The song links clicked in a browser go to
+// the window's link import.
+class ForumScreens : public QObject {
+    Q_OBJECT
+
+public:
+    // `importLink` takes a clicked song link's text and whether it is of the legacy
+    // scheme.
+    using ImportLink = std::function<void(const QString& link, bool legacy)>;
+
+    ForumScreens(foundation::Defaults& defaults, ImportLink importLink, QWidget* window,
+                 QObject* parent = nullptr);
+    ~ForumScreens() override;
+
+    // The Forums tab's root until the tab is first chosen.
+    ui::platform::Screen* makeTabRoot();
+    // Puts the browser on the Forums tab when it is first chosen.
+    void attach(ui::platform::TabBarController& tabs);
+    // The tab's browser; null until the tab was chosen.
+    ui::forums::ForumBrowser* tabBrowser() const;
+
+    // The share browser over the window (the forum code is already on the clipboard).
+    ui::forums::ForumBrowser* presentShareBrowser();
+
+Q_SIGNALS:
+    // The help button of a browser: the tutorials.
+    void tutorialsRequested();
+
+private:
+    ui::forums::ForumBrowser* makeBrowser(ui::forums::ForumBrowserRole role);
+
+    foundation::Defaults& m_defaults;
+    ImportLink m_importLink;
+    QPointer<QWidget> m_window;
+    std::unique_ptr<ui::forums::SecretStore> m_secrets;
+    std::unique_ptr<ui::forums::ForumLogin> m_login;
+    std::unique_ptr<ui::forums::ExternalLinks> m_links;
+    QPointer<ui::forums::ForumBrowser> m_tabBrowser;
+};
+
+}  // namespace app

@@ -1,0 +1,143 @@
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+#include "../ui/forums/loopback_server.h"
+#include "app/forum_screens.h"
+#include "app/main_window.h"
+#include "app/opened_imports.h"
+#include "app/startup_load.h"
+#include "app/startup_steps.h"
+#include "app_test_support.h"
+#include "foundation/defaults.h"
+#include "foundation/notification_center.h"
+#include "library/save_scheduler.h"
+#include "library/song_book.h"
+#include "model/catalogues.h"
+#include "model/text_helpers.h"
+#include "model/zorvi_coder.h"
+#include "styles/style_catalog.h"
+#include "ui/forums/forum_addresses.h"
+#include "ui/forums/forum_browser.h"
+#include "ui/more/settings_routines.h"
+#include "ui/platform/tab_bar_controller.h"
+
+namespace app {
+namespace {
+
+using ui::platform::MainTab;
+
+struct QuietFeedback final : Feedback {
+    void showAlert(const QString& title, const QString& message) override {
+        alerts.append(title + ": " + message);
+    }
+    void showProgress(const QString&) override {}
+    void dismissProgress(bool) override {}
+    QStringList alerts;
+};
+
+QString songLink(const QString& title) {
+    const QString record =
+        QStringList{
+            title, "Me", "", "Medium Swing", "F", "", model::ZorviCoder::nascondi("[T44F^7 |Bb7 Z"),
+            "",    "0",  "0"}
+            .join('=');
+    return "zorvib://" + model::escapedStringForURL(record);
+}
+
+// The window from its start to the Forums tab on a forum served on the loopback host:
+// a clicked song link lands in the library and is shown.
+class ForumTab : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        auto quiet = std::make_unique<QuietFeedback>();
+        feedback = quiet.get();
+        window.setFeedback(std::move(quiet));
+        window.resize(1100, 760);
+        window.show();
+        defaults.setString(QString::fromLatin1(ui::forums::kForumHomeAddressKey),
+                           server.url("/forums/forum.php?styleid=13").toString());
+        defaults.setString(QString::fromLatin1(ui::forums::kForumDomainKey), "127.0.0.1");
+        defaults.setBool(QString::fromLatin1(ui::forums::kForumsVisitedKey), true);
+    }
+
+    void start() {
+        load = std::make_unique<StartupLoad>(
+            [this](const StartupLoad::Progress& report) {
+                setupEverything(defaults, documents, settings, [&] {
+                    library::SongBook::Options options;
+                    options.loadProgress = report;
+                    book = std::make_unique<library::SongBook>(defaults, documents,
+                                                               std::move(options));
+                });
+            },
+            StartupLoad::Handlers{[](double) {},
+                                  [this] { window.showLibrary(*book, defaults, {}); }});
+        load->start();
+        ASSERT_TRUE(test::spinUntil([&] { return window.startupIsDone(); }));
+        QCoreApplication::processEvents();
+    }
+
+    ui::forums::test::LoopbackServer server;
+    QTemporaryDir home;
+    QString documents = home.filePath("Documents");
+    foundation::Defaults defaults{home.filePath("Settings/defaults.plist")};
+    ui::more::SettingsEnvironment settings{"color-0.5 0.5 0.5 1", &styles::builtinStyles(),
+                                           model::stylesCatalogue(), [] {}};
+    std::unique_ptr<library::SongBook> book;
+    std::unique_ptr<StartupLoad> load;
+    QuietFeedback* feedback = nullptr;
+    MainWindow window;
+};
+
+TEST_F(ForumTab, AClickedSongLinkOnTheForumLandsInTheLibrary) {
+    const QString link = songLink("Forum Tune");
+    server.page("/forums/forum.php",
+                "<html><body style='font:20px sans-serif'><h1>Posts</h1><p><a id='song' href='" +
+                    link.toUtf8() + "'>Forum Tune</a></p></body></html>");
+    start();
+    foundation::NotificationCenter center;
+    OpenedImports imports([](std::function<void()> work) { work(); },
+                          [this]() -> library::SongBook& { return *book; }, center);
+    window.presentImports(imports);
+    EXPECT_EQ(window.forumScreens()->tabBrowser(), nullptr) << "no web engine before the tab";
+
+    window.tabBarController()->select(MainTab::Forums);
+    ui::forums::ForumBrowser* browser = window.forumScreens()->tabBrowser();
+    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(test::spinUntil([&] {
+        return browser->face() == ui::forums::ForumBrowser::Face::Browsing &&
+               !browser->page()->isLoading();
+    }));
+    QTest::qWait(200);  // the page's first frame, which takes the input
+
+    QVariantList at;
+    bool measured = false;
+    browser->page()->runJavaScript(
+        "(function(){var r=document.getElementById('song').getBoundingClientRect();"
+        "return [r.x+r.width/2,r.y+r.height/2];})()",
+        [&](const QVariant& value) {
+            at = value.toList();
+            measured = true;
+        });
+    ASSERT_TRUE(test::spinUntil([&] { return measured; }));
+    ASSERT_EQ(at.size(), 2);
+    QSignalSpy finished(&imports, &OpenedImports::importFinished);
+    QTest::mouseClick(browser->webView()->focusProxy(), Qt::LeftButton, {},
+                      QPoint(at[0].toInt(), at[1].toInt()));
+    ASSERT_TRUE(test::spinUntil([&] { return finished.size() == 1; }));
+    EXPECT_EQ(finished.first().first().toInt(), 1);
+    EXPECT_TRUE(book->song("Forum Tune").has_value());
+    EXPECT_EQ(window.songScreen()->song().title, "Forum Tune");
+    EXPECT_EQ(window.tabBarController()->selectedIndex(), static_cast<int>(MainTab::Songs));
+    EXPECT_TRUE(feedback->alerts.isEmpty()) << feedback->alerts.join('\n').toStdString();
+}
+
+}  // namespace
+}  // namespace app
