@@ -71,7 +71,7 @@ public:
     // outside 0..1; nothing changes then.
     foundation::Status setMusicChannelVolume(int index, float volume);
     float musicChannelVolume(int index) const;
-    // The style's mixing trim (0..1) of a 0-based MIDI channel, under the volume;
+    // The style's mixing trim (0..8) of a 0-based MIDI channel, under the volume;
     // out-of-range values are clamped, unknown channels ignored.
     void setChannelTrim(int midiChannel, float trim);
     float channelTrim(int midiChannel) const;

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace audio {
@@ -34,6 +35,14 @@ QHash<QString, DrumKit> readTable() {
             if (ok && written >= 0 && written < 128 && played >= 0 && played < 128)
                 kit.notes[size_t(written)] = uint8_t(played);
         }
+        const QJsonObject velocity = entry.value(u"velocity").toObject();
+        for (auto v = velocity.begin(); v != velocity.end(); ++v) {
+            bool ok = false;
+            const int written = v.key().toInt(&ok);
+            const double scale = v.value().toDouble(1.0);
+            if (ok && written >= 0 && written < 128 && scale >= 0.0 && scale <= 2.0)
+                kit.velocityPercent[size_t(written)] = uint8_t(std::lround(scale * 100.0));
+        }
         out.insert(it.key(), kit);
         if (const QString name = entry.value(u"name").toString(); !name.isEmpty())
             out.insert(name, kit);
@@ -46,8 +55,14 @@ QHash<QString, DrumKit> readTable() {
 DrumKit DrumKit::standard() {
     DrumKit kit;
     std::iota(kit.notes.begin(), kit.notes.end(), uint8_t(0));
+    kit.velocityPercent.fill(100);
     kit.notes[kWrittenRide] = kRideCymbal;
     return kit;
+}
+
+uint8_t DrumKit::velocity(uint8_t written, uint8_t velocity) const {
+    const int scaled = (int(velocity) * velocityPercent[written & 0x7F] + 50) / 100;
+    return velocity == 0 ? 0 : uint8_t(std::clamp(scaled, 1, 127));
 }
 
 DrumKit drumKitFor(const QString& style) {

@@ -14,11 +14,15 @@ namespace audio {
 struct DrumKit {
     uint8_t program = 0;  // on channel 10: 0 Standard, 8 Room, 32 Jazz, 40 Brush, ...
     std::array<uint8_t, 128> notes{};
+    // Per written note, in percent: a feathered kick and swept cymbals under brushes.
+    std::array<uint8_t, 128> velocityPercent{};
 
     // The Standard kit with the one fix every swing table needs (the ride figure
     // written on the high bongo): for a style the table lacks.
     static DrumKit standard();
     uint8_t note(uint8_t written) const { return notes[written & 0x7F]; }
+    // The velocity a note-on of a written note plays with (never 0: that is a note-off).
+    uint8_t velocity(uint8_t written, uint8_t velocity) const;
     bool operator==(const DrumKit&) const = default;
 };
 

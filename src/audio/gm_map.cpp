@@ -101,9 +101,11 @@ std::optional<QByteArray> mappedTrack(const QByteArray& b, qsizetype pos, qsizet
             continue;
         }
         const bool isNote = kind == 0x80 || kind == 0x90 || kind == 0xA0;
-        if (isNote && channel == kDrumChannel)
+        if (isNote && channel == kDrumChannel) {
+            if (kind == 0x90)
+                data[1] = char(kit.velocity(uint8_t(data[0]), uint8_t(data[1])));
             data[0] = char(kit.note(uint8_t(data[0])));
-        else if (isNote && moveClick && channel == kClickChannel)
+        } else if (isNote && moveClick && channel == kClickChannel)
             data[0] = char(gmDrumNote(channel, uint8_t(data[0])));
         appendVlq(out, delta);
         pendingDelta = 0;

@@ -93,7 +93,7 @@ float MixEngine::channelGain(int midiChannel) const {
 void MixEngine::setChannelTrim(int midiChannel, float trim) {
     if (midiChannel < 0 || midiChannel >= Synth::kChannels)
         return;
-    m_trims[size_t(midiChannel)] = std::clamp(trim, 0.0f, 1.0f);
+    m_trims[size_t(midiChannel)] = std::clamp(trim, 0.0f, kMaxTrim);
 }
 
 float MixEngine::channelTrim(int midiChannel) const {

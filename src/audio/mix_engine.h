@@ -53,8 +53,9 @@ public:
     // Gain of a 0-based MIDI channel, 0..1.
     void setChannelGain(int midiChannel, float gain);
     float channelGain(int midiChannel) const;
-    // The style's mixing trim of a 0-based MIDI channel, 0..1, applied on top of
-    // the gain; a new sound starts with every trim at 1.
+    // The style's mixing trim of a 0-based MIDI channel, 0..kMaxTrim, applied on top
+    // of the gain; a new sound starts with every trim at 1.
+    static constexpr float kMaxTrim = 8.0f;  // +18 dB, for the quietest styles
     void setChannelTrim(int midiChannel, float trim);
     float channelTrim(int midiChannel) const;
 

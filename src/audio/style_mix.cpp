@@ -21,6 +21,8 @@ constexpr int kLayerChannel = 7;  // the Bluegrass harmony layer plays as the dr
 
 using StyleTrims = QHash<QString, PartTrims>;
 
+constexpr float kMaxTrimDb = 18.0f;
+
 // One bank's table, keyed by class name and by display name.
 StyleTrims readTable(const QString& bankBaseName) {
     StyleTrims out;
@@ -42,8 +44,9 @@ StyleTrims readTable(const QString& bankBaseName) {
 }
 
 float gainOfDb(float db) {
-    // Trims only ever lower a part: the mix keeps the headroom the synth gain leaves.
-    return db >= 0.0f ? 1.0f : std::pow(10.0f, db / 20.0f);
+    // The table levels the styles against each other, raising the quiet ones; the
+    // sound test holds every style's mix under clipping.
+    return std::pow(10.0f, std::min(db, kMaxTrimDb) / 20.0f);
 }
 
 }  // namespace

@@ -6,12 +6,13 @@ namespace audio {
 
 class AudioSystem;
 
-// Mixing trims of a style's parts for one sound bank, in dB (0 or below). A GM
-// bank's presets and kit are not levelled the way the styles' velocities and part
-// volumes expect, so in some styles one part sounds far below the others; the
-// louder parts are brought down until none lies more than the table's spread above
-// the quietest. Measured through this mixer (tests/styles/style_sound_test.cpp),
-// written by tools/audio/style_mix.py into resources/audio/style_mix/<bank>.json.
+// Mixing trims of a style's parts for one sound bank, in dB (at most +18). A GM
+// bank's presets and kits are not levelled the way the styles' velocities and part
+// volumes expect, so in some styles one part sounds far below the others and whole
+// styles far below others; the table puts comping and bass level, the drums a
+// style's distance under them, and every style's mix at one loudness. Measured
+// through this mixer (tests/styles/style_sound_test.cpp), written by tools/audio/style_mix.py into
+// resources/audio/style_mix/<bank>.json.
 struct PartTrims {
     float harmonyDb = 0.0f;
     float bassDb = 0.0f;

@@ -1,13 +1,16 @@
 // Every catalogue style rendered through the audio layer: a short chart generated,
-// played into a manual mixing system with the default GM bank, and measured: the
-// mix (dry: a new system has no room reverb; the style's mixing trims on) is not
-// silent, nothing sounds once the last event and the release have passed, every
-// part sounds, and each part played alone (the other music channels at volume 0),
-// with its trim, is within the loudness spread the style's acceptance rules allow
-// (10 dB, as the style issues ask). The trims of the bank's table must be what its
-// rule gives for the untrimmed levels measured here: the "levels" lines printed
-// per style are what tools/audio/style_mix.py writes the table from.
+// its drums put on the style's kit, played into a manual mixing system with the
+// default GM bank, and measured: the mix (dry: a new system has no room reverb; the
+// style's mixing trims on) is not silent, nothing sounds once the last event and the
+// release have passed, every part sounds, the mix sits at the loudness every style
+// shares (EBU R128's K-weighting, ungated) and never clips, and each part played
+// alone (the other music channels at volume 0), with its trim, is where the bank's
+// table puts it: comping and bass level, the drums the style's distance under them.
+// The "levels" lines printed per style are what tools/audio/style_mix.py writes the
+// table from.
 #include "audio/audio_system.h"
+#include "audio/drum_kits.h"
+#include "audio/gm_map.h"
 #include "audio/style_mix.h"
 #include "engine/midi_event_reader.h"
 #include "engine/midi_generator.h"
@@ -172,12 +175,34 @@ struct Render {
     int64_t lengthFrames = 0;
 };
 
-// The spread the bank's trims leave at most ("spreadDb" of its table).
-double trimSpreadDb() {
+// The bank's mixing table: the full mix's target loudness and, per style, how far
+// the drums sit under the comping and the bass.
+struct MixRule {
+    double targetLufs = 0;  // the style's own: lowered where a peaky style would clip
+    double drumsUnderDb = 0;
+};
+
+MixRule mixRule(const QString& className) {
     QFile file(QStringLiteral(ZORVI_SOURCE_DIR "/resources/audio/style_mix/FluidR3_GM.json"));
     if (!file.open(QIODevice::ReadOnly))
-        return 0.0;
-    return QJsonDocument::fromJson(file.readAll()).object().value(u"spreadDb").toDouble();
+        return {};
+    const QJsonObject table = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonObject style = table.value(u"styles").toObject().value(className).toObject();
+    return {style.value(u"targetLufs").toDouble(table.value(u"targetLufs").toDouble()),
+            style.value(u"drumsUnderDb").toDouble()};
+}
+
+// The loudness meters' offset between the K-weighted mean square and LUFS.
+constexpr double kLufsOffsetDb = -0.691;
+constexpr double kClipping = 1.0;
+constexpr double kTargetLufs = -20.0;
+constexpr double kMaxTrimDb = 18.0;  // the mixer raises a part by at most this
+
+float peakOf(const std::vector<float>& samples) {
+    float peak = 0;
+    for (const float v : samples)
+        peak = std::max(peak, std::abs(v));
+    return peak;
 }
 
 // Plays the file with only the music channels of `solo` sounding (all when empty),
@@ -215,8 +240,11 @@ TEST_P(StyleSound, SoundsBalancedAndEndsWithItsLastEvent) {
     if (!QFile::exists(QString::fromLatin1(kBank)))
         GTEST_SKIP() << "no GM bank at " << kBank;
     const auto& record = GetParam();
-    const auto file = generate(record);
-    ASSERT_TRUE(file.has_value());
+    const auto generated = generate(record);
+    ASSERT_TRUE(generated.has_value());
+    // As the program plays it: the drums on the style's kit.
+    const auto file = std::optional<QByteArray>(
+        audio::withDrumKit(*generated, audio::drumKitFor(record.className)));
     const auto channels = usedChannels(*file);
 
     const audio::PartTrims trims =
@@ -238,31 +266,41 @@ TEST_P(StyleSound, SoundsBalancedAndEndsWithItsLastEvent) {
         partDb.push_back(loudnessDb(render(*file, channels, solo).samples, end / 2));
         EXPECT_GT(partDb.back(), kSilentPartDb) << name << " is silent";
     }
-    std::printf("levels\t%s\t%s\t%.2f\t%.2f\t%.2f\n", qPrintable(record.className),
-                qPrintable(record.displayName()), partDb[0], partDb[1], partDb[2]);
 
-    // The table's trims are its rule applied to these levels: the louder parts
-    // brought down to at most the spread above the quietest.
-    const double quietest = *std::min_element(partDb.begin(), partDb.end());
-    const double spread = trimSpreadDb();
+    // The table's trims are its rule applied to these levels: comping and bass at one
+    // level, the drums the style's distance under them, the whole at the target.
+    const MixRule rule = mixRule(record.className);
+    // With the mix's peak under the table's trims and target, from which the tool
+    // lowers the target of a style that would clip.
+    std::printf("levels\t%s\t%s\t%.2f\t%.2f\t%.2f\t%.4f\t%.2f\n", qPrintable(record.className),
+                qPrintable(record.displayName()), partDb[0], partDb[1], partDb[2],
+                double(peakOf(mix.samples)), rule.targetLufs);
+    const double shared = rule.targetLufs - kLufsOffsetDb -
+                          10.0 * std::log10(2.0 + std::pow(10.0, -rule.drumsUnderDb / 10.0));
+    const double wantedDb[] = {shared, shared, shared - rule.drumsUnderDb};
     const double trimDb[] = {trims.harmonyDb, trims.bassDb, trims.drumsDb};
     std::vector<double> trimmedDb;
     for (size_t i = 0; i < partDb.size(); ++i) {
-        const double expected = std::min(0.0, quietest + spread - partDb[i]);
-        EXPECT_NEAR(trimDb[i], expected, 0.15)
+        EXPECT_NEAR(trimDb[i], std::clamp(wantedDb[i] - partDb[i], -60.0, kMaxTrimDb), 0.15)
             << parts[i].first
             << ": the mixing trims are out of date; rerun tools/audio/style_mix.py";
         trimmedDb.push_back(partDb[i] + trimDb[i]);
     }
+    const double mixLufs = loudnessDb(mix.samples, end / 2) + kLufsOffsetDb;
+    EXPECT_NEAR(mixLufs, kTargetLufs, 2.0) << "the mix is off the loudness of every style";
+    EXPECT_NEAR(mixLufs, rule.targetLufs, 0.5) << "the mix is off the style's own target";
+    EXPECT_LT(peakOf(mix.samples), kClipping) << "the mix clips";
     const auto [low, high] = std::minmax_element(trimmedDb.begin(), trimmedDb.end());
     // The balance is the tables' velocities, the parts' volumes and the trims:
     // judged where the style's rules claim it.
     const auto allowed = allowedSpreadDb(record);
+    const double quietest = *std::min_element(partDb.begin(), partDb.end());
     const QString allowedText = allowed ? QString::number(*allowed) : QStringLiteral("-");
     std::printf(
-        "%-28s mix %6.1f dB  piano %6.1f  bass %6.1f  drums %6.1f  spread %5.1f dB"
+        "%-28s mix %6.1f LUFS peak %5.2f  piano %6.1f  bass %6.1f  drums %6.1f  spread %5.1f dB"
         " (untrimmed %4.1f)  tail %6.1f dB  allowed %s\n",
-        qPrintable(record.className), mixDb, trimmedDb[0], trimmedDb[1], trimmedDb[2], *high - *low,
+        qPrintable(record.className), mixLufs, double(peakOf(mix.samples)), trimmedDb[0],
+        trimmedDb[1], trimmedDb[2], *high - *low,
         *std::max_element(partDb.begin(), partDb.end()) - quietest, tailDb,
         qPrintable(allowedText));
     if (allowed) {

@@ -44,6 +44,8 @@ KITS = {"Standard": 0, "Room": 8, "Power": 16, "Jazz": 32, "Brush": 40}
 # plays it in the Standard/Jazz/Room kits and in the Brush kit.
 MEANINGS = {
     "kick": ("kick", None),
+    "feathered kick": ("kick", None),
+    "brushed cymbal": ("cymbal", None),
     "side stick": ("stick", 37),
     "snare": ("snare", None),
     "backbeat snare": ("snare", 38),
@@ -79,7 +81,9 @@ JAZZ = {35: "kick", 36: "kick", 37: "side stick", 38: "snare", 42: "closed hi-ha
         43: "tom", 44: "foot hi-hat", 45: "tom", 46: "open hi-hat", 49: "crash",
         51: "ride", 53: "ride bell", 55: "splash", 57: "crash", 59: "second ride",
         60: "ride"}
-BRUSH = {**JAZZ, 39: "brush slap", 41: "brush swirl", 50: "brush tap", 38: "brush tap"}
+BRUSH = {**JAZZ, 35: "feathered kick", 36: "feathered kick", 39: "brush slap",
+         41: "brush swirl", 50: "brush tap", 38: "brush tap", 49: "brushed cymbal",
+         57: "brushed cymbal"}
 POP = {35: "kick", 36: "kick", 37: "side stick", 38: "snare", 40: "snare",
        42: "closed hi-hat", 44: "foot hi-hat", 46: "open hi-hat", 47: "tom", 48: "tom",
        49: "crash", 51: "ride", 53: "ride bell", 54: "tambourine", 57: "crash",
@@ -150,6 +154,13 @@ STYLES = {
 }
 
 
+# How hard a sound is played against its table velocity. With brushes the bass
+# drum is feathered and the cymbals are swept, far under a stick kit's; the GM
+# Brush kit's swirls, slaps and taps are recorded soft, its kick and cymbals not.
+VELOCITY_SCALE = {"feathered kick": 0.6, "brushed cymbal": 0.6, "brush swirl": 1.6,
+                  "brush slap": 1.3, "brush tap": 1.2}
+
+
 def target(kit, note, meaning):
     """The GM note that plays `meaning` for a table note in that kit."""
     family, gm = MEANINGS[meaning]
@@ -174,10 +185,12 @@ def table():
     for name, (kit, meanings) in sorted(STYLES.items()):
         notes = {str(n): target(kit, n, m) for n, m in meanings.items()}
         means = {str(n): m for n, m in meanings.items()}
+        velocity = {str(n): VELOCITY_SCALE[m] for n, m in meanings.items() if m in VELOCITY_SCALE}
         out[name] = {"name": names.get(name, ""), "kit": KITS[kit], "kitName": kit,
-                     "notes": notes, "means": means}
+                     "notes": notes, "means": means, "velocity": velocity}
     return {"comment": "Written by tools/audio/drum_kits.py: per style the General MIDI kit "
-                       "(program on channel 10), the note each table note plays in it, and what it means.",
+                       "(program on channel 10), the note each table note plays in it, what it means, and "
+                       "the scale of its velocity where the kit's sound needs one.",
             "styles": out}
 
 

@@ -7,20 +7,40 @@ usage: style_mix.py SOUND_TEST [OUTPUT]
   OUTPUT      default: resources/audio/style_mix/FluidR3_GM.json
 
 The sound test renders every style's short chart through our mixer with the
-default GM bank and prints each part's untrimmed loudness (K-weighted, the part
-alone) on a "levels" line. The rule: no part may lie more than SPREAD_DB above
-the quietest part of its style; a louder part is brought down to that, the
-others keep 0 dB. Trims only lower a part, so the mix never gains level it
-could clip with. Same build, same bank: same bytes. The sound test checks the
-committed table against the rule on every run.
+default GM bank (the drums on the style's kit) and prints each part's untrimmed
+loudness (K-weighted, the part alone) on a "levels" line. The rule is the balance
+a recording of the style has: comping and bass at one level, the drums a little
+under them (DRUMS_UNDER_DB: by the kit their drummer plays), and the whole mix at
+TARGET_LUFS, so that every style plays as loud as the next (a style whose peaks
+would clip there plays up to 2 LU quieter: the sound test reports each mix's peak
+under the committed table, so a second run after a change settles). The parts are heard
+as independent sources, so their powers add. Same build, same bank: same bytes.
+The sound test checks the committed table against the rule, the mix against the
+target (within 2 LU) and against clipping on every run.
+
+Why these distances: a jazz drummer plays under the walking bass and the comping,
+with brushes further under; in Latin styles the percussion is part of the groove
+and sits nearly level; in pop and rock the kit drives the band and sits level.
 """
 
 import json
+import math
 import os
 import subprocess
 import sys
 
-SPREAD_DB = 6.0
+TARGET_LUFS = -20.0
+LUFS_OFFSET_DB = -0.691  # K-weighted mean square to LUFS
+KITS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "audio",
+                    "drum_kits.json")
+# Drums under comping and bass, dB, by the style's kit (the Bluegrass layer: its own).
+DRUMS_UNDER_DB = {"Jazz": 2.0, "Brush": 3.0, "Standard": 1.0, "Room": 0.0}
+LAYER_UNDER_DB = 3.0
+MAX_TRIM_DB = 18.0
+# A style whose mix would peak over PEAK_LIMIT at the target plays quieter, down to
+# LOWEST_LUFS (2 LU under the target, still level with the others to the ear).
+PEAK_LIMIT = 0.89
+LOWEST_LUFS = -22.0
 BANK = "FluidR3_GM.sf2"
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_OUT = os.path.join(HERE, "..", "..", "resources", "audio", "style_mix", "FluidR3_GM.json")
@@ -37,32 +57,58 @@ def levels(sound_test):
     out = {}
     for line in text.splitlines():
         fields = line.split("\t")
-        if fields[0] == "levels" and len(fields) == 6:
-            out[fields[1]] = (fields[2], [float(v) for v in fields[3:]])
+        if fields[0] == "levels" and len(fields) == 8:
+            out[fields[1]] = (fields[2], [float(v) for v in fields[3:6]], float(fields[6]),
+                              float(fields[7]))
     if not out:
         sys.exit("no levels from %s (exit %d)" % (sound_test, status))
     return out
 
 
-def trims(parts):
-    quietest = min(parts)
-    return [round(min(0.0, quietest + SPREAD_DB - level), 1) + 0.0 for level in parts]
+def drums_under(class_name, kits):
+    if class_name == "PopBluegrass":
+        return LAYER_UNDER_DB
+    kit = kits[class_name]["kitName"]
+    if kit == "Standard" and class_name.startswith("Pop"):
+        return 0.0
+    return DRUMS_UNDER_DB[kit]
+
+
+def target_of(peak, measured_at):
+    """The style's loudness: the common target, lower where the peak measured at
+    `measured_at` would pass the limit (the whole mix scales with the target)."""
+    if peak <= 0:
+        return TARGET_LUFS
+    allowed = measured_at + 20.0 * math.log10(PEAK_LIMIT / peak)
+    return round(max(LOWEST_LUFS, min(TARGET_LUFS, allowed)), 1) + 0.0
+
+
+def trims(parts, under, target):
+    shared = target - LUFS_OFFSET_DB - 10.0 * math.log10(2.0 + 10.0 ** (-under / 10.0))
+    wanted = [shared, shared, shared - under]
+    return [round(max(-60.0, min(MAX_TRIM_DB, w - level)), 1) + 0.0
+            for w, level in zip(wanted, parts)]
 
 
 def main():
     if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
     out_path = sys.argv[2] if len(sys.argv) == 3 else DEFAULT_OUT
+    with open(KITS, encoding="utf-8") as f:
+        kits = json.load(f)["styles"]
     styles = {}
-    for class_name, (name, parts) in sorted(levels(sys.argv[1]).items()):
-        harmony, bass, drums = trims(parts)
-        styles[class_name] = {"name": name, "harmony": harmony, "bass": bass, "drums": drums}
+    for class_name, (name, parts, peak, measured_at) in sorted(levels(sys.argv[1]).items()):
+        under = drums_under(class_name, kits)
+        target = target_of(peak, measured_at)
+        harmony, bass, drums = trims(parts, under, target)
+        styles[class_name] = {"name": name, "harmony": harmony, "bass": bass, "drums": drums,
+                              "drumsUnderDb": under, "targetLufs": target}
     table = {
         "bank": BANK,
         "comment": "Written by tools/audio/style_mix.py from the style sound test's levels: "
-                   "dB trims of each style's parts, none above 0, so that no part lies more "
-                   "than spreadDb above the quietest.",
-        "spreadDb": SPREAD_DB,
+                   "dB gains of each style's parts that put comping and bass at one level, "
+                   "the drums drumsUnderDb under them and the whole mix at targetLufs.",
+        "targetLufs": TARGET_LUFS,
         "styles": styles,
     }
     os.makedirs(os.path.dirname(os.path.abspath(out_path)), exist_ok=True)
