@@ -147,6 +147,9 @@ public:
     QStringList composers() const;
     QStringList composersIndexes() const;
     QStringList songStyles() const;
+    // A style typed for a song joins the style list at once (sorted as the list is);
+    // false when the list holds it already or it is empty.
+    bool addSongStyle(const QString& style);
     std::optional<QList<model::Song>> songsWithInitialLetter(const QString& letter) const;
     std::optional<QList<model::Song>> songsByComposer(const QString& composer) const;
     std::optional<QList<model::Song>> songsWithStyle(const QString& style) const;

@@ -16,6 +16,7 @@
 #include "library/song_book.h"
 #include "library/song_index.h"
 #include "library/song_operations.h"
+#include "library/title_order.h"
 
 namespace library {
 namespace {
@@ -57,6 +58,18 @@ QStringList SongBook::composersIndexes() const {
 
 QStringList SongBook::songStyles() const {
     return locked([](const LibraryData& data) { return data.indexes.songStyles; });
+}
+
+bool SongBook::addSongStyle(const QString& style) {
+    return locked([&](LibraryData& data) {
+        QStringList& styles = data.indexes.songStyles;
+        if (style.isEmpty() || styles.contains(style)) {
+            return false;
+        }
+        styles.append(style);
+        sortLocalized(styles);
+        return true;
+    });
 }
 
 std::optional<QList<model::Song>> SongBook::songsWithInitialLetter(const QString& letter) const {

@@ -63,6 +63,16 @@ void SongEditor::setSong(const model::Song& song) {
     createCellGridFromChordProgression(song.chordProgression);
 }
 
+void SongEditor::setInfo(const model::Song& song, bool chartChanged) {
+    m_song.title = song.title;
+    m_song.composer = song.composer;
+    m_song.style = song.style;
+    m_song.keySignature = song.keySignature;
+    if (chartChanged) {
+        createCellGridFromChordProgression(song.chordProgression);
+    }
+}
+
 void SongEditor::useSurface(chart::EditorSurface* surface) {
     const EditorCellPosition cursor = m_surface->cursor();
     m_surface = surface != nullptr ? surface : m_ownSurface.get();

@@ -67,8 +67,11 @@ public:
 
     // The song with the chart the grid gives.
     model::Song song() const;
-    // Replaces title, composer, style, key and chart (the song info screen's Done).
+    // Replaces title, composer, style, key and chart.
     void setSong(const model::Song& song);
+    // The song info screen's Done: title, composer, style and key, and the chart only
+    // when it was transposed (the grid is then read anew).
+    void setInfo(const model::Song& song, bool chartChanged);
 
     // The grid host the chart view draws from.
     chart::EditorCellGrid& cellGrid() override { return m_cellGrid; }

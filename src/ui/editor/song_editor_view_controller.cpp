@@ -8,6 +8,7 @@
 #include "library/song_book.h"
 #include "model/catalogues.h"
 #include "ui/editor/chart_editor_keyboard.h"
+#include "ui/editor/edit_info_tvc.h"
 #include "ui/editor/editor_cell_keys.h"
 #include "ui/editor/editor_text_field.h"
 #include "ui/events/app_events.h"
@@ -266,6 +267,7 @@ void SongEditorViewController::buildToolbars() {
     textRow->addWidget(m_downButton);
     textRow->addStretch(1);
 
+    connect(m_infoButton, &QToolButton::clicked, this, [this] { editInfoButtonPressed(); });
     connect(m_insertCellButton, &QToolButton::clicked, this, [this] { m_editor->insertBeat(); });
     connect(m_deleteCellButton, &QToolButton::clicked, this, [this] { m_editor->deleteBeat(); });
     connect(m_listButton, &QToolButton::clicked, this,
@@ -657,6 +659,23 @@ void SongEditorViewController::helpButtonPressed() {
 
 // Announces the last save, if any, with the song as it was saved: after "DONT_SAVE" the
 // discarded changes are not what the library holds.
+void SongEditorViewController::editInfoButtonPressed() {
+    if (m_infoSheet) {
+        return;
+    }
+    m_mainTextField->setFocus();
+    m_editor->saveSongToUndo();  // undo also reverts what the info screen changes
+    m_editor->somethingHasChangedAfterLastSave();
+    auto* info = new EditInfoTVC(*this, *m_services.book, *m_services.scheduler);
+    m_infoSheet = platform::FormSheet::present(info, this);
+    connect(m_infoSheet, &platform::FormSheet::dismissed, this, [this] {
+        m_infoSheet = nullptr;
+        redraw();
+        m_editor->updateTextFieldsAndButtons();
+        focusEntryField();
+    });
+}
+
 void SongEditorViewController::closeEditor() {
     if (m_closing) {
         return;

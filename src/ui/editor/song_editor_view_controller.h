@@ -4,6 +4,7 @@
 #include "model/song.h"
 #include "ui/editor/song_editor.h"
 #include "ui/platform/action_sheet.h"
+#include "ui/platform/form_sheet.h"
 #include "ui/platform/screen.h"
 
 #include <QPointer>
@@ -85,6 +86,10 @@ public:
     // Done, Escape and the window's close button: asks first when Save is enabled.
     void doneButtonPressed();
     void helpButtonPressed();
+    // The info button: the song info screen over the editor, an undo step first.
+    void editInfoButtonPressed();
+    // The sheet of the song info while it is shown; null otherwise.
+    platform::FormSheet* infoSheet() const { return m_infoSheet; }
     // The sheet shown last (unsaved changes, help); null when none.
     platform::ActionSheet* actionSheet() const { return m_actionSheet; }
 
@@ -194,6 +199,7 @@ private:
     QAction* m_helpAction = nullptr;
     QAction* m_doneAction = nullptr;
     QPointer<platform::ActionSheet> m_actionSheet;
+    QPointer<platform::FormSheet> m_infoSheet;
 };
 
 }  // namespace ui::editor
