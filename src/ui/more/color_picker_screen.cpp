@@ -34,6 +34,12 @@ QPushButton* segment(const QString& title, QWidget* parent) {
     button->setCheckable(true);
     button->setAccessibleName(title);
     button->setFixedSize(110, 29);
+    // The chosen segment filled with the tint, as a segmented control shows it.
+    const QString tint = kit::toQColor(StyleKit::mainTintColor()).name();
+    button->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; color: %1;"
+                                         " background: transparent; }"
+                                         " QPushButton:checked { background: %1; color: %2; }")
+                              .arg(tint, kit::toQColor(StyleKit::backgroundDarkColor()).name()));
     return button;
 }
 
@@ -98,6 +104,7 @@ ColorPickerScreen::ColorPickerScreen(SettingsContext context, QWidget* parent)
     m_defaults = new QPushButton(text(QStringLiteral("__DEFAULT_VALUES__")), this);
     m_defaults->setGeometry(20, 520, 500, 40);
     m_defaults->setAccessibleName(m_defaults->text());
+    m_defaults->setStyleSheet(tintButtonStyle());
     connect(m_defaults, &QPushButton::clicked, this, &ColorPickerScreen::resetToDefaultValues);
     m_wheel->raise();
 

@@ -67,7 +67,9 @@ QTextBrowser* pageBrowser(const SettingsContext& context, QWidget* parent) {
     browser->setFrameShape(QFrame::NoFrame);
     browser->setOpenLinks(false);
     // The desktop's own dark grey behind the page.
-    fill(*browser, gfx::Color::rgba(0.333, 0.333, 0.333, 1));
+    browser->setStyleSheet(pageStyle(QColor(85, 85, 85)));
+    browser->document()->setDefaultStyleSheet(
+        QStringLiteral("a { color: %1; }").arg(kit::toQColor(StyleKit::mainTintColor()).name()));
     QObject::connect(browser, &QTextBrowser::anchorClicked, browser,
                      [open = context.openUrl](const QUrl& address) {
                          SettingsContext c;
@@ -105,6 +107,8 @@ WelcomeScreen::WelcomeScreen(QWidget* parent) : platform::Screen(parent) {
     m_getStarted = new QPushButton(text(QStringLiteral("__GET_STARTED__")), this);
     m_getStarted->setAccessibleName(m_getStarted->text());
     m_getStarted->setDefault(true);
+    m_getStarted->setStyleSheet(tintButtonStyle());
+    m_getStarted->setMinimumWidth(200);
     layout->addWidget(m_getStarted, 0, Qt::AlignHCenter);
     connect(m_getStarted, &QPushButton::clicked, this, &WelcomeScreen::dismiss);
 }
@@ -138,6 +142,13 @@ VersionHistoryScreen::VersionHistoryScreen(SettingsContext context, bool isVersi
     navigationItem().setToolbarItems({platform::BarItem::action(m_historyAction),
                                       platform::BarItem::flexibleSpace(),
                                       platform::BarItem::action(m_getStartedAction)});
+    // The stack keeps its toolbar hidden unless a screen asks for it.
+    connect(this, &platform::Screen::didAppear, this, [this] {
+        if (platform::NavigationController* stack = navigationController();
+            stack && !m_showsHistory) {
+            stack->setToolbarHidden(false);
+        }
+    });
 }
 
 void VersionHistoryScreen::displayVersionHistory() {
@@ -148,6 +159,9 @@ void VersionHistoryScreen::displayVersionHistory() {
     setTitle(text(QStringLiteral("__VERSION_HISTORY__")));
     if (!m_openedAsHistory) {
         navigationItem().setToolbarItems({});
+        if (platform::NavigationController* stack = navigationController()) {
+            stack->setToolbarHidden(true);
+        }
         navigationItem().setRightItem(m_closeAction);
     }
     m_browser->setHtml(versionHistoryPage());
@@ -163,7 +177,7 @@ LegalScreen::LegalScreen(SettingsContext context, QWidget* parent) : platform::S
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_browser = pageBrowser(context, this);
-    fill(*m_browser, StyleKit::backgroundColor());
+    m_browser->setStyleSheet(pageStyle(kit::toQColor(StyleKit::backgroundColor())));
     m_browser->setAccessibleName(title());
     m_browser->setHtml(
         QStringLiteral("<p>%1</p>").arg(text(QStringLiteral("LEGAL_INFO")).toHtmlEscaped()) +

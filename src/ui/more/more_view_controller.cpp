@@ -1,6 +1,7 @@
 #include "ui/more/more_view_controller.h"
 
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
@@ -181,6 +182,7 @@ void MoreViewController::build() {
             view->clearSelection();
             tapRow(s, index.row());
         });
+        view->installEventFilter(this);
         m_views << view;
         m_models << model;
         layout->addWidget(view);
@@ -227,6 +229,24 @@ void MoreViewController::reload() {
 void MoreViewController::setHelpBadgeCount(int count) {
     m_services.facts.helpBadgeCount = count;
     reload();
+}
+
+bool MoreViewController::eventFilter(QObject* watched, QEvent* event) {
+    // Return or Enter on the current row opens it, as a click does (keyboards and
+    // screen readers reach the rows that way).
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const int section = int(m_views.indexOf(static_cast<QListView*>(watched)));
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && section >= 0) {
+            const QModelIndex current = m_views[section]->currentIndex();
+            if (current.isValid()) {
+                m_views[section]->clearSelection();
+                tapRow(section, current.row());
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MoreViewController::showEvent(QShowEvent* event) {

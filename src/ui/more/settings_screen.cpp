@@ -7,6 +7,8 @@
 #include "foundation/localization.h"
 #include "foundation/log.h"
 #include "ui/events/app_events.h"
+#include "ui/kit/style_kit.h"
+#include "ui/kit/widget_colors.h"
 #include "ui/platform/alert.h"
 #include "ui/platform/form_sheet.h"
 #include "ui/platform/navigation_controller.h"
@@ -20,6 +22,25 @@ constexpr double kReloadDelaySeconds = 0.3;
 
 QString text(const QString& key) {
     return foundation::tr(key);
+}
+
+QString tintButtonStyle() {
+    using kit::StyleKit;
+    return QStringLiteral(
+               "QPushButton { color: %1; background: %2; border: none; border-radius: 4px;"
+               " padding: 6px 14px; }"
+               " QPushButton:pressed { background: %3; }"
+               " QPushButton:disabled { color: %4; }"
+               " QPushButton:focus { border: 1px solid %1; }")
+        .arg(kit::toQColor(StyleKit::mainTintColor()).name(),
+             kit::toQColor(StyleKit::tableViewCellBackgroundColor()).name(),
+             kit::toQColor(StyleKit::tableViewCellSelectedBackgroundColor()).name(),
+             kit::toQColor(StyleKit::foregroundDarkColor()).name());
+}
+
+QString pageStyle(const QColor& background) {
+    return QStringLiteral("QTextBrowser { background: %1; color: %2; border: none; }")
+        .arg(background.name(), kit::toQColor(kit::StyleKit::foregroundColor()).name());
 }
 
 platform::Scheduler& SettingsContext::schedulerOrShared() const {
@@ -44,7 +65,7 @@ SettingsScreen::SettingsScreen(SettingsContext context, const QString& title, QW
     connect(m_table, &SettingsTable::switchToggled, this,
             [this](int section, int row, bool on) { switchToggled(section, row, on); });
     connect(this, &platform::Screen::willAppear, this, &SettingsScreen::reload);
-    m_done = new QAction(text(QStringLiteral("__DONE__")), this);
+    m_done = new QAction(text(QStringLiteral("platform.done")), this);
     connect(m_done, &QAction::triggered, this, &SettingsScreen::closePresentation);
 }
 
@@ -93,7 +114,7 @@ void SettingsScreen::showAlert(const QString& title, const QString& message) con
         return;
     }
     auto* alert = new platform::Alert(title, message, const_cast<SettingsScreen*>(this));
-    alert->addButton(text(QStringLiteral("OK")), platform::ButtonStyle::Cancel);
+    alert->addButton(text(QStringLiteral("platform.ok")), platform::ButtonStyle::Cancel);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->present();
 }

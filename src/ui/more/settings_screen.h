@@ -89,4 +89,10 @@ private:
 // The text of a localisation key.
 QString text(const QString& key);
 
+// The look of the screens' own push buttons: the tint on the cell background.
+QString tintButtonStyle();
+// The look of a page of text (the version history, the legal page): light text on
+// `background`, links in the tint.
+QString pageStyle(const QColor& background);
+
 }  // namespace ui::more

@@ -1,5 +1,6 @@
 #include "ui/more/settings_table.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -62,11 +63,21 @@ void drawAccessory(QPainter& painter, RowAccessory accessory, const QPointF& at,
     painter.restore();
 }
 
+// The section's foot: centred, wrapped text in the grouped list's detail font, as high
+// as its lines need at the list's width (at least `height` when one is given).
 std::unique_ptr<QWidget> footerView(const QString& text, int height) {
-    auto footer = kit::footerViewWithText(text);
-    footer->setMinimumWidth(0);
-    footer->setFixedHeight(height > 0 ? height
-                                      : int(footer->document()->size().height()) + kSectionGapPx);
+    auto footer = std::make_unique<QLabel>(text);
+    footer->setWordWrap(true);
+    footer->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    footer->setFont(StyleKit::groupedTablelViewDetailTextFont());
+    footer->setContentsMargins(kMarginPx, 8, kMarginPx, kSectionGapPx);
+    QPalette palette = footer->palette();
+    palette.setColor(QPalette::WindowText, qt(StyleKit::foregroundColor()));
+    footer->setPalette(palette);
+    footer->setTextInteractionFlags(Qt::NoTextInteraction);
+    if (height > 0) {
+        footer->setMinimumHeight(height);
+    }
     return footer;
 }
 

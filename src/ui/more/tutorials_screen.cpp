@@ -55,6 +55,8 @@ TutorialPager::TutorialPager(const QString& title, QList<TutorialPage> pages, bo
     m_previous->setAccessibleName(text(QStringLiteral("TUTORIAL_PREVIOUS_PAGE")));
     m_next = new QPushButton(QStringLiteral("\u203a"), this);
     m_next->setAccessibleName(text(QStringLiteral("TUTORIAL_NEXT_PAGE")));
+    m_previous->setStyleSheet(tintButtonStyle());
+    m_next->setStyleSheet(tintButtonStyle());
     m_indicator = new QLabel(this);
     m_indicator->setAlignment(Qt::AlignCenter);
     row->addWidget(m_previous);

@@ -42,12 +42,14 @@ TEST(VersionHistory, WhatsNewLeadsOnToTheHistoryAndClosesTheWholeSheet) {
     EXPECT_EQ(screen->title(), foundation::tr("__WHATS_NEW__"));
     EXPECT_TRUE(screen->browser().toPlainText().contains("What"));
     ASSERT_EQ(screen->navigationItem().toolbarItems().size(), 3);
+    EXPECT_FALSE(sheet->navigationController().isToolbarHidden());
     EXPECT_TRUE(screen->navigationItem().rightItems().isEmpty());
 
     screen->versionHistoryAction().trigger();
     EXPECT_EQ(screen->title(), foundation::tr("__VERSION_HISTORY__"));
     EXPECT_TRUE(screen->browser().toPlainText().contains("Version 0.1"));
     EXPECT_TRUE(screen->navigationItem().toolbarItems().isEmpty());
+    EXPECT_TRUE(sheet->navigationController().isToolbarHidden());
     ASSERT_EQ(screen->navigationItem().rightItems().size(), 1);
     EXPECT_EQ(screen->navigationItem().rightItems().first().command, &screen->closeAction());
     screen->closeAction().trigger();
@@ -126,6 +128,8 @@ TEST(Tutorials, NineTutorialsWithTheirPagesInOrder) {
         EXPECT_EQ(tutorialPages(row, true).size(), tabletPages[row]);
         for (const TutorialPage& page : tutorialPages(row, true) + tutorialPages(row, false)) {
             EXPECT_FALSE(page.picture.isEmpty());
+            EXPECT_FALSE(tutorialPicture(page).isNull())
+                << "no picture of " << page.scene.toStdString();
             for (const QString& key : page.captionKeys) {
                 EXPECT_NE(foundation::tr(key), key) << key.toStdString() << " has no text";
             }

@@ -1,0 +1,189 @@
+// Takes the tutorials' pictures from the program itself: starts the real window
+// offscreen on the built-in library in a scratch home, walks to each scene the
+// tutorials table names (resources/more/tutorials.json) and writes its screenshot as
+// <folder>/<scene>.png. Regenerate with
+//   QT_QPA_PLATFORM=offscreen build/default/src/app/zorvi-tutorial-pictures resources/tutorials
+// and look at every picture before committing it.
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "app/appearance.h"
+#include "app/main_window.h"
+#include "app/more_presenter.h"
+#include "app/startup_steps.h"
+#include "foundation/defaults.h"
+#include "foundation/settings_keys.h"
+#include "library/song_book.h"
+#include "ui/more/chart_display_screens.h"
+#include "ui/more/color_picker_screen.h"
+#include "ui/more/more_table.h"
+#include "ui/more/settings_routines.h"
+#include "ui/more/tutorial_catalog.h"
+#include "ui/platform/form_sheet.h"
+#include "ui/platform/navigation_controller.h"
+#include "ui/platform/tab_bar_controller.h"
+
+namespace {
+
+namespace settings = foundation::settings;
+using ui::platform::MainTab;
+
+constexpr int kPictureWidthPx = 720;
+
+void settle() {
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+    }
+    QTest::qWait(50);
+}
+
+QImage shot(QWidget& widget) {
+    settle();
+    const QImage image = widget.grab().toImage();
+    return image.scaledToWidth(kPictureWidthPx, Qt::SmoothTransformation);
+}
+
+class Scenes {
+public:
+    Scenes(app::MainWindow& window, foundation::Defaults& defaults)
+        : m_window(window), m_defaults(defaults) {}
+
+    QImage take(const QString& scene) {
+        reset();
+        if (scene == "songs") {
+            m_window.tabBarController()->select(MainTab::Songs);
+            return shot(m_window);
+        }
+        if (scene == "playlists") {
+            m_window.tabBarController()->select(MainTab::Playlists);
+            return shot(m_window);
+        }
+        if (scene == "forums") {
+            m_window.tabBarController()->select(MainTab::Forums);
+            return shot(m_window);
+        }
+        if (scene == "more" || scene == "backup") {
+            m_window.tabBarController()->select(MainTab::More);
+            if (scene == "backup") {
+                m_window.morePresenter()->openRow(ui::more::MoreRow::Backup);
+            }
+            QImage picture = shot(m_window);
+            m_window.tabBarController()->navigationController(MainTab::More)->popToRoot();
+            return picture;
+        }
+        if (scene == "chart-settings" || scene == "notation" || scene == "colors") {
+            return sheetScene(scene);
+        }
+        const std::map<QString, std::function<void()>> looks = {
+            {"hand-written", [this] { m_defaults.setInteger(settings::kSongViewFont.name(), 6); }},
+            {"number-notation",
+             [this] { m_defaults.setInteger(settings::kSongViewFont.name(), 4); }},
+            {"guitar", [this] { m_defaults.setInteger(settings::kSongViewFont.name(), 2); }},
+            {"piano", [this] { m_defaults.setInteger(settings::kSongViewFont.name(), 3); }},
+            {"ukulele", [this] { m_defaults.setInteger(settings::kSongViewFont.name(), 7); }},
+            {"night-mode", [this] { m_defaults.setBool(settings::kNightMode.name(), true); }},
+            {"rehearsal",
+             [this] { m_defaults.setBool(settings::kHighlightRehearsalSymbols.name(), true); }},
+        };
+        const auto look = looks.find(scene);
+        if (look == looks.end()) {
+            std::fprintf(stderr, "unknown scene %s\n", qPrintable(scene));
+            return {};
+        }
+        look->second();
+        m_window.tabBarController()->select(MainTab::Songs);
+        m_window.update();
+        // The diagrams' codes are worked out in the background; the chart redraws when
+        // they come.
+        QTest::qWait(1500);
+        return shot(m_window);
+    }
+
+private:
+    void reset() {
+        m_defaults.setInteger(settings::kSongViewFont.name(), 0);
+        m_defaults.setBool(settings::kNightMode.name(), false);
+        m_defaults.setBool(settings::kHighlightRehearsalSymbols.name(), false);
+    }
+
+    QImage sheetScene(const QString& scene) {
+        ui::platform::FormSheet* sheet = m_window.morePresenter()->presentChartSettings();
+        if (!sheet) {
+            return {};
+        }
+        ui::platform::NavigationController& stack = sheet->navigationController();
+        auto* visual = qobject_cast<ui::more::VisualSettingsScreen*>(stack.topScreen());
+        if (scene == "notation" && visual) {
+            visual->tap(0, ui::more::VisualSettingsScreen::Font);
+        } else if (scene == "colors" && visual) {
+            visual->tap(0, ui::more::VisualSettingsScreen::Colors);
+            QTest::qWait(200);  // the controls come in
+        }
+        settle();
+        QImage picture = shot(*sheet);
+        sheet->finishCancelled();
+        settle();
+        return picture;
+    }
+
+    app::MainWindow& m_window;
+    foundation::Defaults& m_defaults;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: zorvi-tutorial-pictures FOLDER\n");
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    if (!out.exists() && !QDir().mkpath(out.path())) {
+        std::fprintf(stderr, "cannot make %s\n", argv[1]);
+        return 1;
+    }
+    app::setupAppearance(application);
+    QTemporaryDir home;
+    const QString documents = home.filePath("Documents");
+    foundation::Defaults defaults(home.filePath("Settings/defaults.plist"));
+    std::unique_ptr<library::SongBook> book;
+    app::setupEverything(defaults, documents, ui::more::standardSettingsEnvironment(),
+                         [&] { book = std::make_unique<library::SongBook>(defaults, documents); });
+    defaults.setString(settings::kVersion.name(), app::bundleVersion());  // no welcome sheet
+
+    app::MainWindow window;
+    window.resize(1100, 760);
+    window.show();
+    window.showLibrary(*book, defaults, {});
+    settle();
+
+    std::set<QString> scenes;
+    for (const ui::more::Tutorial& tutorial : ui::more::tutorials()) {
+        for (const auto& page : tutorial.pages + tutorial.tabletPages) {
+            scenes.insert(page.scene);
+        }
+    }
+    Scenes taker(window, defaults);
+    int failed = 0;
+    for (const QString& scene : scenes) {
+        const QImage picture = taker.take(scene);
+        const QString path = out.filePath(scene + ".png");
+        if (picture.isNull() || !picture.save(path)) {
+            std::fprintf(stderr, "no picture of %s\n", qPrintable(scene));
+            ++failed;
+            continue;
+        }
+        std::printf("%s\n", qPrintable(path));
+    }
+    return failed == 0 ? 0 : 1;
+}
