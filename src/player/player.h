@@ -78,6 +78,10 @@ public:
 
     // The song screen; null when it is gone (then hide() does nothing).
     void setDisplay(PlayerDisplay* display) { m_display = display; }
+    // The audio layer it plays through (the recording dialog's microphone) and the
+    // folder of its temporary files.
+    audio::AudioKit& audioKit() const { return m_env.kit; }
+    const QString& temporaryFolder() const { return m_env.temporaryFolder; }
     void setSong(const model::Song& song) { m_song = song; }
     const model::Song& song() const { return m_song; }
     void setPlaylist(const QString& playlist) { m_playlist = playlist; }

@@ -90,35 +90,39 @@ void ControlBarButton::paintEvent(QPaintEvent*) {
     } else if (m_selectedState && !m_selected.isNull()) {
         image = &m_selected;
     }
-    const QString title = text();
-    if (!image->isNull() && (title.isEmpty() || !isEnabled())) {
-        const QSizeF size = image->deviceIndependentSize();
-        painter.setOpacity(image == &m_normal ? m_imageOpacity : 1.0);
-        painter.drawImage(
-            QRectF(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size),
-            *image);
-        painter.setOpacity(1);
-    }
+    const QString title = isEnabled() ? text() : QString();
+    const QSizeF imageSize = image->isNull() ? QSizeF() : image->deviceIndependentSize();
     if (hasFocus()) {
         painter.setPen(QPen(kit::toQColor(StyleKit::mainTintColor()), 1, Qt::DotLine));
         painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 3, 3);
     }
-    if (title.isEmpty() || !isEnabled()) {
-        return;
-    }
-    // The title shrinks to fit the width, as the platform's adjusting font does.
+    // The title shrinks to fit the room the image leaves, as the platform's adjusting
+    // font does; image and title stand side by side, centred as one.
+    constexpr double kGap = 4;
     QFont font = m_titleFont.value_or(QApplication::font(this));
     if (!m_titleFont) {
         font.setPixelSize(18);
     }
-    const double room = width() - 8;
-    double widthPx = QFontMetricsF(font).horizontalAdvance(title);
-    while (widthPx > room && font.pixelSize() > 8) {
+    const double room = width() - 8 - (imageSize.isEmpty() ? 0 : imageSize.width() + kGap);
+    double titleWidth = title.isEmpty() ? 0 : QFontMetricsF(font).horizontalAdvance(title);
+    while (titleWidth > room && font.pixelSize() > 8) {
         font.setPixelSize(font.pixelSize() - 1);
-        widthPx = QFontMetricsF(font).horizontalAdvance(title);
+        titleWidth = QFontMetricsF(font).horizontalAdvance(title);
+    }
+    const double groupWidth =
+        imageSize.width() + (title.isEmpty() || imageSize.isEmpty() ? 0 : kGap) + titleWidth;
+    double x = (width() - groupWidth) / 2;
+    if (!imageSize.isEmpty()) {
+        painter.setOpacity(image == &m_normal ? m_imageOpacity : 1.0);
+        painter.drawImage(QRectF(QPointF(x, (height() - imageSize.height()) / 2), imageSize),
+                          *image);
+        painter.setOpacity(1);
+        x += imageSize.width() + kGap;
+    }
+    if (title.isEmpty()) {
+        return;
     }
     const QFontMetricsF metrics(font);
-    const double x = (width() - widthPx) / 2;
     const double y = (height() - metrics.height()) / 2;
     gfx::PainterCanvas canvas(painter);
     canvas.setFillColor(StyleKit::mainTintColor());

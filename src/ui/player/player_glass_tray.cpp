@@ -101,16 +101,21 @@ void PlayerGlassTray::paintEvent(QPaintEvent*) {
     gfx::PainterCanvas canvas(painter);
     // The glass: only its top corners show round, its lower edge runs below the tray.
     const gfx::Rect glass{5, 5, width() - 10.0, height() - 10.0 + 20};
+    // A soft dark edge outside the glass stands for the panel's shadow.
+    for (int ring = 1; ring <= 4; ++ring) {
+        const double grow = ring * 1.0;
+        icon::stroke(canvas,
+                     icon::roundedRect({glass.x - grow, glass.y - grow, glass.width + 2 * grow,
+                                        glass.height + 2 * grow},
+                                       12 + grow),
+                     gfx::Color::rgba(0, 0, 0, 0.14 / ring), icon::strokeStyle(1));
+    }
     const gfx::Path path = icon::roundedRect(glass, 12);
-    canvas.save();
-    canvas.setShadow({0, 0}, 6, gfx::Color::rgba(0, 0, 0, 0.5));
     icon::fill(canvas, path, StyleKit::blueGlassColor());
-    canvas.restore();
+    // The rim with its glow: a wide faint line under the 1-point one.
     const gfx::Color rim = gfx::Color::rgba(0.571, 0.832, 0.989, 0.7);
-    canvas.save();
-    canvas.setShadow({0, 0}, 2, rim);
+    icon::stroke(canvas, path, rim.withAlpha(0.25), icon::strokeStyle(3));
     icon::stroke(canvas, path, rim, icon::strokeStyle(1));
-    canvas.restore();
 }
 
 void PlayerGlassTray::slideTo(int y, bool animated, std::function<void()> done) {

@@ -273,8 +273,6 @@ void SongExports::showRecordingDialog() {
                                                    m_menus.services().scheduler, host.menuParent());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QDialog::accepted, &m_menus, [this] { startRecording(); });
-    QObject::connect(dialog, &ui::player::RecordingDialog::recordingFinished, &m_menus,
-                     [this](const QString& path) { shareAudioFileAtPath(path); });
     m_recordingDialog = dialog;
     dialog->open();
 }
