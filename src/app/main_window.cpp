@@ -4,9 +4,10 @@
 #include <QScreen>
 #include <QStackedWidget>
 
-#include "app/more_presenter.h"
+#include "app/chord_browsers.h"
 #include "app/editor_presenter.h"
 #include "app/forum_screens.h"
+#include "app/more_presenter.h"
 #include "app/opened_imports.h"
 #include "app/startup_screen.h"
 #include "app/window_placement.h"
@@ -18,6 +19,7 @@
 #include "ui/library/title_list_source.h"
 #include "ui/library/title_list_view.h"
 #include "ui/more/more_view_controller.h"
+#include "ui/platform/animator.h"
 #include "ui/platform/navigation_controller.h"
 #include "ui/platform/scheduler.h"
 #include "ui/platform/screen.h"
@@ -87,6 +89,7 @@ void MainWindow::showLibrary(library::SongBook& book, foundation::Defaults& defa
     displaySong(main.isEmpty() ? model::Song() : book.song(main.first()).value_or(model::Song()));
 
     wireEditor(book, defaults);
+    wireChordBrowsers(defaults);
 
     m_split = new ui::platform::SplitViewController;
     m_split->setLists(m_tabs);
@@ -125,8 +128,8 @@ void MainWindow::wireMoreTab(library::SongBook& book, foundation::Defaults& defa
     ui::more::SettingsContext context;
     context.defaults = &defaults;
     context.events = m_events;
-    m_morePresenter = new MorePresenter(context, book,
-                                        m_tabs->navigationController(MainTab::More), this, this);
+    m_morePresenter =
+        new MorePresenter(context, book, m_tabs->navigationController(MainTab::More), this, this);
     connect(m_morePresenter, &MorePresenter::succeeded, this,
             [this] { m_feedback->dismissProgress(true); });
     connect(m_morePresenter, &MorePresenter::libraryChanged, this,
@@ -187,6 +190,11 @@ void MainWindow::wireEditor(library::SongBook& book, foundation::Defaults& defau
     };
     connect(m_events, &ui::events::AppEvents::songEdited, this, showSaved);
     connect(m_events, &ui::events::AppEvents::newSongFinishedEditing, this, showSaved);
+}
+
+void MainWindow::wireChordBrowsers(foundation::Defaults& defaults) {
+    m_chordBrowsers =
+        new ChordBrowsers(*this, defaults, *m_events, ui::platform::Animator::shared(), this);
 }
 
 void MainWindow::displaySong(const model::Song& song) {

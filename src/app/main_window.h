@@ -43,6 +43,7 @@ namespace app {
 class MorePresenter;
 class EditorPresenter;
 class ForumScreens;
+class ChordBrowsers;
 class OpenedImports;
 class StartupScreen;
 
@@ -84,6 +85,8 @@ public:
     // Opens the chart editor for the screens' edit and new-song commands.
     EditorPresenter* editorPresenter() const { return m_editorPresenter; }
     ForumScreens* forumScreens() const { return m_forums; }
+    // Opens the chord libraries for the song screen's help sheet and the tray.
+    ChordBrowsers* chordBrowsers() const { return m_chordBrowsers; }
 
     // Makes the lists read the library again (after a trash or an import).
     void refreshTabBarController();
@@ -109,6 +112,8 @@ private:
     void buildTabs(library::SongBook& book, foundation::Defaults& defaults);
     // The chart editor's openers and what follows its saves.
     void wireEditor(library::SongBook& book, foundation::Defaults& defaults);
+    // The chord libraries the song screen asks for.
+    void wireChordBrowsers(foundation::Defaults& defaults);
     // Each tab's root screen, built once at the end of start-up.
     ui::platform::Screen* buildSongsTab(library::SongBook& book, foundation::Defaults& defaults);
     ui::platform::Screen* buildPlaylistsTab(library::SongBook& book,
@@ -142,6 +147,7 @@ private:
     EditorPresenter* m_editorPresenter = nullptr;
     ForumScreens* m_forums = nullptr;
     QPointer<OpenedImports> m_imports;  // the link import of the forum browsers
+    ChordBrowsers* m_chordBrowsers = nullptr;
     std::unique_ptr<ui::library::TitleListSource> m_titleSource;
     QSet<QString> m_reportedSaveFailures;
     QByteArray m_pendingSplitState;  // restored once the split view stands
