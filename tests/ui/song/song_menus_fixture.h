@@ -3,7 +3,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QHBoxLayout>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -60,8 +63,17 @@ public:
         resize(900, 700);
         edit.setText("Edit");
         share.setText("Share");
-        addAction(&edit);
-        addAction(&share);
+        // The navigation bar's two buttons, top right, where the menus open.
+        auto* bar = new QHBoxLayout;
+        bar->addStretch();
+        for (QAction* command : {&edit, &share}) {
+            auto* button = new QToolButton(this);
+            button->setDefaultAction(command);
+            bar->addWidget(button);
+        }
+        auto* layout = new QVBoxLayout(this);
+        layout->addLayout(bar);
+        layout->addStretch();
     }
 
     void setMenus(SongMenus* songMenus) { menus = songMenus; }
