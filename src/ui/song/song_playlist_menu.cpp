@@ -1,7 +1,9 @@
 #include "ui/song/song_playlist_menu.h"
 
 #include "foundation/localization.h"
+#include "foundation/notification_center.h"
 #include "library/song_book.h"
+#include "ui/events/interface_notifications.h"
 #include "ui/platform/action_sheet.h"
 #include "ui/platform/alert.h"
 #include "ui/platform/progress_overlay.h"
@@ -104,6 +106,8 @@ void SongPlaylistMenu::playlistNameReturned(const QString& typed) {
 void SongPlaylistMenu::reportAdded(const QString& title, const QString& playlist) {
     platform::ProgressOverlay::of(m_menus.host().menuParent())
         .showSuccess(QStringLiteral("%1\n↓\n%2").arg(title, playlist));
+    // The playlist screens read their lists again (the tablet re-selected their tab).
+    m_menus.services().center.post(events::kPlaylistEditDoneNotification);
     Q_EMIT m_menus.playlistsChanged();
 }
 

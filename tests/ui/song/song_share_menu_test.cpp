@@ -13,6 +13,7 @@
 #include "audio/midi_file.h"
 #include "foundation/durable_file.h"
 #include "song_menus_fixture.h"
+#include "ui/events/interface_notifications.h"
 #include "ui/platform/alert.h"
 #include "ui/platform/progress_overlay.h"
 #include "ui/song/song_exports.h"
@@ -431,6 +432,9 @@ TEST_F(SongShareMenuTest, WithoutPlaylistsTheNameIsAskedAtOnce) {
     }
     showFromLibrary("Doxy");
     QSignalSpy changed(menus.get(), &SongMenus::playlistsChanged);
+    int edited = 0;
+    const foundation::ObserverToken token =
+        center.addObserver(events::kPlaylistEditDoneNotification, [&](const auto&) { ++edited; });
     menus->shareButtonPressed();
     choose("Add to Playlist");
     platform::Alert* alert = menus->playlistMenu().nameAlert();
@@ -449,6 +453,7 @@ TEST_F(SongShareMenuTest, WithoutPlaylistsTheNameIsAskedAtOnce) {
     EXPECT_EQ(book->playlistNames(), QStringList{"Sunday"});
     EXPECT_EQ(*book->playlist("Sunday"), QStringList{"Doxy"});
     EXPECT_EQ(changed.size(), 1);
+    EXPECT_EQ(edited, 1);
     // A taken name is refused rather than filling the other playlist.
     showFromLibrary("Solar");
     menus->playlistMenu().playlistNameReturned("Sunday");
