@@ -260,9 +260,14 @@ int EditorSurface::lastOccupiedCell() const {
     const EditorCellGrid& grid = m_host.cellGrid();
     for (auto it = grid.cbegin(); it != grid.cend(); ++it) {
         const QRegularExpressionMatch match = kKey.match(it.key());
-        if (match.hasMatch() && isOccupied(it.value())) {
-            last = std::max(
-                last, editorCellIndex({match.captured(1).toInt(), match.captured(2).toInt()}));
+        if (!match.hasMatch() || !isOccupied(it.value())) {
+            continue;
+        }
+        // Lines past the write-back's (a long imported chart) are carried through as
+        // text; only the cells the rows hold count.
+        const int index = editorCellIndex({match.captured(1).toInt(), match.captured(2).toInt()});
+        if (index <= kLastWrittenCell) {
+            last = std::max(last, index);
         }
     }
     return last;

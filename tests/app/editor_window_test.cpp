@@ -106,6 +106,38 @@ TEST_F(EditorWindow, ANewSongFromEachTemplateIsSavedAsTyped) {
     }
 }
 
+// An exercise edited in one bar keeps every other bar as it was stored.
+TEST_F(EditorWindow, EditingAnExerciseKeepsTheUneditedBarsByteForByte) {
+    const QString title = "Afro Twelve-Eight Vamp";
+    const std::optional<model::Song> exercise = book->song(title);
+    ASSERT_TRUE(exercise.has_value());
+    const QString stored = exercise->chordProgression;
+    ASSERT_TRUE(stored.startsWith("*A{T12F-7   |F-7   |Gh7   |")) << stored.toStdString();
+
+    ui::editor::SongEditorViewController* editor =
+        window.editorPresenter()->editSong(*exercise, false, std::nullopt);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(test::spinUntil([&] { return editor->isVisible(); }));
+    QLineEdit& field = editor->mainTextField();
+    for (int cell = 1; cell < 9; ++cell) {
+        QTest::keyClick(&field, Qt::Key_Right);
+    }
+    EXPECT_EQ(field.text(), "Gø7");
+    field.selectAll();
+    QTest::keyClicks(&field, "G-7");
+    editor->saveButtonPressed();
+    editor->doneButtonPressed();
+    ASSERT_TRUE(test::spinUntil([&] { return window.editorPresenter()->editor() == nullptr; }));
+
+    QString expected = stored;
+    expected.replace(expected.indexOf("Gh7"), 3, "G-7");
+    if (!expected.endsWith(u' ')) {
+        expected.append(u' ');
+    }
+    EXPECT_EQ(book->song(title)->chordProgression, expected);
+    EXPECT_EQ(shown(title).value("chordProgression").toString(), expected);
+}
+
 TEST_F(EditorWindow, TheTitleListsNewSongButtonOffersTheTemplates) {
     Q_EMIT window.titleList()->newSongRequested();
     QMenu* menu = nullptr;

@@ -229,5 +229,18 @@ TEST_F(EditorSurfaceTest, EditsThatWouldPushCellsPastTheLastRowAreRefused) {
     EXPECT_EQ(editor.main(16, 13), "Z");
 }
 
+// A long imported chart fills lines past the write-back's; they do not count against the
+// room of the lines the editor writes.
+TEST_F(EditorSurfaceTest, CellsPastTheWrittenRowsDoNotTakeRoom) {
+    editor.grid.insert(editorCellKey({1, 14}), chord("L"));
+    editor.grid.insert(editorCellKey({9, 20}), chord("M"));
+    surface.setSelection(at(2, 1), at(3, 1));
+    EXPECT_TRUE(surface.insertSpace());
+    pasteboard.data = archiveEditorCells({chord("X"), chord("Y"), chord("W")});
+    surface.setSelection(at(2, 1), at(2, 1));
+    EXPECT_TRUE(surface.paste());
+    EXPECT_TRUE(editor.notices.isEmpty());
+}
+
 }  // namespace
 }  // namespace chart

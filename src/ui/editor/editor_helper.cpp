@@ -22,6 +22,8 @@ bool isQualitySpelling(const QString& quality) {
     return model::chordQualitiesArray().contains(quality);
 }
 
+QString cellText(const EditorCell& cell);
+
 // One left-to-right pass over a chart text; lives for one call.
 class GridReader {
 public:
@@ -46,7 +48,17 @@ private:
     QString quality(const model::ChartToken& t);
     QString bass(const model::ChartToken& t);
     void chordEnd();
+    // The cell a token starting now goes to (a closing bar line: the cell before).
+    int targetOf(QChar c) const;
+    void collectSources();
 
+    // The characters [start, end) of one token and the index of the cell they went to.
+    struct Range {
+        qsizetype start;
+        qsizetype end;
+        int cell;
+    };
+    std::vector<Range> m_ranges;
     QString m_text;
     model::ChartLexer m_lexer;
     qsizetype m_i = 0;  // the offset after the token being read
@@ -81,14 +93,44 @@ qsizetype GridReader::trailingBlanks() const {
     return end;
 }
 
+int indexOf(EditorCellPosition cell) {
+    return cell.column + kColumns * (cell.row - 1);
+}
+
+int GridReader::targetOf(QChar c) const {
+    switch (c.unicode()) {
+        case u']':
+        case u'}':
+        case u'Z':
+            return indexOf(previous());
+        case u'|':
+            if (m_x == 1 && m_y >= 2 &&
+                !m_parts.cellGrid.value(editorCellKey({kColumns, m_y - 1}))
+                     .toMap()
+                     .contains(kCellClosingBarline)) {
+                return indexOf({kColumns, m_y - 1});
+            }
+            return indexOf({m_x, m_y});
+        default:
+            return indexOf({m_x, m_y});
+    }
+}
+
 EditorGridParts GridReader::run() {
     while (m_i < m_text.size() && !m_stopped) {
         m_lexer.seek(m_i);
         const model::ChartToken t = m_lexer.next();
         const QChar c = m_text.at(m_i);
+        const qsizetype start = m_i;
+        int target = targetOf(c);
         ++m_i;
         token(c, t);
+        if (c == u'(') {
+            target = indexOf({m_x, m_y});  // the cell taken back
+        }
+        m_ranges.push_back({start, m_i, target});
     }
+    collectSources();
     if (m_y <= kLines) {
         for (int y = m_y; y <= kLines; ++y) {
             for (int x = y == m_y ? m_x : 1; x <= kColumns; ++x) {
@@ -100,6 +142,30 @@ EditorGridParts GridReader::run() {
         }
     }
     return std::move(m_parts);
+}
+
+void GridReader::collectSources() {
+    for (std::size_t i = 1; i < m_ranges.size(); ++i) {
+        if (m_ranges[i].cell < m_ranges[i - 1].cell) {
+            return;  // out of reading order: canonical spelling only
+        }
+    }
+    QHash<int, QString> raw;
+    for (const Range& range : m_ranges) {
+        const QStringView text = QStringView(m_text).sliced(range.start, range.end - range.start);
+        // A separator standing alone fills nothing; the cells carry their own.
+        if (text != u",") {
+            raw[range.cell].append(text);
+        }
+    }
+    for (auto it = raw.cbegin(); it != raw.cend(); ++it) {
+        const QString key =
+            editorCellKey({(it.key() - 1) % kColumns + 1, (it.key() - 1) / kColumns + 1});
+        const auto cell = m_parts.cellGrid.constFind(key);
+        if (cell != m_parts.cellGrid.cend()) {
+            m_parts.sources.insert(key, {it.value(), cellText(cell->toMap())});
+        }
+    }
 }
 
 void GridReader::store() {
@@ -432,13 +498,20 @@ EditorGridParts EditorHelper::createEditorCellGridForChordProgression(const QStr
     return GridReader(text).run();
 }
 
-QString EditorHelper::chordProgressionFromEditorCellGrid(const chart::EditorCellGrid& cellGrid) {
+QString EditorHelper::chordProgressionFromEditorCellGrid(const chart::EditorCellGrid& cellGrid,
+                                                         const EditorCellSources* sources) {
     QString text;
     text.reserve(cellGrid.size() * 3);
     bool openChord = false;
     for (const PlacedCell& placed : cellsInReadingOrder(cellGrid)) {
         const EditorCell cell = placed.cell->toMap();
-        const QString written = cellText(cell);
+        QString written = cellText(cell);
+        if (sources != nullptr) {
+            const auto source = sources->constFind(editorCellKey(placed.position));
+            if (source != sources->cend() && source->canonical == written) {
+                written = source->raw;
+            }
+        }
         if (written.isEmpty()) {
             continue;
         }

@@ -2,10 +2,21 @@
 
 #include "chart/editor_surface.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
 namespace ui::editor {
+
+// The characters of the text a cell was read from, and the cell as the writer would
+// spell it then: while the cell still spells so, the writer gives back its characters,
+// so the bars nobody edited stay as they were stored (their tokens in their own order).
+struct EditorCellSource {
+    QString raw;
+    QString canonical;
+};
+// By cell key ("cell%i-%i").
+using EditorCellSources = QHash<QString, EditorCellSource>;
 
 // A chart read into the editor's cells.
 struct EditorGridParts {
@@ -13,6 +24,9 @@ struct EditorGridParts {
     chart::EditorCellGrid cellGrid;
     // The index column + 16 x (line - 1) of every cell with vertical space, once per "Y".
     QList<int> spaceYArray;
+    // Every cell that took characters of the text; none when the text's tokens do not
+    // fall to the cells in reading order (the canonical spelling is written then).
+    EditorCellSources sources;
 };
 
 // The chart token string <-> the editor's cell grid. Pure, no state.
@@ -24,7 +38,10 @@ public:
     // The fields of lines 1 to 13 in their fixed order, then of any further line the grid
     // holds (so a long imported chart survives the editor), trailing blanks cut to one,
     // doubled separators collapsed. A grid with nothing in it gives two blanks.
-    static QString chordProgressionFromEditorCellGrid(const chart::EditorCellGrid& cellGrid);
+    // With `sources` (of the text the grid was read from), an unchanged cell is written
+    // as it stood in that text.
+    static QString chordProgressionFromEditorCellGrid(const chart::EditorCellGrid& cellGrid,
+                                                      const EditorCellSources* sources = nullptr);
 };
 
 }  // namespace ui::editor

@@ -83,11 +83,12 @@ void SongEditor::createCellGridFromChordProgression(const QString& text) {
     EditorGridParts parts = EditorHelper::createEditorCellGridForChordProgression(text);
     m_cellGrid = std::move(parts.cellGrid);
     m_spaceYArray = std::move(parts.spaceYArray);
+    m_sources = std::move(parts.sources);
     m_song.chordProgression = text;
 }
 
 std::optional<QString> SongEditor::chordProgressionFromGrid() const {
-    return EditorHelper::chordProgressionFromEditorCellGrid(m_cellGrid);
+    return EditorHelper::chordProgressionFromEditorCellGrid(m_cellGrid, &m_sources);
 }
 
 void SongEditor::writeBackAndRebuild() {

@@ -4,6 +4,7 @@
 #include "foundation/clock.h"
 #include "foundation/settings_keys.h"
 #include "model/song.h"
+#include "ui/editor/editor_helper.h"
 #include "ui/editor/editor_undo_stack.h"
 #include "ui/song/song_view_editor_host.h"
 
@@ -183,6 +184,8 @@ private:
     chart::EditorSurface* m_surface = nullptr;
     chart::EditorCellGrid m_cellGrid;
     QList<int> m_spaceYArray;
+    // The characters each cell was read from, so unedited bars are written as they were.
+    EditorCellSources m_sources;
     EditorUndoStack m_undo;
     EditorFields m_fields;
     QString m_titleHasChangedFrom;

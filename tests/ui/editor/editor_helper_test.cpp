@@ -296,5 +296,56 @@ TEST(ChartTextRoundTrip, ExercisesParseToTheSameBars) {
     }
 }
 
+// The text as the writer ends every chart: trailing blanks cut to one.
+QString endedWithOneBlank(QString text) {
+    while (text.endsWith(u' ')) {
+        text.chop(1);
+    }
+    return text + u' ';
+}
+
+QString rewritten(const QString& text) {
+    const EditorGridParts parts = EditorHelper::createEditorCellGridForChordProgression(text);
+    return EditorHelper::chordProgressionFromEditorCellGrid(parts.cellGrid, &parts.sources);
+}
+
+// Read with the characters of its cells, a chart nobody edited is written back as it was
+// stored, whatever order its tokens stood in.
+TEST(ChartTextSources, AnUneditedChartIsWrittenAsStored) {
+    const QStringList charts = {
+        "*A{T12F-7   |F-7   |Gh7   |C7b9   }[F-7   Z",        "T44[C7 ",         "{T44*AC^7 ",
+        "[*AT44C7(Bb7) |x |r  |<*09D.C. al Coda>sC7,QY F7 Z", "C7,(Bb7) F7, G7",
+    };
+    for (const QString& chart : charts) {
+        EXPECT_EQ(rewritten(chart), endedWithOneBlank(chart)) << chart.toStdString();
+    }
+    for (const QVariant& record : library::SongBook::exerciseRecords()) {
+        const model::Song song = model::Song::fromDictionary(record.toMap());
+        EXPECT_EQ(rewritten(song.chordProgression), endedWithOneBlank(song.chordProgression))
+            << song.title.toStdString();
+    }
+}
+
+// An edited cell is written in the editor's spelling; its neighbours keep theirs.
+TEST(ChartTextSources, OnlyTheEditedCellIsRespelled) {
+    const QString chart = "*A{T12F-7   |F-7   |Gh7   Z";
+    EditorGridParts parts = EditorHelper::createEditorCellGridForChordProgression(chart);
+    const QString key = chart::editorCellKey({9, 1});  // "Gh7"
+    chart::EditorCell cell = parts.cellGrid.value(key).toMap();
+    ASSERT_EQ(cell.value(kCellMain).toString(), "G");
+    cell.insert(kCellQuality, QStringLiteral("-7"));
+    parts.cellGrid.insert(key, cell);
+    EXPECT_EQ(EditorHelper::chordProgressionFromEditorCellGrid(parts.cellGrid, &parts.sources),
+              "*A{T12F-7   |F-7   |G-7   Z ");
+
+    // The first cell edited: its prefix tokens take the editor's order.
+    const QString first = chart::editorCellKey({1, 1});
+    chart::EditorCell opening = parts.cellGrid.value(first).toMap();
+    opening.insert(kCellQuality, QStringLiteral("-6"));
+    parts.cellGrid.insert(first, opening);
+    EXPECT_EQ(EditorHelper::chordProgressionFromEditorCellGrid(parts.cellGrid, &parts.sources),
+              "{*AT12F-6   |F-7   |G-7   Z ");
+}
+
 }  // namespace
 }  // namespace ui::editor

@@ -15,6 +15,8 @@
 #include <QScrollArea>
 #include <QToolButton>
 
+#include <functional>
+
 namespace ui::editor {
 namespace {
 
@@ -118,6 +120,126 @@ TEST(EditorScreen, TypingAChartOnEitherKeyboardGivesTheSameText) {
 
     EXPECT_EQ(physical.chart(), onScreen.chart());
     EXPECT_EQ(physical.chart(), "[C7,Bb-7,F#7/A#,x,Eb^7,p,Ab7sus,Bh7,n ");
+}
+
+// The bars a saved chart plays: each bar's chords (root, quality, bass) and its marks.
+QStringList playedBars(const model::Song& song) {
+    const auto parse = model::createChorusArray(song, {});
+    if (!parse) {
+        return {"<unreadable>"};
+    }
+    QStringList bars;
+    for (const model::Measure& bar : parse->bars) {
+        QStringList chords;
+        for (const model::Chord& chord : bar.chords) {
+            chords.append(chord.root + chord.quality + chord.inversion);
+        }
+        QString shown = chords.join(u' ');
+        if (!bar.barLine.isEmpty()) {
+            shown += " " + bar.barLine;
+        }
+        if (!bar.text.isEmpty()) {
+            shown += " <" + bar.text + ">";
+        }
+        if (!bar.rehearsalMark.isEmpty()) {
+            shown += " *" + bar.rehearsalMark;
+        }
+        bars.append(shown);
+    }
+    return bars;
+}
+
+// Edits as the user makes them, from the opening chart "[T44C^7   |A-7   |D-7/G   |G7   Z":
+// what Save stores, and the bars the stored chart plays.
+TEST(EditorScreen, EditsGiveTheSavedTextAndItsBars) {
+    struct Case {
+        const char* name;
+        std::function<void(SongEditorViewController&)> edit;
+        QString saved;
+        QStringList bars;
+    };
+    const auto type = [](const char* text) {
+        return [text](SongEditorViewController& screen) {
+            screen.mainTextField().selectAll();
+            QTest::keyClicks(&screen.mainTextField(), text);
+        };
+    };
+    const auto at = [](int cells, std::function<void(SongEditorViewController&)> then) {
+        return [cells, then](SongEditorViewController& screen) {
+            for (int i = 0; i < cells; ++i) {
+                QTest::keyClick(&screen.mainTextField(), Qt::Key_Right);
+            }
+            then(screen);
+        };
+    };
+    const auto code = [](const char* c) {
+        return [c](SongEditorViewController& screen) {
+            screen.editor().symbolButtonPressedWithCode(c);
+        };
+    };
+    const Case cases[] = {
+        {"a chord over the first",
+         type("Eb7#9"),
+         "[T44Eb7#9   |A-7   |D-7/G   |G7   Z ",
+         {"Eb7#9 [", "A-7", "D-7G", "G7 Z"}},
+        {"a second chord in a bar",
+         at(2, type("E7")),
+         "[T44C^7 E7 |A-7   |D-7/G   |G7   Z ",
+         {"C^7 E7 [", "A-7", "D-7G", "G7 Z"}},
+        {"a repeat sign",
+         at(8, type("%")),
+         "[T44C^7   |A-7   |x   |G7   Z ",
+         {"C^7 [", "A-7", "A-7", "G7 Z"}},
+        {"a section with its mark",
+         at(4,
+            [code](SongEditorViewController& s) {
+                code("open_dbl")(s);
+                code("*B")(s);
+            }),
+         "[T44C^7   [,*B,A-7   |D-7/G   |G7   Z ",
+         {"C^7 [", "A-7 [ *B", "D-7G", "G7 Z"}},
+        {"a repeat to the end",
+         at(12, code("close_rpt")),
+         "[T44C^7   |A-7   |D-7/G   |G7}   Z ",
+         {"C^7 [", "A-7", "D-7G", "G7 }"}},
+        {"staff text",
+         [](SongEditorViewController& screen) {
+             for (int i = 0; i < 12; ++i) {
+                 QTest::keyClick(&screen.mainTextField(), Qt::Key_Right);
+             }
+             screen.abcButtonPressed();
+             QTest::keyClicks(&screen.staffTextField(), "Fine");
+         },
+         "[T44C^7   |A-7   |D-7/G   |<Fine>G7   Z ",
+         {"C^7 [", "A-7", "D-7G", "G7 Z <fine>"}},
+        {"an inserted cell",
+         at(4, [](SongEditorViewController& s) { s.editor().insertBeat(); }),
+         "[T44C^7    |A-7   |D-7/G   |G7   Z ",
+         {"C^7 [", "A-7", "D-7G", "G7 Z"}},
+        {"a deleted bar",
+         at(4,
+            [](SongEditorViewController& s) {
+                for (int i = 0; i < 4; ++i) {
+                    s.editor().deleteBeat();
+                }
+            }),
+         "[T44C^7   |D-7/G   |G7   Z ",
+         {"C^7 [", "D-7G", "G7 Z"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorScreenWorld world;
+        SongEditorViewController& screen = world.openTitled("Blue Tune");
+        c.edit(screen);
+        screen.saveButtonPressed();
+        EXPECT_EQ(world.storedChart("Blue Tune"), c.saved);
+        EXPECT_EQ(playedBars(*world.book->song("Blue Tune")), c.bars);
+        // Any run of edits undoes back to the opening chart.
+        while (screen.editor().canUndo()) {
+            screen.editor().undo();
+        }
+        EXPECT_EQ(world.chart(), "[T44C^7   |A-7   |D-7/G   |G7   Z ");
+    }
 }
 
 TEST(EditorScreen, OpensWithTheBarTheFieldsAndSaveOff) {
