@@ -128,8 +128,8 @@ TEST(SwingTables, WalkingLinesStayInRangeAndStayLegato) {
 }
 
 // What a listener hears as walking: the root on beat 1, and mostly a last
-// note a half or whole step from the root a fourth up, where most standards
-// go next. The figures are printed.
+// note that leads to the root a fourth up, where most standards go next: a half
+// or whole step from it, or its fifth. The figures are printed.
 TEST(SwingTables, WalkingLinesLandOnTheRootAndApproachTheNextOne) {
     for (const auto& s : kWalkingStyles) {
         SCOPED_TRACE(s.name);
@@ -148,11 +148,13 @@ TEST(SwingTables, WalkingLinesLandOnTheRootAndApproachTheNextOne) {
                     const int d = ((last - target) % 12 + 12) % 12;
                     return std::min(d, 12 - d);
                 };
-                towardFourth += semis(5) == 1 || semis(5) == 2;
+                const int fromFourth = ((last - 5) % 12 + 12) % 12;
+                towardFourth +=
+                    semis(5) == 1 || semis(5) == 2 || fromFourth == 5 || fromFourth == 7;
             }
         }
         std::cout << s.name << ": " << lines << " walking lines, root on beat 1 " << rootFirst
-                  << ", last note a step from the root a fourth up " << towardFourth << "\n";
+                  << ", last note leading to the root a fourth up " << towardFourth << "\n";
         EXPECT_GE(rootFirst * 100, lines * s.rootFirstShare);
         EXPECT_GE(towardFourth * 100, lines * 50);
     }

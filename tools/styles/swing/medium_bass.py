@@ -148,6 +148,10 @@ def lines_for(style, suffix, code, quoted):
     offbeat_pool = KeyLines(suffix, 4)
     two_used = {}
     texts = []
+    # A forced line is the key's own: no other alternative may take it first.
+    for (forced_style, forced_key, _), forced in FORCED.items():
+        if (forced_style, forced_key) == (style, key):
+            pool.reserve(forced)
     for index, figure in enumerate(order):
         forced = FORCED.get((style, key, index))
         if forced is not None:

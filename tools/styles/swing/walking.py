@@ -7,11 +7,17 @@ generator. The rules a line keeps, as a bassist walks:
   ten-line key starts on the third and reaches the root on beat 2;
 - the strong beat 3 of a four-beat line is a chord tone (third, fifth or
   seventh, the root's octave last);
-- the last note approaches a likely next root by a half or a whole step, from
-  above or below: mostly the root a fourth up (the cycle every standard runs
-  on), then the same root, a step up or down and the other common moves, in
-  the rotation `TARGETS`, so that the alternatives of one key lead to
-  different places;
+- the last note leads into a likely next root, by a half or a whole step from
+  above or below, or from its fifth. A line hears one chord and never the next,
+  so it ends where it leads to the roots that most often follow its quality
+  (`TARGETS`): a minor seventh, dominant or half-diminished chord moves a fourth
+  up nearly always (the cycle every standard runs on), and is often held for
+  another bar, so its lines lead to the root a fourth up, most of them also to
+  their own root; a major or tonic chord is held, or moves a fourth up, to the
+  sixth (I-vi) or a step down, so its lines lead to their own root and to one of
+  the others at once. The
+  alternatives of a key rotate through the sets, so they end in different
+  places;
 - the notes between move by step where they can (scale or chromatic passing
   tones of the suffix's pitch material), leaps stay within a fifth and no
   note repeats the one before it;
@@ -66,7 +72,27 @@ CHORD = {
 
 # Where the next chord's root is likely to lie, in semitones above this root,
 # one per alternative in turn: a fourth up most often.
-TARGETS = [5, 5, 0, 5, 10, 5, 2, 5, 7, 5, 0, 5]
+# Each entry: the roots (semitones above this one) the last note must lead to,
+# all at once; a set no note of the material reaches falls back to its first.
+MOVES_A_FOURTH = [(5, 0), (5, 0), (5,), (5, 0), (5, 0), (5,)]
+TONIC = [(0, 5), (0, 9), (0, 5), (0, 9), (0, 10), (0, 5)]
+# Diminished and other passing chords: the old spread of moves.
+OTHER = [(5,), (5,), (0,), (5,), (10,), (5,), (2,), (5,), (7,), (5,), (0,), (5,)]
+FOURTH_UP_SUFFIXES = {"min7", "dom7", "dom7#11", "dom7#5", "dom7alt", "7b9", "7#9", "13b9",
+                      "13#9", "7sus", "7susadd3", "7b9sus", "7b13sus", "h7"}
+TONIC_SUFFIXES = {"root", "2", "5", "sus", "+", "-", "-#5", "-b6", "min6", "minmaj7", "maj",
+                  "maj6", "maj7", "add9", "maj7#11", "^7#5"}
+
+
+def targets_of(suffix):
+    if suffix in FOURTH_UP_SUFFIXES:
+        return MOVES_A_FOURTH
+    if suffix in TONIC_SUFFIXES:
+        return TONIC
+    return OTHER
+
+
+TARGETS = OTHER  # the rotation of the tables that choose without a quality
 
 
 def third_of(suffix):
@@ -105,11 +131,23 @@ def circ(a, b):
     return min(d, 12 - d)
 
 
+def leads_to(note, target):
+    """A half or whole step to the target pitch class, or from its fifth."""
+    return circ(note % 12, target) in (1, 2) or (note - target) % 12 in (5, 7)
+
+
 def approach_notes(suffix, target):
-    """Notes of the material a half or whole step from the target pitch
-    class, half steps first; when the material has none, its notes nearest
-    the target."""
+    """Notes of the material that lead to every root of `target` (a pitch class,
+    or a tuple of them) and the cost class 1; for a single root, the notes a half
+    or whole step from it, half steps first; when the material has none, its
+    notes nearest the target."""
     notes = notes_of(suffix)
+    if isinstance(target, tuple):
+        if len(target) > 1:
+            found = [n for n in notes if all(leads_to(n, t) for t in target)]
+            if found:
+                return found, 1
+        target = target[0]
     for dist in (1, 2):
         found = [n for n in notes if circ(n % 12, target) == dist]
         if found:
@@ -216,10 +254,12 @@ class KeyLines:
     def next(self, third_first=False, push_to=None, first=None):
         """A line for the next figure; `push_to` fixes the note pushed onto
         the "and" of 1 (the low third or fourth), the rest climbing from it."""
-        target = TARGETS[self.turn % len(TARGETS)]
+        rotation = targets_of(self.suffix)
         self.turn += 1
-        for attempt in range(len(TARGETS)):
-            t = TARGETS[(self.turn - 1 + attempt) % len(TARGETS)] if attempt else target
+        # When a small material has used up every line that leads where the quality
+        # goes, the key's last alternatives lead to the other common roots.
+        fallback = [rotation[(self.turn - 1 + a) % len(rotation)] for a in range(len(rotation))]
+        for t in fallback + [o for o in OTHER if o not in fallback]:
             if self.beats == 4:
                 if push_to is not None:
                     cands = four_beat_candidates(self.suffix, t, second=push_to, above=True)

@@ -1,0 +1,117 @@
+#!/usr/bin/env python3
+"""How the walking styles' bass lines lead from bar to bar, on real forms.
+
+usage: bass_report.py ZORVI [STYLE ...]     (run with /usr/bin/python3: needs mido)
+
+For each style (default: the walking styles) and each form below, the program's
+own `generate` plays three choruses (no count-in, several seeds); per bar line
+the note before it and the first note after it are compared. A bar is led into
+when that first note is reached by a half or whole step, or from its fifth (a
+bassist's approach), by pitch class; "in register" also asks that the two notes
+lie within a fifth (the generator folds each chord's line around the key, so a
+line can land an octave from the next). Also the share of bars whose beat 1 is
+the chord's root. Prints one row per style.
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+import mido
+
+# AABA standard with ii-V-I, a blues, rhythm changes, a minor blues: one chord
+# or two a bar, no repeats (so bar k of a chorus is bar k of the chart).
+FORMS = {
+    "aaba": "[T44C^7 |A-7 |D-7 |G7 |C^7 |A-7 |D-7 |G7 |E-7 |A7 |D-7 |G7 |C^7 |C7 |F^7 |Fo7 "
+            "|E-7 |A7 |D-7 |G7 |C^7 |A7 |D-7 |G7 |G-7 |C7 |F^7 |F^7 |A-7 |D7 |D-7 |G7 "
+            "|C^7 |A-7 |D-7 |G7 |E-7 |A7 |D-7 |G7 |C^7 |C7 |F^7 |Fo7 |E-7 A7 |D-7 G7 |C^7 |C^7 Z",
+    "blues": "[T44F7 |Bb7 |F7 |C-7 F7 |Bb7 |Bo7 |F7 |D7 |G-7 |C7 |F7 D7 |G-7 C7 Z",
+    "rhythm": "[T44Bb^7 G-7 |C-7 F7 |Bb^7 G-7 |C-7 F7 |F-7 Bb7 |Eb^7 Eo7 |D-7 G7 |C-7 F7 "
+              "|Bb^7 G-7 |C-7 F7 |Bb^7 G-7 |C-7 F7 |F-7 Bb7 |Eb^7 Eo7 |C-7 F7 |Bb^7 |D7 |D7 "
+              "|G7 |G7 |C7 |C7 |F7 |F7 |Bb^7 G-7 |C-7 F7 |Bb^7 G-7 |C-7 F7 |F-7 Bb7 |Eb^7 Eo7 "
+              "|C-7 F7 |Bb^7 Z",
+    "minor": "[T44C-7 |C-7 |C-7 |C-7 |F-7 |F-7 |C-7 |C-7 |Ab7 |G7 |C-7 |Dh7 G7 Z",
+}
+WALKING = ["JazzMediumSwing", "JazzMediumUpSwing", "JazzMediumUpSwing2", "JazzUpTempoSwing",
+           "JazzUpTempoSwing2", "JazzDoubleTimeSwing", "JazzSlowSwing", "JazzSwingTwoFour",
+           "JazzGuitarTrio"]
+SEEDS = [7, 11, 23]
+NAMES = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
+
+
+def roots(form):
+    out = []
+    for bar in form.strip("[]Z ").replace("T44", "").split("|"):
+        chord = bar.split()[0]
+        pc = NAMES[chord[0]] + (1 if chord[1:2] == "#" else -1 if chord[1:2] == "b" else 0)
+        out.append(pc % 12)
+    return out
+
+
+def bass_notes(path):
+    """[(beat, note)] of the bass channel (2) note-ons."""
+    m = mido.MidiFile(path)
+    out = []
+    for track in m.tracks:
+        tick = 0
+        for msg in track:
+            tick += msg.time
+            if msg.type == "note_on" and msg.velocity > 0 and msg.channel == 1:
+                out.append((tick / m.ticks_per_beat, msg.note))
+    return sorted(out)
+
+
+def leads(before, after):
+    """By pitch class: a half or whole step, or from the fifth (above or below)."""
+    d = (after - before) % 12
+    return min(d, 12 - d) in (1, 2) or d in (5, 7)
+
+
+def leads_in_register(before, after):
+    """The same, and the approach lies within a fifth (no octave between)."""
+    return leads(before, after) and abs(after - before) <= 7
+
+
+def main():
+    zorvi, styles = sys.argv[1], sys.argv[2:] or WALKING
+    with tempfile.TemporaryDirectory() as home:
+        env = dict(os.environ, ZORVI_HOME=home)
+        for style in styles:
+            led = near = bars = on_root = firsts = 0
+            for name, form in FORMS.items():
+                chart_roots = roots(form)
+                for seed in SEEDS:
+                    path = os.path.join(home, "b.mid")
+                    run = subprocess.run([zorvi, "generate", "--chart", form, "--style", style,
+                                          "--seed", str(seed), "--choruses", "3", "--count-in",
+                                          "0", "-o", path], env=env, capture_output=True)
+                    if run.returncode:
+                        continue
+                    notes = bass_notes(path)
+                    if not notes:
+                        continue
+                    start = notes[0][0]  # after the pickup beat the file opens with
+                    total = len(chart_roots) * 3
+                    # A double-time style spends two bars of its own on a chart bar.
+                    span = (notes[-1][0] - start) / total
+                    beats = 8 if span > 6 else 4
+                    for b in range(total):
+                        first = [n for t, n in notes if abs(t - start - beats * b) < 0.01]
+                        if first:
+                            firsts += 1
+                            on_root += first[0] % 12 == chart_roots[b % len(chart_roots)]
+                        if b == 0:
+                            continue
+                        prev = [n for t, n in notes if t < start + beats * b - 0.01]
+                        if first and prev:
+                            bars += 1
+                            led += leads(prev[-1], first[0])
+                            near += leads_in_register(prev[-1], first[0])
+            print(f"{style}\tlead {100 * led / max(bars, 1):.0f}%"
+                  f"\tin register {100 * near / max(bars, 1):.0f}%"
+                  f"\troot {100 * on_root / max(firsts, 1):.0f}%\tbars {bars}")
+
+
+if __name__ == "__main__":
+    main()
