@@ -2,6 +2,7 @@
 
 #include "audio/audio_notifications.h"
 #include "engine/engine_notifications.h"
+#include "engine/performance.h"
 #include "foundation/dispatch.h"
 #include "library/library_notifications.h"
 #include "player/player_notifications.h"
@@ -15,6 +16,15 @@ AppEvents::AppEvents(foundation::NotificationCenter& center, QObject* parent)
     : QObject(parent), m_center(center) {
     observe(engine::kSongBarsArrayNotification, [this](const QVariantMap& info) {
         const QVariant value = info.value(engine::kSongBarsArrayKey);
+        // The generator hands its own bar records over; their bars are what the strips show.
+        if (value.canConvert<QList<engine::PerformanceBar>>()) {
+            QList<model::Measure> bars;
+            for (const engine::PerformanceBar& played :
+                 value.value<QList<engine::PerformanceBar>>())
+                bars.append(played.bar);
+            Q_EMIT songBarsGenerated(bars);
+            return;
+        }
         Q_EMIT songBarsGenerated(value.canConvert<QList<model::Measure>>()
                                      ? value.value<QList<model::Measure>>()
                                      : QList<model::Measure>{});

@@ -1,6 +1,7 @@
 #include "ui/events/app_events.h"
 
 #include "engine/engine_notifications.h"
+#include "engine/performance.h"
 #include "foundation/notification_center.h"
 #include "player/player_notifications.h"
 #include "ui/events/interface_notifications.h"
@@ -110,6 +111,24 @@ TEST_F(AppEventsTest, PlayerNotificationsBecomeTypedSignals) {
     EXPECT_EQ(foreground.size(), 1);
     EXPECT_EQ(importing.size(), 1);
     EXPECT_EQ(playlists.size(), 1);
+}
+
+// Regression: the generator posts its own bar records, which the bridge dropped, so the
+// live diagrams never had bars to show.
+TEST_F(AppEventsTest, TheGeneratorsBarRecordsArriveAsBars) {
+    QSignalSpy bars(&events, &AppEvents::songBarsGenerated);
+    QList<engine::PerformanceBar> played;
+    for (const char* root : {"C", "F", "G"}) {
+        engine::PerformanceBar record;
+        record.bar = barWith(QString::fromLatin1(root));
+        played.append(record);
+    }
+    center.post(engine::kSongBarsArrayNotification, nullptr,
+                {{engine::kSongBarsArrayKey, QVariant::fromValue(played)}});
+    ASSERT_EQ(bars.size(), 1);
+    const auto got = bars[0][0].value<QList<model::Measure>>();
+    ASSERT_EQ(got.size(), 3);
+    EXPECT_EQ(got[1].chords[0].root, QString("F"));
 }
 
 TEST_F(AppEventsTest, BarsPostedOnAnotherThreadArriveOnTheMainThreadInOrder) {
