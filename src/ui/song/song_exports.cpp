@@ -272,7 +272,11 @@ void SongExports::showRecordingDialog() {
     auto* dialog = new ui::player::RecordingDialog(player, m_menus.services().defaults,
                                                    m_menus.services().scheduler, host.menuParent());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(dialog, &QDialog::accepted, &m_menus, [this] { startRecording(); });
+    QObject::connect(dialog, &ui::player::RecordingDialog::closed, &m_menus, [this](bool record) {
+        if (record) {
+            startRecording();
+        }
+    });
     m_recordingDialog = dialog;
     dialog->open();
 }

@@ -16,6 +16,7 @@
 #include "ui/events/interface_notifications.h"
 #include "ui/platform/alert.h"
 #include "ui/platform/progress_overlay.h"
+#include "ui/player/recording_dialog.h"
 #include "ui/song/song_exports.h"
 #include "ui/song/song_playlist_menu.h"
 #include "ui/song/song_share_menu.h"
@@ -460,6 +461,36 @@ TEST_F(SongShareMenuTest, WithoutPlaylistsTheNameIsAskedAtOnce) {
     EXPECT_EQ(*book->playlist("Sunday"), QStringList{"Doxy"});
     EXPECT_EQ(platform::ProgressOverlay::of(screen.get()).mode(),
               platform::ProgressOverlay::Mode::Error);
+}
+
+TEST_F(SongShareMenuTest, TheRecordingDialogStartsARecordingWithACountIn) {
+    showFromLibrary("Solar");
+    world.defaults().setInteger("COUNT_IN_BARS", 3);  // count-in off
+    struct Case {
+        const char* name;
+        bool start;
+        qint64 countIn;  // afterwards
+    };
+    const Case cases[] = {{"cancelled", false, 3}, {"started", true, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        menus->shareButtonPressed();
+        choose("Share Audio");
+        screen->calls.clear();
+        choose("Record Yourself…");
+        auto* dialog =
+            qobject_cast<ui::player::RecordingDialog*>(menus->exports().recordingDialog());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(screen->calls, (QStringList{"stop", "instantiatePlayer"}));
+        dialog->setCalibrationWait([] {});
+        (c.start ? dialog->startButton() : dialog->cancelButton())->click();
+        turn();
+        EXPECT_EQ(world.defaults().integerForKey("COUNT_IN_BARS"), c.countIn);
+        EXPECT_EQ(screen->calls.contains("play"), c.start);
+        EXPECT_EQ(screen->player()->playback().isRecording(), c.start);
+        screen->player()->stop();
+    }
 }
 
 }  // namespace
