@@ -16,6 +16,7 @@
 #include "foundation/notification_center.h"
 #include "library/song_book.h"
 #include "ui/events/app_events.h"
+#include "ui/forums/forum_login.h"
 #include "ui/library/title_list_source.h"
 #include "ui/library/title_list_view.h"
 #include "ui/more/more_view_controller.h"
@@ -51,7 +52,9 @@ Screen* wrapped(QWidget* content, const QString& title) {
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent), m_feedback(std::make_unique<WindowFeedback>(*this)) {
+    : QMainWindow(parent),
+      m_feedback(std::make_unique<WindowFeedback>(*this)),
+      m_secretStoreFactory([] { return ui::forums::makeDesktopSecretStore(); }) {
     setWindowTitle(QStringLiteral("Zorvi Pro"));
     m_pages = new QStackedWidget(this);
     m_startup = new StartupScreen(m_pages);
@@ -134,6 +137,12 @@ void MainWindow::wireMoreTab(library::SongBook& book, foundation::Defaults& defa
             [this] { m_feedback->dismissProgress(true); });
     connect(m_morePresenter, &MorePresenter::libraryChanged, this,
             &MainWindow::refreshTabBarController);
+    // The forum login is the user's content too: an erase forgets it.
+    connect(m_more, &ui::more::MoreViewController::contentErased, this, [this, &defaults] {
+        std::shared_ptr<ui::forums::SecretStore> secrets = m_secretStoreFactory();
+        ui::forums::eraseForumLogin(defaults, *secrets, [secrets] {});
+        refreshTabBarController();
+    });
 }
 
 ui::platform::Screen* MainWindow::buildSongsTab(library::SongBook& book, foundation::Defaults&) {
@@ -160,7 +169,7 @@ ui::platform::Screen* MainWindow::buildForumsTab(library::SongBook&,
         },
         this, this);
     connect(m_forums, &ForumScreens::tutorialsRequested, this,
-            [this] { openRow(ui::more::MoreRow::Tutorials); });
+            [this] { (void)m_morePresenter->presentTutorials(); });
     return m_forums->makeTabRoot();
 }
 

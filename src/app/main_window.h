@@ -23,6 +23,9 @@ class SongBook;
 namespace ui::events {
 class AppEvents;
 }
+namespace ui::forums {
+class SecretStore;
+}
 namespace ui::library {
 class TitleListSource;
 class TitleListView;
@@ -94,6 +97,12 @@ public:
     // Shows how each opened link, file or page goes and ends: the imported song opened,
     // the Playlists or Songs tab for several, the failure in an alert.
     void presentImports(OpenedImports& imports);
+    // Where an erase of all content forgets the forum password (tests give their own);
+    // the desktop's secret service by default.
+    using SecretStoreFactory = std::function<std::unique_ptr<ui::forums::SecretStore>()>;
+    void setSecretStoreFactory(SecretStoreFactory factory) {
+        m_secretStoreFactory = std::move(factory);
+    }
     // Replaces the message boxes and the status text (tests).
     void setFeedback(std::unique_ptr<Feedback> feedback) { m_feedback = std::move(feedback); }
     // Brings the window to the front (a later start handed its arguments over).
@@ -141,6 +150,7 @@ private:
     ui::library::TitleListView* m_titleList = nullptr;
     ui::more::MoreViewController* m_more = nullptr;
     MorePresenter* m_morePresenter = nullptr;
+    SecretStoreFactory m_secretStoreFactory;
     ChartScreen* m_songScreen = nullptr;
     ui::platform::NavigationController* m_songStack = nullptr;
     ui::events::AppEvents* m_events = nullptr;

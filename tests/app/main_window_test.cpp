@@ -38,6 +38,7 @@
 #include "model/catalogues.h"
 #include "model/zorvi_coder.h"
 #include "styles/style_catalog.h"
+#include "ui/forums/forum_login.h"
 #include "ui/library/title_list_view.h"
 #include "ui/more/more_view_controller.h"
 #include "ui/platform/navigation_bar.h"
@@ -333,6 +334,67 @@ TEST_F(StartUp, EveryMoreRowOpensItsScreenOrPage) {
         stack.pop();
     }
     EXPECT_TRUE(alerts.isEmpty());
+}
+
+// The forum password as the desktop's secret service would keep it.
+class RecordedSecrets final : public ui::forums::SecretStore {
+public:
+    explicit RecordedSecrets(QStringList& removed) : m_removed(removed) {}
+    void read(const QString&, std::function<void(std::optional<QString>)> done) override {
+        done(std::nullopt);
+    }
+    void write(const QString&, const QString&, std::function<void(bool)> done) override {
+        done(true);
+    }
+    void remove(const QString& key, std::function<void()> done) override {
+        m_removed << key;
+        if (done) {
+            done();
+        }
+    }
+
+private:
+    QStringList& m_removed;
+};
+
+// (Not on the StartUp fixture: its library keeps reporting a reload's progress to the
+// start-up load, which the real program detaches once the load has ended.)
+TEST(MoreTab, EraseOfAllContentForgetsTheForumLoginToo) {
+    QTemporaryDir home;
+    const QString documents = home.filePath("Documents");
+    foundation::Defaults defaults(home.filePath("Settings/defaults.plist"));
+    std::unique_ptr<library::SongBook> book;
+    setupEverything(
+        defaults, documents,
+        {"color-0.5 0.5 0.5 1", &styles::builtinStyles(), model::stylesCatalogue(), [] {}},
+        [&] { book = std::make_unique<library::SongBook>(defaults, documents); });
+    QStringList alerts;
+    QStringList progress;
+    QStringList removed;
+    MainWindow window;
+    window.setFeedback(std::make_unique<RecordedFeedback>(alerts, progress));
+    window.setLaunchScreenHandler([](LaunchScreen) {});
+    window.setSecretStoreFactory([&removed] { return std::make_unique<RecordedSecrets>(removed); });
+    window.resize(1100, 760);
+    window.show();
+    window.showLibrary(*book, defaults, {});
+    ASSERT_FALSE(book->mainLibrary().isEmpty());
+
+    defaults.setString(ui::forums::kForumUserNameKey, "someone");
+    window.tabBarController()->select(MainTab::More);
+    window.moreScreen()->setConfirmation([](const ui::more::MoreConfirmation&) { return true; });
+    window.moreScreen()->tapRow(2, 3);
+    EXPECT_TRUE(book->mainLibrary().isEmpty());
+    EXPECT_FALSE(defaults.hasStoredValue(ui::forums::kForumUserNameKey));
+    EXPECT_EQ(removed, QStringList{ui::forums::kForumPasswordSecretKey});
+    // The lists read the empty library: no section holds a row.
+    const QAbstractItemModel& rows = *window.titleList()->table().model();
+    int songs = 0;
+    for (int section = 0; section < rows.rowCount(); ++section) {
+        songs += rows.rowCount(rows.index(section, 0));
+    }
+    EXPECT_EQ(songs, 0);
+    book->finishSaves();
 }
 
 TEST_F(StartUp, TheMoreTabsSettingsRowsOpenTheirScreensOnItsStack) {

@@ -350,9 +350,12 @@ void MoreViewController::confirmEraseContent() {
         !confirmed({QStringLiteral("CONFIRM_ERASE_ALL_CONTENT"), QStringLiteral("ERASE"), true})) {
         return;
     }
-    reportSuccess(eraseAllContent(*m_services.book, *m_services.defaults, m_services.environment),
-                  "Erasing all content");
+    const foundation::Status erased =
+        eraseAllContent(*m_services.book, *m_services.defaults, m_services.environment);
     reload();
+    // The library is empty even when its save failed: the rest of the content goes too.
+    Q_EMIT contentErased();
+    reportSuccess(erased, "Erasing all content");
 }
 
 }  // namespace ui::more

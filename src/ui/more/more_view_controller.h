@@ -63,6 +63,10 @@ public:
     void setHelpBadgeCount(int count);
     // A tap on a row: what the row opens or does.
     void tapRow(int section, int row);
+    // Replaces how the screen asks before it changes the library or the settings.
+    void setConfirmation(std::function<bool(const MoreConfirmation&)> confirm) {
+        m_services.confirm = std::move(confirm);
+    }
     // Set once a reset of all settings was confirmed; never cleared.
     bool didResetSettings() const { return m_didResetSettings; }
 
@@ -71,6 +75,9 @@ Q_SIGNALS:
     void openRequested(ui::more::MoreRow row);
     // A confirmed operation succeeded: the success mark shows.
     void succeeded();
+    // All content was erased: what the user keeps elsewhere (the stored forum login)
+    // goes too, and the lists read the empty library.
+    void contentErased();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
