@@ -62,6 +62,14 @@ QAccessibleInterface* glassRoles(const QString& className, QObject* object) {
             return new GlassSliderAccessible(slider);
         }
     }
+    // The bar is a tool bar of buttons, the tray a panel of one page's controls.
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget != nullptr && className == QLatin1String("ui::player::PlayerControls")) {
+        return new QAccessibleWidget(widget, QAccessible::ToolBar);
+    }
+    if (widget != nullptr && className == QLatin1String("ui::player::PlayerGlassTray")) {
+        return new QAccessibleWidget(widget, QAccessible::Pane);
+    }
     return nullptr;
 }
 

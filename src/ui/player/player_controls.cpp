@@ -16,6 +16,7 @@
 #include "ui/kit/widget_colors.h"
 #include "ui/platform/scheduler.h"
 #include "ui/player/control_bar_button.h"
+#include "ui/player/glass_accessibility.h"
 #include "ui/player/playback_progress_view.h"
 #include "ui/player/player_glass_tray.h"
 #include "ui/player/player_host.h"
@@ -92,6 +93,7 @@ QString timeText(qulonglong ms, bool remaining) {
 
 PlayerControls::PlayerControls(PlayerHost& host, const PlayerServices& services, QWidget* parent)
     : QWidget(parent), m_host(host), m_services(services) {
+    installGlassAccessibility();
     setAutoFillBackground(false);
     setAccessibleName(loc("__PLAYER_CONTROLS__"));
     m_keyPlate = new IndicatorPlate(this);

@@ -22,6 +22,7 @@
 #include "ui/platform/animator.h"
 #include "ui/platform/scheduler.h"
 #include "ui/player/click_preview.h"
+#include "ui/player/glass_accessibility.h"
 #include "ui/player/glass_buttons.h"
 #include "ui/player/glass_segmented_control.h"
 #include "ui/player/glass_slider.h"
@@ -48,6 +49,7 @@ PlayerGlassTray::PlayerGlassTray(PlayerHost& host, PlayerControls& controls,
       m_services(services),
       m_styleSettings(std::make_unique<engine::DefaultsSettingsStore>(services.defaults)),
       m_clickPreview(std::make_unique<ClickPreview>(services.previewAudio)) {
+    installGlassAccessibility();
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(loc("__PLAYER_SETTINGS__"));

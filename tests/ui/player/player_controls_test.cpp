@@ -227,6 +227,7 @@ TEST_F(ControlBar, EveryControlHasANameForAssistiveTools) {
         EXPECT_EQ(face->role(), QAccessible::Button);
         EXPECT_FALSE(face->text(QAccessible::Name).isEmpty());
     }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&bar)->role(), QAccessible::ToolBar);
     EXPECT_FALSE(bar.playButton()->accessibleName().isEmpty());
     EXPECT_FALSE(bar.stopButton()->accessibleName().isEmpty());
 }
