@@ -75,7 +75,12 @@ QTreeWidget* PlayerGlassTray::tableView() {
                            "border-radius: 12px; }"
                            "QTreeWidget::item { height: 44px; border-bottom: 1px solid %2; }"
                            "QTreeWidget::item:selected { background: %2; color: %1; }"
-                           "QTreeWidget::item:has-children { background: %3; }")
+                           "QTreeWidget::item:has-children { background: %3; }"
+                           "QScrollBar:vertical { background: transparent; width: 6px; }"
+                           "QScrollBar::handle:vertical { background: %2; border-radius: 3px; "
+                           "min-height: 24px; }"
+                           "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical "
+                           "{ height: 0; }")
                 .arg(tint, separator, genreBackground));
         table->viewport()->setAutoFillBackground(false);
         table->setFont(StyleKit::tablelViewTextFont());
