@@ -110,11 +110,17 @@ void ChartEditorKeyboard::buildKeys() {
     for (QPushButton* key : {m_returnButton, m_spaceButton, m_abcButton}) {
         key->setFont(kit::StyleKit::tablelViewTextFont());
     }
+}
+
+// The next and abc keys keep their content inset while their title fits within it; a
+// narrow key gives up inset rather than cut its title.
+void ChartEditorKeyboard::insetTitles() {
     for (QPushButton* key : {m_returnButton, m_abcButton}) {
+        const int room = key->width() - QFontMetrics(key->font()).horizontalAdvance(key->text());
+        const int inset = std::clamp(room / 2 - 4, 0, kPadContentInset);
         key->setStyleSheet(
             QLatin1String(kFunctionKeyStyle) +
-            QStringLiteral("QPushButton { padding-left: %1px; padding-right: %1px; }")
-                .arg(kPadContentInset));
+            QStringLiteral("QPushButton { padding-left: %1px; padding-right: %1px; }").arg(inset));
     }
 }
 
@@ -221,6 +227,7 @@ void ChartEditorKeyboard::layoutKeys() {
         m_backButton->setIconSize(iconSize);
     }
     fitNextTitle();
+    insetTitles();
     loadCharactersWithArray(page());
 }
 

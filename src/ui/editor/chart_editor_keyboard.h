@@ -78,6 +78,7 @@ private:
     void showImage(QPushButton* key, const QString& code);
     void layoutKeys();
     void fitNextTitle();
+    void insetTitles();
     int keyAt(QPoint point) const;
     void highlightOnly(int index);
     void insertText(const QString& text);

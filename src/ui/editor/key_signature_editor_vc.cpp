@@ -66,6 +66,13 @@ KeySignatureEditorVC::KeySignatureEditorVC(model::Song& editedSong, QWidget* par
     for (QPushButton* button : {m_saveButton, m_transposeButton}) {
         button->setFont(kit::StyleKit::mediumTextFont());
         button->setMinimumHeight(40);
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
+                           " border-radius: 6px; }"
+                           "QPushButton:pressed { background: %3; }")
+                .arg(kit::toQColor(StyleKitIOS::tableViewCellBackgroundColor()).name(),
+                     kit::toQColor(StyleKitIOS::mainTintColor()).name(),
+                     kit::toQColor(StyleKitIOS::tableViewCellSelectedBackgroundColor()).name()));
     }
     auto* wheels = new QHBoxLayout;
     wheels->addStretch(1);

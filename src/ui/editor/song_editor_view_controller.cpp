@@ -212,7 +212,8 @@ void SongEditorViewController::buildToolbars() {
         toolButton(kit::IconImages::imageOfEditorInsertIcon(), text("editor.insert_cell"));
     m_deleteCellButton =
         toolButton(kit::IconImages::imageOfEditorDeleteIcon(), text("editor.delete_cell"));
-    m_listButton = toolButton({}, text("editor.quality_list"), QStringLiteral("≡"));
+    m_listButton = toolButton(qualityImage(QStringLiteral("^7"), false, devicePixelRatioF()),
+                              text("editor.quality_list"));
     m_mainTextField = new EditorTextField(true);
     m_mainTextField->setObjectName(QStringLiteral("mainTextField"));
     m_mainTextField->setAccessibleName(text("editor.chord_field"));
@@ -250,7 +251,7 @@ void SongEditorViewController::buildToolbars() {
         m_staffTextField->clear();
         m_editor->clearStaffTextField();
     });
-    m_staffTextButton = toolButton({}, text("editor.staff_text_presets"), QStringLiteral("≡"));
+    m_staffTextButton = toolButton({}, text("editor.staff_text_presets"), text("editor.presets"));
     m_staffTextButton->setEnabled(false);
     m_upButton = toolButton(kit::IconImages::imageOfEditorCursorUpIcon(), text("editor.raise_up"));
     m_downButton =
