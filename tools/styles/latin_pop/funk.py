@@ -92,33 +92,59 @@ def rhythms(t):
 
 
 # Bass figures per eighth: a placeholder, None for a rest, "F" for the silent fill.
-BASS_PLAIN = {
-    "2A": ["R24", "R23", "R24", None],
-    "2B": [None, "R30", "R2F", "R30"],
-    "3A": ["R24", "R23", "R24", None, "R24", "R23"],
-    "3B": [None, "R22", "R23", "R24", "R2F", "R30"],
+# The quoted rows keep their figures; our own take the group's fifth ("5", and
+# "5-" an octave lower) where those put the major seventh on a beat or leap from
+# the minor seventh, which clash with the guitar over a dominant or a major
+# chord: every note is the root, the fifth or the octave, or a half step into
+# one of them.
+BASS_QUOTED = {
     "4A": ["R24", "R23", "R24", None, "R24", "R24", "R23", "R24"],
     "4B": [None, "R22", "R23", "R24", None, "R24", "R2F", "R30"],
+}
+BASS_PLAIN = {
+    "2A": ["R24", "R23", "R24", None],
+    "2B": [None, "R30", "5", "R30"],
+    "3A": ["R24", "R23", "R24", None, "R24", "R23"],
+    "3B": [None, "5-", "R23", "R24", "5", "R30"],
+    "4A": ["R24", "R23", "R24", None, "R24", "R24", "R23", "R24"],
+    "4B": [None, "5-", "R23", "R24", None, "R24", "5", "R30"],
 }
 BASS_PRE = {
     "2A": ["R24", None, "R30", "F"],
     "2B": [None, "R30", None, "R24"],
-    "3A": ["R24", None, "R30", "R2F", "R24", "F"],
-    "3B": [None, "R24", None, "R30", "R2F", "R24"],
-    "4A": ["R24", None, "R30", None, "R24", "R24", "R2F", "R30"],
+    "3A": ["R24", None, "R30", "5", "R24", "F"],
+    "3B": [None, "R24", None, "R30", "5", "R24"],
+    "4A": ["R24", None, "R30", None, "R24", "R24", "R30", "R30"],
     "4B": [None, "R24", "R30", "R2F", "R30", None, "R24", "F"],
 }
 
 
-def bass(code, cells):
+def bass_velocity(i, cell, quoted):
+    """A funk bassist's touch: the beat strong, the off-beat eighths lighter and a
+    half-step lead-in lighter still (the quoted figures keep their own)."""
+    if quoted:
+        return 0x7F
+    if cell == "R23":
+        return 0x50
+    return 0x6E if i % 2 == 0 else 0x5C
+
+
+def bass(code, cells, quoted=False):
     notes = []
     for i, cell in enumerate(cells):
         if cell == "F":
             notes.append((i * E, code_ticks(code) - i * E, "R30", 0x01))
             break
         if cell:
-            notes.append((i * E, E, cell, 0x7F))
+            notes.append((i * E, E, cell, bass_velocity(i, cell, quoted)))
     return text(notes, code_ticks(code), 2, "24")
+
+
+def with_fifths(cells, group):
+    """The cells with the group's own fifth in place of "5" and "5-"."""
+    fifth = int(FIFTH[group][1:], 16)
+    names = {"5": "R%02X" % fifth, "5-": "R%02X" % (fifth - 12)}
+    return [names.get(c, c) if c else c for c in cells]
 
 
 def pre_cells(code, letter, group):
@@ -146,13 +172,16 @@ def lines(t):
                     t.add("lines", key, text([(0, code_ticks(code), note, 0x7F)], code_ticks(code), 2))
                     continue
                 for letter in "AB":
-                    if prefix:
-                        cells = pre_cells(code, letter, group)
-                    else:
-                        cells = BASS_PLAIN[code + letter]
                     quoted = (prefix, code, group) in (("", "4", "root"), ("p", "2", "root"))
                     quoted = quoted and (letter == "A" or prefix == "")
-                    t.add("lines", key + letter, bass(code, cells),
+                    if prefix:
+                        cells = pre_cells(code, letter, group)
+                    elif quoted:
+                        cells = BASS_QUOTED[code + letter]
+                    else:
+                        cells = BASS_PLAIN[code + letter]
+                    cells = with_fifths(cells, group)
+                    t.add("lines", key + letter, bass(code, cells, quoted),
                           "quoted" if quoted else "authored")
 
 
