@@ -1,5 +1,6 @@
 #include "ui/chords/carousel.h"
 
+#include "ui/chords/chord_accessibility.h"
 #include "ui/platform/animator.h"
 
 #include <QAccessible>
@@ -19,6 +20,7 @@ constexpr qint64 kScrollMs = 300;
 
 Carousel::Carousel(Direction direction, platform::Animator& animator, QWidget* parent)
     : QWidget(parent), m_direction(direction), m_animator(animator) {
+    installChordAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_TranslucentBackground);
 }

@@ -20,11 +20,20 @@ void ChordScaleView::setScaleStructure(const QString& structure) {
 
 void ChordScaleView::setScaleName(const QString& name) {
     m_drawing.scaleName = name;
+    nameForReaders();
     update();
+}
+
+// Read out as the chord and its scale ("D-7 Dorian").
+void ChordScaleView::nameForReaders() {
+    const QString chord = m_drawing.chord.description();
+    setAccessibleName(
+        m_drawing.scaleName.isEmpty() ? chord : chord + QLatin1Char(' ') + m_drawing.scaleName);
 }
 
 void ChordScaleView::setChord(const model::Chord& chord) {
     m_drawing.chord = chord;
+    nameForReaders();
     update();
 }
 

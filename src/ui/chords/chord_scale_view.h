@@ -41,6 +41,8 @@ protected:
     bool losesShadowWhenSelected() const override { return false; }
 
 private:
+    void nameForReaders();
+
     ChordScaleDrawing m_drawing;
     int m_chordPosition = 0;
     int m_diagramNumber = 0;

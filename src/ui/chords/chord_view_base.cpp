@@ -1,6 +1,7 @@
 #include "ui/chords/chord_view_base.h"
 
 #include "gfx/painter_canvas.h"
+#include "ui/chords/chord_accessibility.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QMouseEvent>
@@ -18,6 +19,7 @@ constexpr double kTapSquare = 40;
 }  // namespace
 
 ChordViewBase::ChordViewBase(const QRect& frame, Shadow shadow, QWidget* parent) : QWidget(parent) {
+    installChordAccessibility();
     setGeometry(frame);
     setAttribute(Qt::WA_TranslucentBackground);
     setAutoFillBackground(false);

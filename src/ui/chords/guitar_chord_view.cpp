@@ -19,6 +19,7 @@ void GuitarChordView::makeIntoUkuleleChordView() {
 
 void GuitarChordView::setChordName(const QString& name) {
     m_drawing.chordName = name;
+    setAccessibleName(name);
     update();
 }
 

@@ -10,6 +10,7 @@ PianoChordView::PianoChordView(const QRect& frame, Shadow shadow, QWidget* paren
 
 void PianoChordView::setChordName(const QString& name) {
     m_drawing.chordName = name;
+    setAccessibleName(name);
     update();
 }
 

@@ -12,6 +12,7 @@
 #include "ui/platform/animator.h"
 #include "ui/platform/scheduler.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -319,6 +320,23 @@ TEST_F(GuitarStripTest, TapOnAPageClosesTheLayerKeepingEachRowsChoice) {
         strip.chordViewsArray()[0]->position() + '=' + strip.chordViewsArray()[0]->chordCode(),
         c[1]);
     EXPECT_EQ(strip.chordViewsArray()[1]->chordName(), QString("G"));
+}
+
+// A screen reader reads a strip diagram as a button named after its chord, and pressing
+// it opens the detail layer as a tap does.
+TEST_F(GuitarStripTest, DiagramsAreNamedButtons) {
+    announce({bar({chord("D", "-7"), chord("G", "7")})});
+    holdBar(0);
+    ASSERT_EQ(strip.chordViewsArray().size(), 2);
+    QAccessibleInterface* diagram =
+        QAccessible::queryAccessibleInterface(strip.chordViewsArray()[1]);
+    ASSERT_NE(diagram, nullptr);
+    EXPECT_EQ(diagram->role(), QAccessible::Button);
+    EXPECT_EQ(diagram->text(QAccessible::Name), QString("G7"));
+    ASSERT_NE(diagram->actionInterface(), nullptr);
+    diagram->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(strip.isShowingDetails());
+    EXPECT_EQ(strip.indexOfSelectedView(), 1);
 }
 
 TEST_F(GuitarStripTest, FadesEndInTheRightState) {
