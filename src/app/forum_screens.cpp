@@ -1,5 +1,6 @@
 #include "app/forum_screens.h"
 
+#include <QNetworkAccessManager>
 #include <QNetworkInformation>
 
 #include "foundation/defaults.h"
@@ -7,6 +8,8 @@
 #include "ui/forums/external_links.h"
 #include "ui/forums/forum_browser.h"
 #include "ui/forums/forum_login.h"
+#include "ui/forums/music_folder_search.h"
+#include "ui/forums/song_search_view_controller.h"
 #include "ui/platform/form_sheet.h"
 #include "ui/platform/navigation_controller.h"
 #include "ui/platform/screen.h"
@@ -39,7 +42,8 @@ ForumScreens::ForumScreens(foundation::Defaults& defaults, ImportLink importLink
       m_window(window),
       m_secrets(ui::forums::makeDesktopSecretStore()),
       m_login(std::make_unique<ui::forums::ForumLogin>(defaults, *m_secrets)),
-      m_links(ui::forums::makeDesktopLinks()) {}
+      m_links(ui::forums::makeDesktopLinks()),
+      m_network(new QNetworkAccessManager(this)) {}
 
 ForumScreens::~ForumScreens() = default;
 
@@ -71,6 +75,28 @@ ForumBrowser* ForumScreens::presentShareBrowser() {
     auto* sheet = ui::platform::FormSheet::present(browser, m_window);
     sheet->setAccessibleName(browser->title());
     return browser;
+}
+
+ui::forums::SongSearchViewController* ForumScreens::presentSongSearch(const QString& cleanedTitle) {
+    ui::forums::SongSearchServices services;
+    services.addresses = ui::forums::SongSearchAddresses::fromDefaults(m_defaults);
+    services.network = m_network;
+    services.links = m_links.get();
+    services.musicFolder = ui::forums::standardMusicFolder();
+    services.reachable = internetIsReachable;
+    auto* screen = new ui::forums::SongSearchViewController(cleanedTitle, std::move(services));
+    ui::platform::FormSheet::present(screen, m_window, ui::platform::FormSheet::Buttons::Done);
+    // The music folder is read once the sheet shows.
+    QPointer<ui::forums::SongSearchViewController> guard(screen);
+    QMetaObject::invokeMethod(
+        this,
+        [guard, cleanedTitle] {
+            if (guard) {
+                guard->configureMediaPlayerWithTitle(cleanedTitle);
+            }
+        },
+        Qt::QueuedConnection);
+    return screen;
 }
 
 ForumBrowser* ForumScreens::makeBrowser(ForumBrowserRole role) {

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+class QNetworkAccessManager;
+
 namespace foundation {
 class Defaults;
 }
@@ -15,6 +17,7 @@ class ExternalLinks;
 class ForumBrowser;
 class ForumLogin;
 class SecretStore;
+class SongSearchViewController;
 enum class ForumBrowserRole;
 }  // namespace ui::forums
 namespace ui::platform {
@@ -47,8 +50,12 @@ public:
     // The tab's browser; null until the tab was chosen.
     ui::forums::ForumBrowser* tabBrowser() const;
 
-    // The share browser over the window (the forum code is already on the clipboard).
+    // The share browser over the window (the forum code is already on the clipboard):
+    // for the song screen's and the playlist screen's forumShareRequested().
     ui::forums::ForumBrowser* presentShareBrowser();
+    // The find-this-song screen over the window, searching `cleanedTitle` in the music
+    // folder, the store and on the web: for the song screen's findSongRequested().
+    ui::forums::SongSearchViewController* presentSongSearch(const QString& cleanedTitle);
 
 Q_SIGNALS:
     // The help button of a browser: the tutorials.
@@ -63,6 +70,7 @@ private:
     std::unique_ptr<ui::forums::SecretStore> m_secrets;
     std::unique_ptr<ui::forums::ForumLogin> m_login;
     std::unique_ptr<ui::forums::ExternalLinks> m_links;
+    QNetworkAccessManager* m_network = nullptr;
     QPointer<ui::forums::ForumBrowser> m_tabBrowser;
 };
 

@@ -1,3 +1,7 @@
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +20,7 @@
 #include "app_test_support.h"
 #include "foundation/defaults.h"
 #include "foundation/notification_center.h"
+#include "foundation/paths.h"
 #include "library/save_scheduler.h"
 #include "library/song_book.h"
 #include "model/catalogues.h"
@@ -24,7 +29,10 @@
 #include "styles/style_catalog.h"
 #include "ui/forums/forum_addresses.h"
 #include "ui/forums/forum_browser.h"
+#include "ui/forums/song_search_view_controller.h"
+#include "ui/forums/store_search.h"
 #include "ui/more/settings_routines.h"
+#include "ui/platform/form_sheet.h"
 #include "ui/platform/tab_bar_controller.h"
 
 namespace app {
@@ -137,6 +145,56 @@ TEST_F(ForumTab, AClickedSongLinkOnTheForumLandsInTheLibrary) {
     EXPECT_EQ(window.songScreen()->song().title, "Forum Tune");
     EXPECT_EQ(window.tabBarController()->selectedIndex(), static_cast<int>(MainTab::Songs));
     EXPECT_TRUE(feedback->alerts.isEmpty()) << feedback->alerts.join('\n').toStdString();
+}
+
+TEST_F(ForumTab, TheShareBrowserAndTheSongSearchOpenOverTheWindow) {
+    server.page("/forums/forum.php",
+                "<html><body style='font:20px sans-serif'><h1>New post</h1>"
+                "<textarea rows=6 cols=40></textarea></body></html>");
+    QJsonArray results;
+    for (int i = 1; i <= 3; ++i) {
+        results.append(QJsonObject{{"trackName", QString("Blue Bossa %1").arg(i)},
+                                   {"artistName", "The Quartet"},
+                                   {"collectionName", "Live at the Club"},
+                                   {"trackViewUrl", "https://store.example/t"}});
+    }
+    server.serve("/search", {200,
+                             "application/json",
+                             QJsonDocument(QJsonObject{{"results", results}}).toJson(),
+                             {},
+                             false,
+                             false});
+    defaults.setString(QString::fromLatin1(ui::forums::kStoreSearchAddressKey),
+                       server.url("/search?entity=song&attribute=songTerm&term=").toString());
+    start();
+    const QString shots = QDir(foundation::Paths::standard().documents()).filePath("screenshots");
+    QDir().mkpath(shots);
+
+    ui::forums::ForumBrowser* share = window.forumScreens()->presentShareBrowser();
+    ui::platform::FormSheet* sheet = ui::platform::FormSheet::of(share);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isVisible());
+    ASSERT_TRUE(test::spinUntil([&] {
+        return share->face() == ui::forums::ForumBrowser::Face::Browsing &&
+               !share->page()->isLoading();
+    }));
+    QTest::qWait(300);
+    EXPECT_TRUE(sheet->grab().save(QDir(shots).filePath("share_browser.png")));
+    QPointer<ui::platform::FormSheet> gone(sheet);
+    share->doneAction()->trigger();
+    ASSERT_TRUE(test::spinUntil([&] { return gone.isNull() || !gone->isVisible(); }));
+
+    ui::forums::SongSearchViewController* search =
+        window.forumScreens()->presentSongSearch("Blue Bossa");
+    using Section = ui::forums::SongSearchViewController::Section;
+    ASSERT_TRUE(test::spinUntil([&] {
+        return !search->isSearching(Section::Store) && !search->isSearching(Section::MusicFolder);
+    }));
+    EXPECT_EQ(search->rowCount(Section::Store), 3);
+    EXPECT_EQ(search->rowText(Section::Store, 0), "Blue Bossa 1");
+    QTest::qWait(100);
+    EXPECT_TRUE(
+        ui::platform::FormSheet::of(search)->grab().save(QDir(shots).filePath("song_search.png")));
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ public:
         QByteArray body;
         QByteArray location;  // a redirect's target
         bool drop = false;    // close the connection without an answer
-        int delayMs = 0;      // answer this much later
+        bool hang = false;    // never answer
     };
 
     LoopbackServer() {
@@ -36,7 +36,7 @@ public:
     // `path` may carry its query ("/login.php?do=login"); without one, any query matches.
     void serve(const QString& path, Reply reply) { m_replies.insert(path, std::move(reply)); }
     void page(const QString& path, const QByteArray& html) {
-        serve(path, Reply{200, "text/html; charset=utf-8", html, {}, false, 0});
+        serve(path, Reply{200, "text/html; charset=utf-8", html, {}, false, false});
     }
     int hits(const QString& path) const { return m_hits.value(path); }
 
@@ -74,12 +74,15 @@ private:
         const QString key = m_replies.contains(target) ? target : path;
         m_hits[key] += 1;
         if (!m_replies.contains(key)) {
-            answer(socket, Reply{404, "text/plain", "not here", {}, false, 0});
+            answer(socket, Reply{404, "text/plain", "not here", {}, false, false});
             return;
         }
         const Reply reply = m_replies.value(key);
         if (reply.drop) {
             socket->abort();
+            return;
+        }
+        if (reply.hang) {
             return;
         }
         answer(socket, reply);
