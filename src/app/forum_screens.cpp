@@ -3,6 +3,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkInformation>
 
+#include "audio/file_preview.h"
 #include "foundation/defaults.h"
 #include "foundation/localization.h"
 #include "ui/forums/external_links.h"
@@ -32,6 +33,17 @@ bool internetIsReachable() {
     return information->reachability() != QNetworkInformation::Reachability::Disconnected;
 }
 
+// The song search's previews through the program's own sound output.
+class DevicePreview final : public ui::forums::PreviewPlayer {
+public:
+    bool play(const QString& path) override { return m_preview.play(path).ok(); }
+    void stop() override { m_preview.stop(); }
+    bool isPlaying() const override { return m_preview.isPlaying(); }
+
+private:
+    audio::FilePreview m_preview;
+};
+
 }  // namespace
 
 ForumScreens::ForumScreens(foundation::Defaults& defaults, ImportLink importLink, QWidget* window,
@@ -43,7 +55,8 @@ ForumScreens::ForumScreens(foundation::Defaults& defaults, ImportLink importLink
       m_secrets(ui::forums::makeDesktopSecretStore()),
       m_login(std::make_unique<ui::forums::ForumLogin>(defaults, *m_secrets)),
       m_links(ui::forums::makeDesktopLinks()),
-      m_network(new QNetworkAccessManager(this)) {}
+      m_network(new QNetworkAccessManager(this)),
+      m_preview(std::make_unique<DevicePreview>()) {}
 
 ForumScreens::~ForumScreens() = default;
 
@@ -82,6 +95,7 @@ ui::forums::SongSearchViewController* ForumScreens::presentSongSearch(const QStr
     services.addresses = ui::forums::SongSearchAddresses::fromDefaults(m_defaults);
     services.network = m_network;
     services.links = m_links.get();
+    services.preview = m_preview.get();
     services.musicFolder = ui::forums::standardMusicFolder();
     services.reachable = internetIsReachable;
     auto* screen = new ui::forums::SongSearchViewController(cleanedTitle, std::move(services));

@@ -16,6 +16,7 @@ namespace ui::forums {
 class ExternalLinks;
 class ForumBrowser;
 class ForumLogin;
+class PreviewPlayer;
 class SecretStore;
 class SongSearchViewController;
 enum class ForumBrowserRole;
@@ -71,6 +72,7 @@ private:
     std::unique_ptr<ui::forums::ForumLogin> m_login;
     std::unique_ptr<ui::forums::ExternalLinks> m_links;
     QNetworkAccessManager* m_network = nullptr;
+    std::unique_ptr<ui::forums::PreviewPlayer> m_preview;
     QPointer<ui::forums::ForumBrowser> m_tabBrowser;
 };
 
