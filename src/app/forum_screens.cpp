@@ -58,7 +58,12 @@ ForumScreens::ForumScreens(foundation::Defaults& defaults, ImportLink importLink
       m_network(new QNetworkAccessManager(this)),
       m_preview(std::make_unique<DevicePreview>()) {}
 
-ForumScreens::~ForumScreens() = default;
+ForumScreens::~ForumScreens() {
+    // The sheets still open use the login, the links and the preview kept here.
+    for (const QPointer<ui::platform::FormSheet>& sheet : m_sheets) {
+        delete sheet.data();
+    }
+}
 
 ForumBrowser* ForumScreens::tabBrowser() const {
     return m_tabBrowser;
@@ -87,6 +92,7 @@ ForumBrowser* ForumScreens::presentShareBrowser() {
     ForumBrowser* browser = makeBrowser(ForumBrowserRole::Share);
     auto* sheet = ui::platform::FormSheet::present(browser, m_window);
     sheet->setAccessibleName(browser->title());
+    m_sheets.append(sheet);
     return browser;
 }
 
@@ -99,7 +105,8 @@ ui::forums::SongSearchViewController* ForumScreens::presentSongSearch(const QStr
     services.musicFolder = ui::forums::standardMusicFolder();
     services.reachable = internetIsReachable;
     auto* screen = new ui::forums::SongSearchViewController(cleanedTitle, std::move(services));
-    ui::platform::FormSheet::present(screen, m_window, ui::platform::FormSheet::Buttons::Done);
+    m_sheets.append(
+        ui::platform::FormSheet::present(screen, m_window, ui::platform::FormSheet::Buttons::Done));
     // The music folder is read once the sheet shows.
     QPointer<ui::forums::SongSearchViewController> guard(screen);
     QMetaObject::invokeMethod(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -22,6 +23,7 @@ class SongSearchViewController;
 enum class ForumBrowserRole;
 }  // namespace ui::forums
 namespace ui::platform {
+class FormSheet;
 class Screen;
 class TabBarController;
 }  // namespace ui::platform
@@ -74,6 +76,7 @@ private:
     QNetworkAccessManager* m_network = nullptr;
     std::unique_ptr<ui::forums::PreviewPlayer> m_preview;
     QPointer<ui::forums::ForumBrowser> m_tabBrowser;
+    QList<QPointer<ui::platform::FormSheet>> m_sheets;
 };
 
 }  // namespace app
