@@ -113,6 +113,22 @@ void SongEditMenu::createNewSongFromTemplate(const QString& chart) {
                                        [this, chart] { Q_EMIT m_menus.newSongRequested(chart); });
 }
 
+void SongEditMenu::pageAway(::ui::library::SongsDataSource* source, const model::Song& song,
+                            double delay) {
+    platform::Scheduler& scheduler = m_menus.services().scheduler;
+    switch (neighbourOf(source, song)) {
+        case Neighbour::Next:
+            scheduler.after(delay, &m_menus, [this] { m_menus.host().nextSong(); });
+            break;
+        case Neighbour::Previous:
+            scheduler.after(delay, &m_menus, [this] { m_menus.host().previousSong(); });
+            break;
+        case Neighbour::None:
+            m_menus.host().displaySong(std::nullopt);
+            break;
+    }
+}
+
 void SongEditMenu::removeCurrentSongFromPlaylist() {
     SongMenuHost& host = m_menus.host();
     const model::Song song = host.shownSong();
@@ -126,18 +142,7 @@ void SongEditMenu::removeCurrentSongFromPlaylist() {
     ::ui::library::SongsDataSource* source = host.songDataSource();
     const QPointer<::ui::library::PlaylistDataSource> playlist = playlistSource(source);
     platform::Scheduler& scheduler = m_menus.services().scheduler;
-    switch (neighbourOf(source, song)) {
-        case Neighbour::Next:
-            scheduler.after(kRemovalPageTurnDelay, &m_menus, [this] { m_menus.host().nextSong(); });
-            break;
-        case Neighbour::Previous:
-            scheduler.after(kRemovalPageTurnDelay, &m_menus,
-                            [this] { m_menus.host().previousSong(); });
-            break;
-        case Neighbour::None:
-            host.displaySong(std::nullopt);
-            break;
-    }
+    pageAway(source, song, kRemovalPageTurnDelay);
     scheduler.after(kLibraryChangeDelay, &m_menus, [this, playlist, song] {
         m_menus.host().stopPlayback();
         if (playlist) {
@@ -159,18 +164,7 @@ void SongEditMenu::trashSong() {
     const QPointer<::ui::library::PlaylistDataSource> playlist = playlistSource(source);
     const bool inPlaylist = host.isInPlaylist();
     platform::Scheduler& scheduler = m_menus.services().scheduler;
-    switch (neighbourOf(source, song)) {
-        case Neighbour::Next:
-            scheduler.after(kTrashPageTurnDelay, &m_menus, [this] { m_menus.host().nextSong(); });
-            break;
-        case Neighbour::Previous:
-            scheduler.after(kTrashPageTurnDelay, &m_menus,
-                            [this] { m_menus.host().previousSong(); });
-            break;
-        case Neighbour::None:
-            host.displaySong(std::nullopt);
-            break;
-    }
+    pageAway(source, song, kTrashPageTurnDelay);
     scheduler.after(kLibraryChangeDelay, &m_menus, [this, playlist, inPlaylist, song] {
         ::library::SongBook& book = m_menus.services().book;
         if (inPlaylist && playlist) {

@@ -2,6 +2,12 @@
 
 #include <QString>
 
+#include "model/song.h"
+
+namespace ui::library {
+class SongsDataSource;
+}
+
 namespace ui::song {
 
 class SongMenus;
@@ -33,6 +39,10 @@ public:
     void trashSong();
 
 private:
+    // Turns the page to the next song, else the previous one, after `delay` seconds;
+    // blanks the chart at once when the list has no other song.
+    void pageAway(::ui::library::SongsDataSource* source, const model::Song& song, double delay);
+
     SongMenus& m_menus;
 };
 
