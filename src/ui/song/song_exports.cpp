@@ -215,7 +215,10 @@ void SongExports::startAudioExport(bool toAac) {
         return;
     }
     host.stopPlayback();
-    host.instantiatePlayer();
+    if (host.instantiatePlayer() == nullptr) {
+        showFailure(foundation::makeError(QStringLiteral("song.export.no_player")));
+        return;
+    }
     // The files an earlier export of this title left: a render that fails must not
     // leave one of them to be taken for its result.
     const QString wav = audio::exportWavPath(
@@ -249,11 +252,15 @@ void SongExports::shareAudioAsMidi() {
     if (host.shownSong().title.isEmpty()) {
         return;
     }
-    ::player::Player& player = host.instantiatePlayer();
-    const std::optional<QByteArray> midi = player.midiFileForSharing();
+    ::player::Player* player = host.instantiatePlayer();
+    if (player == nullptr) {
+        showFailure(foundation::makeError(QStringLiteral("song.export.no_player")));
+        return;
+    }
+    const std::optional<QByteArray> midi = player->midiFileForSharing();
     if (!midi) {
         // The generator has said why; nothing is shared.
-        player.stop();
+        player->stop();
         return;
     }
     shareBytes(QStringLiteral(".mid"), *midi);
@@ -268,8 +275,12 @@ void SongExports::showRecordingDialog() {
     if (m_recordingDialog) {
         m_recordingDialog->close();
     }
-    ::player::Player& player = host.instantiatePlayer();
-    auto* dialog = new ui::player::RecordingDialog(player, m_menus.services().defaults,
+    ::player::Player* player = host.instantiatePlayer();
+    if (player == nullptr) {
+        showFailure(foundation::makeError(QStringLiteral("song.export.no_player")));
+        return;
+    }
+    auto* dialog = new ui::player::RecordingDialog(*player, m_menus.services().defaults,
                                                    m_menus.services().scheduler, host.menuParent());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &ui::player::RecordingDialog::closed, &m_menus, [this](bool record) {
@@ -289,8 +300,11 @@ void SongExports::startRecording() {
         (void)defaults.synchronize();
     }
     SongMenuHost& host = m_menus.host();
-    ::player::Player& player = host.instantiatePlayer();
-    player.playback().setIsRecording(true);
+    ::player::Player* player = host.instantiatePlayer();
+    if (player == nullptr) {
+        return;
+    }
+    player->playback().setIsRecording(true);
     host.playButtonPressed(QVariant());
 }
 

@@ -52,8 +52,9 @@ public:
     // The player of the shown song; null before the screen made one.
     virtual ::player::Player* player() = 0;
     // Makes the player when there is none and sets it up for the shown song (its stored
-    // style, tempo, repeats and key in the screen's playlist).
-    virtual ::player::Player& instantiatePlayer() = 0;
+    // style, tempo, repeats and key in the screen's playlist); null when none can be made
+    // (no audio layer).
+    virtual ::player::Player* instantiatePlayer() = 0;
     // Stops playback (and a recording) when a player exists.
     virtual void stopPlayback() = 0;
     // A null request plays, pauses or resumes (the recording's start uses it).

@@ -90,7 +90,7 @@ public:
     void closePlayerTray() override { calls << "closeTray"; }
     void removeChordDiagrams() override { calls << "removeDiagrams"; }
     ::player::Player* player() override { return m_player.get(); }
-    ::player::Player& instantiatePlayer() override {
+    ::player::Player* instantiatePlayer() override {
         calls << "instantiatePlayer";
         if (!m_player) {
             makePlayer();
@@ -98,7 +98,7 @@ public:
         m_player->setSong(song);
         m_player->setPlaylist(playlistName());
         m_player->playerWillAppear();
-        return *m_player;
+        return m_player.get();
     }
     void stopPlayback() override {
         calls << "stop";
