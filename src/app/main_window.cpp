@@ -1,6 +1,10 @@
 #include "app/main_window.h"
 
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QScreen>
 #include <QStackedWidget>
 
@@ -10,6 +14,7 @@
 #include "app/more_presenter.h"
 #include "app/opened_imports.h"
 #include "app/startup_screen.h"
+#include "app/window_drops.h"
 #include "app/window_placement.h"
 #include "foundation/defaults.h"
 #include "foundation/localization.h"
@@ -17,7 +22,9 @@
 #include "library/song_book.h"
 #include "ui/events/app_events.h"
 #include "ui/forums/forum_login.h"
-#include "ui/library/title_list_source.h"
+#include "ui/library/playlists_tab.h"
+#include "ui/library/playlists_view.h"
+#include "ui/library/songs_tab.h"
 #include "ui/library/title_list_view.h"
 #include "ui/more/more_view_controller.h"
 #include "ui/platform/animator.h"
@@ -37,14 +44,6 @@ QString text(const char* key) {
     return foundation::tr(QString::fromLatin1(key));
 }
 
-// A tab's root screen that has nothing to show yet.
-Screen* emptyScreen(const char* titleKey) {
-    auto* screen = new Screen;
-    screen->setTitle(text(titleKey));
-    screen->setAutoFillBackground(true);
-    return screen;
-}
-
 Screen* wrapped(QWidget* content, const QString& title) {
     return Screen::wrap(std::unique_ptr<QWidget>(content), title).release();
 }
@@ -62,11 +61,41 @@ MainWindow::MainWindow(QWidget* parent)
     setCentralWidget(m_pages);
     setMinimumSize(kMinimumWindowSize);
     resize(kPreferredWindowSize);
+    setAcceptDrops(true);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    // Only what the import path takes, and only once the library has loaded.
+    if (m_startupIsDone && event->mimeData() &&
+        !droppedImportArguments(*event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
+    if (m_startupIsDone && event->mimeData() &&
+        !droppedImportArguments(*event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    if (!m_startupIsDone || !event->mimeData()) {
+        return;
+    }
+    const QStringList arguments = droppedImportArguments(*event->mimeData());
+    if (arguments.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    Q_EMIT importsDropped(arguments);
 }
 
 MainWindow::~MainWindow() {
-    // The title list reads its source until it goes: the screens go first.
+    // The lists read their sources until they go: the screens go first.
     delete m_split;
+    delete m_songsTab;
+    delete m_playlistsTab;
 }
 
 void MainWindow::setStartupProgress(double fraction) {
@@ -122,8 +151,8 @@ void MainWindow::buildTabs(library::SongBook& book, foundation::Defaults& defaul
     m_tabs->setMainTabs(buildSongsTab(book, defaults), buildPlaylistsTab(book, defaults),
                         buildForumsTab(book, defaults), buildMoreTab(book, defaults));
     m_forums->attach(*m_tabs);
-    // The title list draws its own bar with the sort and new-song buttons.
-    m_tabs->navigationController(MainTab::Songs)->setNavigationBarHidden(true);
+    m_songsTab->attach(*m_tabs->navigationController(MainTab::Songs));
+    m_playlistsTab->attach(*m_tabs->navigationController(MainTab::Playlists));
     wireMoreTab(book, defaults);
 }
 
@@ -145,17 +174,33 @@ void MainWindow::wireMoreTab(library::SongBook& book, foundation::Defaults& defa
     });
 }
 
-ui::platform::Screen* MainWindow::buildSongsTab(library::SongBook& book, foundation::Defaults&) {
-    m_titleSource = std::make_unique<ui::library::TitleListSource>(book);
-    m_titleList =
-        new ui::library::TitleListView(*m_titleSource, foundation::Localization::shared());
-    connect(m_titleList, &ui::library::TitleListView::songOpened, this,
+ui::platform::Screen* MainWindow::buildSongsTab(library::SongBook& book,
+                                                foundation::Defaults& defaults) {
+    m_songsTab = new ui::library::SongsTab(book, defaults, foundation::Localization::shared(),
+                                           ui::platform::Scheduler::shared(), this);
+    m_titleList = &m_songsTab->rootView(ui::library::RootList::Title);
+    // The stand-in song screen shows what the lists open until the song screen
+    // takes the lists' SongDisplay.
+    connect(m_songsTab, &ui::library::SongsTab::songOpened, this,
             [this](const model::Song& song) { displaySong(song); });
-    return wrapped(m_titleList, text("SONGS"));
+    connect(m_events, &ui::events::AppEvents::libraryChanged, m_songsTab,
+            &ui::library::SongsTab::reloadLists);
+    return m_songsTab->startScreen();
 }
 
-ui::platform::Screen* MainWindow::buildPlaylistsTab(library::SongBook&, foundation::Defaults&) {
-    return emptyScreen("PLAYLISTS");
+ui::platform::Screen* MainWindow::buildPlaylistsTab(library::SongBook& book,
+                                                    foundation::Defaults& defaults) {
+    const ui::library::ListServices services{book, defaults, m_events->center(),
+                                             foundation::Localization::shared()};
+    m_playlistsTab =
+        new ui::library::PlaylistsTab(services, ui::platform::Scheduler::shared(), this);
+    connect(m_playlistsTab, &ui::library::PlaylistsTab::songOpened, this,
+            [this](const model::Song& song) { displaySong(song); });
+    connect(m_events, &ui::events::AppEvents::libraryChanged, m_playlistsTab,
+            &ui::library::PlaylistsTab::reloadLists);
+    connect(m_events, &ui::events::AppEvents::playlistsEdited, m_playlistsTab,
+            &ui::library::PlaylistsTab::reloadLists);
+    return m_playlistsTab->startScreen();
 }
 
 ui::platform::Screen* MainWindow::buildForumsTab(library::SongBook&,
@@ -190,8 +235,14 @@ ui::platform::Screen* MainWindow::buildMoreTab(library::SongBook& book,
 void MainWindow::wireEditor(library::SongBook& book, foundation::Defaults& defaults) {
     m_editorPresenter = new EditorPresenter(*this, book, defaults, *m_events,
                                             ui::platform::Scheduler::shared(), this);
-    connect(m_titleList, &ui::library::TitleListView::newSongRequested, this,
-            [this] { m_editorPresenter->showTemplateSheet(m_titleList); });
+    // The lists show the template sheet themselves and ask for the chosen chart.
+    connect(m_songsTab, &ui::library::SongsTab::newSongRequested, this,
+            [this](const QString& chart) { m_editorPresenter->newSong(chart); });
+    connect(m_songsTab, &ui::library::SongsTab::editRequested, this,
+            [this](const model::Song& song, bool duplicate,
+                   const std::optional<QString>& playlist) {
+                m_editorPresenter->editSong(song, duplicate, playlist);
+            });
     // The lists show the saved title and the song screen the saved song.
     const auto showSaved = [this](const model::Song& song) {
         refreshTabBarController();
@@ -231,6 +282,7 @@ void MainWindow::refreshTabBarController() {
         return;
     }
     m_titleList->reload();
+    m_songsTab->reloadLists();
     m_more->reload();
 }
 
@@ -267,6 +319,9 @@ void MainWindow::showImportedSongs() {
 
 void MainWindow::presentImports(OpenedImports& imports) {
     m_imports = &imports;
+    connect(this, &MainWindow::importsDropped, &imports, [&imports](const QStringList& arguments) {
+        imports.openArguments(arguments, QDir::currentPath());
+    });
     connect(&imports, &OpenedImports::importStarted, this,
             [this] { m_feedback->showProgress(text("IMPORTING")); });
     connect(&imports, &OpenedImports::songImported, this, [this](const model::Song& song) {

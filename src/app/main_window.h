@@ -27,7 +27,8 @@ namespace ui::forums {
 class SecretStore;
 }
 namespace ui::library {
-class TitleListSource;
+class PlaylistsTab;
+class SongsTab;
 class TitleListView;
 }  // namespace ui::library
 namespace ui::more {
@@ -81,6 +82,8 @@ public:
     ui::platform::SplitViewController* splitView() const { return m_split; }
     ui::platform::TabBarController* tabBarController() const { return m_tabs; }
     ui::library::TitleListView* titleList() const { return m_titleList; }
+    ui::library::SongsTab* songsTab() const { return m_songsTab; }
+    ui::library::PlaylistsTab* playlistsTab() const { return m_playlistsTab; }
     ui::more::MoreViewController* moreScreen() const { return m_more; }
     ChartScreen* songScreen() const { return m_songScreen; }
     // Opens the More tab's screens and the chord-chart settings sheet.
@@ -116,6 +119,14 @@ public:
 Q_SIGNALS:
     // The tabs and the split view stand (start-up is done).
     void interfaceBuilt();
+    // Song files, song-link pages or song links were dropped onto the window, as
+    // arguments for the import path.
+    void importsDropped(const QStringList& arguments);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildTabs(library::SongBook& book, foundation::Defaults& defaults);
@@ -148,6 +159,8 @@ private:
     ui::platform::SplitViewController* m_split = nullptr;
     ui::platform::TabBarController* m_tabs = nullptr;
     ui::library::TitleListView* m_titleList = nullptr;
+    ui::library::SongsTab* m_songsTab = nullptr;
+    ui::library::PlaylistsTab* m_playlistsTab = nullptr;
     ui::more::MoreViewController* m_more = nullptr;
     MorePresenter* m_morePresenter = nullptr;
     SecretStoreFactory m_secretStoreFactory;
@@ -158,7 +171,6 @@ private:
     ForumScreens* m_forums = nullptr;
     QPointer<OpenedImports> m_imports;  // the link import of the forum browsers
     ChordBrowsers* m_chordBrowsers = nullptr;
-    std::unique_ptr<ui::library::TitleListSource> m_titleSource;
     QSet<QString> m_reportedSaveFailures;
     QByteArray m_pendingSplitState;  // restored once the split view stands
     bool m_startupIsDone = false;

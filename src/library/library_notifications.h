@@ -15,4 +15,8 @@ inline constexpr char kSaveErrorDetailKey[] = "detail";
 // the lists must be read anew.
 inline constexpr char kLibraryReloadedNotification[] = "ZorviLibraryReloaded";
 
+// Posted (on the thread that made it, once its change is complete) after every
+// operation that may change the library: the lists on screen read it again.
+inline constexpr char kLibraryChangedNotification[] = "ZorviLibraryChanged";
+
 }  // namespace library

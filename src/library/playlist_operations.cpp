@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "library/library_keys.h"
 #include "library/per_song_settings.h"
 #include "library/song_operations.h"
@@ -139,6 +141,40 @@ bool movePlaylistEntry(LibraryData& data, const QString& name, qsizetype from, q
     titles.move(from, to);
     lists[at] = titles;
     data.playlists.insert(keys::kPlaylistsArray, lists);
+    return true;
+}
+
+bool reorderPlaylist(LibraryData& data, const QString& name, const QStringList& order) {
+    const qsizetype at = playlistNames(data).indexOf(name);
+    QVariantList lists = titleLists(data);
+    if (at < 0 || at >= lists.size()) {
+        return false;
+    }
+    QStringList before = lists.at(at).toStringList();
+    QStringList after = order;
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    // Only the same titles, each as often: a reorder never adds or drops one.
+    if (before != after) {
+        return false;
+    }
+    lists[at] = order;
+    data.playlists.insert(keys::kPlaylistsArray, lists);
+    return true;
+}
+
+bool movePlaylist(LibraryData& data, qsizetype from, qsizetype to) {
+    QStringList names = playlistNames(data);
+    QVariantList lists = titleLists(data);
+    if (from < 0 || from >= names.size() || to < 0 || to >= names.size()) {
+        return false;
+    }
+    while (lists.size() < names.size()) {
+        lists.append(QStringList());
+    }
+    names.move(from, to);
+    lists.move(from, to);
+    storePlaylists(data, names, lists);
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "library/library_keys.h"
 #include "library/library_loader.h"
 #include "library/library_lock.h"
+#include "library/library_notifications.h"
 #include "library/library_store.h"
 #include "library/save_scheduler.h"
 #include "library/song_index.h"
@@ -142,6 +143,10 @@ void SongBook::releaseLock() {
     while (m_lock->isHeld()) {
         m_lock->release();
     }
+}
+
+void SongBook::announceChange() const {
+    notifications().post(QString::fromLatin1(kLibraryChangedNotification), this);
 }
 
 foundation::NotificationCenter& SongBook::notifications() const {

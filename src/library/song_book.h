@@ -204,6 +204,21 @@ public:
     // an unknown playlist or a position outside it. Settings are left alone.
     bool movePlaylistEntry(const QString& name, qsizetype from, qsizetype to);
     bool removePlaylistEntry(const QString& name, qsizetype index);
+    // The playlist's titles in a new order (the same titles, each as often).
+    bool reorderPlaylist(const QString& name, const QStringList& order);
+    // A playlist moves in the name list, with its titles.
+    bool movePlaylist(qsizetype from, qsizetype to);
+
+    // Bulk changes, each under one hold of the library's lock, so a save or an import
+    // never sees them half done and they never run over a list that changes meanwhile.
+    // `progress` gets the number done and the total after each song; it is called
+    // under the lock: it must post, not call back into the library.
+    using CountProgress = std::function<void(qsizetype done, qsizetype total)>;
+    // Every title the playlist holds now goes to the trash (one re-sort at the end),
+    // then the playlist and its settings go. False for an unknown playlist.
+    bool trashPlaylistAndSongs(const QString& name, const CountProgress& progress = {});
+    // Every trashed song back into the main list (one re-sort at the end).
+    void untrashAll(const CountProgress& progress = {});
 
     // Per-song settings; an empty playlist name is the main library.
     std::optional<int> transposition(const QString& title, const QString& playlist);
@@ -289,6 +304,16 @@ private:
     // Runs `f` on the data under the lock; its result is unshared before the lock goes.
     template <typename Self, typename F>
     static auto lockedData(Self& self, F&& f) {
+        // A change is announced once the lock is released (declared first: it goes
+        // last), so observers may read the library at once.
+        struct Announce {
+            Self& book;
+            ~Announce() {
+                if constexpr (!std::is_const_v<Self>) {
+                    book.announceChange();
+                }
+            }
+        } announce{self};
         std::lock_guard lock(self.m_mutex);
         if constexpr (!std::is_const_v<Self>) {
             ++self.m_revision;  // whatever may change counts as a change to save
@@ -309,6 +334,8 @@ private:
     auto locked(F&& f) {
         return lockedData(*this, std::forward<F>(f));
     }
+    // Posts kLibraryChangedNotification (outside the lock).
+    void announceChange() const;
     void loadSettingsMaps();
     // Reads the files (the settings maps too when `settingsMaps`); the lock is held.
     void loadFromDisk(bool settingsMaps);

@@ -287,6 +287,48 @@ bool SongBook::removePlaylistEntry(const QString& name, qsizetype index) {
     return locked([&](LibraryData& data) { return songs::removePlaylistEntry(data, name, index); });
 }
 
+bool SongBook::reorderPlaylist(const QString& name, const QStringList& order) {
+    return locked([&](LibraryData& data) { return songs::reorderPlaylist(data, name, order); });
+}
+
+bool SongBook::movePlaylist(qsizetype from, qsizetype to) {
+    return locked([&](LibraryData& data) { return songs::movePlaylist(data, from, to); });
+}
+
+bool SongBook::trashPlaylistAndSongs(const QString& name, const CountProgress& progress) {
+    return locked([&](LibraryData& data) {
+        const auto titles = songs::playlistTitles(data, name);
+        if (!titles) {
+            return false;
+        }
+        // A copy: trashing takes each title out of this very playlist.
+        const QStringList copy = *titles;
+        for (qsizetype i = 0; i < copy.size(); ++i) {
+            songs::trashSong(data, copy.at(i), false);
+            if (progress) {
+                progress(i + 1, copy.size());
+            }
+        }
+        if (!copy.isEmpty()) {
+            index::setupSongsSort(data);
+        }
+        return songs::deletePlaylist(data, name);
+    });
+}
+
+void SongBook::untrashAll(const CountProgress& progress) {
+    locked([&](LibraryData& data) {
+        const QStringList copy = data.trashed;
+        for (qsizetype i = 0; i < copy.size(); ++i) {
+            songs::addSongToUntrash(data, copy.at(i));
+            if (progress) {
+                progress(i + 1, copy.size());
+            }
+        }
+        songs::finaliseSongsToUntrash(data);
+    });
+}
+
 std::optional<int> SongBook::transposition(const QString& title, const QString& playlist) {
     return locked(
         [&](LibraryData& data) { return settings::transposition(data, title, playlist); });

@@ -71,6 +71,11 @@ bool removeSongFromPlaylist(LibraryData& data, const QString& name, const QStrin
 bool movePlaylistEntry(LibraryData& data, const QString& name, qsizetype from, qsizetype to);
 // Removes the entry at `index`; the title's settings there stay (callers decide).
 bool removePlaylistEntry(LibraryData& data, const QString& name, qsizetype index);
+// Puts the playlist's titles in `order`, which must hold exactly the same titles.
+bool reorderPlaylist(LibraryData& data, const QString& name, const QStringList& order);
+// Moves the playlist at `from` to `to` (positions in the name list), with its titles;
+// settings are keyed by name and stay.
+bool movePlaylist(LibraryData& data, qsizetype from, qsizetype to);
 
 // Puts `title` first in a recent list, dropping its earlier place and the 51st title.
 void pushRecent(QStringList& list, const QString& title);

@@ -94,6 +94,8 @@ AppEvents::AppEvents(foundation::NotificationCenter& center, QObject* parent)
             });
     observe(QString::fromLatin1(::library::kLibraryReloadedNotification),
             [this](const QVariantMap&) { Q_EMIT libraryReloaded(); });
+    observe(QString::fromLatin1(::library::kLibraryChangedNotification),
+            [this](const QVariantMap&) { Q_EMIT libraryChanged(); });
 }
 
 AppEvents::~AppEvents() = default;

@@ -85,6 +85,9 @@ Q_SIGNALS:
     void librarySaveFailed(const QString& key, const QString& detail);
     // The library was read again (another program changed its files).
     void libraryReloaded();
+    // An operation may have changed the library (a trash, an import, an edit, a
+    // playlist change): the lists on screen read it again. Several come in a burst.
+    void libraryChanged();
     // The program became active (the first time after launch included).
     void cameToForeground();
     // An import is about to show what it brought in (the player stops and hides).

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "ui/library/songs_data_source.h"
+#include "ui/library/root_list_source.h"
 
 namespace library {
 class SongBook;
@@ -17,7 +17,7 @@ namespace ui::library {
 // initial letter (section 0 the index's search entry, without rows), with the number
 // of their songs, and a search over composer names. Composers are the keys the
 // library files songs under (family name first) and show given name first.
-class ComposerListSource final : public SongsDataSource {
+class ComposerListSource final : public RootListSource {
 public:
     explicit ComposerListSource(const ::library::SongBook& book);
 
@@ -28,7 +28,7 @@ public:
     // The composer given name first; the song count ("%i"), none for a single song.
     std::optional<ListRow> rowAt(TablePosition position) const override;
     QStringList sectionIndexTitles() const override;
-    std::optional<QString> headerTitle(int section) const;
+    std::optional<QString> headerTitle(int section) const override;
     std::optional<QString> composerForIndexPath(TablePosition position) const override;
     void setCurrentSong(const std::optional<model::Song>& song) override;
     bool isSearching() const override { return m_isSearching; }
@@ -36,15 +36,12 @@ public:
 
     // The composer's section and row; none for a composer the list does not show.
     std::optional<TablePosition> positionOf(const QString& composer) const;
-    const std::optional<TablePosition>& currentSongIndexPath() const {
-        return m_currentSongIndexPath;
-    }
-    void forgetCurrentSongIndexPath() { m_currentSongIndexPath.reset(); }
 
-    void beginSearch() { m_isSearching = true; }
-    void setSearchText(const QString& text);
-    void endSearch() { m_isSearching = false; }
-    const QString& searchText() const { return m_searchText; }
+    bool hasSearch() const override { return true; }
+    void beginSearch() override { m_isSearching = true; }
+    void setSearchText(const QString& text) override;
+    void endSearch() override { m_isSearching = false; }
+    QString searchText() const override { return m_searchText; }
     // The composers whose name, with a trailing ", A" or ", The" moved to the front,
     // holds every word of `text`, ignoring case; in list order.
     void buildSearchArrayFrom(const QString& text);
@@ -57,7 +54,6 @@ private:
     bool m_isSearching = false;
     QString m_searchText;
     QStringList m_searchArray;
-    std::optional<TablePosition> m_currentSongIndexPath;
 };
 
 }  // namespace ui::library

@@ -1,6 +1,7 @@
 #include "ui/library/indexed_songs_data_source.h"
 
 #include "library/song_book.h"
+#include "library/song_index.h"
 
 namespace ui::library {
 
@@ -92,7 +93,21 @@ StylesSortedByNameDataSource::StylesSortedByNameDataSource(const ::library::Song
     : m_book(book) {}
 
 bool StylesSortedByNameDataSource::supports(ListOperation operation) const {
-    return operation == ListOperation::Name;
+    return operation == ListOperation::Name || operation == ListOperation::SetCurrentSong;
+}
+
+std::optional<int> StylesSortedByNameDataSource::rowOfSongStyle(const QString& style) const {
+    return rowOf(::library::index::styleKey(style));
+}
+
+void StylesSortedByNameDataSource::setCurrentSong(const std::optional<model::Song>& song) {
+    if (!song) {
+        m_currentSongIndexPath.reset();
+        return;
+    }
+    const auto row = rowOfSongStyle(song->style);
+    m_currentSongIndexPath =
+        row ? std::optional<TablePosition>(TablePosition{0, *row}) : std::nullopt;
 }
 
 int StylesSortedByNameDataSource::numberOfRows(int) const {

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include "ui/library/root_list_source.h"
 #include "ui/library/songs_data_source.h"
 
 namespace library {
@@ -66,7 +67,7 @@ protected:
 
 // The rows of the styles list: every style of the library, with its song count. It is
 // never handed to the song screen, so it pages nowhere.
-class StylesSortedByNameDataSource final : public SongsDataSource {
+class StylesSortedByNameDataSource final : public RootListSource {
 public:
     explicit StylesSortedByNameDataSource(const ::library::SongBook& book);
 
@@ -78,6 +79,11 @@ public:
     std::optional<QString> styleAt(int row) const;
     // The row of a style name exactly as the index keys it; none for another text.
     std::optional<int> rowOf(const QString& style) const;
+    // The row of a song's style text, written the way the index keys it ("bossa nova"
+    // and "Bossa Nova" are one style); none for a style the library does not list.
+    std::optional<int> rowOfSongStyle(const QString& style) const;
+    // Remembers the row of the song's style (normalised as the index keys it).
+    void setCurrentSong(const std::optional<model::Song>& song) override;
 
 private:
     const ::library::SongBook& m_book;

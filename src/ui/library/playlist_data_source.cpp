@@ -11,8 +11,27 @@
 namespace ui::library {
 
 PlaylistDataSource::PlaylistDataSource(ListServices services, QString playlistKey)
-    : m_services(services), m_playlistKey(std::move(playlistKey)) {
+    : PlaylistDataSource(services, std::move(playlistKey), Kind::ByKey, std::nullopt) {}
+
+PlaylistDataSource::PlaylistDataSource(ListServices services, QString playlistKey, Kind kind,
+                                       std::optional<AutomaticList> automatic)
+    : m_services(services),
+      m_playlistKey(std::move(playlistKey)),
+      m_kind(kind),
+      m_automatic(automatic) {
     reloadData();
+}
+
+std::unique_ptr<PlaylistDataSource> PlaylistDataSource::automaticList(ListServices services,
+                                                                      AutomaticList list) {
+    return std::unique_ptr<PlaylistDataSource>(new PlaylistDataSource(
+        services, automaticListName(list, services.strings), Kind::Automatic, list));
+}
+
+std::unique_ptr<PlaylistDataSource> PlaylistDataSource::userPlaylist(ListServices services,
+                                                                     QString name) {
+    return std::unique_ptr<PlaylistDataSource>(
+        new PlaylistDataSource(services, std::move(name), Kind::User, std::nullopt));
 }
 
 bool PlaylistDataSource::supports(ListOperation operation) const {
@@ -37,7 +56,9 @@ void PlaylistDataSource::tell(TableChange change, int row) {
 
 void PlaylistDataSource::reloadData() {
     ::library::SongBook& book = m_services.book;
-    m_automatic = automaticListNamed(m_playlistKey, m_services.strings);
+    if (m_kind == Kind::ByKey) {
+        m_automatic = automaticListNamed(m_playlistKey, m_services.strings);
+    }
     m_entries.clear();
     QStringList titles;
     if (m_automatic) {

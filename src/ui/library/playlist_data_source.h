@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 #include "foundation/settings_keys.h"
@@ -56,8 +57,14 @@ class PlaylistDataSource final : public QObject, public SongsDataSource {
     Q_OBJECT
 public:
     // Loaded at once. A key that names no automatic list and no playlist gives an
-    // empty list.
+    // empty list. A bare key is read as an automatic list's name first; screens that
+    // know which row they open use the two factories below instead.
     PlaylistDataSource(ListServices services, QString playlistKey);
+    // One of the library's own lists, whatever the user's playlists are called.
+    static std::unique_ptr<PlaylistDataSource> automaticList(ListServices services,
+                                                             AutomaticList list);
+    // The user's playlist `name`, even when it is named like an automatic list.
+    static std::unique_ptr<PlaylistDataSource> userPlaylist(ListServices services, QString name);
 
     bool supports(ListOperation operation) const override;
     int numberOfRows(int section) const override;
@@ -126,8 +133,13 @@ private:
     void relinkEntries();
     void tell(TableChange change, int row = -1);
 
+    enum class Kind { ByKey, Automatic, User };
+    PlaylistDataSource(ListServices services, QString playlistKey, Kind kind,
+                       std::optional<AutomaticList> automatic);
+
     ListServices m_services;
     const QString m_playlistKey;
+    const Kind m_kind;
     std::optional<AutomaticList> m_automatic;
     int m_playlistIndex = 0;
     QList<Entry> m_entries;  // the rows, in list order

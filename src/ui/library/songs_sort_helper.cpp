@@ -21,10 +21,12 @@ RootList SongsSortHelper::controller(qint64 mode) {
 }
 
 RootList SongsSortHelper::currentController() {
+    // Reading the start-up list stores nothing: only a choice of the sort sheet does,
+    // so the user's order survives every launch.
     if (m_mode == 0) {
         m_mode = m_defaults.integerForKey(kSongSortingKey);
     }
-    return controller(m_mode);
+    return rootListForMode(m_mode);
 }
 
 QList<SortChoice> sortChoices() {

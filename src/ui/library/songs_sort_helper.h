@@ -35,8 +35,8 @@ public:
     // The root list for `mode`. Every call makes `mode` the current one and stores it
     // (synchronised at once), also an unknown mode and a mode equal to the stored one.
     RootList controller(qint64 mode);
-    // The root list of the stored mode: the first call reads the store (0 when absent),
-    // then it is controller() of the current mode, which writes the mode back.
+    // The root list of the stored mode: the first call reads the store (0 when absent)
+    // into the current mode. It stores nothing (only the sort sheet's controller() does).
     RootList currentController();
 
     qint64 currentMode() const { return m_mode; }

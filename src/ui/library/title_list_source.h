@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "ui/library/songs_data_source.h"
+#include "ui/library/root_list_source.h"
 
 namespace library {
 class SongBook;
@@ -17,7 +17,7 @@ namespace ui::library {
 // initial letter of the title, section 0 being the section index's search entry with
 // no rows, and a search over titles and composers. The list keeps no copy of its
 // rows; every call reads the library's title index.
-class TitleListSource final : public SongsDataSource {
+class TitleListSource final : public RootListSource {
 public:
     explicit TitleListSource(const ::library::SongBook& book);
 
@@ -31,7 +31,7 @@ public:
     // The search entry, then the letters (empty while searching).
     QStringList sectionIndexTitles() const override;
     // The letter over a section; none for section 0 and while searching.
-    std::optional<QString> headerTitle(int section) const;
+    std::optional<QString> headerTitle(int section) const override;
     std::optional<model::Song> songForIndexPath(TablePosition position) const override;
 
     model::Song nextSong(const model::Song& song) override;
@@ -44,18 +44,12 @@ public:
     // Where a title stands in the list (its letter's section, its row there); none
     // for a title the main library does not list.
     std::optional<TablePosition> positionOf(const QString& title) const;
-    // The row to scroll to when the list comes on screen again. Its section and row
-    // may not exist (paging from a title that has left the list): check first.
-    const std::optional<TablePosition>& currentSongIndexPath() const {
-        return m_currentSongIndexPath;
-    }
-    void forgetCurrentSongIndexPath() { m_currentSongIndexPath.reset(); }
-
     // Search: editing starts, the text changes (results rebuilt), the search ends.
-    void beginSearch() { m_isSearching = true; }
-    void setSearchText(const QString& text);
-    void endSearch();
-    const QString& searchText() const { return m_searchText; }
+    bool hasSearch() const override { return true; }
+    void beginSearch() override { m_isSearching = true; }
+    void setSearchText(const QString& text) override;
+    void endSearch() override;
+    QString searchText() const override { return m_searchText; }
     // The titles matching `text`, in the order the list shows them.
     void buildSearchArrayFrom(const QString& text);
     const QStringList& searchArray() const { return m_searchArray; }
@@ -70,7 +64,6 @@ private:
     bool m_isSearching = false;
     QString m_searchText;
     QStringList m_searchArray;
-    std::optional<TablePosition> m_currentSongIndexPath;
 };
 
 }  // namespace ui::library

@@ -22,11 +22,11 @@
 #include "ui/kit/style_kit.h"
 #include "ui/kit/table_section_header_view.h"
 #include "ui/kit/widget_colors.h"
+#include "ui/library/root_list_source.h"
 #include "ui/library/section_index_bar.h"
 #include "ui/library/song_list_model.h"
 #include "ui/library/songs_sort_helper.h"
 #include "ui/library/title_list_delegate.h"
-#include "ui/library/title_list_source.h"
 
 namespace ui::library {
 namespace {
@@ -49,8 +49,8 @@ void paintBackground(QWidget& widget, const gfx::Color& color) {
 
 }  // namespace
 
-TitleListView::TitleListView(TitleListSource& source, const foundation::Localization& strings,
-                             QWidget* parent)
+TitleListView::TitleListView(RootListSource& source, const foundation::Localization& strings,
+                             const QString& titleKey, QWidget* parent)
     : QWidget(parent),
       m_source(source),
       m_strings(strings),
@@ -61,6 +61,9 @@ TitleListView::TitleListView(TitleListSource& source, const foundation::Localiza
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     buildBar();
+    m_title->setText(m_strings.text(titleKey));
+    m_title->setAccessibleName(m_title->text());
+    m_searchField->setVisible(m_source.hasSearch());
     buildTable();
     reload();
 }
@@ -255,13 +258,32 @@ std::optional<int> TitleListView::topSection() const {
     return position ? position->section : top.row();
 }
 
+void TitleListView::markRow(std::optional<TablePosition> position) {
+    if (!position || position->section < 0 || position->section >= m_model->rowCount()) {
+        m_table->clearSelection();
+        return;
+    }
+    const QModelIndex section = m_model->index(position->section, 0);
+    if (position->row < 0 || position->row >= m_model->rowCount(section)) {
+        m_table->clearSelection();
+        return;
+    }
+    const QModelIndex row = m_model->index(position->row, 0, section);
+    m_table->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect);
+}
+
 void TitleListView::selectRow(TablePosition position) {
-    m_table->clearSelection();
     m_source.forgetCurrentSongIndexPath();
+    Q_EMIT rowSelected(position);
+    if (!m_source.supports(ListOperation::SongForIndexPath)) {
+        return;
+    }
     const auto song = m_source.songForIndexPath(position);
     if (!song) {
         return;
     }
+    // The row stays marked: its song is the one shown beside the list.
+    markRow(position);
     // The song screen shows the song beside the list: a search keeps its results
     // but the field gives up the keyboard.
     if (m_source.isSearching() && !m_source.searchText().isEmpty()) {
@@ -275,6 +297,11 @@ void TitleListView::searchTextChanged(const QString& text) {
     if (text.isEmpty()) {
         m_source.setSearchText(text);
         m_source.endSearch();
+        // Cleared without the field having the keyboard (its clear button, or from
+        // code): no editing-ended comes, so the bar's buttons come back here.
+        if (!m_searchField->hasFocus()) {
+            setBarButtonsEnabled(true);
+        }
     } else {
         m_source.beginSearch();
         m_source.setSearchText(text);

@@ -26,18 +26,19 @@ namespace ui::library {
 class SectionIndexBar;
 class SongListModel;
 class TitleListDelegate;
-class TitleListSource;
+class RootListSource;
 
-// The title list screen: the bar with the sort and new-song buttons, the search
-// field, and the main library's songs in sections by initial letter with the
-// section index on the right. Tapping a song reports a copy of it, and this list as
-// its song list (songOpened).
+// A root screen of the songs tab (the title list, the composer list, the styles
+// list): the bar with the sort and new-song buttons, the search field when the list
+// has a search, and the rows in sections with the section index on the right.
+// Tapping a row reports its position (rowSelected); a row with a song also reports a
+// copy of it, and this list as its song list (songOpened).
 class TitleListView final : public QWidget {
     Q_OBJECT
 public:
-    // `source` and `strings` must outlive the view.
-    TitleListView(TitleListSource& source, const foundation::Localization& strings,
-                  QWidget* parent = nullptr);
+    // `source` and `strings` must outlive the view. `titleKey` names the bar's title.
+    TitleListView(RootListSource& source, const foundation::Localization& strings,
+                  const QString& titleKey = QStringLiteral("SONGS"), QWidget* parent = nullptr);
     ~TitleListView() override;
 
     // Rereads the library: the rows, the sections and the index.
@@ -54,6 +55,9 @@ public:
 
     QLineEdit& searchField() const { return *m_searchField; }
     QTreeView& table() const { return *m_table; }
+    RootListSource& source() const { return m_source; }
+    // Marks the row as the one shown beside the list; none clears the mark.
+    void markRow(std::optional<TablePosition> position);
     SectionIndexBar& sectionIndex() const { return *m_index; }
     // The header of the topmost section, kept at the top of the list while its rows
     // scroll under it (hidden when that section's own header shows at the top).
@@ -62,6 +66,8 @@ public:
     QToolButton& newSongButton() const { return *m_newSongButton; }
 
 Q_SIGNALS:
+    // A row was tapped (or opened with Return).
+    void rowSelected(ui::library::TablePosition position);
     // A song was tapped: a copy of it, and this list as its song list (which outlives
     // the view).
     void songOpened(const model::Song& song, ui::library::SongsDataSource* list);
@@ -85,7 +91,7 @@ private:
     void updatePinnedHeader();
     int rowCount() const;
 
-    TitleListSource& m_source;
+    RootListSource& m_source;
     const foundation::Localization& m_strings;
     std::unique_ptr<SongListModel> m_model;
     std::unique_ptr<TitleListDelegate> m_delegate;

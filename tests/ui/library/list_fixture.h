@@ -65,7 +65,8 @@ protected:
     ::library::testing::LibraryWorld world;
     std::unique_ptr<::library::SongBook> book;
     foundation::NotificationCenter center;
-    foundation::Localization strings{{QStringLiteral(":/strings/en/ui_library.json")}};
+    foundation::Localization strings{{QStringLiteral(":/strings/en/ui_library.json"),
+                                      QStringLiteral(":/strings/en/ui_platform.json")}};
 };
 
 }  // namespace ui::library::testing

@@ -90,6 +90,26 @@ TEST_F(PlaylistSource, AutomaticListsByTheirDisplayNames) {
               (QStringList{"Blues For Alice / Charlie Parker", "Cherokee / Ray Noble"}));
 }
 
+// Regression: the playlists screen opened a row by its name, so the user's playlist
+// "Trash" opened as the trash and offered Empty Trash on the user's own songs. A row
+// opens its own list.
+TEST_F(PlaylistSource, ListsOpenedByTheirRowAreNeverMistakenForEachOther) {
+    ASSERT_TRUE(book->trashSong("Cherokee"));
+    ListServices services{*book, world.defaults(), center, strings};
+    auto mine = PlaylistDataSource::userPlaylist(services, "Trash");
+    EXPECT_FALSE(mine->isAutomaticPlaylist());
+    EXPECT_FALSE(mine->isTrashPlaylist());
+    EXPECT_EQ(rows(*mine), QStringList{"1. Doxy / "});
+    EXPECT_TRUE(mine->canEditRow(0));
+    mine->reloadData();
+    EXPECT_FALSE(mine->isTrashPlaylist());
+
+    auto trash = PlaylistDataSource::automaticList(services, AutomaticList::Trash);
+    EXPECT_TRUE(trash->isTrashPlaylist());
+    EXPECT_EQ(trash->name(), "Trash");
+    EXPECT_EQ(rows(*trash), QStringList{"Cherokee / Ray Noble"});
+}
+
 TEST_F(PlaylistSource, PagingThroughTheListAndItsEnds) {
     auto gig = open("Gig");
     struct Case {

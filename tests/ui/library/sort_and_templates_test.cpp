@@ -9,18 +9,18 @@ namespace {
 
 using ::library::testing::LibraryWorld;
 
-TEST(SongsSortHelper, ModesChooseRootListsAndAreStored) {
+// Regression: asking for the start-up list used to store it, so a stored order was
+// overwritten at every launch; now the store is left exactly as it was.
+TEST(SongsSortHelper, StartUpListFollowsTheStoreAndLeavesItAlone) {
     struct Case {
         const char* name;
         std::optional<qint64> stored;
         RootList root;
-        qint64 storedAfter;
     };
     for (const Case& c :
-         {Case{"first launch", std::nullopt, RootList::Title, 0},
-          Case{"title", 1, RootList::Title, 1}, Case{"composer", 2, RootList::Composer, 2},
-          Case{"style", 3, RootList::Styles, 3}, Case{"unknown, kept", 7, RootList::Title, 7},
-          Case{"negative, kept", -2, RootList::Title, -2}}) {
+         {Case{"first launch", std::nullopt, RootList::Title}, Case{"title", 1, RootList::Title},
+          Case{"composer", 2, RootList::Composer}, Case{"style", 3, RootList::Styles},
+          Case{"unknown, kept", 7, RootList::Title}, Case{"negative, kept", -2, RootList::Title}}) {
         SCOPED_TRACE(c.name);
         LibraryWorld world;
         if (c.stored) {
@@ -28,10 +28,23 @@ TEST(SongsSortHelper, ModesChooseRootListsAndAreStored) {
         }
         SongsSortHelper helper(world.defaults());
         EXPECT_EQ(helper.currentController(), c.root);
-        // Written and synchronised at once: a restart reads it back.
+        EXPECT_EQ(helper.currentController(), c.root);
         world.reopenDefaults();
-        EXPECT_TRUE(world.defaults().hasStoredValue(QString(kSongSortingKey)));
-        EXPECT_EQ(world.defaults().integerForKey(QString(kSongSortingKey)), c.storedAfter);
+        EXPECT_EQ(world.defaults().hasStoredValue(QString(kSongSortingKey)), c.stored.has_value());
+        if (c.stored) {
+            EXPECT_EQ(world.defaults().integerForKey(QString(kSongSortingKey)), *c.stored);
+        }
+    }
+}
+
+TEST(SongsSortHelper, TheSheetsChoiceIsStoredAtOnce) {
+    for (const qint64 mode : {1, 2, 3}) {
+        LibraryWorld world;
+        SongsSortHelper helper(world.defaults());
+        helper.controller(mode);
+        // Synchronised at once: a restart reads it back.
+        world.reopenDefaults();
+        EXPECT_EQ(world.defaults().integerForKey(QString(kSongSortingKey)), mode);
     }
 }
 

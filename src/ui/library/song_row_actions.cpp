@@ -1,0 +1,183 @@
+#include "ui/library/song_row_actions.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+#include "foundation/localization.h"
+#include "foundation/log.h"
+#include "foundation/paths.h"
+#include "library/song_book.h"
+#include "model/text_helpers.h"
+#include "ui/library/playlist_name_screen.h"
+#include "ui/library/song_display.h"
+#include "ui/platform/action_sheet.h"
+#include "ui/platform/progress_overlay.h"
+#include "ui/platform/scheduler.h"
+#include "ui/platform/share_dialog.h"
+
+namespace ui::library {
+
+using platform::ActionSheet;
+using platform::ButtonStyle;
+
+SongRowActions::SongRowActions(QWidget& host, ::library::SongBook& book,
+                               const foundation::Localization& strings,
+                               platform::Scheduler& scheduler, QObject* parent)
+    : QObject(parent), m_host(host), m_book(book), m_strings(strings), m_scheduler(scheduler) {}
+
+SongRowActions::~SongRowActions() {
+    if (m_sheet) {
+        m_sheet->deleteLater();
+    }
+}
+
+void SongRowActions::edited() {
+    m_book.savePersistenceDataInBackground();
+    Q_EMIT libraryEdited();
+}
+
+void SongRowActions::trashSong(const model::Song& song) {
+    if (m_display) {
+        const auto shown = m_display->shownSong();
+        if (shown && shown->title == song.title) {
+            m_display->stopPlayback();
+        }
+    }
+    if (m_book.trashSong(song.title)) {
+        edited();
+    }
+}
+
+void SongRowActions::showSheet(ActionSheet* sheet, QWidget* view, const QRect& rowRect) {
+    if (m_sheet && m_sheet != sheet) {
+        m_sheet->dismissWithIndex(-1);
+        m_sheet->deleteLater();
+    }
+    m_sheet = sheet;
+    connect(sheet, &ActionSheet::itemChosen, sheet, &QObject::deleteLater, Qt::QueuedConnection);
+    if (view) {
+        sheet->showFromRect(view, rowRect);
+    } else {
+        sheet->showCentred(&m_host);
+    }
+}
+
+void SongRowActions::showMore(const model::Song& song, QWidget* view, const QRect& rowRect) {
+    auto* sheet = new ActionSheet(song.title, this);
+    const QPointer<QWidget> anchor(view);
+    sheet->addItem(m_strings.text(QStringLiteral("ADD_TO_PLAYLIST")), ButtonStyle::Default, this,
+                   [this, song, anchor, rowRect] {
+                       // On the next turn: the More sheet has closed by then.
+                       m_scheduler.after(0, this, [this, song, anchor, rowRect] {
+                           addSongToPlaylist(song, anchor, rowRect);
+                       });
+                   });
+    sheet->addItem(m_strings.text(QStringLiteral("__SHARE__")), ButtonStyle::Default, this,
+                   [this, song] { shareSong(song); });
+    sheet->addItem(m_strings.text(QStringLiteral("__EDIT__")), ButtonStyle::Default, this,
+                   [this, song] { editSong(song, false); });
+    sheet->addItem(m_strings.text(QStringLiteral("__DUPLICATE__")), ButtonStyle::Default, this,
+                   [this, song] { editSong(song, true); });
+    sheet->addItem(m_strings.text(QStringLiteral("__CANCEL__")), ButtonStyle::Cancel);
+    showSheet(sheet, view, rowRect);
+}
+
+void SongRowActions::addSongToPlaylist(const model::Song& song, QWidget* view,
+                                       const QRect& rowRect) {
+    m_swipedSongTitle = song.title;
+    const QStringList names = m_book.playlistNames();
+    if (names.isEmpty()) {
+        presentNewPlaylistScreen();
+        return;
+    }
+    auto* sheet = new ActionSheet(
+        QStringLiteral("%1\n%2").arg(song.title, m_strings.text(QStringLiteral("ADD_TO_PLAYLIST"))),
+        this);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const int index = int(names.indexOf(names.at(i)));
+        sheet->addItem(names.at(i), ButtonStyle::Default, this,
+                       [this, index] { addSongToPlaylistAtIndex(index); });
+    }
+    const int count = int(names.size());
+    sheet->addItem(QStringLiteral("+ %1").arg(m_strings.text(QStringLiteral("__NEW_PLAYLIST__"))),
+                   ButtonStyle::Default, this, [this, count] { addSongToPlaylistAtIndex(count); });
+    sheet->addItem(m_strings.text(QStringLiteral("__CANCEL__")), ButtonStyle::Cancel);
+    showSheet(sheet, view, rowRect);
+}
+
+void SongRowActions::addSongToPlaylistAtIndex(int index) {
+    const QStringList names = m_book.playlistNames();
+    if (index == names.size()) {
+        presentNewPlaylistScreen();
+        return;
+    }
+    if (index < 0 || index > names.size()) {
+        return;
+    }
+    const QString& name = names.at(index);
+    if (m_book.playlist(name).value_or(QStringList()).contains(m_swipedSongTitle)) {
+        platform::ProgressOverlay::of(&m_host).showError(
+            m_strings.text(QStringLiteral("ALREADY_IN_PLAYLIST")));
+        return;
+    }
+    m_book.addSongToPlaylist(name, m_swipedSongTitle);
+    m_book.copySettings(m_swipedSongTitle, QString(), name);
+    edited();
+    platform::ProgressOverlay::of(&m_host).showSuccess(
+        QStringLiteral("%1\n↓\n%2").arg(m_swipedSongTitle, name));
+}
+
+void SongRowActions::presentNewPlaylistScreen() {
+    auto* screen = PlaylistNameScreen::presentNewPlaylist(&m_host, m_book, m_strings,
+                                                          PlaylistNameScreen::Creation::Delegated);
+    connect(screen, &PlaylistNameScreen::nameReturned, this, &SongRowActions::playlistNameReturned);
+}
+
+void SongRowActions::playlistNameReturned(const QString& name) {
+    if (name.isEmpty() || m_swipedSongTitle.isEmpty()) {
+        return;
+    }
+    if (!m_book.createPlaylist(name)) {
+        return;
+    }
+    m_book.addSongToPlaylist(name, m_swipedSongTitle);
+    m_book.copySettings(m_swipedSongTitle, QString(), name);
+    edited();
+    platform::ProgressOverlay::of(&m_host).showSuccess(
+        QStringLiteral("%1\n↓\n%2").arg(m_swipedSongTitle, name));
+}
+
+std::optional<QString> SongRowActions::shareSong(const model::Song& song) {
+    const QByteArray page = m_book.htmlCodeForSong(song, QString()).toUtf8();
+    if (page.isEmpty()) {
+        foundation::log("error creating data from playlist");
+        return std::nullopt;
+    }
+    const QString title = model::Song::titleWithArticleInTheFront(song.title);
+    const QString path = QDir(foundation::Paths::temporaryFolder())
+                             .filePath(model::safeFilename(title) + QStringLiteral(".html"));
+    QDir().mkpath(foundation::Paths::temporaryFolder());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(page) != page.size() || !file.commit()) {
+        foundation::log("Couldn't write to temporary file. %@", file.errorString());
+        return std::nullopt;
+    }
+    if (!m_shareEnvironment) {
+        static const auto desktop = platform::makeDesktopShareEnvironment();
+        m_shareEnvironment = desktop.get();
+    }
+    auto* dialog = new platform::ShareDialog(path, title, *m_shareEnvironment, &m_host);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->presentFrom(nullptr);
+    return path;
+}
+
+void SongRowActions::editSong(const model::Song& song, bool duplicate) {
+    model::Song copy = song;
+    if (duplicate) {
+        copy.title = m_book.increaseNumberAtEndOfTitle(song.title).value_or(song.title);
+    }
+    Q_EMIT editRequested(copy, duplicate, std::nullopt);
+}
+
+}  // namespace ui::library
