@@ -317,7 +317,7 @@ TEST_F(SongsTabScreens, MoreAddsToAPlaylistOnceAndOffersANewOne) {
     // A second time: the error mark, the playlist as it was.
     actions.addSongToPlaylistAtIndex(0);
     EXPECT_EQ(overlay.mode(), platform::ProgressOverlay::Mode::Error);
-    EXPECT_EQ(overlay.status(), "The song is already in this playlist");
+    EXPECT_EQ(overlay.status(), "The song is already in this playlist.");
     EXPECT_EQ(book->playlist("Gig"), QStringList{"Dindi"});
 
     // Edit and duplicate ask for the editor; the duplicate under a free title.
@@ -467,7 +467,7 @@ TEST_F(NameScreens, NewAndRenameFollowTheRules) {
         if (c.staysOpen) {
             auto& overlay = platform::ProgressOverlay::of(screen);
             EXPECT_EQ(overlay.mode(), platform::ProgressOverlay::Mode::Error);
-            EXPECT_EQ(overlay.status(), "This name is already in use");
+            EXPECT_EQ(overlay.status(), strings.text("NAME_ALREADY_IN_USE"));
             screen->cancelAction();
         }
         QApplication::processEvents();
