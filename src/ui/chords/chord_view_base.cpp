@@ -59,9 +59,19 @@ void ChordViewBase::paintEvent(QPaintEvent*) {
     }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(m_opacity);
     gfx::PainterCanvas canvas(painter);
-    draw(canvas, {static_cast<double>(width()), static_cast<double>(height())});
+    const gfx::Size size{static_cast<double>(width()), static_cast<double>(height())};
+    if (m_opacity >= 1) {
+        draw(canvas, size);
+        return;
+    }
+    if (m_opacity <= 0)
+        return;
+    // Faded as one picture, so the panel does not show through what lies on it.
+    canvas.setAlpha(m_opacity);
+    canvas.beginTransparencyLayer();
+    draw(canvas, size);
+    canvas.endTransparencyLayer();
 }
 
 void ChordViewBase::mousePressEvent(QMouseEvent* event) {

@@ -352,6 +352,17 @@ TEST_F(GuitarStripTest, FadesEndInTheRightState) {
     EXPECT_EQ(views[0]->opacity(), 0.0);
     EXPECT_EQ(views[1]->opacity(), 0.0);
     EXPECT_TRUE(views[0]->testAttribute(Qt::WA_TransparentForMouseEvents));
+    // Nothing of a faded diagram is drawn.
+    {
+        QImage shot(views[0]->size(), QImage::Format_ARGB32_Premultiplied);
+        shot.fill(Qt::transparent);
+        views[0]->render(&shot, {}, {}, QWidget::DrawChildren);
+        bool blank = true;
+        for (int y = 0; y < shot.height() && blank; y += 4)
+            for (int x = 0; x < shot.width() && blank; x += 4)
+                blank = qAlpha(shot.pixel(x, y)) == 0;
+        EXPECT_TRUE(blank);
+    }
     strip.showChords();
     EXPECT_FALSE(strip.chordsAreHidden());
     clock.advance(250);
