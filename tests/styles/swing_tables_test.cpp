@@ -12,6 +12,7 @@
 #include <iostream>
 #include <map>
 #include <set>
+#include <string_view>
 
 namespace {
 
@@ -193,11 +194,13 @@ TEST(SwingTables, NoKeyRepeatsAnAlternativeByAccident) {
 
 // Comping on the swing grid: hits struck on beats or swung upbeats (pattern
 // time 0 or 160 modulo 480, the beat at 160), triplet lengths, never
-// overlapping; rolled chords aside, every hit strikes all five voices.
+// overlapping; rolled chords aside, every hit strikes all five voices, with the
+// touch of a pianist (velocities within 70..120, and not one level throughout).
 TEST(SwingTables, CompingHitsLieOnTheSwingGrid) {
     for (const char* style : {"JazzMediumSwing", "JazzMediumUpSwing", "JazzSlowSwing",
                               "JazzSwingTwoFour", "JazzDoubleTimeSwing", "JazzUpTempoSwing"}) {
         SCOPED_TRACE(style);
+        std::set<int> velocities;
         for (const auto& [key, texts] : table(style, "rhythms").asKeyValueRange()) {
             SCOPED_TRACE(key.toStdString());
             for (const QString& text : texts) {
@@ -208,7 +211,9 @@ TEST(SwingTables, CompingHitsLieOnTheSwingGrid) {
                     if (n.velocity <= 1)
                         continue;
                     ++voicesAt[n.start];
-                    EXPECT_EQ(n.velocity, 0x6E);
+                    velocities.insert(n.velocity);
+                    EXPECT_GE(n.velocity, 70);
+                    EXPECT_LE(n.velocity, 120);
                     EXPECT_FALSE(n.key.startsWith(QLatin1Char('q')) && !key.startsWith(u'4'))
                         << "a second voicing outside four-beat chords";
                 }
@@ -220,6 +225,9 @@ TEST(SwingTables, CompingHitsLieOnTheSwingGrid) {
                     EXPECT_EQ(count, 5) << at;
                 }
             }
+        }
+        if (std::string_view(style).starts_with("JazzMedium")) {
+            EXPECT_GT(velocities.size(), 3u) << "every hit at one level";
         }
     }
 }

@@ -6,8 +6,12 @@ Time line: the harmony pickup is 320 ticks, so an entry's tick 160 is its
 chord's first beat and tick 0 the swung upbeat before it. Figures below are
 written relative to the beat (B = 160), as (start, length, voicing):
 
-- every hit is the five voicing notes struck together at 110 and released
-  together; starts lie on beats or swung upbeats (-160, 0, 320, 480, 800, 960,
+- every hit is the five voicing notes struck together and released together,
+  as a pianist accents: a push or an upbeat hit strongest (116), a hit on 2 or
+  4 next (110), one on 1 or 3 lighter (100), a chord held for two beats or more
+  lighter again (94); the outer voices (the bass note and the top) carry the
+  hit, the three inner ones sound 10 under them (the quoted figures keep their
+  own 110); starts lie on beats or swung upbeats (-160, 0, 320, 480, 800, 960,
   1280, 1440 after the beat), lengths are multiples of the 160-tick triplet;
 - first hits: on the beat in most figures, a swung eighth early (-160) in about
   one in four (the push every swing pianist leans on), on the "and" of 1 in
@@ -79,8 +83,27 @@ ROLL_DOWN_4 = [0, 34, 70, 118, 160]
 ROLL_UP_4 = [0, 30, 80, 112, 160]
 
 
-def hits_text(figure, span):
-    hits = [(B + s, n, M if v == "m" else QV, VEL) for s, n, v in figure]
+INNER_UNDER = 10
+
+
+def hit_velocity(start, length):
+    """The accent of a hit by where it falls in the bar (relative to beat 1)."""
+    if start % 480:
+        return 0x74  # a push or an upbeat
+    if length >= 960:
+        return 0x5E
+    return 0x6E if (start // 480) % 2 else 0x64
+
+
+def voiced(velocity):
+    """Outer voices at the hit's velocity, the inner three under them."""
+    inner = velocity - INNER_UNDER
+    return [velocity, inner, inner, inner, velocity]
+
+
+def hits_text(figure, span, plain=False):
+    hits = [(B + s, n, M if v == "m" else QV, VEL if plain else voiced(hit_velocity(s, n)))
+            for s, n, v in figure]
     return chord_hits(hits, span)
 
 

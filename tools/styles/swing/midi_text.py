@@ -46,14 +46,15 @@ def legato_line(notes, span, channel=2, lead_rest=0):
 
 def chord_hits(hits, span, channel=1, filler="32"):
     """hits: (start, length, voices, velocity), voices a list of placeholders,
-    in time order and never overlapping. Time after the last hit is carried to
-    the span by a filler note at velocity 1."""
+    velocity one for all or one per voice, in time order and never overlapping.
+    Time after the last hit is carried to the span by a filler note at velocity 1."""
     on, off = 0x90 + channel - 1, 0x80 + channel - 1
     events, now = [], 0
     for start, length, voices, velocity in hits:
         if start < now:
             raise ValueError("hits overlap")
-        events += [(start, on, [v, "%02X" % velocity]) for v in voices]
+        velocities = velocity if isinstance(velocity, list) else [velocity] * len(voices)
+        events += [(start, on, [v, "%02X" % w]) for v, w in zip(voices, velocities)]
         events += [(start + length, off, [v, "00"]) for v in voices]
         now = start + length
     if now > span:
