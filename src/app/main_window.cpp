@@ -33,6 +33,7 @@
 #include "ui/platform/screen.h"
 #include "ui/platform/split_view_controller.h"
 #include "ui/platform/tab_bar_controller.h"
+#include "ui/song/song_view.h"
 
 namespace app {
 namespace {
@@ -122,6 +123,7 @@ void MainWindow::showLibrary(library::SongBook& book, foundation::Defaults& defa
 
     wireEditor(book, defaults);
     wireChordBrowsers(defaults);
+    wireSettingsRequests();
 
     m_split = new ui::platform::SplitViewController;
     m_split->setLists(m_tabs);
@@ -230,6 +232,23 @@ ui::platform::Screen* MainWindow::buildMoreTab(library::SongBook& book,
     connect(m_more, &ui::more::MoreViewController::succeeded, this,
             [this] { m_feedback->dismissProgress(true); });
     return wrapped(m_more, text("MORE"));
+}
+
+void MainWindow::wireSettingsRequests() {
+    // The editor's help sheet: the tutorials over it, and the online guides (there is
+    // no support desk).
+    connect(m_editorPresenter, &EditorPresenter::tutorialsRequested, this,
+            [this] { (void)m_morePresenter->presentTutorials(); });
+    connect(m_editorPresenter, &EditorPresenter::helpAndSupportRequested, this,
+            [this] { m_morePresenter->openRow(ui::more::MoreRow::HelpAndSupport); });
+    // A change of the chart's look redraws the chart beside the lists at once.
+    connect(m_events, &ui::events::AppEvents::visualSettingsChanged, this, [this] {
+        if (m_songStack) {
+            for (ui::song::SongView* chart : m_songStack->findChildren<ui::song::SongView*>()) {
+                chart->update();
+            }
+        }
+    });
 }
 
 void MainWindow::wireEditor(library::SongBook& book, foundation::Defaults& defaults) {

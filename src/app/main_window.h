@@ -144,6 +144,8 @@ private:
     void displaySong(const model::Song& song);
     void openRow(ui::more::MoreRow row);
     void wireMoreTab(library::SongBook& book, foundation::Defaults& defaults);
+    // The help and chart-settings requests of the other screens.
+    void wireSettingsRequests();
     // The alert of a failed library save.
     void showSaveFailure(const QString& key, const QString& detail);
     void returnListsToRoot();

@@ -1,5 +1,6 @@
 #include "app/more_presenter.h"
 
+#include <QApplication>
 #include <QSysInfo>
 
 #include "library/device_services.h"
@@ -137,20 +138,24 @@ void MorePresenter::showContact() {
     alert->present();
 }
 
+QWidget* MorePresenter::sheetParent() const {
+    // Over the sheet in front (the editor asks for help from its own), else the window.
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal ? modal : m_window.data();
+}
+
 ui::platform::FormSheet* MorePresenter::presentChartSettings() {
-    if (!m_window) {
-        return nullptr;
-    }
-    return ui::platform::FormSheet::present(new ui::more::VisualSettingsScreen(m_context),
-                                            m_window);
+    QWidget* over = sheetParent();
+    return over ? ui::platform::FormSheet::present(new ui::more::VisualSettingsScreen(m_context),
+                                                   over)
+                : nullptr;
 }
 
 ui::platform::FormSheet* MorePresenter::presentTutorials() {
-    if (!m_window) {
-        return nullptr;
-    }
-    return ui::platform::FormSheet::present(new ui::more::TutorialsScreen(m_context, true),
-                                            m_window);
+    QWidget* over = sheetParent();
+    return over ? ui::platform::FormSheet::present(new ui::more::TutorialsScreen(m_context, true),
+                                                   over)
+                : nullptr;
 }
 
 ui::platform::FormSheet* MorePresenter::presentLaunchScreen(LaunchScreen screen) {

@@ -60,6 +60,7 @@ Q_SIGNALS:
 
 private:
     void push(ui::platform::Screen* screen);
+    QWidget* sheetParent() const;
     void openLinks(ui::more::MoreRow row);
     void showTips();
     void showContact();

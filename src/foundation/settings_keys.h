@@ -78,6 +78,18 @@ inline constexpr StringSetting kAirturnPedal2{"AIRTURN_PEDAL_2", "__STOP__"};
 inline constexpr StringSetting kAirturnPedal3{"AIRTURN_PEDAL_3", "NEXT"};
 // general and pedals; written by pedal screens
 inline constexpr StringSetting kAirturnPedal4{"AIRTURN_PEDAL_4", "__PLAY__"};
+// general and pedals; written by pedal input screen (the key page-turner pedal 1 sends, as
+// a key sequence's portable text)
+inline constexpr StringSetting kPedalKey1{"PEDAL_KEY_1", "PgUp"};
+// general and pedals; written by pedal input screen (the key page-turner pedal 2 sends, as
+// a key sequence's portable text)
+inline constexpr StringSetting kPedalKey2{"PEDAL_KEY_2", "PgDown"};
+// general and pedals; written by pedal input screen (the key page-turner pedal 3 sends, as
+// a key sequence's portable text)
+inline constexpr StringSetting kPedalKey3{"PEDAL_KEY_3", "Left"};
+// general and pedals; written by pedal input screen (the key page-turner pedal 4 sends, as
+// a key sequence's portable text)
+inline constexpr StringSetting kPedalKey4{"PEDAL_KEY_4", "Right"};
 // general and pedals; written by the pedals' connection screen; a reset also switches pedal
 // input off
 inline constexpr BoolSetting kAirTurnEnabled{"AirTurnEnabled", false};

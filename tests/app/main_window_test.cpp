@@ -40,7 +40,10 @@
 #include "styles/style_catalog.h"
 #include "ui/forums/forum_login.h"
 #include "ui/library/title_list_view.h"
+#include "ui/more/chart_display_screens.h"
 #include "ui/more/more_view_controller.h"
+#include "ui/more/settings_screen.h"
+#include "ui/platform/form_sheet.h"
 #include "ui/platform/navigation_bar.h"
 #include "ui/platform/navigation_controller.h"
 #include "ui/platform/split_view_controller.h"
@@ -395,6 +398,86 @@ TEST(MoreTab, EraseOfAllContentForgetsTheForumLoginToo) {
     }
     EXPECT_EQ(songs, 0);
     book->finishSaves();
+}
+
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// The chord-chart settings while a chart is shown: the notation, night mode and minor
+// symbol each change the chart at once (screenshots before and after each, in
+// build/tests/app/chart_settings_*.png).
+TEST_F(StartUp, ChartSettingsRedrawTheShownChartAtOnce) {
+    start();
+    auto* chart = window.findChild<ui::song::SongView*>();
+    ASSERT_NE(chart, nullptr);
+    PaintCounter counter(*chart);
+    const auto snapshot = [&](const char* name) {
+        QCoreApplication::processEvents();
+        const QImage image = chart->grab().toImage();
+        const QString path =
+            QStringLiteral(ZORVI_BINARY_DIR "/tests/app/chart_settings_%1.png").arg(name);
+        EXPECT_TRUE(window.grab().save(path));
+        return image;
+    };
+    QImage before = snapshot("before");
+    ui::platform::FormSheet* sheet = window.morePresenter()->presentChartSettings();
+    ASSERT_NE(sheet, nullptr);
+    ui::platform::NavigationController& stack = sheet->navigationController();
+    auto* settings = qobject_cast<ui::more::VisualSettingsScreen*>(stack.topScreen());
+    ASSERT_NE(settings, nullptr);
+
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        const char* key;
+        QVariant value;
+    } steps[] = {
+        {"hand_written",
+         [&] {
+             settings->tap(0, ui::more::VisualSettingsScreen::Font);
+             auto* fonts = qobject_cast<ui::more::SettingsScreen*>(stack.topScreen());
+             ASSERT_NE(fonts, nullptr);
+             fonts->table().rowView(0, 1)->click();
+         },
+         "SONG_VIEW_FONT", qint64(6)},
+        {"night_mode",
+         [&] {
+             stack.popToRoot();
+             settings->table().rowSwitch(0, ui::more::VisualSettingsScreen::NightMode)->click();
+         },
+         "NIGHT_MODE", true},
+        {"minor_m",
+         [&] {
+             settings->tap(0, ui::more::VisualSettingsScreen::MinorSymbol);
+             auto* minor = qobject_cast<ui::more::SettingsScreen*>(stack.topScreen());
+             ASSERT_NE(minor, nullptr);
+             minor->table().rowView(0, 1)->click();
+         },
+         "USE_M_FOR_MINOR", true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        QCoreApplication::processEvents();
+        const int paintsBefore = counter.paints;
+        step.change();
+        QCoreApplication::processEvents();
+        EXPECT_GT(counter.paints, paintsBefore) << "the chart did not redraw";
+        EXPECT_EQ(defaults.objectForKey(step.key), step.value);
+        const QImage after = snapshot(step.name);
+        EXPECT_NE(after, before) << "the chart looks as it did";
+        before = after;
+    }
+    sheet->finishDone();
 }
 
 TEST_F(StartUp, TheMoreTabsSettingsRowsOpenTheirScreensOnItsStack) {

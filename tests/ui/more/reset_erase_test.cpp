@@ -21,6 +21,8 @@ const QVariantMap& resetValues() {
         {"HIGHIGHTING_COLOR", "Yellow"},  {"AIRTURN_PEDAL_1", "BACK"},
         {"AIRTURN_PEDAL_2", "__STOP__"},  {"AIRTURN_PEDAL_3", "NEXT"},
         {"AIRTURN_PEDAL_4", "__PLAY__"},  {"TRANSPOSITION_PREFERENCE", "C"},
+        {"PEDAL_KEY_1", "PgUp"},          {"PEDAL_KEY_2", "PgDown"},
+        {"PEDAL_KEY_3", "Left"},          {"PEDAL_KEY_4", "Right"},
         {"SHOW_PLAYBACK_LOCATION", true}, {"COUNT_IN_VOLUME", 1.0},
         {"COUNT_IN_BARS", qint64(2)},     {"PREFS_BACKGROUND_AUDIO", true},
         {"PLAYER_PIANO_VOLUME", 1.0},     {"PLAYER_BASS_VOLUME", 1.0},

@@ -1,3 +1,5 @@
+#include <QKeySequence>
+#include <QTest>
 #include <QVariant>
 
 #include <gtest/gtest.h>
@@ -274,6 +276,40 @@ TEST(SettingsScreens, PedalScreenRowsAndDefaultActions) {
     tapRow(*screen, 3, 0);
     ASSERT_EQ(w.opened.size(), 1);
     EXPECT_EQ(w.opened.front(), PedalSettingsScreen::pedalMakerPage());
+}
+
+// A pedal is a key on a desktop: its row waits for the next key, modifiers included;
+// Escape keeps the key it had; the defaults row brings back the first-launch keys.
+TEST(SettingsScreens, PedalKeysAreChangedByPressingThem) {
+    ScreensWorld w;
+    w.world.launch();
+    foundation::Defaults& d = w.world.defaults();
+    auto* screen = new PedalKeysScreen(w.context());
+    w.stackWith(screen);
+    SettingsTable& table = screen->table();
+    ASSERT_EQ(table.rowCount(1), 4);
+    EXPECT_EQ(table.rowView(1, 0)->row().detail, QKeySequence(Qt::Key_PageUp).toString());
+    EXPECT_EQ(table.rowView(1, 3)->row().detail, QKeySequence(Qt::Key_Right).toString());
+
+    tapRow(*screen, 1, 0);
+    EXPECT_EQ(screen->listeningPedal(), 1);
+    EXPECT_EQ(table.rowView(1, 0)->row().detail, foundation::tr("PRESS_A_KEY"));
+    QTest::keyClick(screen, Qt::Key_Shift);  // a modifier alone is no key
+    EXPECT_EQ(screen->listeningPedal(), 1);
+    QTest::keyClick(screen, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(screen->listeningPedal(), 0);
+    EXPECT_EQ(d.stringForKey("PEDAL_KEY_1"), "Ctrl+B");
+
+    tapRow(*screen, 1, 2);
+    QTest::keyClick(screen, Qt::Key_Escape);
+    EXPECT_EQ(d.stringForKey("PEDAL_KEY_3"), "Left");
+    QTest::keyClick(screen, Qt::Key_X);  // not waiting: nothing changes
+    EXPECT_EQ(d.stringForKey("PEDAL_KEY_1"), "Ctrl+B");
+
+    tapRow(*screen, 2, 0);
+    EXPECT_EQ(d.stringForKey("PEDAL_KEY_1"), "PgUp");
+    w.world.reopen();
+    EXPECT_EQ(w.world.defaults().stringForKey("PEDAL_KEY_1"), "PgUp");
 }
 
 TEST(SettingsScreens, ChartSettingsDetailsFollowTheStore) {

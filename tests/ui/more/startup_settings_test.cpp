@@ -33,6 +33,10 @@ const QVariantMap& firstStartValues() {
         {"AIRTURN_PEDAL_2", "__STOP__"},
         {"AIRTURN_PEDAL_3", "NEXT"},
         {"AIRTURN_PEDAL_4", "__PLAY__"},
+        {"PEDAL_KEY_1", "PgUp"},
+        {"PEDAL_KEY_2", "PgDown"},
+        {"PEDAL_KEY_3", "Left"},
+        {"PEDAL_KEY_4", "Right"},
         {"FIRST_RUN_V5_IOS", "DONE"},
     };
     return values;
