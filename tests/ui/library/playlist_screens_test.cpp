@@ -2,9 +2,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTextEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -54,8 +54,8 @@ protected:
                                  QStringList{}, QStringList{"Doxy"}});
         ListFixture::SetUp();
         window.resize(420, 700);
-        tab = std::make_unique<PlaylistsTab>(
-            ListServices{*book, world.defaults(), center, strings}, scheduler);
+        tab = std::make_unique<PlaylistsTab>(ListServices{*book, world.defaults(), center, strings},
+                                             scheduler);
         stack = new platform::NavigationController(tab->startScreen(), &window);
         stack->resize(window.size());
         tab->attach(*stack);
@@ -120,9 +120,8 @@ TEST_F(PlaylistScreens, TheLibrarysListsThenThePlaylistsWithTheirCounts) {
     PlaylistsView& view = tab->playlistsView();
     view.reloadData();
     // Trashing took Cherokee out of Gig; an empty list shows no count.
-    EXPECT_EQ(shownRows(view),
-              (QStringList{"Last Viewed / 1", "Last Imported / ", "Last Edited / ", "Trash / 1",
-                           "Gig / 3", "Empty / ", "Trash / 1"}));
+    EXPECT_EQ(shownRows(view), (QStringList{"Last Viewed / 1", "Last Imported / ", "Last Edited / ",
+                                            "Trash / 1", "Gig / 3", "Empty / ", "Trash / 1"}));
     const QModelIndex first = view.table().model()->index(0, 0, view.table().model()->index(0, 0));
     EXPECT_FALSE(first.data(Qt::DecorationRole).value<QImage>().isNull());
     EXPECT_TRUE(view.footer()->isHidden());
@@ -202,13 +201,15 @@ TEST_F(PlaylistScreens, PlaylistsAreCreatedRenamedMovedByDragAndDeleted) {
     view.deletePlaylistRow(view.rows().at(4));
     ASSERT_NE(view.actionSheet(), nullptr);
     view.actionSheet()->dismissWithIndex(1);
-    EXPECT_EQ(platform::ProgressOverlay::of(&view).mode(), platform::ProgressOverlay::Mode::Progress);
+    EXPECT_EQ(platform::ProgressOverlay::of(&view).mode(),
+              platform::ProgressOverlay::Mode::Progress);
     settle();
     EXPECT_EQ(book->playlistNames(), QStringList{"Encore"});
     for (const QString title : {"Autumn Leaves", "Cherokee", "Solar", "Evidence"}) {
         EXPECT_TRUE(book->isTrashed(title)) << title.toStdString();
     }
-    EXPECT_EQ(platform::ProgressOverlay::of(&view).mode(), platform::ProgressOverlay::Mode::Success);
+    EXPECT_EQ(platform::ProgressOverlay::of(&view).mode(),
+              platform::ProgressOverlay::Mode::Success);
 }
 
 TEST_F(PlaylistScreens, ThePlaylistsRowsMoveByDragAndGoOrGoToTheTrash) {
