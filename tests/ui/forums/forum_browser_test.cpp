@@ -22,6 +22,7 @@
 #include "ui/forums/forum_web_engine.h"
 #include "ui/platform/alert.h"
 #include "ui/platform/navigation_controller.h"
+#include "ui/platform/progress_overlay.h"
 #include "ui/platform/scheduler.h"
 
 namespace ui::forums {
@@ -402,6 +403,36 @@ TEST_F(ForumBrowserTest, TheShareItemOffersTheForumPageInItsPhoneStyle) {
     EXPECT_EQ(browser->backButton()->accessibleName(), QStringLiteral("Back"));
     EXPECT_EQ(browser->homeButton()->accessibleName(), QStringLiteral("Home"));
     EXPECT_EQ(browser->reloadButton()->accessibleName(), QStringLiteral("Reload"));
+}
+
+TEST_F(ForumBrowserTest, TheFirstVisitShowsTheAlertAndLaterSharesThePasteMessage) {
+    ui::platform::NavigationController first(open(ForumBrowserRole::Share).release());
+    first.resize(540, 620);
+    first.show();
+    auto* browser = static_cast<ForumBrowser*>(first.rootScreen());
+    QSignalSpy help(browser, &ForumBrowser::helpRequested);
+    ASSERT_TRUE(waitFor([&] { return browser->findChild<ui::platform::Alert*>() != nullptr; }));
+    auto* alert = browser->findChild<ui::platform::Alert*>();
+    EXPECT_EQ(alert->title(), QStringLiteral("Forums"));
+    EXPECT_TRUE(defaults->boolForKey(QString::fromLatin1(kForumsVisitedKey)));
+    EXPECT_EQ(ui::platform::ProgressOverlay::of(browser).mode(),
+              ui::platform::ProgressOverlay::Mode::Hidden)
+        << "no paste message on the first visit";
+    alert->dismissWithButtonIndex(1);  // the tutorial
+    EXPECT_EQ(help.count(), 1);
+
+    ui::platform::NavigationController second(open(ForumBrowserRole::Share).release());
+    second.resize(540, 620);
+    second.show();
+    auto* again = static_cast<ForumBrowser*>(second.rootScreen());
+    ASSERT_TRUE(waitFor([&] {
+        return ui::platform::ProgressOverlay::of(again).mode() !=
+               ui::platform::ProgressOverlay::Mode::Hidden;
+    }));
+    EXPECT_EQ(ui::platform::ProgressOverlay::of(again).status(),
+              QStringLiteral("The forum code is on the clipboard.\nPaste it into a new post or a "
+                             "reply on the forums."));
+    EXPECT_EQ(again->findChild<ui::platform::Alert*>(), nullptr);
 }
 
 TEST_F(ForumBrowserTest, Screenshots) {
