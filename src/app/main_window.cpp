@@ -152,7 +152,7 @@ void MainWindow::buildTabs(library::SongBook& book, foundation::Defaults& defaul
     m_tabs = new ui::platform::TabBarController;
     m_tabs->setMainTabs(buildSongsTab(book, defaults), buildPlaylistsTab(book, defaults),
                         buildForumsTab(book, defaults), buildMoreTab(book, defaults));
-    m_forums->attach(*m_tabs);
+    wireForumScreens();
     m_songsTab->attach(*m_tabs->navigationController(MainTab::Songs));
     m_playlistsTab->attach(*m_tabs->navigationController(MainTab::Playlists));
     wireMoreTab(book, defaults);
@@ -203,6 +203,13 @@ ui::platform::Screen* MainWindow::buildPlaylistsTab(library::SongBook& book,
     connect(m_events, &ui::events::AppEvents::playlistsEdited, m_playlistsTab,
             &ui::library::PlaylistsTab::reloadLists);
     return m_playlistsTab->startScreen();
+}
+
+void MainWindow::wireForumScreens() {
+    m_forums->attach(*m_tabs);
+    // The playlist screen has put the playlist's forum code on the clipboard.
+    connect(m_playlistsTab, &ui::library::PlaylistsTab::forumShareRequested, m_forums,
+            [this] { m_forums->presentShareBrowser(); });
 }
 
 ui::platform::Screen* MainWindow::buildForumsTab(library::SongBook&,
@@ -257,11 +264,11 @@ void MainWindow::wireEditor(library::SongBook& book, foundation::Defaults& defau
     // The lists show the template sheet themselves and ask for the chosen chart.
     connect(m_songsTab, &ui::library::SongsTab::newSongRequested, this,
             [this](const QString& chart) { m_editorPresenter->newSong(chart); });
-    connect(m_songsTab, &ui::library::SongsTab::editRequested, this,
-            [this](const model::Song& song, bool duplicate,
-                   const std::optional<QString>& playlist) {
-                m_editorPresenter->editSong(song, duplicate, playlist);
-            });
+    connect(
+        m_songsTab, &ui::library::SongsTab::editRequested, this,
+        [this](const model::Song& song, bool duplicate, const std::optional<QString>& playlist) {
+            m_editorPresenter->editSong(song, duplicate, playlist);
+        });
     // The lists show the saved title and the song screen the saved song.
     const auto showSaved = [this](const model::Song& song) {
         refreshTabBarController();

@@ -139,6 +139,8 @@ private:
     ui::platform::Screen* buildPlaylistsTab(library::SongBook& book,
                                             foundation::Defaults& defaults);
     ui::platform::Screen* buildForumsTab(library::SongBook& book, foundation::Defaults& defaults);
+    // The forum screens' links to the tab bar and to the screens that share to the forum.
+    void wireForumScreens();
     ui::platform::Screen* buildMoreTab(library::SongBook& book, foundation::Defaults& defaults);
     // The song screen shows `song`, its bar titled after it.
     void displaySong(const model::Song& song);

@@ -31,8 +31,10 @@
 #include "ui/forums/forum_browser.h"
 #include "ui/forums/song_search_view_controller.h"
 #include "ui/forums/store_search.h"
+#include "ui/library/playlists_tab.h"
 #include "ui/more/settings_routines.h"
 #include "ui/platform/form_sheet.h"
+#include "ui/platform/navigation_controller.h"
 #include "ui/platform/tab_bar_controller.h"
 
 namespace app {
@@ -170,8 +172,14 @@ TEST_F(ForumTab, TheShareBrowserAndTheSongSearchOpenOverTheWindow) {
     const QString shots = QDir(foundation::Paths::standard().documents()).filePath("screenshots");
     QDir().mkpath(shots);
 
-    ui::forums::ForumBrowser* share = window.forumScreens()->presentShareBrowser();
-    ui::platform::FormSheet* sheet = ui::platform::FormSheet::of(share);
+    // The playlist screen's share to the forum opens the share browser over the window.
+    Q_EMIT window.playlistsTab()->forumShareRequested();
+    auto* sheet = window.findChild<ui::platform::FormSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    auto* share =
+        qobject_cast<ui::forums::ForumBrowser*>(sheet->navigationController().rootScreen());
+    ASSERT_NE(share, nullptr);
+    EXPECT_EQ(share->role(), ui::forums::ForumBrowserRole::Share);
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->isVisible());
     ASSERT_TRUE(test::spinUntil([&] {
