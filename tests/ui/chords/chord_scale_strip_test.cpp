@@ -495,10 +495,17 @@ TEST_F(ChordScaleStripTest, Screenshot) {
     host.widget.show();
     strip.chordSelectedFromChordView(*strip.chordViewsArray()[1]);
     strip.detailScrollViewsArray()[1]->horizontalScrollBar()->setValue(768);
+    clock.advance(250);
     QCoreApplication::processEvents();
     shot.fill(Qt::black);
     host.widget.render(&shot);
     ASSERT_TRUE(shot.save(dir + QStringLiteral("/chord_scale_detail.png")));
+    // And at 2x, as a high-density screen draws it.
+    QImage sharp(host.widget.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    sharp.setDevicePixelRatio(2);
+    sharp.fill(Qt::black);
+    host.widget.render(&sharp);
+    ASSERT_TRUE(sharp.save(dir + QStringLiteral("/chord_scale_detail@2x.png")));
 }
 
 TEST(ChordScaleStripLayout, SizesAndFrames) {
