@@ -5,11 +5,15 @@
 //   QT_QPA_PLATFORM=offscreen build/default/src/app/zorvi-tutorial-pictures resources/tutorials
 // and look at every picture before committing it.
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -23,6 +27,8 @@
 #include "foundation/defaults.h"
 #include "foundation/settings_keys.h"
 #include "library/song_book.h"
+#include "ui/library/song_list_model.h"
+#include "ui/library/title_list_view.h"
 #include "ui/more/chart_display_screens.h"
 #include "ui/more/color_picker_screen.h"
 #include "ui/more/more_table.h"
@@ -101,7 +107,7 @@ public:
         }
         look->second();
         m_window.tabBarController()->select(MainTab::Songs);
-        m_window.update();
+        showFirstSong();  // shown again, in the new look, with its diagrams' codes asked for
         // The diagrams' codes are worked out in the background; the chart redraws when
         // they come.
         QTest::qWait(1500);
@@ -109,6 +115,15 @@ public:
     }
 
 private:
+    // As a click on the first row of the title list.
+    void showFirstSong() {
+        const QAbstractItemModel& rows = *m_window.titleList()->table().model();
+        const QModelIndex first = rows.index(0, 0, rows.index(0, 0));
+        if (const auto position = ui::library::SongListModel::positionOf(first)) {
+            m_window.titleList()->selectRow(*position);
+        }
+    }
+
     void reset() {
         m_defaults.setInteger(settings::kSongViewFont.name(), 0);
         m_defaults.setBool(settings::kNightMode.name(), false);
@@ -142,6 +157,10 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The forum browser's engine refuses its sandbox to root (containers build as root).
+    if (geteuid() == 0) {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    }
     QApplication application(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: zorvi-tutorial-pictures FOLDER\n");
