@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -403,6 +404,18 @@ TEST_F(ForumBrowserTest, TheShareItemOffersTheForumPageInItsPhoneStyle) {
     EXPECT_EQ(browser->backButton()->accessibleName(), QStringLiteral("Back"));
     EXPECT_EQ(browser->homeButton()->accessibleName(), QStringLiteral("Home"));
     EXPECT_EQ(browser->reloadButton()->accessibleName(), QStringLiteral("Reload"));
+    // What a screen reader finds: each control a button with its name.
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             browser->backButton(), browser->forwardButton(), browser->reloadButton(),
+             browser->homeButton(), browser->helpButton(), browser->shareButton()}) {
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->role(), QAccessible::Button) << control->accessibleName().toStdString();
+        EXPECT_FALSE(node->text(QAccessible::Name).isEmpty());
+    }
+    EXPECT_EQ(
+        QAccessible::queryAccessibleInterface(browser->retryButton())->text(QAccessible::Name),
+        QStringLiteral("Retry"));
 }
 
 TEST_F(ForumBrowserTest, TheFirstVisitShowsTheAlertAndLaterSharesThePasteMessage) {
