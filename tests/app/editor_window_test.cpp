@@ -138,6 +138,30 @@ TEST_F(EditorWindow, EditingAnExerciseKeepsTheUneditedBarsByteForByte) {
     EXPECT_EQ(shown(title).value("chordProgression").toString(), expected);
 }
 
+TEST_F(EditorWindow, TheHelpSheetsTutorialsOpenOverTheEditor) {
+    ui::editor::SongEditorViewController* editor =
+        window.editorPresenter()->newSong(ui::library::newSongTemplates().first().chart);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(test::spinUntil([&] { return editor->isVisible(); }));
+    editor->helpButtonPressed();
+    ASSERT_NE(editor->actionSheet(), nullptr);
+    editor->actionSheet()->dismissWithIndex(0);  // "__TUTORIALS__"
+    ui::platform::FormSheet* tutorials = nullptr;
+    ASSERT_TRUE(test::spinUntil([&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* sheet = qobject_cast<ui::platform::FormSheet*>(top);
+            if (sheet != nullptr && sheet->isVisible() &&
+                sheet->parentWidget() == ui::editor::SongEditorSheet::of(editor)) {
+                tutorials = sheet;
+            }
+        }
+        return tutorials != nullptr;
+    }));
+    tutorials->finishCancelled();
+    editor->doneButtonPressed();
+    ASSERT_TRUE(test::spinUntil([&] { return window.editorPresenter()->editor() == nullptr; }));
+}
+
 TEST_F(EditorWindow, TheTitleListsNewSongButtonOffersTheTemplates) {
     Q_EMIT window.titleList()->newSongRequested();
     QMenu* menu = nullptr;
