@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -164,23 +165,18 @@ TEST_F(EditorWindow, TheHelpSheetsTutorialsOpenOverTheEditor) {
 
 TEST_F(EditorWindow, TheTitleListsNewSongButtonOffersTheTemplates) {
     Q_EMIT window.titleList()->newSongRequested();
-    QMenu* menu = nullptr;
+    QPushButton* blank = nullptr;
     ASSERT_TRUE(test::spinUntil([&] {
         for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (auto* shownMenu = qobject_cast<QMenu*>(top); shownMenu && shownMenu->isVisible()) {
-                menu = shownMenu;
+            for (QPushButton* button : top->findChildren<QPushButton*>()) {
+                if (button->isVisible() && button->text() == "Blank") {
+                    blank = button;
+                }
             }
         }
-        return menu != nullptr;
+        return blank != nullptr;
     }));
-    QStringList items;
-    for (QAction* action : menu->actions()) {
-        if (!action->isSeparator() && action->isEnabled()) {
-            items.append(action->text());
-        }
-    }
-    EXPECT_TRUE(items.contains("Blank")) << items.join(", ").toStdString();
-    menu->actions().last()->trigger();
+    blank->click();
     ASSERT_TRUE(test::spinUntil([&] { return window.editorPresenter()->editor() != nullptr; }));
     window.editorPresenter()->editor()->doneButtonPressed();  // nothing typed: closes
     ASSERT_TRUE(test::spinUntil([&] { return window.editorPresenter()->editor() == nullptr; }));

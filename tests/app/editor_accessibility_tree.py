@@ -1,0 +1,41 @@
+#!/usr/bin/env python3
+"""The chart editor as a screen reader finds it: the title list's New Song button pressed
+through its accessibility action opens the template sheet, its Blank button the editor, whose
+bar commands, toolbar buttons, fields and keys carry their names and roles.
+
+Runs the program under the same private X server and accessibility bus as the window's
+check (accessibility_tree.py); skipped where those are missing."""
+import sys
+
+import accessibility_tree as tree
+
+
+def check(pyatspi, app):
+    failures = []
+    find_all, role_named, wait_for = tree.find_all, tree.role_named, tree.wait_for
+    # A first start greets the user over the window first.
+    for dialog in find_all(app, lambda a: a.getRoleName() == "dialog"):
+        for button in find_all(dialog, role_named("push button", "Get Started")):
+            button.queryAction().doAction(0)
+    wait_for("the window to take input",
+             lambda: not find_all(app, lambda a: a.getRoleName() == "dialog"))
+    new_song = wait_for("the New Song button",
+                        lambda: find_all(app, role_named("push button", "New Song")))
+    new_song[0].queryAction().doAction(0)
+    blank = wait_for("the template sheet",
+                     lambda: find_all(app, role_named("push button", "Blank")))
+    blank[0].queryAction().doAction(0)
+    wait_for("the editor", lambda: find_all(app, role_named("text", "Chord")))
+    for role, name in [("push button", "Save"), ("push button", "Help"), ("push button", "Done"),
+                       ("push button", "Info"), ("push button", "Insert Cell"),
+                       ("push button", "Delete Cell"), ("push button", "Chord Qualities"),
+                       ("text", "Chord"), ("push button", "C"), ("push button", "Next"),
+                       ("push button", "symbols")]:
+        if not find_all(app, role_named(role, name)):
+            failures.append(f"the editor has no {role} {name!r}")
+    return failures
+
+
+if __name__ == "__main__":
+    tree.check = check
+    sys.exit(tree.main())
