@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """The chart editor as a screen reader finds it: the title list's New Song button pressed
-through its accessibility action opens the template sheet, its Blank button the editor, whose
+through its accessibility action opens the template menu, its Blank item the editor, whose
 bar commands, toolbar buttons, fields and keys carry their names and roles.
 
 Runs the program under the same private X server and accessibility bus as the window's
 check (accessibility_tree.py); skipped where those are missing."""
 import sys
+import time
 
 import accessibility_tree as tree
 
@@ -22,9 +23,16 @@ def check(pyatspi, app):
     new_song = wait_for("the New Song button",
                         lambda: find_all(app, role_named("push button", "New Song")))
     new_song[0].queryAction().doAction(0)
-    blank = wait_for("the template sheet",
-                     lambda: find_all(app, role_named("push button", "Blank")))
-    blank[0].queryAction().doAction(0)
+    # The menu pops up at the button with its first item, Blank, current; a popup menu is
+    # not always on the bus, so the key press a user would make chooses it.
+    time.sleep(1)
+    blank = find_all(app, lambda a: a.getRoleName() == "menu item" and a.name == "Blank")
+    if blank:
+        blank[0].queryAction().doAction(0)
+    else:
+        for key in (0xFF54, 0xFF0D):  # Down, Return
+            pyatspi.Registry.generateKeyboardEvent(key, None, pyatspi.KEY_SYM)
+            time.sleep(0.3)
     wait_for("the editor", lambda: find_all(app, role_named("text", "Chord")))
     for role, name in [("push button", "Save"), ("push button", "Help"), ("push button", "Done"),
                        ("push button", "Info"), ("push button", "Insert Cell"),

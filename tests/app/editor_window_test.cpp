@@ -165,18 +165,20 @@ TEST_F(EditorWindow, TheHelpSheetsTutorialsOpenOverTheEditor) {
 
 TEST_F(EditorWindow, TheTitleListsNewSongButtonOffersTheTemplates) {
     Q_EMIT window.titleList()->newSongRequested();
-    QPushButton* blank = nullptr;
+    QAction* blank = nullptr;
     ASSERT_TRUE(test::spinUntil([&] {
         for (QWidget* top : QApplication::topLevelWidgets()) {
-            for (QPushButton* button : top->findChildren<QPushButton*>()) {
-                if (button->isVisible() && button->text() == "Blank") {
-                    blank = button;
+            if (auto* menu = qobject_cast<QMenu*>(top); menu && menu->isVisible()) {
+                for (QAction* action : menu->actions()) {
+                    if (action->text() == "Blank") {
+                        blank = action;
+                    }
                 }
             }
         }
         return blank != nullptr;
     }));
-    blank->click();
+    blank->trigger();
     ASSERT_TRUE(test::spinUntil([&] { return window.editorPresenter()->editor() != nullptr; }));
     window.editorPresenter()->editor()->doneButtonPressed();  // nothing typed: closes
     ASSERT_TRUE(test::spinUntil([&] { return window.editorPresenter()->editor() == nullptr; }));
