@@ -18,13 +18,20 @@
 #include "chords/stored_diagram_choice.h"
 #include "foundation/dispatch.h"
 #include "foundation/localization.h"
+#include "foundation/paths.h"
 #include "library/song_book.h"
 #include "model/text_helpers.h"
 #include "player/player.h"
 #include "styles/code_pass.h"
 #include "ui/events/app_events.h"
 #include "ui/kit/style_kit.h"
+#include "ui/platform/scheduler.h"
+#include "ui/platform/share_dialog.h"
+#include "ui/song/song_exports.h"
+#include "ui/song/song_menus.h"
 #include "ui/song/song_view.h"
+
+#include <QAction>
 
 namespace app {
 namespace {
@@ -92,6 +99,51 @@ ChartScreen::ChartScreen(library::SongBook& book, foundation::Defaults& defaults
             [this](const QString& marked) { showMarkedChart(marked); });
     connect(m_view, &ui::song::SongView::markedChartChanged, this,
             [this](const QString& marked) { showMarkedChart(marked); });
+
+    m_editCommand = new QAction(text("song.menu.edit_command"), this);
+    m_shareCommand = new QAction(text("song.menu.share_command"), this);
+    m_shareEnvironment = ui::platform::makeDesktopShareEnvironment();
+    m_menus = std::make_unique<ui::song::SongMenus>(
+        static_cast<ui::song::SongMenuHost&>(*this),
+        ui::song::SongMenuServices{m_book, defaults, center, ui::platform::Scheduler::shared(),
+                                   *m_shareEnvironment, foundation::Paths::standard().temporary()});
+    connect(m_editCommand, &QAction::triggered, this, [this] { m_menus->editButtonPressed(); });
+    connect(m_shareCommand, &QAction::triggered, this, [this] { m_menus->shareButtonPressed(); });
+}
+
+player::Player* ChartScreen::player() {
+    return m_player ? &m_player->player() : nullptr;
+}
+
+player::Player* ChartScreen::instantiatePlayer() {
+    ShellPlayer* shell = ensurePlayer();
+    return shell ? &shell->player() : nullptr;
+}
+
+void ChartScreen::displaySong(const std::optional<model::Song>& song) {
+    showSong(song.value_or(model::Song{}));
+}
+
+std::optional<QByteArray> ChartScreen::songAsPdf() {
+    std::optional<QByteArray> pdf = ui::song::songViewAsPdf(*m_view);
+    fitChart();
+    return pdf;
+}
+
+void ChartScreen::presentExportScreen() {
+    m_menus->presentExportScreen();
+}
+
+void ChartScreen::updateExportScreen(const player::ExportScreenState& state) {
+    m_menus->updateExportScreen(state);
+}
+
+void ChartScreen::dismissExportScreen() {
+    m_menus->dismissExportScreen();
+}
+
+void ChartScreen::shareAudioFileAtPath(const QString& path) {
+    m_menus->shareAudioFileAtPath(path);
 }
 
 ChartScreen::~ChartScreen() {
@@ -221,6 +273,7 @@ void ChartScreen::dismissActivityOverlay() {
 
 void ChartScreen::showFailure(const foundation::Error& error) {
     showStatus(foundation::tr(error.key));
+    m_menus->showExportFailure(error);
 }
 
 }  // namespace app

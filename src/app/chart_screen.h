@@ -7,8 +7,10 @@
 
 #include "model/song.h"
 #include "player/player_display.h"
+#include "ui/song/song_menu_host.h"
 #include "ui/song/song_view_host.h"
 
+class QAction;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -19,7 +21,11 @@ class AudioKit;
 namespace chart {
 class ChordCodeStore;
 }  // namespace chart
+namespace ui::platform {
+class ShareEnvironment;
+}
 namespace ui::song {
+class SongMenus;
 class SongView;
 }  // namespace ui::song
 namespace foundation {
@@ -35,7 +41,10 @@ class ShellPlayer;
 
 // The split view's song screen until the real one exists: the chart of the shown song,
 // with play and stop above it. It starts with no song.
-class ChartScreen : public QWidget, private ui::song::SongViewHost, private player::PlayerDisplay {
+class ChartScreen : public QWidget,
+                    private ui::song::SongViewHost,
+                    private ui::song::SongMenuHost,
+                    private player::PlayerDisplay {
 public:
     // The audio layer is asked for at the first play; null means there is none.
     using AudioSource = std::function<audio::AudioKit*()>;
@@ -55,6 +64,10 @@ public:
     QPushButton* playButton() const { return m_play; }
     QPushButton* stopButton() const { return m_stop; }
     QLabel* statusLabel() const { return m_status; }
+    // The edit and share menus, opened by the two commands the window's bar shows.
+    ui::song::SongMenus& menus() const { return *m_menus; }
+    QAction* editCommand() const override { return m_editCommand; }
+    QAction* shareCommand() const override { return m_shareCommand; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -77,7 +90,30 @@ private:
     void stopPlayer() override { stop(); }
     void playButtonPressed(const QVariant& sender) override;
 
+    // ui::song::SongMenuHost
+    model::Song shownSong() const override { return m_song; }
+    ui::library::SongsDataSource* songDataSource() const override { return nullptr; }
+    bool isInPlaylist() const override { return false; }
+    bool isAutomaticPlaylist() const override { return false; }
+    QString playlistName() const override { return {}; }
+    bool chordDiagramsDetailsAreShowing() const override { return false; }
+    void clearTitleForGeneratedBarArray() override {}
+    void closePlayerTray() override {}
+    void removeChordDiagrams() override {}
+    player::Player* player() override;
+    player::Player* instantiatePlayer() override;
+    void stopPlayback() override { stop(); }
+    void nextSong() override {}
+    void previousSong() override {}
+    void displaySong(const std::optional<model::Song>& song) override;
+    std::optional<QByteArray> songAsPdf() override;
+    QWidget* menuParent() const override { return const_cast<ChartScreen*>(this); }
+
     // player::PlayerDisplay
+    void presentExportScreen() override;
+    void updateExportScreen(const player::ExportScreenState& state) override;
+    void dismissExportScreen() override;
+    void shareAudioFileAtPath(const QString& path) override;
     void setStopped() override;
     void showActivityOverlay() override;
     void dismissActivityOverlay() override;
@@ -93,6 +129,10 @@ private:
     QPushButton* m_stop = nullptr;
     QLabel* m_status = nullptr;
     std::unique_ptr<ShellPlayer> m_player;
+    std::unique_ptr<ui::platform::ShareEnvironment> m_shareEnvironment;
+    std::unique_ptr<ui::song::SongMenus> m_menus;
+    QAction* m_editCommand = nullptr;
+    QAction* m_shareCommand = nullptr;
 };
 
 }  // namespace app

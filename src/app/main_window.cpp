@@ -124,6 +124,7 @@ void MainWindow::showLibrary(library::SongBook& book, foundation::Defaults& defa
     wireEditor(book, defaults);
     wireChordBrowsers(defaults);
     wireSettingsRequests();
+    wireSongMenus();
 
     m_split = new ui::platform::SplitViewController;
     m_split->setLists(m_tabs);

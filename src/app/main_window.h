@@ -130,6 +130,9 @@ protected:
 
 private:
     void buildTabs(library::SongBook& book, foundation::Defaults& defaults);
+    // The song screen's edit and share commands on its bar, and what their menus ask of
+    // the other screens (song_menus_wiring.cpp).
+    void wireSongMenus();
     // The chart editor's openers and what follows its saves.
     void wireEditor(library::SongBook& book, foundation::Defaults& defaults);
     // The chord libraries the song screen asks for.

@@ -60,10 +60,12 @@ std::optional<QByteArray> songViewAsPdf(SongView& view) {
     if (!buffer.open(QIODevice::WriteOnly)) {
         return std::nullopt;
     }
-    const QSize screenSize = view.size();
+    // The page may hold the view at a fixed size: the bounds go and come back with it.
+    const QSize screenSize = view.size(), smallest = view.minimumSize(),
+                largest = view.maximumSize();
     const bool wasPrinting = view.isPrinting();
     view.setPrinting(true);
-    view.resize(width, height);
+    view.setFixedSize(width, height);
     bool drawn = false;
     {
         QPdfWriter writer(&buffer);
@@ -77,6 +79,8 @@ std::optional<QByteArray> songViewAsPdf(SongView& view) {
         }
     }
     view.setPrinting(wasPrinting);
+    view.setMinimumSize(smallest);
+    view.setMaximumSize(largest);
     view.resize(screenSize);
     if (!drawn || bytes.isEmpty()) {
         return std::nullopt;

@@ -61,7 +61,7 @@ TEST_F(SongMenusLook, TheMenusOpenAtTheirButtonsAndReadOutTheirItems) {
     EXPECT_EQ(readOut(sheet()->menu()),
               (QStringList{menuRole + " Autumn Leaves", item + " Autumn Leaves",
                            item + " Share Chord Chart", item + " Share Audio",
-                           item + " Add to Playlist", item + " Find Recordings"}));
+                           item + " Add to Playlist", item + " " + foundation::tr("__FIND__")}));
     screenshot("song-share-menu");
     choose("Share Audio");
     screenshot("song-share-audio-menu");

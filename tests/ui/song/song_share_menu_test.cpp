@@ -83,7 +83,7 @@ TEST_F(SongShareMenuTest, TheSheetsAndTheirItems) {
     ASSERT_NE(sheet(), nullptr);
     EXPECT_EQ(sheet()->title(), "The Example");
     EXPECT_EQ(items(), (QStringList{"Share Chord Chart", "Share Audio", "Add to Playlist",
-                                    "Find Recordings", "Cancel"}));
+                                    foundation::tr("__FIND__"), "Cancel"}));
     EXPECT_EQ(screen->calls, (QStringList{"clearBarArray", "closeTray", "removeDiagrams"}));
     choose("Share Chord Chart");
     EXPECT_EQ(sheet()->title(), "Share Chord Chart");
@@ -275,7 +275,7 @@ TEST_F(SongShareMenuTest, FindStopsTheBandAndSearchesTheCleanedTitle) {
         QSignalSpy find(menus.get(), &SongMenus::findSongRequested);
         menus->shareButtonPressed();
         screen->calls.clear();
-        choose("Find Recordings");
+        choose(foundation::tr("__FIND__"));
         EXPECT_EQ(screen->calls, QStringList{"stop"});
         ASSERT_EQ(find.size(), 1);
         EXPECT_EQ(find.at(0).at(0).toString(), c.search);

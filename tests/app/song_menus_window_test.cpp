@@ -1,0 +1,155 @@
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "app/chart_screen.h"
+#include "app/editor_presenter.h"
+#include "app/main_window.h"
+#include "app/startup_load.h"
+#include "app/startup_steps.h"
+#include "app_test_support.h"
+#include "foundation/defaults.h"
+#include "foundation/paths.h"
+#include "library/save_scheduler.h"
+#include "library/song_book.h"
+#include "model/catalogues.h"
+#include "styles/style_catalog.h"
+#include "ui/editor/song_editor_view_controller.h"
+#include "ui/library/title_list_view.h"
+#include "ui/more/more_view_controller.h"
+#include "ui/platform/action_sheet.h"
+#include "ui/platform/share_dialog.h"
+#include "ui/song/song_exports.h"
+#include "ui/song/song_menus.h"
+
+namespace app {
+namespace {
+
+// The window started on a home of its own, then the song screen's two menus as a user
+// reaches them: the bar's buttons, the menus at them, their items.
+class SongMenusWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        window.setLaunchScreenHandler([](LaunchScreen) {});
+        window.resize(1100, 800);
+        window.show();
+        load = std::make_unique<StartupLoad>(
+            [this](const StartupLoad::Progress& report) {
+                setupEverything(defaults, documents, settings, [&] {
+                    library::SongBook::Options options;
+                    options.loadProgress = report;
+                    book = std::make_unique<library::SongBook>(defaults, documents,
+                                                               std::move(options));
+                });
+            },
+            StartupLoad::Handlers{[this](double fraction) { window.setStartupProgress(fraction); },
+                                  [this] { window.showLibrary(*book, defaults, {}); }});
+        load->start();
+        ASSERT_TRUE(test::spinUntil([&] { return window.startupIsDone(); }));
+        QCoreApplication::processEvents();
+    }
+
+    // The visible bar button that shows `command`.
+    QToolButton* buttonFor(QAction* command) const {
+        for (QToolButton* button : window.findChildren<QToolButton*>()) {
+            if (button->defaultAction() == command && button->isVisible()) {
+                return button;
+            }
+        }
+        return nullptr;
+    }
+    ui::song::SongMenus& menus() const { return window.songScreen()->menus(); }
+    ui::platform::ActionSheet& sheet() const { return *menus().actionSheet(); }
+    // Clicks the menu item titled `title`, as the user does, and lets the next turn run.
+    void choose(const QString& title) {
+        ASSERT_NE(menus().actionSheet(), nullptr);
+        int index = -1;
+        for (int i = 0; i < sheet().itemCount(); ++i) {
+            if (sheet().itemTitle(i) == title) {
+                index = i;
+            }
+        }
+        ASSERT_GE(index, 0) << title.toStdString();
+        QAction* action = sheet().menuAction(index);
+        ASSERT_NE(action, nullptr) << "the menu opens at its button";
+        QMenu* menu = sheet().menu();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        // The closed menu goes before the next turn, as the event loop does it after a
+        // click (the test clicks from outside the loop).
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qWait(50);
+    }
+    // Waits for a menu other than `before` open at its button.
+    bool menuOpens(const ui::platform::ActionSheet* before = nullptr) const {
+        return test::spinUntil([&] {
+            return menus().actionSheet() != nullptr && menus().actionSheet() != before &&
+                   sheet().menu() != nullptr && sheet().menu()->isVisible();
+        });
+    }
+
+    QTemporaryDir home;
+    QString documents = home.filePath("Documents");
+    foundation::Defaults defaults{home.filePath("Settings/defaults.plist")};
+    ui::more::SettingsEnvironment settings{"color-0.5 0.5 0.5 1", &styles::builtinStyles(),
+                                           model::stylesCatalogue(), [] {}};
+    std::unique_ptr<library::SongBook> book;
+    std::unique_ptr<StartupLoad> load;
+    MainWindow window;
+};
+
+TEST_F(SongMenusWindow, TheEditAndShareMenusOpenAtTheirButtonsAndDoWhatTheySay) {
+    const QString title = window.songScreen()->song().title;
+    ASSERT_FALSE(title.isEmpty());
+    QToolButton* edit = buttonFor(window.songScreen()->editCommand());
+    QToolButton* share = buttonFor(window.songScreen()->shareCommand());
+    ASSERT_NE(edit, nullptr) << "the song screen's bar shows Edit";
+    ASSERT_NE(share, nullptr) << "the song screen's bar shows Share";
+    EXPECT_EQ(edit->text(), "Edit");
+    EXPECT_EQ(share->text(), "Share");
+
+    QTest::mouseClick(edit, Qt::LeftButton);
+    ASSERT_TRUE(menuOpens());
+    const QImage editMenu = window.grab().toImage();
+    // The menu is a window of its own: its grab beside the window's.
+    QDir().mkpath(ZORVI_BINARY_DIR "/screenshots");
+    sheet().menu()->grab().save(ZORVI_BINARY_DIR "/screenshots/window-song-edit-menu@1x.png");
+    editMenu.save(ZORVI_BINARY_DIR "/screenshots/window-song-edit-menu-window@1x.png");
+    choose("Duplicate");
+    ASSERT_TRUE(test::spinUntil([&] { return window.editorPresenter()->editor() != nullptr; }));
+    ui::editor::SongEditorViewController* editor = window.editorPresenter()->editor();
+    EXPECT_NE(editor->song().title, title);
+    EXPECT_TRUE(editor->song().title.startsWith(title)) << editor->song().title.toStdString();
+    // The duplicate is unsaved: Done asks first, and the menus go on over the window.
+    editor->doneButtonPressed();
+
+    QTest::mouseClick(share, Qt::LeftButton);
+    ASSERT_TRUE(menuOpens());
+    EXPECT_EQ(sheet().itemTitle(0), "Share Chord Chart");
+    sheet().menu()->grab().save(ZORVI_BINARY_DIR "/screenshots/window-song-share-menu@1x.png");
+    // The chart's PDF, as the share menu's "Share Chord Chart" sheet exports it.
+    sheet().dismissWithIndex(-1);
+    menus().exports().shareSongAsPdf();
+    ASSERT_TRUE(test::spinUntil([&] { return menus().shareDialog() != nullptr; }));
+    const QString pdf = menus().shareDialog()->filePath();
+    EXPECT_EQ(QFileInfo(pdf).dir().absolutePath(),
+              QDir(foundation::Paths::standard().temporary()).absolutePath());
+    EXPECT_TRUE(pdf.endsWith(".pdf"));
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5) == "%PDF-");
+    menus().shareDialog()->grab().save(ZORVI_BINARY_DIR
+                                       "/screenshots/window-song-share-dialog@1x.png");
+    menus().shareDialog()->close();
+}
+
+}  // namespace
+}  // namespace app
