@@ -418,17 +418,15 @@ void ForumBrowser::onLoginSubmitted(const QString& action, const QString& userNa
         !isForumAddress(m_page->url(), m_services.addresses) || userName.isEmpty()) {
         return;
     }
+    // The answer may come after this browser went: then nobody is told.
     QPointer<ForumBrowser> self(this);
-    ForumLogin* login = m_services.login;
-    login->remember({userName, password}, [self, login] {
-        if (login->toldPasswordNotKept()) {
+    m_services.login->remember({userName, password}, [self] {
+        if (!self || self->m_services.login->toldPasswordNotKept()) {
             return;
         }
-        login->setToldPasswordNotKept();
-        if (self) {
-            Q_EMIT self->passwordNotKept();
-            ui::platform::showMessage(self, text("__FORUMS__"), text("forums.password_not_kept"));
-        }
+        self->m_services.login->setToldPasswordNotKept();
+        Q_EMIT self->passwordNotKept();
+        ui::platform::showMessage(self, text("__FORUMS__"), text("forums.password_not_kept"));
     });
 }
 
