@@ -5,10 +5,14 @@
 #include "model/chart_parser.h"
 #include "ui/editor/editor_text_field.h"
 #include "ui/editor/song_editor_sheet.h"
+#include "ui/platform/alert.h"
 #include "ui/platform/navigation_item.h"
 #include "ui/song/song_view.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -394,6 +398,33 @@ TEST(EditorScreen, EscapeAndTheCloseButtonOfTheSheetAskAsDoneDoes) {
         EXPECT_TRUE(!sheet || !sheet->isVisible());
         EXPECT_EQ(world.edited.count(), 0);
     }
+}
+
+// A library file that cannot be written: the failure is shown, Save stays on and the
+// editor stays open with the chart as typed.
+TEST(EditorScreen, ASaveThatFailsIsShownAndKeepsTheEditorOpen) {
+    EditorScreenWorld world;
+    SongEditorViewController& screen = world.openTitled("Blue Tune");
+    QTest::keyClicks(&screen.mainTextField(), "9");
+    const QString typed = world.chart();
+    QFile::remove(world.library.libraryFile());
+    ASSERT_TRUE(QDir().mkpath(world.library.libraryFile()));  // a folder in its place
+    screen.doneButtonPressed();
+    ASSERT_NE(screen.actionSheet(), nullptr);
+    screen.actionSheet()->dismissWithIndex(1);  // "__SAVE__"
+    world.settle();
+    EXPECT_EQ(world.closes, 0);
+    EXPECT_EQ(world.edited.count(), 0);
+    EXPECT_TRUE(screen.saveAction().isEnabled());
+    EXPECT_EQ(world.chart(), typed);
+    bool shown = false;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* alert = qobject_cast<platform::Alert*>(top); alert && alert->isVisible()) {
+            shown = alert->title() == "Could Not Save";
+            alert->dismissWithButtonIndex(0);
+        }
+    }
+    EXPECT_TRUE(shown);
 }
 
 TEST(EditorScreen, ADuplicateCanBeSavedUntouched) {
