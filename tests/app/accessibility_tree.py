@@ -3,9 +3,9 @@
 
 Starts zorvi-pro on a fresh home under a private X server (Xvfb), a private session
 bus and the AT-SPI bus, then reads the window's accessibility tree with pyatspi:
-the four tabs with their names and roles, the transport and list buttons, the title
-list's rows; and presses the More tab through its accessibility action, as a screen
-reader does, and sees the More screen's rows come on screen. Skips (77) where Xvfb,
+the four tabs with their names and roles, the transport, list, edit and share buttons,
+the title list's rows; and presses the More tab through its accessibility action, as a
+screen reader does, and sees the More screen's rows come on screen. Skips (77) where Xvfb,
 the AT-SPI bus or pyatspi is missing.
 
 usage: accessibility_tree.py ZORVI-PRO
@@ -64,7 +64,7 @@ def check(pyatspi, app):
     tabs = [a.name for a in find_all(lists[0], lambda a: a.getRoleName() == "page tab")]
     if tabs != ["Songs", "Playlists", "Forums", "More"]:
         failures.append(f"page tabs {tabs}")
-    for name in ["Play", "Stop", "Sort", "New Song"]:
+    for name in ["Play", "Stop", "Sort", "New Song", "Edit", "Share"]:
         if not find_all(app, role_named("push button", name)):
             failures.append(f"no push button {name!r}")
     if not find_all(app, role_named("table cell", "Breaks and N.C.")):
