@@ -66,19 +66,14 @@ void SongPlaylistMenu::addSongToPlaylistAtIndex(int index) {
 }
 
 void SongPlaylistMenu::askForNewPlaylistName() {
-    if (m_nameAlert) {
-        m_nameAlert->dismissWithButtonIndex(-1);
+    if (m_nameScreen) {
+        m_nameScreen->cancelAction();
     }
-    auto* alert = new platform::Alert(tr(QStringLiteral("__NEW_PLAYLIST__")),
-                                      tr(QStringLiteral("song.menu.playlist_name")),
-                                      m_menus.host().menuParent());
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->addTextField(tr(QStringLiteral("song.menu.playlist_name_placeholder")));
-    alert->addButton(tr(QStringLiteral("platform.cancel")), ButtonStyle::Cancel);
-    alert->addButton(tr(QStringLiteral("platform.ok")), ButtonStyle::Default, &m_menus,
-                     [this, alert] { playlistNameReturned(alert->text(0)); });
-    m_nameAlert = alert;
-    alert->present();
+    m_nameScreen = ::ui::library::PlaylistNameScreen::presentNewPlaylist(
+        m_menus.host().menuParent(), m_menus.services().book, foundation::Localization::shared(),
+        ::ui::library::PlaylistNameScreen::Creation::Delegated);
+    QObject::connect(m_nameScreen, &::ui::library::PlaylistNameScreen::nameReturned, &m_menus,
+                     [this](const QString& name) { playlistNameReturned(name); });
 }
 
 void SongPlaylistMenu::playlistNameReturned(const QString& typed) {

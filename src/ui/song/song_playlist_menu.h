@@ -3,8 +3,10 @@
 #include <QPointer>
 #include <QString>
 
-namespace ui::platform {
-class Alert;
+#include "ui/library/playlist_name_screen.h"
+
+namespace ui::library {
+class PlaylistNameScreen;
 }
 
 namespace ui::song {
@@ -26,8 +28,8 @@ public:
     // A new playlist holding the shown song; an empty or taken name makes none.
     void playlistNameReturned(const QString& name);
 
-    // The new playlist's name alert while it is open (null otherwise).
-    platform::Alert* nameAlert() const { return m_nameAlert; }
+    // The new playlist's name screen while it is open (null otherwise).
+    ::ui::library::PlaylistNameScreen* nameScreen() const { return m_nameScreen; }
 
 private:
     void askForNewPlaylistName();
@@ -35,7 +37,7 @@ private:
     void reportAdded(const QString& title, const QString& playlist);
 
     SongMenus& m_menus;
-    QPointer<platform::Alert> m_nameAlert;
+    QPointer<::ui::library::PlaylistNameScreen> m_nameScreen;
 };
 
 }  // namespace ui::song

@@ -438,19 +438,18 @@ TEST_F(SongShareMenuTest, WithoutPlaylistsTheNameIsAskedAtOnce) {
         center.addObserver(events::kPlaylistEditDoneNotification, [&](const auto&) { ++edited; });
     menus->shareButtonPressed();
     choose("Add to Playlist");
-    platform::Alert* alert = menus->playlistMenu().nameAlert();
-    ASSERT_NE(alert, nullptr);
-    EXPECT_TRUE(alert->isVisible());
-    EXPECT_EQ(alert->title(), "New Playlist");
+    auto* name = menus->playlistMenu().nameScreen();
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->isVisible());
     // An empty name makes nothing; a name makes the playlist holding the song.
-    alert->textField(0)->setText("   ");
-    alert->dismissWithButtonIndex(1);
+    name->nameField().setText("   ");
+    name->saveAction();
     EXPECT_TRUE(book->playlistNames().isEmpty());
     menus->playlistMenu().addSongToPlaylistAtIndex(0);
-    alert = menus->playlistMenu().nameAlert();
-    ASSERT_NE(alert, nullptr);
-    alert->textField(0)->setText("Sunday");
-    alert->dismissWithButtonIndex(1);
+    name = menus->playlistMenu().nameScreen();
+    ASSERT_NE(name, nullptr);
+    name->nameField().setText("Sunday");
+    name->saveAction();
     EXPECT_EQ(book->playlistNames(), QStringList{"Sunday"});
     EXPECT_EQ(*book->playlist("Sunday"), QStringList{"Doxy"});
     EXPECT_EQ(changed.size(), 1);
