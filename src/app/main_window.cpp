@@ -16,6 +16,7 @@
 #include "app/startup_screen.h"
 #include "app/window_drops.h"
 #include "app/window_placement.h"
+#include "foundation/clock.h"
 #include "foundation/defaults.h"
 #include "foundation/localization.h"
 #include "foundation/notification_center.h"
@@ -25,6 +26,7 @@
 #include "ui/library/playlists_tab.h"
 #include "ui/library/playlists_view.h"
 #include "ui/library/songs_tab.h"
+#include "ui/library/title_list_source.h"
 #include "ui/library/title_list_view.h"
 #include "ui/more/more_view_controller.h"
 #include "ui/platform/animator.h"
@@ -34,6 +36,7 @@
 #include "ui/platform/split_view_controller.h"
 #include "ui/platform/tab_bar_controller.h"
 #include "ui/song/song_view.h"
+#include "ui/song/song_view_controller.h"
 
 namespace app {
 namespace {
@@ -103,8 +106,12 @@ void MainWindow::setStartupProgress(double fraction) {
     m_startup->updateProgress(fraction);
 }
 
+void MainWindow::setClock(foundation::Clock& clock) {
+    m_clock = &clock;
+}
+
 void MainWindow::showLibrary(library::SongBook& book, foundation::Defaults& defaults,
-                             ChartScreen::AudioSource audio) {
+                             AudioSource audio) {
     if (m_split) {
         return;
     }
@@ -115,11 +122,7 @@ void MainWindow::showLibrary(library::SongBook& book, foundation::Defaults& defa
             &MainWindow::refreshTabBarController);
     buildTabs(book, defaults);
 
-    m_songScreen = new ChartScreen(book, defaults, std::move(audio));
-    m_songScreen->setAccessibleName(text("app.song_screen"));
-    const QStringList main = book.mainLibrary();
-    m_songStack = new ui::platform::NavigationController(wrapped(m_songScreen, QString()));
-    displaySong(main.isEmpty() ? model::Song() : book.song(main.first()).value_or(model::Song()));
+    buildSongScreen(book, defaults, std::move(audio));
 
     wireEditor(book, defaults);
     wireChordBrowsers(defaults);
@@ -182,10 +185,6 @@ ui::platform::Screen* MainWindow::buildSongsTab(library::SongBook& book,
     m_songsTab = new ui::library::SongsTab(book, defaults, foundation::Localization::shared(),
                                            ui::platform::Scheduler::shared(), this);
     m_titleList = &m_songsTab->rootView(ui::library::RootList::Title);
-    // The stand-in song screen shows what the lists open until the song screen
-    // takes the lists' SongDisplay.
-    connect(m_songsTab, &ui::library::SongsTab::songOpened, this,
-            [this](const model::Song& song) { displaySong(song); });
     connect(m_events, &ui::events::AppEvents::libraryChanged, m_songsTab,
             &ui::library::SongsTab::reloadLists);
     return m_songsTab->startScreen();
@@ -197,8 +196,6 @@ ui::platform::Screen* MainWindow::buildPlaylistsTab(library::SongBook& book,
                                              foundation::Localization::shared()};
     m_playlistsTab =
         new ui::library::PlaylistsTab(services, ui::platform::Scheduler::shared(), this);
-    connect(m_playlistsTab, &ui::library::PlaylistsTab::songOpened, this,
-            [this](const model::Song& song) { displaySong(song); });
     connect(m_events, &ui::events::AppEvents::libraryChanged, m_playlistsTab,
             &ui::library::PlaylistsTab::reloadLists);
     connect(m_events, &ui::events::AppEvents::playlistsEdited, m_playlistsTab,
@@ -265,16 +262,14 @@ void MainWindow::wireEditor(library::SongBook& book, foundation::Defaults& defau
     // The lists show the template sheet themselves and ask for the chosen chart.
     connect(m_songsTab, &ui::library::SongsTab::newSongRequested, this,
             [this](const QString& chart) { m_editorPresenter->newSong(chart); });
-    connect(
-        m_songsTab, &ui::library::SongsTab::editRequested, this,
-        [this](const model::Song& song, bool duplicate, const std::optional<QString>& playlist) {
-            m_editorPresenter->editSong(song, duplicate, playlist);
-        });
-    // The lists show the saved title and the song screen the saved song.
-    const auto showSaved = [this](const model::Song& song) {
-        refreshTabBarController();
-        displaySong(song);
-    };
+    connect(m_songsTab, &ui::library::SongsTab::editRequested, this,
+            [this](const model::Song& song, bool duplicate,
+                   const std::optional<QString>& playlist) {
+                m_editorPresenter->editSong(song, duplicate, playlist);
+            });
+    // The lists show the saved title; the song screen follows the save by itself (in
+    // the list it pages, which a display from here would replace by the title list).
+    const auto showSaved = [this](const model::Song&) { refreshTabBarController(); };
     connect(m_events, &ui::events::AppEvents::songEdited, this, showSaved);
     connect(m_events, &ui::events::AppEvents::newSongFinishedEditing, this, showSaved);
 }
@@ -282,11 +277,35 @@ void MainWindow::wireEditor(library::SongBook& book, foundation::Defaults& defau
 void MainWindow::wireChordBrowsers(foundation::Defaults& defaults) {
     m_chordBrowsers =
         new ChordBrowsers(*this, defaults, *m_events, ui::platform::Animator::shared(), this);
+    // The song screen's help sheet and its tray's chord page ask for them.
+    connect(m_songScreen, &ui::song::SongViewController::chordLibraryRequested, m_chordBrowsers,
+            [this](ui::player::ChordLibrary library) { (void)m_chordBrowsers->present(library); });
+    connect(m_chordBrowsers, &ChordBrowsers::pianoHandsChanged, m_songScreen,
+            &ui::song::SongViewController::updatePianoHandSelection);
+}
+
+void MainWindow::buildSongScreen(library::SongBook& book, foundation::Defaults& defaults,
+                                 AudioSource audio) {
+    foundation::Clock& clock = m_clock ? *m_clock : foundation::Clock::system();
+    if (m_clock) {
+        m_scheduler = std::make_unique<ui::platform::Scheduler>(clock);
+        m_animator = std::make_unique<ui::platform::Animator>(*m_scheduler);
+    }
+    ui::platform::Scheduler& scheduler =
+        m_scheduler ? *m_scheduler : ui::platform::Scheduler::shared();
+    ui::platform::Animator& animator = m_animator ? *m_animator : ui::platform::Animator::shared();
+    m_songScreen = new ui::song::SongViewController(
+        {book, defaults, *m_events, clock, scheduler, animator, std::move(audio)});
+    m_songStack = new ui::platform::NavigationController(m_songScreen);
+    // The lists open their songs on it, each with its own list to page through.
+    m_songsTab->setSongDisplay(m_songScreen);
+    m_playlistsTab->setSongDisplay(m_songScreen);
+    const QStringList main = book.mainLibrary();
+    displaySong(main.isEmpty() ? model::Song() : book.song(main.first()).value_or(model::Song()));
 }
 
 void MainWindow::displaySong(const model::Song& song) {
-    m_songScreen->displaySong(song);
-    m_songStack->rootScreen()->setTitle(m_songScreen->song().title);
+    m_songScreen->showSongFromList(song, &m_songsTab->titleSource(), {});
 }
 
 void MainWindow::openRow(ui::more::MoreRow row) {

@@ -8,15 +8,20 @@
 #include <memory>
 
 #include "app/alerts.h"
-#include "app/chart_screen.h"
 #include "app/launch_screens.h"
 #include "model/song.h"
+#include "ui/song/song_view_controller.h"
 
 class QStackedWidget;
 
-namespace foundation {
-class Defaults;
+namespace audio {
+class AudioKit;
 }
+
+namespace foundation {
+class Clock;
+class Defaults;
+}  // namespace foundation
 namespace library {
 class SongBook;
 }
@@ -36,7 +41,9 @@ class MoreViewController;
 enum class MoreRow;
 }  // namespace ui::more
 namespace ui::platform {
+class Animator;
 class NavigationController;
+class Scheduler;
 class Screen;
 class SplitViewController;
 class TabBarController;
@@ -68,8 +75,13 @@ public:
     // with the song screen on the first song of the main list, shows them, then calls
     // the launch-screen handler with the screen "VERSION" asks for and stores this
     // version. Once; later calls do nothing.
-    void showLibrary(library::SongBook& book, foundation::Defaults& defaults,
-                     ChartScreen::AudioSource audio);
+    // The audio layer is asked for when the song screen makes its player; null means
+    // there is none.
+    using AudioSource = std::function<audio::AudioKit*()>;
+    void showLibrary(library::SongBook& book, foundation::Defaults& defaults, AudioSource audio);
+    // The clock the song screen's player, delays and slides run on (tests: a manual one);
+    // before showLibrary(). Unset: the system clock.
+    void setClock(foundation::Clock& clock);
     bool startupIsDone() const { return m_startupIsDone; }
 
     // The welcome or what's-new screen (they come with the settings screens).
@@ -85,7 +97,7 @@ public:
     ui::library::SongsTab* songsTab() const { return m_songsTab; }
     ui::library::PlaylistsTab* playlistsTab() const { return m_playlistsTab; }
     ui::more::MoreViewController* moreScreen() const { return m_more; }
-    ChartScreen* songScreen() const { return m_songScreen; }
+    ui::song::SongViewController* songScreen() const { return m_songScreen; }
     // Opens the More tab's screens and the chord-chart settings sheet.
     MorePresenter* morePresenter() const { return m_morePresenter; }
     // Opens the chart editor for the screens' edit and new-song commands.
@@ -145,7 +157,10 @@ private:
     // The forum screens' links to the tab bar and to the screens that share to the forum.
     void wireForumScreens();
     ui::platform::Screen* buildMoreTab(library::SongBook& book, foundation::Defaults& defaults);
-    // The song screen shows `song`, its bar titled after it.
+    // The song screen, in the split view's right side, and what it asks of the window.
+    void buildSongScreen(library::SongBook& book, foundation::Defaults& defaults,
+                         AudioSource audio);
+    // The song screen shows `song` (of the title list).
     void displaySong(const model::Song& song);
     void openRow(ui::more::MoreRow row);
     void wireMoreTab(library::SongBook& book, foundation::Defaults& defaults);
@@ -171,7 +186,10 @@ private:
     ui::more::MoreViewController* m_more = nullptr;
     MorePresenter* m_morePresenter = nullptr;
     SecretStoreFactory m_secretStoreFactory;
-    ChartScreen* m_songScreen = nullptr;
+    ui::song::SongViewController* m_songScreen = nullptr;
+    foundation::Clock* m_clock = nullptr;
+    std::unique_ptr<ui::platform::Scheduler> m_scheduler;
+    std::unique_ptr<ui::platform::Animator> m_animator;
     ui::platform::NavigationController* m_songStack = nullptr;
     ui::events::AppEvents* m_events = nullptr;
     EditorPresenter* m_editorPresenter = nullptr;

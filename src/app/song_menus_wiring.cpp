@@ -1,4 +1,3 @@
-#include "app/chart_screen.h"
 #include "app/editor_presenter.h"
 #include "app/forum_screens.h"
 #include "app/main_window.h"
@@ -10,9 +9,6 @@
 namespace app {
 
 void MainWindow::wireSongMenus() {
-    m_songStack->rootScreen()->navigationItem().setRightItems(
-        {ui::platform::BarItem::action(m_songScreen->editCommand()),
-         ui::platform::BarItem::action(m_songScreen->shareCommand())});
     ui::song::SongMenus& menus = m_songScreen->menus();
     connect(&menus, &ui::song::SongMenus::editRequested, this,
             [this](const model::Song& song, bool duplicate, const std::optional<QString>& list) {

@@ -64,7 +64,9 @@ def check(pyatspi, app):
     tabs = [a.name for a in find_all(lists[0], lambda a: a.getRoleName() == "page tab")]
     if tabs != ["Songs", "Playlists", "Forums", "More"]:
         failures.append(f"page tabs {tabs}")
-    for name in ["Play", "Stop", "Sort", "New Song", "Edit", "Share"]:
+    # The song screen's control bar and its navigation bar's buttons.
+    for name in ["Play", "Stop", "Sort", "New Song", "Share", "Editor",
+                 "Chord Chart Settings", "Help", "Full Screen"]:
         if not find_all(app, role_named("push button", name)):
             failures.append(f"no push button {name!r}")
     if not find_all(app, role_named("table cell", "Breaks and N.C.")):

@@ -6,6 +6,7 @@
 #include "library/song_book.h"
 #include "styles/code_pass.h"
 #include "ui/song/song_view.h"
+#include "ui/song/song_view_controller.h"
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>

@@ -27,6 +27,7 @@
 #include "ui/library/title_list_view.h"
 #include "ui/more/more_view_controller.h"
 #include "ui/song/song_view.h"
+#include "ui/song/song_view_controller.h"
 
 namespace app {
 namespace {

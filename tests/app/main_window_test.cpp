@@ -46,10 +46,13 @@
 #include "ui/platform/form_sheet.h"
 #include "ui/platform/navigation_bar.h"
 #include "ui/platform/navigation_controller.h"
+#include "ui/platform/progress_overlay.h"
 #include "ui/platform/split_view_controller.h"
 #include "ui/platform/tab_bar.h"
 #include "ui/platform/tab_bar_controller.h"
+#include "ui/player/player_controls.h"
 #include "ui/song/song_view.h"
+#include "ui/song/song_view_controller.h"
 
 namespace app {
 namespace {
@@ -292,10 +295,10 @@ TEST_F(StartUp, TheWindowShowsTheChartAsTheViewDrawsIt) {
 
 TEST_F(StartUp, PlayWithoutASoundDeviceSaysSoAndKeepsWorking) {
     start();
-    ChartScreen& screen = *window.songScreen();
-    screen.playButton()->click();
-    EXPECT_EQ(screen.statusLabel()->text(), "no audio output device");
-    screen.stopButton()->click();
+    ui::song::SongViewController& screen = *window.songScreen();
+    screen.playerControls()->playButton()->click();
+    EXPECT_EQ(ui::platform::ProgressOverlay::of(&screen).status(), "no audio output device");
+    screen.playerControls()->stopButton()->click();
     const QString other = book->mainLibrary().value(1);
     clickRow(table(), other);
     EXPECT_EQ(chart().song().title, other);
@@ -595,6 +598,7 @@ TEST_F(StartUp, Screenshots) {
     clickRow(table(), book->mainLibrary().value(2));
     const auto shoot = [&](MainTab tab, const char* name, qreal scale) {
         window.tabBarController()->select(tab);
+        QCoreApplication::processEvents();  // the bars show the buttons they were given
         QImage image(window.size() * scale, QImage::Format_ARGB32);
         image.setDevicePixelRatio(scale);
         window.render(&image);

@@ -10,7 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/chart_screen.h"
+#include "ui/song/song_menus.h"
+#include "ui/song/song_view_controller.h"
 #include "app/editor_presenter.h"
 #include "app/main_window.h"
 #include "app/startup_load.h"
@@ -113,7 +114,7 @@ TEST_F(SongMenusWindow, TheEditAndShareMenusOpenAtTheirButtonsAndDoWhatTheySay) 
     QToolButton* share = buttonFor(window.songScreen()->shareCommand());
     ASSERT_NE(edit, nullptr) << "the song screen's bar shows Edit";
     ASSERT_NE(share, nullptr) << "the song screen's bar shows Share";
-    EXPECT_EQ(edit->text(), "Edit");
+    EXPECT_EQ(edit->text(), "Editor");  // the bar button speaks "__EDITOR__"
     EXPECT_EQ(share->text(), "Share");
 
     QTest::mouseClick(edit, Qt::LeftButton);

@@ -53,7 +53,10 @@ AppEvents::AppEvents(foundation::NotificationCenter& center, QObject* parent)
                                     info.value(player::kPracticeKeyDifferenceKey).toInt());
     });
     observe(player::kCountInMarkNotification, [this](const QVariantMap& info) {
-        Q_EMIT countInMarked(info.value(player::kCountInStringKey).toString());
+        const QString label = info.value(player::kCountInStringKey).toString();
+        Q_EMIT countInMarked(label);
+        Q_EMIT countInBeat(
+            label, static_cast<int>(info.value(player::kCountInMarksArrayKey).toList().size()));
     });
     observe(player::kMidiPlayerNotification, [this](const QVariantMap& info) {
         Q_EMIT playbackPositionChanged(info.value(player::kElapsedKey).toULongLong(),
@@ -92,6 +95,17 @@ AppEvents::AppEvents(foundation::NotificationCenter& center, QObject* parent)
                     info.value(QString::fromLatin1(::library::kSaveErrorKey)).toString(),
                     info.value(QString::fromLatin1(::library::kSaveErrorDetailKey)).toString());
             });
+    // Posted from any thread: the queued hand-over above brings it to the main thread
+    // without waiting there.
+    observe(kDeletionNotification,
+            [this](const QVariantMap&) { Q_EMIT outsideDeletionPerformed(); });
+    observe(kDismissPopoverNotification,
+            [this](const QVariantMap&) { Q_EMIT dismissPopoverRequested(); });
+    observe(kLastSongViewedNotification, [this](const QVariantMap& info) {
+        const QVariant song = info.value(kLastViewedSongKey);
+        if (song.canConvert<model::Song>())
+            Q_EMIT lastSongViewed(song.value<model::Song>());
+    });
     observe(QString::fromLatin1(::library::kLibraryReloadedNotification),
             [this](const QVariantMap&) { Q_EMIT libraryReloaded(); });
     observe(QString::fromLatin1(::library::kLibraryChangedNotification),
@@ -133,6 +147,11 @@ void AppEvents::announceHeldBar(qint64 bar) const {
 
 void AppEvents::announceDiagramsCleared() const {
     m_center.post(player::kNewMeasureForChordNotification);
+}
+
+void AppEvents::announceLastSongViewed(const model::Song& song) const {
+    m_center.post(kLastSongViewedNotification, nullptr,
+                  {{kLastViewedSongKey, QVariant::fromValue(song)}});
 }
 
 void AppEvents::announceMarkedChart(const QString& markedChart) const {

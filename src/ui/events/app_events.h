@@ -56,6 +56,8 @@ public:
     void announceReverbChanged(float roomMillibels) const;
     // The chart editor closed after saving `song`; `isNewSong` when the save added it.
     void announceSongEdited(const model::Song& song, bool isNewSong) const;
+    // The song screen showed `song`.
+    void announceLastSongViewed(const model::Song& song) const;
 
 Q_SIGNALS:
     // The whole song's bars, as the engine generated them for the live diagrams.
@@ -71,6 +73,8 @@ Q_SIGNALS:
     void chorusCounterChanged(const QString& text, int practiceKeyDifference);
     // A count-in beat's label ("*": the count-in is over).
     void countInMarked(const QString& label);
+    // The same with the number of marks of the whole count-in (the panel's dots).
+    void countInBeat(const QString& label, int beats);
     // Where playback is.
     void playbackPositionChanged(qulonglong elapsedMs, qulonglong totalMs);
     // A remote transport asked to play, pause or resume.
@@ -98,6 +102,12 @@ Q_SIGNALS:
     // song that was in the library already, newSongFinishedEditing for one the save added.
     void songEdited(const model::Song& song);
     void newSongFinishedEditing(const model::Song& song);
+    // Everything was erased (the song screen shows its song again).
+    void outsideDeletionPerformed();
+    // Open popovers close.
+    void dismissPopoverRequested();
+    // A screen showed `song` (for the last-viewed list).
+    void lastSongViewed(const model::Song& song);
 
 private:
     void observe(const QString& name, std::function<void(const QVariantMap&)> emitter);

@@ -44,4 +44,15 @@ inline const QString kDidFinishEditingNewSongNotification =
 inline const QString kSongEditedNotification = QStringLiteral("SONG_EDITED_NOTIFICATION");
 inline const QString kEditedSongKey = QStringLiteral("SONG");
 
+// Everything was erased, or a new song from a template removed what the song screen
+// showed: the screen shows its song again. No object.
+inline const QString kDeletionNotification = QStringLiteral("DELETION_NOTIFICATION");
+// A popover the song screen shows should close. No object.
+inline const QString kDismissPopoverNotification = QStringLiteral("DISMISS_POPOVER_NOTIFICATION");
+
+// The song screen (or its chart page) showed a song: the playlists screen's last-viewed
+// list takes it. kLastViewedSongKey holds the song (a model::Song); no object.
+inline const QString kLastSongViewedNotification = QStringLiteral("LAST_SONG_VIEWED_NOTIFICATION");
+inline const QString kLastViewedSongKey = QStringLiteral("song");
+
 }  // namespace ui::events

@@ -1,4 +1,4 @@
-#include "app/shell_player.h"
+#include "ui/song/song_player.h"
 
 #include <QDir>
 
@@ -17,7 +17,7 @@
 #include "player/player_settings.h"
 #include "styles/style_catalog.h"
 
-namespace app {
+namespace ui::song {
 namespace {
 
 class MessageSink final : public model::ErrorSink {
@@ -28,20 +28,22 @@ public:
 
 }  // namespace
 
-struct ShellPlayer::Impl {
-    explicit Impl(library::SongBook& library) : book(library) {}
+struct SongPlayer::Impl {
+    Impl(foundation::Defaults& d, audio::AudioKit& k, foundation::NotificationCenter& c)
+        : defaults(d), kit(k), store(d), generator(styles::builtinStyles(), store, &sink, &c) {}
 
-    library::SongBook& book;
-    foundation::Defaults& defaults = foundation::Defaults::standardDefaults();
-    engine::DefaultsSettingsStore store{defaults};
+    foundation::Defaults& defaults;
+    audio::AudioKit& kit;
+    engine::DefaultsSettingsStore store;
     MessageSink sink;
-    engine::MidiGenerator generator{styles::builtinStyles(), store, &sink};
+    engine::MidiGenerator generator;
     std::unique_ptr<player::Player> player;
 };
 
-ShellPlayer::ShellPlayer(library::SongBook& book, audio::AudioKit& kit,
-                         player::PlayerDisplay& display)
-    : m_impl(std::make_unique<Impl>(book)) {
+SongPlayer::SongPlayer(::library::SongBook& book, foundation::Defaults& defaults,
+                       audio::AudioKit& kit, foundation::NotificationCenter& center,
+                       foundation::Clock& clock, ::player::PlayerDisplay& display)
+    : m_impl(std::make_unique<Impl>(defaults, kit, center)) {
     Impl& s = *m_impl;
     player::registerPlayerDefaults(s.defaults);
     player::PlayerPersistence persistence;
@@ -56,8 +58,8 @@ ShellPlayer::ShellPlayer(library::SongBook& book, audio::AudioKit& kit,
     QDir().mkpath(temporary);
     s.player = std::make_unique<player::Player>(player::Player::Environment{
         kit,
-        foundation::NotificationCenter::defaultCenter(),
-        foundation::Clock::system(),
+        center,
+        clock,
         s.generator,
         styles::builtinStyles(),
         s.store,
@@ -72,31 +74,29 @@ ShellPlayer::ShellPlayer(library::SongBook& book, audio::AudioKit& kit,
 }
 
 // The controller goes first: it holds the generator and the store by reference.
-ShellPlayer::~ShellPlayer() = default;
-
-void ShellPlayer::setSong(const model::Song& song) {
-    player::Player& p = *m_impl->player;
-    if (p.isPlaying() || p.isPaused()) {
-        p.stop();
-    }
-    p.setSong(song);
-    p.setPlaylist(QString());
-    // 12 is the number display, which plays in the song's own key.
-    int keyDiff = 0;
-    if (const auto chosen = m_impl->book.transposition(song.title, QString());
-        chosen && *chosen < 12) {
-        keyDiff = ((*chosen - song.integerValueOfKeySignature()) % 12 + 12) % 12;
-    }
-    p.setKeySignatureDifference(keyDiff);
-    p.playerWillAppear();
+SongPlayer::~SongPlayer() {
+    m_impl->player.reset();
 }
 
-player::Player& ShellPlayer::player() {
+::player::Player& SongPlayer::player() {
     return *m_impl->player;
 }
 
-QString ShellPlayer::takeGeneratorMessage() {
+audio::AudioKit& SongPlayer::kit() {
+    return m_impl->kit;
+}
+
+void SongPlayer::resetGeneratorForNewSong() {
+    m_impl->generator.resetChordCodesArray();
+    m_impl->generator.setKeySignatureDifferenceForPractice(0);
+}
+
+void SongPlayer::setGeneratorKeyDifference(int semitones) {
+    m_impl->generator.setKeySignatureDiff(semitones);
+}
+
+QString SongPlayer::takeGeneratorMessage() {
     return std::exchange(m_impl->sink.last, QString());
 }
 
-}  // namespace app
+}  // namespace ui::song

@@ -1,0 +1,182 @@
+#include "ui/song/song_page_view_controller.h"
+
+#include <QBuffer>
+#include <QEvent>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+#include "chart/chart_settings.h"
+#include "gfx/painter_canvas.h"
+#include "model/text_helpers.h"
+#include "ui/kit/style_kit_ios.h"
+#include "ui/kit/widget_colors.h"
+#include "ui/platform/scheduler.h"
+#include "ui/song/count_in_view.h"
+#include "ui/song/song_view.h"
+
+namespace ui::song {
+
+SongPageViewController::SongPageViewController(const PageContext& context, const model::Song& song,
+                                               bool visible, QWidget* parent)
+    : QWidget(parent), m_context(context), m_song(song) {
+    m_view = new SongView(context.defaults, context.center);
+    m_view->setHost(context.host);
+    m_view->setIsVisible(visible);
+    m_view->setChordCodeStore(context.codes);
+    m_view->setSong(song);
+    m_view->setSizeY(static_cast<float>(song.visualHeight()));
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidget(m_view);
+    m_scroll->setWidgetResizable(false);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->viewport()->installEventFilter(this);
+    // Below a short chart: the screen's dark background, not the platform's grey.
+    QPalette around = m_scroll->palette();
+    around.setColor(QPalette::Window, kit::toQColor(kit::StyleKitIOS::backgroundDarkColor()));
+    m_scroll->setPalette(around);
+    m_scroll->viewport()->setAutoFillBackground(true);
+    m_scroll->viewport()->setPalette(around);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { centreCountIn(); });
+
+    m_countIn = new CountInView(this);
+}
+
+SongPageViewController::~SongPageViewController() {
+    m_context.scheduler.cancel(m_countInRemoval);
+}
+
+void SongPageViewController::setSong(const model::Song& song) {
+    m_song = song;
+    m_view->setSong(song);
+    m_view->canvas().setChorusText(QString());
+    redrawSongView();
+    m_scroll->verticalScrollBar()->setValue(0);
+}
+
+void SongPageViewController::setChosenKey(std::optional<int> key) {
+    m_view->setChosenKey(key);
+}
+
+void SongPageViewController::setIsVisible(bool visible) {
+    m_view->setIsVisible(visible);
+}
+
+void SongPageViewController::redrawSongView() {
+    m_view->setPrinting(false);
+    m_view->setSizeY(static_cast<float>(m_song.visualHeight()));
+    refreshSongView();
+}
+
+void SongPageViewController::refreshSongView() {
+    fitChart();
+    m_view->update();
+}
+
+bool SongPageViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize) {
+        fitChart();
+        centreCountIn();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SongPageViewController::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_scroll->setGeometry(rect());
+    centreCountIn();
+}
+
+// The chart is laid out for the pane's width; its height follows, and a short chart
+// still fills the pane.
+void SongPageViewController::fitChart() {
+    const int width = std::max(1, m_scroll->viewport()->width());
+    const double unit = width / 320.0;
+    const double height =
+        std::max(m_view->sizeY() * m_view->unitYForWidth(width) + 10 * unit, 60 * unit);
+    m_view->setFixedSize(width, std::max(m_scroll->viewport()->height(), int(std::ceil(height))));
+}
+
+// In the middle of the visible part of the chart.
+void SongPageViewController::centreCountIn() {
+    const QRect visible = m_scroll->geometry();
+    m_countIn->move(visible.center() - QPoint(m_countIn->width() / 2, m_countIn->height() / 2));
+}
+
+void SongPageViewController::displayBarMark(const QString& markedChart, bool playing) {
+    if (m_song.title.isEmpty() ||
+        model::stringByRemovingPositionMarkers(markedChart) != m_song.chordProgression) {
+        return;
+    }
+    if (!playing) {
+        m_view->canvas().setChorusText(QString());
+    }
+    model::Song shown = m_view->song();
+    shown.chordProgression = markedChart;
+    m_view->setSong(shown);
+    m_view->update();
+}
+
+void SongPageViewController::displayChorusMark(const QString& text) {
+    m_view->canvas().setChorusText(text);
+    m_view->update();
+}
+
+void SongPageViewController::displayCountInMark(const QString& label, int beats) {
+    QString shown = label;
+    if (shown.startsWith(u'*')) {
+        shown.remove(0, 1);
+        m_context.scheduler.cancel(m_countInRemoval);
+        m_countInRemoval =
+            m_context.scheduler.after(kCountInRemovalDelay, this, [this] { removeCountInView(); });
+    }
+    Q_EMIT countInStarted();
+    if (shown.isEmpty()) {
+        return;
+    }
+    m_countIn->setCount(shown, beats);
+    centreCountIn();
+    m_countIn->show();
+    m_countIn->raise();
+}
+
+void SongPageViewController::removeCountInView() {
+    m_countIn->clear();
+    m_countIn->hide();
+    Q_EMIT countInEnded();
+}
+
+QByteArray SongPageViewController::songAsPDF() {
+    const double sizeY = m_song.visualHeight();
+    const QSizeF points(1280, 4 * sizeY);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(72);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setPageSize(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch));
+        QPainter painter(&writer);
+        m_view->setPrinting(true);
+        model::Song plain = m_view->song();
+        plain.chordProgression = m_song.chordProgression;
+        m_view->setSong(plain);
+        m_view->canvas().setSettings(chart::ChartSettings::fromDefaults(m_context.defaults));
+        gfx::PainterCanvas canvas(painter);
+        m_view->canvas().draw(canvas, {0, 0, points.width(), points.height()});
+        m_view->setPrinting(false);
+    }
+    redrawSongView();
+    return data;
+}
+
+}  // namespace ui::song

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+#include "model/song.h"
+
+class QScrollArea;
+
+namespace chart {
+class ChordCodeStore;
+}
+namespace foundation {
+class Defaults;
+class NotificationCenter;
+}  // namespace foundation
+namespace ui::platform {
+class Scheduler;
+}
+
+namespace ui::song {
+
+class CountInView;
+class SongView;
+class SongViewHost;
+
+// What every chart page of one song screen shares.
+struct PageContext {
+    foundation::Defaults& defaults;
+    foundation::NotificationCenter& center;
+    platform::Scheduler& scheduler;
+    std::shared_ptr<chart::ChordCodeStore> codes;
+    SongViewHost* host = nullptr;  // the song screen; not owned
+};
+
+// One chart page of the song screen: the chart view of one song at the pane's width in a
+// vertical scroller, the chorus label the chart draws, and the count-in panel over it.
+// It follows the playback through displayBarMark, displayChorusMark and
+// displayCountInMark, which the song screen hands it. A page without a song is blank.
+class SongPageViewController : public QWidget {
+    Q_OBJECT
+
+public:
+    // The count-in panel goes this long after the last count-in mark.
+    static constexpr double kCountInRemovalDelay = 0.3;
+
+    SongPageViewController(const PageContext& context, const model::Song& song, bool visible,
+                           QWidget* parent = nullptr);
+    ~SongPageViewController() override;
+
+    // The page's song; empty (no title) on a blank page.
+    const model::Song& song() const { return m_song; }
+    // A page for another song (or a blank one), drawn at once.
+    void setSong(const model::Song& song);
+    // The key chosen for the song (its chart is drawn in it); none: its own.
+    void setChosenKey(std::optional<int> key);
+    void setIsVisible(bool visible);
+
+    SongView* songView() const { return m_view; }
+    CountInView* countInView() const { return m_countIn; }
+    QScrollArea* scrollArea() const { return m_scroll; }
+
+    // Lays the chart out again for the song's height and the pane's width, and draws it.
+    void redrawSongView();
+    // Draws it again as it is laid out.
+    void refreshSongView();
+
+    // The playing bar: the chart with the bar marked, or the plain chart (playback
+    // stopped). Marks of another chart (a song left behind) are ignored.
+    void displayBarMark(const QString& markedChart, bool playing);
+    void displayChorusMark(const QString& text);
+    // A count-in beat: the panel shows it; the last one ("*...") takes the panel away
+    // kCountInRemovalDelay later.
+    void displayCountInMark(const QString& label, int beats);
+    void removeCountInView();
+
+    // The chart as a one-page PDF, 1280 points wide and as tall as the whole chart.
+    QByteArray songAsPDF();
+
+Q_SIGNALS:
+    // The count-in began (the generation's overlay goes) and ended.
+    void countInStarted();
+    void countInEnded();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fitChart();
+    void centreCountIn();
+
+    PageContext m_context;
+    model::Song m_song;  // as stored, unmarked
+    QScrollArea* m_scroll = nullptr;
+    SongView* m_view = nullptr;
+    CountInView* m_countIn = nullptr;
+    quint64 m_countInRemoval = 0;
+};
+
+}  // namespace ui::song

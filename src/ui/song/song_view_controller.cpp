@@ -1,0 +1,670 @@
+#include "ui/song/song_view_controller.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QResizeEvent>
+
+#include "audio/audio_kit.h"
+#include "chart/chord_code_store.h"
+#include "chords/stored_diagram_choice.h"
+#include "foundation/defaults.h"
+#include "foundation/dispatch.h"
+#include "foundation/localization.h"
+#include "foundation/paths.h"
+#include "foundation/settings_keys.h"
+#include "library/song_book.h"
+#include "player/player.h"
+#include "styles/code_pass.h"
+#include "styles/style_catalog.h"
+#include "ui/chords/chord_scale_view_controller.h"
+#include "ui/chords/piano_chords_view_controller.h"
+#include "ui/events/app_events.h"
+#include "ui/kit/icon_images.h"
+#include "ui/kit/style_kit_ios.h"
+#include "ui/kit/widget_colors.h"
+#include "ui/library/songs_data_source.h"
+#include "ui/platform/action_sheet.h"
+#include "ui/platform/alert.h"
+#include "ui/platform/form_sheet.h"
+#include "ui/platform/progress_overlay.h"
+#include "ui/platform/scheduler.h"
+#include "ui/platform/share_dialog.h"
+#include "ui/player/player_controls.h"
+#include "ui/song/pedal_commands.h"
+#include "ui/song/song_exports.h"
+#include "ui/song/song_menu_host.h"
+#include "ui/song/song_menus.h"
+#include "ui/song/song_page_view_controller.h"
+#include "ui/song/song_paging.h"
+#include "ui/song/song_player.h"
+#include "ui/song/song_view.h"
+
+namespace ui::song {
+namespace {
+
+namespace keys = foundation::settings;
+using ui::player::TrayPage;
+
+QString text(const char* key) {
+    return foundation::tr(QString::fromLatin1(key));
+}
+
+// The control bar clears its button selection this long after the tray closes.
+constexpr double kDeselectDelay = 0.1;
+
+}  // namespace
+
+// The screen as its menus see it.
+class SongViewController::MenuHost final : public SongMenuHost {
+public:
+    explicit MenuHost(SongViewController& screen) : m_screen(screen) {}
+
+    model::Song shownSong() const override { return m_screen.m_song; }
+    library::SongsDataSource* songDataSource() const override { return m_screen.m_source; }
+    bool isInPlaylist() const override { return m_screen.m_isInPlaylist; }
+    bool isAutomaticPlaylist() const override { return m_screen.m_isAutomaticPlaylist; }
+    QString playlistName() const override { return m_screen.playlistName(); }
+    bool chordDiagramsDetailsAreShowing() const override {
+        return m_screen.chordDiagramsDetailsAreShowing();
+    }
+    void clearTitleForGeneratedBarArray() override { m_screen.clearTitleForGeneratedBarArray(); }
+    void closePlayerTray() override { m_screen.hideTrayAndDeselect(true); }
+    void removeChordDiagrams() override { m_screen.removeChordDiagrams(); }
+    ::player::Player* player() override { return m_screen.player(); }
+    ::player::Player* instantiatePlayer() override {
+        m_screen.instantiatePlayer();
+        return m_screen.player();
+    }
+    void stopPlayback() override { m_screen.stopPlayback(); }
+    void playButtonPressed(const QVariant& request) override {
+        m_screen.playButtonPressed(request);
+    }
+    void nextSong() override { (void)m_screen.nextSong(); }
+    void previousSong() override { (void)m_screen.previousSong(); }
+    void displaySong(const std::optional<model::Song>& song) override {
+        (void)m_screen.displaySong(song);
+    }
+    std::optional<QByteArray> songAsPdf() override {
+        if (m_screen.isBlank() || !m_screen.songView()) {
+            return std::nullopt;
+        }
+        std::optional<QByteArray> pdf = songViewAsPdf(*m_screen.songView());
+        m_screen.m_page->redrawSongView();
+        return pdf;
+    }
+    QAction* editCommand() const override { return m_screen.m_editAction; }
+    QAction* shareCommand() const override { return m_screen.m_shareAction; }
+    QWidget* menuParent() const override { return &m_screen; }
+
+private:
+    SongViewController& m_screen;
+};
+
+SongViewController::SongViewController(SongScreenServices services, QWidget* parent)
+    : Screen(parent),
+      m_services(std::move(services)),
+      m_playerServices{m_services.defaults,     m_services.events,
+                       m_services.scheduler,    m_services.animator,
+                       styles::builtinStyles(), m_services.audio ? m_services.audio() : nullptr} {
+    setAccessibleName(text("song.screen"));
+    setAutoFillBackground(true);
+    QPalette dark = palette();
+    dark.setColor(QPalette::Window, kit::toQColor(kit::StyleKitIOS::backgroundDarkColor()));
+    setPalette(dark);
+
+    // The diagram modes' codes, made in the background with the user's chosen diagrams.
+    m_codes = std::make_shared<chart::ChordCodeStore>(
+        styles::chartCodeGenerator(::chords::storedDiagramChoice(m_services.book)));
+    m_paging = std::make_unique<SongPaging>(*this);
+
+    m_pane = new QWidget(this);
+    m_page = makePage(model::Song(), true).release();
+    m_page->setParent(m_pane);
+    m_paging->watch(*m_page);
+
+    m_controls = new ui::player::PlayerControls(*this, m_playerServices, this);
+
+    loadPreferences();
+    setupNavBarButtons();
+    setupMenus();
+    connectEvents();
+    qApp->installEventFilter(this);
+    layoutParts();
+}
+
+SongViewController::~SongViewController() {
+    qApp->removeEventFilter(this);
+    // The strips and the player go before the bridge and the book they read.
+    m_chordScales.reset();
+    m_pianoChords.reset();
+    m_player.reset();
+    // A generation still running reads the book, which may go right after the screen.
+    if (m_codes->isGenerating()) {
+        foundation::waitForBackgroundWork();
+    }
+}
+
+QString SongViewController::busyMessage() {
+    return text("song.busy_generating");
+}
+
+std::unique_ptr<SongPageViewController> SongViewController::makePage(const model::Song& song,
+                                                                     bool visible) {
+    PageContext context{m_services.defaults, m_services.events.center(), m_services.scheduler,
+                        m_codes, this};
+    auto page = std::make_unique<SongPageViewController>(context, song, visible);
+    page->setAccessibleName(text("song.chart"));
+    page->songView()->setAccessibleName(text("song.chart"));
+    if (!song.title.isEmpty()) {
+        page->setChosenKey(m_services.book.transposition(song.title, playlistName()));
+    }
+    connect(page.get(), &SongPageViewController::countInStarted, this,
+            [this] { dismissActivityOverlay(); });
+    return page;
+}
+
+void SongViewController::replacePage(SongPageViewController* page) {
+    if (page == m_page) {
+        return;
+    }
+    SongPageViewController* old = m_page;
+    m_page = page;
+    m_page->setParent(m_pane);
+    m_page->setGeometry(m_pane->rect());
+    m_page->show();
+    m_paging->watch(*m_page);
+    if (old) {
+        old->hide();
+        old->deleteLater();
+    }
+}
+
+void SongViewController::setupNavBarButtons() {
+    const auto make = [this](const QImage& image, const char* name,
+                             void (SongViewController::*slot)()) {
+        auto* action = new QAction(QIcon(QPixmap::fromImage(image)), text(name), this);
+        action->setToolTip(text(name));
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    m_shareAction = make(kit::IconImages::imageOfShareIcon(), "__SHARE__",
+                         &SongViewController::shareButtonPressed);
+    m_editAction = make(kit::IconImages::imageOfEditIcon(), "__EDITOR__",
+                        &SongViewController::editButtonPressed);
+    m_chartSettingsAction = make(kit::IconImages::imageOfSettingsIcon(), "CHORD_CHART_SETTINGS",
+                                 &SongViewController::visualSettingsButtonPressed);
+    m_helpAction = make(kit::IconImages::imageOfHelpIcon(), "__HELP__",
+                        &SongViewController::helpButtonPressed);
+    m_fullScreenAction = new QAction(text("song.full_screen"), this);
+    connect(m_fullScreenAction, &QAction::triggered, this,
+            &SongViewController::fullScreenButtonPressed);
+    // From the title to the edge: full screen, help, chart settings, edit, share.
+    navigationItem().setRightItems(
+        {platform::BarItem::action(m_fullScreenAction), platform::BarItem::action(m_helpAction),
+         platform::BarItem::action(m_chartSettingsAction), platform::BarItem::action(m_editAction),
+         platform::BarItem::action(m_shareAction)});
+}
+
+void SongViewController::setupMenus() {
+    platform::ShareEnvironment* share = m_services.share;
+    if (!share) {
+        m_shareEnvironment = platform::makeDesktopShareEnvironment();
+        share = m_shareEnvironment.get();
+    }
+    m_menuHost = std::make_unique<MenuHost>(*this);
+    m_menus = std::make_unique<SongMenus>(
+        *m_menuHost,
+        SongMenuServices{m_services.book, m_services.defaults, m_services.events.center(),
+                         m_services.scheduler, *share, foundation::Paths::standard().temporary()});
+    connect(m_menus.get(), &SongMenus::editRequested, this, &SongViewController::editRequested);
+    connect(m_menus.get(), &SongMenus::newSongRequested, this,
+            &SongViewController::newSongRequested);
+    connect(m_menus.get(), &SongMenus::forumShareRequested, this,
+            &SongViewController::forumShareRequested);
+    connect(m_menus.get(), &SongMenus::findSongRequested, this,
+            &SongViewController::findSongRequested);
+}
+
+void SongViewController::connectEvents() {
+    events::AppEvents& events = m_services.events;
+    connect(&events, &events::AppEvents::chartMarked, this,
+            [this](const QString& marked, bool playing) {
+                if (m_page) {
+                    m_page->displayBarMark(marked, playing);
+                }
+            });
+    connect(&events, &events::AppEvents::chorusCounterChanged, this,
+            [this](const QString& chorus, int) {
+                if (m_page) {
+                    m_page->displayChorusMark(chorus);
+                }
+            });
+    connect(&events, &events::AppEvents::countInBeat, this,
+            [this](const QString& label, int beats) {
+                if (m_page) {
+                    m_page->displayCountInMark(label, beats);
+                }
+            });
+    // The sound started: the generation's activity text goes (a song without a count-in
+    // has no count-in mark to take it away).
+    connect(&events, &events::AppEvents::audioStarted, this, [this] { dismissActivityOverlay(); });
+    connect(&events, &events::AppEvents::songEdited, this,
+            [this](const model::Song& song) { songEdited(song); });
+    connect(&events, &events::AppEvents::newSongFinishedEditing, this,
+            [this](const model::Song& song) { songEdited(song); });
+    connect(&events, &events::AppEvents::visualSettingsChanged, this,
+            [this] { visualSettingsHaveChanged(); });
+    connect(&events, &events::AppEvents::outsideDeletionPerformed, this,
+            [this] { outsideDeletionPerformed(); });
+    connect(&events, &events::AppEvents::cameToForeground, this, [this] {
+        if (m_page) {
+            m_page->redrawSongView();
+        }
+    });
+    // The view's own selection marks come back as its marked chart.
+    connect(m_page->songView(), &SongView::markedChartChanged, this, [this](const QString& marked) {
+        if (m_page) {
+            m_page->displayBarMark(marked, false);
+        }
+    });
+}
+
+void SongViewController::loadPreferences() {
+    const foundation::Defaults& d = m_services.defaults;
+    m_guitarChordsIsOn = d.boolForKey(keys::kPlayerGuitarChords.name());
+    m_pianoChordsIsOn = d.boolForKey(keys::kPlayerPianoChords.name());
+    m_ukuleleChordsIsOn = d.boolForKey(keys::kPlayerUkuleleChords.name());
+    m_chordScaleIsOn = d.boolForKey(keys::kPlayerChordScales.name());
+}
+
+void SongViewController::resizeEvent(QResizeEvent* event) {
+    Screen::resizeEvent(event);
+    layoutParts();
+}
+
+void SongViewController::layoutParts() {
+    const int barHeight = m_controls->sizeHint().height();
+    const int paneHeight = m_controlsAreVisible ? height() - barHeight : height();
+    m_pane->setGeometry(0, 0, width(), std::max(0, paneHeight));
+    if (m_page && !m_paging->isSliding()) {
+        m_page->setGeometry(m_pane->rect());
+    }
+    m_controls->setGeometry(0, height() - barHeight, width(), barHeight);
+    m_controls->setVisible(m_controlsAreVisible);
+    m_controls->raise();
+    if (m_tray) {
+        m_tray->raise();
+        m_controls->raise();
+    }
+}
+
+// --- Showing a song --------------------------------------------------------------
+
+QString SongViewController::playlistName() const {
+    if (!m_source || m_isAutomaticPlaylist || !m_source->supports(library::ListOperation::Name)) {
+        return {};
+    }
+    return m_source->name().value_or(QString());
+}
+
+bool SongViewController::isGenerating() const {
+    return m_player && m_player->player().isGenerating();
+}
+
+bool SongViewController::isPlayingOrPaused() const {
+    return m_player && m_player->player().isPlaying();
+}
+
+void SongViewController::announceShown(const model::Song& song) {
+    if (!song.title.isEmpty()) {
+        m_services.events.announceLastSongViewed(song);
+    }
+}
+
+void SongViewController::hideTrayAndDeselect(bool animated) {
+    if (m_tray && m_tray->trayIsVisible()) {
+        m_tray->setVisibleFromView(false, m_controls, animated);
+        m_controls->deselectAllButtonsAfterDelay(kDeselectDelay);
+    }
+}
+
+bool SongViewController::displaySong(const std::optional<model::Song>& song) {
+    if (isGenerating()) {
+        return false;
+    }
+    if (song && !song->title.isEmpty() && song->isEqualToSong(m_song)) {
+        return true;
+    }
+    if (m_paging->isSliding()) {
+        // A song chosen while a page slides in wins over the slide's song.
+        replacePage(m_page);
+    }
+    hideTrayAndDeselect(true);
+    stopPlayback();
+    if (song && !song->title.isEmpty()) {
+        announceShown(*song);
+        clearTitleForGeneratedBarArray();
+        if (m_player) {
+            m_player->resetGeneratorForNewSong();
+        }
+        m_song = *song;
+        m_page->setChosenKey(m_services.book.transposition(m_song.title, playlistName()));
+        m_page->setSong(m_song);
+        m_page->setIsVisible(true);
+        removeChordDiagrams();
+        updateKeySignatureButton();
+        instantiatePlayer();
+        Q_EMIT songShown(m_song);
+        return true;
+    }
+    m_song = model::Song();
+    m_page->setSong(m_song);
+    m_services.scheduler.after(0.1, m_page, [page = QPointer(m_page)] {
+        if (page) {
+            page->redrawSongView();
+        }
+    });
+    removeChordDiagrams();
+    updateKeySignatureButton();
+    return true;
+}
+
+void SongViewController::songToDisplay(const model::Song& removed) {
+    if (!m_source || removed.title != m_song.title) {
+        return;
+    }
+    std::optional<model::Song> candidate = m_source->nextSong(m_song);
+    if (candidate->title == m_song.title) {
+        candidate = m_source->previousSong(m_song);
+        if (candidate->title == m_song.title) {
+            candidate.reset();
+        }
+    }
+    displaySong(candidate);
+}
+
+void SongViewController::setSongDataSource(library::SongsDataSource* source) {
+    if (!source || source == m_source) {
+        return;
+    }
+    if (isGenerating()) {
+        return;
+    }
+    m_source = source;
+    hideTrayAndDeselect(true);
+    stopPlayback();
+    m_song = model::Song();
+    m_page->setSong(m_song);
+    removeChordDiagrams();
+}
+
+bool SongViewController::showSongFromList(const model::Song& song, library::SongsDataSource* source,
+                                          library::ListKind kind) {
+    // One step, refused whole while the band is being generated: the list, its flags
+    // and the song go together or not at all.
+    if (isGenerating()) {
+        showStatus(busyMessage());
+        return false;
+    }
+    if (source && source != m_source) {
+        setSongDataSource(source);
+    }
+    m_isInPlaylist = kind.isInPlaylist;
+    m_isAutomaticPlaylist = kind.isAutomaticPlaylist;
+    displaySong(song);
+    conditionallyHideControls();
+    return true;
+}
+
+std::optional<model::Song> SongViewController::shownSong() const {
+    if (isBlank()) {
+        return std::nullopt;
+    }
+    return m_song;
+}
+
+void SongViewController::displayNewSongAfterSwipe(const model::Song& song) {
+    m_song = song;
+    clearTitleForGeneratedBarArray();
+    if (m_player) {
+        m_player->resetGeneratorForNewSong();
+    }
+    if (m_page) {
+        m_page->setChosenKey(m_services.book.transposition(m_song.title, playlistName()));
+        m_page->redrawSongView();
+    }
+    updateKeySignatureButton();
+    instantiatePlayer();
+    Q_EMIT songShown(m_song);
+}
+
+void SongViewController::songEdited(const model::Song& song) {
+    if (m_source && m_source->supports(library::ListOperation::ReloadData)) {
+        m_source->reloadData();
+    }
+    stopPlayback();
+    const std::optional<int> chosen = currentTranspositionNumber();
+    if (chosen && *chosen == song.integerValueOfKeySignature()) {
+        // The song's new key is the one it was played in: no transposition is left.
+        m_services.book.setTransposition(song.title, playlistName(), *chosen, *chosen);
+    }
+    m_page->setSong(song);
+    displayNewSongAfterSwipe(song);
+}
+
+void SongViewController::visualSettingsHaveChanged() {
+    m_codes->reset();
+    if (isBlank()) {
+        return;
+    }
+    stopPlayback();
+    loadPreferences();
+    hideTrayAndDeselect(true);
+    m_controls->updatedUI();
+    refreshSongView();
+    m_services.scheduler.after(0.05, this, [this] { refreshSongView(); });
+}
+
+void SongViewController::outsideDeletionPerformed() {
+    displaySong(std::nullopt);
+}
+
+void SongViewController::showStatus(const QString& message) {
+    platform::ProgressOverlay::of(this).showStatus(message);
+}
+
+// --- Paging -------------------------------------------------------------------------
+
+bool SongViewController::nextSong() {
+    return m_paging->command(1);
+}
+
+bool SongViewController::previousSong() {
+    return m_paging->command(-1);
+}
+
+// --- Keys and pedals ----------------------------------------------------------------
+
+bool SongViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && (widget == this || isAncestorOf(widget))) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (handleKey(key->key(), key->modifiers())) {
+                return true;
+            }
+        }
+    }
+    return Screen::eventFilter(watched, event);
+}
+
+bool SongViewController::handleKey(int key, Qt::KeyboardModifiers modifiers) {
+    const QKeySequence pressed(QKeyCombination(modifiers & ~Qt::KeypadModifier, Qt::Key(key)));
+    if (const std::optional<int> pedal = pedalForKey(m_services.defaults, pressed)) {
+        airTurnEvent(*pedal);
+        return true;
+    }
+    if (const std::optional<int> direction = pagingDirectionForKey(key, modifiers)) {
+        m_paging->swipe(*direction);
+        return true;
+    }
+    return false;
+}
+
+void SongViewController::airTurnEvent(int pedal) {
+    // A screen over the song screen (a sheet, a menu) keeps the pedals for itself.
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+        return;
+    }
+    runPedalCommand(pedal);
+}
+
+bool SongViewController::runPedalCommand(int pedal) {
+    const std::optional<PedalCommand> command = storedPedalCommand(m_services.defaults, pedal);
+    if (!command) {
+        return false;
+    }
+    switch (*command) {
+        case PedalCommand::PreviousSong:
+            executeAirTurnCommand(QStringLiteral("BACK"));
+            break;
+        case PedalCommand::NextSong:
+            executeAirTurnCommand(QStringLiteral("NEXT"));
+            break;
+        case PedalCommand::PlayPause:
+            executeAirTurnCommand(QStringLiteral("__PLAY__"));
+            break;
+        case PedalCommand::Stop:
+            executeAirTurnCommand(QStringLiteral("__STOP__"));
+            break;
+    }
+    return true;
+}
+
+void SongViewController::executeAirTurnCommand(const QString& command) {
+    const std::optional<PedalCommand> what = pedalCommandFor(command);
+    if (!what) {
+        return;
+    }
+    switch (*what) {
+        case PedalCommand::PreviousSong:
+            if (!isPlayingOrPaused()) {
+                previousSong();
+            }
+            return;
+        case PedalCommand::NextSong:
+            if (!isPlayingOrPaused()) {
+                nextSong();
+            }
+            return;
+        case PedalCommand::PlayPause: {
+            if (isBlank()) {
+                return;
+            }
+            instantiatePlayer();
+            if (!m_player || isGenerating()) {
+                return;
+            }
+            ::player::Player& p = m_player->player();
+            if (m_controls->needsRegeneration()) {
+                p.stop();
+                m_controls->setNeedsRegeneration(false);
+            }
+            if (p.isPaused()) {
+                p.play();
+                m_controls->setPlaying();
+            } else if (p.isPlaying()) {
+                p.play();
+                m_controls->setPaused();
+            } else {
+                playButtonPressed(QVariant());
+                m_controls->setPlaying();
+            }
+            return;
+        }
+        case PedalCommand::Stop:
+            if (m_player) {
+                m_player->player().stop();
+            }
+            m_controls->setStopped();
+            return;
+    }
+}
+
+// --- The navigation bar ---------------------------------------------------------------
+
+bool SongViewController::prepareForMenu(bool clearGeneratedBars) {
+    return m_menus->prepareForMenu(clearGeneratedBars ? MenuButton::Edit : MenuButton::Help);
+}
+
+void SongViewController::helpButtonPressed() {
+    if (!prepareForMenu(false)) {
+        return;
+    }
+    auto* sheet = new platform::ActionSheet(text("__HELP__"), this);
+    // The screens open on the next turn, after the sheet has gone.
+    const auto later = [this](std::function<void()> open) {
+        return [this, open = std::move(open)] { m_services.scheduler.after(0, this, open); };
+    };
+    using ui::player::ChordLibrary;
+    sheet->addItem(text("__TUTORIALS__"), platform::ButtonStyle::Default, this,
+                   later([this] { Q_EMIT tutorialsRequested(); }));
+    sheet->addItem(text("__HELP_AND_SUPPORT__"), platform::ButtonStyle::Default, this,
+                   later([this] { Q_EMIT helpAndSupportRequested(); }));
+    sheet->addItem(text("__GUITAR_CHORD_LIBRARY__"), platform::ButtonStyle::Default, this,
+                   later([this] { Q_EMIT chordLibraryRequested(ChordLibrary::Guitar); }));
+    sheet->addItem(text("__PIANO_CHORD_LIBRARY__"), platform::ButtonStyle::Default, this,
+                   later([this] { Q_EMIT chordLibraryRequested(ChordLibrary::Piano); }));
+    sheet->addItem(text("__UKULELE_CHORD_LIBRARY__"), platform::ButtonStyle::Default, this,
+                   later([this] { Q_EMIT chordLibraryRequested(ChordLibrary::Ukulele); }));
+    sheet->addItem(text("__CHORD_SCALES_LIBRARY__"), platform::ButtonStyle::Default, this,
+                   later([this] { Q_EMIT chordLibraryRequested(ChordLibrary::ChordScales); }));
+    sheet->addItem(text("__CANCEL__"), platform::ButtonStyle::Cancel);
+    m_menus->showSheet(sheet, m_helpAction);
+}
+
+void SongViewController::visualSettingsButtonPressed() {
+    if (!prepareForMenu(false)) {
+        return;
+    }
+    Q_EMIT chartSettingsRequested();
+}
+
+void SongViewController::editButtonPressed() {
+    Q_EMIT editMenuRequested();
+    m_menus->editButtonPressed();
+}
+
+void SongViewController::shareButtonPressed() {
+    Q_EMIT shareMenuRequested();
+    m_menus->shareButtonPressed();
+}
+
+void SongViewController::fullScreenButtonPressed() {
+    if (m_controlsAreVisible) {
+        hideControls();
+    } else {
+        showControls();
+    }
+}
+
+void SongViewController::presentModal(QWidget* screen) {
+    if (!screen) {
+        return;
+    }
+    screen->setParent(this, Qt::Dialog);
+    screen->setAttribute(Qt::WA_DeleteOnClose);
+    screen->setWindowModality(Qt::WindowModal);
+    screen->show();
+}
+
+void SongViewController::showAlert(const QString& title, const QString& message,
+                                   const QString& button) {
+    auto* alert = new platform::Alert(title, message, this);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->addButton(button, platform::ButtonStyle::Cancel);
+    alert->present();
+}
+
+}  // namespace ui::song
