@@ -151,6 +151,9 @@ public:
     // false when the list holds it already or it is empty.
     bool addSongStyle(const QString& style);
     std::optional<QList<model::Song>> songsWithInitialLetter(const QString& letter) const;
+    // The song at `row` of songsWithInitialLetter(letter), without copying the others
+    // (a list row is drawn so); none outside the list.
+    std::optional<model::Song> songWithInitialLetter(const QString& letter, qsizetype row) const;
     std::optional<QList<model::Song>> songsByComposer(const QString& composer) const;
     std::optional<QList<model::Song>> songsWithStyle(const QString& style) const;
     std::optional<QStringList> composersWithInitialLetter(const QString& letter) const;

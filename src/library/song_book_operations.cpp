@@ -78,6 +78,28 @@ std::optional<QList<model::Song>> SongBook::songsWithInitialLetter(const QString
     });
 }
 
+std::optional<model::Song> SongBook::songWithInitialLetter(const QString& letter,
+                                                           qsizetype row) const {
+    return locked([&](const LibraryData& data) -> std::optional<model::Song> {
+        const auto found = data.indexes.nameIndexes.constFind(letter);
+        if (found == data.indexes.nameIndexes.cend() || row < 0) {
+            return std::nullopt;
+        }
+        // As songsWithInitialLetter: titles without a song take no row.
+        qsizetype at = 0;
+        for (const QString& title : *found) {
+            const auto song = data.songs.constFind(title);
+            if (song == data.songs.cend()) {
+                continue;
+            }
+            if (at++ == row) {
+                return *song;
+            }
+        }
+        return std::nullopt;
+    });
+}
+
 std::optional<QList<model::Song>> SongBook::songsByComposer(const QString& composer) const {
     return locked([&](const LibraryData& data) {
         return songsUnder(data, data.indexes.composers, composer);

@@ -11,10 +11,20 @@ constexpr quintptr kSectionItem = 0;
 }  // namespace
 
 SongListModel::SongListModel(const SongsDataSource& source, QObject* parent)
-    : QAbstractItemModel(parent), m_source(source) {}
+    : QAbstractItemModel(parent), m_source(source) {
+    const int sections = m_source.numberOfSections();
+    for (int section = 0; section < sections; ++section) {
+        m_rowCounts.append(m_source.numberOfRows(section));
+    }
+}
 
 void SongListModel::refresh() {
     beginResetModel();
+    m_rowCounts.clear();
+    const int sections = m_source.numberOfSections();
+    for (int section = 0; section < sections; ++section) {
+        m_rowCounts.append(m_source.numberOfRows(section));
+    }
     endResetModel();
 }
 
@@ -37,12 +47,12 @@ QModelIndex SongListModel::parent(const QModelIndex& child) const {
 
 int SongListModel::rowCount(const QModelIndex& parent) const {
     if (!parent.isValid()) {
-        return m_source.numberOfSections();
+        return int(m_rowCounts.size());
     }
     if (parent.internalId() != kSectionItem || parent.column() != 0) {
         return 0;
     }
-    return m_source.numberOfRows(parent.row());
+    return m_rowCounts.value(parent.row());
 }
 
 int SongListModel::columnCount(const QModelIndex&) const {

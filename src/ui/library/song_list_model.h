@@ -22,6 +22,8 @@ public:
     // `source` must outlive the model.
     explicit SongListModel(const SongsDataSource& source, QObject* parent = nullptr);
 
+    // Reads the list's shape (its sections and their rows) again; the texts are read
+    // when shown.
     void refresh();
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
@@ -35,6 +37,9 @@ public:
 
 private:
     const SongsDataSource& m_source;
+    // The shape of the list as refresh() found it: the view asks for counts many
+    // times a layout, and a list builds them from the library's index each time.
+    QList<int> m_rowCounts;  // per section
 };
 
 }  // namespace ui::library

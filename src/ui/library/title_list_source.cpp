@@ -72,8 +72,7 @@ std::optional<model::Song> TitleListSource::songForIndexPath(TablePosition posit
     if (position.section <= 0) {
         return std::nullopt;
     }
-    const auto songs = m_book.songsWithInitialLetter(letterOf(position.section));
-    return songs ? at(*songs, position.row) : std::nullopt;
+    return m_book.songWithInitialLetter(letterOf(position.section), position.row);
 }
 
 std::optional<ListRow> TitleListSource::rowAt(TablePosition position) const {
