@@ -195,8 +195,10 @@ MixRule mixRule(const QString& className) {
 // The loudness meters' offset between the K-weighted mean square and LUFS.
 constexpr double kLufsOffsetDb = -0.691;
 constexpr double kClipping = 1.0;
-constexpr double kTargetLufs = -20.0;
-constexpr double kMaxTrimDb = 18.0;  // the mixer raises a part by at most this
+// Dry; the room reverb the program plays with adds about 1.5 LU (-20 LUFS heard).
+constexpr double kTargetLufs = -21.5;
+constexpr double kMaxTrimDb = 18.0;     // the mixer raises a part by at most this
+constexpr double kPartPeakLimit = 0.7;  // and never past this peak, the part alone
 
 float peakOf(const std::vector<float>& samples) {
     float peak = 0;
@@ -262,8 +264,11 @@ TEST_P(StyleSound, SoundsBalancedAndEndsWithItsLastEvent) {
     const std::vector<std::pair<const char*, std::set<int>>> parts = {
         {"piano", {1}}, {"bass", {2}}, {"drums", {8, 10}}};
     std::vector<double> partDb;
+    std::vector<double> partPeak;
     for (const auto& [name, solo] : parts) {
-        partDb.push_back(loudnessDb(render(*file, channels, solo).samples, end / 2));
+        const Render alone = render(*file, channels, solo);
+        partDb.push_back(loudnessDb(alone.samples, end / 2));
+        partPeak.push_back(peakOf(alone.samples));
         EXPECT_GT(partDb.back(), kSilentPartDb) << name << " is silent";
     }
 
@@ -272,19 +277,34 @@ TEST_P(StyleSound, SoundsBalancedAndEndsWithItsLastEvent) {
     const MixRule rule = mixRule(record.className);
     // With the mix's peak under the table's trims and target, from which the tool
     // lowers the target of a style that would clip.
-    std::printf("levels\t%s\t%s\t%.2f\t%.2f\t%.2f\t%.4f\t%.2f\n", qPrintable(record.className),
-                qPrintable(record.displayName()), partDb[0], partDb[1], partDb[2],
-                double(peakOf(mix.samples)), rule.targetLufs);
-    const double shared = rule.targetLufs - kLufsOffsetDb -
-                          10.0 * std::log10(2.0 + std::pow(10.0, -rule.drumsUnderDb / 10.0));
-    const double wantedDb[] = {shared, shared, shared - rule.drumsUnderDb};
+    std::printf("levels\t%s\t%s\t%.2f\t%.2f\t%.2f\t%.4f\t%.2f\t%.4f\t%.4f\t%.4f\n",
+                qPrintable(record.className), qPrintable(record.displayName()), partDb[0],
+                partDb[1], partDb[2], double(peakOf(mix.samples)), rule.targetLufs, partPeak[0],
+                partPeak[1], partPeak[2]);
+    // What the table's trims must give: comping and bass level, the drums the
+    // style's distance under them unless their own peaks hold them back (then
+    // further under, and never past the headroom), no part raised past the mixer's
+    // limit. The tool's exact numbers are its own; these are what a listener gets.
     const double trimDb[] = {trims.harmonyDb, trims.bassDb, trims.drumsDb};
     std::vector<double> trimmedDb;
     for (size_t i = 0; i < partDb.size(); ++i) {
-        EXPECT_NEAR(trimDb[i], std::clamp(wantedDb[i] - partDb[i], -60.0, kMaxTrimDb), 0.15)
-            << parts[i].first
-            << ": the mixing trims are out of date; rerun tools/audio/style_mix.py";
         trimmedDb.push_back(partDb[i] + trimDb[i]);
+        const double headroomDb = 20.0 * std::log10(kPartPeakLimit / std::max(partPeak[i], 1e-6));
+        EXPECT_LE(trimDb[i], std::min(kMaxTrimDb, headroomDb) + 0.15)
+            << parts[i].first << ": raised past its peaks; rerun tools/audio/style_mix.py";
+    }
+    const std::string stale = "the mixing trims are out of date; rerun tools/audio/style_mix.py";
+    EXPECT_NEAR(trimmedDb[0], trimmedDb[1], 0.3) << "comping and bass apart: " << stale;
+    const double drumsUnder = trimmedDb[0] - trimmedDb[2];
+    const bool drumsHeld =
+        trimDb[2] >=
+        std::min(kMaxTrimDb, 20.0 * std::log10(kPartPeakLimit / std::max(partPeak[2], 1e-6))) -
+            0.15;
+    if (drumsHeld) {
+        EXPECT_GE(drumsUnder, rule.drumsUnderDb - 0.3) << stale;
+        EXPECT_LE(drumsUnder, rule.drumsUnderDb + 4.0) << "the drums buried under their peaks";
+    } else {
+        EXPECT_NEAR(drumsUnder, rule.drumsUnderDb, 0.3) << stale;
     }
     const double mixLufs = loudnessDb(mix.samples, end / 2) + kLufsOffsetDb;
     EXPECT_NEAR(mixLufs, kTargetLufs, 2.0) << "the mix is off the loudness of every style";

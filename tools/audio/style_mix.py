@@ -11,10 +11,12 @@ default GM bank (the drums on the style's kit) and prints each part's untrimmed
 loudness (K-weighted, the part alone) on a "levels" line. The rule is the balance
 a recording of the style has: comping and bass at one level, the drums a little
 under them (DRUMS_UNDER_DB: by the kit their drummer plays), and the whole mix at
-TARGET_LUFS, so that every style plays as loud as the next (a style whose peaks
-would clip there plays up to 2 LU quieter: the sound test reports each mix's peak
-under the committed table, so a second run after a change settles). The parts are heard
-as independent sources, so their powers add. Same build, same bank: same bytes.
+TARGET_LUFS, so that every style plays as loud as the next. A style whose peaks
+would come near clipping there plays up to 2 LU quieter: the sound test reports
+each mix's peak under the committed table, and the tool lowers such a style from
+there; rerun it until the table stays the same (a style whose drums are held back
+by their own peaks may take several runs). A part is raised no further than its
+own peaks allow. The parts are heard as independent sources, so their powers add.
 The sound test checks the committed table against the rule, the mix against the
 target (within 2 LU) and against clipping on every run.
 
@@ -29,7 +31,9 @@ import os
 import subprocess
 import sys
 
-TARGET_LUFS = -20.0
+# The mix measured here is dry; the room reverb the program always plays with adds
+# about 1.5 LU, so this puts what a user hears and exports at -20 LUFS.
+TARGET_LUFS = -21.5
 LUFS_OFFSET_DB = -0.691  # K-weighted mean square to LUFS
 KITS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "audio",
                     "drum_kits.json")
@@ -37,10 +41,11 @@ KITS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "res
 DRUMS_UNDER_DB = {"Jazz": 2.0, "Brush": 3.0, "Standard": 1.0, "Room": 0.0}
 LAYER_UNDER_DB = 3.0
 MAX_TRIM_DB = 18.0
+PART_PEAK_LIMIT = 0.7
 # A style whose mix would peak over PEAK_LIMIT at the target plays quieter, down to
 # LOWEST_LUFS (2 LU under the target, still level with the others to the ear).
-PEAK_LIMIT = 0.89
-LOWEST_LUFS = -22.0
+PEAK_LIMIT = 0.75  # the room and longer charts than the test's peak higher
+LOWEST_LUFS = TARGET_LUFS - 2.0
 BANK = "FluidR3_GM.sf2"
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_OUT = os.path.join(HERE, "..", "..", "resources", "audio", "style_mix", "FluidR3_GM.json")
@@ -57,9 +62,9 @@ def levels(sound_test):
     out = {}
     for line in text.splitlines():
         fields = line.split("\t")
-        if fields[0] == "levels" and len(fields) == 8:
+        if fields[0] == "levels" and len(fields) == 11:
             out[fields[1]] = (fields[2], [float(v) for v in fields[3:6]], float(fields[6]),
-                              float(fields[7]))
+                              float(fields[7]), [float(v) for v in fields[8:11]])
     if not out:
         sys.exit("no levels from %s (exit %d)" % (sound_test, status))
     return out
@@ -80,14 +85,27 @@ def target_of(peak, measured_at):
     if peak <= 0:
         return TARGET_LUFS
     allowed = measured_at + 20.0 * math.log10(PEAK_LIMIT / peak)
-    return round(max(LOWEST_LUFS, min(TARGET_LUFS, allowed)), 1) + 0.0
+    target = round(max(LOWEST_LUFS, min(TARGET_LUFS, allowed)), 1) + 0.0
+    # Peaks do not scale exactly with the target: a style under the limit is raised
+    # only for half a decibel or more, so a rerun settles instead of wandering.
+    if peak <= PEAK_LIMIT and target - measured_at < 0.5:
+        return measured_at
+    return target
 
 
-def trims(parts, under, target):
-    shared = target - LUFS_OFFSET_DB - 10.0 * math.log10(2.0 + 10.0 ** (-under / 10.0))
-    wanted = [shared, shared, shared - under]
-    return [round(max(-60.0, min(MAX_TRIM_DB, w - level)), 1) + 0.0
-            for w, level in zip(wanted, parts)]
+def trims(parts, under, target, peaks):
+    """A part is raised no further than its own peaks allow (PART_PEAK_LIMIT, the
+    part alone): sparse drums with loud crashes stay further under instead, and
+    comping and bass make up the loudness."""
+    cap = [min(MAX_TRIM_DB, 20.0 * math.log10(PART_PEAK_LIMIT / max(p, 1e-6))) for p in peaks]
+    target_db = target - LUFS_OFFSET_DB
+    shared = target_db - 10.0 * math.log10(2.0 + 10.0 ** (-under / 10.0))
+    drums = min(cap[2], shared - under - parts[2])
+    if drums < shared - under - parts[2]:  # held back: the others carry the loudness
+        rest = 10.0 ** (target_db / 10.0) - 10.0 ** ((parts[2] + drums) / 10.0)
+        shared = 10.0 * math.log10(max(rest, 1e-12) / 2.0)
+    out = [min(cap[0], shared - parts[0]), min(cap[1], shared - parts[1]), drums]
+    return [round(max(-60.0, t), 1) + 0.0 for t in out]
 
 
 def main():
@@ -97,10 +115,10 @@ def main():
     with open(KITS, encoding="utf-8") as f:
         kits = json.load(f)["styles"]
     styles = {}
-    for class_name, (name, parts, peak, measured_at) in sorted(levels(sys.argv[1]).items()):
+    for class_name, (name, parts, peak, measured_at, peaks) in sorted(levels(sys.argv[1]).items()):
         under = drums_under(class_name, kits)
         target = target_of(peak, measured_at)
-        harmony, bass, drums = trims(parts, under, target)
+        harmony, bass, drums = trims(parts, under, target, peaks)
         styles[class_name] = {"name": name, "harmony": harmony, "bass": bass, "drums": drums,
                               "drumsUnderDb": under, "targetLufs": target}
     table = {
