@@ -4,6 +4,7 @@
 #include "song_screen_fixture.h"
 #include "ui/platform/navigation_bar.h"
 #include "ui/player/player_controls.h"
+#include "ui/song/count_in_view.h"
 #include "ui/song/song_page_view_controller.h"
 #include "ui/song/song_view.h"
 
@@ -40,6 +41,78 @@ TEST_F(SongScreenFixture, TheBarButtonsCarryTheirNamesAndOpenTheirScreens) {
     EXPECT_EQ(settings.size(), 1);
     EXPECT_EQ(edit.size(), 1);
     EXPECT_EQ(share.size(), 1);
+}
+
+}  // namespace
+}  // namespace song_screen_test
+
+namespace song_screen_test {
+namespace {
+
+// The panel's dots for each beat of a two-bar and a one-bar count-in in 4/4.
+TEST(CountInDots, TwoBarsFillTheFirstRowThenTheSecondAndOneBarOneRow) {
+    struct Case {
+        QString label;
+        int beats;
+        QList<bool> lit;  // row by row
+    };
+    const QList<Case> cases = {
+        {"1-1", 8, {true, false, false, false, false, false, false, false}},
+        {"1-4", 8, {true, true, true, true, false, false, false, false}},
+        {"2-1", 8, {true, true, true, true, true, false, false, false}},
+        {"*2-4", 8, {true, true, true, true, true, true, true, true}},
+        {"1", 4, {true, false, false, false}},
+        {"3", 4, {true, true, true, false}},
+        {"*4", 4, {true, true, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label.toStdString());
+        const QList<ui::song::CountInDot> dots = ui::song::countInDots(240, 140, c.label, c.beats);
+        QList<bool> lit;
+        for (const ui::song::CountInDot& dot : dots) {
+            lit.append(dot.on);
+            EXPECT_EQ(dot.frame.size(), QSizeF(36, 36));
+        }
+        EXPECT_EQ(lit, c.lit);
+    }
+    // A row is centred; the second row stands 54 points below the first.
+    const QList<ui::song::CountInDot> two = ui::song::countInDots(240, 140, "1-1", 8);
+    EXPECT_DOUBLE_EQ(two[0].frame.left() + two[3].frame.right(), 240);
+    EXPECT_DOUBLE_EQ(two[4].frame.top() - two[0].frame.top(), 54);
+    EXPECT_TRUE(ui::song::countInDots(240, 140, "", 8).isEmpty());
+}
+
+// displaySong's rules: the song already shown stays, an edited one shows, none blanks,
+// and nothing changes while the band is being generated.
+TEST_F(SongScreenFixture, DisplaySongShowsChangesBlanksAndRefusesWhileGenerating) {
+    open(0);
+    ASSERT_EQ(screen->song().title, "Alpha");
+    QSignalSpy shown(screen, &ui::song::SongViewController::songShown);
+    EXPECT_TRUE(screen->displaySong(song(0)));
+    EXPECT_EQ(shown.size(), 0) << "the same song is not shown again";
+
+    model::Song edited = song(0);
+    edited.chordProgression = "[T44C^7 |F^7 |G7 |C^7 Z";
+    EXPECT_TRUE(screen->displaySong(edited));
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_EQ(screen->songView()->song().chordProgression, edited.chordProgression);
+
+    EXPECT_TRUE(screen->displaySong(std::nullopt));
+    EXPECT_TRUE(screen->song().title.isEmpty());
+    EXPECT_FALSE(screen->shownSong().has_value());
+
+    open(1);
+    screen->playButtonPressed(QVariant());
+    ASSERT_TRUE(player().isGenerating());
+    EXPECT_FALSE(screen->displaySong(song(2)));
+    EXPECT_FALSE(screen->displaySong(std::nullopt));
+    EXPECT_FALSE(screen->showSongFromList(song(2), &list, {}));
+    EXPECT_EQ(screen->song().title, "Bravo");
+    startSounding();
+    EXPECT_TRUE(player().isPlaying());
+    EXPECT_TRUE(screen->displaySong(song(2)));
+    EXPECT_EQ(screen->song().title, "Charlie");
+    EXPECT_FALSE(player().isPlaying()) << "a new song stops the band";
 }
 
 }  // namespace
