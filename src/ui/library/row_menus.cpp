@@ -25,6 +25,8 @@ QPushButton* menuButton(const QString& title, const QString& color, QWidget* par
     button->setFlat(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setAccessibleName(title);
+    // The buttons take the row's whole height.
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     button->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; color: white; border: none; }").arg(color));
     return button;
