@@ -10,6 +10,7 @@
 #include "model/keys.h"
 #include "player/player.h"
 #include "ui/chords/chord_scale_view_controller.h"
+#include "ui/chords/guitar_chords_view_controller.h"
 #include "ui/chords/piano_chords_view_controller.h"
 #include "ui/events/app_events.h"
 #include "ui/platform/progress_overlay.h"
@@ -47,6 +48,8 @@ void SongViewController::instantiatePlayer() {
                                          m_services.events.center(), m_services.clock, display);
         m_chordScales =
             std::make_unique<chords::ChordScaleViewController>(*this, m_services.events);
+        m_guitarChords =
+            std::make_unique<chords::GuitarChordsViewController>(*this, m_services.events);
         m_pianoChords =
             std::make_unique<chords::PianoChordsViewController>(*this, m_services.events);
     }
@@ -376,6 +379,9 @@ void SongViewController::removeChordDiagrams() {
     if (m_pianoChords) {
         m_pianoChords->removePianoChordViews();
     }
+    if (m_guitarChords) {
+        m_guitarChords->removeGuitarChordViews();
+    }
     if (SongView* view = songView()) {
         view->dismissSelectionButtons();
     }
@@ -391,6 +397,9 @@ void SongViewController::clearTitleForGeneratedBarArray() {
     if (m_pianoChords) {
         m_pianoChords->clearAllData();
     }
+    if (m_guitarChords) {
+        m_guitarChords->clearAllData();
+    }
 }
 
 void SongViewController::setDrawChordsAtBottom(bool bottom) {
@@ -400,10 +409,15 @@ void SongViewController::setDrawChordsAtBottom(bool bottom) {
     if (m_pianoChords) {
         m_pianoChords->setDrawAtBottom(bottom);
     }
+    if (m_guitarChords) {
+        m_guitarChords->setDrawAtBottom(bottom);
+    }
 }
 
 bool SongViewController::chordDiagramsDetailsAreShowing() const {
-    return m_chordScales && m_chordScales->isShowingDetails();
+    return (m_chordScales && m_chordScales->isShowingDetails()) ||
+           (m_pianoChords && m_pianoChords->isShowingDetails()) ||
+           (m_guitarChords && m_guitarChords->isShowingDetails());
 }
 
 void SongViewController::updatePianoHandSelection() {

@@ -18,6 +18,7 @@
 #include "styles/code_pass.h"
 #include "styles/style_catalog.h"
 #include "ui/chords/chord_scale_view_controller.h"
+#include "ui/chords/guitar_chords_view_controller.h"
 #include "ui/chords/piano_chords_view_controller.h"
 #include "ui/events/app_events.h"
 #include "ui/kit/icon_images.h"

@@ -37,6 +37,7 @@ class SongBook;
 }
 namespace ui::chords {
 class ChordScaleViewController;
+class GuitarChordsViewController;
 class PianoChordsViewController;
 }  // namespace ui::chords
 namespace ui::events {
@@ -326,6 +327,7 @@ private:
     std::unique_ptr<SongPlayer> m_player;
     std::unique_ptr<chords::ChordScaleViewController> m_chordScales;
     std::unique_ptr<chords::PianoChordsViewController> m_pianoChords;
+    std::unique_ptr<chords::GuitarChordsViewController> m_guitarChords;
     std::unique_ptr<platform::ShareEnvironment> m_shareEnvironment;
     std::unique_ptr<MenuHost> m_menuHost;
     std::unique_ptr<SongMenus> m_menus;
