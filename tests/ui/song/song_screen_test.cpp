@@ -1,11 +1,14 @@
 #include <QAccessible>
 #include <QToolButton>
 
+#include <QTest>
 #include "song_screen_fixture.h"
 #include "ui/platform/navigation_bar.h"
 #include "ui/player/player_controls.h"
+
 #include "ui/song/count_in_view.h"
 #include "ui/song/song_page_view_controller.h"
+#include "ui/song/song_paging.h"
 #include "ui/song/song_view.h"
 
 namespace song_screen_test {
@@ -113,6 +116,35 @@ TEST_F(SongScreenFixture, DisplaySongShowsChangesBlanksAndRefusesWhileGenerating
     EXPECT_TRUE(screen->displaySong(song(2)));
     EXPECT_EQ(screen->song().title, "Charlie");
     EXPECT_FALSE(player().isPlaying()) << "a new song stops the band";
+}
+
+}  // namespace
+}  // namespace song_screen_test
+
+namespace song_screen_test {
+namespace {
+
+// With the first launch's pedal commands, pedal 3 (Left) turns to the next song with a
+// short slide; while the band plays it does nothing, and pedal 2 (PgDown) stops the band.
+TEST_F(SongScreenFixture, PedalKeysTurnThePageOnlyWhileNothingPlays) {
+    defaults.setString("AIRTURN_PEDAL_2", "__STOP__");
+    defaults.setString("AIRTURN_PEDAL_3", "NEXT");
+    open(0);
+    QTest::keyClick(screen->songView(), Qt::Key_Left);
+    EXPECT_TRUE(screen->paging().isSliding());
+    clock.advance(ui::song::SongPaging::kSlideMs + 50);
+    EXPECT_FALSE(screen->paging().isSliding());
+    EXPECT_EQ(screen->song().title, "Bravo");
+    EXPECT_EQ(screen->songView()->song().title, "Bravo");
+
+    screen->playButtonPressed(QVariant());
+    startSounding();
+    ASSERT_TRUE(player().isPlaying());
+    QTest::keyClick(screen->songView(), Qt::Key_Left);
+    EXPECT_FALSE(screen->paging().isSliding());
+    EXPECT_EQ(screen->song().title, "Bravo");
+    QTest::keyClick(screen->songView(), Qt::Key_PageDown);
+    EXPECT_FALSE(player().isPlaying());
 }
 
 }  // namespace
