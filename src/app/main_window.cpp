@@ -240,6 +240,14 @@ ui::platform::Screen* MainWindow::buildMoreTab(library::SongBook& book,
 }
 
 void MainWindow::wireSettingsRequests() {
+    // The song screen's chart-settings button (and its tray's FONT button) and its
+    // help sheet's tutorials and online guides.
+    connect(m_songScreen, &ui::song::SongViewController::chartSettingsRequested, this,
+            [this] { (void)m_morePresenter->presentChartSettings(); });
+    connect(m_songScreen, &ui::song::SongViewController::tutorialsRequested, this,
+            [this] { (void)m_morePresenter->presentTutorials(); });
+    connect(m_songScreen, &ui::song::SongViewController::helpAndSupportRequested, this,
+            [this] { m_morePresenter->openRow(ui::more::MoreRow::HelpAndSupport); });
     // The editor's help sheet: the tutorials over it, and the online guides (there is
     // no support desk).
     connect(m_editorPresenter, &EditorPresenter::tutorialsRequested, this,
@@ -262,11 +270,11 @@ void MainWindow::wireEditor(library::SongBook& book, foundation::Defaults& defau
     // The lists show the template sheet themselves and ask for the chosen chart.
     connect(m_songsTab, &ui::library::SongsTab::newSongRequested, this,
             [this](const QString& chart) { m_editorPresenter->newSong(chart); });
-    connect(m_songsTab, &ui::library::SongsTab::editRequested, this,
-            [this](const model::Song& song, bool duplicate,
-                   const std::optional<QString>& playlist) {
-                m_editorPresenter->editSong(song, duplicate, playlist);
-            });
+    connect(
+        m_songsTab, &ui::library::SongsTab::editRequested, this,
+        [this](const model::Song& song, bool duplicate, const std::optional<QString>& playlist) {
+            m_editorPresenter->editSong(song, duplicate, playlist);
+        });
     // The lists show the saved title; the song screen follows the save by itself (in
     // the list it pages, which a display from here would replace by the title list).
     const auto showSaved = [this](const model::Song&) { refreshTabBarController(); };

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAccessible>
 #include <QApplication>
@@ -433,7 +434,22 @@ TEST_F(StartUp, ChartSettingsRedrawTheShownChartAtOnce) {
         return image;
     };
     QImage before = snapshot("before");
-    ui::platform::FormSheet* sheet = window.morePresenter()->presentChartSettings();
+    // As a user opens it: the song screen's chart-settings button.
+    QAbstractButton* button = nullptr;
+    for (auto* candidate : window.findChildren<QAbstractButton*>()) {
+        if (candidate->isVisible() && candidate->accessibleName() == u"Chord Chart Settings") {
+            button = candidate;
+        }
+    }
+    ASSERT_NE(button, nullptr);
+    button->click();
+    QCoreApplication::processEvents();
+    ui::platform::FormSheet* sheet = nullptr;
+    for (auto* candidate : window.findChildren<ui::platform::FormSheet*>()) {
+        if (candidate->isVisible()) {
+            sheet = candidate;
+        }
+    }
     ASSERT_NE(sheet, nullptr);
     ui::platform::NavigationController& stack = sheet->navigationController();
     auto* settings = qobject_cast<ui::more::VisualSettingsScreen*>(stack.topScreen());

@@ -259,6 +259,9 @@ ui::player::PlayerGlassTray* SongViewController::playerGlassTray() {
         m_tray = new ui::player::PlayerGlassTray(*this, *m_controls, m_playerServices, this);
         connect(m_tray, &ui::player::PlayerGlassTray::chordLibraryRequested, this,
                 &SongViewController::chordLibraryRequested);
+        // The chord page's FONT button opens the chart's display settings.
+        connect(m_tray, &ui::player::PlayerGlassTray::chartDisplaySettingsRequested, this,
+                &SongViewController::chartSettingsRequested);
         layoutParts();
     }
     return m_tray;
