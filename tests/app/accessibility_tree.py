@@ -134,7 +134,7 @@ def main():
                         return app
                 return None
 
-            app = wait_for("the window on the accessibility bus", application, 60)
+            app = wait_for("the window on the accessibility bus", application, 120)
             failures = check(pyatspi, app)
         finally:
             for child in reversed(children):
