@@ -13,6 +13,7 @@
 #include "library/save_scheduler.h"
 #include "library/song_book.h"
 #include "model/catalogues.h"
+#include "started_window.h"
 #include "styles/style_catalog.h"
 #include "ui/chords/chord_browser_screen.h"
 #include "ui/chords/piano_chords_carousel_vc.h"
@@ -24,37 +25,9 @@ namespace {
 
 // The window started on a home of its own, as the program starts, then each chord
 // library opened over it.
-class ChordBrowsersWindow : public ::testing::Test {
+class ChordBrowsersWindow : public test::StartedWindow {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        window.setLaunchScreenHandler([](LaunchScreen) {});
-        window.resize(1100, 900);
-        window.show();
-        load = std::make_unique<StartupLoad>(
-            [this](const StartupLoad::Progress& report) {
-                setupEverything(defaults, documents, settings, [&] {
-                    library::SongBook::Options options;
-                    options.loadProgress = report;
-                    book = std::make_unique<library::SongBook>(defaults, documents,
-                                                               std::move(options));
-                });
-            },
-            StartupLoad::Handlers{[this](double fraction) { window.setStartupProgress(fraction); },
-                                  [this] { window.showLibrary(*book, defaults, {}); }});
-        load->start();
-        ASSERT_TRUE(test::spinUntil([&] { return window.startupIsDone(); }));
-        QCoreApplication::processEvents();
-    }
-
-    QTemporaryDir home;
-    QString documents = home.filePath("Documents");
-    foundation::Defaults defaults{home.filePath("Settings/defaults.plist")};
-    ui::more::SettingsEnvironment settings{"color-0.5 0.5 0.5 1", &styles::builtinStyles(),
-                                           model::stylesCatalogue(), [] {}};
-    std::unique_ptr<library::SongBook> book;
-    std::unique_ptr<StartupLoad> load;
-    MainWindow window;
+    void SetUp() override { startWindow(QSize(1100, 900)); }
 };
 
 TEST_F(ChordBrowsersWindow, EachLibraryOpensInASheetOverTheWindow) {

@@ -20,6 +20,7 @@
 #include "library/save_scheduler.h"
 #include "library/song_book.h"
 #include "model/catalogues.h"
+#include "started_window.h"
 #include "styles/style_catalog.h"
 #include "ui/editor/song_editor_sheet.h"
 #include "ui/editor/song_editor_view_controller.h"
@@ -33,28 +34,9 @@ namespace app {
 namespace {
 
 // The window started on a home of its own, as the program starts.
-class EditorWindow : public ::testing::Test {
+class EditorWindow : public test::StartedWindow {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        window.setLaunchScreenHandler([](LaunchScreen) {});
-        window.resize(1100, 900);
-        window.show();
-        load = std::make_unique<StartupLoad>(
-            [this](const StartupLoad::Progress& report) {
-                setupEverything(defaults, documents, settings, [&] {
-                    library::SongBook::Options options;
-                    options.loadProgress = report;
-                    book = std::make_unique<library::SongBook>(defaults, documents,
-                                                               std::move(options));
-                });
-            },
-            StartupLoad::Handlers{[this](double fraction) { window.setStartupProgress(fraction); },
-                                  [this] { window.showLibrary(*book, defaults, {}); }});
-        load->start();
-        ASSERT_TRUE(test::spinUntil([&] { return window.startupIsDone(); }));
-        QCoreApplication::processEvents();
-    }
+    void SetUp() override { startWindow(QSize(1100, 900)); }
 
     // What `zorvi show` prints of a stored song.
     QJsonObject shown(const QString& title) const {
@@ -63,15 +45,6 @@ protected:
         EXPECT_TRUE(zorvi.waitForFinished(30000));
         return QJsonDocument::fromJson(zorvi.readAllStandardOutput()).object();
     }
-
-    QTemporaryDir home;
-    QString documents = home.filePath("Documents");
-    foundation::Defaults defaults{home.filePath("Settings/defaults.plist")};
-    ui::more::SettingsEnvironment settings{"color-0.5 0.5 0.5 1", &styles::builtinStyles(),
-                                           model::stylesCatalogue(), [] {}};
-    std::unique_ptr<library::SongBook> book;
-    std::unique_ptr<StartupLoad> load;
-    MainWindow window;
 };
 
 // Each template starts a new song in the editor over the window; what is typed is what

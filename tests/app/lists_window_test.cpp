@@ -22,6 +22,7 @@
 #include "library/save_scheduler.h"
 #include "library/song_book.h"
 #include "model/catalogues.h"
+#include "started_window.h"
 #include "styles/style_catalog.h"
 #include "ui/library/indexed_songs_data_source.h"
 #include "ui/library/playlist_name_screen.h"
@@ -47,28 +48,9 @@ using ui::library::RootList;
 using ui::platform::MainTab;
 
 // The window started on a home of its own (the exercises), as the program starts.
-class ListsWindow : public ::testing::Test {
+class ListsWindow : public test::StartedWindow {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        window.setLaunchScreenHandler([](LaunchScreen) {});
-        window.resize(1100, 800);
-        window.show();
-        load = std::make_unique<StartupLoad>(
-            [this](const StartupLoad::Progress& report) {
-                setupEverything(defaults, documents, settings, [&] {
-                    library::SongBook::Options options;
-                    options.loadProgress = report;
-                    book = std::make_unique<library::SongBook>(defaults, documents,
-                                                               std::move(options));
-                });
-            },
-            StartupLoad::Handlers{[this](double fraction) { window.setStartupProgress(fraction); },
-                                  [this] { window.showLibrary(*book, defaults, {}); }});
-        load->start();
-        ASSERT_TRUE(test::spinUntil([&] { return window.startupIsDone(); }));
-        QCoreApplication::processEvents();
-    }
+    void SetUp() override { startWindow(QSize(1100, 800)); }
     void TearDown() override {
         foundation::waitForBackgroundWork();
         QCoreApplication::processEvents();
@@ -80,15 +62,6 @@ protected:
             QCoreApplication::processEvents();
         }
     }
-
-    QTemporaryDir home;
-    QString documents = home.filePath("Documents");
-    foundation::Defaults defaults{home.filePath("Settings/defaults.plist")};
-    ui::more::SettingsEnvironment settings{"color-0.5 0.5 0.5 1", &styles::builtinStyles(),
-                                           model::stylesCatalogue(), [] {}};
-    std::unique_ptr<library::SongBook> book;
-    std::unique_ptr<StartupLoad> load;
-    MainWindow window;
 };
 
 TEST_F(ListsWindow, TheSortSheetsComposerListOpensAComposersSongsAndASong) {

@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/song/song_menus.h"
-#include "ui/song/song_view_controller.h"
 #include "app/editor_presenter.h"
 #include "app/main_window.h"
 #include "app/startup_load.h"
@@ -22,6 +20,7 @@
 #include "library/save_scheduler.h"
 #include "library/song_book.h"
 #include "model/catalogues.h"
+#include "started_window.h"
 #include "styles/style_catalog.h"
 #include "ui/editor/song_editor_view_controller.h"
 #include "ui/library/title_list_view.h"
@@ -30,34 +29,16 @@
 #include "ui/platform/share_dialog.h"
 #include "ui/song/song_exports.h"
 #include "ui/song/song_menus.h"
+#include "ui/song/song_view_controller.h"
 
 namespace app {
 namespace {
 
 // The window started on a home of its own, then the song screen's two menus as a user
 // reaches them: the bar's buttons, the menus at them, their items.
-class SongMenusWindow : public ::testing::Test {
+class SongMenusWindow : public test::StartedWindow {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        window.setLaunchScreenHandler([](LaunchScreen) {});
-        window.resize(1100, 800);
-        window.show();
-        load = std::make_unique<StartupLoad>(
-            [this](const StartupLoad::Progress& report) {
-                setupEverything(defaults, documents, settings, [&] {
-                    library::SongBook::Options options;
-                    options.loadProgress = report;
-                    book = std::make_unique<library::SongBook>(defaults, documents,
-                                                               std::move(options));
-                });
-            },
-            StartupLoad::Handlers{[this](double fraction) { window.setStartupProgress(fraction); },
-                                  [this] { window.showLibrary(*book, defaults, {}); }});
-        load->start();
-        ASSERT_TRUE(test::spinUntil([&] { return window.startupIsDone(); }));
-        QCoreApplication::processEvents();
-    }
+    void SetUp() override { startWindow(QSize(1100, 800)); }
 
     // The visible bar button that shows `command`.
     QToolButton* buttonFor(QAction* command) const {
@@ -96,15 +77,6 @@ protected:
                    sheet().menu() != nullptr && sheet().menu()->isVisible();
         });
     }
-
-    QTemporaryDir home;
-    QString documents = home.filePath("Documents");
-    foundation::Defaults defaults{home.filePath("Settings/defaults.plist")};
-    ui::more::SettingsEnvironment settings{"color-0.5 0.5 0.5 1", &styles::builtinStyles(),
-                                           model::stylesCatalogue(), [] {}};
-    std::unique_ptr<library::SongBook> book;
-    std::unique_ptr<StartupLoad> load;
-    MainWindow window;
 };
 
 TEST_F(SongMenusWindow, TheEditAndShareMenusOpenAtTheirButtonsAndDoWhatTheySay) {
