@@ -691,3 +691,19 @@ TEST(WindowPlacement, TheWindowComesBackWhereItWasWithItsSplit) {
 
 }  // namespace
 }  // namespace app
+
+namespace app {
+// The control bar is on screen under the chart once the window stands: its play and
+// stop and the buttons that open the settings tray are where a user can press them.
+TEST_F(StartUp, TheControlBarSitsInsideTheSongScreen) {
+    start();
+    QCoreApplication::processEvents();
+    auto* bar = window.findChild<ui::player::PlayerControls*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_GT(bar->height(), 0);
+    EXPECT_TRUE(bar->parentWidget()->rect().contains(bar->geometry()));
+    EXPECT_TRUE(bar->playButton()->isVisible());
+    EXPECT_TRUE(bar->button(ui::player::TrayPage::Tempo)->isVisible());
+}
+}  // namespace app

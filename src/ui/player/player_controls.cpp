@@ -476,6 +476,10 @@ void PlayerControls::chorusMarkNotification(const QString& text) {
     repeats->setEnabled(false);
 }
 
+QSize PlayerControls::sizeHint() const {
+    return {kDesignWidth, kBarHeight};
+}
+
 void PlayerControls::updatedUI() {
     foundation::Defaults& defaults = m_services.defaults;
     const bool practice =

@@ -58,6 +58,8 @@ public:
     void setButtonActiveForConfiguration(TrayPage page);
     // The indicator plates and the chord-diagram icon follow the settings.
     void updatedUI();
+    // The bar's own height at the design width: the host lays the bar out by it.
+    QSize sizeHint() const override;
     // Lays the bar out for its width (the tablet idiom's rows).
     void layoutForWidth(int width);
 
