@@ -112,15 +112,18 @@ void SongPageViewController::centreCountIn() {
 }
 
 void SongPageViewController::displayBarMark(const QString& markedChart, bool playing) {
+    // The bar that opens a chorus or a loop pass comes with the generator's chorus sign
+    // in front; it is no part of the chart.
+    const QString marked = markedChart.startsWith(u'+') ? markedChart.mid(1) : markedChart;
     if (m_song.title.isEmpty() ||
-        model::stringByRemovingPositionMarkers(markedChart) != m_song.chordProgression) {
+        model::stringByRemovingPositionMarkers(marked) != m_song.chordProgression) {
         return;
     }
     if (!playing) {
         m_view->canvas().setChorusText(QString());
     }
     model::Song shown = m_view->song();
-    shown.chordProgression = markedChart;
+    shown.chordProgression = marked;
     m_view->setSong(shown);
     m_view->update();
 }
