@@ -247,9 +247,10 @@ void SongViewController::connectEvents() {
                     m_page->displayCountInMark(label, beats);
                 }
             });
-    // The sound started: the generation's activity text goes (a song without a count-in
-    // has no count-in mark to take it away).
-    connect(&events, &events::AppEvents::audioStarted, this, [this] { dismissActivityOverlay(); });
+    // The band is generated and its sound starts: the generation's activity text goes (a
+    // song without a count-in has no count-in mark to take it away). Not on audioStarted:
+    // the player posts that at the press, before the generation the text is shown for.
+    connect(&events, &events::AppEvents::playerHidden, this, [this] { dismissActivityOverlay(); });
     connect(&events, &events::AppEvents::songEdited, this,
             [this](const model::Song& song) { songEdited(song); });
     connect(&events, &events::AppEvents::newSongFinishedEditing, this,

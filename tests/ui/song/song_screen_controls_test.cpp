@@ -1,0 +1,372 @@
+// The song screen's page turns and transport from every place they start: the chart
+// (drag), the keyboard, the pedals, the control bar, the remote toggle and the chart's
+// own selection button; the regeneration a changed setting asks for; the count-in panel.
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+
+#include "audio/audio_notifications.h"
+#include "song_screen_fixture.h"
+#include "ui/platform/progress_overlay.h"
+#include "ui/player/player_controls.h"
+#include "ui/song/count_in_view.h"
+#include "ui/song/song_page_view_controller.h"
+#include "ui/song/song_paging.h"
+#include "ui/song/song_view.h"
+
+namespace song_screen_test {
+namespace {
+
+using ui::song::PagingRefusal;
+using ui::song::SongPaging;
+
+enum class TurnSource { Drag, Key, Pedal };
+
+class SongScreenControls : public SongScreenFixture {
+protected:
+    void SetUp() override {
+        SongScreenFixture::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        generated =
+            std::make_unique<QSignalSpy>(&events, &ui::events::AppEvents::songBarsGenerated);
+        started = std::make_unique<QSignalSpy>(&events, &ui::events::AppEvents::audioStarted);
+        refusals = std::make_unique<QSignalSpy>(&screen->paging(), &SongPaging::refused);
+    }
+
+    // A drag across the chart, `dx` points sideways.
+    void dragChart(int dx) {
+        QWidget* view = screen->songView();
+        const QPoint from(view->width() / 2, 80);
+        const QPoint to = from + QPoint(dx, 4);
+        QTest::mousePress(view, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), view->mapToGlobal(QPointF(to)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &move);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+    }
+
+    // Lets a started slide end; true when one was started.
+    bool slideEnds() {
+        const bool sliding = screen->paging().isSliding();
+        clock.advance(SongPaging::kSlideMs + 50);
+        return sliding && !screen->paging().isSliding();
+    }
+
+    // The turn towards the next song from each place a user starts one: a drag to the
+    // left, the Right key while the pedals listen to other keys, and pedal 3's key with
+    // its stored "NEXT".
+    void turnToNext(TurnSource source) {
+        switch (source) {
+            case TurnSource::Drag:
+                dragChart(-120);
+                return;
+            case TurnSource::Key:
+                for (const char* pedal :
+                     {"PEDAL_KEY_1", "PEDAL_KEY_2", "PEDAL_KEY_3", "PEDAL_KEY_4"}) {
+                    defaults.setString(pedal, "F9");
+                }
+                QTest::keyClick(screen->songView(), Qt::Key_Right);
+                for (const char* pedal :
+                     {"PEDAL_KEY_1", "PEDAL_KEY_2", "PEDAL_KEY_3", "PEDAL_KEY_4"}) {
+                    defaults.removeObject(pedal);
+                }
+                return;
+            case TurnSource::Pedal:
+                defaults.setString("AIRTURN_PEDAL_3", "NEXT");
+                QTest::keyClick(screen->songView(), Qt::Key_Left);
+                defaults.removeObject("AIRTURN_PEDAL_3");
+                return;
+        }
+    }
+
+    // Back to a quiet screen: the band stopped, paging given back.
+    void quieten() {
+        if (screen->player() && player().isGenerating()) {
+            clock.advance(100);
+        }
+        screen->stopPlayback();
+        clock.advance(300);
+        screen->restoreSwipeGestureRecognizer();
+    }
+
+    PagingRefusal lastRefusal() const {
+        return refusals->isEmpty() ? PagingRefusal::None
+                                   : refusals->constLast().at(0).value<PagingRefusal>();
+    }
+
+    std::unique_ptr<QSignalSpy> generated;
+    std::unique_ptr<QSignalSpy> started;
+    std::unique_ptr<QSignalSpy> refusals;
+};
+
+// What each state of the screen lets each source do.
+TEST_F(SongScreenControls, EveryWayOfTurningThePageKeepsItsRefusals) {
+    enum class State { Idle, AtTheEnd, Generating, Playing, Paused, Blank, TrayTookPaging };
+    struct Case {
+        const char* name;
+        State state;
+        TurnSource source;
+        bool turns;
+        PagingRefusal why;  // the refusal reported (None: none reported)
+    };
+    using R = PagingRefusal;
+    using S = State;
+    using T = TurnSource;
+    const Case cases[] = {
+        {"drag, idle", S::Idle, T::Drag, true, R::None},
+        {"key, idle", S::Idle, T::Key, true, R::None},
+        {"pedal, idle", S::Idle, T::Pedal, true, R::None},
+        {"drag, at the list's end", S::AtTheEnd, T::Drag, false, R::None},
+        {"key, at the list's end", S::AtTheEnd, T::Key, false, R::None},
+        {"pedal, at the list's end", S::AtTheEnd, T::Pedal, false, R::None},
+        // The activity text takes every input to the screen while the band is generated.
+        {"drag, generating", S::Generating, T::Drag, false, R::None},
+        {"key, generating", S::Generating, T::Key, false, R::None},
+        {"pedal, generating", S::Generating, T::Pedal, false, R::None},
+        {"drag, playing", S::Playing, T::Drag, false, R::Playing},
+        {"key, playing", S::Playing, T::Key, false, R::Playing},
+        {"pedal, playing", S::Playing, T::Pedal, false, R::None},
+        // A swipe may turn while paused (and stops the band); a pedal may not.
+        {"drag, paused", S::Paused, T::Drag, true, R::None},
+        {"key, paused", S::Paused, T::Key, true, R::None},
+        {"pedal, paused", S::Paused, T::Pedal, false, R::None},
+        {"drag, blank", S::Blank, T::Drag, false, R::Blank},
+        {"key, blank", S::Blank, T::Key, false, R::Blank},
+        {"pedal, blank", S::Blank, T::Pedal, false, R::Blank},
+        // The tray takes the gestures away, not the pedals.
+        {"drag, tray open", S::TrayTookPaging, T::Drag, false, R::TakenAway},
+        {"key, tray open", S::TrayTookPaging, T::Key, false, R::TakenAway},
+        {"pedal, tray open", S::TrayTookPaging, T::Pedal, true, R::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        quieten();
+        if (c.state == S::Blank) {
+            ASSERT_TRUE(screen->displaySong(std::nullopt));
+        } else {
+            open(c.state == S::AtTheEnd ? 2 : 0);
+        }
+        const QString before = screen->song().title;
+        if (c.state == S::Generating || c.state == S::Playing || c.state == S::Paused) {
+            screen->playButtonPressed(QVariant());
+            ASSERT_TRUE(player().isGenerating());
+            if (c.state != S::Generating) {
+                startSounding();
+                ASSERT_TRUE(player().isPlaying());
+            }
+            if (c.state == S::Paused) {
+                screen->playButtonPressed(QVariant());
+                ASSERT_TRUE(player().isPaused());
+            }
+        }
+        if (c.state == S::TrayTookPaging) {
+            screen->removeSwipeGestureRecognizer();
+        }
+        refusals->clear();
+        turnToNext(c.source);
+        EXPECT_EQ(slideEnds(), c.turns);
+        EXPECT_EQ(lastRefusal(), c.why);
+        if (c.turns) {
+            EXPECT_NE(screen->song().title, before);
+            EXPECT_EQ(screen->songView()->song().title, screen->song().title);
+            EXPECT_FALSE(screen->player() && player().isPlaying()) << "a turn stops the band";
+        } else {
+            EXPECT_EQ(screen->song().title, before);
+        }
+        screen->restoreSwipeGestureRecognizer();
+    }
+}
+
+// A short drag, a mostly vertical one and a drag to the right at the list's start turn
+// nothing; a drag to the right from the second song turns back to the first.
+TEST_F(SongScreenControls, OnlyAWideSidewaysDragTurnsAndItsDirectionDecides) {
+    open(0);
+    dragChart(-(SongPaging::kDragDistancePx - 10));
+    EXPECT_FALSE(slideEnds());
+    dragChart(120);  // towards the previous song of the first one
+    EXPECT_FALSE(slideEnds());
+    EXPECT_EQ(screen->song().title, "Alpha");
+    dragChart(-120);
+    EXPECT_TRUE(slideEnds());
+    EXPECT_EQ(screen->song().title, "Bravo");
+    dragChart(120);
+    EXPECT_TRUE(slideEnds());
+    EXPECT_EQ(screen->song().title, "Alpha");
+}
+
+// Play, pause, resume and stop from each place that sends them reach the player once
+// each: one generation and one start for a play, a pause that stays a pause, a resume
+// that generates nothing, and a stop.
+TEST_F(SongScreenControls, TransportFromEverySourceReachesThePlayerOnce) {
+    struct Source {
+        const char* name;
+        std::function<void()> play;
+        std::function<void()> stop;  // none: the source has no stop
+    };
+    ui::player::PlayerControls& bar = *screen->playerControls();
+    defaults.setString("AIRTURN_PEDAL_4", "__PLAY__");
+    defaults.setString("AIRTURN_PEDAL_2", "__STOP__");
+    const Source sources[] = {
+        {"control bar", [&] { bar.playButton()->click(); }, [&] { bar.stopButton()->click(); }},
+        {"pedal keys", [&] { QTest::keyClick(screen->songView(), Qt::Key_Right); },
+         [&] { QTest::keyClick(screen->songView(), Qt::Key_PageDown); }},
+        {"remote toggle", [&] { center.post(audio::kTogglePlayNotification, nullptr, {}); }, {}},
+    };
+    for (const Source& source : sources) {
+        SCOPED_TRACE(source.name);
+        quieten();
+        open(0);
+        generated->clear();
+        started->clear();
+        source.play();
+        EXPECT_TRUE(player().isGenerating());
+        startSounding();
+        EXPECT_TRUE(player().isPlaying() && !player().isPaused());
+        EXPECT_EQ(generated->size(), 1);
+        EXPECT_EQ(started->size(), 1);
+        source.play();
+        EXPECT_TRUE(player().isPaused());
+        playFor(300);
+        EXPECT_TRUE(player().isPaused());
+        source.play();
+        playFor(300);
+        EXPECT_TRUE(player().isPlaying() && !player().isPaused());
+        EXPECT_EQ(generated->size(), 1) << "a resume generates nothing";
+        if (source.stop) {
+            source.stop();
+            EXPECT_FALSE(player().isPlaying());
+            playFor(300);
+            EXPECT_FALSE(player().isPlaying());
+            EXPECT_EQ(generated->size(), 1);
+        }
+    }
+}
+
+// A change of tempo, repeats or style while the band plays leaves the running band as it
+// is and marks regeneration (the same value marks nothing); the next play press, from the
+// control bar or the pedal, generates the band anew with the change. A key change stops
+// the band, and the next play plays in the new key.
+TEST_F(SongScreenControls, AChangedSettingRegeneratesOnTheNextPlay) {
+    struct Change {
+        const char* name;
+        std::function<void()> same;
+        std::function<void()> change;
+        std::function<bool()> applied;
+    };
+    ui::player::PlayerControls& bar = *screen->playerControls();
+    defaults.setString("AIRTURN_PEDAL_4", "__PLAY__");
+    const auto plan = [this] { return player().playback().timer().plan(); };
+    int target = 0;
+    const QString kBossa = QStringLiteral("Jazz-Bossa Nova");
+    const QString kSwing = QStringLiteral("Jazz-Up Tempo Swing");
+    QString newStyle;
+    const Change changes[] = {
+        {"tempo", [&] { screen->setPlayerTempo(player().tempo()); },
+         [&] { screen->setPlayerTempo(target = player().tempo() + 20); },
+         [&] { return plan().tempo == target; }},
+        {"repeats", [&] { screen->setPlayerChoruses(player().choruses()); },
+         [&] { screen->setPlayerChoruses(target = player().choruses() + 1); },
+         [&] { return plan().choruses == target; }},
+        {"style", [&] { screen->setPlayerStyle(player().style()); },
+         [&] { screen->setPlayerStyle(newStyle = player().style() == kBossa ? kSwing : kBossa); },
+         [&] { return player().style() == newStyle; }},
+    };
+    for (const bool byPedal : {false, true}) {
+        for (const Change& c : changes) {
+            SCOPED_TRACE(std::string(c.name) + (byPedal ? ", pedal" : ", control bar"));
+            quieten();
+            open(byPedal ? 1 : 0);
+            bar.playButton()->click();
+            startSounding();
+            ASSERT_TRUE(player().isPlaying());
+            generated->clear();
+            c.same();
+            EXPECT_FALSE(bar.needsRegeneration());
+            c.change();
+            EXPECT_TRUE(bar.needsRegeneration());
+            playFor(200);
+            EXPECT_TRUE(player().isPlaying()) << "the running band keeps playing";
+            EXPECT_EQ(generated->size(), 0);
+            if (byPedal) {
+                QTest::keyClick(screen->songView(), Qt::Key_Right);
+            } else {
+                bar.playButton()->click();
+            }
+            startSounding();
+            EXPECT_TRUE(player().isPlaying() && !player().isPaused());
+            EXPECT_EQ(generated->size(), 1) << "generated anew";
+            EXPECT_FALSE(bar.needsRegeneration());
+            EXPECT_TRUE(c.applied());
+        }
+    }
+
+    quieten();
+    open(2);  // Bb
+    bar.playButton()->click();
+    startSounding();
+    ASSERT_TRUE(player().isPlaying());
+    screen->redrawSongToNewKeySignatureValue(0);  // to C
+    EXPECT_FALSE(player().isPlaying()) << "a key change stops the band";
+    generated->clear();
+    bar.playButton()->click();
+    startSounding();
+    EXPECT_TRUE(player().isPlaying());
+    EXPECT_EQ(generated->size(), 1);
+    EXPECT_EQ(player().keySignatureDifference(), 2);
+    EXPECT_EQ(plan().keyDiff, 2);
+}
+
+// A two-bar count-in: the activity text goes with the first count-in beat, the panel
+// lights one more dot a beat, and goes 0.3 s after the last beat on the manual clock.
+TEST_F(SongScreenControls, TheCountInPanelFollowsTheBeatsAndGoesAfterTheLast) {
+    defaults.setInteger("COUNT_IN_BARS", 1);  // two bars
+    open(0);
+    ui::song::CountInView& panel = *screen->currentSongPageViewController()->countInView();
+    QSignalSpy beats(&events, &ui::events::AppEvents::countInBeat);
+    ui::platform::ProgressOverlay& overlay = ui::platform::ProgressOverlay::of(screen);
+    screen->playerControls()->playButton()->click();
+    EXPECT_EQ(overlay.mode(), ui::platform::ProgressOverlay::Mode::Activity);
+    EXPECT_FALSE(panel.isVisible());
+    clock.advance(100);  // the generation
+
+    QStringList shown;
+    qint64 lastBeatAt = -1;
+    for (int ms = 0; ms < 10'000 && lastBeatAt < 0; ms += 10) {
+        playFor(10);
+        if (panel.isVisible() && (shown.isEmpty() || shown.constLast() != panel.text())) {
+            shown.append(panel.text());
+            EXPECT_EQ(overlay.mode(), ui::platform::ProgressOverlay::Mode::Hidden)
+                << "the activity text goes when the count-in starts";
+        }
+        if (!beats.isEmpty() && beats.constLast().at(0).toString().startsWith(u'*')) {
+            lastBeatAt = clock.nowMs();
+        }
+    }
+    ASSERT_GE(lastBeatAt, 0);
+    EXPECT_EQ(shown, (QStringList{"1-1", "1-2", "1-3", "1-4", "2-1", "2-2", "2-3", "2-4"}));
+    EXPECT_EQ(beats.constLast().at(1).toInt(), 8);
+    clock.advance(290);
+    EXPECT_TRUE(panel.isVisible()) << "0.29 s after the last beat";
+    clock.advance(20);
+    EXPECT_FALSE(panel.isVisible()) << "0.31 s after the last beat";
+    EXPECT_TRUE(panel.text().isEmpty());
+    EXPECT_TRUE(player().isPlaying());
+}
+
+// Without a count-in the activity text goes when the sound starts.
+TEST_F(SongScreenControls, TheActivityTextGoesWhenTheSoundStarts) {
+    open(0);
+    ui::platform::ProgressOverlay& overlay = ui::platform::ProgressOverlay::of(screen);
+    screen->playerControls()->playButton()->click();
+    EXPECT_EQ(overlay.mode(), ui::platform::ProgressOverlay::Mode::Activity);
+    startSounding();
+    ASSERT_EQ(started->size(), 1);
+    EXPECT_EQ(overlay.mode(), ui::platform::ProgressOverlay::Mode::Hidden);
+}
+
+}  // namespace
+}  // namespace song_screen_test
