@@ -107,17 +107,18 @@ TEST(StyleCounts, DooDooCatsWalksTheGuitarTrioLines) {
     EXPECT_EQ(plain, trio);
 }
 
-// New Orleans: 104 of the 720 plain lines of codes 2 to 4 start on a chord tone
-// other than the root, C1 or C2; the 1018 lines hold 363 distinct texts, so the
-// qualities share the lines their tones allow.
+// New Orleans: 102 of the 720 plain lines of codes 2 to 4 start on a chord tone
+// other than the root, C1 or C2; the 1018 lines hold 389 distinct texts, so the
+// qualities share the lines their tones allow (where a note fits one quality of a
+// line's group and not another, the line is mended for its group alone).
 TEST(StyleCounts, NewOrleansLineStarts) {
     const Table lines = tableOf("JazzNewOrleansSwing", "lines");
     const auto starts = firstNotes(lines);
     int onRoot = 0, other = 0;
     for (const auto& [note, count] : starts)
         (note == "R18" || note == "R24" ? onRoot : other) += count;
-    EXPECT_EQ(onRoot, 616);
-    EXPECT_EQ(other, 104);
+    EXPECT_EQ(onRoot, 618);
+    EXPECT_EQ(other, 102);
     int entries = 0;
     std::set<QString> distinct;
     for (const auto& [key, texts] : lines) {
@@ -126,7 +127,7 @@ TEST(StyleCounts, NewOrleansLineStarts) {
     }
     EXPECT_EQ(lines.size(), 217u);
     EXPECT_EQ(entries, 1018);
-    EXPECT_EQ(distinct.size(), 363u);
+    EXPECT_EQ(distinct.size(), 389u);
 }
 
 // New Orleans comping: entries by number of chords, entries held to the end,

@@ -29,6 +29,9 @@ import slow_rock  # noqa: E402
 import smooth  # noqa: E402
 import swing_pop  # noqa: E402
 
+sys.path.append(os.path.join(HERE, ".."))
+import bass_rule  # noqa: E402
+
 HEADER = "# Written by tools/styles/latin_pop/make_tables.py; table, key, provenance, text.\n"
 STYLES = {
     "LatinArgentinaTango": brazil.tango,
@@ -56,7 +59,7 @@ STYLES = {
 
 
 def contents(table):
-    return HEADER + "".join("\t".join(row) + "\n" for row in table.rows)
+    return HEADER + "".join("\t".join(row) + "\n" for row in bass_rule.mend_rows(table.rows))
 
 
 def check(tables_dir):

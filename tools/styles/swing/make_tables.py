@@ -32,6 +32,9 @@ import trio_comping as TC  # noqa: E402
 import trio_drums as TD  # noqa: E402
 import up2 as U2  # noqa: E402
 
+sys.path.append(os.path.join(HERE, ".."))
+import bass_rule  # noqa: E402
+
 HEADER = "# Written by tools/styles/swing/make_tables.py; table, key, provenance, text.\n"
 
 SWING_SET = [
@@ -226,7 +229,7 @@ STYLES = {
 def write(out_dir, name, rows):
     with open(os.path.join(out_dir, name + ".tsv"), "w", encoding="utf-8", newline="\n") as f:
         f.write(HEADER)
-        for row in rows:
+        for row in bass_rule.mend_rows(rows):
             f.write("\t".join(row) + "\n")
 
 
