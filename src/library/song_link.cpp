@@ -3,6 +3,8 @@
 #include <QStringDecoder>
 #include <QStringList>
 
+#include <algorithm>
+
 #include "library/library_keys.h"
 #include "library/per_song_settings.h"
 #include "library/song_operations.h"
@@ -13,6 +15,19 @@ namespace library::song_link {
 namespace {
 
 constexpr qsizetype kFieldCount = 10;
+
+// An eleventh field that says the ten before it are escaped one by one ("=" and "%"),
+// so that a field holding "=" can travel. It is written only for such records, so
+// every other record stays as older readers expect; those ignore pieces past the
+// tenth and show the escapes rather than lose the song.
+constexpr QLatin1StringView kFieldsEscaped{"esc"};
+
+QString escapedField(const QString& field) {
+    QString escaped = field;
+    escaped.replace(u'%', QLatin1StringView("%25"));
+    escaped.replace(u'=', QLatin1StringView("%3D"));
+    return escaped;
+}
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') {
@@ -52,7 +67,18 @@ QString escapedSongString(const LibraryData& data, const model::Song& song, cons
         settingOrDefault(data, keys::kPlayerTempo, song.title, playlist, QStringLiteral("0")),
         settingOrDefault(data, keys::kPlayerChoruses, song.title, playlist, QStringLiteral("0")),
     };
-    QString record = fields.join(u'=');
+    const bool escapeFields = std::any_of(fields.cbegin(), fields.cend(),
+                                          [](const QString& f) { return f.contains(u'='); });
+    QString record;
+    if (escapeFields) {
+        QStringList escaped;
+        for (const QString& field : fields) {
+            escaped << escapedField(field);
+        }
+        record = escaped.join(u'=') + u'=' + kFieldsEscaped;
+    } else {
+        record = fields.join(u'=');
+    }
     if (closingToken) {
         record += kClosingToken;
     }
@@ -62,7 +88,16 @@ QString escapedSongString(const LibraryData& data, const model::Song& song, cons
 std::optional<model::Song> songFromSongString(const QString& record) {
     model::Song song;
     song.composer = QStringLiteral("");
-    const QStringList pieces = record.split(u'=');
+    QStringList pieces = record.split(u'=');
+    if (pieces.size() > kFieldCount && pieces.at(kFieldCount) == kFieldsEscaped) {
+        for (qsizetype i = 0; i < kFieldCount; ++i) {
+            std::optional<QString> field = unescapedLinkText(pieces.at(i));
+            if (!field) {
+                return std::nullopt;
+            }
+            pieces[i] = *field;
+        }
+    }
     QString* const targets[kFieldCount] = {
         &song.title,        &song.composer,       &song.composerLastName, &song.style,
         &song.keySignature, &song.transposition,  &song.chordProgression, &song.playerStyle,

@@ -10,7 +10,9 @@
 // Song links: one song, or a playlist of songs with its name, as text in the
 // program's own URL scheme. A song travels as one record of ten "="-joined fields
 // (title, composer, composer last name, style, key, transposition, scrambled chart,
-// player style, tempo, choruses), percent-escaped as a whole.
+// player style, tempo, choruses), percent-escaped as a whole. A record with "=" in a
+// field escapes its fields one by one as well ("%3D", "%25") and says so in an
+// eleventh field, "esc".
 namespace library::song_link {
 
 // The scheme of current links; the importer drops its nine characters unseen.
@@ -27,7 +29,9 @@ QString escapedSongString(const LibraryData& data, const model::Song& song, cons
 
 // Reads one unescaped record. Missing fields take their defaults (composer, composer
 // last name and player style "", tempo and choruses "0"); nothing unless title,
-// style, key and chart are present. Pieces past the tenth are ignored.
+// style, key and chart are present. Pieces past the tenth are ignored, but for the
+// "esc" that marks fields escaped one by one (nothing when one of them is not a valid
+// escape).
 std::optional<model::Song> songFromSongString(const QString& record);
 
 // "zorvib://" and the record of the library song `title` in `playlist`, without

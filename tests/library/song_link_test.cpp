@@ -91,6 +91,59 @@ TEST(SongString, RoundTripsAwkwardTexts) {
     }
 }
 
+// "=" separates the fields, so a record holding one escapes its fields one by one and
+// marks itself so; every other record keeps the form older readers know.
+TEST(SongString, FieldsWithEqualsSignsTravelEscapedOneByOne) {
+    struct Case {
+        const char* name;
+        QString title;
+        QString composer;
+        QString style;
+    };
+    const Case cases[] = {
+        {"title", "E=mc2", "Al Bert", "Swing"},
+        {"several and at the ends", "=a==b=", "Me", "Swing"},
+        {"closing token in a title", "x===y", "Me", "Swing"},
+        {"composer and style", "Blues", "A=B", "Latin=Pop"},
+        {"with escapes and percent", "100%3D = 50% & #1 + ü", "Zoë=", "%41=%"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LibraryData data;
+        model::Song song;
+        song.title = c.title;
+        song.composer = c.composer;
+        song.style = c.style;
+        song.keySignature = "F";
+        song.chordProgression = kChart;
+        for (const bool closing : {false, true}) {
+            const QString escaped = song_link::escapedSongString(data, song, {}, closing);
+            EXPECT_FALSE(escaped.contains(u'='));
+            const auto text = song_link::unescapedLinkText(escaped);
+            ASSERT_TRUE(text);
+            const QStringList records = text->split("===");
+            ASSERT_EQ(records.size(), closing ? 2 : 1);
+            EXPECT_EQ(records[0].split('=').size(), 11);
+            const auto read = song_link::songFromSongString(records[0]);
+            ASSERT_TRUE(read);
+            EXPECT_EQ(read->title, c.title);
+            EXPECT_EQ(read->composer, c.composer);
+            EXPECT_EQ(read->style, c.style);
+            EXPECT_TRUE(read->isEqualToSong(song));
+        }
+    }
+    // A record without "=" in its fields has no mark, and a record written without the
+    // mark is read as it stands, escapes and all.
+    const QString chart = model::ZorviCoder::nascondi(kChart);
+    const auto old = song_link::songFromSongString("100%3D=C==S=K==" + chart);
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->title, "100%3D");
+    EXPECT_FALSE(song_link::songFromSongString("a%3=C==S=K==" + chart + "==0=0=esc"));
+    const auto marked = song_link::songFromSongString("a%3Db=C==S=K==" + chart + "==0=0=esc");
+    ASSERT_TRUE(marked);
+    EXPECT_EQ(marked->title, "a=b");
+}
+
 TEST(SongString, EscapesAPercentThatLooksLikeAnEscape) {
     // "%41" written raw would come back as "A".
     EXPECT_EQ(model::escapedStringForURL("100%41#"), "100%2541%23");

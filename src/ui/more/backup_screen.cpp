@@ -15,6 +15,9 @@ BackupScreen::BackupScreen(SettingsContext context, ::library::SongBook& book,
     : SettingsScreen(std::move(context), text(QStringLiteral("__BACKUP__")), parent),
       m_book(book),
       m_services(std::move(services)) {
+    const StyleChoiceKeys styles = styleChoiceKeys(
+        m_services.environment ? *m_services.environment : standardSettingsEnvironment());
+    m_settings = backedUpSettings(styles.instruments, styles.embellishments);
     reload();
 }
 
@@ -54,7 +57,7 @@ void BackupScreen::backUp() {
     if (path.isEmpty()) {
         return;
     }
-    const foundation::Status written = writeBackup(m_book, path, name);
+    const foundation::Status written = writeBackup(m_book, defaults(), m_settings, path, name);
     if (!written.ok()) {
         showFailure(written.error());
         return;
@@ -72,10 +75,14 @@ void BackupScreen::restore() {
     if (path.isEmpty()) {
         return;
     }
-    const foundation::Result<int> restored = restoreBackup(m_book, path);
+    const foundation::Result<Restored> restored =
+        restoreBackup(m_book, defaults(), m_settings, path);
     if (!restored.ok()) {
         showFailure(restored.error());
         return;
+    }
+    if (restored->settings) {
+        announceVisualSettingsChanged();  // the chart takes the restored look
     }
     Q_EMIT libraryRestored();
     Q_EMIT succeeded();

@@ -3,8 +3,11 @@
 #include <QDate>
 
 #include <functional>
+#include <optional>
 
 #include "foundation/result.h"
+#include "ui/more/backup_settings.h"
+#include "ui/more/settings_routines.h"
 #include "ui/more/settings_screen.h"
 
 namespace library {
@@ -21,10 +24,13 @@ struct BackupServices {
     // The backup to restore; empty: cancelled. An open dialog when not set.
     std::function<QString()> chooseRestoreFile;
     std::function<QDate()> today;  // the system's date when not set
+    // Where the style choices a backup carries are found; the program's own when not set.
+    std::optional<SettingsEnvironment> environment;
 };
 
-// The backup page: the whole library written as one song-link page where the user
-// chooses, and a restore from such a page, both through the library's interchange code.
+// The backup page: the whole library and the settings written as one song-link page
+// where the user chooses, and a restore from such a page, both through the library's
+// interchange code.
 class BackupScreen : public SettingsScreen {
     Q_OBJECT
 public:
@@ -49,6 +55,7 @@ private:
 
     ::library::SongBook& m_book;
     BackupServices m_services;
+    QList<BackedUpSetting> m_settings;
 };
 
 }  // namespace ui::more

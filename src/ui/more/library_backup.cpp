@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "foundation/defaults.h"
+#include "foundation/log.h"
 #include "library/input_limits.h"
 #include "library/song_book.h"
 #include "library/song_link.h"
@@ -15,12 +17,17 @@ QString backupName(const QDate& date) {
     return QStringLiteral("BACKUP %1").arg(date.toString(QStringLiteral("MM-dd-yy")));
 }
 
-foundation::Status writeBackup(const ::library::SongBook& book, const QString& path,
+foundation::Status writeBackup(::library::SongBook& book, const foundation::Defaults& defaults,
+                               const QList<BackedUpSetting>& keys, const QString& path,
                                const QString& name) {
     if (book.userSongTitles().isEmpty()) {
         return foundation::makeError(QStringLiteral("NOTHING_TO_BACKUP"));
     }
-    const QByteArray data = book.htmlPageForBackupNamed(name).toUtf8();
+    const QString page = book.htmlPageForBackupNamed(name);
+    const QByteArray data =
+        page.isEmpty()
+            ? QByteArray()
+            : pageWithBackupContent(page, currentBackupContent(book, defaults, keys)).toUtf8();
     if (data.isEmpty()) {
         return foundation::makeError(QStringLiteral("BACKUP_FAILED"),
                                      QStringLiteral("error creating data from playlist"));
@@ -35,21 +42,43 @@ foundation::Status writeBackup(const ::library::SongBook& book, const QString& p
 
 namespace {
 
-// A link import opens a one-song link as that song and makes no playlist of it, so
-// the backup's one-song playlists are made here, after the page's import.
-bool restoreOneSongPlaylists(::library::SongBook& book, const QByteArray& page) {
+// The unescaped texts of the page's current links, each split into its pieces (the
+// records, then for a playlist its name).
+QList<QStringList> linkPiecesOfPage(const QByteArray& page) {
     namespace link = ::library::song_link;
-    bool made = false;
+    QList<QStringList> links;
     for (const QString& address : ::library::song_link_page::songLinksInPage(page)) {
         if (!address.startsWith(link::kScheme)) {
             continue;
         }
-        const std::optional<QString> text =
-            link::unescapedLinkText(QStringView(address).mid(link::kScheme.size()));
-        if (!text) {
-            continue;
+        if (const std::optional<QString> text =
+                link::unescapedLinkText(QStringView(address).mid(link::kScheme.size()))) {
+            links << text->split(link::kClosingToken);
         }
-        const QStringList pieces = text->split(link::kClosingToken);
+    }
+    return links;
+}
+
+// The records of the page's links, by title.
+QHash<QString, model::Song> songsOfPage(const QList<QStringList>& links) {
+    QHash<QString, model::Song> songs;
+    for (const QStringList& pieces : links) {
+        for (const QString& record : pieces) {
+            if (const auto song = ::library::song_link::songFromSongString(record)) {
+                songs.insert(song->title, *song);
+            }
+        }
+    }
+    return songs;
+}
+
+// A link import opens a one-song link as that song and makes no playlist of it, so
+// the one-song playlists of a backup without its settings block are made here, after
+// the page's import.
+bool restoreOneSongPlaylists(::library::SongBook& book, const QList<QStringList>& links) {
+    namespace link = ::library::song_link;
+    bool made = false;
+    for (const QStringList& pieces : links) {
         if (pieces.size() != 2) {
             continue;
         }
@@ -68,7 +97,10 @@ bool restoreOneSongPlaylists(::library::SongBook& book, const QByteArray& page) 
 
 }  // namespace
 
-foundation::Result<int> restoreBackup(::library::SongBook& book, const QString& path) {
+foundation::Result<Restored> restoreBackup(::library::SongBook& book,
+                                           foundation::Defaults& defaults,
+                                           const QList<BackedUpSetting>& keys,
+                                           const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return foundation::makeError(QStringLiteral("RESTORE_FAILED"),
@@ -79,14 +111,32 @@ foundation::Result<int> restoreBackup(::library::SongBook& book, const QString& 
                                      path + QStringLiteral(": too large for a backup page"));
     }
     const QByteArray page = file.readAll();
+    // Read before anything is imported, so a page whose settings are not ours changes nothing.
+    foundation::Result<std::optional<BackupContent>> content = backupContentOfPage(page, keys);
+    if (!content.ok()) {
+        return foundation::makeError(content.error().key,
+                                     path + QStringLiteral(": ") + content.error().detail);
+    }
+    const QStringList playlistsBefore = book.playlistNames();
     const int count = book.importSongsFromHtmlPage(page);
     if (count == 0) {
         return foundation::makeError(QStringLiteral("RESTORE_FAILED"), path);
     }
-    if (restoreOneSongPlaylists(book, page)) {
+    Restored restored{count, false};
+    if (const std::optional<BackupContent>& carried = content.value()) {
+        applyBackupContent(*carried, songsOfPage(linkPiecesOfPage(page)), playlistsBefore, book,
+                           defaults);
+        restored.settings = true;
+        const foundation::Status synced = defaults.synchronize();
+        if (!synced.ok()) {
+            foundation::log("The restored settings could not be written: %@",
+                            synced.error().detail);
+        }
+        book.savePersistenceDataInBackground();
+    } else if (restoreOneSongPlaylists(book, linkPiecesOfPage(page))) {
         book.savePersistenceDataInBackground();
     }
-    return count;
+    return restored;
 }
 
 }  // namespace ui::more

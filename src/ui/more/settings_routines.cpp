@@ -103,37 +103,63 @@ foundation::Status synchronized(foundation::Defaults& defaults) {
     return status;
 }
 
-}  // namespace
-
-void resetStyleChoices(foundation::Defaults& defaults, const SettingsEnvironment& env,
-                       bool embellishments) {
+// Every style of the catalogue that has a style class, made on `store`.
+void forEachCatalogueStyle(const SettingsEnvironment& env, engine::SettingsStore& store,
+                           const std::function<void(engine::ZorviProStyle&)>& visit) {
     if (!env.styles) {
         return;
     }
-    BatchStore store(defaults);
     for (auto family = env.catalogue.cbegin(); family != env.catalogue.cend(); ++family) {
         for (const QString& name : family.value()) {
             const QString className =
                 model::styleAsClassName(QStringLiteral("%1-%2").arg(family.key(), name));
-            const std::unique_ptr<engine::ZorviProStyle> style =
-                env.styles->create(className, store);
-            if (!style) {
-                continue;
-            }
-            if (engine::InstrumentHarmony* harmony = style->harmony()) {
-                harmony->resetInstrument();
-                if (embellishments) {
-                    harmony->saveUserChoiceEmbellishHarmonies(2);  // 2 removes the choice
-                }
-            }
-            if (engine::InstrumentBass* bass = style->bass()) {
-                bass->resetInstrument();
-            }
-            if (engine::InstrumentDrums* drums = style->drums()) {
-                drums->resetInstrument();
+            if (const std::unique_ptr<engine::ZorviProStyle> style =
+                    env.styles->create(className, store)) {
+                visit(*style);
             }
         }
     }
+}
+
+}  // namespace
+
+void resetStyleChoices(foundation::Defaults& defaults, const SettingsEnvironment& env,
+                       bool embellishments) {
+    BatchStore store(defaults);
+    forEachCatalogueStyle(env, store, [embellishments](engine::ZorviProStyle& style) {
+        if (engine::InstrumentHarmony* harmony = style.harmony()) {
+            harmony->resetInstrument();
+            if (embellishments) {
+                harmony->saveUserChoiceEmbellishHarmonies(2);  // 2 removes the choice
+            }
+        }
+        if (engine::InstrumentBass* bass = style.bass()) {
+            bass->resetInstrument();
+        }
+        if (engine::InstrumentDrums* drums = style.drums()) {
+            drums->resetInstrument();
+        }
+    });
+}
+
+StyleChoiceKeys styleChoiceKeys(const SettingsEnvironment& env) {
+    StyleChoiceKeys keys;
+    engine::MemorySettingsStore store;
+    forEachCatalogueStyle(env, store, [&keys](engine::ZorviProStyle& style) {
+        if (const engine::InstrumentHarmony* harmony = style.harmony()) {
+            keys.instruments << harmony->className();
+            keys.embellishments << harmony->className() + QStringLiteral("EMBELLISH_HARMONIES");
+        }
+        if (const engine::InstrumentBass* bass = style.bass()) {
+            keys.instruments << bass->className();
+        }
+        if (const engine::InstrumentDrums* drums = style.drums()) {
+            keys.instruments << drums->className();
+        }
+    });
+    keys.instruments.removeDuplicates();
+    keys.embellishments.removeDuplicates();
+    return keys;
 }
 
 void applyFirstLaunchDefaults(foundation::Defaults& defaults, const SettingsEnvironment& env) {

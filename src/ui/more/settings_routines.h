@@ -63,6 +63,14 @@ foundation::Status runStartupSettings(foundation::Defaults& defaults,
 void resetStyleChoices(foundation::Defaults& defaults, const SettingsEnvironment& env,
                        bool embellishments);
 
+// The keys of the style choices: the instrument of every part of every catalogue style
+// (the part's class name) and the embellishment of every harmony part.
+struct StyleChoiceKeys {
+    QStringList instruments;
+    QStringList embellishments;
+};
+StyleChoiceKeys styleChoiceKeys(const SettingsEnvironment& env);
+
 // The reset of all settings: the reset column of the settings table, pedal input
 // switched off, every style's instrument and embellishment choices removed, then a
 // synchronisation. The library's own keys, "VERSION" and the other kept keys stay.

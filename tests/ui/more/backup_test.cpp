@@ -8,6 +8,8 @@
 
 #include "foundation/defaults.h"
 #include "foundation/localization.h"
+#include "foundation/settings_defaults.h"
+#include "library/per_song_settings.h"
 #include "library/song_book.h"
 #include "settings_screens_fixture.h"
 #include "ui/more/backup_screen.h"
@@ -19,10 +21,20 @@ namespace {
 
 using testing::ScreensWorld;
 
+// The settings a backup of the test's program carries.
+QList<BackedUpSetting> carried() {
+    const auto keys = testing::catalogueKeys();
+    return backedUpSettings(keys.instruments, keys.embellishments);
+}
+
 // A library of its own: the exercises, two songs of the user's and two playlists.
 class BackupWorld {
 public:
-    explicit BackupWorld(bool seeded) {
+    // `launched`: the store is that of a started program (its first-launch values).
+    explicit BackupWorld(bool seeded, bool launched = false) {
+        if (launched) {
+            screens.world.launch();
+        }
         if (seeded) {
             library::SongBook::seedExercisesIfMissing(documents());
         }
@@ -47,6 +59,14 @@ public:
         book->sortEverything();
     }
 
+    foundation::Defaults& defaults() { return screens.world.defaults(); }
+    foundation::Status backUp(const QString& path, const QString& name = "BACKUP") {
+        return writeBackup(*book, defaults(), carried(), path, name);
+    }
+    foundation::Result<Restored> restore(const QString& path) {
+        return restoreBackup(*book, defaults(), carried(), path);
+    }
+
     ScreensWorld screens;
     std::unique_ptr<library::SongBook> book;
 };
@@ -63,11 +83,11 @@ TEST(LibraryBackup, RestoreOnAnEmptyHomeGivesBackEverySongAndPlaylist) {
     source.addUserContent();
     QTemporaryDir out;
     const QString path = out.filePath("backup.html");
-    ASSERT_TRUE(writeBackup(*source.book, path, backupName(QDate(2026, 1, 2))).ok());
+    ASSERT_TRUE(source.backUp(path, backupName(QDate(2026, 1, 2))).ok());
 
     BackupWorld target(false);
     ASSERT_TRUE(target.book->mainLibrary().isEmpty());
-    const foundation::Result<int> restored = restoreBackup(*target.book, path);
+    const foundation::Result<Restored> restored = target.restore(path);
     ASSERT_TRUE(restored.ok()) << restored.error().key.toStdString();
     target.book->finishSaves();
 
@@ -103,7 +123,7 @@ TEST(LibraryBackup, EraseThenRestoreBringsTheContentBack) {
     world.addUserContent();
     QTemporaryDir out;
     const QString path = out.filePath("backup.html");
-    ASSERT_TRUE(writeBackup(*world.book, path, QStringLiteral("BACKUP")).ok());
+    ASSERT_TRUE(world.backUp(path).ok());
     const QStringList titles = world.book->mainLibrary();
     const QStringList playlists = world.book->playlistNames();
 
@@ -112,15 +132,276 @@ TEST(LibraryBackup, EraseThenRestoreBringsTheContentBack) {
                     .ok());
     ASSERT_TRUE(world.book->mainLibrary().isEmpty());
     // Nothing left to back up: the page says so rather than writing an empty backup.
-    const foundation::Status empty = writeBackup(*world.book, out.filePath("empty.html"), "B");
+    const foundation::Status empty = world.backUp(out.filePath("empty.html"), "B");
     ASSERT_FALSE(empty.ok());
     EXPECT_EQ(empty.error().key, "NOTHING_TO_BACKUP");
     EXPECT_FALSE(QFile::exists(out.filePath("empty.html")));
 
-    ASSERT_TRUE(restoreBackup(*world.book, path).ok());
+    ASSERT_TRUE(world.restore(path).ok());
     EXPECT_EQ(world.book->mainLibrary().size(), titles.size());
     EXPECT_EQ(world.book->playlistNames(), playlists);
     EXPECT_EQ(world.book->playlist("Gig"), (QStringList{"Rain & Shine", "Harbour Lights"}));
+}
+
+// The keys a backup carries: the settings table's but the start-up's bookkeeping, and
+// every style's instrument and embellishment choices.
+TEST(LibraryBackup, CarriesEverySettingButTheStartUpsBookkeeping) {
+    testing::SettingsWorld world;
+    const StyleChoiceKeys styles = styleChoiceKeys(world.environment());
+    const auto expected = testing::catalogueKeys();
+    QStringList instruments = expected.instruments;
+    instruments.removeDuplicates();
+    EXPECT_EQ(styles.instruments, instruments);
+    EXPECT_EQ(styles.embellishments.size(), expected.embellishments.size());
+    QStringList keys;
+    for (const BackedUpSetting& setting : carried()) {
+        keys << setting.key;
+    }
+    for (const foundation::SettingsRow& row : foundation::SettingsDefaults::rows()) {
+        if (row.scope == foundation::SettingScope::Key) {
+            EXPECT_EQ(keys.contains(row.key), row.key != "VERSION" && row.key != "FIRST_RUN_V5_IOS")
+                << row.key.toStdString();
+        }
+    }
+    EXPECT_TRUE(keys.contains(expected.instruments.first()));
+    EXPECT_TRUE(keys.contains(expected.embellishments.first()));
+}
+
+// A backup taken of a library with a value off its default in every kind of setting,
+// restored on a newly started empty home, gives back the program's and the player's
+// settings, each song's own settings, every playlist (empty and one-song ones too)
+// and every song; the settings the backup's program had no value for go.
+TEST(LibraryBackup, RestoreOnAnEmptyHomeGivesBackEverySetting) {
+    const auto styles = testing::catalogueKeys();
+    const QString instrument = styles.instruments.first();
+    const QString embellish = styles.embellishments.first();
+    BackupWorld source(true, true);
+    source.addUserContent();
+    library::SongBook& book = *source.book;
+    ASSERT_TRUE(book.createPlaylist("Empty"));
+    ASSERT_TRUE(book.createPlaylist("Solo=One"));
+    ASSERT_TRUE(book.addSongToPlaylist("Solo=One", "Harbour Lights"));
+    book.setTransposition("Harbour Lights", "Solo=One", 9, 3);
+    book.setPlayerSetting("ZVB_PLAYER_PERSISTENCE_TEMPO", "184", "Harbour Lights", "");
+    book.setPlayerSetting("ZVB_PLAYER_PERSISTENCE_STYLE", "Bossa Nova", "Rain & Shine", "Gig");
+    book.setPlayerSetting("ZVB_PLAYER_PERSISTENCE_CHORUSES", "4", "Harbour Lights", "Solo=One");
+    book.setChordDiagram("ZVB_CHORD_DIAGRAMS_PERSISTENCE_GUITAR", 2, "C-7", "Harbour Lights");
+    book.setChordDiagram("ZVB_CHORD_DIAGRAMS_PERSISTENCE_PIANO_TWO_HANDS", 1, "F7", "Rain & Shine");
+    foundation::Defaults& settings = source.defaults();
+    settings.setInteger("SONG_VIEW_FONT", 4);                   // integer
+    settings.setBool("NIGHT_MODE", true);                       // bool
+    settings.setBool("SHOW_PLAYBACK_LOCATION", false);          // a YES default set to NO
+    settings.setString("COLORS", "color-white-0.1 0.2 0.3 1");  // string
+    settings.setString("HIGHIGHTING_COLOR", "Dark");
+    settings.setString("TRANSPOSITION_PREFERENCE", "Eb");
+    settings.setBool("PLAYER_GUITAR_CHORDS", true);
+    settings.setDouble("PLAYER_BASS_VOLUME", 0.5);  // float
+    settings.setDouble("PLAYER_FX", -1250.0);
+    settings.setInteger("COUNT_IN_BARS", 1);
+    settings.setInteger("MIXER_CLICK_1_PERSISTENCE", 3);  // number
+    settings.setDouble("PREFS_PLAYER_PRACTICE_SPEED", 2.5);
+    settings.setInteger(instrument, 5);    // a part's instrument
+    settings.setString(embellish, "YES");  // a harmony's embellishment
+    settings.setBool("PREFS_BACKGROUND_AUDIO", false);
+    settings.setBool("LOW_CPU_MODE", true);
+    settings.setString("AIRTURN_PEDAL_1", "NEXT");
+    settings.setString("PEDAL_KEY_2", "Space");
+    settings.setInteger("PERSISTENCE_SONG_SORTING", 2);
+    settings.removeObject("COUNT_IN_VOLUME");  // no value at all
+    book.sortEverything();
+    QTemporaryDir out;
+    const QString path = out.filePath("backup.html");
+    ASSERT_TRUE(source.backUp(path).ok());
+
+    BackupWorld target(false, true);
+    target.defaults().setBool("USE_M_FOR_MINOR", true);  // the backup had none: it goes
+    target.defaults().setString("VERSION", "9.9");       // the target's own: it stays
+    const foundation::Result<Restored> restored = target.restore(path);
+    ASSERT_TRUE(restored.ok()) << restored.error().detail.toStdString();
+    EXPECT_TRUE(restored->settings);
+    target.book->finishSaves();
+    // Read again from the files, as after a restart.
+    target.screens.world.reopen();
+    library::SongBook reread(target.defaults(), target.documents());
+
+    for (const BackedUpSetting& setting : carried()) {
+        SCOPED_TRACE(setting.key.toStdString());
+        ASSERT_EQ(target.defaults().hasStoredValue(setting.key),
+                  settings.hasStoredValue(setting.key));
+        if (settings.hasStoredValue(setting.key)) {
+            EXPECT_EQ(target.defaults().objectForKey(setting.key),
+                      settings.objectForKey(setting.key));
+        }
+    }
+    EXPECT_FALSE(target.defaults().hasStoredValue("USE_M_FOR_MINOR"));
+    EXPECT_EQ(target.defaults().stringForKey("VERSION"), "9.9");
+    EXPECT_EQ(target.defaults().integerForKey(instrument), 5);
+    EXPECT_EQ(target.defaults().stringForKey("COLORS"), "color-white-0.1 0.2 0.3 1");
+
+    EXPECT_EQ(reread.playlistNames(), book.playlistNames());
+    for (const QString& name : book.playlistNames()) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(reread.playlist(name), book.playlist(name));
+    }
+    QStringList places = book.playlistNames();
+    places.prepend(QString());
+    for (const QString& title : book.mainLibrary()) {
+        SCOPED_TRACE(title.toStdString());
+        const auto song = reread.song(title);
+        ASSERT_TRUE(song);
+        EXPECT_TRUE(song->isEqualToSong(*book.song(title)));
+        for (const QString& place : places) {
+            SCOPED_TRACE(place.toStdString());
+            EXPECT_EQ(reread.transposition(title, place), book.transposition(title, place));
+            for (const QString& key : library::settings::playerSettingKeys()) {
+                EXPECT_EQ(reread.playerSetting(key, title, place),
+                          book.playerSetting(key, title, place));
+            }
+        }
+    }
+    EXPECT_EQ(reread.transposition("Harbour Lights", "Solo=One"), 9);
+    EXPECT_EQ(reread.transposition("Harbour Lights", ""), 5);
+    EXPECT_EQ(reread.playerSetting("ZVB_PLAYER_PERSISTENCE_TEMPO", "Harbour Lights", ""), "184");
+    EXPECT_EQ(reread.chordDiagram("ZVB_CHORD_DIAGRAMS_PERSISTENCE_GUITAR", "C-7", "Harbour Lights"),
+              2);
+    EXPECT_EQ(
+        reread.chordDiagram("ZVB_CHORD_DIAGRAMS_PERSISTENCE_PIANO_TWO_HANDS", "F7", "Rain & Shine"),
+        1);
+}
+
+// Titles with the characters a link reserves, and a playlist named with them, come
+// back as they were.
+TEST(LibraryBackup, TitlesWithReservedCharactersComeBack) {
+    const QStringList titles = {
+        "E=mc2",
+        "a==b",
+        "x===y",
+        "=",
+        "Rock & Roll",
+        "100% Blues",
+        "100%3D",
+        "C+ Jam",
+        "Take #5",
+        "Why? (Slow), Mr",
+        "Café Ünïcode 日本 🎷",
+        "<b>\"quoted\"</b> 'x'",
+    };
+    BackupWorld source(false, true);
+    for (const QString& title : titles) {
+        ASSERT_TRUE(source.book->addUserSong(title, "Me=You & %", "Medium Swing", "4/4", "F",
+                                             "[T44F^7 |G-7 C7 |F^7 |F^7 Z"))
+            << title.toStdString();
+    }
+    ASSERT_TRUE(source.book->createPlaylist("Set=1 & #2 ü"));
+    for (const QString& title : titles.mid(0, 4)) {
+        ASSERT_TRUE(source.book->addSongToPlaylist("Set=1 & #2 ü", title));
+    }
+    source.book->setTransposition("E=mc2", "Set=1 & #2 ü", 4, 5);
+    source.book->sortEverything();
+    QTemporaryDir out;
+    const QString path = out.filePath("backup.html");
+    ASSERT_TRUE(source.backUp(path).ok());
+
+    for (const bool withSettings : {true, false}) {
+        SCOPED_TRACE(withSettings ? "with settings" : "links only");
+        BackupWorld target(false, true);
+        QString restorePath = path;
+        if (!withSettings) {
+            // The songs travel in the links themselves, without the settings block.
+            restorePath = out.filePath("links.html");
+            QFile page(restorePath);
+            ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+            page.write(source.book->htmlPageForBackupNamed("BACKUP").toUtf8());
+        }
+        ASSERT_TRUE(target.restore(restorePath).ok());
+        QStringList got = target.book->mainLibrary();
+        QStringList expected = titles;
+        got.sort();
+        expected.sort();
+        EXPECT_EQ(got, expected);
+        for (const QString& title : titles) {
+            SCOPED_TRACE(title.toStdString());
+            const auto song = target.book->song(title);
+            ASSERT_TRUE(song);
+            EXPECT_TRUE(song->isEqualToSong(*source.book->song(title)));
+        }
+        // A link drops a playlist name's "="; the settings block gives it back.
+        const QString name = withSettings ? "Set=1 & #2 ü" : "Set1 & #2 ü";
+        EXPECT_EQ(target.book->playlistNames(), QStringList{name});
+        EXPECT_EQ(target.book->playlist(name), source.book->playlist("Set=1 & #2 ü"));
+        EXPECT_EQ(target.book->transposition("E=mc2", name), 4);
+    }
+}
+
+// A backup of an older program (links only) restores its songs and playlists and
+// leaves the settings alone; a settings block that is not ours refuses the restore
+// before anything changes; values of the wrong type and keys a backup does not carry
+// are passed over.
+TEST(LibraryBackup, SettingsBlocksAreCheckedBeforeAnythingChanges) {
+    BackupWorld source(true, true);
+    source.addUserContent();
+    const QString links = source.book->htmlPageForBackupNamed("BACKUP");
+    QTemporaryDir out;
+    const auto pageWith = [&](const QString& name, const QString& block) {
+        QString page = links;
+        page.insert(page.lastIndexOf("</body>"), block);
+        QFile file(out.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(page.toUtf8());
+        return file.fileName();
+    };
+    const QString script = R"(<script type="application/json" id="zorvi-backup">)";
+    struct Case {
+        const char* name;
+        QString block;
+        bool restores;
+    };
+    const Case cases[] = {
+        {"no block", "", true},
+        {"not JSON", script + "{nope</script>", false},
+        {"cut off", script + R"({"zorviBackup":1,"settings":{})", false},
+        {"another format", script + R"({"zorviBackup":7})" + "</script>", false},
+        {"wrong types, strange keys",
+         script +
+             R"({"zorviBackup":1,"settings":{"NIGHT_MODE":"YES","SONG_VIEW_FONT":2.5,)"
+             R"("COUNT_IN_BARS":"3","SUPPORT_ADDRESS":"x@evil.example","VERSION":"0.1",)"
+             R"("TRANSPOSITION_PREFERENCE":null,"HIGHIGHTING_COLOR":"Red"},)"
+             R"("songs":{"Harbour Lights":{"main":{"key":42}}},"playlists":[{"titles":["x"]}]})"
+             "</script>",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BackupWorld target(false, true);
+        target.defaults().setString("VERSION", "5.0");
+        const QVariantMap before = target.defaults().storedValues();
+        const foundation::Result<Restored> restored =
+            target.restore(pageWith(QString(c.name) + ".html", c.block));
+        ASSERT_EQ(restored.ok(), c.restores);
+        if (!c.restores) {
+            EXPECT_EQ(restored.error().key, "RESTORE_FAILED");
+            EXPECT_TRUE(target.book->mainLibrary().isEmpty());
+            EXPECT_EQ(target.defaults().storedValues(), before);
+            continue;
+        }
+        EXPECT_EQ(target.book->mainLibrary().size(), source.book->mainLibrary().size());
+        EXPECT_EQ(target.book->playlist("Gig"), source.book->playlist("Gig"));
+        EXPECT_EQ(target.book->transposition("Harbour Lights", ""), 5);
+        // Only the colour the block had right changed; the library's own keys are its own.
+        const QVariantMap after = target.defaults().storedValues();
+        QStringList keys{"VERSION"};
+        for (const BackedUpSetting& setting : carried()) {
+            keys << setting.key;
+        }
+        for (const QString& key : keys) {
+            SCOPED_TRACE(key.toStdString());
+            if (key == "HIGHIGHTING_COLOR" && QString(c.name) != "no block") {
+                EXPECT_EQ(after.value(key), "Red");
+            } else {
+                EXPECT_EQ(after.value(key), before.value(key));
+            }
+        }
+    }
 }
 
 // A failed write is reported, and what was at the place stays whole.
@@ -133,8 +414,7 @@ TEST(LibraryBackup, AFailedWriteIsReportedAndLeavesNothingHalfWritten) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.write("old");
     blocker.close();
-    const foundation::Status failed =
-        writeBackup(*world.book, out.filePath("not-a-folder/backup.html"), "B");
+    const foundation::Status failed = world.backUp(out.filePath("not-a-folder/backup.html"), "B");
     ASSERT_FALSE(failed.ok());
     EXPECT_EQ(failed.error().key, "BACKUP_FAILED");
     EXPECT_FALSE(failed.error().detail.isEmpty());
@@ -156,7 +436,7 @@ TEST(LibraryBackup, ARestoreOfAPageWithoutSongsFailsAndChangesNothing) {
     page.close();
     for (const QString& path : {page.fileName(), out.filePath("missing.html")}) {
         SCOPED_TRACE(path.toStdString());
-        const foundation::Result<int> restored = restoreBackup(*world.book, path);
+        const foundation::Result<Restored> restored = world.restore(path);
         ASSERT_FALSE(restored.ok());
         EXPECT_EQ(restored.error().key, "RESTORE_FAILED");
         EXPECT_EQ(world.book->mainLibrary(), before);
@@ -178,6 +458,7 @@ TEST(BackupScreen, AsksForTheFileShowsFailuresAndAnnouncesSuccess) {
     };
     services.chooseRestoreFile = [&] { return answer; };
     services.today = [] { return QDate(2015, 2, 3); };
+    services.environment = world.screens.world.environment();
     auto* screen = new BackupScreen(world.screens.context(), *world.book, services);
     world.screens.stackWith(screen);
     QSignalSpy succeeded(screen, &BackupScreen::succeeded);
@@ -197,9 +478,12 @@ TEST(BackupScreen, AsksForTheFileShowsFailuresAndAnnouncesSuccess) {
     EXPECT_TRUE(world.screens.alerts.first().startsWith(foundation::tr("BACKUP_FAILED")));
 
     answer = out.filePath("mine.html");
+    world.screens.looks.clear();
     screen->table().rowView(1, 0)->click();
     EXPECT_EQ(restored.count(), 1);
     EXPECT_EQ(succeeded.count(), 2);
+    // The restored settings reach the chart.
+    EXPECT_EQ(world.screens.looks.count(), 1);
 
     answer.clear();  // cancelled: nothing happens
     screen->table().rowView(0, 0)->click();
