@@ -122,8 +122,7 @@ TEST(SongInfo, AnotherSongsTitleIsRefusedAndTheScreenStays) {
     rig.info().doneAction();
     EXPECT_NE(rig.world.screen->infoSheet(), nullptr);
     EXPECT_EQ(rig.song().title, "Blue Tune");
-    EXPECT_EQ(platform::ProgressOverlay::of(&rig.info()).status(),
-              "Another song already has this title");
+    EXPECT_EQ(platform::ProgressOverlay::of(&rig.info()).status(), "This name is already in use");
     rig.retype(rig.titleField(), "Blue Tune Two");
     rig.info().doneAction();
     rig.world.settle();

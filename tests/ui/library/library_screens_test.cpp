@@ -467,7 +467,8 @@ TEST_F(NameScreens, NewAndRenameFollowTheRules) {
         if (c.staysOpen) {
             auto& overlay = platform::ProgressOverlay::of(screen);
             EXPECT_EQ(overlay.mode(), platform::ProgressOverlay::Mode::Error);
-            EXPECT_EQ(overlay.status(), strings.text("NAME_ALREADY_IN_USE"));
+            // One text for a playlist name and a song title alike.
+            EXPECT_EQ(overlay.status(), "This name is already in use");
             screen->cancelAction();
         }
         QApplication::processEvents();
