@@ -200,6 +200,11 @@ ui::platform::Screen* MainWindow::buildPlaylistsTab(library::SongBook& book,
             &ui::library::PlaylistsTab::reloadLists);
     connect(m_events, &ui::events::AppEvents::playlistsEdited, m_playlistsTab,
             &ui::library::PlaylistsTab::reloadLists);
+    // Every song the song screen shows goes first in the last-viewed list.
+    connect(m_events, &ui::events::AppEvents::lastSongViewed, m_playlistsTab,
+            [this](const model::Song& song) {
+                m_playlistsTab->playlistsView().addSongTitleToLastViewedArray(song.title);
+            });
     return m_playlistsTab->startScreen();
 }
 
@@ -275,9 +280,13 @@ void MainWindow::wireEditor(library::SongBook& book, foundation::Defaults& defau
         [this](const model::Song& song, bool duplicate, const std::optional<QString>& playlist) {
             m_editorPresenter->editSong(song, duplicate, playlist);
         });
-    // The lists show the saved title; the song screen follows the save by itself (in
-    // the list it pages, which a display from here would replace by the title list).
-    const auto showSaved = [this](const model::Song&) { refreshTabBarController(); };
+    // The lists read the library again and bring the saved song into view, marked; the
+    // song screen follows the save by itself (in the list it pages, which a display
+    // from here would replace by the title list).
+    const auto showSaved = [this](const model::Song& song) {
+        refreshTabBarController();
+        m_songsTab->showSong(song, true);
+    };
     connect(m_events, &ui::events::AppEvents::songEdited, this, showSaved);
     connect(m_events, &ui::events::AppEvents::newSongFinishedEditing, this, showSaved);
 }
@@ -308,6 +317,9 @@ void MainWindow::buildSongScreen(library::SongBook& book, foundation::Defaults& 
     // The lists open their songs on it, each with its own list to page through.
     m_songsTab->setSongDisplay(m_songScreen);
     m_playlistsTab->setSongDisplay(m_songScreen);
+    // The lists mark the song on screen, however it got there.
+    connect(m_songScreen, &ui::song::SongViewController::songShown, m_songsTab,
+            [this](const model::Song& song) { m_songsTab->showSong(song, false); });
     const QStringList main = book.mainLibrary();
     displaySong(main.isEmpty() ? model::Song() : book.song(main.first()).value_or(model::Song()));
 }

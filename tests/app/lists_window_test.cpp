@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/editor_presenter.h"
 #include "app/main_window.h"
 #include "app/opened_imports.h"
 #include "app/startup_load.h"
@@ -24,14 +25,18 @@
 #include "model/catalogues.h"
 #include "started_window.h"
 #include "styles/style_catalog.h"
+#include "ui/editor/song_editor_view_controller.h"
+#include "ui/kit/table_view_cell.h"
 #include "ui/library/indexed_songs_data_source.h"
 #include "ui/library/playlist_name_screen.h"
 #include "ui/library/playlist_view.h"
 #include "ui/library/playlists_tab.h"
 #include "ui/library/playlists_view.h"
 #include "ui/library/song_list_model.h"
+#include "ui/library/song_row_actions.h"
 #include "ui/library/songs_tab.h"
 #include "ui/library/songs_table_view.h"
+#include "ui/library/title_list_source.h"
 #include "ui/library/title_list_view.h"
 #include "ui/more/more_view_controller.h"
 #include "ui/platform/action_sheet.h"
@@ -39,6 +44,7 @@
 #include "ui/platform/navigation_controller.h"
 #include "ui/platform/tab_bar_controller.h"
 #include "ui/song/song_view.h"
+#include "ui/song/song_view_controller.h"
 
 namespace app {
 namespace {
@@ -61,6 +67,39 @@ protected:
             foundation::waitForBackgroundWork();
             QCoreApplication::processEvents();
         }
+    }
+    ui::library::TitleListView& titles() const {
+        return window.songsTab()->rootView(RootList::Title);
+    }
+    // A click on the title list's row of `title`.
+    void clickTitle(const QString& title) {
+        const auto position = window.songsTab()->titleSource().positionOf(title);
+        ASSERT_TRUE(position) << title.toStdString();
+        const QAbstractItemModel& model = *titles().table().model();
+        const QModelIndex row = model.index(position->row, 0, model.index(position->section, 0));
+        titles().table().scrollTo(row);
+        QTest::mouseClick(titles().table().viewport(), Qt::LeftButton, {},
+                          titles().table().visualRect(row).center());
+    }
+    // The title list's marked row: the song it stands for, and whether it is in view.
+    std::optional<QString> markedTitle() const {
+        const QModelIndexList selected = titles().table().selectionModel()->selectedIndexes();
+        if (selected.size() != 1 || titles().table().currentIndex() != selected.first()) {
+            return std::nullopt;
+        }
+        return selected.first().data().toString();
+    }
+    bool markedRowInView() const {
+        const QModelIndex row = titles().table().currentIndex();
+        return titles().table().viewport()->rect().contains(titles().table().visualRect(row));
+    }
+    // The count the playlists screen shows beside an automatic list.
+    QString automaticCount(int row) {
+        ui::library::PlaylistsView& playlists = window.playlistsTab()->playlistsView();
+        const QAbstractItemModel& model = *playlists.table().model();
+        return model.index(row, 0, model.index(0, 0))
+            .data(ui::kit::cell_role::kDetailText)
+            .toString();
     }
 };
 
@@ -204,6 +243,180 @@ TEST_F(ListsWindow, ASongFileDroppedOnTheWindowIsImported) {
     refused.setAccepted(false);
     QApplication::sendEvent(&window, &refused);
     EXPECT_FALSE(refused.isAccepted());
+}
+
+// Every song the song screen shows goes first in the last-viewed list, once; the
+// playlists screen counts it; clearing the list empties it and blanks the song screen.
+TEST_F(ListsWindow, TheSongsViewedGoFirstInTheLastViewedListOnce) {
+    using ::library::RecentList;
+    const QStringList main = book->mainLibrary();
+    ASSERT_GE(main.size(), 4);
+    // The song shown at start-up is the first one viewed.
+    EXPECT_EQ(book->recentList(RecentList::LastViewed), QStringList{main.at(0)});
+
+    clickTitle(main.at(2));
+    clickTitle(main.at(3));
+    clickTitle(main.at(2));
+    EXPECT_EQ(shownSong(), main.at(2));
+    EXPECT_EQ(book->recentList(RecentList::LastViewed),
+              (QStringList{main.at(2), main.at(3), main.at(0)}));
+    // Paging on the song screen counts as viewing.
+    ASSERT_TRUE(window.songScreen()->nextSong());
+    settle();
+    EXPECT_EQ(book->recentList(RecentList::LastViewed).first(), shownSong());
+    const QStringList viewed = book->recentList(RecentList::LastViewed);
+    EXPECT_EQ(automaticCount(0), QString::number(viewed.size()));
+
+    // A song trashed leaves the list.
+    ASSERT_TRUE(book->trashSong(main.at(3)));
+    EXPECT_FALSE(book->recentList(RecentList::LastViewed).contains(main.at(3)));
+
+    // Cleared from its own screen: empty, no count, and the song screen is blank.
+    window.tabBarController()->select(MainTab::Playlists);
+    ui::library::PlaylistsView& playlists = window.playlistsTab()->playlistsView();
+    ui::library::PlaylistView* list = window.playlistsTab()->openList(
+        ui::library::AutomaticList::LastViewed, playlists.rows().at(0).name);
+    ASSERT_NE(list, nullptr);
+    list->clearList();
+    ASSERT_NE(list->actionSheet(), nullptr);
+    list->actionSheet()->dismissWithIndex(0);
+    settle();
+    EXPECT_TRUE(book->recentList(RecentList::LastViewed).isEmpty());
+    EXPECT_EQ(shownSong(), QString());
+    window.playlistsTab()->playlistsView().reloadData();
+    EXPECT_EQ(automaticCount(0), QString());
+    // The next song viewed starts it again.
+    window.tabBarController()->select(MainTab::Songs);
+    clickTitle(main.at(1));
+    EXPECT_EQ(book->recentList(RecentList::LastViewed), QStringList{main.at(1)});
+}
+
+// After the editor saves a song (edited, duplicated, new), the title list brings its row
+// into view and marks it, current and selected, and keeps it marked when it rereads.
+TEST_F(ListsWindow, TheTitleListScrollsToAndMarksTheSongTheEditorSaved) {
+    const QStringList main = book->mainLibrary();
+    const QString last = main.last();
+    {
+        // The end of the list is out of view from its top.
+        titles().table().scrollToTop();
+        QCoreApplication::processEvents();
+        const auto end = window.songsTab()->titleSource().positionOf(last);
+        ASSERT_TRUE(end);
+        const QAbstractItemModel& model = *titles().table().model();
+        const QRect row =
+            titles().table().visualRect(model.index(end->row, 0, model.index(end->section, 0)));
+        ASSERT_GT(row.top(), titles().table().viewport()->height());
+    }
+    const auto save = [&](ui::editor::SongEditorViewController* editor) {
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(test::spinUntil([&] { return editor->isVisible(); }));
+        editor->saveButtonPressed();
+        editor->doneButtonPressed();
+        ASSERT_TRUE(test::spinUntil([&] { return window.editorPresenter()->editor() == nullptr; }));
+        settle();
+    };
+    struct Case {
+        const char* what;
+        std::function<ui::editor::SongEditorViewController*()> open;
+    };
+    const Case cases[] = {
+        {"a duplicate of the last song (its row's More sheet)",
+         [&] {
+             window.songsTab()->rowActions().editSong(*book->song(last), true);
+             return window.editorPresenter()->editor();
+         }},
+        {"a new song", [&] { return window.editorPresenter()->newSong("*A[C   |C   Z"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        titles().table().scrollToTop();
+        QCoreApplication::processEvents();
+        clickTitle(main.first());
+        titles().table().scrollToTop();
+        QCoreApplication::processEvents();
+        const QStringList before = book->mainLibrary();
+        save(c.open());
+        QStringList added = book->mainLibrary();
+        for (const QString& title : before) {
+            added.removeOne(title);
+        }
+        ASSERT_EQ(added.size(), 1);
+        EXPECT_EQ(markedTitle(), added.first());
+        EXPECT_TRUE(markedRowInView());
+        EXPECT_EQ(shownSong(), added.first());
+        // Read again (an import, a save elsewhere): still marked.
+        window.songsTab()->reloadLists();
+        settle();
+        EXPECT_EQ(markedTitle(), added.first());
+    }
+}
+
+// Trashing the shown song from a list turns the song screen to its neighbour first;
+// trashing another song leaves the screen alone.
+TEST_F(ListsWindow, TrashingTheShownSongFromTheTitleListTurnsTheSongScreenToItsNeighbour) {
+    const QStringList main = book->mainLibrary();
+    clickTitle(main.at(1));
+    ASSERT_EQ(shownSong(), main.at(1));
+    const QString next = window.songsTab()->titleSource().nextSong(*book->song(main.at(1))).title;
+    ASSERT_NE(next, main.at(1));
+
+    // Another song trashed: the screen stays.
+    window.songsTab()->rowActions().trashSong(*book->song(main.at(3)));
+    EXPECT_EQ(shownSong(), main.at(1));
+
+    // The shown one, through the Delete key on its marked row.
+    titles().table().setFocus();
+    QTest::keyClick(&titles().table(), Qt::Key_Delete);
+    settle();
+    EXPECT_TRUE(book->isTrashed(main.at(1)));
+    EXPECT_EQ(shownSong(), next);
+    EXPECT_EQ(markedTitle(), next);
+}
+
+// A song taken out of the playlist it is shown from turns the screen to its neighbour
+// in that playlist; the last one blanks it; a deleted playlist blanks it too.
+TEST_F(ListsWindow, RemovingOrDeletingWhatTheSongScreenShowsMovesOrBlanksIt) {
+    const QStringList main = book->mainLibrary();
+    ASSERT_TRUE(book->createPlaylist("Gig"));
+    for (const int i : {4, 2, 5}) {
+        ASSERT_TRUE(book->addSongToPlaylist("Gig", main.at(i)));
+    }
+    window.tabBarController()->select(MainTab::Playlists);
+    ui::library::PlaylistView* gig = window.playlistsTab()->openList(std::nullopt, "Gig");
+    ASSERT_NE(gig, nullptr);
+    settle();
+    gig->selectRow(1);
+    ASSERT_EQ(shownSong(), main.at(2));
+    gig->setEditing(true);
+    gig->removeRow(1);
+    settle();
+    EXPECT_EQ(book->playlist("Gig"), (QStringList{main.at(4), main.at(5)}));
+    EXPECT_EQ(shownSong(), main.at(5));
+    gig->removeRow(1);
+    settle();
+    EXPECT_EQ(shownSong(), main.at(4));
+    gig->removeRow(0);
+    settle();
+    EXPECT_EQ(shownSong(), QString());
+    EXPECT_TRUE(book->containsSong(main.at(4)));
+
+    // A playlist deleted (its songs kept) blanks the screen, whatever it shows.
+    ASSERT_TRUE(book->addSongToPlaylist("Gig", main.at(6)));
+    gig->setEditing(false);
+    settle();
+    window.playlistsTab()->openList(std::nullopt, "Gig")->selectRow(0);
+    ASSERT_EQ(shownSong(), main.at(6));
+    ui::library::PlaylistsView& playlists = window.playlistsTab()->playlistsView();
+    window.tabBarController()->navigationController(MainTab::Playlists)->popToRoot();
+    playlists.reloadData();
+    playlists.setEditing(true);
+    playlists.deletePlaylistRow(playlists.rows().at(4));
+    ASSERT_NE(playlists.actionSheet(), nullptr);
+    playlists.actionSheet()->dismissWithIndex(0);
+    settle();
+    EXPECT_TRUE(book->playlistNames().isEmpty());
+    EXPECT_TRUE(book->containsSong(main.at(6)));
+    EXPECT_EQ(shownSong(), QString());
 }
 
 }  // namespace

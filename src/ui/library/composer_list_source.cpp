@@ -78,6 +78,14 @@ std::optional<TablePosition> ComposerListSource::positionOf(const QString& compo
     return TablePosition{int(section), int(row)};
 }
 
+std::optional<TablePosition> ComposerListSource::rowOfSong(const model::Song& song) const {
+    if (!m_isSearching) {
+        return positionOf(song.composer);
+    }
+    const qsizetype row = m_searchText.isEmpty() ? -1 : m_searchArray.indexOf(song.composer);
+    return row < 0 ? std::nullopt : std::optional<TablePosition>(TablePosition{0, int(row)});
+}
+
 void ComposerListSource::setCurrentSong(const std::optional<model::Song>& song) {
     if (!song) {
         m_currentSongIndexPath.reset();

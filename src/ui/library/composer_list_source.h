@@ -31,6 +31,7 @@ public:
     std::optional<QString> headerTitle(int section) const override;
     std::optional<QString> composerForIndexPath(TablePosition position) const override;
     void setCurrentSong(const std::optional<model::Song>& song) override;
+    std::optional<TablePosition> rowOfSong(const model::Song& song) const override;
     bool isSearching() const override { return m_isSearching; }
     std::optional<QString> name() const override { return std::nullopt; }
 

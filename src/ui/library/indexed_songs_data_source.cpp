@@ -100,6 +100,12 @@ std::optional<int> StylesSortedByNameDataSource::rowOfSongStyle(const QString& s
     return rowOf(::library::index::styleKey(style));
 }
 
+std::optional<TablePosition> StylesSortedByNameDataSource::rowOfSong(
+    const model::Song& song) const {
+    const auto row = rowOfSongStyle(song.style);
+    return row ? std::optional<TablePosition>(TablePosition{0, *row}) : std::nullopt;
+}
+
 void StylesSortedByNameDataSource::setCurrentSong(const std::optional<model::Song>& song) {
     if (!song) {
         m_currentSongIndexPath.reset();

@@ -84,6 +84,7 @@ public:
     std::optional<int> rowOfSongStyle(const QString& style) const;
     // Remembers the row of the song's style (normalised as the index keys it).
     void setCurrentSong(const std::optional<model::Song>& song) override;
+    std::optional<TablePosition> rowOfSong(const model::Song& song) const override;
 
 private:
     const ::library::SongBook& m_book;

@@ -372,6 +372,10 @@ void PlaylistView::removeRow(int row) {
     if (!m_source->canEditRow(row)) {
         return;
     }
+    // The song screen moves away from the song while this list still holds it.
+    if (const auto song = m_source->songForIndexPath({0, row}); song && m_display) {
+        m_display->songsLeaveList(*song);
+    }
     m_source->removeRow(row);
     edited();
 }
@@ -517,6 +521,9 @@ void PlaylistView::clearList() {
                        m_source->clearPlaylist();
                        reload();
                        edited();
+                       if (m_display) {
+                           m_display->songsLeaveList(std::nullopt);
+                       }
                    });
     sheet->addItem(strings.text(QStringLiteral("__CANCEL__")), ButtonStyle::Cancel);
     showSheet(sheet, m_clearAll);

@@ -28,6 +28,11 @@ PlaylistsTab::~PlaylistsTab() {
     m_rootOwner.reset();
 }
 
+void PlaylistsTab::setSongDisplay(SongDisplay* display) {
+    m_display = display;
+    m_root->setSongDisplay(display);
+}
+
 platform::Screen* PlaylistsTab::startScreen() {
     return m_root;
 }

@@ -36,7 +36,7 @@ public:
 
     platform::Screen* startScreen();
     void attach(platform::NavigationController& stack);
-    void setSongDisplay(SongDisplay* display) { m_display = display; }
+    void setSongDisplay(SongDisplay* display);
 
     PlaylistsView& playlistsView() const { return *m_root; }
     // The list on top of the stack; null when the playlists screen is on top.

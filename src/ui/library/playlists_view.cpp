@@ -20,6 +20,7 @@
 #include "ui/kit/widget_colors.h"
 #include "ui/library/playlist_name_screen.h"
 #include "ui/library/row_menus.h"
+#include "ui/library/song_display.h"
 #include "ui/platform/action_sheet.h"
 #include "ui/platform/progress_overlay.h"
 #include "ui/platform/scheduler.h"
@@ -335,6 +336,9 @@ void PlaylistsView::deletePlaylistRow(const PlaylistsRow& row) {
         m_scheduler.after(0.35, this, [this, name] { deleteOnly(name); });
         return;
     }
+    if (m_display) {
+        m_display->stopPlayback();
+    }
     if (m_sheet) {
         m_sheet->dismissWithIndex(-1);
         m_sheet->deleteLater();
@@ -355,6 +359,9 @@ void PlaylistsView::deleteOnly(const QString& name) {
     if (m_book.deletePlaylist(name)) {
         reloadData();
         edited();
+        if (m_display) {
+            m_display->songsLeaveList(std::nullopt);
+        }
     }
 }
 
@@ -380,6 +387,9 @@ void PlaylistsView::deleteWithSongs(const QString& name) {
             });
         },
         [self, shown](bool) {
+            if (self && self->m_display) {
+                self->m_display->songsLeaveList(std::nullopt);
+            }
             if (shown) {
                 shown->showSuccess();
             }

@@ -31,6 +31,7 @@ namespace ui::library {
 
 class PlaylistsModel;
 class RowMenus;
+class SongDisplay;
 
 // A row of the playlists screen: one of the library's own lists (section 0, in the
 // order last viewed, last imported, last edited, trash), a user playlist (section 1,
@@ -61,6 +62,8 @@ public:
 
     // Rereads the library (also after "PLAYLIST_EDIT_DONE_NOTIFICATION").
     void reloadData();
+    // The song screen beside the lists (none: there is none); it outlives the screen.
+    void setSongDisplay(SongDisplay* display) { m_display = display; }
     bool isEditing() const { return m_editing; }
     void setEditing(bool editing);
 
@@ -110,6 +113,7 @@ private:
     QAction* m_edit = nullptr;
     RowMenus* m_menus = nullptr;
     QPointer<platform::ActionSheet> m_sheet;
+    SongDisplay* m_display = nullptr;
     bool m_editing = false;
     // The drag of a playlist row: the row pressed, whether it is moving.
     int m_dragFrom = -1;

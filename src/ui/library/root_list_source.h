@@ -22,6 +22,11 @@ public:
     virtual QString searchText() const { return {}; }
     // The letter over a section; none for an untitled section and while searching.
     virtual std::optional<QString> headerTitle(int) const { return std::nullopt; }
+    // The row that stands for `song` as the list shows it now (its title, its
+    // composer, its style; among the results while searching); none when not shown.
+    virtual std::optional<TablePosition> rowOfSong(const model::Song&) const {
+        return std::nullopt;
+    }
 
     // The row to scroll to when the list comes on screen again. Its section and row
     // may not exist (the library changed meanwhile): check first.

@@ -30,6 +30,11 @@ public:
     virtual std::optional<model::Song> shownSong() const = 0;
     // Lists stop the band before they delete or move songs.
     virtual void stopPlayback() = 0;
+    // A list lets go of what the screen may show, just before it does. A song (a row
+    // trashed or taken out of a playlist): when it is the one shown, the screen turns
+    // to its neighbour in the list it pages, or goes blank without one. None (a
+    // playlist deleted, a recent list cleared): the screen goes blank.
+    virtual void songsLeaveList(const std::optional<model::Song>& song) = 0;
 };
 
 }  // namespace ui::library

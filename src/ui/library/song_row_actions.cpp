@@ -41,6 +41,8 @@ void SongRowActions::trashSong(const model::Song& song) {
         const auto shown = m_display->shownSong();
         if (shown && shown->title == song.title) {
             m_display->stopPlayback();
+            // While the song is still in the lists, so its neighbour can be found.
+            m_display->songsLeaveList(song);
         }
     }
     if (m_book.trashSong(song.title)) {

@@ -223,6 +223,26 @@ void SongsTab::showNewSongSheet(TitleListView& view) {
     sheet->showFrom(&view.newSongButton());
 }
 
+void SongsTab::showSong(const model::Song& song, bool scroll) {
+    for (TitleListView* view : m_views) {
+        const bool onScreen = view->isVisible();
+        if (scroll && onScreen) {
+            // Read again first: a new song has a row only after that.
+            view->reload();
+        } else if (scroll) {
+            // Brought into view when the list next comes on screen.
+            view->source().setCurrentSong(song);
+        }
+        view->showSong(song, scroll && onScreen);
+    }
+    if (SongsTableView* table = songsTable()) {
+        if (scroll) {
+            table->reload();
+        }
+        table->markSong(song.title);
+    }
+}
+
 void SongsTab::reloadLists() {
     // Many changes in one turn (a bulk trash) read the library once.
     if (m_reloadPending) {

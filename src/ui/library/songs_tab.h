@@ -68,6 +68,10 @@ public:
 
     // Reads the library again in the lists on screen.
     void reloadLists();
+    // The song now shown beside the lists: every list marks the row that stands for
+    // it. `scroll` (the editor has just saved it): the lists also bring that row into
+    // view, the one on screen now, the others when they come on screen.
+    void showSong(const model::Song& song, bool scroll);
     // The composer's (or style's) songs, pushed.
     SongsTableView* openComposer(const QString& composer);
     SongsTableView* openStyle(const QString& style);

@@ -96,6 +96,17 @@ void SongsTableView::reload() {
     for (int section = 0; section < m_model->rowCount(); ++section) {
         m_table->setExpanded(m_model->index(section, 0), true);
     }
+    // The reset lost the mark of the shown song; it comes back where the list stands.
+    const auto row = m_shownTitle.isEmpty() ? std::nullopt : m_source->rowOf(m_shownTitle);
+    const QModelIndex section = m_model->index(0, 0);
+    if (row && section.isValid()) {
+        // Current too (the Delete key acts on it), without scrolling to it.
+        const bool autoScroll = m_table->hasAutoScroll();
+        m_table->setAutoScroll(false);
+        m_table->selectionModel()->setCurrentIndex(m_model->index(*row, 0, section),
+                                                   QItemSelectionModel::ClearAndSelect);
+        m_table->setAutoScroll(autoScroll);
+    }
 }
 
 void SongsTableView::selectRow(int row) {
@@ -109,6 +120,7 @@ void SongsTableView::selectRow(int row) {
 }
 
 void SongsTableView::markSong(const QString& title) {
+    m_shownTitle = title;
     const auto row = m_source->rowOf(title);
     const QModelIndex section = m_model->index(0, 0);
     if (!row || !section.isValid()) {

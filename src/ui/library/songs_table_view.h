@@ -36,7 +36,8 @@ public:
     void selectRow(int row);
     // A row to open once the screen is on screen (the song the editor just made).
     void setIndexPathSong(int row) { m_pendingRow = row; }
-    // Marks the row of `title` as the one shown beside the list.
+    // Marks the row of `title` as the one shown beside the list (also after the list
+    // is read again) and brings it into view.
     void markSong(const QString& title);
 
 Q_SIGNALS:
@@ -53,6 +54,7 @@ private:
     QTreeView* m_table = nullptr;
     RowMenus* m_menus = nullptr;
     std::optional<int> m_pendingRow;
+    QString m_shownTitle;
 };
 
 }  // namespace ui::library

@@ -93,6 +93,14 @@ std::optional<TablePosition> TitleListSource::positionOf(const QString& title) c
     return TablePosition{int(section), int(row)};
 }
 
+std::optional<TablePosition> TitleListSource::rowOfSong(const model::Song& song) const {
+    if (!m_isSearching) {
+        return positionOf(song.title);
+    }
+    const qsizetype row = searchingWithText() ? m_searchArray.indexOf(song.title) : -1;
+    return row < 0 ? std::nullopt : std::optional<TablePosition>(TablePosition{0, int(row)});
+}
+
 void TitleListSource::setCurrentSong(const std::optional<model::Song>& song) {
     if (!song) {
         m_currentSongIndexPath.reset();

@@ -37,6 +37,7 @@ public:
     model::Song nextSong(const model::Song& song) override;
     model::Song previousSong(const model::Song& song) override;
     void setCurrentSong(const std::optional<model::Song>& song) override;
+    std::optional<TablePosition> rowOfSong(const model::Song& song) const override;
     bool isSearching() const override { return m_isSearching; }
     // The main library.
     std::optional<QString> name() const override { return std::nullopt; }

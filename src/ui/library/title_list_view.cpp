@@ -210,7 +210,39 @@ void TitleListView::reload() {
     }
     m_index->setTitles(sectionIndexShown() ? m_source.sectionIndexTitles() : QStringList());
     m_index->setVisible(sectionIndexShown());
+    // A reset model has lost its selection: the shown song's row is marked again,
+    // where the list stands.
+    if (m_shown) {
+        if (const QModelIndex row = indexOf(m_source.rowOfSong(*m_shown)); row.isValid()) {
+            makeCurrent(row);
+        }
+    }
     updatePinnedHeader();
+}
+
+void TitleListView::showSong(const model::Song& song, bool scroll) {
+    m_shown = song;
+    const QModelIndex row = indexOf(m_source.rowOfSong(song));
+    if (!row.isValid()) {
+        // No row stands for it: none is marked, and none is left for the Delete key.
+        m_table->selectionModel()->clear();
+        return;
+    }
+    if (scroll) {
+        m_table->scrollTo(row, QAbstractItemView::PositionAtCenter);
+    }
+    makeCurrent(row);
+    updatePinnedHeader();
+}
+
+void TitleListView::makeCurrent(const QModelIndex& row) {
+    // Current as well as selected, so the Delete key and the arrows start from the
+    // marked row; without the view's own scroll to it, which would move a list the
+    // user has scrolled away.
+    const bool autoScroll = m_table->hasAutoScroll();
+    m_table->setAutoScroll(false);
+    m_table->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect);
+    m_table->setAutoScroll(autoScroll);
 }
 
 void TitleListView::updatePinnedHeader() {
@@ -258,17 +290,23 @@ std::optional<int> TitleListView::topSection() const {
     return position ? position->section : top.row();
 }
 
-void TitleListView::markRow(std::optional<TablePosition> position) {
+QModelIndex TitleListView::indexOf(std::optional<TablePosition> position) const {
     if (!position || position->section < 0 || position->section >= m_model->rowCount()) {
-        m_table->clearSelection();
-        return;
+        return {};
     }
     const QModelIndex section = m_model->index(position->section, 0);
     if (position->row < 0 || position->row >= m_model->rowCount(section)) {
+        return {};
+    }
+    return m_model->index(position->row, 0, section);
+}
+
+void TitleListView::markRow(std::optional<TablePosition> position) {
+    const QModelIndex row = indexOf(position);
+    if (!row.isValid()) {
         m_table->clearSelection();
         return;
     }
-    const QModelIndex row = m_model->index(position->row, 0, section);
     m_table->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect);
 }
 
@@ -283,6 +321,7 @@ void TitleListView::selectRow(TablePosition position) {
         return;
     }
     // The row stays marked: its song is the one shown beside the list.
+    m_shown = *song;
     markRow(position);
     // The song screen shows the song beside the list: a search keeps its results
     // but the field gives up the keyboard.

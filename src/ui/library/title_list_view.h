@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QModelIndex>
 #include <QWidget>
 
 #include <functional>
@@ -58,6 +59,10 @@ public:
     RootListSource& source() const { return m_source; }
     // Marks the row as the one shown beside the list; none clears the mark.
     void markRow(std::optional<TablePosition> position);
+    // The song shown beside the list: the row that stands for it stays marked, also
+    // when the list is read again. `scroll`: the list also brings the row to its
+    // middle (the editor has just saved the song).
+    void showSong(const model::Song& song, bool scroll);
     SectionIndexBar& sectionIndex() const { return *m_index; }
     // The header of the topmost section, kept at the top of the list while its rows
     // scroll under it (hidden when that section's own header shows at the top).
@@ -89,6 +94,10 @@ private:
     void showSortChoices();
     void scrollToRememberedRow();
     void updatePinnedHeader();
+    // The item of a position; invalid when the list has no such row.
+    QModelIndex indexOf(std::optional<TablePosition> position) const;
+    // Marks the row, current and selected, where the list stands.
+    void makeCurrent(const QModelIndex& row);
     int rowCount() const;
 
     RootListSource& m_source;
@@ -103,6 +112,8 @@ private:
     QTreeView* m_table = nullptr;
     SectionIndexBar* m_index = nullptr;
     kit::TableSectionHeaderView* m_pinned = nullptr;
+    // The song the marked row stands for.
+    std::optional<model::Song> m_shown;
 };
 
 }  // namespace ui::library

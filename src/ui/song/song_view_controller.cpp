@@ -419,6 +419,14 @@ bool SongViewController::showSongFromList(const model::Song& song, library::Song
     return true;
 }
 
+void SongViewController::songsLeaveList(const std::optional<model::Song>& song) {
+    if (song) {
+        songToDisplay(*song);
+    } else {
+        displaySong(std::nullopt);
+    }
+}
+
 std::optional<model::Song> SongViewController::shownSong() const {
     if (isBlank()) {
         return std::nullopt;

@@ -118,6 +118,7 @@ public:
                           library::ListKind kind) override;
     std::optional<model::Song> shownSong() const override;
     void stopPlayback() override;
+    void songsLeaveList(const std::optional<model::Song>& song) override;
 
     // --- Paging.
     // The neighbours, as a pedal or a menu asks for them: refused while the player is
