@@ -7,6 +7,7 @@
 #include <libxml/xmlerror.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -23,9 +24,9 @@ constexpr qint64 kReferenceDateSeconds = 978307200;
 
 enum class Element { Plist, Array, Dict, Key, String, Integer, Real, Date, Data, True, False };
 
-std::optional<Element> elementNamed(const char* name) {
+std::optional<Element> elementNamed(QByteArrayView name) {
     struct Named {
-        const char* name;
+        QByteArrayView name;
         Element element;
     };
     static constexpr Named kNames[] = {
@@ -35,7 +36,7 @@ std::optional<Element> elementNamed(const char* name) {
         {"data", Element::Data},     {"plist", Element::Plist},
     };
     for (const Named& named : kNames) {
-        if (std::strcmp(named.name, name) == 0) {
+        if (named.name == name) {
             return named.element;
         }
     }
@@ -113,9 +114,23 @@ class SaxReader {
 public:
     explicit SaxReader(PlistXmlEvents& events) : m_events(events) {}
 
+    // Through libxml2, or through the plain-form scanner (a document isPlainXmlPlist takes).
     Result<PlistReadEnd> run(const QByteArray& bytes);
+    Result<PlistReadEnd> runPlain(const QByteArray& bytes);
+
+    // The scanner's calls: an element starts or ends, text (decoded) is met.
+    void start(QByteArrayView name);
+    void end();
+    void text(const char* text, qsizetype length) {
+        if (m_inText) {
+            m_text.append(text, length);
+        }
+    }
+    // An error or the consumer has ended the read.
+    bool halted() const { return m_error.has_value() || m_stopped; }
 
 private:
+    Result<PlistReadEnd> finish(bool wellFormed, const QString& detail);
     struct Container {
         Element element;
         bool expectsValue = false;  // a dictionary whose key has been read
@@ -124,22 +139,17 @@ private:
     static SaxReader& self(void* context) { return *static_cast<SaxReader*>(context); }
     static void onStart(void* context, const xmlChar* localName, const xmlChar*, const xmlChar*,
                         int, const xmlChar**, int, int, const xmlChar**) {
-        self(context).start(reinterpret_cast<const char*>(localName));
+        self(context).start(QByteArrayView(reinterpret_cast<const char*>(localName)));
     }
     static void onEnd(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
         self(context).end();
     }
     static void onText(void* context, const xmlChar* text, int length) {
-        SaxReader& reader = self(context);
-        if (reader.m_inText) {
-            reader.m_text.append(reinterpret_cast<const char*>(text), length);
-        }
+        self(context).text(reinterpret_cast<const char*>(text), length);
     }
     static void onError(void*, xmlErrorPtr) {}
     static void onGenericError(void*, const char*, ...) {}
 
-    void start(const char* name);
-    void end();
     // A value (or the start of a container) may stand here: checks and takes the key.
     bool placeValue();
     void valueDone();
@@ -161,14 +171,18 @@ private:
 void SaxReader::fail(const char* key, const QString& detail) {
     if (!m_error && !m_stopped) {
         m_error = makeError(QString::fromLatin1(key), detail);
-        xmlStopParser(m_parser);
+        if (m_parser != nullptr) {
+            xmlStopParser(m_parser);
+        }
     }
 }
 
 void SaxReader::report(bool keepGoing) {
     if (!keepGoing && !m_error && !m_stopped) {
         m_stopped = true;
-        xmlStopParser(m_parser);
+        if (m_parser != nullptr) {
+            xmlStopParser(m_parser);
+        }
     }
 }
 
@@ -197,17 +211,19 @@ void SaxReader::valueDone() {
     }
 }
 
-void SaxReader::start(const char* name) {
+void SaxReader::start(QByteArrayView name) {
     if (m_error || m_stopped) {
         return;
     }
     const std::optional<Element> element = elementNamed(name);
     if (!element) {
-        fail("error.plist.malformed", QStringLiteral("unknown element <%1>").arg(name));
+        fail("error.plist.malformed",
+             QStringLiteral("unknown element <%1>").arg(QString::fromUtf8(name)));
         return;
     }
     if (m_inText) {
-        fail("error.plist.malformed", QStringLiteral("<%1> inside a text element").arg(name));
+        fail("error.plist.malformed",
+             QStringLiteral("<%1> inside a text element").arg(QString::fromUtf8(name)));
         return;
     }
     if (*element == Element::Plist) {
@@ -230,7 +246,7 @@ void SaxReader::start(const char* name) {
     m_open.push_back(*element);
     if (holdsText(*element)) {
         m_inText = true;
-        m_text.clear();
+        m_text.resize(0);
         return;
     }
     if (static_cast<int>(m_containers.size()) >= PropertyList::kMaxDepth) {
@@ -244,6 +260,9 @@ void SaxReader::start(const char* name) {
 void SaxReader::finishText() {
     m_inText = false;
     const Element element = m_open.back();
+    if (m_text.isEmpty()) {
+        m_text = QByteArray();  // an empty text reads as it did when nothing was appended
+    }
     if (m_text.contains('\0')) {
         fail("error.plist.malformed", QStringLiteral("text holds U+0000"));
         return;
@@ -251,10 +270,10 @@ void SaxReader::finishText() {
     switch (element) {
         case Element::Key:
             m_containers.back().expectsValue = true;
-            report(m_events.key(QString::fromUtf8(m_text)));
+            report(m_events.keyUtf8(m_text));
             return;
         case Element::String:
-            report(m_events.string(QString::fromUtf8(m_text)));
+            report(m_events.stringUtf8(m_text));
             break;
         case Element::Integer:
             report(m_events.scalar(QVariant(integerFrom(m_text))));
@@ -301,15 +320,407 @@ void SaxReader::end() {
     m_open.pop_back();
 }
 
+// The plain form: what the property-list writers (ours, libplist's, Python's) make. A
+// scan of that form checks a document whole first, reporting nothing; only a document
+// it takes is scanned again with the events. Anything outside the form, well-formed or
+// not, goes to libxml2, which then decides, so a document reads the same either way:
+// the scanner takes a subset of what libxml2 takes and gives it the same meaning
+// (no line ends to normalise, no entity but the predefined ones and character
+// references, no name with a namespace prefix).
+namespace plain {
+
+constexpr QByteArrayView kDeclaration = R"(<?xml version="1.0" encoding="UTF-8"?>)";
+constexpr QByteArrayView kDoctype = R"(<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" )"
+                                    R"("http://www.apple.com/DTDs/PropertyList-1.0.dtd">)";
+// Deeper documents go to libxml2 (the reader refuses them past PropertyList::kMaxDepth).
+constexpr size_t kMaxOpen = 600;
+constexpr qsizetype kMaxNameLength = 64;
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
+bool isNameStart(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+bool isNameChar(char c) {
+    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+// XML 1.0's Char production.
+bool isXmlChar(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The UTF-8 of one code point.
+qsizetype encodeUtf8(char32_t c, char* out) {
+    if (c < 0x80) {
+        out[0] = char(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        out[0] = char(0xC0 | (c >> 6));
+        out[1] = char(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        out[0] = char(0xE0 | (c >> 12));
+        out[1] = char(0x80 | ((c >> 6) & 0x3F));
+        out[2] = char(0x80 | (c & 0x3F));
+        return 3;
+    }
+    out[0] = char(0xF0 | (c >> 18));
+    out[1] = char(0x80 | ((c >> 12) & 0x3F));
+    out[2] = char(0x80 | ((c >> 6) & 0x3F));
+    out[3] = char(0x80 | (c & 0x3F));
+    return 4;
+}
+
+// Bytes a text holds as they are: tabs, line feeds and printable ASCII but the markup
+// and ']' (of "]]>").
+constexpr std::array<bool, 256> kPlainByte = [] {
+    std::array<bool, 256> plain{};
+    plain['\t'] = true;
+    plain['\n'] = true;
+    for (int c = 0x20; c < 0x7F; ++c) {
+        plain[size_t(c)] = c != '<' && c != '&' && c != ']';
+    }
+    return plain;
+}();
+
+template <bool Deliver>
+class Scanner {
+public:
+    Scanner(const QByteArray& bytes, SaxReader* reader)
+        : m_p(bytes.constData()), m_end(bytes.constData() + bytes.size()), m_reader(reader) {}
+
+    // Checks (Deliver false) or reports (Deliver true) the whole document; false for
+    // one outside the form or not well-formed.
+    bool document() {
+        if (!skip(kDeclaration)) {
+            return false;
+        }
+        skipSpaces();
+        if (startsWith("<!")) {
+            if (!skip(kDoctype)) {
+                return false;
+            }
+        }
+        bool rootDone = false;
+        while (m_p < m_end) {
+            if (*m_p != '<') {
+                if (!textRun(m_open.empty())) {
+                    return false;
+                }
+                continue;
+            }
+            if (rootDone) {
+                return false;
+            }
+            ++m_p;
+            if (m_p < m_end && *m_p == '/') {
+                ++m_p;
+                if (!endTag()) {
+                    return false;
+                }
+            } else if (!startTag()) {
+                return false;
+            }
+            rootDone = m_open.empty();
+            if constexpr (Deliver) {
+                if (m_reader->halted()) {
+                    return true;
+                }
+            }
+        }
+        return rootDone;
+    }
+
+private:
+    bool startsWith(QByteArrayView text) const {
+        return m_end - m_p >= text.size() && QByteArrayView(m_p, text.size()) == text;
+    }
+    bool skip(QByteArrayView text) {
+        if (!startsWith(text)) {
+            return false;
+        }
+        m_p += text.size();
+        return true;
+    }
+    void skipSpaces() {
+        while (m_p < m_end && isSpace(*m_p)) {
+            ++m_p;
+        }
+    }
+    std::optional<QByteArrayView> name() {
+        const char* const begin = m_p;
+        if (m_p >= m_end || !isNameStart(*m_p)) {
+            return std::nullopt;
+        }
+        while (m_p < m_end && isNameChar(*m_p)) {
+            ++m_p;
+        }
+        if (m_p - begin > kMaxNameLength) {
+            return std::nullopt;
+        }
+        return QByteArrayView(begin, m_p - begin);
+    }
+
+    bool startTag() {
+        const std::optional<QByteArrayView> element = name();
+        if (!element) {
+            return false;
+        }
+        std::array<QByteArrayView, 4> attributes;
+        int attributeCount = 0;
+        for (;;) {
+            if (m_p >= m_end) {
+                return false;
+            }
+            if (*m_p == '>') {
+                ++m_p;
+                if (m_open.size() >= kMaxOpen) {
+                    return false;
+                }
+                m_open.push_back(*element);
+                if constexpr (Deliver) {
+                    m_reader->start(*element);
+                }
+                return true;
+            }
+            if (skip("/>")) {
+                if constexpr (Deliver) {
+                    m_reader->start(*element);
+                    if (!m_reader->halted()) {
+                        m_reader->end();
+                    }
+                }
+                return true;
+            }
+            if (!isSpace(*m_p)) {
+                return false;
+            }
+            skipSpaces();
+            if (m_p < m_end && (*m_p == '>' || *m_p == '/')) {
+                continue;
+            }
+            const std::optional<QByteArrayView> attribute = name();
+            if (!attribute || attributeCount == 4) {
+                return false;
+            }
+            for (int i = 0; i < attributeCount; ++i) {
+                if (attributes[size_t(i)] == *attribute) {
+                    return false;
+                }
+            }
+            attributes[size_t(attributeCount++)] = *attribute;
+            skipSpaces();
+            if (m_p >= m_end || *m_p != '=') {
+                return false;
+            }
+            ++m_p;
+            skipSpaces();
+            if (m_p >= m_end || (*m_p != '"' && *m_p != '\'')) {
+                return false;
+            }
+            const char quote = *m_p++;
+            while (m_p < m_end && *m_p != quote) {
+                if (*m_p == '<' || !character(nullptr)) {
+                    return false;
+                }
+            }
+            if (m_p >= m_end) {
+                return false;
+            }
+            ++m_p;
+        }
+    }
+
+    bool endTag() {
+        const std::optional<QByteArrayView> element = name();
+        if (!element) {
+            return false;
+        }
+        skipSpaces();
+        if (m_p >= m_end || *m_p != '>' || m_open.empty() || m_open.back() != *element) {
+            return false;
+        }
+        ++m_p;
+        m_open.pop_back();
+        if constexpr (Deliver) {
+            m_reader->end();
+        }
+        return true;
+    }
+
+    // Text up to the next tag; outside the root element only blanks.
+    bool textRun(bool outside) {
+        const char* run = m_p;
+        const auto flush = [&] {
+            if constexpr (Deliver) {
+                if (m_p > run) {
+                    m_reader->text(run, m_p - run);
+                }
+            }
+        };
+        while (m_p < m_end && *m_p != '<') {
+            if (!outside) {
+                // The common case: printable ASCII that needs no look, in a tight loop.
+                const char* p = m_p;
+                while (p < m_end && kPlainByte[static_cast<unsigned char>(*p)]) {
+                    ++p;
+                }
+                m_p = p;
+                if (m_p == m_end || *m_p == '<') {
+                    break;
+                }
+            }
+            const char c = *m_p;
+            if (outside && !isSpace(c)) {
+                return false;
+            }
+            if (c == ']') {
+                if (startsWith("]]>")) {
+                    return false;
+                }
+                ++m_p;
+                continue;
+            }
+            if (c == '&') {
+                flush();
+                char decoded[4];
+                if (!character(decoded)) {
+                    return false;
+                }
+                if constexpr (Deliver) {
+                    m_reader->text(decoded, m_decodedLength);
+                }
+                run = m_p;
+                continue;
+            }
+            if (!character(nullptr)) {
+                return false;
+            }
+        }
+        flush();
+        return true;
+    }
+
+    // One character at m_p (a reference when it starts with '&'), checked and passed;
+    // a reference's UTF-8 goes to `decoded` (m_decodedLength bytes).
+    bool character(char* decoded) {
+        const auto byte = [this](qsizetype i) { return static_cast<unsigned char>(m_p[i]); };
+        const unsigned char c = byte(0);
+        if (c == '&') {
+            return reference(decoded);
+        }
+        if (c < 0x80) {
+            // No carriage return: libxml2 would normalise line ends.
+            if (c < 0x20 && c != '\t' && c != '\n') {
+                return false;
+            }
+            ++m_p;
+            return true;
+        }
+        qsizetype length = 0;
+        char32_t code = 0;
+        char32_t least = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+            code = c & 0x1F;
+            least = 0x80;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            code = c & 0x0F;
+            least = 0x800;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            code = c & 0x07;
+            least = 0x10000;
+        } else {
+            return false;
+        }
+        if (m_end - m_p < length) {
+            return false;
+        }
+        for (qsizetype i = 1; i < length; ++i) {
+            if ((byte(i) & 0xC0) != 0x80) {
+                return false;
+            }
+            code = (code << 6) | (byte(i) & 0x3F);
+        }
+        if (code < least || !isXmlChar(code)) {
+            return false;
+        }
+        m_p += length;
+        return true;
+    }
+
+    bool reference(char* decoded) {
+        struct Named {
+            QByteArrayView name;
+            char value;
+        };
+        static constexpr Named kNamed[] = {
+            {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+        for (const Named& named : kNamed) {
+            if (skip(named.name)) {
+                if (decoded != nullptr) {
+                    decoded[0] = named.value;
+                    m_decodedLength = 1;
+                }
+                return true;
+            }
+        }
+        if (!skip("&#")) {
+            return false;
+        }
+        const bool hex = m_p < m_end && *m_p == 'x';
+        m_p += hex ? 1 : 0;
+        char32_t code = 0;
+        int digits = 0;
+        for (; m_p < m_end && *m_p != ';'; ++m_p, ++digits) {
+            const char d = *m_p;
+            int value = -1;
+            if (d >= '0' && d <= '9') {
+                value = d - '0';
+            } else if (hex && d >= 'a' && d <= 'f') {
+                value = d - 'a' + 10;
+            } else if (hex && d >= 'A' && d <= 'F') {
+                value = d - 'A' + 10;
+            }
+            if (value < 0 || digits >= 7) {
+                return false;
+            }
+            code = code * (hex ? 16 : 10) + char32_t(value);
+        }
+        if (digits == 0 || m_p >= m_end || !isXmlChar(code)) {
+            return false;
+        }
+        ++m_p;
+        if (decoded != nullptr) {
+            m_decodedLength = encodeUtf8(code, decoded);
+        }
+        return true;
+    }
+
+    const char* m_p;
+    const char* const m_end;
+    SaxReader* const m_reader;
+    std::vector<QByteArrayView> m_open;
+    qsizetype m_decodedLength = 0;
+};
+
+}  // namespace plain
+
+Result<PlistReadEnd> SaxReader::runPlain(const QByteArray& bytes) {
+    plain::Scanner<true> scanner(bytes, this);
+    const bool scanned = scanner.document();
+    return finish(scanned || halted(), QStringLiteral("not well-formed XML"));
+}
+
 std::once_flag g_libxmlInit;
 
 Result<PlistReadEnd> SaxReader::run(const QByteArray& bytes) {
-    if (bytes.isEmpty()) {
-        return makeError(QStringLiteral("error.plist.malformed"), QStringLiteral("empty"));
-    }
-    if (bytes.size() > PropertyList::kMaxBytes) {
-        return makeError(QStringLiteral("error.plist.malformed"), QStringLiteral("too large"));
-    }
     std::call_once(g_libxmlInit, [] { xmlInitParser(); });
     xmlSAXHandler sax{};
     sax.initialized = XML_SAX2_MAGIC;
@@ -350,6 +761,10 @@ Result<PlistReadEnd> SaxReader::run(const QByteArray& bytes) {
     m_parser->sax = nullptr;  // ours, on the stack
     xmlFreeParserCtxt(m_parser);
     m_parser = nullptr;
+    return finish(wellFormed, detail);
+}
+
+Result<PlistReadEnd> SaxReader::finish(bool wellFormed, const QString& detail) {
     if (m_error) {
         return *m_error;
     }
@@ -365,11 +780,40 @@ Result<PlistReadEnd> SaxReader::run(const QByteArray& bytes) {
     return PlistReadEnd::Finished;
 }
 
+std::optional<Error> sizeError(const QByteArray& bytes) {
+    if (bytes.isEmpty()) {
+        return makeError(QStringLiteral("error.plist.malformed"), QStringLiteral("empty"));
+    }
+    if (bytes.size() > PropertyList::kMaxBytes) {
+        return makeError(QStringLiteral("error.plist.malformed"), QStringLiteral("too large"));
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 Result<PlistReadEnd> readXmlPlist(const QByteArray& bytes, PlistXmlEvents& events) {
+    if (std::optional<Error> error = sizeError(bytes)) {
+        return *error;
+    }
+    SaxReader reader(events);
+    return detail::isPlainXmlPlist(bytes) ? reader.runPlain(bytes) : reader.run(bytes);
+}
+
+namespace detail {
+
+Result<PlistReadEnd> readXmlPlistThroughLibxml2(const QByteArray& bytes, PlistXmlEvents& events) {
+    if (std::optional<Error> error = sizeError(bytes)) {
+        return *error;
+    }
     SaxReader reader(events);
     return reader.run(bytes);
 }
+
+bool isPlainXmlPlist(const QByteArray& bytes) {
+    return plain::Scanner<false>(bytes, nullptr).document();
+}
+
+}  // namespace detail
 
 }  // namespace foundation

@@ -1,5 +1,6 @@
 #include "library/library_file.h"
 
+#include <array>
 #include <mutex>
 #include <optional>
 
@@ -71,6 +72,20 @@ public:
         m_key = key;
         return true;
     }
+    // The record's own keys are known texts: compared as bytes, never converted.
+    bool keyUtf8(const QByteArray& utf8) override {
+        if (m_nested) {
+            return m_nested->keyUtf8(utf8);
+        }
+        for (const QString* known : knownKeys()) {
+            if (QLatin1StringView(utf8) == *known) {
+                m_key = *known;
+                return true;
+            }
+        }
+        m_key = QString::fromUtf8(utf8);
+        return true;
+    }
     bool string(const QString& text) override {
         if (m_nested) {
             return m_nested->string(text);
@@ -86,6 +101,17 @@ public:
         }
         return place(QVariant(text));
     }
+    bool stringUtf8(const QByteArray& utf8) override {
+        if (m_nested || m_depth != 2) {
+            return string(QString::fromUtf8(utf8));
+        }
+        if (QString* field = fieldFor(m_key)) {
+            *field = utf8.isEmpty() ? QStringLiteral("") : QString::fromUtf8(utf8);
+            m_record.extras.remove(m_key);
+            return true;
+        }
+        return string(QString::fromUtf8(utf8));
+    }
     bool scalar(const QVariant& value) override {
         if (m_nested) {
             return m_nested->scalar(value);
@@ -96,6 +122,17 @@ public:
     bool notAList() const { return m_notAList; }
 
 private:
+    static const std::array<const QString*, 5>& knownKeys() {
+        static const QString title(keys::kRecordTitle);
+        static const QString composer(keys::kRecordComposer);
+        static const QString style(keys::kRecordStyle);
+        static const QString keySignature(keys::kRecordKeySignature);
+        static const QString chordProgression(keys::kRecordChordProgression);
+        static const std::array<const QString*, 5> known{&chordProgression, &composer,
+                                                         &keySignature, &style, &title};
+        return known;
+    }
+
     QString* fieldFor(const QString& key) {
         if (key == keys::kRecordTitle) {
             return &m_record.title;
