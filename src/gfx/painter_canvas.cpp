@@ -149,9 +149,16 @@ QRectF surfacePixels(const QPainter& painter) {
     if (device == nullptr) {
         return {};
     }
-    // A widget counts in logical pixels, images and pages in their own units.
-    const double ratio = device->devType() == QInternal::Widget ? device->devicePixelRatioF() : 1;
-    return QRectF(0, 0, device->width() * ratio, device->height() * ratio);
+    if (device->devType() == QInternal::Widget) {
+        // A widget painted inside its window (the backing store, a grab of the window)
+        // lands where the window puts it: the device transform carries that offset and
+        // the pixel ratio on top of the painter's own transform, and so must its pixels.
+        const QTransform toDevice =
+            painter.combinedTransform().inverted() * painter.deviceTransform();
+        return toDevice.mapRect(QRectF(0, 0, device->width(), device->height()));
+    }
+    // Images and pages count in their own units.
+    return QRectF(0, 0, device->width(), device->height());
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ protected:
                 });
             },
             StartupLoad::Handlers{[this](double fraction) { window.setStartupProgress(fraction); },
-                                  [this] { window.showLibrary(*book, defaults, {}); }});
+                                  [this] { window.showLibrary(*book, defaults, audio); }});
         load->start();
         ASSERT_TRUE(spinUntil([&] { return window.startupIsDone(); }));
         QCoreApplication::processEvents();
@@ -50,8 +50,12 @@ protected:
     QTemporaryDir home;
     QString documents = home.filePath("Documents");
     foundation::Defaults defaults{home.filePath("Settings/defaults.plist")};
-    ui::more::SettingsEnvironment settings{"color-0.5 0.5 0.5 1", &styles::builtinStyles(),
-                                           model::stylesCatalogue(), [] {}};
+    // The program's own first-launch settings (its page colour), without its pedal switch.
+    ui::more::SettingsEnvironment settings{ui::more::standardSettingsEnvironment().defaultColors,
+                                           &styles::builtinStyles(), model::stylesCatalogue(),
+                                           [] {}};
+    // The audio layer the song screen's player plays through; unset: none.
+    MainWindow::AudioSource audio;
     std::unique_ptr<library::SongBook> book;
     std::unique_ptr<StartupLoad> load;
     MainWindow window;

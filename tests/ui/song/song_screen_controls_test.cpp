@@ -339,6 +339,18 @@ TEST_F(SongScreenControls, TheCountInPanelFollowsTheBeatsAndGoesAfterTheLast) {
         playFor(10);
         if (panel.isVisible() && (shown.isEmpty() || shown.constLast() != panel.text())) {
             shown.append(panel.text());
+            // The lit dots are filled, the others only ringed, in the window as a user
+            // sees it (the glow's drawing once missed a widget placed inside a window).
+            const QImage drawn = stack->grab().toImage().copy(
+                QRect(panel.mapTo(stack.get(), QPoint(0, 0)), panel.size()));
+            const QList<ui::song::CountInDot> dots =
+                ui::song::countInDots(panel.width(), panel.height(), panel.text(), 8);
+            const QColor background = drawn.pixelColor(12, panel.height() / 2);
+            for (qsizetype d = 0; d < dots.size(); ++d) {
+                const QPoint centre = dots[d].frame.center().toPoint();
+                EXPECT_EQ(drawn.pixelColor(centre) != background, dots[d].on)
+                    << panel.text().toStdString() << ", dot " << d;
+            }
             EXPECT_EQ(overlay.mode(), ui::platform::ProgressOverlay::Mode::Hidden)
                 << "the activity text goes when the count-in starts";
         }

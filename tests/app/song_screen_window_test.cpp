@@ -1,0 +1,202 @@
+// The song screen in the real window, from start-up: the control bar's labels, a song
+// opened from the title list and played to its end with the highlight walking its bars,
+// and the screenshots of the screen with a chart, during the count-in and while playing.
+#include <QDir>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <algorithm>
+
+#include "audio/audio_kit.h"
+#include "audio/audio_test_support.h"
+#include "foundation/clock.h"
+#include "library/save_scheduler.h"
+#include "player/player.h"
+#include "started_window.h"
+#include "ui/events/app_events.h"
+#include "ui/kit/style_kit_ios.h"
+#include "ui/library/title_list_view.h"
+#include "ui/player/player_controls.h"
+#include "ui/song/count_in_view.h"
+#include "ui/song/song_page_view_controller.h"
+#include "ui/song/song_view.h"
+
+namespace app {
+namespace {
+
+// The bar (from 0) the chart highlights: its "M" follows that bar's opening bar line;
+// -1: none.
+int highlightedBar(const QString& chart) {
+    int bar = -1;
+    for (qsizetype i = 0; i < chart.size(); ++i) {
+        const QChar c = chart[i];
+        if (c == u'|' || c == u'[' || c == u'{') {
+            ++bar;
+            if (i + 1 < chart.size() && chart[i + 1] == u'M') {
+                return bar;
+            }
+        }
+    }
+    return -1;
+}
+
+QModelIndex rowOf(const QTreeView& table, const QString& title) {
+    const QAbstractItemModel& model = *table.model();
+    for (int section = 0; section < model.rowCount(); ++section) {
+        const QModelIndex header = model.index(section, 0);
+        for (int row = 0; row < model.rowCount(header); ++row) {
+            const QModelIndex index = model.index(row, 0, header);
+            if (index.data().toString() == title) {
+                return index;
+            }
+        }
+    }
+    return {};
+}
+
+class SongScreenWindow : public test::StartedWindow {
+protected:
+    void SetUp() override {
+        window.setClock(clock);
+        audio = [this] { return &kit; };
+        startWindow(QSize(1100, 800));
+    }
+
+    ui::song::SongViewController& screen() const { return *window.songScreen(); }
+    ::player::Player& player() const { return *screen().player(); }
+
+    void openFromTheList(const QString& title) {
+        QTreeView& table = window.titleList()->table();
+        const QModelIndex index = rowOf(table, title);
+        ASSERT_TRUE(index.isValid()) << title.toStdString();
+        table.scrollTo(index);
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.visualRect(index).center());
+        ASSERT_EQ(screen().song().title, title);
+    }
+
+    // Sound for `ms`: the mixer renders and the clock runs alongside.
+    void playFor(int ms) {
+        for (int done = 0; done < ms; done += 10) {
+            if (auto* system = kit.outputSystemObject()) {
+                std::vector<float> block(480);
+                system->render(block.data(), 240);
+            }
+            clock.advance(10);
+        }
+    }
+
+    void save(QWidget& widget, const QString& name) {
+        const QString folder = QStringLiteral("/tmp/shots-song");
+        QDir().mkpath(folder);
+        const qreal ratio = widget.devicePixelRatioF();
+        const QString path = QStringLiteral("%1/%2@%3x.png").arg(folder, name).arg(ratio);
+        EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
+    }
+
+    foundation::ManualClock clock;
+    audio::AudioKit kit{audio_test::headlessKit()};
+};
+
+// Right after start-up the first song's style, tempo and repeats stand on the bar.
+TEST_F(SongScreenWindow, TheControlBarShowsTheFirstSongsSettingsAtStartUp) {
+    ASSERT_FALSE(screen().song().title.isEmpty());
+    ui::player::PlayerControls& bar = *screen().playerControls();
+    using ui::player::TrayPage;
+    for (const TrayPage page : {TrayPage::Style, TrayPage::Tempo, TrayPage::Repeats}) {
+        SCOPED_TRACE(int(page));
+        ASSERT_NE(bar.button(page), nullptr);
+        EXPECT_FALSE(bar.button(page)->text().isEmpty());
+        EXPECT_FALSE(bar.button(page)->text() == QStringLiteral("x"));
+    }
+    EXPECT_EQ(bar.button(TrayPage::Tempo)->text(), QString::number(player().tempo()));
+    EXPECT_EQ(bar.button(TrayPage::Repeats)->text(),
+              QStringLiteral("%1x").arg(player().choruses()));
+    EXPECT_EQ(bar.button(TrayPage::Style)->text(),
+              QString(player().settings().style).replace(u'-', QStringLiteral(" - ")));
+}
+
+// A song opened from the title list and played from the control bar's play button to
+// its end, count-in and all: the highlight walks every bar the band plays, in order, the
+// first bar of every chorus included, in both repeats; the count-in panel
+// shows before the first bar; the bar's highlight goes at the end. Screenshots of the
+// chart, the count-in and the highlight on the way.
+TEST_F(SongScreenWindow, ASongPlaysToItsEndWithTheHighlightOnEveryBar) {
+    const QString title = book->mainLibrary().value(2);
+    openFromTheList(title);
+    ui::events::AppEvents& events = *window.findChild<ui::events::AppEvents*>();
+    QSignalSpy marks(&events, &ui::events::AppEvents::chartMarked);
+    QSignalSpy generatedBars(&events, &ui::events::AppEvents::songBarsGenerated);
+    QCoreApplication::processEvents();
+    save(window, QStringLiteral("song-screen"));
+
+    screen().setPlayerChoruses(2);  // as the tray's repeats page sets it
+    ui::player::PlayerControls& bar = *screen().playerControls();
+    QTest::mouseClick(bar.playButton(), Qt::LeftButton);
+    ASSERT_TRUE(player().isGenerating());
+    clock.advance(100);  // the generation
+    ASSERT_TRUE(player().isPlaying());
+    ASSERT_EQ(generatedBars.size(), 1);
+    QList<int> expected;
+    for (const auto& mark : player().playback().timer().plan().barMarks) {
+        expected.append(highlightedBar(mark.text.startsWith(u'+') ? mark.text.mid(1) : mark.text));
+    }
+    ASSERT_FALSE(expected.isEmpty());
+
+    ui::song::CountInView& panel = *screen().currentSongPageViewController()->countInView();
+    bool countInShot = false;
+    bool playingShot = false;
+    bool countInBeforeFirstBar = false;
+    QList<int> walked;
+    qsizetype seen = 0;
+    for (int ms = 0; ms < 15 * 60'000 && player().isPlaying(); ms += 10) {
+        playFor(10);
+        if (panel.isVisible() && walked.isEmpty()) {
+            countInBeforeFirstBar = true;
+            // The third beat of the count-in (one bar of four at this tempo).
+            if (!countInShot && panel.text() == QStringLiteral("3")) {
+                QCoreApplication::processEvents();
+                save(window, QStringLiteral("count-in"));
+                countInShot = true;
+            }
+        }
+        for (; seen < marks.size(); ++seen) {
+            if (marks.at(seen).at(1).toBool()) {
+                walked.append(highlightedBar(screen().songView()->song().chordProgression));
+            }
+        }
+        if (!playingShot && walked.size() == 3) {
+            QCoreApplication::processEvents();
+            save(window, QStringLiteral("playing"));
+            playingShot = true;
+        }
+    }
+    EXPECT_FALSE(player().isPlaying());
+    EXPECT_TRUE(countInBeforeFirstBar);
+    EXPECT_TRUE(countInShot && playingShot);
+    EXPECT_EQ(walked, expected);
+    // Every bar of the chart once a chorus, then the closing bar on the last one.
+    const int chartBars = *std::max_element(expected.begin(), expected.end()) + 1;
+    ASSERT_EQ(walked.size(), 2 * chartBars + 1);
+    for (int b = 0; b < 2 * chartBars; ++b) {
+        EXPECT_EQ(walked[b], b % chartBars) << "mark " << b;
+    }
+    EXPECT_EQ(walked.last(), chartBars - 1);
+    EXPECT_EQ(highlightedBar(screen().songView()->song().chordProgression), -1);
+}
+
+// The chart is drawn on the page colour the settings give (the program's own default).
+TEST_F(SongScreenWindow, TheChartIsDrawnOnTheSettingsPageColour) {
+    ui::song::SongView& view = *screen().songView();
+    const QImage shown = view.grab().toImage();
+    const gfx::Color& page = ui::kit::StyleKitIOS::defaultSongBackgroundColor();
+    const QColor expected = QColor::fromRgbF(float(page.red), float(page.green), float(page.blue));
+    const QColor corner = shown.pixelColor(shown.width() - 3, shown.height() - 3);
+    EXPECT_NEAR(corner.red(), expected.red(), 3);
+    EXPECT_NEAR(corner.green(), expected.green(), 3);
+    EXPECT_NEAR(corner.blue(), expected.blue(), 3);
+}
+
+}  // namespace
+}  // namespace app
