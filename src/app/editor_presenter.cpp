@@ -20,9 +20,14 @@ EditorPresenter::EditorPresenter(QWidget& window, library::SongBook& book,
       m_book(book),
       m_defaults(defaults),
       m_events(events),
-      m_scheduler(scheduler) {}
+      m_scheduler(scheduler),
+      m_clicks(defaults) {}
 
 EditorPresenter::~EditorPresenter() = default;
+
+void EditorPresenter::setClickOutputs(KeyClickSound::OutputFactory outputs) {
+    m_clicks.setOutputs(std::move(outputs));
+}
 
 ui::editor::SongEditorViewController* EditorPresenter::editSong(
     const model::Song& song, bool duplicate, const std::optional<QString>& playlist) {
@@ -69,12 +74,16 @@ ui::editor::SongEditorViewController* EditorPresenter::present(
     services.center = &m_events.center();
     services.scheduler = &m_scheduler;
     services.events = &m_events;
+    services.inputClicks = &m_clicks;
     auto* editor = new ui::editor::SongEditorViewController(song, playlist, services);
     connect(editor, &ui::editor::SongEditorViewController::tutorialsRequested, this,
             &EditorPresenter::tutorialsRequested);
     connect(editor, &ui::editor::SongEditorViewController::helpAndSupportRequested, this,
             &EditorPresenter::helpAndSupportRequested);
     m_editor = editor;
+    // The click's output lives while the editor does.
+    m_clicks.prepare();
+    connect(editor, &QObject::destroyed, this, [this] { m_clicks.release(); });
     ui::editor::SongEditorSheet::present(editor, &m_window);
     return editor;
 }

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "app/key_click_sound.h"
 #include "model/song.h"
 #include "ui/editor/song_editor_view_controller.h"
 
@@ -49,6 +50,11 @@ public:
     // The sheet of the five templates ("__NEW_SONG__"), shown from `anchor`.
     void showTemplateSheet(QWidget* anchor);
 
+    // The chart keyboard's click plays through these outputs (the program: the sound
+    // device); unset, the keys are silent.
+    void setClickOutputs(KeyClickSound::OutputFactory outputs);
+    KeyClickSound& clickSound() { return m_clicks; }
+
     // The editor on screen; null when none.
     ui::editor::SongEditorViewController* editor() const { return m_editor; }
 
@@ -66,6 +72,7 @@ private:
     foundation::Defaults& m_defaults;
     ui::events::AppEvents& m_events;
     ui::platform::Scheduler& m_scheduler;
+    KeyClickSound m_clicks;
     QPointer<ui::editor::SongEditorViewController> m_editor;
 };
 

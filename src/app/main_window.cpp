@@ -122,9 +122,15 @@ void MainWindow::showLibrary(library::SongBook& book, foundation::Defaults& defa
             &MainWindow::refreshTabBarController);
     buildTabs(book, defaults);
 
+    // The editor's key click plays on the sound device only where the program has one
+    // (tests start the window without).
+    const bool withSound = static_cast<bool>(audio);
     buildSongScreen(book, defaults, std::move(audio));
 
     wireEditor(book, defaults);
+    if (withSound) {
+        m_editorPresenter->setClickOutputs(KeyClickSound::deviceOutputs());
+    }
     wireChordBrowsers(defaults);
     wireSettingsRequests();
     wireSongMenus();

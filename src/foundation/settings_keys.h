@@ -93,6 +93,12 @@ inline constexpr StringSetting kPedalKey4{"PEDAL_KEY_4", "Right"};
 // general and pedals; written by the pedals' connection screen; a reset also switches pedal
 // input off
 inline constexpr BoolSetting kAirTurnEnabled{"AirTurnEnabled", false};
+// general and pedals; written by zorvi defaults; the desktop's stand-in for the system's
+// keyboard-click switch: the chart editor keyboard clicks while it is on
+inline constexpr BoolSetting kKeyboardClicks{"KEYBOARD_CLICKS", true};
+// general and pedals; written by zorvi defaults; the desktop's stand-in for the system's
+// click volume: how loud the chart editor keyboard clicks
+inline constexpr FloatSetting kKeyboardClickVolume{"KEYBOARD_CLICK_VOLUME", 0.5, 0.0, 1.0};
 // library lists and bookkeeping; written by playlist screen
 inline constexpr BoolSetting kPlaylistRemovedSongsToTrash{"PLAYLIST_REMOVED_SONGS_TO_TRASH", false};
 // library lists and bookkeeping; written by song lists

@@ -11,6 +11,7 @@
 #include "ui/editor/edit_info_tvc.h"
 #include "ui/editor/editor_cell_keys.h"
 #include "ui/editor/editor_text_field.h"
+#include "ui/editor/input_click_sound.h"
 #include "ui/events/app_events.h"
 #include "ui/kit/icon_images.h"
 #include "ui/kit/style_kit.h"
@@ -548,7 +549,11 @@ void SongEditorViewController::undoFromKeys() {
     m_editor->updateTextFieldsAndButtons();
 }
 
-void SongEditorViewController::playInputClick() {}
+void SongEditorViewController::playInputClick() {
+    if (m_services.inputClicks != nullptr) {
+        m_services.inputClicks->playInputClick();
+    }
+}
 
 void SongEditorViewController::somethingHasChangedAfterLastSave() {
     m_editor->somethingHasChangedAfterLastSave();

@@ -44,6 +44,7 @@ namespace ui::editor {
 
 class ChartEditorKeyboard;
 class EditorTextField;
+class InputClickSound;
 
 // What the editor works with; everything outlives the editor.
 struct EditorServices {
@@ -54,6 +55,8 @@ struct EditorServices {
     events::AppEvents* events = nullptr;               // announcements; none in some tests
     // The pasteboard of the chart view's edit menu; none: the system clipboard.
     chart::EditorPasteboard* pasteboard = nullptr;
+    // The chart keyboard's key click; none: the keys are silent.
+    InputClickSound* inputClicks = nullptr;
 };
 
 // The modal chart editor: the chart in the chart view's edit mode with its cursor, the

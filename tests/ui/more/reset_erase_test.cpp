@@ -27,6 +27,7 @@ const QVariantMap& resetValues() {
         {"COUNT_IN_BARS", qint64(2)},     {"PREFS_BACKGROUND_AUDIO", true},
         {"PLAYER_PIANO_VOLUME", 1.0},     {"PLAYER_BASS_VOLUME", 1.0},
         {"PLAYER_DRUMS_VOLUME", 1.0},     {"PLAYER_FX", -2000.0},
+        {"KEYBOARD_CLICKS", true},        {"KEYBOARD_CLICK_VOLUME", 0.5},
     };
     return values;
 }

@@ -104,6 +104,8 @@ const std::vector<ExpectedRow>& expectedRows() {
         {"PEDAL_KEY_3", T::String, text("Left"), text("Left")},
         {"PEDAL_KEY_4", T::String, text("Right"), text("Right")},
         {"AirTurnEnabled", T::Bool, kept(), removed()},
+        {"KEYBOARD_CLICKS", T::Bool, yes(), yes()},
+        {"KEYBOARD_CLICK_VOLUME", T::Float, real(0.5), real(0.5)},
         {"PLAYLIST_REMOVED_SONGS_TO_TRASH", T::Bool, kept(), removed()},
         {"PERSISTENCE_SONG_SORTING", T::Integer, kept(), kept()},
         {"VERSION", T::String, kept(), kept()},

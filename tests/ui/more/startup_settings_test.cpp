@@ -37,6 +37,8 @@ const QVariantMap& firstStartValues() {
         {"PEDAL_KEY_2", "PgDown"},
         {"PEDAL_KEY_3", "Left"},
         {"PEDAL_KEY_4", "Right"},
+        {"KEYBOARD_CLICKS", true},
+        {"KEYBOARD_CLICK_VOLUME", 0.5},
         {"FIRST_RUN_V5_IOS", "DONE"},
     };
     return values;

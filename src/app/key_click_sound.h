@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "audio/sample_player.h"
+#include "ui/editor/input_click_sound.h"
+
+namespace foundation {
+class Defaults;
+}
+
+namespace app {
+
+// The chart editor keyboard's click: one short sample, rendered once, played by our own
+// sample player on an output of its own while an editor is open. A key press only
+// counts a trigger (it never waits on the device or the band); the switch and the
+// volume are settings, read at each press.
+class KeyClickSound final : public ui::editor::InputClickSound {
+public:
+    // Something that pulls the player while it lives (the sound device, or a test's).
+    struct Output {
+        virtual ~Output() = default;
+    };
+    // Opens an output on `player`; null when there is none (no device).
+    using OutputFactory = std::function<std::unique_ptr<Output>(audio::SamplePlayer& player)>;
+
+    static constexpr double kSampleRate = 48000;
+
+    // No factory: the keys are silent.
+    explicit KeyClickSound(foundation::Defaults& defaults, OutputFactory outputs = {});
+    ~KeyClickSound() override;
+
+    // The default sound device; a device that will not open is logged once and the keys
+    // stay silent.
+    static OutputFactory deviceOutputs();
+    void setOutputs(OutputFactory outputs);
+
+    // An editor opens: the output is opened now, not at the first key (when clicks are on).
+    void prepare();
+    // The editor closed: the output is closed.
+    void release();
+    bool hasOutput() const { return m_output != nullptr; }
+
+    void playInputClick() override;
+
+    audio::SamplePlayer& player() { return m_player; }
+
+private:
+    bool clicksAreOn() const;
+    void openOutput();
+
+    foundation::Defaults& m_defaults;
+    OutputFactory m_outputs;
+    audio::SamplePlayer m_player;
+    std::unique_ptr<Output> m_output;
+    bool m_openFailed = false;  // tried once per editor
+};
+
+}  // namespace app
