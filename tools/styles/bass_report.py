@@ -35,7 +35,8 @@ FORMS = {
 }
 WALKING = ["JazzMediumSwing", "JazzMediumUpSwing", "JazzMediumUpSwing2", "JazzUpTempoSwing",
            "JazzUpTempoSwing2", "JazzDoubleTimeSwing", "JazzSlowSwing", "JazzSwingTwoFour",
-           "JazzGuitarTrio"]
+           "JazzGuitarTrio", "JazzNewOrleansSwing", "JazzDooDooCats", "JazzLatinSwing",
+           "JazzGypsyJazz"]
 SEEDS = [7, 11, 23]
 NAMES = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
 
