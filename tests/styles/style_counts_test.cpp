@@ -108,7 +108,7 @@ TEST(StyleCounts, DooDooCatsWalksTheGuitarTrioLines) {
 }
 
 // New Orleans: 102 of the 720 plain lines of codes 2 to 4 start on a chord tone
-// other than the root, C1 or C2; the 1018 lines hold 389 distinct texts, so the
+// other than the root, C1 or C2; the 1018 lines hold 397 distinct texts, so the
 // qualities share the lines their tones allow (where a note fits one quality of a
 // line's group and not another, the line is mended for its group alone).
 TEST(StyleCounts, NewOrleansLineStarts) {
@@ -127,7 +127,7 @@ TEST(StyleCounts, NewOrleansLineStarts) {
     }
     EXPECT_EQ(lines.size(), 217u);
     EXPECT_EQ(entries, 1018);
-    EXPECT_EQ(distinct.size(), 389u);
+    EXPECT_EQ(distinct.size(), 397u);
 }
 
 // New Orleans comping: entries by number of chords, entries held to the end,

@@ -109,9 +109,9 @@ def main():
                             bars += 1
                             led += leads(prev[-1], first[0])
                             near += leads_in_register(prev[-1], first[0])
-            print(f"{style}\tlead {100 * led / max(bars, 1):.0f}%"
-                  f"\tin register {100 * near / max(bars, 1):.0f}%"
-                  f"\troot {100 * on_root / max(firsts, 1):.0f}%\tbars {bars}")
+            print(f"{style}\tlead {100 * led / max(bars, 1):.1f}%"
+                  f"\tin register {100 * near / max(bars, 1):.1f}%"
+                  f"\troot {100 * on_root / max(firsts, 1):.1f}%\tbars {bars}")
 
 
 if __name__ == "__main__":

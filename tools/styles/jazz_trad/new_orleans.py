@@ -203,8 +203,10 @@ TWO_VOICE = ("00 91 R2B 64 83 60 91 R24 70 83 60 81 R2B 00 00 81 R24 00 00 91 R2
 
 OTHER_SHARE = 0.174
 # The walking lines are ordered by the line, not the group, so the qualities share
-# the lines their tones allow; of the orders tried this salt gives the 363 distinct
+# the lines their tones allow; of the orders tried this salt gave the 363 distinct
 # texts in 1018 entries the style lists and the most bars that approach the next root.
+# (Lines that lead back to their own root as well now come first, and the notes a
+# quality of a group refuses are mended per group: 397 distinct texts.)
 LINE_ORDER = "nos-33"
 
 
@@ -245,7 +247,13 @@ def plain_bass(part, beats, count, key, raise_=None):
     others = 0 if part in ("root", "fifths") else round(OTHER_SHARE * n)
     lines = walking.pick(part, beats, n, key, others=others, order=LINE_ORDER)
     if raise_:
-        lines = [walking.raised(l, *raise_) for l in lines]
+        # Two lines that differ only in the raised tone would become one: the second
+        # keeps its tone, and the table's mending moves it to one the chord takes.
+        out = []
+        for l in lines:
+            up = walking.raised(l, *raise_)
+            out.append(l if up in out else up)
+        lines = out
     texts = []
     for i, l in enumerate(lines):
         # the last few lines of a key split a beat with a skip note
@@ -278,10 +286,16 @@ def pre_bass(part, code):
                 out.append(text(note(0, 480, BASS, r(root), 0x64) +
                                 note(800, 640, BASS, r(second), 0x70), 1440))
         return out
+    seventh = next((c for c in chord if c in (9, 10, 11)), None)
     for root in (0x18, 0x24):
         for t_ in tones + [12]:
             second = root + t_ if t_ != 12 else (0x24 if root == 0x18 else 0x18)
-            last = 0x24 if root == 0x18 else 0x18 + (tones[0] if tones[0] != 12 else 12)
+            last = 0x18 + (tones[0] if tones[0] != 12 else 12)
+            if root == 0x18 and (last == second or tones[0] == 12):
+                # From C1 the line answers on the fifth, which leads a fourth up by
+                # a step and back to its own root from the fifth; where the second
+                # note took it, on the seventh (a step from the root), else the octave.
+                last = 0x18 + seventh if seventh is not None else 0x24
             out.append(text(note(0, 480, BASS, r(root), 0x64) + note(800, 480, BASS, r(second), 0x70)
                             + note(1440, 480, BASS, r(last), 0x70), 1920))
     return out
@@ -319,9 +333,14 @@ def bass(t):
             else:
                 texts = plain_bass(part, beats, counts[3 + i], "nos")
             if part == "dom7" and beats == 4:
-                # the quoted lines take the places of root-start lines
+                # the quoted lines take the places of root-start lines (and of a line
+                # of ours that came out as one of them)
                 last = max(i for i, x in enumerate(texts) if x.split()[2] in ("R18", "R24"))
-                texts = [Q_4DOM7[0]] + texts[1:last] + [Q_4DOM7[1]] + texts[last + 1:]
+                rest = [x for i, x in enumerate(texts) if i not in (0, last)]
+                spare = [x for x in plain_bass(part, beats, counts[3 + i] + 4, "nos")
+                         if x not in texts and x not in Q_4DOM7]
+                rest = [x if x not in Q_4DOM7 else spare.pop(0) for x in rest]
+                texts = [Q_4DOM7[0]] + rest[:last - 1] + [Q_4DOM7[1]] + rest[last - 1:]
             for x in texts:
                 prov = "quoted" if x in Q_4DOM7 or x == LOW_ROOTS else "authored"
                 t.add("lines", str(beats) + part, x, prov)

@@ -175,9 +175,11 @@ def pick(group, beats, count, key, starts=(-12, 0), others=0, low=LOW, high=HIGH
     shuffle(variants, rng, order, beats)
     rest += [v for i, v in enumerate(variants) if v not in variants[:i]]
     # lines that end on the fifth, the third or the note below the fifth lead a
-    # fourth up (the commonest root motion) by a step: they come first
+    # fourth up (the commonest root motion) by a step: they come first, and of them those that lead back to the
+    # chord's own root as well (a chord held for another bar), as the fifth and the
+    # minor seventh do
     leading = {degree_pc(group, "5"), degree_pc(group, "3"), degree_pc(group, "x")}
-    rest.sort(key=lambda l: 0 if l[-1] % 12 in leading else 1)
+    rest.sort(key=lambda l: lead_rank(group, l[-1]) if l[-1] % 12 in leading else 3)
     chosen = [first] + rest
     extra = []
     if beats in (3, 4) and others:
@@ -201,6 +203,30 @@ def pick(group, beats, count, key, starts=(-12, 0), others=0, low=LOW, high=HIGH
         i += 1
         assert i < 200, (group, beats, count)
     return chosen
+
+
+def leads_to(note, root):
+    """A half or whole step to the root, or from its fifth above or below."""
+    d = (root - note) % 12
+    return min(d, 12 - d) in (1, 2) or d in (5, 7)
+
+
+# The roots a quality's next chord most often has (semitones over its own): a
+# fourth up, or itself held; a tonic chord is held, or goes a fourth up, to its
+# sixth or a step down.
+FOURTH_UP_GROUPS = {"dom7", "dom7#11", "dom7alt", "dom7#5", "dom13", "7b9", "7#9", "13b9", "13#9",
+                    "7sus", "7b9sus", "7b13sus", "7susadd3", "min7", "h7"}
+
+
+def lead_rank(group, last):
+    """0 when a last note leads to both roots its quality most often moves to, 1 to
+    the first of them, 2 otherwise."""
+    if group in FOURTH_UP_GROUPS:
+        fourth, own = leads_to(last, 5), leads_to(last, 0)
+        return 0 if fourth and own else 1 if fourth else 2
+    own = leads_to(last, 0)
+    other = any(leads_to(last, r) for r in (5, 9, 10, 11))
+    return 0 if own and other else 1 if own else 2
 
 
 def shuffle(lines, rng, order, beats):
