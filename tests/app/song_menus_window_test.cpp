@@ -124,5 +124,36 @@ TEST_F(SongMenusWindow, TheEditAndShareMenusOpenAtTheirButtonsAndDoWhatTheySay) 
     menus().shareDialog()->close();
 }
 
+// The share menu's two items that lead on open their sheets in its place, on the next
+// turn after the click. (Whether such a sheet stays open is checked on a real X server
+// by song_accessibility.py: the offscreen platform closes a popup that opens while
+// another one is closing, which no desktop does.)
+TEST_F(SongMenusWindow, TheShareItemsOpenTheirSheetsInItsPlace) {
+    QToolButton* share = buttonFor(window.songScreen()->shareCommand());
+    ASSERT_NE(share, nullptr);
+    const struct {
+        const char* item;
+        QStringList items;
+    } subSheets[] = {{"Share Chord Chart", {"Zorvi Pro Format", "PDF", "Forums", "MusicXML"}},
+                     {"Share Audio", {"WAV", "AAC", "MIDI", "Record Yourself…"}}};
+    for (const auto& sub : subSheets) {
+        SCOPED_TRACE(sub.item);
+        QTest::mouseClick(share, Qt::LeftButton);
+        ASSERT_TRUE(menuOpens());
+        const ui::platform::ActionSheet* shareSheet = menus().actionSheet();
+        choose(sub.item);
+        ASSERT_TRUE(test::spinUntil([&] {
+            return menus().actionSheet() != nullptr && menus().actionSheet() != shareSheet;
+        })) << "the sheet opens";
+        QStringList titles;
+        for (int i = 0; i + 1 < sheet().itemCount(); ++i) {  // the last one is the cancel
+            titles.append(sheet().itemTitle(i));
+        }
+        EXPECT_EQ(titles, sub.items);
+        sheet().dismissWithIndex(-1);
+        QTest::qWait(50);
+    }
+}
+
 }  // namespace
 }  // namespace app

@@ -511,7 +511,9 @@ bool SongViewController::eventFilter(QObject* watched, QEvent* event) {
 
 bool SongViewController::handleKey(int key, Qt::KeyboardModifiers modifiers) {
     const QKeySequence pressed(QKeyCombination(modifiers & ~Qt::KeypadModifier, Qt::Key(key)));
-    if (const std::optional<int> pedal = pedalForKey(m_services.defaults, pressed)) {
+    // A pedal's key runs the pedal's command; a pedal without one leaves the key to paging.
+    if (const std::optional<int> pedal = pedalForKey(m_services.defaults, pressed);
+        pedal && storedPedalCommand(m_services.defaults, *pedal)) {
         airTurnEvent(*pedal);
         return true;
     }

@@ -198,6 +198,20 @@ TEST_F(SongScreenControls, OnlyAWideSidewaysDragTurnsAndItsDirectionDecides) {
     EXPECT_EQ(screen->song().title, "Alpha");
 }
 
+// A page-turner key whose pedal has no command is a paging key again; given a command,
+// the same key runs it.
+TEST_F(SongScreenControls, APedalKeyWithoutACommandStillTurnsThePage) {
+    open(0);
+    QTest::keyClick(screen->songView(), Qt::Key_Right);  // pedal 4's key
+    EXPECT_TRUE(slideEnds());
+    EXPECT_EQ(screen->song().title, "Bravo");
+    defaults.setString("AIRTURN_PEDAL_4", "__PLAY__");
+    QTest::keyClick(screen->songView(), Qt::Key_Right);
+    EXPECT_FALSE(slideEnds());
+    EXPECT_TRUE(player().isGenerating());
+    EXPECT_EQ(screen->song().title, "Bravo");
+}
+
 // Play, pause, resume and stop from each place that sends them reach the player once
 // each: one generation and one start for a play, a pause that stays a pause, a resume
 // that generates nothing, and a stop.
