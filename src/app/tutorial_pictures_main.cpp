@@ -9,24 +9,29 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QMenu>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <set>
 
 #include "app/appearance.h"
+#include "app/editor_presenter.h"
 #include "app/main_window.h"
 #include "app/more_presenter.h"
 #include "app/startup_steps.h"
 #include "foundation/defaults.h"
 #include "foundation/settings_keys.h"
 #include "library/song_book.h"
+#include "ui/editor/song_editor_view_controller.h"
 #include "ui/library/song_list_model.h"
 #include "ui/library/title_list_view.h"
 #include "ui/more/chart_display_screens.h"
@@ -34,9 +39,12 @@
 #include "ui/more/more_table.h"
 #include "ui/more/settings_routines.h"
 #include "ui/more/tutorial_catalog.h"
+#include "ui/platform/action_sheet.h"
 #include "ui/platform/form_sheet.h"
 #include "ui/platform/navigation_controller.h"
 #include "ui/platform/tab_bar_controller.h"
+#include "ui/player/player_controls.h"
+#include "ui/song/song_view_controller.h"
 
 namespace {
 
@@ -56,6 +64,22 @@ QImage shot(QWidget& widget) {
     settle();
     const QImage image = widget.grab().toImage();
     return image.scaledToWidth(kPictureWidthPx, Qt::SmoothTransformation);
+}
+
+// The picture once it stops changing (a background pass may still be drawing), taken
+// after at least 1.5 s and at most 10 s.
+QImage steadyShot(QWidget& widget) {
+    QTest::qWait(1500);
+    QImage last = shot(widget);
+    for (int i = 0; i < 20; ++i) {
+        QTest::qWait(400);
+        QImage next = shot(widget);
+        if (next == last) {
+            return next;
+        }
+        last = std::move(next);
+    }
+    return last;
 }
 
 class Scenes {
@@ -89,6 +113,15 @@ public:
         if (scene == "chart-settings" || scene == "notation" || scene == "colors") {
             return sheetScene(scene);
         }
+        if (scene.startsWith(QLatin1String("tray-"))) {
+            return trayScene(scene);
+        }
+        if (scene == "share-menu") {
+            return shareMenuScene();
+        }
+        if (scene == "editor") {
+            return editorScene();
+        }
         const std::map<QString, std::function<void()>> looks = {
             {"hand-written", [this] { m_defaults.setInteger(settings::kSongViewFont.name(), 6); }},
             {"number-notation",
@@ -110,8 +143,7 @@ public:
         showFirstSong();  // shown again, in the new look, with its diagrams' codes asked for
         // The diagrams' codes are worked out in the background; the chart redraws when
         // they come.
-        QTest::qWait(1500);
-        return shot(m_window);
+        return steadyShot(m_window);
     }
 
 private:
@@ -150,6 +182,75 @@ private:
         return picture;
     }
 
+    ui::song::SongViewController& songScreen() {
+        m_window.tabBarController()->select(MainTab::Songs);
+        showFirstSong();
+        settle();
+        return *m_window.songScreen();
+    }
+
+    // A page of the player's tray, opened as a click on its control-bar button does.
+    QImage trayScene(const QString& scene) {
+        using ui::player::TrayPage;
+        const std::map<QString, TrayPage> pages = {
+            {"tray-style", TrayPage::Style},
+            {"tray-tempo", TrayPage::Tempo},
+            {"tray-repeats", TrayPage::Repeats},
+            {"tray-key", TrayPage::Transposition},
+            {"tray-mixer", TrayPage::Mixer},
+            {"tray-practice", TrayPage::Practice},
+            {"tray-diagrams", TrayPage::ChordDiagrams},
+        };
+        const auto page = pages.find(scene);
+        ui::song::SongViewController& screen = songScreen();
+        QAbstractButton* button =
+            page == pages.end() ? nullptr : screen.playerControls()->button(page->second);
+        if (!button) {
+            std::fprintf(stderr, "no control-bar button for %s\n", qPrintable(scene));
+            return {};
+        }
+        button->click();
+        QTest::qWait(300);
+        QImage picture = steadyShot(m_window);  // once the tray has slid in
+        screen.closeAllPlayerSettingsControls();
+        QTest::qWait(800);
+        return picture;
+    }
+
+    // The song screen's share menu, drawn over the window where it opens.
+    QImage shareMenuScene() {
+        ui::song::SongViewController& screen = songScreen();
+        screen.shareButtonPressed();
+        settle();
+        QImage picture = m_window.grab().toImage();
+        if (ui::platform::ActionSheet* sheet = screen.actionSheet()) {
+            QWidget* popup = sheet->menu() && sheet->menu()->isVisible()
+                                 ? static_cast<QWidget*>(sheet->menu())
+                                 : static_cast<QWidget*>(sheet->sheet());
+            if (popup && popup->isVisible()) {
+                QPainter painter(&picture);
+                const qreal ratio = picture.devicePixelRatio();
+                const QPoint at = popup->mapToGlobal(QPoint()) - m_window.mapToGlobal(QPoint());
+                painter.drawImage(QPointF(at) * ratio, popup->grab().toImage());
+            }
+            sheet->dismissWithIndex(sheet->cancelIndex());
+        }
+        settle();
+        return picture.scaledToWidth(kPictureWidthPx, Qt::SmoothTransformation);
+    }
+
+    // The chart editor on the shown song (taken last: the editor stays open).
+    QImage editorScene() {
+        ui::song::SongViewController& screen = songScreen();
+        ui::editor::SongEditorViewController* editor =
+            m_window.editorPresenter()->editSong(screen.song(), false, std::nullopt);
+        if (!editor) {
+            return {};
+        }
+        // The editor is a window of its own over the main one.
+        return steadyShot(*editor->window());
+    }
+
     app::MainWindow& m_window;
     foundation::Defaults& m_defaults;
 };
@@ -186,12 +287,16 @@ int main(int argc, char** argv) {
     window.showLibrary(*book, defaults, {});
     settle();
 
-    std::set<QString> scenes;
+    std::set<QString> sceneSet;
     for (const ui::more::Tutorial& tutorial : ui::more::tutorials()) {
         for (const auto& page : tutorial.pages + tutorial.tabletPages) {
-            scenes.insert(page.scene);
+            sceneSet.insert(page.scene);
         }
     }
+    // The editor stays open once shown: its scene comes last.
+    std::vector<QString> scenes(sceneSet.begin(), sceneSet.end());
+    std::stable_partition(scenes.begin(), scenes.end(),
+                          [](const QString& scene) { return scene != "editor"; });
     Scenes taker(window, defaults);
     int failed = 0;
     for (const QString& scene : scenes) {
