@@ -120,6 +120,11 @@ std::optional<QByteArray> MidiGenerator::generateMidiDataForChordFont(bool chord
     return file;
 }
 
+MidiGenerator::Unfolding MidiGenerator::lastUnfolding() const {
+    QMutexLocker lock(&m_diagramLock);
+    return m_unfolding;
+}
+
 GenerationRequest MidiGenerator::settingsRequest() const {
     GenerationRequest request;
     request.song = m_song;
@@ -248,6 +253,10 @@ std::optional<QByteArray> MidiGenerator::writePerformance(GenerationRun& run, Zo
                                              style.playsDoubleTime());
     if (!bars.ok())
         return std::nullopt;
+    {
+        QMutexLocker lock(&m_diagramLock);
+        m_unfolding = {run.sections, run.songMeasures.size()};
+    }
     m_wholeSongBars = *bars;
     if (!chordFont) {
         m_center.post(kSongBarsArrayNotification, nullptr,

@@ -89,6 +89,14 @@ public:
     const QList<MeasureMark>& measureMarksArray() const { return m_measureMarks; }
     const QList<MeasureMark>& measureMarksForChordFontArray() const { return m_chordFontMarks; }
     const QStringList& countInMarksArray() const { return m_countInMarks; }
+    // The chart as the last generation unfolded it: its section bars (an intro that
+    // never ends counts as none; a loop has none) and the bars of one chorus. Read from
+    // any thread: the strips ask while a generation for playback runs.
+    struct Unfolding {
+        SectionBars sections;
+        qsizetype chorusBars = 0;
+    };
+    Unfolding lastUnfolding() const;
     // The reason the last generation made no file (key and finished message).
     const std::optional<foundation::Error>& lastError() const { return m_lastError; }
 
@@ -213,6 +221,7 @@ private:
     // code generation runs, so guarded by their own lock.
     mutable QMutex m_diagramLock;
     QStringList m_chordCodes;
+    Unfolding m_unfolding;
     chords::PrintedBarNumbers m_printedBarNumbers;
     std::atomic<bool> m_generatingChordCodes{false};
     chords::StoredDiagramChoice m_storedDiagramChoice;

@@ -95,6 +95,10 @@ void SongPlayer::setGeneratorKeyDifference(int semitones) {
     m_impl->generator.setKeySignatureDiff(semitones);
 }
 
+engine::MidiGenerator::Unfolding SongPlayer::lastUnfolding() const {
+    return m_impl->generator.lastUnfolding();
+}
+
 QString SongPlayer::takeGeneratorMessage() {
     return std::exchange(m_impl->sink.last, QString());
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "engine/midi_generator.h"
 #include "model/song.h"
 
 namespace audio {
@@ -44,6 +45,8 @@ public:
     void setGeneratorKeyDifference(int semitones);
     // The message of the generator's last refusal, if any, taken away.
     QString takeGeneratorMessage();
+    // The chart as the generator last unfolded it (the strips' section bars).
+    engine::MidiGenerator::Unfolding lastUnfolding() const;
 
 private:
     struct Impl;

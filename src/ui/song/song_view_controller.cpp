@@ -671,6 +671,31 @@ void SongViewController::presentModal(QWidget* screen) {
     screen->show();
 }
 
+// --- What the strips read of the last generation ----------------------------------------
+
+int SongViewController::introEndMeasureNumber() const {
+    return m_player ? m_player->lastUnfolding().sections.introEnd : 0;
+}
+
+int SongViewController::outroStartMeasureNumber() const {
+    return m_player ? m_player->lastUnfolding().sections.outroStart : 0;
+}
+
+int SongViewController::stopMeasureNumber() const {
+    return m_player ? m_player->lastUnfolding().sections.stop : 0;
+}
+
+qsizetype SongViewController::chorusBarCount() const {
+    return m_player ? m_player->lastUnfolding().chorusBars : 0;
+}
+
+// A detail layer stored new diagram choices: the chart's diagram codes are made again
+// with them and the page redraws.
+void SongViewController::refreshChartDiagrams() {
+    m_codes->reset();
+    refreshSongView();
+}
+
 void SongViewController::showAlert(const QString& title, const QString& message,
                                    const QString& button) {
     auto* alert = new platform::Alert(title, message, this);

@@ -216,14 +216,15 @@ public:
     bool playerIsPlaying() const override;
     void togglePlayback() override;
     QString transposedKeySignatureName() const override;
-    int introEndMeasureNumber() const override { return 0; }
-    int outroStartMeasureNumber() const override { return 0; }
-    int stopMeasureNumber() const override { return 0; }
-    qsizetype chorusBarCount() const override { return 0; }
+    int introEndMeasureNumber() const override;
+    int outroStartMeasureNumber() const override;
+    int stopMeasureNumber() const override;
+    qsizetype chorusBarCount() const override;
     std::optional<int> storedChoice(const QString& type, const QString& chord,
                                     const QString& title) const override;
     void storeChoice(const QString& type, int value, const QString& chord,
                      const QString& title) override;
+    void refreshChartDiagrams() override;
     void showAlert(const QString& title, const QString& message, const QString& button) override;
 
     // SongViewHost (the chart view of the current page)

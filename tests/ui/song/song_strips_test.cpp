@@ -1,0 +1,110 @@
+// The song screen as the host of the chord-diagram strips: the section bars of the
+// generation that plays, and the chart's diagrams drawn again after a stored choice.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include "chart/chord_code_store.h"
+#include "chords/chord_diagram.h"
+#include "model/chart_parser.h"
+#include "model/chord_code_key.h"
+#include "song_screen_fixture.h"
+#include "ui/chords/strip_host.h"
+#include "ui/song/song_view.h"
+
+namespace song_screen_test {
+namespace {
+
+template <typename Done>
+bool spinUntil(Done done, int ms = 20000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > ms) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+class SongStrips : public SongScreenFixture {
+protected:
+    // Adds `chart` as a song of the library and shows it.
+    model::Song show(const QString& title, const QString& chart) {
+        EXPECT_TRUE(book->addUserSong(title, "Me", "Medium Swing", "4/4", "C", chart));
+        const model::Song song = *book->song(title);
+        EXPECT_TRUE(screen->showSongFromList(song, &list, {}));
+        return song;
+    }
+    const ui::chords::StripHost& host() const { return *screen; }
+};
+
+// The strips map a held outro bar and count choruses from the generator's section bars:
+// the song screen gives those of the generation that plays, none before the first.
+TEST_F(SongStrips, TheSectionBarsAreThoseOfThePlayingGeneration) {
+    const QString chart =
+        "*i[T44C^7 |A-7 |*A[D-7 |G7 |C^7 |A7 |D-7 |G7 |QC^7 |A7 Q|*B[D-7 |G7 |C^7 U|F^7 Z";
+    const model::Song song = show("Sections", chart);
+    EXPECT_EQ(host().introEndMeasureNumber(), 0);
+    EXPECT_EQ(host().outroStartMeasureNumber(), 0);
+    EXPECT_EQ(host().stopMeasureNumber(), 0);
+    EXPECT_EQ(host().chorusBarCount(), 0);
+
+    model::ParseOptions options;
+    options.unfoldingRepeats = true;
+    const auto parse = model::createChorusArray(song, options);
+    ASSERT_TRUE(parse.ok());
+    const model::ParseResults& expected = parse->results;
+    ASSERT_EQ(expected.introEndMeasureNumber, 2) << "the fixture has an intro";
+    ASSERT_GT(expected.outroStartMeasureNumber, 0) << "and an outro";
+
+    screen->playButtonPressed(QVariant());
+    startSounding();
+    ASSERT_TRUE(spinUntil([&] { return player().isPlaying(); }));
+    EXPECT_EQ(host().introEndMeasureNumber(), expected.introEndMeasureNumber);
+    EXPECT_EQ(host().outroStartMeasureNumber(), expected.outroStartMeasureNumber);
+    EXPECT_EQ(host().stopMeasureNumber(), expected.stopMeasureNumber);
+    EXPECT_EQ(host().chorusBarCount(), parse->bars.size());
+    screen->stopPlayback();
+
+    // A chart without sections: every count but the chorus is back to none.
+    show("Plain", "[T44C^7 |A-7 |D-7 |G7 Z");
+    screen->playButtonPressed(QVariant());
+    startSounding();
+    ASSERT_TRUE(spinUntil([&] { return player().isPlaying(); }));
+    EXPECT_EQ(host().introEndMeasureNumber(), 0);
+    EXPECT_EQ(host().outroStartMeasureNumber(), 0);
+    EXPECT_EQ(host().stopMeasureNumber(), 0);
+    EXPECT_EQ(host().chorusBarCount(), 4);
+    screen->stopPlayback();
+}
+
+// A detail layer that stored a new fingering asks the host to draw the chart's diagrams
+// again: the chart's codes are made anew with the stored choice.
+TEST_F(SongStrips, AStoredChoiceRedrawsTheChartsDiagrams) {
+    defaults.setInteger("SONG_VIEW_FONT", 2);
+    events.announceVisualSettingsChanged();
+    const model::Song song = show("Diagrams", "[T44C^7 |A-7 |D-7 |G7 Z");
+    screen->songView()->repaint();  // the chart reads its settings as it draws
+    ASSERT_EQ(host().currentSongViewFont(), 2);
+    const model::ChordCodeKey key = model::ChordCodeKey::of(song, 2, false, 0);
+    const chart::ChordCodeStore& codes = *screen->chordCodeStore();
+    ASSERT_TRUE(spinUntil([&] { return !codes.codesFor(key)->isEmpty(); }));
+    const QStringList before = *codes.codesFor(key);
+
+    screen->storeChoice(chords::kGuitarPersistenceType, 1, "C^7", song.title);
+    screen->refreshChartDiagrams();
+    screen->songView()->repaint();
+    ASSERT_TRUE(spinUntil([&] { return !codes.codesFor(key)->isEmpty(); }));
+    const QStringList after = *codes.codesFor(key);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_NE(after.first(), before.first()) << "C^7 takes its second fingering";
+    for (qsizetype i = 1; i < before.size(); ++i) {
+        SCOPED_TRACE(i);
+        // Every C^7 of the chart (one a chorus) takes it; the other chords keep theirs.
+        EXPECT_EQ(after[i], before[i] == before.first() ? after.first() : before[i]);
+    }
+}
+
+}  // namespace
+}  // namespace song_screen_test
