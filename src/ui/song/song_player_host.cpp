@@ -262,6 +262,13 @@ ui::player::PlayerGlassTray* SongViewController::playerGlassTray() {
         // The chord page's FONT button opens the chart's display settings.
         connect(m_tray, &ui::player::PlayerGlassTray::chartDisplaySettingsRequested, this,
                 &SongViewController::chartSettingsRequested);
+        // The player showed the song's tempo, repeats and style before the tray existed.
+        if (m_player) {
+            const ::player::Player& p = m_player->player();
+            m_tray->setTempo(p.tempo());
+            m_tray->setChoruses(p.choruses());
+            m_tray->setStyle(p.style());
+        }
         layoutParts();
     }
     return m_tray;

@@ -1,0 +1,267 @@
+// The control bar and its settings tray in the real window: a song opened from the
+// title list, every setting button opening its page, and the tempo, key and style set
+// there reaching the song screen, its bar and the next play.
+#include <QAbstractItemModel>
+#include <QImage>
+#include <QLabel>
+#include <QTest>
+#include <QTreeView>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include "audio/audio_kit.h"
+#include "foundation/clock.h"
+#include "library/save_scheduler.h"
+#include "library/song_book.h"
+#include "player/player.h"
+#include "started_window.h"
+#include "ui/library/title_list_view.h"
+#include "ui/player/glass_buttons.h"
+#include "ui/player/player_controls.h"
+#include "ui/player/player_glass_tray.h"
+#include "ui/song/song_view.h"
+#include "ui/song/song_view_controller.h"
+
+namespace app {
+namespace {
+
+using ui::player::TrayPage;
+
+// The window's clock and sound: a hand-driven clock, and an audio layer that opens no
+// device and mixes only when the test renders. Both outlive every window.
+foundation::ManualClock& windowClock() {
+    static foundation::ManualClock clock;
+    return clock;
+}
+
+audio::AudioKit& windowKit() {
+    static audio::AudioKit kit([] {
+        audio::AudioKitOptions options;
+        options.useDevice = false;
+        options.setting = [](const QString&) {
+            return QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2");
+        };
+        return options;
+    }());
+    return kit;
+}
+
+class TrayWindow : public test::StartedWindow {
+protected:
+    void SetUp() override {
+        defaults.setInteger("COUNT_IN_BARS", 0);
+        window.setClock(windowClock());
+        audio = [] { return &windowKit(); };
+        startWindow(QSize(1100, 900));
+    }
+
+    ui::song::SongViewController& screen() const { return *window.songScreen(); }
+    ui::player::PlayerControls& bar() const { return *screen().playerControls(); }
+    ui::player::PlayerGlassTray* tray() const { return screen().playerGlassTray(); }
+
+    // Time passes on the window's clock, the events of each step delivered.
+    void advance(int ms) {
+        for (int done = 0; done < ms; done += 10) {
+            windowClock().advance(10);
+            QCoreApplication::processEvents();
+        }
+    }
+    // The band plays: the generation 0.1 s after the press, in the background, then the
+    // sound, which the mixer renders as the device would pull it.
+    bool playUntilSounding() {
+        advance(150);
+        // The generation runs on a pool thread; its end is picked up on the clock.
+        const bool generated = test::spinUntil([&] {
+            advance(10);
+            return screen().player() && !screen().player()->isGenerating();
+        });
+        for (int done = 0; done < 800; done += 10) {
+            if (audio::AudioSystem* system = windowKit().outputSystemObject()) {
+                std::vector<float> block(480);
+                system->render(block.data(), 240);
+            }
+            advance(10);
+        }
+        return generated && screen().player() && screen().player()->isPlaying();
+    }
+
+    // Opens the song `title` as a user does: its row in the title list.
+    void openFromList(const QString& title) {
+        QTreeView& table = window.titleList()->table();
+        const QAbstractItemModel& model = *table.model();
+        for (int section = 0; section < model.rowCount(); ++section) {
+            const QModelIndex header = model.index(section, 0);
+            for (int row = 0; row < model.rowCount(header); ++row) {
+                const QModelIndex index = model.index(row, 0, header);
+                if (index.data().toString() == title) {
+                    table.scrollTo(index);
+                    QTest::mouseClick(table.viewport(), Qt::LeftButton, {},
+                                      table.visualRect(index).center());
+                    return;
+                }
+            }
+        }
+        ADD_FAILURE() << "no row " << title.toStdString();
+    }
+
+    // A tap on a setting button of the bar, then the tray's slide and fade.
+    void tap(TrayPage page) {
+        QAbstractButton* button = bar().button(page);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+        advance(500);
+    }
+
+    QString addSong(const QString& title, const QString& key) {
+        EXPECT_TRUE(book->addUserSong(title, "Me", "Medium Swing", "4/4", key,
+                                      "[T44C^7 |A-7 |D-7 |G7 |C^7 |A-7 |D-7 |G7 Z"));
+        book->sortEverything();
+        window.refreshTabBarController();
+        QCoreApplication::processEvents();
+        return title;
+    }
+};
+
+// Every setting button of the bar opens its own page of the tray over the chart; a
+// second tap on the open page's button closes the tray.
+TEST_F(TrayWindow, EachSettingButtonOpensItsPage) {
+    openFromList(addSong("Aardvark Blues", "C"));
+    ASSERT_EQ(screen().song().title, "Aardvark Blues");
+    const std::pair<TrayPage, const char*> pages[] = {
+        {TrayPage::Style, "style"},          {TrayPage::Tempo, "tempo"},
+        {TrayPage::Repeats, "repeats"},      {TrayPage::Transposition, "key"},
+        {TrayPage::Mixer, "mixer"},          {TrayPage::Practice, "practice"},
+        {TrayPage::ChordDiagrams, "chords"},
+    };
+    for (const auto& [page, name] : pages) {
+        SCOPED_TRACE(name);
+        tap(page);
+        ASSERT_NE(tray(), nullptr);
+        EXPECT_TRUE(tray()->trayIsVisible());
+        EXPECT_TRUE(tray()->isVisible());
+        EXPECT_EQ(tray()->currentConfiguration(), page);
+        EXPECT_FALSE(tray()->fastSetting());
+        EXPECT_FALSE(tray()->shownComponents().isEmpty());
+        for (QWidget* component : tray()->shownComponents()) {
+            EXPECT_TRUE(component->isVisible());
+        }
+        // The tray stands over the chart, its bottom behind the bar.
+        const QRect trayPlace(tray()->mapTo(&screen(), QPoint()), tray()->size());
+        const QRect barPlace(bar().mapTo(&screen(), QPoint()), bar().size());
+        EXPECT_TRUE(screen().rect().contains(trayPlace.center()));
+        EXPECT_LE(trayPlace.top(), barPlace.top());
+    }
+    tap(TrayPage::ChordDiagrams);
+    EXPECT_FALSE(tray()->trayIsVisible()) << "a second tap closes it";
+}
+
+// The tempo set on its page is the bar's label at once, marks the playing band for a
+// regeneration, and the next play takes it: the song's length follows the tempo.
+TEST_F(TrayWindow, TheTempoPageReachesTheBarAndTheNextPlay) {
+    openFromList(addSong("Aardvark Blues", "C"));
+    QTest::mouseClick(bar().playButton(), Qt::LeftButton);
+    ASSERT_TRUE(playUntilSounding());
+    const int tempo = screen().player()->tempo();
+    const QString before = bar().remainingTimeLabel()->text();
+    ASSERT_TRUE(before.startsWith('-')) << before.toStdString();
+
+    tap(TrayPage::Tempo);
+    ASSERT_EQ(tray()->currentConfiguration(), TrayPage::Tempo);
+    // The page opens on the tempo that plays (the tray was made after the player).
+    EXPECT_EQ(tray()->tempo(), tempo);
+    EXPECT_EQ(tray()->mainBigTextLabel()->text(), QString::number(tempo));
+    for (int i = 0; i < 20; ++i) {
+        QTest::mouseClick(tray()->plusButton(), Qt::LeftButton);
+    }
+    advance(100);
+    EXPECT_EQ(tray()->tempo(), tempo + 20);
+    EXPECT_EQ(tray()->mainBigTextLabel()->text(), QString::number(tempo + 20));
+    EXPECT_EQ(bar().button(TrayPage::Tempo)->text(), QString::number(tempo + 20));
+    EXPECT_TRUE(bar().needsRegeneration()) << "the band plays the old tempo until the next play";
+    EXPECT_EQ(book->playerSetting("ZVB_PLAYER_PERSISTENCE_TEMPO", screen().song().title, QString())
+                  .value_or(QString()),
+              QString::number(tempo + 20))
+        << "stored for the song";
+
+    // The next press of play generates anew at the new tempo.
+    QTest::mouseClick(bar().playButton(), Qt::LeftButton);
+    ASSERT_TRUE(playUntilSounding());
+    EXPECT_FALSE(bar().needsRegeneration());
+    EXPECT_EQ(screen().player()->tempo(), tempo + 20);
+    const auto seconds = [](const QString& label) {
+        const QStringList parts = label.mid(1).split(':');
+        return parts.value(0).toInt() * 60 + parts.value(1).toInt();
+    };
+    const QString after = bar().remainingTimeLabel()->text();
+    EXPECT_NEAR(seconds(after), seconds(before) * tempo / double(tempo + 20), 2.0)
+        << before.toStdString() << " then " << after.toStdString();
+    screen().stopPlayback();
+}
+
+// The key set on its page stops the band, is the bar's label, redraws the chart in the
+// new key and is the key the next play is generated in.
+TEST_F(TrayWindow, TheKeyPageRedrawsTheChartAndTransposesTheNextPlay) {
+    openFromList(addSong("Aardvark Blues", "C"));
+    const QImage inC = screen().songView()->rasterizedImage();
+    tap(TrayPage::Transposition);
+    ASSERT_EQ(tray()->currentConfiguration(), TrayPage::Transposition);
+    QTest::mouseClick(tray()->plusButton(), Qt::LeftButton);
+    QTest::mouseClick(tray()->plusButton(), Qt::LeftButton);
+    advance(100);
+    EXPECT_EQ(tray()->mainBigTextLabel()->accessibleName(), "D");
+    EXPECT_EQ(screen().currentTranspositionNumber(), 2);
+    EXPECT_EQ(screen().transposedKeySignatureName(), "D");
+    EXPECT_TRUE(bar().button(TrayPage::Transposition)->text().contains('D'))
+        << bar().button(TrayPage::Transposition)->text().toStdString();
+    EXPECT_NE(screen().songView()->rasterizedImage(), inC) << "the chart is drawn in D";
+
+    tap(TrayPage::Transposition);  // closes the tray
+    QTest::mouseClick(bar().playButton(), Qt::LeftButton);
+    ASSERT_TRUE(playUntilSounding());
+    EXPECT_EQ(screen().player()->keySignatureDifference(), 2);
+    screen().stopPlayback();
+}
+
+// A style chosen in the genre table is the bar's label and the style of the next play;
+// the band stops and the tray closes by itself.
+TEST_F(TrayWindow, TheStylePageSetsTheStyleOfTheNextPlay) {
+    openFromList(addSong("Aardvark Blues", "C"));
+    QTest::mouseClick(bar().playButton(), Qt::LeftButton);
+    ASSERT_TRUE(playUntilSounding());
+    tap(TrayPage::Style);
+    ASSERT_EQ(tray()->currentConfiguration(), TrayPage::Style);
+    QTreeWidget& table = *tray()->tableView();
+    QTreeWidgetItem* bossa = nullptr;
+    for (int row = 0; row < table.topLevelItemCount() && !bossa; ++row) {
+        QTreeWidgetItem* genre = table.topLevelItem(row);
+        for (int sub = 0; sub < genre->childCount(); ++sub) {
+            if (genre->child(sub)->text(0) == "Brazil: Bossa Acoustic") {
+                bossa = genre->child(sub);
+            }
+        }
+    }
+    ASSERT_NE(bossa, nullptr);
+    bossa->parent()->setExpanded(true);
+    table.scrollToItem(bossa);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.visualItemRect(bossa).center());
+    const QString style = bossa->parent()->text(0) + "-Brazil: Bossa Acoustic";
+    EXPECT_EQ(tray()->style(), style);
+    EXPECT_EQ(screen().player()->style(), style);
+    EXPECT_EQ(bar().button(TrayPage::Style)->text(), QString(style).replace("-", " - "));
+    // The new style changes the chart's look too: the band stops and the tray closes.
+    EXPECT_FALSE(screen().player()->isPlaying());
+    advance(700);
+    EXPECT_FALSE(tray()->trayIsVisible());
+
+    QTest::mouseClick(bar().playButton(), Qt::LeftButton);
+    ASSERT_TRUE(playUntilSounding());
+    EXPECT_FALSE(bar().needsRegeneration());
+    EXPECT_EQ(screen().player()->style(), style);
+    screen().stopPlayback();
+}
+
+}  // namespace
+}  // namespace app
