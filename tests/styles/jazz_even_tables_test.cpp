@@ -272,7 +272,8 @@ bool notFinal(const QString& key) {
 std::vector<PartRule> partRules() {
     const QSet<int> ballDrums{0x23, 0x29, 0x2C, 0x2E, 0x27, 0x31};
     return {
-        {"JazzBossaNova", "rhythms", {110}, 240, 0, 0, 60, 74, {}, notFinal},
+        // the touch of tools/styles/dynamics.py (its bounds: tools/styles/check_velocities.py)
+        {"JazzBossaNova", "rhythms", {}, 240, 0, 0, 60, 74, {}, notFinal},
         {"JazzBossaNova", "lines", {100, 101}, 240, 0, 0, 0x18, 0x2C, {}},
         {"JazzBossaNova",
          "grooves",

@@ -74,6 +74,12 @@ def silent_note(length, channel, token):
 
 def read(text):
     """The events of a text: (tick, status, data tokens); placeholders read as notes."""
+    return [(tick, status, data) for tick, status, data, _ in read_placed(text)]
+
+
+def read_placed(text):
+    """The same, each with the index in text.split() of its first data token (so a
+    tool can rewrite a data byte in place)."""
     tokens = text.split()
     i, now, status, out = 0, 0, 0, []
     while i < len(tokens):
@@ -89,7 +95,7 @@ def read(text):
             status = int(tokens[i], 16)
             i += 1
         size = 1 if status & 0xF0 in (0xC0, 0xD0) else 2
-        out.append((now, status, tokens[i:i + size]))
+        out.append((now, status, tokens[i:i + size], i))
         i += size
     return out
 

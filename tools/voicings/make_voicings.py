@@ -16,8 +16,19 @@ Rules, for a chord on C, notes C3..B5 (numbers 36..71):
   shell voicings (root, seventh, third, one more tone), within a tenth and a
   half, intervals at most a major sixth;
 - the embellished tables prefer voicings that carry an added tension;
-- a key's voicings are picked for good spacing, then spread over the register
-  (different bottom and top notes), then listed from the lowest bottom note up.
+- a key's voicings are inversions of one chord in the table's drop form
+  (LEAD_FORM: drop 2 for piano and guitar, drop 3 for the embellished guitar):
+  the same voices rotated, so every chord tone takes the top once. The harmony
+  pass chooses the voicing whose top lies nearest the previous top; when every
+  quality offers each of its tones on top in one form, that choice moves every
+  voice by a step or so, as a player leads. The spelling (its pitch classes) is
+  the best-spaced candidate's; a key that needs more voicings than one family
+  has takes the inversions of the next best families (another spelling or
+  form), one that needs fewer the inversions whose tops lie most evenly round
+  the octave; any place still open is filled for good spacing and spread over
+  the register (different bottom and top notes);
+- the voicings of a key are listed from the lowest bottom note up.
+Measure the outcome with tools/voicings/smoothness.py.
 """
 import itertools
 import os
@@ -25,6 +36,13 @@ import sys
 
 NAMES = ["CC", "Db", "DD", "Eb", "EE", "FF", "F#", "GG", "Ab", "AA", "Bb", "BB"]
 LOW, HIGH = 36, 71
+# Per table, the drop form its inversions share (so one chord's voices lead to
+# the next chord's in the same form) and the bottom note an inversion is placed
+# nearest when several octaves pass the rules.
+LEAD_FORM = {"piano": ("drop2", 50), "embellishedPiano": ("drop2", 50), "guitar": ("drop2", 44),
+             "embellishedGuitar": ("drop3", 50)}
+FORM_BONUS = 10.0  # a family in the table's own form before any other
+TOP_VALUE = 1.5  # and one with more chord tones on top before one with fewer
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(HERE, "..", "..", "src", "engine", "data", "voicings")
@@ -102,22 +120,28 @@ def minor_ninth_ok(notes, q):
     return all(b - a != 13 for a, b in itertools.combinations(notes, 2))
 
 
+def piano_ok(notes, q, embellished):
+    if notes[0] < LOW or notes[-1] > HIGH:
+        return False
+    gaps = [b - a for a, b in zip(notes, notes[1:])]
+    if notes[0] < 48 and gaps[0] < 3:
+        return False
+    if notes[0] < 44 and gaps[0] < 5:
+        return False
+    if notes[1] < 46 and gaps[1] < 3:
+        return False
+    if gaps[0] > 12 or any(g > 7 or g < 1 for g in gaps[1:]):
+        return False
+    if notes[-1] - notes[0] > 24 or gaps.count(1) > 1 or gaps[-1] == 1:
+        return False
+    return spells(notes, q, embellished) and minor_ninth_ok(notes, q)
+
+
 def piano_candidates(q, embellished, size):
     allowed = q["plain"] | (q["adds"] if embellished else set())
     pool = [n for n in range(LOW, HIGH + 1) if n % 12 in allowed]
     for notes in itertools.combinations(pool, size):
-        gaps = [b - a for a, b in zip(notes, notes[1:])]
-        if notes[0] < 48 and gaps[0] < 3:
-            continue
-        if notes[0] < 44 and gaps[0] < 5:
-            continue
-        if notes[1] < 46 and gaps[1] < 3:
-            continue
-        if gaps[0] > 12 or any(g > 7 or g < 1 for g in gaps[1:]):
-            continue
-        if notes[-1] - notes[0] > 24 or gaps.count(1) > 1 or gaps[-1] == 1:
-            continue
-        if spells(notes, q, embellished) and minor_ninth_ok(notes, q):
+        if piano_ok(notes, q, embellished):
             yield notes
 
 
@@ -132,16 +156,22 @@ def guitar_shape(notes):
     return 2
 
 
+def guitar_ok(notes, q, embellished):
+    if notes[0] < LOW or notes[-1] > HIGH:
+        return False
+    gaps = [b - a for a, b in zip(notes, notes[1:])]
+    if notes[-1] - notes[0] > 19 or any(g < 2 or g > 9 for g in gaps):
+        return False
+    if (notes[0] < 45 and gaps[0] < 5) or (notes[1] < 46 and gaps[1] < 3):
+        return False
+    return spells(notes, q, embellished) and minor_ninth_ok(notes, q)
+
+
 def guitar_candidates(q, embellished):
     allowed = q["plain"] | (q["adds"] if embellished else set())
     pool = [n for n in range(LOW, HIGH + 1) if n % 12 in allowed]
     for notes in itertools.combinations(pool, 4):
-        gaps = [b - a for a, b in zip(notes, notes[1:])]
-        if notes[-1] - notes[0] > 19 or any(g < 2 or g > 9 for g in gaps):
-            continue
-        if (notes[0] < 45 and gaps[0] < 5) or (notes[1] < 46 and gaps[1] < 3):
-            continue
-        if spells(notes, q, embellished) and minor_ninth_ok(notes, q):
+        if guitar_ok(notes, q, embellished):
             yield notes
 
 
@@ -179,6 +209,108 @@ def pick(cands, count, q, embellished):
     return chosen
 
 
+# Drop forms of a close chord (voices counted from the top, 1 the top): which
+# voices go down an octave. Close position, drop 2, drop 3, drop 2 and 4.
+DROPS = {"close": (), "drop2": (2,), "drop3": (3,), "drop24": (2, 4)}
+
+
+def close_chord(pcs, bottom_pc):
+    """The chord's pitch classes stacked upwards within an octave from `bottom_pc`
+    (a doubled tone an octave up), as notes over C0."""
+    order = sorted(pcs, key=lambda p: ((p - bottom_pc) % 12, p))
+    notes, last = [], None
+    for p in order:
+        n = bottom_pc + (p - bottom_pc) % 12
+        while last is not None and n <= last:
+            n += 12
+        notes.append(n)
+        last = n
+    return notes
+
+
+def dropped(notes, drop):
+    out = list(notes)
+    for voice in drop:
+        if voice <= len(out):
+            out[-voice] -= 12
+    return sorted(out)
+
+
+def placed(notes, fits, middle):
+    """The voicing moved by octaves to the placement whose bottom lies nearest
+    `middle` and that passes `fits`, or None."""
+    shifts = sorted(range(-60, 61, 12), key=lambda k: abs(notes[0] + k - middle))
+    for k in shifts:
+        moved = tuple(n + k for n in notes)
+        if fits(moved):
+            return moved
+    return None
+
+
+def inversions(pcs, drop, fits, middle):
+    """Every inversion of one chord in one drop form that the rules allow: the
+    same voices rotated, so each chord tone takes the top once."""
+    out = []
+    for bottom in sorted(set(pcs)):
+        v = placed(dropped(close_chord(pcs, bottom), drop), fits, middle)
+        if v and v not in out:
+            out.append(v)
+    return out
+
+
+def families(cands, fits, q, embellished, form):
+    """Inversion families: (value, voicings) per spelling (the pitch classes of a
+    candidate) and drop form, the best first. A family is worth the spelling's
+    best score, TOP_VALUE per distinct top it offers and FORM_BONUS when it is in
+    the table's form `form` (drop form, middle)."""
+    spellings = {}
+    for v in cands:
+        key = tuple(sorted(n % 12 for n in v))
+        spellings[key] = max(spellings.get(key, -1e9), score(v, q, embellished))
+    found = []
+    for pcs, best in spellings.items():
+        for name, drop in DROPS.items():
+            members = inversions(list(pcs), drop, fits, form[1])
+            if len(members) >= 2:
+                tops = len({m[-1] % 12 for m in members})
+                bonus = FORM_BONUS if name == form[0] else 0.0
+                found.append((best + tops * TOP_VALUE + bonus, name, pcs, members))
+    found.sort(key=lambda f: (-f[0], f[1], f[2]))
+    return found
+
+
+def spread_tops(voicings, count):
+    """`count` of the voicings whose tops lie as evenly round the octave as can be."""
+    chosen = [voicings[0]]
+    while len(chosen) < count:
+        def gap(v):
+            return min(min((v[-1] - c[-1]) % 12, (c[-1] - v[-1]) % 12) for c in chosen)
+        rest = [v for v in voicings if v not in chosen]
+        chosen.append(max(rest, key=lambda v: (gap(v), [-n for n in v])))
+    return chosen
+
+
+def pick_led(cands, count, q, embellished, fits, form):
+    """Voicings the nearest-top choice can lead through: the inversions of the best
+    family (each chord tone on top), then of the next families, then the rule
+    picks of `pick` for any place left."""
+    if count <= 0:
+        return []
+    chosen = []
+    for _, _, _, members in families(cands, fits, q, embellished, form):
+        fresh = [m for m in members if m not in chosen]
+        if not fresh:
+            continue
+        room = count - len(chosen)
+        chosen += fresh if len(fresh) <= room else spread_tops(fresh, room)
+        if len(chosen) >= count:
+            break
+    if len(chosen) < count:
+        chosen += [v for v in pick([c for c in cands if c not in chosen], count - len(chosen), q,
+                                   embellished)]
+    return chosen[:count]
+
+
 def counts_for(table, keys):
     total, fixed, maximum = TOTALS[table], dict(FIXED[table]), MAXIMUM[table]
     for k, rows in QUOTED.get(table, {}).items():
@@ -212,13 +344,18 @@ def build(table, qualities):
             continue
         n = counts[key]
         if guitar:
-            chosen = pick(list(guitar_candidates(q, embellished)), n, q, embellished)
-            rule = "drop2-drop3-shell-grip"
+            fits = lambda v: guitar_ok(v, q, embellished)  # noqa: E731
+            chosen = pick_led(list(guitar_candidates(q, embellished)), n, q, embellished, fits,
+                              LEAD_FORM[table])
+            rule = "drop2-drop3-inversions"
         else:
+            fits = lambda v: piano_ok(v, q, embellished)  # noqa: E731
             four = FOUR_NOTE.get(table, {}).get(key, 0)
-            chosen = pick(list(piano_candidates(q, embellished, 4)), four, q, embellished)
-            chosen += pick(list(piano_candidates(q, embellished, 5)), n - four, q, embellished)
-            rule = "two-hand-spacing"
+            chosen = pick_led(list(piano_candidates(q, embellished, 4)), four, q, embellished, fits,
+                              LEAD_FORM[table])
+            chosen += pick_led(list(piano_candidates(q, embellished, 5)), n - four, q, embellished,
+                               fits, LEAD_FORM[table])
+            rule = "two-hand-inversions"
         if len(chosen) != n:
             sys.exit(f"{table} {key}: only {len(chosen)} of {n} voicings")
         chosen.sort(key=lambda v: (v[0], v[-1], v))

@@ -1,7 +1,10 @@
 """Bossa Nova: straight eighths, block chords, root-fifth bass, cross-stick.
 
-Comping: the whole voicing struck together (110) on the eighth grid, written
-an eighth early, so pattern time 240 is the beat and 0 the anticipation. The
+Comping: the whole voicing struck together on the eighth grid, written an
+eighth early, so pattern time 240 is the beat and 0 the anticipation; the
+touch is the comping rule of tools/styles/dynamics.py (anticipations and "ands"
+strongest, 2 and 4 over 1 and 3, held chords lighter, inner voices under the
+outer ones, the alternatives apart); the quoted figures keep their 110. The
 figures are the bossa guitar's: the beat, the "and" of a beat held over, the
 anticipation of the next chord's beat; seven of the twenty longer entries
 anticipate, four end on the second voicing (the eighth after beat 2 or 3).
@@ -14,6 +17,12 @@ bars a floor-tom and low-tom fill.
 """
 from midi_text import BASS, DRUMS, E, HARMONY, Q, Table, encode, note, silent, voices
 from ballads import ROOT_GROUPS, ROOT_SET
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from dynamics import apply_to_alternatives, comping_touch  # noqa: E402
 
 M = voices("m")
 QV = voices("q")
@@ -180,10 +189,21 @@ def grooves(t):
     t.quote("grooves", "24middleB", 1, "00 99 23 7A 00 33 51 81 70 89 23 00 00 33 00 00 99 33 36 81 70 89 33 00 00 99 25 54 00 2C 2B 00 33 44 81 70 89 25 00 00 2C 00 00 33 00 00 99 23 52 00 33 49 81 70 89 23 00 00 33 00")
 
 
+def touch(t):
+    rule = comping_touch(240)
+    for (table, key), alternatives in t.entries.items():
+        if table != "rhythms":
+            continue
+        quoted = {text for text, provenance in alternatives if provenance.startswith("quoted")}
+        t.entries[(table, key)] = [list(pair) for pair in
+                                   apply_to_alternatives(alternatives, rule, quoted)]
+
+
 def bossa_nova():
     t = Table()
     t.groups(ROOT_SET)
     rhythms(t)
+    touch(t)
     lines(t)
     grooves(t)
     return t

@@ -2,7 +2,10 @@
 
 Harmony: every stroke strikes the whole voicing (m1-m5, or the second voicing
 q1-q5) at 0x6E unless a softer accent is named; a stroke is start/length in the
-entry's own time, and a silent filler (m1 at velocity 1) takes an entry that
+entry's own time; in the Bossa and Samba styles the strokes at 0x6E then take the
+comping touch of tools/styles/dynamics.py (anticipations and "ands" strongest,
+2 and 4 over 1 and 3, held chords lighter, inner voices under the outer ones,
+alternatives apart; the guitar's inner voices are m2 and m3), quoted rows as given; and a silent filler (m1 at velocity 1) takes an entry that
 ends early to its end. Tango plays on the beat with short 120-tick marcato
 strokes and the 3-3-2 of the tango; the Brazil harmonies lead by an eighth
 (tick 240 of an entry is the chord's first beat), so their figures anticipate
@@ -23,6 +26,12 @@ The other meters play the beginning of the 4/4 figure cut at their bar line;
 Bossa Electric).
 """
 from midi_text import CODES, E, Q, Table, code_ticks, cut, drums, silent, strokes, text
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from dynamics import apply_to_rows, comping_touch  # noqa: E402
 
 METERS = ["24", "34", "44", "38", "58", "78"]
 
@@ -326,6 +335,11 @@ BOSSA_QUOTES = {**BRAZIL_QUOTES, **{("rhythms", "4"): [0], ("rhythms", "151"): [
                                       ("rhythms", "152"): [0], ("rhythms", "0"): [0]}}
 
 
+def touch(t, inner=("2", "3", "4")):
+    """The Brazil harmonies lead by an eighth: an entry's tick 240 is its chord's beat."""
+    t.rows = apply_to_rows(t.rows, "rhythms", comping_touch(240, inner, plain=0x6E))
+
+
 def tango(groups):
     t = Table()
     tango_rhythms(t)
@@ -347,6 +361,7 @@ def bossa_acoustic(groups):
     brazil_lines(t)
     grooves_by_cut(t, bossa_acoustic_figure)
     t.quote({**BOSSA_QUOTES, **{("grooves", "44middleA"): [0], ("grooves", "44middleB"): [0]}})
+    touch(t, ("2", "3"))
     return t
 
 
@@ -359,6 +374,7 @@ def bossa_electric(groups):
     marks = {**BOSSA_QUOTES, **{("rhythms", "3"): [2], ("rhythms", "4"): [0, 4],
                                   ("grooves", "44middleA"): [0]}}
     t.quote(marks)
+    touch(t)
     return t
 
 
@@ -371,4 +387,5 @@ def samba(groups):
         grooves_by_cut(t, cut_first(samba_figure(pre)), "p" if pre else "")
     t.quote({**BRAZIL_QUOTES, **{("rhythms", "p3B"): [0], ("rhythms", "4A"): [0],
                                    ("grooves", "44middleA"): [0], ("grooves", "p44middleA"): [0]}})
+    touch(t)
     return t

@@ -21,6 +21,9 @@ Drums: kick on 1 and on the second eighth of beats 1, 2 and 3, open hi-hat on
 the second eighth of beats 1 and 3, closed hi-hat on every other eighth,
 snare on 2 and 4 with a ghost stroke on the bar's last sixteenth, a crash
 through "first" bars and a snare fill in sixteenths at the end of "last" bars.
+Every groove but the quoted one carries ghost strokes on the snare (GHOST, on
+sixteenths clear of the backbeats), in two forms (GHOSTS: A and B) that the
+generator draws between; the quoted 4/4 groove is followed by both forms.
 """
 from midi_text import CODES, E, Q, Table, code_ticks, silent, text
 
@@ -198,7 +201,19 @@ BARS = {
 }
 
 
-def groove(meter, kind):
+GHOST = 0x30
+# Per meter, the ghost strokes' ticks of the two forms.
+GHOSTS = {
+    "24": ([360, 840], [120, 360]),
+    "34": ([360, 840], [120, 840, 1080]),
+    "44": ([360, 840, 1080], [120, 840, 1320, 1680]),
+    "38": ([360, 600], [120, 360]),
+    "58": ([360, 840], [120, 720]),
+    "78": ([360, 840, 1080], [120, 840, 1320]),
+}
+
+
+def groove(meter, kind, form=0):
     cells = BARS[meter]
     length = len(cells) * E
     notes = []
@@ -217,6 +232,7 @@ def groove(meter, kind):
         notes.append((length - 120, 120, SNARE, 0x64))
     if kind == "first":
         notes.append((0, length, CRASH, 0x40))
+    notes += [(g, 120, SNARE, GHOST) for g in GHOSTS[meter][form]]
     if kind == "last":
         start = length - (Q if len(cells) >= 4 else E)
         notes = [n for n in notes if not (n[2] == SNARE and n[0] >= start)]
@@ -237,8 +253,7 @@ def grooves(t):
         for kind in ["first", "middle", "last"]:
             if meter + kind == "44middle":
                 t.quoted("grooves", "44middle", QUOTED_44)
-            else:
-                t.add("grooves", meter + kind, groove(meter, kind))
+            t.add("grooves", meter + kind, [groove(meter, kind, 0), groove(meter, kind, 1)])
 
 
 def table(groups):

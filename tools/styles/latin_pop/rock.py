@@ -18,6 +18,12 @@ closed hi-hat eighths at 30, an open hi-hat on the last eighth of B and "last"
 bars, a crash through "first" bars; "last" bars add a snare pickup into the
 next section. x/8 bars group their eighths 3, 2+3, 2+2+3 with the bass drum on
 each group and the snare on the second eighth of the later groups.
+Ghost notes: every groove but the quoted ones is played with ghost strokes on
+the snare (GHOST, felt more than heard) on the sixteenth before each backbeat
+that follows no snare; a second alternative adds one on the sixteenth after
+the first kick that is not the downbeat (in a bar too short for that, on the
+sixteenth after the downbeat), so bars differ. The quoted grooves
+stay as given, followed by the two ghosted forms of their figure.
 """
 from midi_text import CODES, E, Table, code_ticks, silent, text
 
@@ -192,7 +198,26 @@ FIGURES = {
 }
 
 
-def groove(meter, kind):
+GHOST = 0x2C
+
+
+def ghosts(meter, kind, busy):
+    """Sixteenths (ticks) of the ghost strokes of one groove, `busy` the second form."""
+    eighths = int(meter[0]) * (1 if meter.endswith("8") else 2)
+    kicks, snares = FIGURES[meter]
+    out = [s * E - 120 for s in snares if s > 0 and s - 1 not in snares]
+    plain = list(out)
+    if busy:
+        out += [k * E + 120 for k in kicks[1:2] if k not in snares]
+    if kind == "last":
+        out = [g for g in out if g < (eighths - 2) * E]
+        plain = [g for g in plain if g < (eighths - 2) * E]
+    if busy and set(out) == set(plain):
+        out.append(120)  # a short bar: the sixteenth after the downbeat instead
+    return sorted(set(out))
+
+
+def groove(meter, kind, ghosted=None):
     eighths = int(meter[0]) * (1 if meter.endswith("8") else 2)
     length = eighths * E
     short = meter in ("44",) or meter.endswith("8")
@@ -221,6 +246,9 @@ def groove(meter, kind):
             notes.append((at, hat_len, SNARE, 0x7C))
     if kind == "first":
         notes.append((0, length, CRASH, 0x3F))
+    if ghosted is not None:
+        notes += [(g, 120, SNARE, GHOST) for g in ghosts(meter, kind, ghosted)]
+        notes.sort(key=lambda n: n[0])
     return text(notes, length, 10, KICK)
 
 
@@ -230,8 +258,7 @@ def grooves(t):
             key = meter + kind
             if key in QUOTED_GROOVES:
                 t.quoted("grooves", key, QUOTED_GROOVES[key])
-            else:
-                t.add("grooves", key, groove(meter, kind))
+            t.add("grooves", key, [groove(meter, kind, False), groove(meter, kind, True)])
 
 
 def table(groups):
