@@ -7,7 +7,9 @@ Bass: long notes and ringing pairs (an upper note joined an eighth later by a
 lower one), from the figure lists below, each figure listed as often as its
 weight. Drums: no ride; the Hi Bongo keeps the eighths between open hi-hat
 washes and the pedal hi-hat, with bass drum and snare strokes; a crash or an
-open hi-hat opens a section, the last bar plays one of four fills.
+open hi-hat opens a section, the last bar plays one of four fills, struck no
+harder than the groove's own accents, no snare at the bank's loud layer (FILL_TOP);
+every snare stroke sounds at SNARE_SCALE of its figure's velocity.
 """
 from midi_text import BASS, DRUMS, E, HARMONY, Table, encode, note, silent, voices
 
@@ -241,11 +243,20 @@ BONGO, OPEN_HAT, PEDAL, KICK, SNARE, CRASH2, LOW_TOM, FLOOR_TOM = (
     "3C", "2E", "2C", "23", "26", "39", "2D", "2B")
 
 
+# The snare is struck lighter than the figures say, in proportion: the kit's snare
+# sounds some 6 dB over the bongo time at one velocity, and the mix raises this
+# drummer's soft time, so a snare accent at the figures' 84..90 peaked near full
+# scale in an export (whole band 0.0 dBFS).
+SNARE_SCALE = 0.8
+
+
 def bar(n, hits):
     """hits: (eighth, eighths long or "end", drum, velocity)."""
     notes = []
     for at, length, drum, vel in hits:
         ticks = (n - at) * E if length == "end" else length * E
+        if drum == SNARE:
+            vel = round(vel * SNARE_SCALE)
         notes.append(note(at * E, ticks, drum, vel))
     notes.sort(key=lambda x: x[0])
     return encode(notes, n * E, DRUMS)
@@ -267,7 +278,7 @@ def middle_figures(n):
     f = []
     # 1 bongo accent, open hi-hat from the second beat ringing out
     f.append([(0, 1, BONGO, 71), (wash, "end", OPEN_HAT, 40)]
-             + ([(0, 1, KICK, 92), (3, 1, SNARE, 90)] if n > 4 else []))
+             + ([(0, 1, KICK, 92), (3, 1, SNARE, FILL_TOP)] if n > 4 else []))
     # 2 bongo eighths, accents on the beats, pedal hi-hat on the beats
     f.append([(i, 1, BONGO, 72 if i % 2 == 0 else 61) for i in range(n)]
              + [(i, 1, PEDAL, 40) for i in beats(n)] + [(0, 1, KICK, 92)])
@@ -303,7 +314,7 @@ def middle_figures(n):
     # 11 pedal hi-hat on the beats, bongo eighths, bass drum on one and before the end
     f.append([(i, 1, BONGO, 56 if i % 2 == 0 else 44) for i in range(n)]
              + [(i, 1, PEDAL, 40) for i in beats(n)] + [(0, 1, KICK, 94), (last - 1, 1, KICK, 84)]
-             + [(last, 1, SNARE, 90)])
+             + [(last, 1, SNARE, FILL_TOP)])
     return f
 
 
@@ -319,6 +330,14 @@ def opening_figures(n):
     ]
 
 
+# The loudest snare stroke: under 90, where the General MIDI banks' jazz snare
+# turns to its loud sample (FluidR3: 2.3 dB up from 88 to 90). This drummer plays
+# under a soft bongo time that the mix raises, so a fill struck harder (a kick,
+# snare and floor tom together at 98..104 were) or a snare at 90 and over peaked
+# at full scale in an export.
+FILL_TOP = 86
+
+
 def fill_figures(n):
     last = n - 1
     ahead = max(0, n - 3)
@@ -327,11 +346,12 @@ def fill_figures(n):
     kicks = min(2, k - toms)
     start = last - toms - kicks
     return [
-        bongo_time(n, ahead) + [(ahead, "end", OPEN_HAT, 53), (last, 1, SNARE, 99)],
+        bongo_time(n, ahead) + [(ahead, "end", OPEN_HAT, 53), (last, 1, SNARE, FILL_TOP)],
         bongo_time(n, start) + [(start + i, 1, LOW_TOM, 84) for i in range(toms)]
         + [(start + toms + i, 1, KICK, 90) for i in range(kicks)] + [(last, 1, SNARE, 84)],
         bongo_time(n, ahead) + [(ahead + i, 1, SNARE, v) for i, v in enumerate((57, 70, 86)[-n:])],
-        bongo_time(n, last) + [(last, 1, KICK, 98), (last, 1, SNARE, 104), (last, 1, FLOOR_TOM, 104)],
+        bongo_time(n, last) + [(last, 1, KICK, 84), (last, 1, SNARE, FILL_TOP),
+                               (last, 1, FLOOR_TOM, 84)],
     ]
 
 
