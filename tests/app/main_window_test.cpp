@@ -499,6 +499,57 @@ TEST_F(StartUp, ChartSettingsRedrawTheShownChartAtOnce) {
     sheet->finishDone();
 }
 
+// The playback marker's colour, picked while a bar of the shown chart is marked (held,
+// or paused in playback): the chart draws the marked bar in the new colour at once, not
+// at its next bar (screenshots in build/tests/app/marker_*.png).
+TEST_F(StartUp, TheMarkerColourRedrawsTheMarkedBarAtOnce) {
+    start();
+    auto* chart = window.findChild<ui::song::SongView*>();
+    ASSERT_NE(chart, nullptr);
+    const QPoint bar(chart->width() * 45 / 100, chart->height() / 5);
+    QTest::mousePress(chart, Qt::LeftButton, {}, bar);
+    ASSERT_TRUE(test::spinUntil([&] { return chart->selectionMode(); }));
+    QTest::mouseRelease(chart, Qt::LeftButton, {}, bar);
+    QCoreApplication::processEvents();
+    const auto snapshot = [&](const char* name) {
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window.grab().save(
+            QStringLiteral(ZORVI_BINARY_DIR "/tests/app/marker_%1.png").arg(name)));
+        return chart->grab().toImage();
+    };
+    const QImage yellow = snapshot("yellow");
+    // What of the chart is painted again: the marked bar must be (the sheet over the
+    // chart has parts of it painted anyway).
+    struct PaintedRegion : QObject {
+        QRegion painted;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) {
+                painted += static_cast<QPaintEvent*>(event)->region();
+            }
+            return false;
+        }
+    } region;
+    chart->installEventFilter(&region);
+
+    ui::platform::FormSheet* sheet = window.morePresenter()->presentChartSettings();
+    ASSERT_NE(sheet, nullptr);
+    ui::platform::NavigationController& stack = sheet->navigationController();
+    auto* settings = qobject_cast<ui::more::VisualSettingsScreen*>(stack.topScreen());
+    ASSERT_NE(settings, nullptr);
+    settings->tap(0, ui::more::VisualSettingsScreen::PlaybackLocation);
+    auto* marker = qobject_cast<ui::more::PlaybackLocationScreen*>(stack.topScreen());
+    ASSERT_NE(marker, nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(chart->selectionMode()) << "the sheet took the marked bar away";
+    region.painted = QRegion();
+    marker->tap(1, 2);  // Light, Dark, Red, Yellow
+    QCoreApplication::processEvents();
+    EXPECT_EQ(defaults.stringForKey("HIGHIGHTING_COLOR"), "Red");
+    EXPECT_TRUE(region.painted.contains(bar)) << "the marked bar was not drawn again";
+    EXPECT_NE(snapshot("red"), yellow);
+    sheet->finishDone();
+}
+
 TEST_F(StartUp, TheMoreTabsSettingsRowsOpenTheirScreensOnItsStack) {
     start();
     window.tabBarController()->select(MainTab::More);
