@@ -1,13 +1,11 @@
 #include "audio/file_preview.h"
 
-#include <QFile>
-
 #include <atomic>
 #include <vector>
 
 #include "audio/detail/portaudio_calls.h"
 #include "audio/detail/quiet_alsa.h"
-#include "audio/detail/sndfile_calls.h"
+#include "audio/recording_decoder.h"
 
 namespace audio {
 
@@ -49,10 +47,6 @@ int previewCallback(const void*, void* output, unsigned long count, const PaStre
     return at >= impl.frames ? paComplete : paContinue;
 }
 
-foundation::Error unreadable(const QString& path) {
-    return foundation::makeError("audio.error.preview_unreadable", path);
-}
-
 }  // namespace
 
 FilePreview::FilePreview() = default;
@@ -60,38 +54,17 @@ FilePreview::~FilePreview() = default;
 
 foundation::Status FilePreview::play(const QString& path) {
     stop();
-    if (foundation::Status loaded = detail::loadSndFile(); !loaded.ok()) {
-        return loaded;
-    }
     if (foundation::Status loaded = detail::loadPortAudio(); !loaded.ok()) {
         return loaded;
     }
-    SF_INFO info{};
-    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
-    if (!file) {
-        return unreadable(path);
+    auto decoded = decodeRecording(path, kMaxPreviewSeconds);
+    if (!decoded.ok()) {
+        return decoded.error();
     }
     auto impl = std::make_unique<Impl>();
-    if (info.channels >= 1 && info.channels <= 8 && info.samplerate > 0) {
-        const sf_count_t most = sf_count_t(info.samplerate) * kMaxPreviewSeconds;
-        std::vector<float> read(
-            size_t(std::min<sf_count_t>(info.frames > 0 ? info.frames : most, most)) *
-            size_t(info.channels));
-        const sf_count_t got =
-            sf_readf_float(file, read.data(), sf_count_t(read.size() / size_t(info.channels)));
-        impl->frames = size_t(std::max<sf_count_t>(got, 0));
-        impl->samples.resize(impl->frames * 2);
-        for (size_t f = 0; f < impl->frames; ++f) {
-            const float left = read[f * size_t(info.channels)];
-            const float right = info.channels > 1 ? read[f * size_t(info.channels) + 1] : left;
-            impl->samples[2 * f] = left;
-            impl->samples[2 * f + 1] = right;
-        }
-    }
-    sf_close(file);
-    if (impl->frames == 0) {
-        return unreadable(path);
-    }
+    const int sampleRate = decoded.value().sampleRate;
+    impl->samples = std::move(decoded).value().stereo;
+    impl->frames = impl->samples.size() / 2;
     detail::quietAlsaDiagnostics();
     if (Pa_Initialize() != paNoError) {
         return foundation::makeError("audio.error.no_output_device", QString());
@@ -108,8 +81,8 @@ foundation::Status FilePreview::play(const QString& path) {
     params.sampleFormat = paFloat32;
     params.suggestedLatency =
         std::max(deviceInfo ? deviceInfo->defaultHighOutputLatency : 0.0, 0.1);
-    if (Pa_OpenStream(&impl->stream, nullptr, &params, info.samplerate, 1024, paNoFlag,
-                      &previewCallback, impl.get()) != paNoError ||
+    if (Pa_OpenStream(&impl->stream, nullptr, &params, sampleRate, 1024, paNoFlag, &previewCallback,
+                      impl.get()) != paNoError ||
         Pa_StartStream(impl->stream) != paNoError) {
         impl->stream = nullptr;
         return foundation::makeError("audio.error.no_output_device", QString());

@@ -8,7 +8,8 @@
 
 namespace audio {
 
-// Plays one recording (what libsndfile reads: WAV, AIFF, FLAC, Ogg, Opus, MP3) from its
+// Plays one recording (what decodeRecording reads: WAV, AIFF, FLAC, Ogg, Opus, MP3, and
+// AAC in .m4a through FFmpeg) from its
 // start on the default sound device, beside the band's own output; the song search's
 // preview. At most kMaxPreviewSeconds of it are read. Main thread.
 class FilePreview {

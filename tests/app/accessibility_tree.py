@@ -84,6 +84,11 @@ def check(pyatspi, app):
     return failures
 
 
+# A check may set this to prepare the fresh home (its environment given) before the
+# program starts: settings, files, servers.
+prepare = None
+
+
 def main():
     program = sys.argv[1]
     xvfb = shutil.which("Xvfb")
@@ -120,6 +125,8 @@ def main():
             children.append(subprocess.Popen([BUS_LAUNCHER, "--launch-immediately"], env=env,
                                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
             time.sleep(1)
+            if prepare:
+                prepare(env)
             children.append(subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
                                              stderr=subprocess.DEVNULL))
             os.environ.update({k: env[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS")})

@@ -15,10 +15,13 @@ extern "C" {
     X(av_channel_layout_copy)     \
     X(av_channel_layout_default)  \
     X(av_channel_layout_uninit)   \
+    X(av_dict_free)               \
+    X(av_dict_set)                \
     X(av_frame_alloc)             \
     X(av_frame_free)              \
     X(av_frame_get_buffer)        \
     X(av_frame_make_writable)     \
+    X(av_frame_unref)             \
     X(av_log_set_level)           \
     X(av_strerror)
 
@@ -26,20 +29,29 @@ extern "C" {
     X(av_packet_alloc)                 \
     X(av_packet_free)                  \
     X(av_packet_rescale_ts)            \
+    X(av_packet_unref)                 \
     X(avcodec_alloc_context3)          \
     X(avcodec_find_encoder)            \
     X(avcodec_free_context)            \
     X(avcodec_open2)                   \
     X(avcodec_parameters_from_context) \
+    X(avcodec_parameters_to_context)   \
+    X(avcodec_receive_frame)           \
     X(avcodec_receive_packet)          \
-    X(avcodec_send_frame)
+    X(avcodec_send_frame)              \
+    X(avcodec_send_packet)
 
 #define ZORVI_AVFORMAT_FUNCTIONS(X)   \
+    X(av_find_best_stream)            \
     X(av_interleaved_write_frame)     \
+    X(av_read_frame)                  \
     X(av_write_trailer)               \
     X(avformat_alloc_output_context2) \
+    X(avformat_close_input)           \
+    X(avformat_find_stream_info)      \
     X(avformat_free_context)          \
     X(avformat_new_stream)            \
+    X(avformat_open_input)            \
     X(avformat_write_header)          \
     X(avio_closep)                    \
     X(avio_open)
@@ -53,7 +65,8 @@ extern "C" {
 
 namespace audio::detail {
 
-// The functions of the AAC encoder we call, resolved when first needed.
+// The functions of the AAC encoder and of the previews' decoder we call, resolved when
+// first needed.
 struct FFmpegApi {
     ZORVI_AVUTIL_FUNCTIONS(ZORVI_LAZY_MEMBER)
     ZORVI_AVCODEC_FUNCTIONS(ZORVI_LAZY_MEMBER)

@@ -5,10 +5,10 @@
 #include "foundation/defaults.h"
 
 #ifndef ZORVI_FORUM_DOMAIN
-#define ZORVI_FORUM_DOMAIN "zorvipro.com"
+#define ZORVI_FORUM_DOMAIN "zorvipro.invalid"
 #endif
 #ifndef ZORVI_PRODUCT_SITE_DOMAIN
-#define ZORVI_PRODUCT_SITE_DOMAIN "bravonix.com"
+#define ZORVI_PRODUCT_SITE_DOMAIN "bravonix.invalid"
 #endif
 #ifndef ZORVI_WEB_SEARCH_DOMAIN
 #define ZORVI_WEB_SEARCH_DOMAIN "www.google.com"

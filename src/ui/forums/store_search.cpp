@@ -10,6 +10,10 @@
 #include "foundation/defaults.h"
 #include "model/text_helpers.h"
 
+#ifndef ZORVI_STORE_AFFILIATE_TOKEN
+#define ZORVI_STORE_AFFILIATE_TOKEN "zorvi1"
+#endif
+
 namespace ui::forums {
 namespace {
 
@@ -51,7 +55,7 @@ SongSearchAddresses SongSearchAddresses::built() {
     SongSearchAddresses addresses;
     addresses.storeSearch = QUrl(
         QStringLiteral("https://itunes.apple.com/search?entity=song&attribute=songTerm&term="));
-    addresses.affiliateToken = QStringLiteral("zorvi1");
+    addresses.affiliateToken = QStringLiteral(ZORVI_STORE_AFFILIATE_TOKEN);
     addresses.videoSearch = QUrl(QStringLiteral("https://www.youtube.com/results?search_query="));
     addresses.webSearch = QUrl(QStringLiteral("https://www.google.com/search?q="));
     return addresses;

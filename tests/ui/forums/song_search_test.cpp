@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -13,6 +14,8 @@
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
 
+#include "audio/file_preview.h"
+#include "audio/recording_decoder.h"
 #include "foundation/clock.h"
 #include "foundation/paths.h"
 #include "loopback_server.h"
@@ -288,6 +291,72 @@ TEST_F(SongSearchTest, AnEmptyMusicFolderSaysSo) {
     writeRecording(music.filePath("Other.wav"));
     screen->configureMediaPlayerWithTitle("Blue Bossa");
     EXPECT_EQ(screen->rowText(SongSearchViewController::MusicFolder, 0), "No results");
+}
+
+// A preview that decodes what it is given as the program's sound output does, and keeps
+// how much sound it got.
+class DecodingPreview final : public PreviewPlayer {
+public:
+    bool play(const QString& path) override {
+        auto decoded = audio::decodeRecording(path, audio::FilePreview::kMaxPreviewSeconds);
+        frames = decoded.ok() ? decoded.value().frames() : 0;
+        playing = decoded.ok();
+        log.append((playing ? "play " : "cannot play ") + QFileInfo(path).fileName());
+        return playing;
+    }
+    void stop() override { playing = false; }
+    bool isPlaying() const override { return playing; }
+    QStringList log;
+    size_t frames = 0;
+    bool playing = false;
+};
+
+// Half a second of a tone as AAC in .m4a, with a title tag when one is given (made by the
+// ffmpeg program, as a music program would).
+void writeM4a(const QString& path, const QString& title = {}) {
+    QStringList arguments{
+        "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=0.5", "-c:a", "aac"};
+    if (!title.isEmpty()) {
+        arguments << "-metadata"
+                  << "title=" + title << "-metadata"
+                  << "artist=The Trio";
+    }
+    arguments << path;
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", arguments);
+    ASSERT_TRUE(ffmpeg.waitForFinished(30000));
+    ASSERT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
+}
+
+// Recordings in .m4a (AAC) are found by their tags and their names like any other, and
+// their preview plays the decoded sound.
+TEST_F(SongSearchTest, AnM4aRecordingIsFoundByTagOrNameAndItsPreviewPlays) {
+    server.serve("/search", {200, "application/json", storeAnswer(0, {}), {}, false, false});
+    writeM4a(music.filePath("take2.m4a"), "Blue Bossa (studio)");
+    writeM4a(music.filePath("Blue Bossa rehearsal.m4a"));
+    writeM4a(music.filePath("other.m4a"), "Autumn Leaves");
+
+    const QList<MusicFile> found = searchMusicFolder(music.path(), "blue bossa");
+    ASSERT_EQ(found.size(), 2);
+    EXPECT_EQ(found[0].title, "Blue Bossa rehearsal");
+    EXPECT_EQ(found[1].title, "Blue Bossa (studio)");
+    EXPECT_EQ(found[1].artist, "The Trio");
+
+    DecodingPreview decoding;
+    SongSearchServices services;
+    services.addresses = addresses;
+    services.network = &network;
+    services.links = &links;
+    services.preview = &decoding;
+    services.scheduler = &scheduler;
+    services.musicFolder = music.path();
+    SongSearchViewController screen("Blue Bossa", std::move(services));
+    screen.configureMediaPlayerWithTitle("Blue Bossa");
+    ASSERT_EQ(screen.rowCount(SongSearchViewController::MusicFolder), 2);
+    screen.tapRow(SongSearchViewController::MusicFolder, 1);
+    EXPECT_EQ(decoding.log, QStringList{"play take2.m4a"});
+    EXPECT_EQ(screen.playingRow(), 1);
+    EXPECT_NEAR(double(decoding.frames), 0.5 * 44100, 3 * 1024);
 }
 
 }  // namespace
