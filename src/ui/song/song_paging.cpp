@@ -175,6 +175,9 @@ bool SongPaging::eventFilter(QObject* watched, QEvent* event) {
             if (press->button() == Qt::LeftButton) {
                 m_pressed = true;
                 m_pressAt = press->globalPosition().toPoint();
+                // The chart takes this press to end its bar selection: the drag it starts
+                // still belongs to the selection, not to paging.
+                m_pressedWhileSelecting = state().selectingBars;
             }
             break;
         }
@@ -185,8 +188,12 @@ bool SongPaging::eventFilter(QObject* watched, QEvent* event) {
                 const QPoint moved = release->globalPosition().toPoint() - m_pressAt;
                 if (std::abs(moved.x()) >= kDragDistancePx &&
                     std::abs(moved.x()) > 2 * std::abs(moved.y())) {
-                    // Dragged to the left: the next song comes in from the right.
-                    swipe(moved.x() < 0 ? 1 : -1);
+                    if (m_pressedWhileSelecting) {
+                        Q_EMIT refused(PagingRefusal::SelectingBars);
+                    } else {
+                        // Dragged to the left: the next song comes in from the right.
+                        swipe(moved.x() < 0 ? 1 : -1);
+                    }
                 }
             }
             break;

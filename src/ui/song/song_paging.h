@@ -76,6 +76,7 @@ private:
     bool m_takenAway = false;
     quint64 m_slide = 0;
     bool m_pressed = false;
+    bool m_pressedWhileSelecting = false;
     QPoint m_pressAt;
     int m_wheelX = 0;
     bool m_wheelUsed = false;

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "audio/audio_notifications.h"
+#include "model/chart_geometry.h"
 #include "song_screen_fixture.h"
 #include "ui/platform/progress_overlay.h"
 #include "ui/player/player_controls.h"
@@ -258,6 +259,84 @@ TEST_F(SongScreenControls, TransportFromEverySourceReachesThePlayerOnce) {
             EXPECT_EQ(generated->size(), 1);
         }
     }
+}
+
+// The chart's own transport: a held bar is selected; no swipe turns the page then, and
+// the control bar's play plays from the selected bar (once: one generation), as the
+// selection's own button does.
+TEST_F(SongScreenControls, TheChartsSelectionPlaysFromItsBarAndHoldsThePage) {
+    open(0);
+    ui::song::SongView& view = *screen->songView();
+    // Where the chart places a bar (from 1), as a tap finds it.
+    const auto barCentre = [&view](int bar) {
+        for (int y = 20; y < view.height(); y += 10) {
+            for (int x = 5; x < view.width(); x += 5) {
+                const auto tapped = model::tappedBarAtPoint(QPointF(x, y), QSizeF(view.size()),
+                                                            view.song().chordProgression, 0);
+                if (tapped && tapped->barNumber == bar) {
+                    return QPoint(x + 20, y + 10);
+                }
+            }
+        }
+        return QPoint();
+    };
+    ASSERT_FALSE(barCentre(2).isNull());
+    // A hold is timed by the view's own timer.
+    QTest::mousePress(&view, Qt::LeftButton, {}, barCentre(2));
+    for (int i = 0; i < 100 && !view.selectionMode(); ++i) {
+        QTest::qWait(10);
+    }
+    ASSERT_TRUE(view.selectionMode());
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, barCentre(2));
+    ASSERT_TRUE(view.selectionMode());
+    ASSERT_EQ(view.loopStartBar(), 2);
+    ASSERT_EQ(view.loopEndBar(), 2);
+
+    // A key while the bar is selected; then a drag, whose press also ends the selection.
+    turnToNext(TurnSource::Key);
+    EXPECT_FALSE(slideEnds());
+    EXPECT_EQ(lastRefusal(), PagingRefusal::SelectingBars);
+    ASSERT_TRUE(view.selectionMode());
+    generated->clear();
+    screen->playerControls()->playButton()->click();
+    // The selection's request comes back 0.3 s later on the view's timer.
+    for (int i = 0; i < 100 && !(screen->player() && player().isGenerating()); ++i) {
+        QTest::qWait(10);
+    }
+    ASSERT_TRUE(player().isGenerating());
+    startSounding();
+    EXPECT_TRUE(player().isPlaying());
+    EXPECT_EQ(generated->size(), 1);
+    // From the selected bar: the band's first bar is bar 2.
+    EXPECT_TRUE(player().playback().timer().plan().barMarks.front().text.contains(u"|MA-7"));
+    EXPECT_FALSE(view.selectionMode());
+
+    quieten();
+    QTest::mousePress(&view, Qt::LeftButton, {}, barCentre(2));
+    for (int i = 0; i < 100 && !view.selectionMode(); ++i) {
+        QTest::qWait(10);
+    }
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, barCentre(2));
+    ASSERT_TRUE(view.selectionMode());
+    view.repaint();  // the selection's handles come with its drawing
+    refusals->clear();
+    // A drag straight onto the chart (the press goes to the chart, not to a handle).
+    const auto send = [&view](QEvent::Type type, QPointF at) {
+        QMouseEvent event(
+            type, at, view.mapTo(view.window(), at), view.mapToGlobal(at), Qt::LeftButton,
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&view, &event);
+    };
+    const QPointF from(view.width() * 0.75, view.height() * 0.6);
+    send(QEvent::MouseButtonPress, from);
+    send(QEvent::MouseButtonRelease, from - QPointF(120, 0));
+    EXPECT_FALSE(slideEnds());
+    EXPECT_EQ(lastRefusal(), PagingRefusal::SelectingBars);
+    EXPECT_EQ(screen->song().title, "Alpha");
+    EXPECT_FALSE(view.selectionMode()) << "the press ended the selection";
+    send(QEvent::MouseButtonPress, from);
+    send(QEvent::MouseButtonRelease, from - QPointF(120, 0));
+    EXPECT_TRUE(slideEnds()) << "the next drag turns the page";
 }
 
 // A change of tempo, repeats or style while the band plays leaves the running band as it
