@@ -298,7 +298,7 @@ std::vector<PartRule> partRules() {
          0,
          127,
          {0x23, 0x29, 0x2C, 0x31}},
-        {"JazzEven8ths", "rhythms", {110}, 240, 0, 0, 60, 74, {}, notFinal},
+        {"JazzEven8ths", "rhythms", {}, 240, 0, 0, 60, 74, {}, notFinal},
         {"JazzEven8ths", "lines", {100}, 240, 0, 0, 0x18, 0x30, {}},
         {"JazzEven8ths",
          "grooves",

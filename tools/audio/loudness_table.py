@@ -63,8 +63,11 @@ def main():
             for name, volumes in SOLOS.items():
                 for key, volume in zip(VOLUMES, volumes):
                     run([zorvi, "defaults", "set", key, str(volume)], env)
-                done = run([zorvi, "export", "--format", "wav", song, "--style", style,
-                            "--choruses", "2", "-o", wav], env)
+                for _ in range(2):  # once more where a busy machine failed a render
+                    done = run([zorvi, "export", "--format", "wav", song, "--style", style,
+                                "--choruses", "2", "-o", wav], env)
+                    if done.returncode == 0:
+                        break
                 found[name] = measure(wav) if done.returncode == 0 else (None, None)
             c, b, d = (found[p][0] for p in ("comping", "bass", "drums"))
             balance = c - b if c is not None and b is not None else None

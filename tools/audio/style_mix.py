@@ -12,7 +12,7 @@ loudness (K-weighted, the part alone) on a "levels" line. The rule is the balanc
 a recording of the style has: comping and bass at one level, the drums a little
 under them (DRUMS_UNDER_DB: by the kit their drummer plays), and the whole mix at
 TARGET_LUFS, so that every style plays as loud as the next. A style whose peaks
-would come near clipping there plays up to 2 LU quieter: the sound test reports
+would come near clipping there plays up to 1.5 LU quieter: the sound test reports
 each mix's peak under the committed table, and the tool lowers such a style from
 there; rerun it until the table stays the same (a style whose drums are held back
 by their own peaks may take several runs). A part is raised no further than its
@@ -43,9 +43,10 @@ LAYER_UNDER_DB = 3.0
 MAX_TRIM_DB = 18.0
 PART_PEAK_LIMIT = 0.7
 # A style whose mix would peak over PEAK_LIMIT at the target plays quieter, down to
-# LOWEST_LUFS (2 LU under the target, still level with the others to the ear).
+# LOWEST_LUFS: 1.5 LU under the target, so that in an export (the room, a longer
+# chart) such a style still lands within 2 LU of -20 LUFS, level with the others.
 PEAK_LIMIT = 0.75  # the room and longer charts than the test's peak higher
-LOWEST_LUFS = TARGET_LUFS - 2.0
+LOWEST_LUFS = TARGET_LUFS - 1.5
 BANK = "FluidR3_GM.sf2"
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_OUT = os.path.join(HERE, "..", "..", "resources", "audio", "style_mix", "FluidR3_GM.json")

@@ -109,3 +109,13 @@ def apply_to_alternatives(alternatives, rule, quoted_texts=()):
             text = rule(text, index)
         out.append((text, provenance))
     return out
+
+
+def touch_entries(entries, rule, table="rhythms"):
+    """The same for the even-feel jazz tables' {(table, key): [[text, provenance]]}."""
+    for (name, key), alternatives in entries.items():
+        if name != table:
+            continue
+        quoted = {text for text, provenance in alternatives if provenance.startswith("quoted")}
+        entries[(name, key)] = [list(pair) for pair in
+                                apply_to_alternatives(alternatives, rule, quoted)]

@@ -22,7 +22,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from dynamics import apply_to_alternatives, comping_touch  # noqa: E402
+from dynamics import comping_touch, touch_entries  # noqa: E402
 
 M = voices("m")
 QV = voices("q")
@@ -189,21 +189,11 @@ def grooves(t):
     t.quote("grooves", "24middleB", 1, "00 99 23 7A 00 33 51 81 70 89 23 00 00 33 00 00 99 33 36 81 70 89 33 00 00 99 25 54 00 2C 2B 00 33 44 81 70 89 25 00 00 2C 00 00 33 00 00 99 23 52 00 33 49 81 70 89 23 00 00 33 00")
 
 
-def touch(t):
-    rule = comping_touch(240)
-    for (table, key), alternatives in t.entries.items():
-        if table != "rhythms":
-            continue
-        quoted = {text for text, provenance in alternatives if provenance.startswith("quoted")}
-        t.entries[(table, key)] = [list(pair) for pair in
-                                   apply_to_alternatives(alternatives, rule, quoted)]
-
-
 def bossa_nova():
     t = Table()
     t.groups(ROOT_SET)
     rhythms(t)
-    touch(t)
+    touch_entries(t.entries, comping_touch(240))
     lines(t)
     grooves(t)
     return t

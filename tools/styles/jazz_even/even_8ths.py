@@ -1,7 +1,8 @@
 """Even 8ths: a straight-eighth jazz feel.
 
 Comping: the whole voicing as a block chord on the beat, an eighth early or
-an eighth late (written 240 ticks early: eighth 1 is the beat), split between
+an eighth late (written 240 ticks early: eighth 1 is the beat), with the
+comping touch of tools/styles/dynamics.py (the quoted rows at 110), split between
 lower three and upper two in the pair's second chord, and in long chords a
 change to the second voicing on beat 3. Bass: one held note (C2, C1 or C3
 over a C root) or short eighth figures from root, octave, fifth, third and
@@ -13,6 +14,12 @@ hi-hat, low-tom eighths with open hi-hat, or bass drum and snare under the
 ride).
 """
 from midi_text import BASS, DRUMS, E, HARMONY, Table, encode, note, silent, voices
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from dynamics import comping_touch, touch_entries  # noqa: E402
 
 M = voices("m")
 QV = voices("q")
@@ -268,6 +275,7 @@ def even_8ths():
     t = Table()
     t.groups(GROUPS)
     rhythms(t)
+    touch_entries(t.entries, comping_touch(240))
     lines(t)
     grooves(t)
     return t
