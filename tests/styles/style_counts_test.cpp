@@ -107,7 +107,7 @@ TEST(StyleCounts, DooDooCatsWalksTheGuitarTrioLines) {
     EXPECT_EQ(plain, trio);
 }
 
-// New Orleans: 102 of the 720 plain lines of codes 2 to 4 start on a chord tone
+// New Orleans: 104 of the 720 plain lines of codes 2 to 4 start on a chord tone
 // other than the root, C1 or C2; the 1018 lines hold 397 distinct texts, so the
 // qualities share the lines their tones allow (where a note fits one quality of a
 // line's group and not another, the line is mended for its group alone).
@@ -117,8 +117,8 @@ TEST(StyleCounts, NewOrleansLineStarts) {
     int onRoot = 0, other = 0;
     for (const auto& [note, count] : starts)
         (note == "R18" || note == "R24" ? onRoot : other) += count;
-    EXPECT_EQ(onRoot, 618);
-    EXPECT_EQ(other, 102);
+    EXPECT_EQ(onRoot, 616);
+    EXPECT_EQ(other, 104);
     int entries = 0;
     std::set<QString> distinct;
     for (const auto& [key, texts] : lines) {

@@ -210,7 +210,9 @@ def notes_of(text):
 
 def _options(ticks, pitches, i, qualities, length, low, high):
     """Pitches for note i that keep every note up to it, nearest first (within the
-    line's range where one does, a chord tone before a tension)."""
+    line's range where one does, a chord tone before a tension); a first note
+    that is not the root stays off the root (how many lines start elsewhere is
+    part of a style's definition)."""
     tones = set.intersection(*(TONES[q] for q in qualities))
     out = []
     for widen in (0, 2, 5):
@@ -218,6 +220,8 @@ def _options(ticks, pitches, i, qualities, length, low, high):
         for p in range(low - widen, high + widen + 1):
             if p in out or p == pitches[i] or (i > 0 and p == pitches[i - 1]) or \
                     (i + 1 < len(pitches) and p == pitches[i + 1]):
+                continue
+            if i == 0 and (p % 12 == 0) != (pitches[0] % 12 == 0):
                 continue
             trial = pitches[:i] + [p] + pitches[i + 1:]
             if any(j <= i for j in broken(list(zip(ticks, trial)), qualities, length)):

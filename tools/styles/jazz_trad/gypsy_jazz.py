@@ -6,12 +6,11 @@ target tick; long strums velocity 80 released about half a beat after, chops
 velocity 89 released 80 ticks after the top note; a velocity-1 m1 keeps time to
 the end. Pattern time 160 is the first beat (320-tick pickup).
 Bass: each note on a beat for 320 ticks, the rest of the beat silent; the note
-sequences per group are fixed (a two-beat chord: root, then the fifth below); a silent R24 carries the last 160 ticks.
+sequences per group are fixed; a silent R24 carries the last 160 ticks.
 Drums: bass drum, hand clap, low floor tom and high tom on every beat, louder on
 2 and 4, pedal hi-hat on 2 and 4 (2 and 3 in 3/4); variations add a high-tom
 stroke on the swung eighth.
 """
-import walking
 from common import Q, SWING_GROUPS, Table, group_rows, note, off, on, r, silent, text
 from comping import VOICES, filler, strum
 
@@ -133,11 +132,7 @@ def bass(t):
         t.add("lines", "151" + part, one51, "quoted" if part == "dom7" else "authored")
         t.add("lines", "152" + part,
               text(note(0, 480, BASS, "R24", 0x64) + note(480, 160, BASS, "R24", 1), 640))
-        # A two-beat chord: the root, then its fifth below (a step from the root a
-        # fourth up, the fifth of its own root), as the bass alternates in la pompe.
-        fifth = next((c for c in walking.TONES.get(part, ([0],))[0] if c in (6, 7, 8)), None)
-        second = 0x24 if part == "root" or fifth is None else 0x18 + fifth
-        t.add("lines", "2" + part, detached([0x24, second], part == "root"))
+        t.add("lines", "2" + part, detached([0x24, 0x24], part == "root"))
         if part == "dom7":
             t.add("lines", "2dom7", detached([0x24, 0x28]))
         three, four = LINES[part]

@@ -12,7 +12,7 @@ beat (the 80-tick filler moves the track); Charleston, its reverse, 2 and 4,
 pushes on the swung upbeats; silence to the end is a velocity-1 note 32; the
 last two figures of codes 3 and 4 roll the voicing into the beat.
 Bass, pre set: the root an octave low for short chords, then root with fifth or
-octave in 3 + 3 + 2 eighths, the four-beat lines ending on the fifth. Plain set: walking lines from C2 (see walking.py)
+octave in 3 + 3 + 2 eighths. Plain set: walking lines from C2 (see walking.py)
 in the rhythms of the walking table below, with swung skip notes.
 Drums, pre set: ride bell with ride cymbal 2, bass drum on 1 and the and of 2,
 side stick and hi-hat on 2, toms answering in the second half (B bars); fills
@@ -256,10 +256,8 @@ def pre_lines(group):
     if group in ("7#9", "7b9", "dom7#11", "root"):
         tails = [[(720, "R30")], [(720, "R30"), (1440, "R30")], [(720, "R30"), (1440, "R24")]]
     else:
-        # The lines end on the fifth, which leads to the root a fourth up by a
-        # step and to its own root again from the fifth.
-        tails = [[(720, "R30"), (1440, r(f - 12))], [(720, r(f))], [(720, "R30"), (1440, r(f))],
-                 [(720, r(f)), (1440, r(f - 12))]]
+        tails = [[(720, "R30")], [(720, r(f))], [(720, r(f)), (1440, "R30")],
+                 [(720, r(f - 12)), (1440, "R24")]]
     e["4"] = [legato([(0, "R24", 0x64)] + [(s, tok, 0x64) for s, tok in tail], 1920)
               for tail in tails]
     return e

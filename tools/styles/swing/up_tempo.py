@@ -4,8 +4,7 @@ At 240 beats a minute the players thin out:
 - comping: block chords, at most two strokes per chord symbol, mostly long
   holds and pushes a swung eighth early (figures per key below);
 - bass: the Medium Swing lines without their swung pick-up notes (no note
-  shorter than 320 ticks) and without the walk that starts on the third (at
-  this tempo beat 1 is the root): plain quarter-note walks, the push figure opening
+  shorter than 320 ticks): plain quarter-note walks, the push figure opening
   the major and dominant keys, one 800 + 640 two-feel closing each
   three-beat key;
 - drums: the ride with its skip stroke 300 ticks after beats 2 and 4 (the
@@ -109,10 +108,7 @@ def up_lines(ms_rows):
 def keep(key, alts):
     code, suffix = key[0], key[1:]
     shapes = [[length for _, length in note_lengths(t)] for t, _ in alts]
-    # At this tempo beat 1 is the root: the Medium Swing walk that starts on the
-    # third stays out.
-    walk = [i for i, s in enumerate(shapes)
-            if s == [480] * int(code) and alts[i][0].split()[2] in ("R24", "R18")]
+    walk = [i for i, s in enumerate(shapes) if s == [480] * int(code)]
     push = [i for i, s in enumerate(shapes) if s == [320, 640, 480, 480]]
     two_feel = [i for i, s in enumerate(shapes) if s == [800, 640]]
     if code == "2":
