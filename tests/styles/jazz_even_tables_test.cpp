@@ -274,7 +274,7 @@ std::vector<PartRule> partRules() {
     return {
         // the touch of tools/styles/dynamics.py (its bounds: tools/styles/check_velocities.py)
         {"JazzBossaNova", "rhythms", {}, 240, 0, 0, 60, 74, {}, notFinal},
-        {"JazzBossaNova", "lines", {100, 101}, 240, 0, 0, 0x18, 0x2C, {}},
+        {"JazzBossaNova", "lines", {}, 240, 0, 0, 0x18, 0x2C, {}},  // bass_touch.py
         {"JazzBossaNova",
          "grooves",
          {},

@@ -250,16 +250,23 @@ TEST(LatinPopTables, FinalChordsAndSplitBeatsLastWhatTheirStyleSays) {
 }
 
 TEST(LatinPopTables, RockVelocitiesRegistersAndSplitBeats) {
+    // The quoted lines strike 127; ours take a bassist's touch (bass_touch.py):
+    // beat 1 over the other beats over the eighths between, 91..115.
     const Table lines = tableOf("PopRock", "lines");
+    std::set<int> levels;
     for (const auto& [key, texts] : lines) {
         for (int i = 0; i < texts.size(); ++i) {
             for (const auto& e : soundingOnsets(texts[i])) {
-                EXPECT_EQ(velocityOf(e), key == "0" ? 100 : 127) << key.toStdString();
+                const int v = velocityOf(e);
+                levels.insert(v);
+                EXPECT_TRUE(key == "0" ? v == 100 : v == 127 || (v >= 91 && v <= 115))
+                    << key.toStdString() << " " << v;
                 // Alternative 0 in the upper octave, alternative 1 an octave lower.
                 EXPECT_EQ(e.note(), key == "0" || i == 1 ? 24 : 36) << key.toStdString();
             }
         }
     }
+    EXPECT_GT(levels.size(), 3u);
     const Table rhythms = tableOf("PopRock", "rhythms");
     EXPECT_EQ(rhythms.at("151"), rhythms.at("152"));
     EXPECT_EQ(rhythms.at("p151"), rhythms.at("p152"));

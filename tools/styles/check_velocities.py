@@ -27,6 +27,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+from bass_touch import STYLES as BASS_TOUCHED  # noqa: E402
 from dynamics import notes  # noqa: E402
 
 TABLES = os.path.join(HERE, "..", "..", "src", "styles", "data", "tables")
@@ -43,6 +44,9 @@ TOUCHED = {
     "LatinBrazilBossaElectric": {"comping": 6}, "LatinBrazilSamba": {"comping": 6},
     "PopFunk": {"drums": 5}, "PopRock": {"drums": 5},
 }
+# Our bass lines with a bassist's touch (bass_touch.py): three levels at least.
+for _style in BASS_TOUCHED:
+    TOUCHED.setdefault(_style, {})["bass"] = 3
 GHOSTED = {"PopFunk": "28", "PopRock": "28"}  # the snare's note
 GHOST_HIGHEST = 0x38
 INNER = {"2", "3", "4"}
@@ -87,6 +91,8 @@ def read(path):
                         problems.append(f"{style}:{number}: an inner voice over the outer ones "
                                         f"at tick {tick}")
     for part, fewest in TOUCHED.get(style, {}).items():
+        if part == "bass" and not parts.get(part):
+            continue  # a table without bass lines (a fixture)
         levels = len(set(parts.get(part, [])))
         if levels < fewest:
             problems.append(f"{style}: {part} at {levels} levels, fewer than {fewest}")

@@ -31,6 +31,7 @@ import swing_pop  # noqa: E402
 
 sys.path.append(os.path.join(HERE, ".."))
 import bass_rule  # noqa: E402
+import bass_touch  # noqa: E402
 
 HEADER = "# Written by tools/styles/latin_pop/make_tables.py; table, key, provenance, text.\n"
 STYLES = {
@@ -58,8 +59,9 @@ STYLES = {
 }
 
 
-def contents(table):
-    return HEADER + "".join("\t".join(row) + "\n" for row in bass_rule.mend_rows(table.rows))
+def contents(table, class_name):
+    rows = bass_touch.touch_rows(class_name, bass_rule.mend_rows(table.rows))
+    return HEADER + "".join("\t".join(row) + "\n" for row in rows)
 
 
 def check(tables_dir):
@@ -71,7 +73,7 @@ def check(tables_dir):
                 committed = f.read()
         except OSError:
             committed = None
-        if committed != contents(build(groups)):
+        if committed != contents(build(groups), class_name):
             stale.append(class_name)
     for name in stale:
         print("differs from the tool's output:", name)
@@ -88,7 +90,7 @@ def main(argv):
     for class_name, build in STYLES.items():
         with open(os.path.join(out_dir, class_name + ".tsv"), "w", encoding="utf-8",
                   newline="\n") as f:
-            f.write(contents(build(groups)))
+            f.write(contents(build(groups), class_name))
     return 0
 
 
