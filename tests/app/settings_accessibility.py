@@ -5,8 +5,11 @@ Starts zorvi-pro on a fresh home under a private X server, like accessibility_tr
 (whose set-up it uses), and checks: the welcome sheet of a first start with its title
 and its "Get Started" button, pressed through its accessibility action; the More tab's
 "Background Audio" row opened through its action, and the switch of its screen as a
-check box named after the setting; the pedal screen's rows as buttons. Skips (77)
-where Xvfb, the AT-SPI bus or pyatspi is missing.
+check box named after the setting; the pedal screen's rows as buttons; the backup
+page's two buttons; the tutorials list's nine tutorials; and, from the song screen's
+"Chord Chart Settings" button, the chart settings' rows (buttons, and check boxes for
+the two switches) and the notation chooser's seven rows. Skips (77) where Xvfb, the
+AT-SPI bus or pyatspi is missing.
 
 usage: settings_accessibility.py ZORVI-PRO
 """
@@ -80,6 +83,55 @@ def check(pyatspi, app):
     for name in ["Pedal 2", "Pedal 3", "Pedal 4", "Default Values"]:
         if not showing("push button", name):
             failures.append(f"the pedal screen has no button {name!r}")
+
+    def back_to_more(gone):
+        back = showing("push button", "More")
+        if not back:
+            failures.append(f"no back button named 'More' over {gone!r}")
+            return False
+        press(back[0])
+        tree.wait_for(f"{gone!r} to close", lambda: not showing("push button", gone))
+        return True
+
+    if not back_to_more("Pedal 1"):
+        return failures
+    backup = tree.wait_for("the backup row", lambda: showing("list item", "Back Up Library"))
+    open_row(pyatspi, backup[0])
+    tree.wait_for("the backup page", lambda: showing("push button", "Back Up Library…"), 15)
+    if not showing("push button", "Restore from a Backup…"):
+        failures.append("the backup page has no button 'Restore from a Backup…'")
+    if not back_to_more("Back Up Library…"):
+        return failures
+    tutorials = tree.wait_for("the tutorials row", lambda: showing("list item", "Tutorials"))
+    open_row(pyatspi, tutorials[0])
+    tree.wait_for("the tutorials list", lambda: showing("push button", "Transposition"), 15)
+    for name in ["Import Songs from the Forums", "Player", "Player: Advanced", "Sharing",
+                 "Editor", "Playlists", "Chord Charts", "Back Up Library"]:
+        if not showing("push button", name):
+            failures.append(f"the tutorials list has no button {name!r}")
+    if not back_to_more("Transposition"):
+        return failures
+
+    songs = tree.find_all(lists[0], tree.role_named("page tab", "Songs"))[0]
+    songs.queryAction().doAction(0)
+    chart = tree.wait_for("the song screen's chart-settings button",
+                          lambda: showing("push button", "Chord Chart Settings"))
+    press(chart[0])
+    rows = tree.wait_for("the chord chart settings",
+                         lambda: showing("push button", "Chart display"), 15)
+    for name in ["Colors", "Night Mode", "Minor Symbol", "Playback Marker",
+                 "Highlight Rehearsal Marks"]:
+        if not showing("push button", name):
+            failures.append(f"the chord chart settings have no row {name!r}")
+    for name in ["Night Mode", "Highlight Rehearsal Marks"]:
+        if not showing("check box", name):
+            failures.append(f"the chord chart settings have no switch {name!r}")
+    open_row(pyatspi, rows[0])
+    tree.wait_for("the notation chooser", lambda: showing("push button", "Hand-Written"), 15)
+    for name in ["Standard", "Number notation", "Guitar Chords", "One hand", "Two hands",
+                 "Ukulele"]:
+        if not showing("push button", name):
+            failures.append(f"the notation chooser has no row {name!r}")
     return failures
 
 
