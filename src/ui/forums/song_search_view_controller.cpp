@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -180,7 +181,10 @@ void SongSearchViewController::reload() {
     } else {
         for (int i = 0; i < m_music.size(); ++i) {
             const MusicFile& file = m_music[i];
-            QStandardItem* item = row(file.title, file.artist + QStringLiteral(" - ") + file.album);
+            // A file of the music folder may lack either tag: no dash stands alone.
+            const QStringList tags = QStringList{file.artist, file.album}.filter(
+                QRegularExpression(QStringLiteral("\\S")));
+            QStandardItem* item = row(file.title, tags.join(QStringLiteral(" - ")));
             item->setData(
                 i == m_playingRow ? StyleKit::imageOfStopIcon() : StyleKit::imageOfPlayIcon(),
                 Qt::DecorationRole);

@@ -353,10 +353,23 @@ TEST_F(SongSearchTest, AnM4aRecordingIsFoundByTagOrNameAndItsPreviewPlays) {
     SongSearchViewController screen("Blue Bossa", std::move(services));
     screen.configureMediaPlayerWithTitle("Blue Bossa");
     ASSERT_EQ(screen.rowCount(SongSearchViewController::MusicFolder), 2);
+    // A missing tag leaves no dash behind.
+    EXPECT_EQ(screen.rowDetail(SongSearchViewController::MusicFolder, 0), "");
+    EXPECT_EQ(screen.rowDetail(SongSearchViewController::MusicFolder, 1), "The Trio");
     screen.tapRow(SongSearchViewController::MusicFolder, 1);
     EXPECT_EQ(decoding.log, QStringList{"play take2.m4a"});
     EXPECT_EQ(screen.playingRow(), 1);
     EXPECT_NEAR(double(decoding.frames), 0.5 * 44100, 3 * 1024);
+
+    // The screen with its two recordings, kept when ZORVI_SCREENSHOT_DIR names a folder.
+    if (const QString folder = qEnvironmentVariable("ZORVI_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        screen.resize(540, 620);
+        screen.show();
+        QCoreApplication::processEvents();
+        QDir().mkpath(folder);
+        EXPECT_TRUE(screen.grab().save(QDir(folder).filePath(
+            QStringLiteral("song_search_m4a@%1x.png").arg(screen.devicePixelRatio()))));
+    }
 }
 
 }  // namespace
