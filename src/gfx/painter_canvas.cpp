@@ -151,11 +151,15 @@ QRectF surfacePixels(const QPainter& painter) {
     }
     if (device->devType() == QInternal::Widget) {
         // A widget painted inside its window (the backing store, a grab of the window)
-        // lands where the window puts it: the device transform carries that offset and
-        // the pixel ratio on top of the painter's own transform, and so must its pixels.
+        // lands where the window puts it: the device transform carries that offset on top
+        // of the painter's own transform, and so must its pixels.
+        // Only the origin is taken from the transforms: whether the pixel ratio is part of
+        // the painter's own transform or of the device's differs between paint paths.
         const QTransform toDevice =
             painter.combinedTransform().inverted() * painter.deviceTransform();
-        return toDevice.mapRect(QRectF(0, 0, device->width(), device->height()));
+        const double ratio = device->devicePixelRatioF();
+        return QRectF(toDevice.map(QPointF(0, 0)),
+                      QSizeF(device->width() * ratio, device->height() * ratio));
     }
     // Images and pages count in their own units.
     return QRectF(0, 0, device->width(), device->height());

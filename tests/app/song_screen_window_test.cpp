@@ -95,6 +95,29 @@ protected:
         EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
     }
 
+    // The count-in panel's lit dots are filled to their edge in the window as a user sees
+    // it, at every screen scale, and the others only ringed.
+    void expectLitDots(const ui::song::CountInView& panel) {
+        const QImage whole = window.grab().toImage();
+        const qreal ratio = whole.devicePixelRatio();
+        const QPointF at = panel.mapTo(&window, QPoint(0, 0));
+        const auto pixel = [&](QPointF p) {
+            return whole.pixelColor(((at + p) * ratio).toPoint());
+        };
+        const QColor background = pixel(QPointF(12, panel.height() / 2.0));
+        const QList<ui::song::CountInDot> dots =
+            ui::song::countInDots(panel.width(), panel.height(), panel.text(), panel.beats());
+        ASSERT_FALSE(dots.isEmpty());
+        for (qsizetype d = 0; d < dots.size(); ++d) {
+            const QPointF centre = dots[d].frame.center();
+            for (const QPointF inside : {centre, centre + QPointF(0, 9), centre - QPointF(0, 9)}) {
+                EXPECT_EQ(pixel(inside) != background, dots[d].on)
+                    << panel.text().toStdString() << ", dot " << d << " at " << inside.x() << ","
+                    << inside.y();
+            }
+        }
+    }
+
     foundation::ManualClock clock;
     audio::AudioKit kit{audio_test::headlessKit()};
 };
@@ -158,6 +181,7 @@ TEST_F(SongScreenWindow, ASongPlaysToItsEndWithTheHighlightOnEveryBar) {
             if (!countInShot && panel.text() == QStringLiteral("3")) {
                 QCoreApplication::processEvents();
                 save(window, QStringLiteral("count-in"));
+                expectLitDots(panel);
                 countInShot = true;
             }
         }
