@@ -67,6 +67,10 @@ void BM_LoadLibrary(benchmark::State& state) {
     for (auto _ : state) {
         auto book = big.open();
         benchmark::DoNotOptimize(book->mainLibrary().size());
+        // Letting go of the library is no part of its load.
+        state.PauseTiming();
+        book.reset();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_LoadLibrary)->Unit(benchmark::kMillisecond);

@@ -25,22 +25,39 @@ constexpr qint64 kReferenceDateSeconds = 978307200;
 enum class Element { Plist, Array, Dict, Key, String, Integer, Real, Date, Data, True, False };
 
 std::optional<Element> elementNamed(QByteArrayView name) {
-    struct Named {
-        QByteArrayView name;
-        Element element;
-    };
-    static constexpr Named kNames[] = {
-        {"string", Element::String}, {"key", Element::Key},         {"dict", Element::Dict},
-        {"array", Element::Array},   {"integer", Element::Integer}, {"true", Element::True},
-        {"false", Element::False},   {"real", Element::Real},       {"date", Element::Date},
-        {"data", Element::Data},     {"plist", Element::Plist},
-    };
-    for (const Named& named : kNames) {
-        if (named.name == name) {
-            return named.element;
-        }
+    // By length first: one comparison for any name.
+    switch (name.size()) {
+        case 3:
+            return name == "key" ? std::optional(Element::Key) : std::nullopt;
+        case 4:
+            if (name == "dict") {
+                return Element::Dict;
+            }
+            if (name == "true") {
+                return Element::True;
+            }
+            if (name == "real") {
+                return Element::Real;
+            }
+            if (name == "date") {
+                return Element::Date;
+            }
+            return name == "data" ? std::optional(Element::Data) : std::nullopt;
+        case 5:
+            if (name == "array") {
+                return Element::Array;
+            }
+            if (name == "false") {
+                return Element::False;
+            }
+            return name == "plist" ? std::optional(Element::Plist) : std::nullopt;
+        case 6:
+            return name == "string" ? std::optional(Element::String) : std::nullopt;
+        case 7:
+            return name == "integer" ? std::optional(Element::Integer) : std::nullopt;
+        default:
+            return std::nullopt;
     }
-    return std::nullopt;
 }
 
 bool holdsText(Element element) {

@@ -10,6 +10,7 @@
 #include "library/title_numbering.h"
 #include "library/title_order.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -71,8 +72,10 @@ QString freeTitleWithinLimit(const QString& title,
 
 }  // namespace
 
-LoadedRecord loadRecord(const library_file::Record& record,
-                        const std::function<bool(const QString&)>& isTaken) {
+namespace {
+
+// A record's song repaired and shortened, under the title it holds.
+LoadedRecord repairedRecord(const library_file::Record& record) {
     if (!record.isDictionary) {
         return {};
     }
@@ -82,10 +85,18 @@ LoadedRecord loadRecord(const library_file::Record& record,
         return {};
     }
     const bool shortened = shortenOverlongFields(song);
-    if (isTaken(song.title)) {
-        song.title = freeTitleWithinLimit(song.title, isTaken);
-    }
     return {std::move(song), shortened};
+}
+
+}  // namespace
+
+LoadedRecord loadRecord(const library_file::Record& record,
+                        const std::function<bool(const QString&)>& isTaken) {
+    LoadedRecord loaded = repairedRecord(record);
+    if (loaded.song && isTaken(loaded.song->title)) {
+        loaded.song->title = freeTitleWithinLimit(loaded.song->title, isTaken);
+    }
+    return loaded;
 }
 
 foundation::Result<std::optional<model::Song>> findSong(const QByteArray& bytes,
@@ -122,6 +133,8 @@ void loadRecords(LibraryData& data, QList<library_file::Record>& records, QVaria
                  const Progress& progress) {
     const qsizetype count = records.size();
     data.songs.reserve(count);
+    data.userSongTitles.reserve(count);
+    const auto isTaken = [&data](const QString& title) { return data.hasSong(title); };
     for (qsizetype k = 0; k < count; ++k) {
         if (k % 10 == 0) {
             report(progress, static_cast<double>(k) / static_cast<double>(count) * 0.3);
@@ -129,9 +142,7 @@ void loadRecords(LibraryData& data, QList<library_file::Record>& records, QVaria
         // Each record lets go of its texts once it is a song: the file's records and the
         // songs are never both whole in memory.
         const library_file::Record record = std::exchange(records[k], {});
-        // The titles seen so far are the keys of the songs.
-        LoadedRecord loaded =
-            loadRecord(record, [&data](const QString& title) { return data.hasSong(title); });
+        LoadedRecord loaded = repairedRecord(record);
         if (!loaded.song) {
             foundation::log("corrupted song: %@", record.isDictionary ? record.song().description()
                                                                       : record.other.toString());
@@ -142,9 +153,43 @@ void loadRecords(LibraryData& data, QList<library_file::Record>& records, QVaria
             foundation::log("shortened an overlong field of the song %@", loaded.song->title);
         }
         model::Song& song = *loaded.song;
+        // One lookup finds the title free and makes its place; a title the records
+        // before took (rare) is numbered.
+        const qsizetype before = data.songs.size();
+        model::Song* place = &data.songs[song.title];
+        if (data.songs.size() == before) {
+            song.title = freeTitleWithinLimit(song.title, isTaken);
+            place = &data.songs[song.title];
+        }
         data.userSongTitles.append(song.title);
-        data.songs.insert(song.title, std::move(song));
+        *place = std::move(song);
     }
+}
+
+// Where the song of each title is held. The table's keys share their text with the
+// titles (Qt's texts are shared), so a song is found by the address of its title's
+// text, without hashing every title again.
+std::vector<const model::Song*> heldSongs(const LibraryData& data) {
+    std::vector<std::pair<const QChar*, const model::Song*>> byText;
+    byText.reserve(size_t(data.songs.size()));
+    for (auto it = data.songs.cbegin(); it != data.songs.cend(); ++it) {
+        byText.emplace_back(it.key().constData(), &it.value());
+    }
+    const auto byAddress = [](const auto& a, const auto& b) {
+        return std::less<const QChar*>()(a.first, b.first);
+    };
+    std::sort(byText.begin(), byText.end(), byAddress);
+    std::vector<const model::Song*> held;
+    held.reserve(size_t(data.userSongTitles.size()));
+    for (const QString& title : data.userSongTitles) {
+        const auto found = std::lower_bound(
+            byText.cbegin(), byText.cend(),
+            std::pair<const QChar*, const model::Song*>(title.constData(), nullptr), byAddress);
+        const bool same = found != byText.cend() && found->first == title.constData() &&
+                          found->second->title.size() == title.size();
+        held.push_back(same ? found->second : &*data.songs.constFind(title));
+    }
+    return held;
 }
 
 void cleanPlaylists(LibraryData& data, const Progress& progress) {
@@ -198,20 +243,25 @@ void matchPlaylistNames(LibraryData& data) {
 
 // The stored titles the library holds, in stored order, each once; `marks` (one per
 // library title) is set for each title kept. Titles whose mark `skip` has set are left out.
+// `positions`, when given, gets each kept title's place in the sorted title list.
 QStringList libraryTitles(const TitleRanks& ranks, const QVariant& stored, std::vector<char>& marks,
                           const std::vector<char>* skip = nullptr,
-                          const std::function<void(qsizetype, qsizetype)>& after = {}) {
+                          const std::function<void(qsizetype, qsizetype)>& after = {},
+                          std::vector<qsizetype>* positions = nullptr) {
     marks.assign(static_cast<size_t>(ranks.size()), 0);
     const QStringList titles = stored.toStringList();
     QStringList kept;
     kept.reserve(titles.size());
     for (qsizetype k = 0; k < titles.size(); ++k) {
         const QString& title = titles.at(k);
-        const auto found = ranks.constFind(title);
-        const qsizetype at = found == ranks.cend() ? -1 : found->position;
+        const auto found = ranks.find(QStringView(title));
+        const qsizetype at = found == ranks.cend() ? -1 : found->second.position;
         if (at >= 0 && marks[size_t(at)] == 0 && (skip == nullptr || (*skip)[size_t(at)] == 0)) {
             kept.append(title);
             marks[size_t(at)] = 1;
+            if (positions != nullptr) {
+                positions->push_back(at);
+            }
         }
         if (after) {
             after(k, titles.size());
@@ -220,20 +270,25 @@ QStringList libraryTitles(const TitleRanks& ranks, const QVariant& stored, std::
     return kept;
 }
 
-// `ranks`: those of the sorted title list, one per title.
-void setupLibraryFromPersistenceData(LibraryData& data, const QVariantMap& stored,
-                                     const TitleRanks& ranks, const Progress& progress) {
+// `ranks`: those of the sorted title list, one per title. Returns the place of each
+// title of the main list in the sorted title list.
+std::vector<qsizetype> setupLibraryFromPersistenceData(LibraryData& data, const QVariantMap& stored,
+                                                       const TitleRanks& ranks,
+                                                       const Progress& progress) {
+    std::vector<qsizetype> mainPositions;
     // A song is in the main list or in the trash, never both: a title stored in both
     // (or a trash stored without a main list) stays in the trash, where the user put it.
     std::vector<char> inTrash;
     data.trashed = libraryTitles(ranks, stored.value(keys::kTrashedSongsArray), inTrash);
     std::vector<char> inMain;
+    mainPositions.reserve(size_t(data.userSongTitles.size()));
     if (stored.contains(keys::kMainSongArray)) {
         data.mainLibrary = libraryTitles(
             ranks, stored.value(keys::kMainSongArray), inMain, &inTrash,
             [&](qsizetype k, qsizetype n) {
                 report(progress, static_cast<double>(k) / static_cast<double>(n) * 0.25 + 0.5);
-            });
+            },
+            &mainPositions);
     } else {
         data.mainLibrary.clear();
         inMain.assign(static_cast<size_t>(ranks.size()), 0);
@@ -246,9 +301,34 @@ void setupLibraryFromPersistenceData(LibraryData& data, const QVariantMap& store
     for (qsizetype k = 0; k < data.userSongTitles.size(); ++k) {
         if (inMain[size_t(k)] == 0 && inTrash[size_t(k)] == 0) {
             data.mainLibrary.append(data.userSongTitles.at(k));
+            mainPositions.push_back(k);
         }
         report(progress, static_cast<double>(k) / count * 0.25 + 0.75);
     }
+    return mainPositions;
+}
+
+// The main list in the library's order (rank order, equal ranks in the list's order),
+// each title with its song.
+std::vector<index::FiledSong> mainListInOrder(const LibraryData& data, const TitleRanks& ranks,
+                                              const std::vector<qsizetype>& mainPositions,
+                                              const std::vector<const model::Song*>& held) {
+    std::vector<qsizetype> rankAt(size_t(data.userSongTitles.size()), 0);
+    for (const auto& [title, rank] : ranks) {
+        rankAt[size_t(rank.position)] = rank.rank;
+    }
+    std::vector<std::pair<qsizetype, qsizetype>> order;  // rank, place in the main list
+    order.reserve(mainPositions.size());
+    for (size_t i = 0; i < mainPositions.size(); ++i) {
+        order.emplace_back(rankAt[size_t(mainPositions[i])], qsizetype(i));
+    }
+    std::sort(order.begin(), order.end());
+    std::vector<index::FiledSong> filed;
+    filed.reserve(order.size());
+    for (const auto& [rank, i] : order) {
+        filed.push_back({&data.mainLibrary.at(i), held[size_t(mainPositions[size_t(i)])]});
+    }
+    return filed;
 }
 
 }  // namespace
@@ -294,10 +374,13 @@ QVariantList loadSongs(LibraryData& data, QList<library_file::Record> records,
     QVariantList refused;
     loadRecords(data, records, refused, progress);
     const TitleRanks ranks = sortLocalizedRanked(data.userSongTitles);
+    const std::vector<const model::Song*> held = heldSongs(data);
     cleanPlaylists(data, progress);
     matchPlaylistNames(data);
-    setupLibraryFromPersistenceData(data, stored, ranks, progress);
-    index::setupSongsSort(data, &ranks);
+    const std::vector<qsizetype> mainPositions =
+        setupLibraryFromPersistenceData(data, stored, ranks, progress);
+    const auto inOrder = mainListInOrder(data, ranks, mainPositions, held);
+    index::setupSongsSortInOrder(data, inOrder);
     report(progress, 1.0);
     return refused;
 }

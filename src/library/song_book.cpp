@@ -240,8 +240,7 @@ void SongBook::loadFromDisk(bool settingsMaps) {
     m_stamp = libraryFileStamp();
     {
         std::lock_guard lock(m_mutex);
-        m_syncedTitles =
-            QSet<QString>(m_data.userSongTitles.cbegin(), m_data.userSongTitles.cend());
+        m_syncedTitles = m_data.userSongTitles;
         m_savedRevision = m_revision;
     }
     unlockForFiles();

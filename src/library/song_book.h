@@ -373,7 +373,8 @@ private:
     quint64 m_revision = 0;           // guarded by m_mutex: bumps at every change
     quint64 m_savedRevision = 0;      // guarded by m_mutex: the revision on disk
     DiskStamp m_stamp;                // guarded by m_writeMutex: the file as last synced
-    QSet<QString> m_syncedTitles;     // guarded by m_writeMutex: the titles on disk then
+    // Guarded by m_writeMutex, set under m_mutex: the titles on disk then.
+    QStringList m_syncedTitles;
     std::unique_ptr<SaveScheduler> m_saves;
 };
 

@@ -496,8 +496,6 @@ foundation::Status SongBook::saveUnderLock(bool& merged) {
         });
         if (status && bytes) {
             m_stamp = libraryFileStamp();
-            m_syncedTitles =
-                QSet<QString>(data->userSongTitles.cbegin(), data->userSongTitles.cend());
         }
     }
     unlockForFiles();
@@ -506,6 +504,9 @@ foundation::Status SongBook::saveUnderLock(bool& merged) {
     std::lock_guard lock(m_mutex);
     if (status) {
         m_savedRevision = revision;
+        if (bytes) {
+            m_syncedTitles = data->userSongTitles;
+        }
     }
     bytes.reset();
     data.reset();
@@ -586,8 +587,9 @@ bool SongBook::mergeSongsChangedOnDisk() {
     bool changed = false;
     {
         std::lock_guard lock(m_mutex);
+        const QSet<QString> synced(m_syncedTitles.cbegin(), m_syncedTitles.cend());
         for (auto it = onDisk.cbegin(); it != onDisk.cend(); ++it) {
-            if (!m_syncedTitles.contains(it.key()) && !m_data.hasSong(it.key())) {
+            if (!synced.contains(it.key()) && !m_data.hasSong(it.key())) {
                 songs::addSongToLibrary(m_data, *it);
                 changed = true;
             }

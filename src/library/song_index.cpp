@@ -1,9 +1,15 @@
 #include "library/song_index.h"
 
 #include "library/library_keys.h"
+#include "library/text_hash.h"
 #include "library/title_order.h"
 #include "model/platform_text.h"
 #include "model/text_helpers.h"
+
+#include <array>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace library::index {
 namespace {
@@ -81,39 +87,116 @@ QString styleKey(const QString& style) {
                                                         QLatin1String("8ths"));
 }
 
-void setupSongsSort(LibraryData& data, const TitleRanks* ranks) {
+namespace {
+
+// Files songs in all four indexes. Each list is gathered on its own first and the
+// indexes are filled once at the end, so a song costs lookups in small tables of its
+// own (a library has few first letters, styles and composers) and no lookup in the
+// indexes' tables.
+class Filer {
+public:
+    explicit Filer(SongIndexes& indexes) : m_indexes(indexes) {}
+    Filer(const Filer&) = delete;
+    Filer& operator=(const Filer&) = delete;
+    ~Filer() {
+        m_indexes.nameIndexes = take(m_letters);
+        m_indexes.composers = take(m_composers);
+        m_indexes.styles = take(m_styles);
+        m_indexes.composersIndexes.clear();
+    }
+
+    void file(const QString& title, const model::Song& song) {
+        m_letters.add(letterOf(title), title);
+        m_composers.add(song.composer, title);
+        auto key = m_styleKeys.find(QStringView(song.style));
+        if (key == m_styleKeys.end()) {
+            key = m_styleKeys.emplace(QStringView(song.style), styleKey(song.style)).first;
+            m_styleTexts.append(song.style);  // keeps the text the view looks at
+        }
+        m_styles.add(key->second, title);
+    }
+
+private:
+    // Lists by key, in the order their keys were first met.
+    struct Lists {
+        std::unordered_map<QStringView, size_t, TextHash> slots;
+        std::vector<std::pair<QString, QStringList>> lists;
+
+        void add(const QString& key, const QString& title) {
+            auto slot = slots.find(QStringView(key));
+            if (slot == slots.end()) {
+                // The table's view looks at the list's own copy of the key, which stays
+                // (moving a text keeps its buffer).
+                lists.emplace_back(key, QStringList());
+                slot = slots.emplace(QStringView(lists.back().first), lists.size() - 1).first;
+            }
+            lists[slot->second].second.append(title);
+        }
+    };
+    static QHash<QString, QStringList> take(Lists& lists) {
+        QHash<QString, QStringList> map;
+        map.reserve(qsizetype(lists.lists.size()));
+        for (auto& [key, titles] : lists.lists) {
+            map.insert(key, std::move(titles));
+        }
+        return map;
+    }
+
+    // The title letter depends on the first character alone.
+    const QString& letterOf(const QString& title) {
+        const char16_t first = title.isEmpty() ? u'\0' : title.at(0).unicode();
+        if (first != u'\0' && first < 0x80) {
+            QString& letter = m_asciiLetters[first];
+            if (letter.isNull()) {
+                letter = titleLetter(title);
+            }
+            return letter;
+        }
+        m_otherLetter = titleLetter(title);
+        return m_otherLetter;
+    }
+
+    SongIndexes& m_indexes;
+    Lists m_letters;
+    Lists m_composers;
+    Lists m_styles;
+    std::unordered_map<QStringView, QString, TextHash> m_styleKeys;
+    QStringList m_styleTexts;
+    std::array<QString, 0x80> m_asciiLetters;
+    QString m_otherLetter;
+};
+
+}  // namespace
+
+void setupSongsSort(LibraryData& data) {
+    {
+        Filer filer(data.indexes);
+        for (const QString& title : std::as_const(data.mainLibrary)) {
+            const auto song = data.songs.constFind(title);
+            if (song != data.songs.cend()) {
+                filer.file(title, *song);
+            }
+        }
+    }
+    presortSongInitialLetterIndexes(data.indexes);
+    presortComposersIndex(data.indexes);
+    presortStylesIndex(data.indexes);
+    fileComposerLetters(data.indexes);
+}
+
+void setupSongsSortInOrder(LibraryData& data, const std::vector<FiledSong>& inOrder) {
     SongIndexes& indexes = data.indexes;
-    indexes.nameIndexes.clear();
-    indexes.composers.clear();
-    indexes.composersIndexes.clear();
-    indexes.styles.clear();
-    // A library has few styles: each key is made once.
-    QHash<QString, QString> styleKeys;
-    const QStringList titles = ranks ? inRankOrder(data.mainLibrary, *ranks) : data.mainLibrary;
-    for (const QString& title : titles) {
-        const auto song = data.songs.constFind(title);
-        if (song == data.songs.cend()) {
-            continue;
+    {
+        Filer filer(indexes);
+        for (const FiledSong& filed : inOrder) {
+            filer.file(*filed.title, *filed.song);
         }
-        indexes.nameIndexes[titleLetter(title)].append(title);
-        indexes.composers[song->composer].append(title);
-        auto key = styleKeys.constFind(song->style);
-        if (key == styleKeys.cend()) {
-            key = styleKeys.insert(song->style, styleKey(song->style));
-        }
-        indexes.styles[*key].append(title);
     }
-    if (ranks) {
-        // Filed in order: only the keys need sorting.
-        indexes.songNameIndexes =
-            QStringList{QString(keys::kIndexSearch)} + sortedKeys(indexes.nameIndexes);
-        indexes.composersArray = sortedKeys(indexes.composers);
-        indexes.songStyles = sortedKeys(indexes.styles);
-    } else {
-        presortSongInitialLetterIndexes(indexes);
-        presortComposersIndex(indexes);
-        presortStylesIndex(indexes);
-    }
+    // Filed in order: only the keys need sorting.
+    indexes.songNameIndexes =
+        QStringList{QString(keys::kIndexSearch)} + sortedKeys(indexes.nameIndexes);
+    indexes.composersArray = sortedKeys(indexes.composers);
+    indexes.songStyles = sortedKeys(indexes.styles);
     fileComposerLetters(indexes);
 }
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <vector>
+
 #include "library/library_data.h"
 #include "library/title_order.h"
 
@@ -14,10 +16,16 @@ QString titleLetter(const QString& title);        // capitalised first character
 QString composerLetter(const QString& composer);  // capitalised first character; "#" if empty
 QString styleKey(const QString& style);           // capitalised words, "8Ths" -> "8ths"
 
-// Rebuilds all four indexes from the main list and sorts them. With the ranks of the
-// sorted title list (the load has them), the lists are filed in order instead of
-// sorted afterwards.
-void setupSongsSort(LibraryData& data, const TitleRanks* ranks = nullptr);
+// Rebuilds all four indexes from the main list and sorts them.
+void setupSongsSort(LibraryData& data);
+// A title of the main list with its song.
+struct FiledSong {
+    const QString* title;
+    const model::Song* song;
+};
+// Rebuilds all four indexes from the main list given in the library's order with its
+// songs (the load has them so): the lists are filed in order, only the keys are sorted.
+void setupSongsSortInOrder(LibraryData& data, const std::vector<FiledSong>& inOrder);
 // Rebuilds the composer, composer-letter and style indexes; the title letters stay.
 void refreshComposersAndStyles(LibraryData& data);
 // Sorts every index, the title list and the main list without rebuilding.

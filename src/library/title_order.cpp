@@ -60,11 +60,11 @@ void sortLocalized(QStringList& texts) {
     texts = std::move(sorted);
 }
 
-TitleRanks sortLocalizedRanked(QStringList& texts) {
+TitleRanks sortLocalizedRanked(QStringList& texts, bool* reordered) {
     // Adjacent comparisons tell both whether the list is in order and where ties are.
     const auto ranksIfSorted = [&texts]() -> std::optional<TitleRanks> {
         TitleRanks ranks;
-        ranks.reserve(texts.size());
+        ranks.reserve(size_t(texts.size()));
         qsizetype rank = 0;
         for (qsizetype i = 0; i < texts.size(); ++i) {
             if (i > 0) {
@@ -76,34 +76,21 @@ TitleRanks sortLocalizedRanked(QStringList& texts) {
                     rank = i;
                 }
             }
-            ranks.insert(texts.at(i), {rank, i});
+            ranks.insert_or_assign(QStringView(texts.at(i)), TitleRank{rank, i});
         }
         return ranks;
     };
+    if (reordered != nullptr) {
+        *reordered = false;
+    }
     if (std::optional<TitleRanks> ranks = ranksIfSorted()) {
         return std::move(*ranks);
     }
+    if (reordered != nullptr) {
+        *reordered = true;
+    }
     sortLocalized(texts);
     return *ranksIfSorted();
-}
-
-QStringList inRankOrder(const QStringList& texts, const TitleRanks& ranks) {
-    std::vector<std::pair<qsizetype, qsizetype>> order;  // rank, position in texts
-    order.reserve(static_cast<size_t>(texts.size()));
-    for (qsizetype i = 0; i < texts.size(); ++i) {
-        const auto found = ranks.constFind(texts.at(i));
-        if (found == ranks.cend()) {
-            return sortedLocalized(texts);
-        }
-        order.emplace_back(found->rank, i);
-    }
-    std::sort(order.begin(), order.end());
-    QStringList sorted;
-    sorted.reserve(texts.size());
-    for (const auto& [rank, position] : order) {
-        sorted.append(texts.at(position));
-    }
-    return sorted;
 }
 
 QStringList sortedLocalized(QStringList texts) {

@@ -3,6 +3,11 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <unordered_map>
+
+#include "library/text_hash.h"
 
 namespace library {
 
@@ -22,14 +27,12 @@ struct TitleRank {
     qsizetype rank = 0;
     qsizetype position = 0;
 };
-using TitleRanks = QHash<QString, TitleRank>;
+// Keyed by views of the sorted list's texts: valid while that list is unchanged.
+using TitleRanks = std::unordered_map<QStringView, TitleRank, TextHash>;
 // sortLocalized, with the ranks of the result. A list already in order (the library
-// file is saved sorted) costs one comparison per text and is left as it is.
-TitleRanks sortLocalizedRanked(QStringList& texts);
-// What sortLocalized makes of `texts` when every one of them is ranked: rank order,
-// equal ranks in their order in `texts`.
-QStringList inRankOrder(const QStringList& texts, const TitleRanks& ranks);
-
+// file is saved sorted) costs one comparison per text and is left as it is; `reordered`,
+// when given, tells whether it was not.
+TitleRanks sortLocalizedRanked(QStringList& texts, bool* reordered = nullptr);
 // Inserts `text` at its place in a list that is already sorted.
 void insertSorted(QStringList& sorted, const QString& text);
 

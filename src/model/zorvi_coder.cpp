@@ -95,11 +95,11 @@ bool hasSurrogates(const QString& text) {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
 }
 
-QString permuted(const QString& text, bool forward) {
+// Taken by value: a text the caller hands over is permuted in its own buffer.
+QString permuted(QString text, bool forward) {
     if (!hasSurrogates(text)) {
-        QString result = text;
-        permuteBlocks(result.begin(), result.size(), forward);
-        return result;
+        permuteBlocks(text.begin(), text.size(), forward);
+        return text;
     }
     QList<QStringView> elements = elementsOf(text);
     permuteBlocks(elements.begin(), elements.size(), forward);
@@ -123,11 +123,11 @@ QString nascondi(const QString& plain) {
     }
     QString text = plain;
     substitute(text, true);
-    return tag() + permuted(text, true);
+    return tag() + permuted(std::move(text), true);
 }
 
 QString sbroglia(const QString& stored) {
-    if (stored.size() <= kTagLength || !stored.startsWith(tag())) {
+    if (stored.size() <= kTagLength || !stored.startsWith(QStringView(kTag, kTagLength))) {
         return stored;
     }
     QString text = permuted(stored.mid(kTagLength), false);

@@ -324,3 +324,55 @@ TEST(Load, OneSongFoundEarlyIsTheSongTheLoadHolds) {
 
 }  // namespace
 }  // namespace library
+
+namespace library {
+namespace {
+
+// The load files the main list in the library's order without sorting each list; the
+// indexes must be exactly those a rebuild that sorts everything makes.
+TEST(Load, IndexesFiledInOrderAreThoseASortMakes) {
+    testing::LibraryWorld world;
+    using testing::record;
+    world.writeLibraryFile({
+        record("zebra", "Monk, Thelonious", "medium swing"),
+        record("Alpha", "monk, thelonious", "Medium Swing"),
+        record("alpha", "Évans, Bill", "Even 8Ths"),
+        record("\xc3\x89t\xc3\xa9", "Évans, Bill", "even 8ths"),
+        record("42nd Street", "Warren", "Up Tempo Swing"),
+        record("\xf0\x9f\x8e\xb7 Sax", "Parker", "Bossa Nova"),
+        record("Beta", "Parker", "Bossa Nova"),
+        record("beta", "", "Ballad"),
+        record("Gone", "Parker", "Ballad"),
+        record("Zebra", "Monk, Thelonious", "medium swing"),
+        record("Alpha", "Twice", "Rock"),
+    });
+    world.store("MAIN_SONG_ARRAY", QStringList{"Zebra", "beta", "Alpha", "Gone", "Beta"});
+    world.store("TRASHED_SONGS_ARRAY", QStringList{"Gone"});
+    const auto book = world.open();
+    const auto indexesOf = [&book] {
+        QStringList all;
+        const auto add = [&all](const QString& name, const QStringList& keys,
+                                const std::function<QStringList(const QString&)>& under) {
+            for (const QString& key : keys) {
+                all.append(name + ":" + key + "=" + under(key).join('|'));
+            }
+        };
+        add("letter", book->songNameIndexes(),
+            [&](const QString& k) { return book->songTitlesWithInitialLetter(k); });
+        add("composer", book->composers(),
+            [&](const QString& k) { return book->songTitlesByComposer(k); });
+        add("style", book->songStyles(),
+            [&](const QString& k) { return book->songTitlesWithStyle(k); });
+        add("composer letter", book->composersIndexes(), [&](const QString& k) {
+            return book->composersWithInitialLetter(k).value_or(QStringList());
+        });
+        return all;
+    };
+    const QStringList loaded = indexesOf();
+    EXPECT_EQ(book->songNameIndexes().size(), 7);  // the search entry, #, A, B, Z, É and 🎷
+    book->setupSongsSort();
+    EXPECT_EQ(loaded, indexesOf());
+}
+
+}  // namespace
+}  // namespace library
