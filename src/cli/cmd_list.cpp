@@ -2,6 +2,8 @@
 #include "library/library_keys.h"
 #include "library/song_book.h"
 
+#include <memory>
+
 namespace cli {
 namespace {
 
@@ -46,7 +48,9 @@ int runList(Context& context) {
         int(playlist.has_value()) + trash + viewed + imported + edited > 1) {
         return usageError(self, context);
     }
-    library::SongBook* const opened = usableLibrary(context);
+    // Titles only: the charts are left unread.
+    std::unique_ptr<library::SongBook> holder;
+    library::SongBook* const opened = usableLibraryWithoutCharts(context, holder);
     if (!opened) {
         return kExitFailed;
     }

@@ -1,6 +1,9 @@
 #include "cli/library_access.h"
 
+#include "foundation/defaults.h"
 #include "foundation/localization.h"
+#include "foundation/paths.h"
+#include "library/save_scheduler.h"
 #include "library/song_book.h"
 
 #include <QCoreApplication>
@@ -12,8 +15,9 @@ library::SongBook& openLibrary() {
     return library::SongBook::sharedSongs();
 }
 
-library::SongBook* usableLibrary(Context& context) {
-    library::SongBook& book = openLibrary();
+namespace {
+
+library::SongBook* usable(Context& context, library::SongBook& book) {
     if (const foundation::Status status = book.loadStatus(); !status) {
         const foundation::Error& why = status.error();
         if (why.key == QLatin1String("LIBRARY_BUSY")) {
@@ -25,6 +29,26 @@ library::SongBook* usableLibrary(Context& context) {
         return nullptr;
     }
     return &book;
+}
+
+}  // namespace
+
+library::SongBook* usableLibrary(Context& context) {
+    return usable(context, openLibrary());
+}
+
+library::SongBook* usableLibraryWithoutCharts(Context& context,
+                                              std::unique_ptr<library::SongBook>& holder) {
+    if (library::SongBook::sharedSongsMade()) {
+        return usableLibrary(context);
+    }
+    library::SongBook::Options options = library::SongBook::sharedOptions();
+    options.holdLockForLife = true;
+    options.charts = library::library_file::Charts::Skipped;
+    holder = std::make_unique<library::SongBook>(foundation::Defaults::standardDefaults(),
+                                                 foundation::Paths::standard().documents(),
+                                                 std::move(options));
+    return usable(context, *holder);
 }
 
 std::optional<QString> takeOption(QStringList& args, const QString& name, bool& ok) {

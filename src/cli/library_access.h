@@ -23,6 +23,11 @@ library::SongBook& openLibrary();
 // The same library, or none after printing why it cannot be used (busy, an unusable
 // home, a file that can be neither read nor moved aside).
 library::SongBook* usableLibrary(Context& context);
+// For a command that shows titles, composers and styles and changes nothing: the
+// library read without its charts into `holder`, or the shared library when this
+// process has made it already. None after printing why it cannot be used.
+library::SongBook* usableLibraryWithoutCharts(Context& context,
+                                              std::unique_ptr<library::SongBook>& holder);
 
 // Takes "--name VALUE" out of the arguments; none when absent, and a usage error
 // (reported through `ok`) when the value is missing.

@@ -22,7 +22,7 @@ foundation::Error unreadable(const QString& detail) {
 // is no dictionary) is built as a QVariant on the side.
 class RecordReader final : public foundation::PlistXmlEvents {
 public:
-    explicit RecordReader(const RecordSink& sink) : m_sink(sink) {}
+    RecordReader(const RecordSink& sink, Charts charts) : m_sink(sink), m_charts(charts) {}
 
     bool beginArray() override {
         if (m_nested) {
@@ -106,7 +106,11 @@ public:
             return string(QString::fromUtf8(utf8));
         }
         if (QString* field = fieldFor(m_key)) {
-            *field = utf8.isEmpty() ? QStringLiteral("") : QString::fromUtf8(utf8);
+            if (field == &m_record.chordProgression && m_charts == Charts::Skipped) {
+                *field = QString();
+            } else {
+                *field = utf8.isEmpty() ? QStringLiteral("") : QString::fromUtf8(utf8);
+            }
             m_record.extras.remove(m_key);
             return true;
         }
@@ -190,6 +194,7 @@ private:
     }
 
     const RecordSink& m_sink;
+    const Charts m_charts;
     int m_depth = 0;  // 0 before the root list, 1 in it, 2 in a record
     Record m_record;
     QString m_key;
@@ -278,8 +283,8 @@ QVariant Record::stored() const {
     return map;
 }
 
-foundation::Result<bool> decode(const QByteArray& bytes, const RecordSink& sink) {
-    RecordReader reader(sink);
+foundation::Result<bool> decode(const QByteArray& bytes, const RecordSink& sink, Charts charts) {
+    RecordReader reader(sink, charts);
     const foundation::Result<foundation::PlistReadEnd> end =
         foundation::readXmlPlist(bytes, reader);
     if (reader.notAList()) {
@@ -291,14 +296,17 @@ foundation::Result<bool> decode(const QByteArray& bytes, const RecordSink& sink)
     return *end == foundation::PlistReadEnd::Finished;
 }
 
-foundation::Result<QList<Record>> decodeAll(const QByteArray& bytes) {
+foundation::Result<QList<Record>> decodeAll(const QByteArray& bytes, Charts charts) {
     QList<Record> records;
     // About 450 bytes a record in a real library.
     records.reserve(bytes.size() / 400 + 1);
-    const foundation::Result<bool> read = decode(bytes, [&](Record&& record) {
-        records.append(std::move(record));
-        return true;
-    });
+    const foundation::Result<bool> read = decode(
+        bytes,
+        [&](Record&& record) {
+            records.append(std::move(record));
+            return true;
+        },
+        charts);
     if (!read) {
         return read.error();
     }

@@ -42,13 +42,19 @@ struct Record {
 // Called for every record in file order; false stops the read there.
 using RecordSink = std::function<bool(Record&&)>;
 
+// Whether the charts are read. A reading command that shows no chart (a list of
+// titles) leaves them unread: a record's chart is then null, and its song must never
+// be written back.
+enum class Charts { Read, Skipped };
+
 // Reads the file's records. Fails with "error.library.unreadable" (the reader's reason
 // as detail) for bytes that are no property list or whose root is not a list; the sink
 // may then have seen some records, which the caller throws away. True when the read
 // went to the end, false when the sink stopped it.
-foundation::Result<bool> decode(const QByteArray& bytes, const RecordSink& sink);
+foundation::Result<bool> decode(const QByteArray& bytes, const RecordSink& sink,
+                                Charts charts = Charts::Read);
 // Every record of the file.
-foundation::Result<QList<Record>> decodeAll(const QByteArray& bytes);
+foundation::Result<QList<Record>> decodeAll(const QByteArray& bytes, Charts charts = Charts::Read);
 
 // The file for `titles` in that order: one record per title, each text only when set,
 // the chart scrambled; titles without a song or with an empty title are left out.

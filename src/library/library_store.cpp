@@ -67,7 +67,8 @@ const QStringList& storedKeys() {
     return list;
 }
 
-foundation::Result<QList<library_file::Record>> readLibraryFile(const QString& path) {
+foundation::Result<QList<library_file::Record>> readLibraryFile(const QString& path,
+                                                                library_file::Charts charts) {
     QFile file(path);
     if (!file.exists()) {
         return QList<library_file::Record>();
@@ -76,7 +77,7 @@ foundation::Result<QList<library_file::Record>> readLibraryFile(const QString& p
         return foundation::makeError(QStringLiteral("error.library.unreadable"),
                                      file.errorString());
     }
-    return library_file::decodeAll(file.readAll());
+    return library_file::decodeAll(file.readAll(), charts);
 }
 
 foundation::Status writeLibraryFile(const QString& path, const QHash<QString, model::Song>& songs,

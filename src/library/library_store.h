@@ -28,7 +28,8 @@ const QStringList& storedKeys();
 
 // Reads the library file's records (library_file.h). A file that is missing gives no
 // record; one that cannot be read or is not a list fails with "error.library.unreadable".
-foundation::Result<QList<library_file::Record>> readLibraryFile(const QString& path);
+foundation::Result<QList<library_file::Record>> readLibraryFile(
+    const QString& path, library_file::Charts charts = library_file::Charts::Read);
 // Writes the songs of `titles` in that order (library_file::encode) atomically: the
 // old file stays whole until the new one is.
 foundation::Status writeLibraryFile(const QString& path, const QHash<QString, model::Song>& songs,

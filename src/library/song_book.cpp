@@ -62,10 +62,23 @@ auto& recentListOf(Data& data, RecentList which) {
 
 }  // namespace
 
+namespace {
+std::atomic<bool> g_sharedSongsMade = false;
+}  // namespace
+
 SongBook& SongBook::sharedSongs() {
     static SongBook instance(foundation::Defaults::standardDefaults(),
                              foundation::Paths::standard().documents(), startupOptions());
+    g_sharedSongsMade = true;
     return instance;
+}
+
+bool SongBook::sharedSongsMade() {
+    return g_sharedSongsMade;
+}
+
+SongBook::Options SongBook::sharedOptions() {
+    return startupOptions();
 }
 
 void SongBook::setStartupProgressHandler(Progress handler) {
@@ -247,7 +260,8 @@ void SongBook::loadFromDisk(bool settingsMaps) {
 }
 
 void SongBook::setupSongsFromFile(const QString& path) {
-    foundation::Result<QList<library_file::Record>> records = store::readLibraryFile(path);
+    foundation::Result<QList<library_file::Record>> records =
+        store::readLibraryFile(path, m_options.charts);
     if (!records) {
         // Never let the next save write an empty library over the user's file.
         const foundation::Result<QString> moved = store::moveAside(path, m_options.clock());
@@ -270,7 +284,10 @@ void SongBook::setupSongsFromFile(const QString& path) {
         std::lock_guard lock(m_mutex);
         refused = loader::loadSongs(m_data, std::move(*records), stored, m_options.loadProgress);
     }
-    if (!refused.isEmpty()) {
+    if (!refused.isEmpty() && m_options.charts == library_file::Charts::Skipped) {
+        // Read without their charts: the next load that reads them keeps the copy.
+        m_fileWriteBlocked = true;
+    } else if (!refused.isEmpty()) {
         // The next save leaves these records out: a copy keeps them for the user.
         const foundation::Result<QString> kept =
             store::keepRejected(path, refused, m_options.clock());

@@ -18,6 +18,7 @@
 
 #include "foundation/result.h"
 #include "library/library_data.h"
+#include "library/library_file.h"
 #include "library/library_notifications.h"
 #include "library/song_link_page.h"
 #include "model/song.h"
@@ -89,6 +90,9 @@ public:
         std::chrono::milliseconds lockWait{5000};
         // Write the exercises as the library file when there is none (under the lock).
         bool seedExercises = false;
+        // A command that shows no chart leaves them unread (faster, smaller); such a
+        // library refuses every save.
+        library_file::Charts charts = library_file::Charts::Read;
     };
 
     // The program's library on the standard folders and defaults store, created and
@@ -100,6 +104,10 @@ public:
     // Makes the shared library keep its lock for its whole life (the command line);
     // set before its first call.
     static void setSharedLockHeldForLife(bool held);
+    // Whether the shared library has been made (by an earlier sharedSongs call).
+    static bool sharedSongsMade();
+    // The options the shared library is made with.
+    static Options sharedOptions();
 
     // A library on its own folder and store (tests, tools), loaded at once.
     SongBook(foundation::Defaults& defaults, QString documentsFolder, Options options);
@@ -360,6 +368,8 @@ private:
     foundation::NotificationCenter& notifications() const;
     QVariantMap storedLibraryDefaults() const;
     foundation::Status storeDefaults(const LibraryData& data);
+    // A library read without its charts is never written.
+    foundation::Status checkWritable() const;
 
     foundation::Defaults& m_defaults;
     const QString m_documentsFolder;

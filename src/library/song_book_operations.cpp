@@ -460,6 +460,9 @@ foundation::Status SongBook::saveUnderLock(bool& merged) {
         // A library that was never loaded must not be written over the real one.
         return m_loadStatus;
     }
+    if (const foundation::Status writable = checkWritable(); !writable) {
+        return writable;
+    }
     if (foundation::Status locked = lockForFiles(); !locked) {
         return locked;
     }
@@ -519,6 +522,8 @@ foundation::Status SongBook::savePersistenceDataUserDefaults() {
         std::lock_guard write(m_writeMutex);
         if (!m_loadStatus) {
             status = m_loadStatus;
+        } else if (const foundation::Status writable = checkWritable(); !writable) {
+            status = writable;
         } else {
             std::optional<LibraryData> data = snapshot();
             status = storeDefaults(*data);
@@ -530,6 +535,14 @@ foundation::Status SongBook::savePersistenceDataUserDefaults() {
         }
     }
     return reportSave(std::move(status));
+}
+
+foundation::Status SongBook::checkWritable() const {
+    if (m_options.charts == library_file::Charts::Skipped) {
+        return foundation::makeError(QStringLiteral("error.library.unwritable"),
+                                     QStringLiteral("the library was read without its charts"));
+    }
+    return {};
 }
 
 foundation::Status SongBook::storeDefaults(const LibraryData& data) {

@@ -112,8 +112,10 @@ public:
         (void)m_defaults->synchronize();
     }
 
-    std::unique_ptr<SongBook> open(SongBook::Progress progress = {}) {
+    std::unique_ptr<SongBook> open(SongBook::Progress progress = {},
+                                   library_file::Charts charts = library_file::Charts::Read) {
         SongBook::Options options;
+        options.charts = charts;
         options.loadProgress = std::move(progress);
         options.clock = [this] { return now; };
         auto timer = std::make_unique<FakeRetryTimer>();
@@ -132,4 +134,3 @@ private:
 };
 
 }  // namespace library::testing
-

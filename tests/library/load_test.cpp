@@ -376,3 +376,42 @@ TEST(Load, IndexesFiledInOrderAreThoseASortMakes) {
 
 }  // namespace
 }  // namespace library
+
+namespace library {
+namespace {
+
+// A command that lists titles reads the library without its charts: the same songs,
+// lists and indexes, no chart, and no save can write such a library over the file.
+TEST(Load, WithoutChartsTheListsAreTheSameAndNothingIsWritten) {
+    testing::LibraryWorld world;
+    using testing::record;
+    world.writeLibraryFile({record("Beta", "Parker"), record("Alpha", "Monk"),
+                            record("Alpha", "Twice"), QVariant(7),
+                            record("Gamma", "Monk", "Bossa Nova", "Fmaj7x")});
+    world.store("TRASHED_SONGS_ARRAY", QStringList{"Beta"});
+    const QByteArray before = world.bytesOf(world.libraryFile());
+    const QString rejected = world.libraryFile() + ".rejected-20261215-034000";
+    const auto light = world.open({}, library_file::Charts::Skipped);
+    ASSERT_TRUE(light->loadStatus().ok());
+    EXPECT_TRUE(light->song("Alpha")->chordProgression.isNull());
+    EXPECT_FALSE(light->savePersistenceData().ok());
+    EXPECT_FALSE(light->savePersistenceDataUserDefaults().ok());
+    EXPECT_EQ(world.bytesOf(world.libraryFile()), before);
+    EXPECT_FALSE(QFileInfo::exists(rejected));  // kept by the next full load instead
+
+    const QStringList lists[] = {light->mainLibrary(), light->trashedSongs(),
+                                 light->songNameIndexes(), light->composers(),
+                                 light->songTitlesByComposer("Monk")};
+    const auto full = world.open();
+    EXPECT_EQ(full->song("Alpha")->chordProgression, "[T44C^7   |F7   Z");
+    const QStringList fullLists[] = {full->mainLibrary(), full->trashedSongs(),
+                                     full->songNameIndexes(), full->composers(),
+                                     full->songTitlesByComposer("Monk")};
+    for (size_t i = 0; i < std::size(lists); ++i) {
+        EXPECT_EQ(lists[i], fullLists[i]) << i;
+    }
+    EXPECT_TRUE(QFileInfo::exists(rejected));
+}
+
+}  // namespace
+}  // namespace library
