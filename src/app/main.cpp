@@ -18,6 +18,8 @@
 #include "foundation/defaults.h"
 #include "foundation/notification_center.h"
 #include "foundation/paths.h"
+#include "library/load_retry.h"
+#include "library/save_scheduler.h"
 #include "library/song_book.h"
 #include "ui/forums/forum_web_engine.h"
 #include "ui/more/settings_routines.h"
@@ -54,6 +56,8 @@ int main(int argc, char** argv) {
             (void)more->presentLaunchScreen(screen);
         }
     });
+    // A command that keeps the library through the start-up load: tried again on the clock.
+    library::LoadRetry loadRetry(library::makeMainLoopRetryTimer());
     app::StartupLoad load(
         [&defaults](const app::StartupLoad::Progress& progress) {
             app::setupEverything(defaults, foundation::Paths::standard().documents(),
@@ -64,9 +68,10 @@ int main(int argc, char** argv) {
                                  });
         },
         {[&window](double fraction) { window.setStartupProgress(fraction); },
-         [&window, &defaults, &kit] {
+         [&window, &defaults, &kit, &loadRetry] {
              window.showLibrary(library::SongBook::sharedSongs(), defaults,
                                 [&kit] { return &kit; });
+             loadRetry.start(library::SongBook::sharedSongs());
          }});
 
     app::OpenedImports imports(

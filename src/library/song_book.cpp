@@ -216,6 +216,32 @@ void SongBook::loadSettingsMaps() {
     }
 }
 
+bool SongBook::isWaitingForLock() const {
+    std::lock_guard write(m_writeMutex);
+    return !m_loadStatus && m_loadStatus.error().key == QLatin1String("LIBRARY_BUSY");
+}
+
+bool SongBook::retryLoadIfBusy() {
+    {
+        std::lock_guard write(m_writeMutex);
+        if (m_loadStatus || m_loadStatus.error().key != QLatin1String("LIBRARY_BUSY")) {
+            return false;
+        }
+        // One look at the lock: the caller comes back on its timer instead of waiting.
+        if (!m_lock->acquire(std::chrono::milliseconds(0))) {
+            return false;
+        }
+        loadFromDisk(true);
+        m_lock->release();
+        if (!m_loadStatus) {
+            return false;
+        }
+    }
+    foundation::log("The library was loaded once another program let go of it");
+    notifications().post(QString::fromLatin1(kLibraryReloadedNotification), this);
+    return true;
+}
+
 void SongBook::setupSongsArray() {
     // Saves wait for the load, so none can write a half-loaded library.
     std::lock_guard write(m_writeMutex);
@@ -254,6 +280,7 @@ void SongBook::loadFromDisk(bool settingsMaps) {
     {
         std::lock_guard lock(m_mutex);
         m_syncedTitles = m_data.userSongTitles;
+        m_syncedLists = disk_merge::listsOf(m_data);
         m_savedRevision = m_revision;
     }
     unlockForFiles();

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "foundation/result.h"
+#include "library/disk_merge.h"
 #include "library/library_data.h"
 #include "library/library_file.h"
 #include "library/library_notifications.h"
@@ -134,6 +135,12 @@ public:
 
     // Reloads songs, lists and indexes from the file and the store.
     void setupSongsArray();
+    // Whether the load found the library's lock kept by another program (the library
+    // is then empty and never written).
+    bool isWaitingForLock() const;
+    // For such a library: loads it now if the lock is free, without waiting for it;
+    // posts kLibraryReloadedNotification then. Returns whether it loaded.
+    bool retryLoadIfBusy();
 
     // Songs and lists.
     std::optional<model::Song> song(const QString& title) const;
@@ -383,8 +390,10 @@ private:
     quint64 m_revision = 0;           // guarded by m_mutex: bumps at every change
     quint64 m_savedRevision = 0;      // guarded by m_mutex: the revision on disk
     DiskStamp m_stamp;                // guarded by m_writeMutex: the file as last synced
-    // Guarded by m_writeMutex, set under m_mutex: the titles on disk then.
+    // Guarded by m_writeMutex, set under m_mutex: the titles on disk then, and the
+    // trash and playlists as last loaded or saved.
     QStringList m_syncedTitles;
+    disk_merge::Lists m_syncedLists;
     std::unique_ptr<SaveScheduler> m_saves;
 };
 

@@ -510,6 +510,7 @@ foundation::Status SongBook::saveUnderLock(bool& merged) {
         if (bytes) {
             m_syncedTitles = data->userSongTitles;
         }
+        m_syncedLists = disk_merge::listsOf(*data);
     }
     bytes.reset();
     data.reset();
@@ -621,7 +622,17 @@ bool SongBook::mergeSongsChangedOnDisk() {
     if (changed) {
         foundation::log("Songs another program added or deleted were taken in");
     }
-    return changed;
+    // Its trash and playlist changes, as its settings file now holds them.
+    const disk_merge::Lists disk = disk_merge::storedLists(storedLibraryDefaults());
+    bool listsChanged = false;
+    {
+        std::lock_guard lock(m_mutex);
+        listsChanged = disk_merge::takeInListChanges(m_data, m_syncedLists, disk);
+    }
+    if (listsChanged) {
+        foundation::log("Trash and playlist changes of another program were taken in");
+    }
+    return changed || listsChanged;
 }
 
 bool SongBook::isSavingPersistence() const {

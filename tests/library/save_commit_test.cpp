@@ -11,6 +11,8 @@
 
 #include "foundation/durable_file.h"
 #include "foundation/notification_center.h"
+#include "library/library_lock.h"
+#include "library/load_retry.h"
 #include "library_world.h"
 
 namespace library {
@@ -258,6 +260,112 @@ TEST_F(SaveCommitTest, AnotherProgramsChangesAreKept) {
     EXPECT_TRUE(later->containsSong("From Elsewhere"));
     EXPECT_FALSE(later->containsSong("Alpha"));
     EXPECT_TRUE(later->mainLibrary().contains("Second Visit"));
+}
+
+}  // namespace
+}  // namespace library
+
+namespace library {
+namespace {
+
+// Another program's trash and playlist changes made while this library is open are
+// kept at its save too, beside this library's own.
+TEST_F(SaveCommitTest, AnotherProgramsTrashAndPlaylistsAreKept) {
+    {
+        auto first = world.open();
+        for (const char* title : {"Charlie", "Delta", "Echo"}) {
+            ASSERT_TRUE(first->addUserSong(title, "X", "Funk", "", "E", "[E7   Z"));
+        }
+        ASSERT_TRUE(first->createPlaylist("Gig"));
+        ASSERT_TRUE(first->addSongToPlaylist("Gig", "Alpha"));
+        ASSERT_TRUE(first->createPlaylist("Old"));
+        ASSERT_TRUE(first->trashSong("Echo"));
+        ASSERT_TRUE(first->savePersistenceData().ok());
+    }
+    world.reopenDefaults();
+    auto app = world.open();
+    {
+        foundation::Defaults store(world.defaultsFile());
+        SongBook::Options options;
+        options.retryTimer = makeIdleRetryTimer();
+        SongBook other(store, world.documents(), std::move(options));
+        ASSERT_TRUE(other.trashSong("Bravo"));
+        ASSERT_TRUE(other.untrashSong("Echo"));
+        ASSERT_TRUE(other.addSongToPlaylist("Gig", "Charlie"));
+        ASSERT_TRUE(other.createPlaylist("Theirs"));
+        ASSERT_TRUE(other.addSongToPlaylist("Theirs", "Delta"));
+        ASSERT_TRUE(other.deletePlaylist("Old"));
+        ASSERT_TRUE(other.savePersistenceData().ok());
+    }
+    // Changes of the app's own, made before it saw theirs.
+    ASSERT_TRUE(app->createPlaylist("Mine"));
+    ASSERT_TRUE(app->addSongToPlaylist("Gig", "Delta"));
+    ASSERT_TRUE(app->trashSong("Charlie"));
+    ASSERT_TRUE(app->savePersistenceData().ok());
+
+    const auto check = [](const SongBook& book) {
+        EXPECT_EQ(book.trashedSongs(), (QStringList{"Bravo", "Charlie"}));
+        EXPECT_TRUE(book.mainLibrary().contains("Echo"));
+        EXPECT_FALSE(book.mainLibrary().contains("Bravo"));
+        EXPECT_EQ(book.playlist("Gig"), (QStringList{"Alpha", "Delta"}));  // Charlie trashed here
+        EXPECT_EQ(book.playlist("Theirs"), QStringList{"Delta"});
+        EXPECT_TRUE(book.playlist("Mine").has_value());
+        EXPECT_FALSE(book.playlist("Old").has_value());
+        EXPECT_TRUE(book.songTitlesWithInitialLetter("E").contains("Echo"));
+    };
+    check(*app);
+    world.reopenDefaults();
+    check(*world.open());
+}
+
+}  // namespace
+}  // namespace library
+
+namespace library {
+namespace {
+
+// The program starts while a command keeps the library: it comes up empty, tries the
+// load again on its clock, and loads once the command lets go.
+TEST_F(SaveCommitTest, AStartWhileACommandKeepsTheLibraryLoadsItLater) {
+    auto holder = std::make_unique<LibraryLock>(world.documents());
+    ASSERT_TRUE(holder->acquire().ok());
+    SongBook::Options options;
+    options.lockWait = std::chrono::milliseconds(20);
+    options.retryTimer = makeIdleRetryTimer();
+    SongBook app(world.defaults(), world.documents(), std::move(options));
+    ASSERT_TRUE(app.isWaitingForLock());
+    EXPECT_TRUE(app.userSongTitles().isEmpty());
+    int reloads = 0;
+    const foundation::ObserverToken token =
+        foundation::NotificationCenter::defaultCenter().addObserver(
+            kLibraryReloadedNotification, &app,
+            [&](const foundation::Notification&) { ++reloads; });
+
+    auto timer = std::make_unique<testing::FakeRetryTimer>();
+    testing::FakeRetryTimer& ticks = *timer;
+    LoadRetry retry(std::move(timer));
+    retry.start(app);
+    ASSERT_TRUE(retry.isWaiting());
+    EXPECT_EQ(ticks.interval(), LoadRetry::kInterval);
+    ticks.fire();  // still kept: nothing changes, and the tick did not wait for the lock
+    EXPECT_TRUE(app.isWaitingForLock());
+    EXPECT_EQ(reloads, 0);
+
+    holder.reset();
+    ticks.fire();
+    EXPECT_FALSE(retry.isWaiting());
+    EXPECT_FALSE(app.isWaitingForLock());
+    EXPECT_EQ(app.userSongTitles(), (QStringList{"Alpha", "Bravo"}));
+    EXPECT_EQ(reloads, 1);
+    // Loaded, it saves again.
+    ASSERT_TRUE(app.addUserSong("Later", "X", "Funk", "", "E", "[E7   Z"));
+    EXPECT_TRUE(app.savePersistenceData().ok());
+    EXPECT_EQ(world.readLibraryFile().size(), 3);
+
+    // A library loaded at once never starts the tries.
+    LoadRetry idle(std::make_unique<testing::FakeRetryTimer>());
+    idle.start(app);
+    EXPECT_FALSE(idle.isWaiting());
 }
 
 }  // namespace
