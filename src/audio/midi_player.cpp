@@ -4,7 +4,7 @@
 #include "foundation/log.h"
 
 #include <QDir>
-#include <QSaveFile>
+#include <QFile>
 
 namespace audio {
 
@@ -26,13 +26,17 @@ MidiPlayer::MidiPlayer(Environment environment)
 }
 
 bool MidiPlayer::play(const engine::Performance& performance, const QString& style) {
-    // The file is written whole where the program can find it again; its full path
-    // is used, never a shortened copy.
-    QSaveFile file(QDir(m_env.temporaryFolder).filePath(QStringLiteral("song.mid")));
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(performance.midi);
-        file.commit();
+    // A scratch copy in the program's own temporary folder, where the program can find
+    // it again (its full path, never a shortened copy). The sound plays from the bytes in
+    // memory, so a failed write loses only this copy and never touches the user's files:
+    // an export reaches the user's path through the durable writer. A failure is logged.
+    QFile file(QDir(m_env.temporaryFolder).filePath(QStringLiteral("song.mid")));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(performance.midi) != performance.midi.size() || !file.flush()) {
+        foundation::writeLogLine(foundation::LogStream::StandardError,
+                                 QStringLiteral("song.mid: %1").arg(file.errorString()));
     }
+    file.close();
     const MixerSettings mixer = MixerSettings::fromSettings(m_env.setting);
     m_soundStatus = m_sound.start(performance.midi, style, mixer, m_exportAudioFilePath);
     if (!m_soundStatus.ok()) {

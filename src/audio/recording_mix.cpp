@@ -113,6 +113,9 @@ foundation::Status RecordingMix::startRecording(const QString& path) {
     {
         std::lock_guard guard(target->mixerLock());
         m_sampleRate = int(target->sampleRate());
+        // A scratch file in the program's temporary folder, filled from the audio thread
+        // as the sound comes: the recording reaches the user's folders only as a copy
+        // made through the durable writer, so this file never replaces user data.
         m_file = std::fopen(QFile::encodeName(path).constData(), "wb");
         if (m_file)
             writeHeader(m_sampleRate);
