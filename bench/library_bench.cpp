@@ -115,7 +115,8 @@ BENCHMARK(BM_ReadLibraryFileOnly)->Unit(benchmark::kMillisecond);
 
 namespace {
 
-// The XML reader alone, its events dropped: the floor under any load of the file.
+// The XML reader alone, its events dropped and no text converted: the floor under any
+// load of the file.
 class NoEvents final : public foundation::PlistXmlEvents {
 public:
     bool beginArray() override { return true; }
@@ -124,6 +125,8 @@ public:
     bool endDict() override { return true; }
     bool key(const QString&) override { return true; }
     bool string(const QString&) override { return true; }
+    bool keyUtf8(const QByteArray&) override { return true; }
+    bool stringUtf8(const QByteArray&) override { return true; }
     bool scalar(const QVariant&) override { return true; }
 };
 
@@ -139,6 +142,34 @@ void BM_ParseLibraryFileOnly(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 BENCHMARK(BM_ParseLibraryFileOnly)->Unit(benchmark::kMillisecond);
+
+// The same parse through libxml2, which reads every document outside the writers' form.
+void BM_ParseLibraryFileThroughLibxml2(benchmark::State& state) {
+    BigLibrary& big = bigLibrary();
+    QFile file(big.dir.filePath("Documents/UserSongs.plist"));
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    for (auto _ : state) {
+        NoEvents events;
+        benchmark::DoNotOptimize(
+            foundation::detail::readXmlPlistThroughLibxml2(bytes, events).ok());
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_ParseLibraryFileThroughLibxml2)->Unit(benchmark::kMillisecond);
+
+// The check of the writers' form alone: the scanner's first pass.
+void BM_CheckPlainFormOnly(benchmark::State& state) {
+    BigLibrary& big = bigLibrary();
+    QFile file(big.dir.filePath("Documents/UserSongs.plist"));
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(foundation::detail::isPlainXmlPlist(bytes));
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_CheckPlainFormOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

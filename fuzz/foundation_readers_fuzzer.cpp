@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "foundation/keyed_archive.h"
+#include "foundation/plist_variant_builder.h"
 #include "foundation/plist_xml_reader.h"
 #include "foundation/property_list.h"
 
@@ -44,6 +45,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 0) {
         StoppingEvents events(data[0]);
         (void)foundation::readXmlPlist(bytes, events);
+    }
+    // The plain-form scanner and libxml2 must read alike: the same value or the same
+    // refusal.
+    {
+        foundation::PlistVariantBuilder plain;
+        foundation::PlistVariantBuilder libxml2;
+        const auto fast = foundation::readXmlPlist(bytes, plain);
+        const auto slow = foundation::detail::readXmlPlistThroughLibxml2(bytes, libxml2);
+        if (fast.ok() != slow.ok() || (fast.ok() && plain.take() != libxml2.take()) ||
+            (!fast.ok() && fast.error().detail != slow.error().detail)) {
+            std::abort();
+        }
     }
     const auto decoded = foundation::KeyedArchive::decode(bytes);
     if (decoded.ok() && !foundation::KeyedArchive::encode(*decoded).ok()) {
