@@ -1,7 +1,10 @@
 #include <QApplication>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QImage>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/appearance.h"
 #include "app/editor_presenter.h"
 #include "app/main_window.h"
 #include "app/opened_imports.h"
@@ -26,12 +30,16 @@
 #include "started_window.h"
 #include "styles/style_catalog.h"
 #include "ui/editor/song_editor_view_controller.h"
+#include "ui/kit/style_kit.h"
 #include "ui/kit/table_view_cell.h"
+#include "ui/kit/widget_colors.h"
 #include "ui/library/indexed_songs_data_source.h"
 #include "ui/library/playlist_name_screen.h"
 #include "ui/library/playlist_view.h"
 #include "ui/library/playlists_tab.h"
 #include "ui/library/playlists_view.h"
+#include "ui/library/row_menus.h"
+#include "ui/library/section_index_bar.h"
 #include "ui/library/song_list_model.h"
 #include "ui/library/song_row_actions.h"
 #include "ui/library/songs_tab.h"
@@ -417,6 +425,107 @@ TEST_F(ListsWindow, RemovingOrDeletingWhatTheSongScreenShowsMovesOrBlanksIt) {
     EXPECT_TRUE(book->playlistNames().isEmpty());
     EXPECT_TRUE(book->containsSong(main.at(6)));
     EXPECT_EQ(shownSong(), QString());
+}
+
+// The row of the song on screen is filled with the kit's selected-row colour, plainly
+// apart from the others; no scroll bar takes width from the titles.
+TEST_F(ListsWindow, TheShownSongsRowIsPlainlyMarkedAndTheTitlesHaveTheRowsWidth) {
+    const QStringList main = book->mainLibrary();
+    clickTitle(main.at(2));
+    ASSERT_GT(titles().table().currentIndex().row(), 0);
+    QCoreApplication::processEvents();
+    QTreeView& table = titles().table();
+    const QImage shot = table.viewport()->grab().toImage();
+    const auto fillOf = [&](const QModelIndex& row) {
+        // Left of the texts, inside the row.
+        const QRect rect = table.visualRect(row);
+        return shot.pixelColor(rect.left() + 4, rect.top() + 3);
+    };
+    const QModelIndex marked = table.currentIndex();
+    // The row above, in the same letter.
+    const QModelIndex other = marked.sibling(marked.row() - 1, 0);
+    ASSERT_TRUE(other.isValid());
+    const QColor kit = ui::kit::toQColor(ui::kit::StyleKit::glassTableViewSeparatorColor());
+    const QColor plain = ui::kit::toQColor(ui::kit::StyleKit::tableViewCellBackgroundColor());
+    EXPECT_EQ(fillOf(marked).name().toStdString(), kit.name().toStdString());
+    EXPECT_EQ(fillOf(other).name().toStdString(), plain.name().toStdString());
+    EXPECT_GT(std::abs(fillOf(marked).value() - fillOf(other).value()), 60);
+
+    EXPECT_FALSE(table.verticalScrollBar()->isVisible());
+    EXPECT_EQ(table.viewport()->width(), titles().width() - titles().sectionIndex().width());
+}
+
+// Every list screen as the window shows it, at 1x and 2x, for looking at (written to
+// ZORVI_SCREENSHOTS, or the test's home).
+TEST_F(ListsWindow, Screenshots) {
+    const QPalette platformColors = QApplication::palette();
+    setupAppearance(*qApp);
+    const QString folder = qEnvironmentVariable("ZORVI_SCREENSHOTS", home.path());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto shoot = [&](const QString& name) {
+        settle();
+        for (const qreal scale : {1.0, 2.0}) {
+            QImage image(window.size() * scale, QImage::Format_ARGB32);
+            image.setDevicePixelRatio(scale);
+            window.render(&image);
+            EXPECT_TRUE(image.save(
+                QDir(folder).filePath(QStringLiteral("lists_%1_%2x.png").arg(name).arg(scale))));
+        }
+    };
+    ui::library::SongsTab& songs = *window.songsTab();
+    const QStringList main = book->mainLibrary();
+    clickTitle(main.at(3));
+    shoot("title");
+    ui::library::RowMenus* menus = titles().findChild<ui::library::RowMenus*>();
+    ASSERT_NE(menus, nullptr);
+    menus->openMenu(titles().table().currentIndex());
+    shoot("title_row_menu");
+    menus->closeMenu();
+    titles().searchField().setText("blues");
+    Q_EMIT titles().searchField().textEdited("blues");
+    shoot("title_search");
+    titles().searchField().clear();
+
+    Q_EMIT titles().sortChosen(2);
+    shoot("composers");
+    ui::library::TitleListView& composers = songs.rootView(RootList::Composer);
+    const QAbstractItemModel& model = *composers.table().model();
+    QModelIndex first;
+    for (int section = 0; section < model.rowCount() && !first.isValid(); ++section) {
+        first = model.index(0, 0, model.index(section, 0));
+    }
+    ASSERT_TRUE(first.isValid());
+    composers.selectRow(*ui::library::SongListModel::positionOf(first));
+    ASSERT_NE(songs.songsTable(), nullptr);
+    songs.songsTable()->selectRow(0);
+    shoot("composer_songs");
+    Q_EMIT composers.sortChosen(3);
+    shoot("styles");
+    Q_EMIT songs.rootView(RootList::Styles).sortChosen(1);
+
+    ASSERT_TRUE(book->createPlaylist("Monday Gig"));
+    ASSERT_TRUE(book->createPlaylist("Jam Session With A Rather Long Name For A Playlist"));
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(book->addSongToPlaylist("Monday Gig", main.at(i)));
+    }
+    ASSERT_TRUE(book->trashSong(main.at(8)));
+    ASSERT_TRUE(book->trashSong(main.at(9)));
+    window.tabBarController()->select(MainTab::Playlists);
+    window.playlistsTab()->playlistsView().reloadData();
+    shoot("playlists");
+    window.playlistsTab()->playlistsView().setEditing(true);
+    shoot("playlists_editing");
+    window.playlistsTab()->playlistsView().setEditing(false);
+    ui::library::PlaylistView* gig = window.playlistsTab()->openList(std::nullopt, "Monday Gig");
+    ASSERT_NE(gig, nullptr);
+    gig->selectRow(2);
+    shoot("playlist");
+    gig->setEditing(true);
+    shoot("playlist_editing");
+    gig->setEditing(false);
+    ASSERT_NE(window.playlistsTab()->openList(ui::library::AutomaticList::Trash, "Trash"), nullptr);
+    shoot("trash");
+    QApplication::setPalette(platformColors);
 }
 
 }  // namespace

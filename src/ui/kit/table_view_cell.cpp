@@ -37,6 +37,8 @@ CellLook lookFor(CellStyle style, bool detailFontAlways) {
     look.background = StyleKit::tableViewCellBackgroundColor();
     look.selectedBackground = StyleKit::tableViewCellSelectedBackgroundColor();
     look.separator = StyleKit::tableViewCellSeparatorColor();
+    look.selectedTextColor = look.textColor;
+    look.selectedDetailTextColor = look.detailTextColor;
     return look;
 }
 
@@ -125,6 +127,13 @@ TableViewCellDelegate::TableViewCellDelegate(CellStyle style, bool detailFontAlw
       m_look(lookFor(style, detailFontAlways)),
       m_accessoryPainter(&drawAccessory) {}
 
+void TableViewCellDelegate::setSelectedLook(const gfx::Color& background, const gfx::Color& text,
+                                            const gfx::Color& detail) {
+    m_look.selectedBackground = background;
+    m_look.selectedTextColor = text;
+    m_look.selectedDetailTextColor = detail;
+}
+
 void TableViewCellDelegate::setAccessoryPainter(AccessoryPainter painter) {
     m_accessoryPainter = painter ? std::move(painter) : AccessoryPainter(&drawAccessory);
 }
@@ -183,7 +192,7 @@ TableViewCellDelegate::Layout TableViewCellDelegate::layoutFor(const QStyleOptio
 }
 
 void TableViewCellDelegate::paintTexts(QPainter& painter, const Layout& layout,
-                                       const QModelIndex& index) const {
+                                       const QModelIndex& index, bool selected) const {
     const QString text = index.data(Qt::DisplayRole).toString();
     const QString detail = index.data(cell_role::kDetailText).toString();
     const QVariant alignmentData = index.data(Qt::TextAlignmentRole);
@@ -194,10 +203,11 @@ void TableViewCellDelegate::paintTexts(QPainter& painter, const Layout& layout,
     const Qt::Alignment detailAlignment = m_style == CellStyle::Value1
                                               ? Qt::AlignRight | Qt::AlignVCenter
                                               : Qt::AlignLeft | Qt::AlignVCenter;
-    drawFittedText(painter, layout.text, text, m_look.textFont, m_look.textColor, textAlignment);
+    drawFittedText(painter, layout.text, text, m_look.textFont,
+                   selected ? m_look.selectedTextColor : m_look.textColor, textAlignment);
     if (m_style != CellStyle::Default) {
         const QVariant detailColor = index.data(cell_role::kDetailTextColor);
-        gfx::Color color = m_look.detailTextColor;
+        gfx::Color color = selected ? m_look.selectedDetailTextColor : m_look.detailTextColor;
         if (detailColor.typeId() == QMetaType::QColor) {
             const QColor given = detailColor.value<QColor>();
             color = gfx::Color::rgba(given.redF(), given.greenF(), given.blueF(), given.alphaF());
@@ -221,7 +231,7 @@ void TableViewCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     if (!layout.pixmap.isNull()) {
         painter->drawPixmap(layout.image.topLeft(), layout.pixmap);
     }
-    paintTexts(*painter, layout, index);
+    paintTexts(*painter, layout, index, selected);
     if (layout.accessoryKind != CellAccessory::None) {
         const QVariant colorValue = index.data(cell_role::kAccessoryColor);
         const QColor q = colorValue.value<QColor>();

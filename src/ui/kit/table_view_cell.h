@@ -36,6 +36,10 @@ struct CellLook {
     gfx::Color background;
     gfx::Color selectedBackground;
     gfx::Color separator;
+    // The texts of a selected row; the unselected colours unless a list marks its
+    // selected row more plainly (setSelectedLook).
+    gfx::Color selectedTextColor;
+    gfx::Color selectedDetailTextColor;
 };
 
 // Draws an accessory in `color` into its own box at the canvas origin.
@@ -62,6 +66,10 @@ public:
     void setAccessoryPainter(AccessoryPainter painter);
     // Whether rows draw their bottom separator (on by default).
     void setDrawsSeparator(bool draws) { m_drawsSeparator = draws; }
+    // A list whose selected row stays selected (it marks what is shown beside it) fills
+    // that row with `background` and draws its texts in `text` and `detail`.
+    void setSelectedLook(const gfx::Color& background, const gfx::Color& text,
+                         const gfx::Color& detail);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
@@ -74,7 +82,8 @@ protected:
 private:
     struct Layout;
     Layout layoutFor(const QStyleOptionViewItem& option, const QModelIndex& index) const;
-    void paintTexts(QPainter& painter, const Layout& layout, const QModelIndex& index) const;
+    void paintTexts(QPainter& painter, const Layout& layout, const QModelIndex& index,
+                    bool selected) const;
 
     CellStyle m_style;
     CellLook m_look;

@@ -83,10 +83,12 @@ PlaylistView::PlaylistView(std::shared_ptr<PlaylistDataSource> source, ListServi
     m_search->setClearButtonEnabled(true);
     m_search->setFocusPolicy(Qt::ClickFocus);
     m_search->setAccessibleName(services.strings.text(QStringLiteral("__SEARCH__")));
+    m_search->setPlaceholderText(m_search->accessibleName());
     m_search->setFont(StyleKit::tablelViewTextFont());
     QPalette fieldColors = m_search->palette();
     fieldColors.setColor(QPalette::Text, kit::toQColor(StyleKit::foregroundColor()));
     fieldColors.setColor(QPalette::Base, kit::toQColor(StyleKit::textFieldBackgroundColor()));
+    fieldColors.setColor(QPalette::PlaceholderText, kit::toQColor(StyleKit::foregroundDarkColor()));
     m_search->setPalette(fieldColors);
     m_search->setVisible(user);
     m_search->installEventFilter(this);
@@ -103,6 +105,10 @@ PlaylistView::PlaylistView(std::shared_ptr<PlaylistDataSource> source, ListServi
     m_table->setExpandsOnDoubleClick(false);
     m_table->setFrameShape(QFrame::NoFrame);
     m_table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // No scroll bar beside the rows: the titles get its width (the wheel, a trackpad,
+    // the keys and the section index scroll the list).
+    m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setAccessibleName(title());
     QPalette palette = m_table->palette();
@@ -196,6 +202,12 @@ void PlaylistView::buildToolbar() {
         auto* group = new QButtonGroup(m_switch);
         m_removeSegment = textButton(strings.text(QStringLiteral("__REMOVE__")), m_switch);
         m_trashSegment = textButton(strings.text(QStringLiteral("TRASH")), m_switch);
+        // The chosen segment is filled in the accent colour, the other only outlined.
+        const QString accent = kit::toQColor(StyleKit::mainTintColor()).name();
+        m_switch->setStyleSheet(
+            QStringLiteral("QToolButton { color: %1; border: 1px solid %1; padding: 3px 12px; }"
+                           "QToolButton:checked { color: %2; background: %1; }")
+                .arg(accent, kit::toQColor(StyleKit::backgroundColor()).name()));
         for (QToolButton* segment : {m_removeSegment, m_trashSegment}) {
             segment->setCheckable(true);
             group->addButton(segment);

@@ -33,6 +33,10 @@ SongsTableView::SongsTableView(std::shared_ptr<IndexedSongsDataSource> source,
     table->setExpandsOnDoubleClick(false);
     table->setFrameShape(QFrame::NoFrame);
     table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // No scroll bar beside the rows: the titles get its width (the wheel, a trackpad,
+    // the keys and the section index scroll the list).
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setAccessibleName(title());
     QPalette palette = table->palette();

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "ui/kit/style_kit.h"
 #include "ui/kit/table_section_header_view.h"
 #include "ui/kit/table_view_cell.h"
 #include "ui/library/song_list_model.h"
@@ -22,7 +23,13 @@ QString headerText(const QModelIndex& index) {
 TitleListDelegate::TitleListDelegate(QObject* parent)
     : QStyledItemDelegate(parent),
       m_rows(std::make_unique<kit::SwipeTableViewCellDelegate>(kit::CellStyle::Subtitle)),
-      m_header(std::make_unique<kit::TableSectionHeaderView>(QRect(0, 0, 320, kHeaderHeight))) {}
+      m_header(std::make_unique<kit::TableSectionHeaderView>(QRect(0, 0, 320, kHeaderHeight))) {
+    // The selected row is the song shown beside the list and stays selected: it is
+    // filled with the kit's selected-row colour, its texts in the foreground colour.
+    using kit::StyleKit;
+    m_rows->setSelectedLook(StyleKit::glassTableViewSeparatorColor(), StyleKit::foregroundColor(),
+                            StyleKit::foregroundColor());
+}
 
 TitleListDelegate::~TitleListDelegate() = default;
 

@@ -13,7 +13,8 @@ namespace ui::library {
 
 // Draws the items of a SongListModel in a tree view: a section item as the kit's
 // section header (22 high; no height for an untitled section, the search entry and
-// the search results), a row item as the kit's subtitle row (44 high).
+// the search results), a row item as the kit's subtitle row (44 high), the selected
+// one plainly marked.
 class TitleListDelegate final : public QStyledItemDelegate {
 public:
     static constexpr int kRowHeight = 44;

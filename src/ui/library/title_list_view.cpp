@@ -101,6 +101,8 @@ void TitleListView::buildBar() {
     row->addWidget(m_newSongButton);
 
     auto field = std::make_unique<QLineEdit>();
+    field->setAccessibleName(m_strings.text(QStringLiteral("__SEARCH__")));
+    field->setPlaceholderText(field->accessibleName());
     field->setFixedHeight(kSearchFieldHeight);
     field->setClearButtonEnabled(true);
     // Only a click starts a search: the field must not take focus when the window opens.
@@ -110,6 +112,7 @@ void TitleListView::buildBar() {
     QPalette palette = field->palette();
     palette.setColor(QPalette::Text, kit::toQColor(StyleKit::foregroundColor()));
     palette.setColor(QPalette::Base, kit::toQColor(StyleKit::textFieldBackgroundColor()));
+    palette.setColor(QPalette::PlaceholderText, kit::toQColor(StyleKit::foregroundDarkColor()));
     field->setPalette(palette);
     field->installEventFilter(this);
     QObject::connect(field.get(), &QLineEdit::textEdited, field.get(),
@@ -145,6 +148,10 @@ void TitleListView::buildTable() {
     table->setUniformRowHeights(false);
     table->setFrameShape(QFrame::NoFrame);
     table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // No scroll bar beside the rows: the titles get its width (the wheel, a trackpad,
+    // the keys and the section index scroll the list).
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     // The keyboard reaches the rows too: arrows move through them and Return opens
     // the current one, as a click does.
