@@ -1,4 +1,6 @@
+#include <QAccessible>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -9,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
 
@@ -453,6 +457,46 @@ TEST_F(ListsWindow, TheShownSongsRowIsPlainlyMarkedAndTheTitlesHaveTheRowsWidth)
 
     EXPECT_FALSE(table.verticalScrollBar()->isVisible());
     EXPECT_EQ(table.viewport()->width(), titles().width() - titles().sectionIndex().width());
+}
+
+// The sort sheet and a row's context menu, which Qt keeps out of the accessibility bus's
+// tree: their items carry their names and the menu-item role here, where a screen
+// reader's focus events take them from.
+TEST_F(ListsWindow, TheSortSheetAndTheRowMenuNameTheirItems) {
+    const auto itemsOfNextMenu = [](std::function<void()> open) {
+        QStringList items;
+        // The menu runs until it closes: it is read, then closed, from inside.
+        QTimer::singleShot(0, [&items] {
+            QWidget* popup = QApplication::activePopupWidget();
+            QAccessibleInterface* menu =
+                popup ? QAccessible::queryAccessibleInterface(popup) : nullptr;
+            if (menu != nullptr) {
+                for (int i = 0; i < menu->childCount(); ++i) {
+                    QAccessibleInterface* item = menu->child(i);
+                    if (item->role() == QAccessible::MenuItem) {
+                        items.append(item->text(QAccessible::Name));
+                    }
+                }
+            }
+            if (popup != nullptr) {
+                popup->close();
+            }
+        });
+        open();
+        return items;
+    };
+    EXPECT_EQ(itemsOfNextMenu([this] { titles().sortButton().click(); }),
+              (QStringList{"Title", "Composer", "Style"}));
+
+    const QModelIndex row =
+        titles().table().model()->index(0, 0, titles().table().model()->index(1, 0));
+    const QPoint at = titles().table().visualRect(row).center();
+    EXPECT_EQ(itemsOfNextMenu([&] {
+                  QContextMenuEvent menu(QContextMenuEvent::Mouse, at,
+                                         titles().table().viewport()->mapToGlobal(at));
+                  QApplication::sendEvent(titles().table().viewport(), &menu);
+              }),
+              (QStringList{"Trash", "More"}));
 }
 
 // Every list screen as the window shows it, at 1x and 2x, for looking at (written to

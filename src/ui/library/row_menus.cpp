@@ -68,7 +68,10 @@ void RowMenus::openMenu(const QModelIndex& row) {
         return;
     }
     m_open = row;
-    auto* panel = new QWidget(m_view.viewport());
+    // Beside the table, not inside its viewport: a screen reader lists the table's
+    // cells only, and would never find buttons placed among them.
+    QWidget* host = m_view.parentWidget() ? m_view.parentWidget() : m_view.viewport();
+    auto* panel = new QWidget(host);
     auto* layout = new QHBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -106,8 +109,16 @@ void RowMenus::placeButtons() {
     const int buttons = m_more ? 2 : 1;
     // The buttons stand on the row and leave its bottom separator showing.
     const int height = std::max(0, row.height() - 1);
-    m_panel->setGeometry(m_view.viewport()->width() - buttons * width, row.top(), buttons * width,
-                         height);
+    QWidget* viewport = m_view.viewport();
+    // Kept inside the viewport: a row half out of view does not cover what is beside.
+    const QRect inViewport =
+        QRect(viewport->width() - buttons * width, row.top(), buttons * width, height) &
+        viewport->rect();
+    const QWidget* host = m_panel->parentWidget();
+    m_panel->setGeometry(
+        host == viewport ? inViewport
+                         : QRect(viewport->mapTo(host, inViewport.topLeft()), inViewport.size()));
+    m_panel->raise();
 }
 
 void RowMenus::closeMenu() {
@@ -164,7 +175,9 @@ bool RowMenus::eventFilter(QObject* watched, QEvent* event) {
             const QPoint point = mouse->position().toPoint();
             if (isOpen()) {
                 // A click outside the open buttons only closes the menu.
-                if (!(m_panel && m_panel->geometry().contains(point))) {
+                const QWidget* host = m_panel ? m_panel->parentWidget() : nullptr;
+                const QPoint at = host ? m_view.viewport()->mapTo(host, point) : point;
+                if (!(m_panel && m_panel->geometry().contains(at))) {
                     closeMenu();
                     return true;
                 }

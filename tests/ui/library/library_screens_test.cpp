@@ -264,8 +264,12 @@ TEST_F(SongsTabScreens, TrashFromTheRowMenuTheContextMenuAndTheDeleteKey) {
     EXPECT_EQ(menus->trashButton()->text(), "Trash");
     EXPECT_EQ(menus->moreButton()->text(), "More");
     EXPECT_EQ(menus->trashButton()->width(), menus->moreButton()->width());
-    EXPECT_GE(menus->trashButton()->mapTo(table.viewport(), QPoint(0, 0)).x(),
-              table.viewport()->width() / 2);
+    // Over the row's right end (the buttons stand beside the table, over its viewport).
+    const QPoint trashAt =
+        table.viewport()->mapFromGlobal(menus->trashButton()->mapToGlobal(QPoint(0, 0)));
+    EXPECT_GE(trashAt.x(), table.viewport()->width() / 2);
+    EXPECT_EQ(trashAt.y(), table.visualRect(solar).top());
+    EXPECT_FALSE(table.viewport()->isAncestorOf(menus->trashButton()));
     changes = 0;
     menus->trashButton()->click();
     EXPECT_TRUE(book->isTrashed("Solar"));
