@@ -209,10 +209,13 @@ def check(pyatspi, app):
 
 if __name__ == "__main__":
     forum = start_forum()
-    flags = os.environ.get("QTWEBENGINE_CHROMIUM_FLAGS", "") + " --disable-gpu --force-renderer-accessibility"
+    flags = os.environ.get("QTWEBENGINE_CHROMIUM_FLAGS", "") + " --disable-gpu"
     if os.geteuid() == 0:
         flags += " --no-sandbox"  # the engine's sandbox refuses root; a test's choice only
     os.environ["QTWEBENGINE_CHROMIUM_FLAGS"] = flags.strip()
+    # The web engine gives a page's content to the bus only when asked (Qt's switch, which
+    # a screen-reader user sets in the session too).
+    os.environ["QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"] = "1"
     tree.prepare = prepare_home(sys.argv[2], forum.server_address[1])
     tree.check = check
     try:
