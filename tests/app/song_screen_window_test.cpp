@@ -2,15 +2,18 @@
 // opened from the title list and played to its end with the highlight walking its bars,
 // and the screenshots of the screen with a chart, during the count-in and while playing.
 #include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
 
 #include <algorithm>
+#include <cmath>
 
 #include "audio/audio_kit.h"
 #include "audio/audio_test_support.h"
+#include "audio/pcm.h"
 #include "foundation/clock.h"
 #include "library/save_scheduler.h"
 #include "player/player.h"
@@ -76,15 +79,54 @@ protected:
         ASSERT_EQ(screen().song().title, title);
     }
 
-    // Sound for `ms`: the mixer renders and the clock runs alongside.
+    // Sound for `ms`: the mixer renders 10 ms blocks, as the output device pulls them,
+    // into `sound`, and the clock runs alongside.
     void playFor(int ms) {
         for (int done = 0; done < ms; done += 10) {
             if (auto* system = kit.outputSystemObject()) {
-                std::vector<float> block(480);
-                system->render(block.data(), 240);
+                std::vector<float> block(2 * kBlockFrames);
+                system->render(block.data(), kBlockFrames);
+                sound.insert(sound.end(), block.begin(), block.end());
             }
             clock.advance(10);
         }
+    }
+
+    // `sound` as a 16-bit WAV file beside the screenshots, to be listened to and measured.
+    void saveSound(const QString& name) const {
+        QDir().mkpath(QStringLiteral("/tmp/shots-song"));
+        QFile file(QStringLiteral("/tmp/shots-song/%1.wav").arg(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        std::vector<int16_t> pcm(sound.size());
+        audio::toPcm16(sound.data(), pcm.data(), long(sound.size()));
+        const auto le32 = [](quint32 v) {
+            const char bytes[4] = {char(v & 0xff), char((v >> 8) & 0xff), char((v >> 16) & 0xff),
+                                   char(v >> 24)};
+            return QByteArray(bytes, 4);
+        };
+        const quint32 bytes = quint32(pcm.size() * 2);
+        const auto rate = quint32(kDeviceRate);
+        QByteArray header = "RIFF" + le32(36 + bytes) + "WAVEfmt " + le32(16);
+        header += QByteArray("\x01\x00\x02\x00", 4) + le32(rate) + le32(rate * 4);
+        header += QByteArray("\x04\x00\x10\x00", 4) + "data" + le32(bytes);
+        file.write(header);
+        file.write(reinterpret_cast<const char*>(pcm.data()), qint64(bytes));
+    }
+
+    // The RMS of each second of `sound` from `fromSeconds` for `seconds`.
+    std::vector<double> loudnessPerSecond(double fromSeconds, int seconds) const {
+        std::vector<double> out;
+        const auto rate = size_t(kDeviceRate);
+        for (int s = 0; s < seconds; ++s) {
+            const size_t begin = 2 * (size_t(fromSeconds * kDeviceRate) + size_t(s) * rate);
+            const size_t end = std::min(sound.size(), begin + 2 * rate);
+            double sum = 0;
+            for (size_t i = begin; i < end; ++i) {
+                sum += double(sound[i]) * sound[i];
+            }
+            out.push_back(end > begin ? std::sqrt(sum / double(end - begin)) : 0.0);
+        }
+        return out;
     }
 
     void save(QWidget& widget, const QString& name) {
@@ -118,8 +160,11 @@ protected:
         }
     }
 
+    static constexpr double kDeviceRate = 24000;  // the headless layer's device rate
+    static constexpr int kBlockFrames = 240;      // 10 ms of it
     foundation::ManualClock clock;
     audio::AudioKit kit{audio_test::headlessKit()};
+    std::vector<float> sound;  // interleaved stereo, as the device would have played it
 };
 
 // Right after start-up the first song's style, tempo and repeats stand on the bar.
@@ -208,6 +253,20 @@ TEST_F(SongScreenWindow, ASongPlaysToItsEndWithTheHighlightOnEveryBar) {
     }
     EXPECT_EQ(walked.last(), chartBars - 1);
     EXPECT_EQ(highlightedBar(screen().songView()->song().chordProgression), -1);
+
+    // What the device got: the band from the count-in to the last bar, every second of
+    // it audible, and nothing clipped.
+    const auto& plan = player().playback().timer().plan();
+    const double lastBarSeconds = plan.barMarks.back().beat * 60.0 / plan.tempo;
+    ASSERT_GT(double(sound.size()) / 2 / kDeviceRate, lastBarSeconds);
+    const std::vector<double> seconds = loudnessPerSecond(0.0, int(lastBarSeconds));
+    for (size_t s = 0; s < seconds.size(); ++s) {
+        EXPECT_GT(seconds[s], 0.003) << "second " << s << " is silent";
+    }
+    const auto peak = std::max_element(sound.begin(), sound.end(),
+                                       [](float a, float b) { return std::abs(a) < std::abs(b); });
+    EXPECT_LT(std::abs(*peak), 1.0f);
+    saveSound(QStringLiteral("played"));
 }
 
 // The chart is drawn on the page colour the settings give (the program's own default).
