@@ -1,10 +1,16 @@
 #!/usr/bin/env python3
 """Writes the mixing trims of every style for one sound bank.
 
-usage: style_mix.py SOUND_TEST [OUTPUT]
+usage: style_mix.py SOUND_TEST [OUTPUT] [--export LOUDNESS.tsv]
   SOUND_TEST  the style sound test program (build/default/tests/styles/style_sound_tests),
               or a text file holding its output
   OUTPUT      default: resources/audio/style_mix/FluidR3_GM.json
+  --export    the table of tools/audio/loudness_table.py, measured on the real export
+              path under the committed table: a style whose exported mix peaks over
+              EXPORT_PEAK_DB plays quieter by the excess (the test's short chart does
+              not strike every figure a song's bars draw), kept in the table as
+              exportLowerDb and applied on every later run; one with more than
+              EXPORT_HEADROOM_DB of room is raised back towards the test's rule
 
 The sound test renders every style's short chart through our mixer with the
 default GM bank (the drums on the style's kit) and prints each part's untrimmed
@@ -47,6 +53,8 @@ PART_PEAK_LIMIT = 0.7
 # chart) such a style still lands within 2 LU of -20 LUFS, level with the others.
 PEAK_LIMIT = 0.75  # the room and longer charts than the test's peak higher
 LOWEST_LUFS = TARGET_LUFS - 1.5
+EXPORT_PEAK_DB = -1.5  # a song draws other figures on every run: peaks vary by about 1 dB
+EXPORT_HEADROOM_DB = 1.5
 BANK = "FluidR3_GM.sf2"
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_OUT = os.path.join(HERE, "..", "..", "resources", "audio", "style_mix", "FluidR3_GM.json")
@@ -109,19 +117,61 @@ def trims(parts, under, target, peaks):
     return [round(max(-60.0, t), 1) + 0.0 for t in out]
 
 
+def export_peaks(path):
+    """{class name: sample peak dBFS of the exported mix} from a loudness table."""
+    out = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f.read().splitlines()[1:]:
+            fields = line.split("\t")
+            if len(fields) > 2 and fields[2] not in ("-", ""):
+                out[fields[0]] = float(fields[2])
+    return out
+
+
+def export_lowering(before, peak_db):
+    """How far under its rule a style plays for its export's peaks, from the
+    lowering `before` under which the export peaked at `peak_db`: deeper by what
+    passes EXPORT_PEAK_DB (at least half a decibel, so reruns settle), kept
+    while the room is small, shallower once there is more than
+    EXPORT_HEADROOM_DB of it."""
+    if peak_db > EXPORT_PEAK_DB:
+        return round(before + max(0.5, peak_db - EXPORT_PEAK_DB), 1)
+    room = EXPORT_PEAK_DB - peak_db
+    if room > EXPORT_HEADROOM_DB:
+        return round(max(0.0, before - (room - EXPORT_HEADROOM_DB)), 1)
+    return before
+
+
 def main():
-    if len(sys.argv) not in (2, 3):
+    args = list(sys.argv[1:])
+    exported = {}
+    if "--export" in args:
+        at = args.index("--export")
+        exported = export_peaks(args[at + 1])
+        del args[at:at + 2]
+    if len(args) not in (1, 2):
         sys.exit(__doc__)
-    out_path = sys.argv[2] if len(sys.argv) == 3 else DEFAULT_OUT
+    out_path = args[1] if len(args) == 2 else DEFAULT_OUT
     with open(KITS, encoding="utf-8") as f:
         kits = json.load(f)["styles"]
+    committed = {}
+    if os.path.exists(out_path):
+        with open(out_path, encoding="utf-8") as f:
+            committed = json.load(f)["styles"]
     styles = {}
-    for class_name, (name, parts, peak, measured_at, peaks) in sorted(levels(sys.argv[1]).items()):
+    for class_name, (name, parts, peak, measured_at, peaks) in sorted(levels(args[0]).items()):
         under = drums_under(class_name, kits)
-        target = target_of(peak, measured_at)
+        before = committed.get(class_name, {}).get("exportLowerDb", 0.0)
+        lowered = export_lowering(before, exported[class_name]) if class_name in exported \
+            else before
+        # The rule sees the mix as it would be without the lowering it was measured under.
+        target = target_of(peak * 10.0 ** (before / 20.0), measured_at + before)
+        target = round(max(LOWEST_LUFS, target - lowered), 1) + 0.0
         harmony, bass, drums = trims(parts, under, target, peaks)
         styles[class_name] = {"name": name, "harmony": harmony, "bass": bass, "drums": drums,
                               "drumsUnderDb": under, "targetLufs": target}
+        if lowered:
+            styles[class_name]["exportLowerDb"] = lowered
     table = {
         "bank": BANK,
         "comment": "Written by tools/audio/style_mix.py from the style sound test's levels: "

@@ -40,6 +40,7 @@ BOUNDS = {"comping": (COMPING_LOWEST, 127), "bass": (BASS_LOWEST, 127),
 TOUCHED = {
     "JazzMediumSwing": {"comping": 4}, "JazzMediumUpSwing": {"comping": 4},
     "JazzSlowSwing": {"comping": 4}, "JazzSwingTwoFour": {"comping": 4},
+    "JazzMediumUpSwing2": {"comping": 4}, "JazzUpTempoSwing2": {"comping": 4},
     "JazzBossaNova": {"comping": 6}, "JazzEven8ths": {"comping": 6}, "LatinBrazilBossaAcoustic": {"comping": 6},
     "LatinBrazilBossaElectric": {"comping": 6}, "LatinBrazilSamba": {"comping": 6},
     "PopFunk": {"drums": 5}, "PopRock": {"drums": 5},

@@ -8,7 +8,9 @@ stabs (160 or 320 ticks), often answering with the second voicing.
 Figures come from the combinations of strokes in a fixed order, spread over
 each list; the basic head figures stand more than once. Medium Up Swing 2
 also plays partial voicings: the three lower notes of the chord, or the
-three upper notes of the second voicing.
+three upper notes of the second voicing. The touch is the swing comping's
+(comping.py): a push or an upbeat strongest, 2 and 4 next, 1 and 3 lighter,
+long chords lighter still, the inner voices under the bottom and the top.
 
 Drums: the solos play the trio's Hi Bongo grooves with snare comping; the
 heads play the bare ride figure first and most often, with light snare in
@@ -17,6 +19,7 @@ about half of the bars.
 
 import itertools
 
+from comping import INNER_UNDER, hit_velocity
 from midi_text import chord_hits
 from trio_drums import bar, spread, RIDE_VARIANTS, KICK_ACCENTS, SNARE_CELLS
 
@@ -61,7 +64,9 @@ def voiced(hits, beats, second, partial=None):
             voices = M[:3]
         if partial == "high" and voices is QV:
             voices = QV[2:]
-        out.append((B + s, length, voices, 0x6E))
+        accent = hit_velocity(s, length)
+        out.append((B + s, length, voices,
+                    [accent if v[1] in "15" else accent - INNER_UNDER for v in voices]))
     return out
 
 
