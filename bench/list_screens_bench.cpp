@@ -131,6 +131,27 @@ void titleSearchKeystrokeOnScreen(benchmark::State& state) {
 }
 BENCHMARK(titleSearchKeystrokeOnScreen)->Unit(benchmark::kMillisecond);
 
+// The editor has saved a song: the title list reads the library again, brings the
+// song's row into view and marks it (the window does this after every save).
+void showSavedSongInTitleList(benchmark::State& state) {
+    BigLibrary& big = BigLibrary::shared();
+    ui::library::TitleListSource source(*big.book);
+    ui::library::TitleListView view(source, big.strings);
+    view.resize(400, 700);
+    view.show();
+    QApplication::processEvents();
+    const QStringList main = big.book->mainLibrary();
+    qsizetype at = 0;
+    for (auto _ : state) {
+        const auto song = big.book->song(main.at(at));
+        at = (at + 997) % main.size();
+        view.reload();
+        view.showSong(*song, true);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(showSavedSongInTitleList)->Unit(benchmark::kMillisecond);
+
 void openPlaylist(benchmark::State& state) {
     BigLibrary& big = BigLibrary::shared();
     const ui::library::ListServices services{*big.book, big.defaults, big.center, big.strings};

@@ -54,6 +54,7 @@
 #include "ui/platform/action_sheet.h"
 #include "ui/platform/alert.h"
 #include "ui/platform/navigation_controller.h"
+#include "ui/platform/progress_overlay.h"
 #include "ui/platform/tab_bar_controller.h"
 #include "ui/song/song_view.h"
 #include "ui/song/song_view_controller.h"
@@ -457,6 +458,34 @@ TEST_F(ListsWindow, TheShownSongsRowIsPlainlyMarkedAndTheTitlesHaveTheRowsWidth)
 
     EXPECT_FALSE(table.verticalScrollBar()->isVisible());
     EXPECT_EQ(table.viewport()->width(), titles().width() - titles().sectionIndex().width());
+}
+
+// A playlist named like one there is stays unmade; the name screen says so in the
+// text a song title in use gets too, and stays open for another name.
+TEST_F(ListsWindow, ANameInUseIsRefusedWithTheOneTextForNamesAndTitles) {
+    ASSERT_TRUE(book->createPlaylist("Gig"));
+    window.tabBarController()->select(MainTab::Playlists);
+    ui::library::PlaylistsView& playlists = window.playlistsTab()->playlistsView();
+    playlists.reloadData();
+    playlists.setEditing(true);
+    playlists.selectRow(playlists.rows().last());
+    ui::library::PlaylistNameScreen* screen = nullptr;
+    ASSERT_TRUE(test::spinUntil([&] {
+        screen = window.findChild<ui::library::PlaylistNameScreen*>();
+        return screen != nullptr;
+    }));
+    screen->nameField().setText(" Gig ");
+    screen->saveAction();
+    ui::platform::ProgressOverlay& overlay = ui::platform::ProgressOverlay::of(screen);
+    EXPECT_EQ(overlay.mode(), ui::platform::ProgressOverlay::Mode::Error);
+    EXPECT_EQ(overlay.status(), "This name is already in use");
+    EXPECT_EQ(screen->nameField().text(), "Gig");
+    EXPECT_EQ(book->playlistNames(), QStringList{"Gig"});
+    screen->nameField().setText("Gig Two");
+    screen->saveAction();
+    ASSERT_TRUE(test::spinUntil(
+        [&] { return window.findChild<ui::library::PlaylistNameScreen*>() == nullptr; }));
+    EXPECT_EQ(book->playlistNames(), (QStringList{"Gig", "Gig Two"}));
 }
 
 // The sort sheet and a row's context menu, which Qt keeps out of the accessibility bus's
