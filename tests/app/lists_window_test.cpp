@@ -574,6 +574,8 @@ TEST_F(ListsWindow, Screenshots) {
     shoot("composer_songs");
     Q_EMIT composers.sortChosen(3);
     shoot("styles");
+    // No letters to offer: no empty index beside the styles.
+    EXPECT_FALSE(songs.rootView(RootList::Styles).sectionIndex().isVisible());
     Q_EMIT songs.rootView(RootList::Styles).sortChosen(1);
 
     ASSERT_TRUE(book->createPlaylist("Monday Gig"));

@@ -205,7 +205,9 @@ int TitleListView::rowCount() const {
 }
 
 bool TitleListView::sectionIndexShown() const {
-    return !m_source.isSearching() && rowCount() >= kIndexMinimumRows;
+    // A list without index titles (the styles list) leaves the index's width to its rows.
+    return !m_source.isSearching() && rowCount() >= kIndexMinimumRows &&
+           !m_source.sectionIndexTitles().isEmpty();
 }
 
 void TitleListView::reload() {
