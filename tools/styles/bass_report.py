@@ -10,7 +10,9 @@ when that first note is reached by a half or whole step, or from its fifth (a
 bassist's approach), by pitch class; "in register" also asks that the two notes
 lie within a fifth (the generator folds each chord's line around the key, so a
 line can land an octave from the next). Also the share of bars whose beat 1 is
-the chord's root. Prints one row per style.
+the chord's root, and the lead share of the middle chorus alone (where a style
+with a pre set plays its plain, walking lines: its first and last chorus play
+the two-feel or Latin lines its definition gives). Prints one row per style.
 """
 
 import os
@@ -80,6 +82,7 @@ def main():
         env = dict(os.environ, ZORVI_HOME=home)
         for style in styles:
             led = near = bars = on_root = firsts = 0
+            mid_led = mid_bars = 0
             for name, form in FORMS.items():
                 chart_roots = roots(form)
                 for seed in SEEDS:
@@ -108,10 +111,14 @@ def main():
                         if first and prev:
                             bars += 1
                             led += leads(prev[-1], first[0])
+                            if b // len(chart_roots) == 1:  # the middle chorus
+                                mid_bars += 1
+                                mid_led += leads(prev[-1], first[0])
                             near += leads_in_register(prev[-1], first[0])
             print(f"{style}\tlead {100 * led / max(bars, 1):.1f}%"
                   f"\tin register {100 * near / max(bars, 1):.1f}%"
-                  f"\troot {100 * on_root / max(firsts, 1):.1f}%\tbars {bars}")
+                  f"\troot {100 * on_root / max(firsts, 1):.1f}%\tbars {bars}"
+                  f"\tmiddle chorus lead {100 * mid_led / max(mid_bars, 1):.1f}%")
 
 
 if __name__ == "__main__":
