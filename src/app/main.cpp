@@ -25,6 +25,11 @@
 #include "ui/more/settings_routines.h"
 
 int main(int argc, char** argv) {
+    // The forum pages reach a screen reader too: the web engine leaves its pages out of
+    // the accessibility tree unless asked before it starts (a user's own choice wins).
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY")) {
+        qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
+    }
     // The forum browser keeps song links to itself; the web engine must know the schemes
     // before the application object exists.
     ui::forums::registerSongLinkSchemes();

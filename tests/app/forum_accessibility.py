@@ -213,9 +213,8 @@ if __name__ == "__main__":
     if os.geteuid() == 0:
         flags += " --no-sandbox"  # the engine's sandbox refuses root; a test's choice only
     os.environ["QTWEBENGINE_CHROMIUM_FLAGS"] = flags.strip()
-    # The web engine gives a page's content to the bus only when asked (Qt's switch, which
-    # a screen-reader user sets in the session too).
-    os.environ["QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"] = "1"
+    # The program itself asks the web engine for the pages' content on the bus.
+    os.environ.pop("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", None)
     tree.prepare = prepare_home(sys.argv[2], forum.server_address[1])
     tree.check = check
     try:
