@@ -42,6 +42,18 @@ void MidiGenerator::calculatePrimitiveMeasureNumbers(qsizetype songBarCount) {
 
 bool MidiGenerator::generateSongMeasuresArrayForChordDiagrams() {
     QMutexLocker lock(&generationLock());
+    return diagramBarsUnderLock();
+}
+
+bool MidiGenerator::generateSongMeasuresArrayForChordDiagrams(const model::Song& song,
+                                                              int keySignatureDiff) {
+    QMutexLocker lock(&generationLock());
+    m_song = song;
+    m_keySignatureDiff = keySignatureDiff;
+    return diagramBarsUnderLock();
+}
+
+bool MidiGenerator::diagramBarsUnderLock() {
     model::ParseOptions options;
     options.keySignatureDiff = m_keySignatureDiff;
     options.unfoldingRepeats = true;
@@ -59,6 +71,10 @@ bool MidiGenerator::generateSongMeasuresArrayForChordDiagrams() {
     const auto bars = createWholeSongMeasuresArray(run, 0, 0, 0, run.startingBar, true);
     if (!bars.ok() || bars->isEmpty())
         return false;
+    {
+        QMutexLocker diagrams(&m_diagramLock);
+        m_unfolding = {run.sections, run.songMeasures.size()};
+    }
     m_center.post(kSongBarsArrayNotification, nullptr,
                   {{kSongBarsArrayKey, QVariant::fromValue(*bars)}});
     calculatePrimitiveMeasureNumbers(run.songMeasures.size());

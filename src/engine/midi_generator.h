@@ -114,6 +114,9 @@ public:
     // The bar list of the chord-diagram strips (two choruses), posted with
     // "SONG_BARS_ARRAY_NOTIFICATION" on the calling thread; false without bars.
     bool generateSongMeasuresArrayForChordDiagrams();
+    // The same for `song` in the key `keySignatureDiff` semitones up, which become the
+    // generator's under its lock (a bar held on the chart asks from a worker thread).
+    bool generateSongMeasuresArrayForChordDiagrams(const model::Song& song, int keySignatureDiff);
     // Rebuilds chordCodesArray for display mode 2 (guitar), 3 (piano) or any other
     // (ukulele): one code per drawn chord in chart order, in the key of the chorus
     // playing in practice mode. Returns the new codes.
@@ -151,6 +154,8 @@ public:
 
 private:
     static QMutex& generationLock();
+    // The strips' bar list of the generator's song, with the generation lock held.
+    bool diagramBarsUnderLock();
     // The pipeline's steps: the style (null, with the error told, when it is
     // unknown); the parsed and unfolded chart with its section bars; the tracks from
     // the count-in to the assembled file.

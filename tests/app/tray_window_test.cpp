@@ -2,6 +2,8 @@
 // title list, every setting button opening its page, and the tempo, key and style set
 // there reaching the song screen, its bar and the next play.
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
@@ -10,14 +12,20 @@
 
 #include <gtest/gtest.h>
 
+#include "app/appearance.h"
 #include "audio/audio_kit.h"
 #include "foundation/clock.h"
 #include "library/save_scheduler.h"
 #include "library/song_book.h"
 #include "player/player.h"
 #include "started_window.h"
+#include "ui/chords/chord_scale_view.h"
+#include "ui/chords/guitar_chord_view.h"
+#include "ui/chords/piano_chord_view.h"
 #include "ui/library/title_list_view.h"
 #include "ui/player/glass_buttons.h"
+#include "ui/player/glass_segmented_control.h"
+#include "ui/player/glass_slider.h"
 #include "ui/player/player_controls.h"
 #include "ui/player/player_glass_tray.h"
 #include "ui/song/song_view.h"
@@ -144,6 +152,16 @@ TEST_F(TrayWindow, EachSettingButtonOpensItsPage) {
         EXPECT_EQ(tray()->currentConfiguration(), page);
         EXPECT_FALSE(tray()->fastSetting());
         EXPECT_FALSE(tray()->shownComponents().isEmpty());
+        // Made before anything played, the tray shows what the bar shows.
+        if (page == TrayPage::Tempo) {
+            EXPECT_EQ(QString::number(tray()->tempo()), bar().button(page)->text());
+        } else if (page == TrayPage::Repeats) {
+            EXPECT_EQ(QString::number(tray()->choruses()) + "x", bar().button(page)->text());
+        } else if (page == TrayPage::Style) {
+            EXPECT_EQ(QString(tray()->style()).replace("-", " - "), bar().button(page)->text());
+        } else if (page == TrayPage::Mixer) {
+            EXPECT_EQ(tray()->mixerSlider(0)->text(), "Piano") << "the style's harmony part";
+        }
         for (QWidget* component : tray()->shownComponents()) {
             EXPECT_TRUE(component->isVisible());
         }
@@ -260,6 +278,141 @@ TEST_F(TrayWindow, TheStylePageSetsTheStyleOfTheNextPlay) {
     ASSERT_TRUE(playUntilSounding());
     EXPECT_FALSE(bar().needsRegeneration());
     EXPECT_EQ(screen().player()->style(), style);
+    screen().stopPlayback();
+}
+
+// The pictures looked at when the bar, the tray or the strips change, taken of the real
+// window at 1x and 2x under ZORVI_BINARY_DIR/screenshots/tray (ZORVI_SCREENSHOTS when
+// set): the bar while the band plays, every tray page over the chart, and the song
+// screen playing with each strip and with the piano's and the chord scales' detail
+// layers.
+class TrayWindowPictures : public TrayWindow {
+protected:
+    void SetUp() override {
+        platformColors = QApplication::palette();
+        setupAppearance(*qApp);
+        defaults.setBool("ZVB_DID_SHOW_CHORD_SCALES_WARNING", true);
+        TrayWindow::SetUp();
+        folder = qEnvironmentVariable("ZORVI_SCREENSHOTS",
+                                      QStringLiteral(ZORVI_BINARY_DIR "/screenshots/tray"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+    }
+    void TearDown() override { QApplication::setPalette(platformColors); }
+
+    void shoot(QWidget& widget, const QString& name) {
+        QCoreApplication::processEvents();
+        for (const qreal scale : {1.0, 2.0}) {
+            QImage image(widget.size() * scale, QImage::Format_ARGB32);
+            image.setDevicePixelRatio(scale);
+            image.fill(Qt::black);
+            widget.render(&image);
+            EXPECT_TRUE(image.save(
+                QDir(folder).filePath(QStringLiteral("%1@%2x.png").arg(name).arg(scale))));
+        }
+    }
+    // Plays on until a strip shows diagrams of type T on the song screen.
+    template <typename T>
+    QList<T*> playUntilShown() {
+        QList<T*> shown;
+        test::spinUntil([&] {
+            for (int done = 0; done < 50; done += 10) {
+                if (audio::AudioSystem* system = windowKit().outputSystemObject()) {
+                    std::vector<float> block(480);
+                    system->render(block.data(), 240);
+                }
+                advance(10);
+            }
+            shown.clear();
+            for (T* view : screen().findChildren<T*>()) {
+                if (view->isVisible()) {
+                    shown.append(view);
+                }
+            }
+            return !shown.isEmpty();
+        });
+        advance(400);  // the fade-in ends
+        return shown;
+    }
+    // The chord page's kind, as a user picks it, then the tray closed.
+    void chooseStrip(int segment) {
+        tap(TrayPage::ChordDiagrams);
+        tray()->chordDiagramSelector()->segment(segment)->click();
+        advance(300);
+        tap(TrayPage::ChordDiagrams);
+    }
+
+    QPalette platformColors;
+    QString folder;
+};
+
+TEST_F(TrayWindowPictures, TheBarAndEveryPage) {
+    openFromList(addSong("Aardvark Blues", "Eb"));
+    QTest::mouseClick(bar().playButton(), Qt::LeftButton);
+    ASSERT_TRUE(playUntilSounding());
+    shoot(bar(), "bar-playing");
+    screen().stopPlayback();
+    advance(100);
+    shoot(bar(), "bar-stopped");
+    const std::pair<TrayPage, const char*> pages[] = {
+        {TrayPage::Style, "style"},          {TrayPage::Tempo, "tempo"},
+        {TrayPage::Repeats, "repeats"},      {TrayPage::Transposition, "key"},
+        {TrayPage::Mixer, "mixer"},          {TrayPage::Practice, "practice"},
+        {TrayPage::ChordDiagrams, "chords"},
+    };
+    for (const auto& [page, name] : pages) {
+        SCOPED_TRACE(name);
+        tap(page);
+        ASSERT_EQ(tray()->currentConfiguration(), page);
+        advance(3500);  // the mixer's hint has faded
+        shoot(screen(), QStringLiteral("tray-") + QString::fromLatin1(name));
+    }
+    // The count-in and click page, from the tempo page's metronome button.
+    tap(TrayPage::Tempo);
+    QTest::mouseClick(tray()->clickSettingsButton(), Qt::LeftButton);
+    advance(500);
+    ASSERT_EQ(tray()->currentConfiguration(), TrayPage::CountInAndClick);
+    shoot(screen(), "tray-countin");
+}
+
+TEST_F(TrayWindowPictures, TheSongScreenPlayingWithEachStrip) {
+    openFromList(addSong("Aardvark Blues", "C"));
+    // Guitar.
+    chooseStrip(0);
+    QTest::mouseClick(bar().playButton(), Qt::LeftButton);
+    ASSERT_TRUE(playUntilSounding());
+    ASSERT_FALSE(playUntilShown<ui::chords::GuitarChordView>().isEmpty());
+    shoot(screen(), "strip-guitar");
+    screen().stopPlayback();
+    // Ukulele.
+    chooseStrip(2);
+    QTest::mouseClick(bar().playButton(), Qt::LeftButton);
+    ASSERT_TRUE(playUntilSounding());
+    ASSERT_FALSE(playUntilShown<ui::chords::GuitarChordView>().isEmpty());
+    shoot(screen(), "strip-ukulele");
+    screen().stopPlayback();
+    // Piano, then its detail layer from a tap on the first diagram.
+    chooseStrip(1);
+    QTest::mouseClick(bar().playButton(), Qt::LeftButton);
+    ASSERT_TRUE(playUntilSounding());
+    QList<ui::chords::PianoChordView*> piano = playUntilShown<ui::chords::PianoChordView>();
+    ASSERT_FALSE(piano.isEmpty());
+    shoot(screen(), "strip-piano");
+    QTest::mouseClick(piano.first(), Qt::LeftButton);
+    advance(500);
+    EXPECT_TRUE(screen().chordDiagramsDetailsAreShowing()) << "a tap opens the detail layer";
+    shoot(screen(), "strip-piano-detail");
+    screen().stopPlayback();
+    // Chord scales and their detail layer.
+    chooseStrip(3);
+    QTest::mouseClick(bar().playButton(), Qt::LeftButton);
+    ASSERT_TRUE(playUntilSounding());
+    QList<ui::chords::ChordScaleView*> scales = playUntilShown<ui::chords::ChordScaleView>();
+    ASSERT_FALSE(scales.isEmpty());
+    shoot(screen(), "strip-scales");
+    QTest::mouseClick(scales.first(), Qt::LeftButton);
+    advance(500);
+    EXPECT_TRUE(screen().chordDiagramsDetailsAreShowing()) << "a tap opens the detail layer";
+    shoot(screen(), "strip-scales-detail");
     screen().stopPlayback();
 }
 

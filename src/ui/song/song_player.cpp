@@ -1,6 +1,7 @@
 #include "ui/song/song_player.h"
 
 #include <QDir>
+#include <QMutex>
 
 #include "audio/audio_kit.h"
 #include "engine/defaults_settings_store.h"
@@ -38,6 +39,10 @@ struct SongPlayer::Impl {
     MessageSink sink;
     engine::MidiGenerator generator;
     std::unique_ptr<player::Player> player;
+    // What a held bar's bar list is made of, read from the worker that makes it.
+    QMutex diagramLock;
+    model::Song diagramSong;
+    int diagramKeyDifference = 0;
 };
 
 SongPlayer::SongPlayer(::library::SongBook& book, foundation::Defaults& defaults,
@@ -93,6 +98,24 @@ void SongPlayer::resetGeneratorForNewSong() {
 
 void SongPlayer::setGeneratorKeyDifference(int semitones) {
     m_impl->generator.setKeySignatureDiff(semitones);
+    const QMutexLocker lock(&m_impl->diagramLock);
+    m_impl->diagramKeyDifference = semitones;
+}
+
+void SongPlayer::setDiagramSong(const model::Song& song) {
+    const QMutexLocker lock(&m_impl->diagramLock);
+    m_impl->diagramSong = song;
+}
+
+bool SongPlayer::generateDiagramBars() {
+    model::Song song;
+    int difference = 0;
+    {
+        const QMutexLocker lock(&m_impl->diagramLock);
+        song = m_impl->diagramSong;
+        difference = m_impl->diagramKeyDifference;
+    }
+    return m_impl->generator.generateSongMeasuresArrayForChordDiagrams(song, difference);
 }
 
 engine::MidiGenerator::Unfolding SongPlayer::lastUnfolding() const {

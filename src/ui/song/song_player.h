@@ -47,6 +47,10 @@ public:
     QString takeGeneratorMessage();
     // The chart as the generator last unfolded it (the strips' section bars).
     engine::MidiGenerator::Unfolding lastUnfolding() const;
+    // The song the strips' bar list is made of (main thread), and that list made and
+    // announced for a bar held on the chart while nothing plays (any thread).
+    void setDiagramSong(const model::Song& song);
+    bool generateDiagramBars();
 
 private:
     struct Impl;

@@ -46,15 +46,17 @@ void SongViewController::instantiatePlayer() {
         m_player =
             std::make_unique<SongPlayer>(m_services.book, m_services.defaults, *kit,
                                          m_services.events.center(), m_services.clock, display);
-        m_chordScales =
-            std::make_unique<chords::ChordScaleViewController>(*this, m_services.events);
-        m_guitarChords =
-            std::make_unique<chords::GuitarChordsViewController>(*this, m_services.events);
-        m_pianoChords =
-            std::make_unique<chords::PianoChordsViewController>(*this, m_services.events);
+        // The strips fade on the screen's own clock, as everything else on it.
+        m_chordScales = std::make_unique<chords::ChordScaleViewController>(*this, m_services.events,
+                                                                           m_services.animator);
+        m_guitarChords = std::make_unique<chords::GuitarChordsViewController>(
+            *this, m_services.events, m_services.animator);
+        m_pianoChords = std::make_unique<chords::PianoChordsViewController>(
+            *this, m_services.events, m_services.animator);
     }
     ::player::Player& p = m_player->player();
     p.setSong(m_song);
+    m_player->setDiagramSong(m_song);
     p.setPlaylist(playlistName());
     p.playerWillAppear();
     setPlayerTransposition();
@@ -263,12 +265,11 @@ ui::player::PlayerGlassTray* SongViewController::playerGlassTray() {
         connect(m_tray, &ui::player::PlayerGlassTray::chartDisplaySettingsRequested, this,
                 &SongViewController::chartSettingsRequested);
         // The player showed the song's tempo, repeats and style before the tray existed.
-        if (m_player) {
-            const ::player::Player& p = m_player->player();
-            m_tray->setTempo(p.tempo());
-            m_tray->setChoruses(p.choruses());
-            m_tray->setStyle(p.style());
+        if (m_trayValues.tempo > 0) {
+            m_tray->setTempo(m_trayValues.tempo);
+            m_tray->setChoruses(m_trayValues.choruses);
         }
+        m_tray->setStyle(m_trayValues.style);
         layoutParts();
     }
     return m_tray;
@@ -491,8 +492,10 @@ QSize SongViewController::songViewSize() const {
     return view ? view->size() : QSize();
 }
 
+// From a worker thread, for a bar held on the chart: the strips' bar list of the shown
+// song, announced to them.
 bool SongViewController::generateSongMeasuresArrayForChordDiagrams() {
-    return true;
+    return m_player && m_player->generateDiagramBars();
 }
 
 // --- What the player shows ----------------------------------------------------------
@@ -519,18 +522,21 @@ void SongViewController::setNeedsRegeneration(bool needs) {
 }
 
 void SongViewController::setTrayTempo(int bpm) {
+    m_trayValues.tempo = bpm;
     if (m_tray) {
         m_tray->setTempo(bpm);
     }
 }
 
 void SongViewController::setTrayChoruses(int count) {
+    m_trayValues.choruses = count;
     if (m_tray) {
         m_tray->setChoruses(count);
     }
 }
 
 void SongViewController::setTrayStyle(const QString& style) {
+    m_trayValues.style = style;
     if (m_tray) {
         m_tray->setStyle(style);
     }

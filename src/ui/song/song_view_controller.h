@@ -326,6 +326,12 @@ private:
     std::unique_ptr<SongPaging> m_paging;
     ui::player::PlayerControls* m_controls = nullptr;
     ui::player::PlayerGlassTray* m_tray = nullptr;
+    // What the player last showed for the tray, kept for a tray made later.
+    struct TrayValues {
+        int tempo = 0;
+        int choruses = 0;
+        QString style;
+    } m_trayValues;
     std::unique_ptr<SongPlayer> m_player;
     std::unique_ptr<chords::ChordScaleViewController> m_chordScales;
     std::unique_ptr<chords::PianoChordsViewController> m_pianoChords;

@@ -2,12 +2,14 @@
 // generation that plays, and the chart's diagrams drawn again after a stored choice.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTest>
 
 #include "chart/chord_code_store.h"
 #include "chords/chord_diagram.h"
 #include "model/chart_parser.h"
 #include "model/chord_code_key.h"
 #include "song_screen_fixture.h"
+#include "ui/chords/guitar_chord_view.h"
 #include "ui/chords/strip_host.h"
 #include "ui/song/song_view.h"
 
@@ -104,6 +106,33 @@ TEST_F(SongStrips, AStoredChoiceRedrawsTheChartsDiagrams) {
         // Every C^7 of the chart (one a chorus) takes it; the other chords keep theirs.
         EXPECT_EQ(after[i], before[i] == before.first() ? after.first() : before[i]);
     }
+}
+
+// A bar held on the chart while nothing has played yet: the strip shows that bar's
+// chords, from the bar list the song screen has the generator make for it.
+TEST_F(SongStrips, AHeldBarShowsItsDiagramsBeforeAnyPlay) {
+    screen->setGuitarChordsIsOn(true);
+    show("Held", "[T44C^7 |A-7 |D-7 G7 |C^7 Z");
+    ui::song::SongView& chart = *screen->songView();
+    // The second bar of the first row, where the chart's layout puts it at any width.
+    const QPoint second(chart.width() * 60 / 320, chart.width() * 50 / 320);
+    QTest::mousePress(&chart, Qt::LeftButton, {}, second);
+    QList<ui::chords::GuitarChordView*> shown;
+    ASSERT_TRUE(spinUntil([&] {
+        shown.clear();
+        for (ui::chords::GuitarChordView* view :
+             screen->findChildren<ui::chords::GuitarChordView*>()) {
+            if (view->isVisible()) {
+                shown.append(view);
+            }
+        }
+        clock.advance(10);  // the strip's fade runs on the screen's clock
+        return !shown.isEmpty();
+    }));
+    ASSERT_TRUE(chart.selectionMode());
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first()->chordName(), "A-7");
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, second);
 }
 
 }  // namespace
