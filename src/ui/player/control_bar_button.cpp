@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 
 #include "gfx/painter_canvas.h"
 #include "ui/kit/style_kit.h"
@@ -124,11 +125,19 @@ void ControlBarButton::paintEvent(QPaintEvent*) {
     }
     const QFontMetricsF metrics(font);
     const double y = (height() - metrics.height()) / 2;
+    if (m_glow) {
+        // The glow: a soft halo of the tint around the title's outline, under the title.
+        // (The canvas's blurred shadow left a shadowed title out altogether.)
+        QPainterPath outline;
+        outline.addText(x, y + metrics.ascent(), font, title);
+        for (const auto& [width, alpha] : {std::pair{6.0, 0.12}, std::pair{3.0, 0.25}}) {
+            painter.strokePath(
+                outline, QPen(kit::toQColor(StyleKit::mainTintColor().withAlpha(alpha)), width,
+                              Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        }
+    }
     gfx::PainterCanvas canvas(painter);
     canvas.setFillColor(StyleKit::mainTintColor());
-    if (m_glow) {
-        canvas.setShadow({0, 0}, 4, StyleKit::mainTintColor().withAlpha(0.9));
-    }
     gfx::Font glyphs{font.family(), static_cast<double>(font.pixelSize())};
     glyphs.bold = font.bold();
     canvas.drawText(title, {x, y}, glyphs);

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QPainter>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <cmath>
@@ -84,7 +85,13 @@ GlassSegmentedControl::GlassSegmentedControl(QList<Item> items, QWidget* parent)
         m_group->addButton(segment, static_cast<int>(m_segments.size()));
         m_segments.append(segment);
     }
-    connect(m_group, &QButtonGroup::idClicked, this, [this](int id) { Q_EMIT valueChanged(id); });
+    // A segment turned on by the user: a click, a key, or the toggle action a screen
+    // reader sends (which is no click); turning one on from code reports nothing.
+    connect(m_group, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked && !m_settingSelection) {
+            Q_EMIT valueChanged(id);
+        }
+    });
     sizeToFit();
 }
 
@@ -93,6 +100,7 @@ int GlassSegmentedControl::selectedSegmentIndex() const {
 }
 
 void GlassSegmentedControl::setSelectedSegmentIndex(int index) {
+    const QScopedValueRollback<bool> quiet(m_settingSelection, true);
     if (index < 0 || index >= count()) {
         m_group->setExclusive(false);
         for (QAbstractButton* segment : m_segments) {

@@ -36,7 +36,7 @@ public:
     void sizeToFit();
 
 Q_SIGNALS:
-    // The user chose a segment.
+    // The user chose another segment.
     void valueChanged(int index);
 
 protected:
@@ -48,6 +48,7 @@ private:
 
     QList<QAbstractButton*> m_segments;
     QButtonGroup* m_group = nullptr;
+    bool m_settingSelection = false;
 };
 
 }  // namespace ui::player

@@ -127,6 +127,32 @@ TEST(GlassSegmentedControl, AClickChoosesAndReportsASegmentSettingItDoesNot) {
     EXPECT_EQ(chosen.at(0).at(0).toInt(), 2);
     EXPECT_EQ(control.segment(2)->accessibleName(), QStringLiteral("Automatic"));
     EXPECT_EQ(control.segment(0)->accessibleName(), QStringLiteral("0"));
+    QTest::mouseClick(control.segment(2), Qt::LeftButton);
+    EXPECT_EQ(chosen.count(), 1) << "the chosen segment again changes nothing";
+}
+
+// A screen reader turns a segment on with its toggle action, which is no click: the
+// choice is reported all the same, once, and the chosen segment stays on.
+TEST(GlassSegmentedControl, TheScreenReadersToggleChoosesASegment) {
+    GlassSegmentedControl control(
+        {{QStringLiteral("Guitar"), {}, {}}, {QStringLiteral("Piano"), {}, {}}});
+    control.setSelectedSegmentIndex(0);
+    QSignalSpy chosen(&control, &GlassSegmentedControl::valueChanged);
+    const auto toggle = [](QAbstractButton* segment) {
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(segment);
+        ASSERT_NE(node, nullptr);
+        ASSERT_NE(node->actionInterface(), nullptr);
+        ASSERT_TRUE(node->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::toggleAction()));
+        node->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    };
+    toggle(control.segment(1));
+    EXPECT_EQ(control.selectedSegmentIndex(), 1);
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toInt(), 1);
+    toggle(control.segment(1));
+    EXPECT_EQ(control.selectedSegmentIndex(), 1) << "the chosen one cannot be turned off";
+    EXPECT_EQ(chosen.count(), 1);
 }
 
 }  // namespace

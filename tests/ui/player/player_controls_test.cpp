@@ -122,6 +122,27 @@ TEST_F(ControlBar, SettingButtonsOpenTheTrayThroughTheHost) {
     EXPECT_FALSE(settingButton(TrayPage::Style).textGlow());
 }
 
+// A glowing title is still drawn, with its halo: the glow drew no title at all.
+TEST_F(ControlBar, AGlowingTitleIsDrawnWithItsHalo) {
+    bar.setTempoButtonLabel(QStringLiteral("120"));
+    ControlBarButton& tempo = settingButton(TrayPage::Tempo);
+    const auto lit = [&tempo] {
+        const QImage image = tempo.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int pixels = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                pixels += qBlue(image.pixel(x, y)) > 120 ? 1 : 0;
+            }
+        }
+        return pixels;
+    };
+    tempo.setTextGlow(false);
+    const int plain = lit();
+    ASSERT_GT(plain, 30);
+    tempo.setTextGlow(true);
+    EXPECT_GT(lit(), plain) << "the title and its halo";
+}
+
 TEST_F(ControlBar, ABlankScreenIgnoresEveryButton) {
     world.host.title.clear();
     for (QAbstractButton* button : {bar.button(TrayPage::Tempo), bar.button(TrayPage::Mixer),
