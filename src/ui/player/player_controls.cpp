@@ -1,5 +1,6 @@
 #include "ui/player/player_controls.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 
@@ -78,7 +79,9 @@ QLabel* makeTimeLabel(QWidget* parent, Qt::Alignment alignment) {
     label->setFont(StyleKit::playerControlsTimerTextFont());
     kit::setTextColor(*label, StyleKit::foregroundDarkColor());
     label->setAlignment(alignment | Qt::AlignVCenter);
-    label->resize(30, 12);
+    // Wide enough for the longest text, the remaining time's minus sign included.
+    const int widest = QFontMetrics(label->font()).horizontalAdvance(QStringLiteral("-00:00"));
+    label->resize(std::max(30, widest + 2), 12);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }

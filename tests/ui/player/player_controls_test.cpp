@@ -1,4 +1,5 @@
 #include <QAccessible>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -49,6 +50,11 @@ TEST_F(ControlBar, TheEnginesPlayingTimeFillsTheLabelsAndTheProgressLine) {
         postTime(c.elapsed, c.total);
         EXPECT_EQ(bar.elapsedTimeLabel()->text(), QString::fromLatin1(c.shown));
         EXPECT_EQ(bar.remainingTimeLabel()->text(), QString::fromLatin1(c.remaining));
+        // The whole text fits: the minus sign was cut off.
+        for (const QLabel* label : {bar.elapsedTimeLabel(), bar.remainingTimeLabel()}) {
+            EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width());
+            EXPECT_TRUE(bar.rect().contains(label->geometry()));
+        }
         EXPECT_NEAR(bar.progressView()->progress(), c.progress, 1e-4);
     }
     bar.setStopped();
