@@ -13,12 +13,15 @@
 #include <gtest/gtest.h>
 
 #include "app/appearance.h"
+#include "app/chord_browsers.h"
 #include "audio/audio_kit.h"
 #include "foundation/clock.h"
 #include "library/save_scheduler.h"
 #include "library/song_book.h"
 #include "player/player.h"
 #include "started_window.h"
+#include "ui/chords/carousel.h"
+#include "ui/chords/chord_browser_screen.h"
 #include "ui/chords/chord_scale_view.h"
 #include "ui/chords/guitar_chord_view.h"
 #include "ui/chords/piano_chord_view.h"
@@ -380,8 +383,13 @@ TEST_F(TrayWindowPictures, TheSongScreenPlayingWithEachStrip) {
     chooseStrip(0);
     QTest::mouseClick(bar().playButton(), Qt::LeftButton);
     ASSERT_TRUE(playUntilSounding());
-    ASSERT_FALSE(playUntilShown<ui::chords::GuitarChordView>().isEmpty());
+    QList<ui::chords::GuitarChordView*> guitar = playUntilShown<ui::chords::GuitarChordView>();
+    ASSERT_FALSE(guitar.isEmpty());
     shoot(screen(), "strip-guitar");
+    QTest::mouseClick(guitar.first(), Qt::LeftButton);
+    advance(500);
+    EXPECT_TRUE(screen().chordDiagramsDetailsAreShowing()) << "a tap opens the detail layer";
+    shoot(screen(), "strip-guitar-detail");
     screen().stopPlayback();
     // Ukulele.
     chooseStrip(2);
@@ -414,6 +422,26 @@ TEST_F(TrayWindowPictures, TheSongScreenPlayingWithEachStrip) {
     EXPECT_TRUE(screen().chordDiagramsDetailsAreShowing()) << "a tap opens the detail layer";
     shoot(screen(), "strip-scales-detail");
     screen().stopPlayback();
+}
+
+TEST_F(TrayWindowPictures, EveryChordLibrary) {
+    const std::pair<ui::player::ChordLibrary, const char*> libraries[] = {
+        {ui::player::ChordLibrary::Guitar, "library-guitar"},
+        {ui::player::ChordLibrary::Ukulele, "library-ukulele"},
+        {ui::player::ChordLibrary::Piano, "library-piano"},
+        {ui::player::ChordLibrary::ChordScales, "library-scales"},
+    };
+    for (const auto& [library, name] : libraries) {
+        SCOPED_TRACE(name);
+        const ui::chords::PresentedChordLibrary shown = window.chordBrowsers()->present(library);
+        ASSERT_NE(shown.sheet, nullptr);
+        ASSERT_TRUE(test::spinUntil([&] {
+            advance(10);
+            return shown.screen->carousel().numberOfItems() > 0 && shown.sheet->isVisible();
+        }));
+        advance(500);
+        shoot(*shown.sheet, name);
+    }
 }
 
 }  // namespace
