@@ -6,6 +6,7 @@
 #include "model/platform_text.h"
 #include "model/text_helpers.h"
 
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 #include <utility>
@@ -47,7 +48,11 @@ QString removeFromMap(QHash<QString, QStringList>& map, const QString& key, cons
 }
 
 QStringList sortedKeys(const QHash<QString, QStringList>& map) {
-    return sortedLocalized(map.keys());
+    // A hash's order differs from process to process; keys the collation holds equal
+    // ("Monk" and "monk") must still come in one order every time.
+    QStringList keys = map.keys();
+    std::sort(keys.begin(), keys.end());
+    return sortedLocalized(std::move(keys));
 }
 
 void sortEveryList(QHash<QString, QStringList>& map) {
