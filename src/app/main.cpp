@@ -1,9 +1,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QTreeView>
+
+#include <optional>
 
 #include "app/app_icon.h"
 #include "app/appearance.h"
+#include "app/first_list_probe.h"
 #include "app/launch_screens.h"
 #include "app/life_cycle.h"
 #include "app/main_window.h"
@@ -22,9 +26,15 @@
 #include "library/save_scheduler.h"
 #include "library/song_book.h"
 #include "ui/forums/forum_web_engine.h"
+#include "ui/library/title_list_view.h"
 #include "ui/more/settings_routines.h"
 
 int main(int argc, char** argv) {
+    // The start-up measurement (ZORVI_EXIT_AFTER_FIRST_LIST=1), timed from here on.
+    std::optional<app::FirstListProbe> firstList;
+    if (app::FirstListProbe::isRequested()) {
+        firstList.emplace();
+    }
     // The forum pages reach a screen reader too: the web engine leaves its pages out of
     // the accessibility tree unless asked before it starts (a user's own choice wins).
     if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY")) {
@@ -115,6 +125,12 @@ int main(int argc, char** argv) {
     app::TerminationSignals termination;
     QObject::connect(&termination, &app::TerminationSignals::terminationRequested, &application,
                      &QCoreApplication::quit);
+
+    if (firstList) {
+        QObject::connect(&window, &app::MainWindow::interfaceBuilt, &*firstList, [&] {
+            firstList->watch(window.titleList()->table(), [] { QCoreApplication::quit(); });
+        });
+    }
 
     window.show();
     load.start();

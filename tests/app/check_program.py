@@ -4,6 +4,8 @@
 
 - a song link, a song file and a page given on the command line are imported;
 - a second start hands its arguments to the running one and ends with status 0;
+- with ZORVI_EXIT_AFTER_FIRST_LIST=1 a fresh start prints how long it took to draw its
+  first list of the built-in library and ends by itself with status 0;
 - SIGTERM as soon as the first of three playlist links is in the library file ends the
   program with status 0 and leaves a library that loads, holding that playlist and
   every other one whole or not at all (the in-process test times the signal inside an
@@ -12,6 +14,7 @@
 Usage: check_program.py ZORVI_PRO ZORVI
 """
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -134,6 +137,24 @@ def main():
         run.terminate()
         if "Filed Tune" not in zorvi(run.home, "list").splitlines():
             fail("the handed-over song is not in the library")
+
+        # The start-up measurement ends the program at its first drawn list.
+        run = Run(root, "firstlist")
+        run.env["ZORVI_EXIT_AFTER_FIRST_LIST"] = "1"
+        try:
+            measured = subprocess.run([PROGRAM], env=run.env, capture_output=True, text=True,
+                                      timeout=60)
+        except subprocess.TimeoutExpired:
+            fail("the start-up measurement did not end the program")
+        line = re.search(r"^first list drawn: ([0-9.]+) ms after the process started, "
+                         r"([0-9.]+) ms after main$", measured.stdout, re.M)
+        if measured.returncode != 0 or not line:
+            fail("the start-up measurement printed %r and ended with %d"
+                 % (measured.stdout, measured.returncode))
+        if not float(line.group(2)) <= float(line.group(1)) + 10:  # the start is in 10 ms ticks
+            fail("main came before the process started: " + line.group(0))
+        if not zorvi(run.home, "list").strip():
+            fail("the measured start left no library")
 
         # SIGTERM once the first link is saved.
         run = Run(root, "sigterm")
