@@ -169,7 +169,8 @@ void SongEditorViewController::buildChart() {
     m_scroller->setBackgroundRole(QPalette::Window);
     m_scroller->setMinimumWidth(kChartWidth + m_scroller->verticalScrollBar()->sizeHint().width());
 
-    m_songView = new song::SongView(*m_services.defaults, *m_services.center);
+    m_songView =
+        new song::SongView(*m_services.defaults, *m_services.center, *m_services.scheduler);
     m_songView->setSong(m_editor->song());
     m_songView->resize(kChartWidth, static_cast<int>(kChartWidth * kChartAspect));
     m_scroller->setWidget(m_songView);

@@ -25,7 +25,7 @@ namespace ui::song {
 SongPageViewController::SongPageViewController(const PageContext& context, const model::Song& song,
                                                bool visible, QWidget* parent)
     : QWidget(parent), m_context(context), m_song(song) {
-    m_view = new SongView(context.defaults, context.center);
+    m_view = new SongView(context.defaults, context.center, context.scheduler);
     m_view->setHost(context.host);
     m_view->setIsVisible(visible);
     m_view->setChordCodeStore(context.codes);

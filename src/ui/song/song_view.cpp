@@ -8,6 +8,7 @@
 #include "foundation/settings_keys.h"
 #include "gfx/painter_canvas.h"
 #include "model/chart_geometry.h"
+#include "ui/platform/scheduler.h"
 
 #include <QImage>
 #include <QMouseEvent>
@@ -44,13 +45,10 @@ double distance(QPointF a, QPointF b) {
 }  // namespace
 
 SongView::SongView(foundation::Defaults& defaults, foundation::NotificationCenter& center,
-                   QWidget* parent)
-    : QWidget(parent), m_defaults(defaults), m_center(center) {
+                   platform::Scheduler& scheduler, QWidget* parent)
+    : QWidget(parent), m_defaults(defaults), m_center(center), m_scheduler(scheduler) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(false);
-    m_touchAndHoldTimer.setSingleShot(true);
-    m_touchAndHoldTimer.setInterval(kHoldMs);
-    QObject::connect(&m_touchAndHoldTimer, &QTimer::timeout, this, [this] { touchDidHold(); });
     m_canvas.setRedrawRequest(
         [alive = std::weak_ptr<bool>(m_alive), self = QPointer<SongView>(this)] {
             if (!alive.expired() && self) {
@@ -61,9 +59,23 @@ SongView::SongView(foundation::Defaults& defaults, foundation::NotificationCente
 }
 
 SongView::~SongView() {
-    m_touchAndHoldTimer.stop();
-    m_cursorBlinkTimer.stop();
+    for (const quint64 call : {m_holdCall, m_blinkCall, m_autoScrollCall}) {
+        m_scheduler.cancel(call);
+    }
     m_alive.reset();
+}
+
+void SongView::startHoldTimer() {
+    m_scheduler.cancel(m_holdCall);
+    m_holdCall = m_scheduler.afterMs(kHoldMs, this, [this] {
+        m_holdCall = 0;
+        touchDidHold();
+    });
+}
+
+void SongView::stopHoldTimer() {
+    m_scheduler.cancel(m_holdCall);
+    m_holdCall = 0;
 }
 
 QPushButton* SongView::startHandle() const {
@@ -210,7 +222,7 @@ void SongView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         // A second button while one is held is a second finger: no hold.
         m_touchBegan = false;
-        m_touchAndHoldTimer.stop();
+        stopHoldTimer();
         return;
     }
     if (m_selectionButton0) {
@@ -221,7 +233,7 @@ void SongView::mousePressEvent(QMouseEvent* event) {
     m_lastTouchPosition = m_startTouchPosition;
     m_touchMoved = false;
     m_touchBegan = true;
-    m_touchAndHoldTimer.start();
+    startHoldTimer();
     announceClearDiagrams();
 }
 
@@ -273,7 +285,7 @@ void SongView::prepareDiagramsForBar(int bar) {
             if (generate) {
                 self->m_titleForGeneratedBarArray = title;
             }
-            QTimer::singleShot(kBarAnnouncementMs, self, [self, bar] {
+            self->m_scheduler.afterMs(kBarAnnouncementMs, self, [self, bar] {
                 // A selection grown to several bars meanwhile announces nothing.
                 if (self && self->m_loopStartBar == self->m_loopEndBar) {
                     self->m_center.post(
@@ -300,7 +312,7 @@ void SongView::mouseMoveEvent(QMouseEvent* event) {
     }
     m_touchMoved = true;
     m_touchIsHolding = false;
-    m_touchAndHoldTimer.stop();
+    stopHoldTimer();
     if (selectionMode()) {
         evaluateTapPoint(location);
     }
@@ -334,7 +346,7 @@ void SongView::mouseReleaseEvent(QMouseEvent* event) {
     }
     const bool tapped = m_touchBegan && !m_touchMoved && !m_touchIsHolding;
     m_touchBegan = false;
-    m_touchAndHoldTimer.stop();
+    stopHoldTimer();
     m_touchIsHolding = false;
     if (selectionMode()) {
         if (m_loopStartBar > m_loopEndBar) {

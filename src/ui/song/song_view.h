@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QPointF>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -21,6 +20,10 @@ namespace foundation {
 class Defaults;
 class NotificationCenter;
 }  // namespace foundation
+
+namespace ui::platform {
+class Scheduler;
+}
 
 namespace ui::song {
 
@@ -38,8 +41,10 @@ class SongView : public QWidget {
     Q_OBJECT
 
 public:
+    // The hold, the delayed requests, the cursor's blink and the edge scrolling are timed
+    // on `scheduler`, which must outlive the view.
     SongView(foundation::Defaults& defaults, foundation::NotificationCenter& center,
-             QWidget* parent = nullptr);
+             platform::Scheduler& scheduler, QWidget* parent = nullptr);
     ~SongView() override;
 
     // The chart drawn; its settings are read from the defaults at every paint.
@@ -98,7 +103,7 @@ public:
     // The editor's scroll view moved: a pending hold no longer belongs to the press.
     void editableSongViewDidScroll();
     // The selection drag is scrolling the editor at one of its edges.
-    bool isScrolling() const { return m_autoScrollTimer.isActive(); }
+    bool isScrolling() const { return m_autoScrollCall != 0; }
     QWidget* editingCursor() const { return m_editingCursor; }
     QMenu* editMenu() const;
 
@@ -171,9 +176,14 @@ private:
     void showEditMenu(QPointF at);
     void autoScroll(QPointF location);
     void scrollStep();
+    void startHoldTimer();
+    void stopHoldTimer();
+    void blinkCursor();
+    void stopAutoScroll();
 
     foundation::Defaults& m_defaults;
     foundation::NotificationCenter& m_center;
+    platform::Scheduler& m_scheduler;
     Canvas m_canvas{*this};
     SongViewHost* m_host = nullptr;  // not owned
     bool m_isVisible = false;
@@ -187,7 +197,7 @@ private:
     bool m_touchBegan = false;
     bool m_touchIsHolding = false;
     bool m_touchMoved = false;
-    QTimer m_touchAndHoldTimer;
+    quint64 m_holdCall = 0;  // the pending 0.4 s hold on the scheduler, 0: none
     QPointer<QPushButton> m_selectionButton0;
     QPointer<QPushButton> m_selectionButton1;
     QPointer<QPushButton> m_playLoopSelectionButton;
@@ -200,9 +210,9 @@ private:
     std::unique_ptr<chart::EditorSurface> m_editor;
     QPointer<QWidget> m_editingCursor;
     QPointer<QMenu> m_editMenu;
-    QTimer m_cursorBlinkTimer;
-    QTimer m_autoScrollTimer;
-    int m_autoScrollPoints = 0;  // per step: 2 down, -2 up
+    quint64 m_blinkCall = 0;       // the cursor's next blink
+    quint64 m_autoScrollCall = 0;  // the next edge-scroll step, 0: not scrolling
+    int m_autoScrollPoints = 0;    // per step: 2 down, -2 up
     bool m_cursorIsVisible = true;
     bool m_cursorShown = true;
     QImage m_tempBitmap;  // the chart as it was when the selection gesture began

@@ -3,6 +3,7 @@
 #include "ui/song/song_view.h"
 
 #include "foundation/localization.h"
+#include "ui/platform/scheduler.h"
 
 #include <QPushButton>
 
@@ -43,14 +44,8 @@ void SongView::enterEditMode(SongViewEditorHost& editor, chart::EditorPasteboard
     }
     m_cursorShown = true;
     m_cursorIsVisible = true;
-    m_cursorBlinkTimer.setInterval(kBlinkMs);
-    QObject::connect(&m_cursorBlinkTimer, &QTimer::timeout, this, [this] {
-        m_cursorIsVisible = !m_cursorIsVisible;
-        m_editingCursor->setVisible(m_cursorShown && m_cursorIsVisible);
-    });
-    m_cursorBlinkTimer.start();
-    m_autoScrollTimer.setInterval(kScrollStepMs);
-    QObject::connect(&m_autoScrollTimer, &QTimer::timeout, this, [this] { scrollStep(); });
+    m_scheduler.cancel(m_blinkCall);
+    m_blinkCall = m_scheduler.afterMs(kBlinkMs, this, [this] { blinkCursor(); });
     if (QScrollArea* scroller = editor.songViewScroller()) {
         QObject::connect(scroller->verticalScrollBar(), &QScrollBar::valueChanged, this,
                          [this] { editableSongViewDidScroll(); });
@@ -58,8 +53,16 @@ void SongView::enterEditMode(SongViewEditorHost& editor, chart::EditorPasteboard
     updateCursorPosition();
 }
 
+void SongView::blinkCursor() {
+    m_cursorIsVisible = !m_cursorIsVisible;
+    if (m_editingCursor) {
+        m_editingCursor->setVisible(m_cursorShown && m_cursorIsVisible);
+    }
+    m_blinkCall = m_scheduler.afterMs(kBlinkMs, this, [this] { blinkCursor(); });
+}
+
 void SongView::editableSongViewDidScroll() {
-    m_touchAndHoldTimer.stop();
+    stopHoldTimer();
 }
 
 double SongView::editorScale() const {
@@ -96,21 +99,27 @@ void SongView::autoScroll(QPointF location) {
                          : d < kScrollEdgeBand        ? -kScrollStepPoints
                                                       : 0;
     if (m_autoScrollPoints == 0) {
-        m_autoScrollTimer.stop();
-    } else if (!m_autoScrollTimer.isActive()) {
-        m_autoScrollTimer.start();
+        stopAutoScroll();
+    } else if (m_autoScrollCall == 0) {
+        m_autoScrollCall = m_scheduler.afterMs(kScrollStepMs, this, [this] { scrollStep(); });
     }
 }
 
+void SongView::stopAutoScroll() {
+    m_scheduler.cancel(m_autoScrollCall);
+    m_autoScrollCall = 0;
+}
+
 void SongView::scrollStep() {
+    m_autoScrollCall = 0;
     QScrollArea* scroller = m_editorHost ? m_editorHost->songViewScroller() : nullptr;
     if (scroller == nullptr) {
-        m_autoScrollTimer.stop();
         return;
     }
     QScrollBar* bar = scroller->verticalScrollBar();
     // The bar keeps the offset between its ends.
     bar->setValue(bar->value() + m_autoScrollPoints);
+    m_autoScrollCall = m_scheduler.afterMs(kScrollStepMs, this, [this] { scrollStep(); });
 }
 
 void SongView::setCursorShown(bool shown) {
@@ -153,7 +162,7 @@ void SongView::startMarking(QPointF point) {
     m_editor->setSelection(cell, cell);
     m_touchBegan = true;
     setCursorShown(false);
-    m_touchAndHoldTimer.stop();
+    stopHoldTimer();
     m_tempBitmap = rasterizedImage();
 }
 
@@ -172,7 +181,7 @@ void SongView::editorPress(QMouseEvent* event) {
         return;
     }
     m_touchBegan = true;
-    m_touchAndHoldTimer.start();
+    startHoldTimer();
 }
 
 void SongView::editorHold() {
@@ -188,7 +197,7 @@ void SongView::editorMove(QPointF location) {
     }
     m_touchMoved = true;
     m_touchIsHolding = false;
-    m_touchAndHoldTimer.stop();
+    stopHoldTimer();
     if (!m_touchBegan || m_cursorShown) {
         return;
     }
@@ -202,8 +211,8 @@ void SongView::editorMove(QPointF location) {
 }
 
 void SongView::editorRelease(QPointF location) {
-    m_touchAndHoldTimer.stop();
-    m_autoScrollTimer.stop();
+    stopHoldTimer();
+    stopAutoScroll();
     const bool marking = m_touchBegan && !m_cursorShown;
     m_touchBegan = false;
     if (marking && m_touchMoved && m_editor->hasSelection()) {

@@ -3,6 +3,7 @@
 
 #include "foundation/notification_center.h"
 #include "glyphs/glyph_kit.h"
+#include "ui/platform/scheduler.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -183,7 +184,7 @@ void SongView::playLoopSelectionButtonPressed() {
     QPointer<SongView> self(this);
     if (m_loopStartBar == m_loopEndBar) {
         const QString bar = QString::number(m_loopStartBar);
-        QTimer::singleShot(kRequestDelayMs, this, [self, bar] {
+        m_scheduler.afterMs(kRequestDelayMs, this, [self, bar] {
             if (self && self->m_host) {
                 self->m_host->playButtonPressed(bar);
             }
@@ -196,7 +197,7 @@ void SongView::playLoopSelectionButtonPressed() {
     }
     const QVariantMap loop{{QStringLiteral("LOOP_START"), m_loopStartBar},
                            {QStringLiteral("LOOP_END"), m_loopEndBar}};
-    QTimer::singleShot(kRequestDelayMs, this, [self, loop] {
+    m_scheduler.afterMs(kRequestDelayMs, this, [self, loop] {
         if (self && self->m_host) {
             self->m_host->playButtonPressed(loop);
             self->m_titleForGeneratedBarArray.clear();

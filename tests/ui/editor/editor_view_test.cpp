@@ -3,6 +3,7 @@
 #include "editor_test_support.h"
 #include "editor_world.h"
 #include "foundation/notification_center.h"
+#include "ui/platform/scheduler.h"
 #include "ui/song/song_view.h"
 
 #include <QMenu>
@@ -32,7 +33,8 @@ TEST(EditorOnTheChartView, SharesItsCellsAndCursorWithTheView) {
     EditorWorld world("C7 F7 ");
     SongEditor& editor = *world.editor;
     foundation::NotificationCenter center;
-    ui::song::SongView view(world.defaults, center);
+    ui::platform::Scheduler scheduler(world.clock);
+    ui::song::SongView view(world.defaults, center, scheduler);
     Pasteboard pasteboard;
     view.setSong(editor.song());
     view.resize(640, 1240);

@@ -281,11 +281,9 @@ TEST_F(SongScreenControls, TheChartsSelectionPlaysFromItsBarAndHoldsThePage) {
         return QPoint();
     };
     ASSERT_FALSE(barCentre(2).isNull());
-    // A hold is timed by the view's own timer.
+    // A hold is timed on the screen's clock.
     QTest::mousePress(&view, Qt::LeftButton, {}, barCentre(2));
-    for (int i = 0; i < 100 && !view.selectionMode(); ++i) {
-        QTest::qWait(10);
-    }
+    clock.advance(400);
     ASSERT_TRUE(view.selectionMode());
     QTest::mouseRelease(&view, Qt::LeftButton, {}, barCentre(2));
     ASSERT_TRUE(view.selectionMode());
@@ -299,11 +297,11 @@ TEST_F(SongScreenControls, TheChartsSelectionPlaysFromItsBarAndHoldsThePage) {
     ASSERT_TRUE(view.selectionMode());
     generated->clear();
     screen->playerControls()->playButton()->click();
-    // The selection's request comes back 0.3 s later on the view's timer.
-    for (int i = 0; i < 100 && !(screen->player() && player().isGenerating()); ++i) {
-        QTest::qWait(10);
-    }
-    ASSERT_TRUE(player().isGenerating());
+    // The selection's request comes back 0.3 s later.
+    clock.advance(299);
+    EXPECT_TRUE(generated->isEmpty());
+    clock.advance(1);
+    ASSERT_TRUE(screen->player() && player().isGenerating());
     startSounding();
     EXPECT_TRUE(player().isPlaying());
     EXPECT_EQ(generated->size(), 1);
@@ -313,9 +311,7 @@ TEST_F(SongScreenControls, TheChartsSelectionPlaysFromItsBarAndHoldsThePage) {
 
     quieten();
     QTest::mousePress(&view, Qt::LeftButton, {}, barCentre(2));
-    for (int i = 0; i < 100 && !view.selectionMode(); ++i) {
-        QTest::qWait(10);
-    }
+    clock.advance(400);
     QTest::mouseRelease(&view, Qt::LeftButton, {}, barCentre(2));
     ASSERT_TRUE(view.selectionMode());
     view.repaint();  // the selection's handles come with its drawing

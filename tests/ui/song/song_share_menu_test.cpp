@@ -36,7 +36,7 @@ class SongShareMenuTest : public SongMenusFixture {
 protected:
     void SetUp() override {
         SongMenusFixture::SetUp();
-        chartView = std::make_unique<SongView>(world.defaults(), center);
+        chartView = std::make_unique<SongView>(world.defaults(), center, scheduler);
         screen->chartView = chartView.get();
     }
     void TearDown() override {

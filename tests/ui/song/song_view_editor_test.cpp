@@ -2,6 +2,7 @@
 
 #include "foundation/defaults.h"
 #include "foundation/notification_center.h"
+#include "ui/platform/scheduler.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,7 +61,9 @@ TEST(SongViewEditor, DoubleClickDragAndCopy) {
     QTemporaryDir dir;
     foundation::Defaults defaults(dir.filePath("d.plist"));
     foundation::NotificationCenter center;
-    SongView view(defaults, center);
+    foundation::ManualClock clock;
+    ui::platform::Scheduler scheduler(clock);
+    SongView view(defaults, center, scheduler);
     Editor editor;
     for (int c = 1; c <= 6; ++c) {
         editor.grid.insert(editorCellKey({c, 1}), EditorCell{{kCellMain, QString::number(c)}});
@@ -74,6 +77,12 @@ TEST(SongViewEditor, DoubleClickDragAndCopy) {
     view.enterEditMode(editor, pasteboard);
     ASSERT_NE(view.editingCursor(), nullptr);
     EXPECT_EQ(view.editingCursor()->geometry(), QRectF(2 * 11, 2 * 34.3, 40, 80).toRect());
+    // The cursor blinks every half second.
+    for (const bool shown : {true, false, true, false}) {
+        EXPECT_EQ(view.editingCursor()->isVisible(), shown) << clock.nowMs();
+        clock.advance(500);
+    }
+    clock.advance(500);
 
     // A click moves the cursor to the cell.
     QTest::mouseClick(&view, Qt::LeftButton, {}, centre(5, 2));
@@ -118,9 +127,11 @@ TEST(SongViewEditor, CursorIsScrolledIntoViewAndADragScrollsAtTheEdges) {
     QTemporaryDir dir;
     foundation::Defaults defaults(dir.filePath("d.plist"));
     foundation::NotificationCenter center;
+    foundation::ManualClock clock;
+    ui::platform::Scheduler scheduler(clock);
     QScrollArea area;
     area.resize(700, 300);
-    auto* view = new SongView(defaults, center);  // owned by the area
+    auto* view = new SongView(defaults, center, scheduler);  // owned by the area
     view->resize(640, 1240);
     area.setWidget(view);
     ScrolledEditor editor;
@@ -147,12 +158,15 @@ TEST(SongViewEditor, CursorIsScrolledIntoViewAndADragScrollsAtTheEdges) {
                      Qt::NoModifier);
     QApplication::sendEvent(view, &move);
     EXPECT_TRUE(view->isScrolling());
-    // The scroll timer ticks every 10 ms; a loaded machine may run it late.
-    for (int waited = 0; waited < 5000 && bar->value() <= before; waited += 10)
-        QTest::qWait(10);
-    EXPECT_GT(bar->value(), before);
+    // Two points every 10 ms.
+    clock.advance(9);
+    EXPECT_EQ(bar->value(), before);
+    clock.advance(91);
+    EXPECT_EQ(bar->value(), before + 20);
     QTest::mouseRelease(view, Qt::LeftButton, {}, edge.toPoint());
     EXPECT_FALSE(view->isScrolling());
+    clock.advance(100);
+    EXPECT_EQ(bar->value(), before + 20) << "the lift stops the scrolling";
     if (view->editMenu() != nullptr) {
         view->editMenu()->close();
     }

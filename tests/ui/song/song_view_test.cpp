@@ -4,6 +4,7 @@
 #include "foundation/defaults.h"
 #include "foundation/dispatch.h"
 #include "foundation/notification_center.h"
+#include "ui/platform/scheduler.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -57,7 +58,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         defaults = std::make_unique<foundation::Defaults>(dir.filePath("defaults.plist"));
-        view = std::make_unique<SongView>(*defaults, center);
+        view = std::make_unique<SongView>(*defaults, center, scheduler);
         view->setHost(&page);
         model::Song song;
         song.title = QStringLiteral("Four Bars");
@@ -86,16 +87,14 @@ protected:
                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(view.get(), &move);
     }
-    // Waits for what a timer brings, generously: the machine may be busy.
-    template <typename Done>
-    static void waitFor(Done done) {
-        for (int i = 0; i < 300 && !done(); ++i) {
-            QTest::qWait(10);
-        }
+    // Hands the background work's answers (the chord-diagram bars) to the view.
+    static void settle() {
+        foundation::waitForBackgroundWork();
+        QApplication::processEvents();
     }
     void hold(QPoint at) {
         press(at);
-        waitFor([this] { return view->selectionMode(); });
+        clock.advance(400);
         redraw();
     }
     void redraw() {
@@ -120,6 +119,8 @@ protected:
     QTemporaryDir dir;
     std::unique_ptr<foundation::Defaults> defaults;
     foundation::NotificationCenter center;
+    foundation::ManualClock clock;
+    ui::platform::Scheduler scheduler{clock};
     Page page;
     std::unique_ptr<SongView> view;
     foundation::ObserverToken token;
@@ -131,13 +132,21 @@ const QPoint kBar2{60, 50};
 const QPoint kBar4{140, 50};
 
 TEST_F(SongViewTest, HoldSelectsTheBarAndAnnouncesItOnce) {
-    hold(kBar2);
+    press(kBar2);
+    clock.advance(399);
+    EXPECT_FALSE(view->selectionMode()) << "a hold takes 0.4 s";
+    EXPECT_EQ(page.stops, 0);
+    clock.advance(1);
+    redraw();
     EXPECT_EQ(page.stops, 1);
     EXPECT_TRUE(view->selectionMode());
     EXPECT_EQ(view->loopStartBar(), 2);
     EXPECT_EQ(view->loopEndBar(), 2);
     EXPECT_EQ(lastMarked(), "|C |MF |G |A |");
-    waitFor([this] { return named(kNewMeasureNotificationForChord).size() >= 3; });
+    settle();
+    clock.advance(99);
+    EXPECT_EQ(named(kNewMeasureNotificationForChord).size(), 2u);
+    clock.advance(1);
     // The press cleared the panels; the selection cleared them again; 0.1 s later the
     // held bar (counted from 0) with the player marked off.
     const auto chords = named(kNewMeasureNotificationForChord);
@@ -169,7 +178,8 @@ TEST_F(SongViewTest, DragExtendsTheSelectionAndTheLiftOrdersIt) {
     release(kBar2);
     EXPECT_EQ(view->loopStartBar(), 2);
     EXPECT_EQ(view->loopEndBar(), 4);
-    QTest::qWait(200);
+    settle();
+    clock.advance(200);
     // A selection grown to several bars within 0.1 s announces no single bar.
     for (const Posted& p : named(kNewMeasureNotificationForChord)) {
         EXPECT_FALSE(p.info.contains("ZVB_BAR_NUMBER"));
@@ -185,8 +195,9 @@ TEST_F(SongViewTest, PlayLoopButtonLoopsTheRangeAfterADelay) {
     QTest::mouseClick(view->playLoopButton(), Qt::LeftButton);
     EXPECT_FALSE(view->selectionMode());
     EXPECT_EQ(lastMarked(), kChart) << "the dismissal announces the unmarked chart";
-    EXPECT_TRUE(page.requests.isEmpty());
-    waitFor([this] { return !page.requests.isEmpty(); });
+    clock.advance(299);
+    EXPECT_TRUE(page.requests.isEmpty()) << "the request comes 0.3 s after the press";
+    clock.advance(1);
     ASSERT_EQ(page.requests.size(), 1);
     const QVariantMap loop = page.requests[0].toMap();
     EXPECT_EQ(loop.value("LOOP_START").toInt(), 2);
@@ -197,7 +208,9 @@ TEST_F(SongViewTest, PlayLoopButtonLoopsTheRangeAfterADelay) {
     hold(kBar2);
     release(kBar2);
     view->playLoopSelectionButtonPressed();
-    waitFor([this] { return page.requests.size() >= 2; });
+    clock.advance(299);
+    EXPECT_EQ(page.requests.size(), 1);
+    clock.advance(1);
     ASSERT_EQ(page.requests.size(), 2);
     EXPECT_EQ(page.requests[1].toString(), "2");
     EXPECT_FALSE(view->isLooping());
@@ -221,7 +234,7 @@ TEST_F(SongViewTest, DismissingTapDoesNotToggleTheControls) {
 TEST_F(SongViewTest, HoldAfterASmallMoveSelectsNothing) {
     press(kBar2);
     drag(kBar2 + QPoint(3, 0));
-    QTest::qWait(450);
+    clock.advance(450);
     EXPECT_FALSE(view->selectionMode());
     EXPECT_EQ(page.stops, 0);
     EXPECT_TRUE(marks->isEmpty());
@@ -230,7 +243,7 @@ TEST_F(SongViewTest, HoldAfterASmallMoveSelectsNothing) {
     // A second button cancels the pending hold.
     press(kBar2);
     QTest::mousePress(view.get(), Qt::RightButton, {}, kBar2);
-    QTest::qWait(450);
+    clock.advance(450);
     EXPECT_FALSE(view->selectionMode());
     release(kBar2);
 }
@@ -257,14 +270,16 @@ TEST(SongViewColors, DefaultsNightModeAndPrinting) {
     QTemporaryDir dir;
     foundation::Defaults defaults(dir.filePath("d.plist"));
     foundation::NotificationCenter center;
+    foundation::ManualClock clock;
+    ui::platform::Scheduler scheduler(clock);
     {
-        SongView view(defaults, center);
+        SongView view(defaults, center, scheduler);
         EXPECT_TRUE(defaults.stringForKey("COLORS").startsWith("color-"));
         EXPECT_EQ(defaults.stringForKey("HIGHIGHTING_COLOR"), "Yellow");
     }
     defaults.setString("COLORS", ChartColorSetting::format(gfx::Color::rgba(0.2, 0.4, 0.8, 1)));
     defaults.setBool("NIGHT_MODE", true);
-    SongView view(defaults, center);
+    SongView view(defaults, center, scheduler);
     model::Song song;
     song.title = QStringLiteral("Night");
     song.chordProgression = kChart;
