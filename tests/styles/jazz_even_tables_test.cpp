@@ -331,7 +331,7 @@ std::vector<PartRule> partRules() {
          0,
          127,
          {0x23, 0x26, 0x2C, 0x3C, 0x39, 0x2D, 0x2B}},
-        {"JazzAfro128", "rhythms", {110}, 160, 0, 0, 60, 74, {}, notFinal},
+        {"JazzAfro128", "rhythms", {}, 160, 0, 0, 60, 74, {}, notFinal},
         {"JazzAfro128", "lines", {100, 101}, 160, 0, 0, 0x18, 0x30, {}},
         {"JazzAfro128",
          "grooves",

@@ -216,7 +216,8 @@ TEST(JazzTradTables, SecondLineBarPairs) {
     for (const auto& [key, texts] : rhythms) {
         for (const QString& text : texts) {
             for (const auto& n : sounding(parse(text))) {
-                EXPECT_EQ(n.velocity, 0x64) << key.toStdString();
+                // The touch around the figures' level of 100 (comping_touch.py).
+                EXPECT_TRUE(n.velocity >= 70 && n.velocity <= 110) << key.toStdString();
                 EXPECT_TRUE(n.length == 160 || n.length == 480) << key.toStdString();
                 EXPECT_TRUE(n.start % 480 == 0 || n.start % 480 == 320) << key.toStdString();
             }
@@ -336,7 +337,7 @@ TEST(JazzTradTables, NewOrleansCompingGridAndVoicings) {
             const Parsed p = parse(text);
             std::vector<Note> roots;
             for (const auto& n : p.notes)
-                if ((n.pitch == 1 || n.pitch == 0x11) && n.velocity == 0x6E)
+                if ((n.pitch == 1 || n.pitch == 0x11) && n.velocity > 1)
                     roots.push_back(n);
             ASSERT_FALSE(roots.empty());
             for (size_t i = 0; i < roots.size(); ++i) {

@@ -274,7 +274,8 @@ TEST(LatinPopTables, RockVelocitiesRegistersAndSplitBeats) {
     for (const auto& [key, texts] : rhythms) {
         for (const QString& text : texts) {
             for (const auto& e : soundingOnsets(text)) {
-                EXPECT_EQ(velocityOf(e), 100) << key.toStdString();
+                // The touch around the figures' level of 100 (comping_touch.py).
+                EXPECT_TRUE(velocityOf(e) >= 70 && velocityOf(e) <= 110) << key.toStdString();
                 EXPECT_LE(e.note(), 0x3F) << "m5 is not used: " << key.toStdString();
             }
         }

@@ -130,8 +130,27 @@ TEST(StyleCounts, NewOrleansLineStarts) {
     EXPECT_EQ(distinct.size(), 397u);
 }
 
+// A comping entry's figure: when each voice sounds and lets go, without how hard
+// it is struck (the alternatives of a key may differ in touch alone).
+QString figureOf(const QString& text) {
+    static const QRegularExpression m("m([1-5])");
+    static const QRegularExpression q("q([1-5])");
+    QString filled = text;
+    filled.replace(m, "0\\1").replace(q, "1\\1");
+    const auto list = engine::readMidiEvents(engine::dataBytesFromString(filled));
+    if (!list.ok())
+        return text;
+    QString out;
+    for (const auto& e : list->events) {
+        const int kind = e.status & 0xF0;
+        const bool sounds = kind == 0x90 && static_cast<quint8>(e.data[1]) > 1;
+        out += QStringLiteral("%1:%2:%3 ").arg(e.tick).arg(sounds ? 1 : 0).arg(e.note());
+    }
+    return out;
+}
+
 // New Orleans comping: entries by number of chords, entries held to the end,
-// distinct texts; the plain keys 2 to 4 stab 120 of their 164 chords and end 26
+// distinct figures; the plain keys 2 to 4 stab 120 of their 164 chords and end 26
 // of their 88 entries on a held chord.
 TEST(StyleCounts, NewOrleansCompingFigures) {
     struct Case {
@@ -173,7 +192,10 @@ TEST(StyleCounts, NewOrleansCompingFigures) {
         if (c.heldToEnd >= 0) {
             EXPECT_EQ(heldToEnd, c.heldToEnd);
         }
-        EXPECT_EQ(static_cast<int>(QSet<QString>(texts.begin(), texts.end()).size()), c.distinct);
+        QSet<QString> figures;
+        for (const QString& text : texts)
+            figures.insert(figureOf(text));
+        EXPECT_EQ(static_cast<int>(figures.size()), c.distinct);
     }
     EXPECT_EQ(plainEntries, 88);
     EXPECT_EQ(plainChords, 164);

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """The velocity checker on a fixture that breaks each of its rules once: a comping
-note too soft to carry the chord, funk drums with no ghost stroke, a Bossa comping
+note too soft to carry the chord, funk drums with no ghost stroke (the funk comping
+takes a touch too, so its one soft stroke is also an inner voice over the outer ones
+at too few levels), a Bossa comping
 at two levels with an inner voice over the outer ones (its quoted row at one level
 is no fault)."""
 
@@ -25,7 +27,9 @@ class VelocityChecker(unittest.TestCase):
         self.assertIn("comping note m1 at 32 outside 45..127", found)
         self.assertIn("no ghost strokes", found)
         self.assertIn("drums at 2 levels", found)
-        self.assertEqual(len(self.problems("PopFunk")), 3, found)
+        self.assertIn("an inner voice over the outer ones at tick 0", found)
+        self.assertIn("comping at 2 levels, fewer than 4", found)
+        self.assertEqual(len(self.problems("PopFunk")), 5, found)
 
     def test_bossa_fixture(self):
         found = self.problems("JazzBossaNova")

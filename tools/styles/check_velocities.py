@@ -28,6 +28,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 from bass_touch import STYLES as BASS_TOUCHED  # noqa: E402
+from comping_touch import STYLES as COMPING_TOUCHED  # noqa: E402
 from dynamics import notes  # noqa: E402
 
 TABLES = os.path.join(HERE, "..", "..", "src", "styles", "data", "tables")
@@ -45,6 +46,9 @@ TOUCHED = {
     "LatinBrazilBossaElectric": {"comping": 6}, "LatinBrazilSamba": {"comping": 6},
     "PopFunk": {"drums": 5}, "PopRock": {"drums": 5},
 }
+# Our comping with the touch of comping_touch.py: four levels at least.
+for _style in COMPING_TOUCHED:
+    TOUCHED.setdefault(_style, {})["comping"] = 4
 # Our bass lines with a bassist's touch (bass_touch.py): three levels at least.
 for _style in BASS_TOUCHED:
     TOUCHED.setdefault(_style, {})["bass"] = 3

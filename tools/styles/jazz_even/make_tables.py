@@ -29,6 +29,7 @@ import even_16ths  # noqa: E402
 
 sys.path.append(os.path.join(HERE, ".."))
 import bass_touch  # noqa: E402
+import comping_touch  # noqa: E402
 
 HEADER = "# Written by tools/styles/jazz_even/make_tables.py; table, key, provenance, text.\n"
 
@@ -53,7 +54,8 @@ def main():
     args = parser.parse_args()
     stale = []
     for class_name, build in STYLES.items():
-        rows = bass_touch.touch_rows(class_name, build().rows())
+        rows = comping_touch.touch_rows(class_name,
+                                        bass_touch.touch_rows(class_name, build().rows()))
         text = HEADER + "".join("\t".join(row) + "\n" for row in rows)
         if args.check:
             path = os.path.join(args.check, class_name + ".tsv")

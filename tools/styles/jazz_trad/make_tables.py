@@ -30,6 +30,7 @@ import trad_jazz  # noqa: E402
 
 sys.path.append(os.path.join(HERE, ".."))
 import bass_rule  # noqa: E402
+import comping_touch  # noqa: E402
 
 HEADER = "# Written by tools/styles/jazz_trad/make_tables.py; table, key, provenance, text.\n"
 STYLES = [
@@ -52,7 +53,7 @@ def write(out_dir):
         path = os.path.join(out_dir, class_name + ".tsv")
         with open(path, "w", encoding="utf-8", newline="\n") as f:
             f.write(HEADER)
-            for row in bass_rule.mend_rows(table.rows):
+            for row in comping_touch.touch_rows(class_name, bass_rule.mend_rows(table.rows)):
                 f.write("\t".join(row) + "\n")
         names.append(class_name + ".tsv")
     return names

@@ -32,6 +32,7 @@ import swing_pop  # noqa: E402
 sys.path.append(os.path.join(HERE, ".."))
 import bass_rule  # noqa: E402
 import bass_touch  # noqa: E402
+import comping_touch  # noqa: E402
 
 HEADER = "# Written by tools/styles/latin_pop/make_tables.py; table, key, provenance, text.\n"
 STYLES = {
@@ -60,7 +61,8 @@ STYLES = {
 
 
 def contents(table, class_name):
-    rows = bass_touch.touch_rows(class_name, bass_rule.mend_rows(table.rows))
+    rows = comping_touch.touch_rows(
+        class_name, bass_touch.touch_rows(class_name, bass_rule.mend_rows(table.rows)))
     return HEADER + "".join("\t".join(row) + "\n" for row in rows)
 
 

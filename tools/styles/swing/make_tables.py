@@ -34,6 +34,7 @@ import up2 as U2  # noqa: E402
 
 sys.path.append(os.path.join(HERE, ".."))
 import bass_rule  # noqa: E402
+import comping_touch  # noqa: E402
 
 HEADER = "# Written by tools/styles/swing/make_tables.py; table, key, provenance, text.\n"
 
@@ -229,7 +230,7 @@ STYLES = {
 def write(out_dir, name, rows):
     with open(os.path.join(out_dir, name + ".tsv"), "w", encoding="utf-8", newline="\n") as f:
         f.write(HEADER)
-        for row in bass_rule.mend_rows(rows):
+        for row in comping_touch.touch_rows(name, bass_rule.mend_rows(rows)):
             f.write("\t".join(row) + "\n")
 
 
