@@ -4,6 +4,7 @@
 #include <QTreeView>
 
 #include <optional>
+#include <thread>
 
 #include "app/app_icon.h"
 #include "app/appearance.h"
@@ -22,6 +23,7 @@
 #include "foundation/defaults.h"
 #include "foundation/notification_center.h"
 #include "foundation/paths.h"
+#include "glyphs/artwork_preload.h"
 #include "library/load_retry.h"
 #include "library/save_scheduler.h"
 #include "library/song_book.h"
@@ -60,8 +62,12 @@ int main(int argc, char** argv) {
 
     foundation::Defaults& defaults = foundation::Defaults::standardDefaults();
     foundation::NotificationCenter& center = foundation::NotificationCenter::defaultCenter();
-    // The audio layer starts on the main thread at launch, before the window.
-    audio::AudioKit& kit = audio::AudioKit::sharedInstance();
+    // Opening the sound device takes tens of milliseconds: the audio layer starts on a
+    // thread of its own at launch, beside the window and the library's load, and the song
+    // screen's player (its first user) waits for it. The chart's outlines are read the
+    // same way.
+    const std::jthread audioStart([] { (void)audio::AudioKit::sharedInstance(); });
+    const std::jthread artworkStart([] { glyphs::preloadArtwork(); });
 
     app::setupAppearance(application);
     app::MainWindow window;
@@ -83,9 +89,9 @@ int main(int argc, char** argv) {
                                  });
         },
         {[&window](double fraction) { window.setStartupProgress(fraction); },
-         [&window, &defaults, &kit, &loadRetry] {
+         [&window, &defaults, &loadRetry] {
              window.showLibrary(library::SongBook::sharedSongs(), defaults,
-                                [&kit] { return &kit; });
+                                [] { return &audio::AudioKit::sharedInstance(); });
              loadRetry.start(library::SongBook::sharedSongs());
          }});
 

@@ -148,13 +148,18 @@ void strokeBlack(gfx::Canvas& canvas, const Path& path) {
 }  // namespace
 
 Path icon::trebleClefShape() {
-    const QPainterPath outline = trebleClefOutline();
-    const QRectF b = outline.boundingRect();
-    QTransform fit;
-    fit.translate(10, 1);
-    fit.scale(12 / b.width(), 30 / b.height());
-    fit.translate(-b.x(), -b.y());
-    return nonZeroOutline(fit.map(outline));
+    // Tapering and merging the strokes is slow, and the control bar draws the clef in
+    // several images at start-up: the shape is made once.
+    static const Path shape = [] {
+        const QPainterPath outline = trebleClefOutline();
+        const QRectF b = outline.boundingRect();
+        QTransform fit;
+        fit.translate(10, 1);
+        fit.scale(12 / b.width(), 30 / b.height());
+        fit.translate(-b.x(), -b.y());
+        return nonZeroOutline(fit.map(outline));
+    }();
+    return shape;
 }
 
 Path icon::bassClefShape() {
