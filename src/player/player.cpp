@@ -123,7 +123,10 @@ void Player::playFromBar(const QVariant& bar) {
     }
     m_playback->setIsGenerating(true);
     // Later, so the overlay is on screen before generation holds the main thread.
-    m_deferredPlay = m_env.clock.schedule(kGenerationDelayMs, [this, bar] { startPlayback(bar); });
+    m_deferredPlay = m_env.clock.schedule(kGenerationDelayMs, [this, bar] {
+        if (!startPlayback(bar))
+            reportRefusedSound();
+    });
     m_errorPoll = m_env.clock.schedule(kErrorPollMs, [this] { removeActivityIndicator(); });
     m_endPoll = m_env.clock.schedule(kEndPollMs, [this] { checkIfPlayerReachedEnd(); });
     post(kAudioDidStartNotification);
@@ -143,6 +146,16 @@ bool Player::startPlayback(const QVariant& bar) {
     m_request.startingBar = bar.typeId() == QMetaType::QString ? bar.toString().toInt() : 0;
     const engine::GenerationRequest request = generationRequest();
     return m_playback->play(m_env.generator.perform(request), request);
+}
+
+void Player::reportRefusedSound() {
+    // A failed generation is told by the activity poll; a sound that would not start
+    // is told here, or the press only flashes the activity text.
+    const foundation::Status& sound = m_playback->lastSoundStatus();
+    if (m_playback->chordError() || sound.ok() || !m_display)
+        return;
+    m_display->setStopped();
+    m_display->showPlaybackFailure(sound.error());
 }
 
 std::optional<QByteArray> Player::dataFromSong() {

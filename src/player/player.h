@@ -149,6 +149,7 @@ public:
 private:
     // Generates from `bar` (a text holding its number; else the start) and plays.
     bool startPlayback(const QVariant& bar);
+    void reportRefusedSound();
     // The default tempo of the chosen style; 0 when it names no style.
     int defaultTempoForCurrentStyle() const;
     void removeActivityIndicator();

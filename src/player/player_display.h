@@ -48,6 +48,9 @@ public:
     virtual void shareAudioFileAtPath(const QString&) {}
     // An export, recording or conversion that failed (key and detail).
     virtual void showFailure(const foundation::Error&) {}
+    // A playback whose sound could not start (no output device, a missing bank); the
+    // control bar is already back to stopped.
+    virtual void showPlaybackFailure(const foundation::Error&) {}
 };
 
 }  // namespace player

@@ -149,11 +149,6 @@ void SongViewController::playButtonPressed(const QVariant& request) {
             foundation::tr(QStringLiteral("audio.error.no_output_device")));
         return;
     }
-    if (const foundation::Status& output = m_player->kit().outputStatus(); !output.ok()) {
-        // The band still plays into the layer's own mix; the user hears why there is no
-        // sound.
-        showStatus(foundation::tr(output.error().key));
-    }
     ::player::Player& p = m_player->player();
     const bool fullScreen = m_services.defaults.boolForKey(keys::kDefaultIpadToFullScreen.name());
     const QVariantMap loop = request.toMap();
@@ -566,6 +561,10 @@ void SongViewController::dismissActivityOverlay() {
 
 void SongViewController::showFailure(const foundation::Error& error) {
     m_menus->showExportFailure(error);
+}
+
+void SongViewController::showPlaybackFailure(const foundation::Error& error) {
+    platform::ProgressOverlay::of(this).showError(foundation::tr(error.key));
 }
 
 void SongViewController::presentExportScreen() {

@@ -282,6 +282,7 @@ private:
     void showActivityOverlay() override;
     void dismissActivityOverlay() override;
     void showFailure(const foundation::Error& error) override;
+    void showPlaybackFailure(const foundation::Error& error) override;
 
     friend class SongPaging;
     void setupNavBarButtons();

@@ -11,6 +11,7 @@
 #include "model/chart_geometry.h"
 #include "song_screen_fixture.h"
 #include "ui/platform/progress_overlay.h"
+#include "ui/player/control_bar_button.h"
 #include "ui/player/player_controls.h"
 #include "ui/song/count_in_view.h"
 #include "ui/song/song_page_view_controller.h"
@@ -467,6 +468,50 @@ TEST_F(SongScreenControls, TheActivityTextGoesWhenTheSoundStarts) {
     startSounding();
     ASSERT_EQ(started->size(), 1);
     EXPECT_EQ(overlay.mode(), ui::platform::ProgressOverlay::Mode::Hidden);
+}
+
+// Without a sound device the start is refused. The screen says so once the refusal is
+// known, from the play button and from a bar of the chart alike; before, the activity
+// text flashed and went, and nothing told the user why the band was silent.
+TEST_F(SongScreenControls, APlayWithoutASoundDeviceSaysWhy) {
+    audio::AudioKitOptions options = audio_test::headlessKit();
+    options.useDevice = true;
+    audio::AudioKit deviceless(options);
+    if (deviceless.outputStatus().ok()) {
+        GTEST_SKIP() << "this machine has a sound device";
+    }
+    foundation::NotificationCenter ownCenter;
+    ui::events::AppEvents ownEvents{ownCenter};
+    auto* alone = new ui::song::SongViewController(ui::song::SongScreenServices{
+        *book, defaults, ownEvents, clock, scheduler, animator, [&] { return &deviceless; }});
+    ui::platform::NavigationController aloneStack(alone);
+    aloneStack.resize(900, 700);
+    aloneStack.show();
+    ASSERT_TRUE(alone->showSongFromList(song(0), &list, {}));
+    ui::platform::ProgressOverlay& overlay = ui::platform::ProgressOverlay::of(alone);
+    const struct {
+        const char* from;
+        std::function<void()> press;
+    } starts[] = {
+        {"the play button", [&] { alone->playerControls()->playButton()->click(); }},
+        {"a bar of the chart", [&] { alone->playButtonPressed(QStringLiteral("2")); }},
+    };
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.from);
+        start.press();
+        clock.advance(100);  // the generation, then the refused start
+        clock.advance(300);
+        EXPECT_EQ(overlay.mode(), ui::platform::ProgressOverlay::Mode::Error);
+        EXPECT_EQ(overlay.status(), "no audio output device");
+        EXPECT_FALSE(alone->player()->isPlaying());
+        EXPECT_FALSE(alone->player()->isGenerating());
+        const auto* play = qobject_cast<const ui::player::ControlBarButton*>(
+            alone->playerControls()->playButton());
+        ASSERT_NE(play, nullptr);
+        EXPECT_FALSE(play->isSelected()) << "the play button shows play, not pause";
+        overlay.dismiss();
+        clock.advance(ui::platform::ProgressOverlay::kFadeMs + 50);
+    }
 }
 
 }  // namespace
