@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QShortcut>
@@ -50,7 +49,6 @@ using platform::ActionSheet;
 using platform::ButtonStyle;
 
 constexpr int kSearchFieldHeight = 44;
-constexpr int kDragThresholdPx = 6;
 
 QToolButton* textButton(const QString& title, QWidget* parent) {
     auto* button = new QToolButton(parent);
@@ -617,40 +615,18 @@ bool PlaylistView::eventFilter(QObject* watched, QEvent* event) {
         return platform::Screen::eventFilter(watched, event);
     }
     // In edit mode a row dragged up or down moves to the row it is dropped on.
-    switch (event->type()) {
-        case QEvent::MouseButtonPress: {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            const auto row = rowOf(m_table->indexAt(mouse->position().toPoint()));
-            m_dragFrom = row ? *row : -1;
-            m_dragStart = mouse->position().toPoint();
-            m_dragging = false;
-            break;
-        }
-        case QEvent::MouseMove: {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (m_dragFrom >= 0 && (mouse->buttons() & Qt::LeftButton) &&
-                std::abs(mouse->position().y() - m_dragStart.y()) > kDragThresholdPx) {
-                m_dragging = true;
-                return true;
-            }
-            break;
-        }
-        case QEvent::MouseButtonRelease: {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            const int from = m_dragFrom;
-            const bool dragged = m_dragging;
-            m_dragFrom = -1;
-            m_dragging = false;
-            if (!dragged) {
-                break;
-            }
-            const QModelIndex at = m_table->indexAt(mouse->position().toPoint());
-            const auto row = rowOf(at);
+    const bool taken = m_rowDrag.filter(
+        event,
+        [this](QPoint at) {
+            const auto row = rowOf(m_table->indexAt(at));
+            return row ? *row : -1;
+        },
+        [this](int from, QPoint at) {
+            const auto row = rowOf(m_table->indexAt(at));
             moveRow(from, row ? *row : m_source->numberOfRows(0) - 1);
-            return true;
-        }
-        default:
-            break;
+        });
+    if (taken) {
+        return true;
     }
     return platform::Screen::eventFilter(watched, event);
 }

@@ -8,6 +8,7 @@
 
 #include "model/song.h"
 #include "ui/library/playlist_data_source.h"
+#include "ui/library/row_drag.h"
 #include "ui/library/song_display.h"
 #include "ui/platform/action_sheet.h"
 #include "ui/platform/alert.h"
@@ -135,9 +136,7 @@ private:
     QPointer<platform::ActionSheet> m_sheet;
     QPointer<platform::Alert> m_alert;
     bool m_editing = false;
-    int m_dragFrom = -1;
-    QPoint m_dragStart;
-    bool m_dragging = false;
+    RowDrag m_rowDrag;
 };
 
 }  // namespace ui::library

@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QKeySequence>
-#include <QMouseEvent>
 #include <QShortcut>
 #include <QTextEdit>
 #include <QTreeView>
@@ -165,7 +164,6 @@ namespace {
 
 constexpr int kRowHeight = 44;
 constexpr int kSectionGap = 22;
-constexpr int kDragThresholdPx = 6;
 
 // Rows in the kit's value-1 look; a section is only a gap of the grouped table.
 class PlaylistsDelegate final : public kit::TableViewCellDelegate {
@@ -427,47 +425,26 @@ bool PlaylistsView::eventFilter(QObject* watched, QEvent* event) {
         return platform::Screen::eventFilter(watched, event);
     }
     // In edit mode a playlist row dragged up or down moves to where it is dropped.
-    switch (event->type()) {
-        case QEvent::MouseButtonPress: {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            const auto row = rowAt(m_table->indexAt(mouse->position().toPoint()));
-            m_dragFrom = row && row->kind == PlaylistsRow::Kind::Playlist ? row->playlist : -1;
-            m_dragStart = mouse->position().toPoint();
-            m_dragging = false;
-            break;
-        }
-        case QEvent::MouseMove: {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (m_dragFrom >= 0 && (mouse->buttons() & Qt::LeftButton) &&
-                std::abs(mouse->position().y() - m_dragStart.y()) > kDragThresholdPx) {
-                m_dragging = true;
-                return true;
-            }
-            break;
-        }
-        case QEvent::MouseButtonRelease: {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            const int from = m_dragFrom;
-            const bool dragged = m_dragging;
-            m_dragFrom = -1;
-            m_dragging = false;
-            if (!dragged) {
-                break;
-            }
-            const QModelIndex at = m_table->indexAt(mouse->position().toPoint());
-            const auto row = rowAt(at);
+    const bool taken = m_rowDrag.filter(
+        event,
+        [this](QPoint at) {
+            const auto row = rowAt(m_table->indexAt(at));
+            return row && row->kind == PlaylistsRow::Kind::Playlist ? row->playlist : -1;
+        },
+        [this](int from, QPoint at) {
+            const QModelIndex index = m_table->indexAt(at);
+            const auto row = rowAt(index);
             if (row && row->kind == PlaylistsRow::Kind::Playlist) {
                 movePlaylist(from, row->playlist);
             } else if (row && row->kind == PlaylistsRow::Kind::NewPlaylist) {
                 movePlaylist(from, int(m_model->names().size()) - 1);
-            } else if (!at.isValid() && mouse->position().y() > 0) {
+            } else if (!index.isValid() && at.y() > 0) {
                 // Below the last row: the end of the list.
                 movePlaylist(from, int(m_model->names().size()) - 1);
             }
-            return true;
-        }
-        default:
-            break;
+        });
+    if (taken) {
+        return true;
     }
     return platform::Screen::eventFilter(watched, event);
 }

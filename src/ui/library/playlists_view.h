@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "ui/library/automatic_lists.h"
+#include "ui/library/row_drag.h"
 #include "ui/platform/action_sheet.h"
 #include "ui/platform/alert.h"
 #include "ui/platform/screen.h"
@@ -115,10 +116,8 @@ private:
     QPointer<platform::ActionSheet> m_sheet;
     SongDisplay* m_display = nullptr;
     bool m_editing = false;
-    // The drag of a playlist row: the row pressed, whether it is moving.
-    int m_dragFrom = -1;
-    QPoint m_dragStart;
-    bool m_dragging = false;
+    // The drag that moves a playlist row in edit mode.
+    RowDrag m_rowDrag;
 };
 
 }  // namespace ui::library
