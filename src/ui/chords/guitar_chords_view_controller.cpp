@@ -109,15 +109,8 @@ bool GuitarChordsViewController::setupGuitarChordView(GuitarChordView& view,
     QString name = stripChordName(chord);
     view.setChordName(name);
 
-    const ::chords::DiagramSpelling spelling = ::chords::DiagramSpelling::chart();
-    ::chords::DiagramContext context;
-    context.spelling = spelling;
-    context.songTitle = m_host.songTitle();
-    context.storedChoice = [this](const QString& type, const QString& chordText,
-                                  const QString& title) -> std::optional<qint64> {
-        const std::optional<int> stored = m_host.storedChoice(type, chordText, title);
-        return stored ? std::optional<qint64>(*stored) : std::nullopt;
-    };
+    const ::chords::DiagramContext context = stripDiagramContext(m_host);
+    const ::chords::DiagramSpelling& spelling = context.spelling;
     ::chords::GuitarChord record =
         m_ukulele ? ::chords::GuitarChord::ukuleleChord() : ::chords::GuitarChord::guitarChord();
     model::Chord looked = chord;

@@ -29,6 +29,18 @@ QString stripChordName(const model::Chord& chord) {
     return name;
 }
 
+::chords::DiagramContext stripDiagramContext(const StripHost& host) {
+    ::chords::DiagramContext context;
+    context.spelling = ::chords::DiagramSpelling::chart();
+    context.songTitle = host.songTitle();
+    context.storedChoice = [&host](const QString& type, const QString& chordText,
+                                   const QString& title) -> std::optional<qint64> {
+        const std::optional<int> stored = host.storedChoice(type, chordText, title);
+        return stored ? std::optional<qint64>(*stored) : std::nullopt;
+    };
+    return context;
+}
+
 PianoChordsViewController::PianoChordsViewController(StripHost& host, events::AppEvents& events,
                                                      platform::Animator& animator)
     : StripFrame(host, events, animator) {
@@ -111,16 +123,8 @@ bool PianoChordsViewController::setupPianoChordView(PianoChordView& view,
         name.truncate(name.indexOf(QLatin1Char('/')));
     view.setChordName(name);
 
-    ::chords::DiagramContext context;
-    context.spelling = spelling;
-    context.songTitle = m_host.songTitle();
-    context.storedChoice = [this](const QString& type, const QString& chordText,
-                                  const QString& title) -> std::optional<qint64> {
-        const std::optional<int> stored = m_host.storedChoice(type, chordText, title);
-        return stored ? std::optional<qint64>(*stored) : std::nullopt;
-    };
     ::chords::PianoChord record;
-    ::chords::setupPianoChord(record, chord, m_twoHandsChords, context);
+    ::chords::setupPianoChord(record, chord, m_twoHandsChords, stripDiagramContext(m_host));
     view.setChordCode(record.chordCode);
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chords/chord_diagram_setup.h"
 #include "model/measure.h"
 #include "ui/chords/piano_chord_view.h"
 #include "ui/chords/strip_frame.h"
@@ -65,5 +66,9 @@ private:
 // The name a strip diagram shows for a chord: root, quality, "/" and bass, with "^" as
 // "∆", "h" as "ø" and every "*" dropped.
 QString stripChordName(const model::Chord& chord);
+
+// What a strip diagram's setup reads: the chart's spelling, the host's song title and the
+// diagram choices the host has stored for it. The host must outlive the context.
+::chords::DiagramContext stripDiagramContext(const StripHost& host);
 
 }  // namespace ui::chords
