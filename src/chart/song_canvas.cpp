@@ -23,6 +23,23 @@ constexpr double kHeaderMargin = 3;  // design units between the chart's edge an
 // The desktop counts as a tablet: a chart taller than this is drawn squeezed.
 constexpr float kTabletHeightLimit = 424;
 
+// `text` as it fits in `width`: whole, or cut short with an ellipsis; empty when not even
+// the ellipsis fits.
+QString elidedToWidth(const gfx::Canvas& canvas, const QString& text, const gfx::Font& font,
+                      double width) {
+    if (text.isEmpty() || canvas.measureText(text, font).width <= width) {
+        return text;
+    }
+    const QString ellipsis(QChar(0x2026));
+    for (qsizetype keep = text.size() - 1; keep > 0; --keep) {
+        const QString cut = text.left(keep).trimmed() + ellipsis;
+        if (canvas.measureText(cut, font).width <= width) {
+            return cut;
+        }
+    }
+    return {};
+}
+
 int displayMode(int stored) {
     switch (stored) {
         case 2:
@@ -247,10 +264,17 @@ void SongCanvas::drawHeader(const gfx::Rect& rect) {
     const double type = std::min(u, v);
     canvas.setFillColor(glyphColor());
 
+    // While the chorus counter shows in the top right corner, the title and the composer
+    // keep out of its room.
+    const std::optional<gfx::Rect> counter = chorusLabelBox(rect);
+    const double gap = kHeaderMargin * u;
+    const auto reachesCounter = [&](double right) { return counter && right > counter->x - gap; };
+
     const QString title = m_song.titleWithArticleInTheFront();
     gfx::Font titleFont = hand ? markerFeltWide(12 * type) : helveticaBold(11.5 * type);
     double titleWidth = canvas.measureText(title, titleFont).width;
-    while (titleWidth > w && titleFont.sizePt > kHeaderShrinkLimit) {
+    while ((titleWidth > w || reachesCounter(rect.x + w / 2 + titleWidth / 2)) &&
+           titleFont.sizePt > kHeaderShrinkLimit) {
         titleFont.sizePt -= 1;
         titleWidth = canvas.measureText(title, titleFont).width;
     }
@@ -265,17 +289,27 @@ void SongCanvas::drawHeader(const gfx::Rect& rect) {
     const bool showComposer =
         m_editMode || composer.toLower() != QStringLiteral("composer unknown");
     gfx::Font line = hand ? markerFeltThin(10.5 * type) : helvetica(11 * type);
+    // The composer ends at the margin, or left of the counter's room; the style and the
+    // composer shrink together until both fit, and a composer still too long at the
+    // smallest type is cut short.
+    const double styleX = rect.x + kHeaderMargin * u;
+    const double composerEnd = counter ? std::min(rect.x + w - kHeaderMargin * u, counter->x - gap)
+                                       : rect.x + w - kHeaderMargin * u;
+    const double room = counter ? composerEnd - styleX - gap : 0.95 * w;
+    const QString shownComposer = showComposer ? composer : QString();
     double styleWidth = canvas.measureText(style, line).width;
-    double composerWidth = canvas.measureText(composer, line).width;
-    while (styleWidth + composerWidth > 0.95 * w && line.sizePt > kHeaderShrinkLimit) {
+    double composerWidth = canvas.measureText(shownComposer, line).width;
+    while (styleWidth + composerWidth > room && line.sizePt > kHeaderShrinkLimit) {
         line.sizePt -= 0.5;
         styleWidth = canvas.measureText(style, line).width;
-        composerWidth = canvas.measureText(composer, line).width;
+        composerWidth = canvas.measureText(shownComposer, line).width;
     }
-    canvas.drawText(style, {rect.x + kHeaderMargin * u, rect.y + 11 * v}, line);
-    if (showComposer && !composer.isEmpty()) {
-        canvas.drawText(composer, {rect.x + w - composerWidth - kHeaderMargin * u, rect.y + 11 * v},
-                        line);
+    canvas.drawText(style, {styleX, rect.y + 11 * v}, line);
+    const QString fitted = elidedToWidth(canvas, shownComposer, line,
+                                         std::min(room - styleWidth, composerEnd - styleX));
+    if (!fitted.isEmpty()) {
+        const double width = canvas.measureText(fitted, line).width;
+        canvas.drawText(fitted, {composerEnd - width, rect.y + 11 * v}, line);
     }
 }
 

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include <QList>
 
 #include <functional>
@@ -138,6 +140,8 @@ private:
     void resetWalkState();
     void drawEditorSelection(const gfx::Rect& rect);
     void drawChorusLabel(const gfx::Rect& rect);
+    // The chorus counter's box in the top right corner, none when no counter is drawn.
+    std::optional<gfx::Rect> chorusLabelBox(const gfx::Rect& rect) const;
     void checkIfChordCodesHaveBeenGenerated();
     void drawHighlight(float barX, float barY);
     void drawQueuedPianoChords(float barX);

@@ -127,15 +127,24 @@ void SongCanvas::drawQueuedPianoChords(float barX) {
     m_previousBarPointX = barX;
 }
 
+std::optional<gfx::Rect> SongCanvas::chorusLabelBox(const gfx::Rect& rect) const {
+    if (m_chorusText.isEmpty() || m_isPrinting || m_target == nullptr) {
+        return std::nullopt;
+    }
+    const double u = m_unitX;
+    const gfx::TextMetrics metrics = m_target->measureText(m_chorusText, m_symbolStyle.font);
+    return gfx::Rect{rect.x + rect.width - metrics.width - 2 * u, rect.y, metrics.width + 2 * u,
+                     0.8 * metrics.height()};
+}
+
 void SongCanvas::drawChorusLabel(const gfx::Rect& rect) {
-    if (m_chorusText.isEmpty() || m_isPrinting) {
+    const std::optional<gfx::Rect> room = chorusLabelBox(rect);
+    if (!room) {
         return;
     }
     const double u = m_unitX;
     gfx::Canvas& canvas = *m_target;
-    const gfx::TextMetrics metrics = canvas.measureText(m_chorusText, m_symbolStyle.font);
-    const gfx::Rect box{rect.x + rect.width - metrics.width - 2 * u, rect.y, metrics.width + 2 * u,
-                        0.8 * metrics.height()};
+    const gfx::Rect& box = *room;
     Kit::drawMeasureHighlight(canvas, box, Kit::chorusTextBackgroundColor());
     canvas.setFillColor(Kit::mainTintColor());
     canvas.drawText(m_chorusText, {box.x + u, rect.y - 2 * u}, m_symbolStyle.font);

@@ -192,6 +192,68 @@ TEST(DrawnChart, NothingCoversTheHeader) {
     }
 }
 
+// The header while the chorus counter shows in its top right corner: the longest title
+// and composer of the exercises, a 60-character composer and a short one, each with the
+// counter's texts, at the window's widths. No header text may touch another or the
+// counter (its box and its text), and none may leave the page; in a squeezed chart the
+// composer's line rises beside the counter.
+TEST(DrawnChart, TheChorusCounterKeepsClearOfTheHeader) {
+    const QString sixty =
+        QStringLiteral("Bartholomew Fitzgerald-Montgomery and Maximiliana Ostrowskyj");
+    ASSERT_EQ(sixty.size(), 60);
+    const std::pair<QString, QString> names[] = {
+        {QStringLiteral("Jazz Blues in Bb, Three Choruses"), QStringLiteral("Zorvi Exercises")},
+        {QStringLiteral("Drawn Tune"), sixty},
+        {QStringLiteral("Drawn Tune"), QStringLiteral("Me")},
+        {sixty, sixty},
+    };
+    for (const auto& [title, composer] : names) {
+        for (const char* counter : {"1/3", "12/12", "Final"}) {
+            for (const auto& [width, sizeY] : {std::pair{320.0, 0.0f},
+                                               {640.0, 0.0f},
+                                               {779.0, 0.0f},
+                                               {1280.0, 0.0f},
+                                               {779.0, 666.0f}}) {
+                SCOPED_TRACE(title.toStdString() + " / " + composer.toStdString() + " / " +
+                             counter + " / " + std::to_string(width) + " / " +
+                             std::to_string(sizeY));
+                model::Song song;
+                song.title = title;
+                song.composer = composer;
+                song.style = QStringLiteral("Medium Swing");
+                song.chordProgression = QStringLiteral("*A[T44C^7   |A-7   |D-7   |G7   Z");
+                gfx::RecordingCanvas rec;
+                ItemCanvas canvas(rec);
+                canvas.setSong(song);
+                canvas.setChorusText(QString::fromLatin1(counter));
+                canvas.setSizeY(sizeY);
+                canvas.draw(rec, {0, 0, width, 2000});
+                ASSERT_GE(canvas.ends.size(), 2u);
+                const int last = static_cast<int>(canvas.ends.size()) - 1;
+                std::vector<Box> header;
+                for (const Box& b : drawnBoxes(rec, canvas.ends)) {
+                    if (b.item == 0 || b.item == last) {
+                        header.push_back(b);
+                    }
+                }
+                ASSERT_GE(header.size(), 5u) << "title, style, composer, counter box and text";
+                for (std::size_t i = 0; i < header.size(); ++i) {
+                    const gfx::Rect& r = header[i].rect;
+                    // The counter's box stands flush with the page's right edge.
+                    EXPECT_TRUE(header[i].item == last ||
+                                (r.x >= -kTolerance && r.x + r.width <= width + kTolerance))
+                        << describe(header[i]) << " leaves the page";
+                    for (std::size_t j = i + 1; j < header.size(); ++j) {
+                        const bool bothCounter = header[i].item == last && header[j].item == last;
+                        EXPECT_FALSE(!bothCounter && overlap(r, header[j].rect))
+                            << describe(header[i]) << " overlaps " << describe(header[j]);
+                    }
+                }
+            }
+        }
+    }
+}
+
 QStringList exerciseCharts() {
     QFile file(QStringLiteral(ZORVI_SOURCE_DIR "/resources/exercises/Exercises.plist"));
     if (!file.open(QIODevice::ReadOnly)) {
