@@ -24,6 +24,7 @@
 #include "ui/chords/chord_browser_screen.h"
 #include "ui/chords/chord_scale_view.h"
 #include "ui/chords/guitar_chord_view.h"
+#include "ui/chords/page_indicator.h"
 #include "ui/chords/piano_chord_view.h"
 #include "ui/library/title_list_view.h"
 #include "ui/player/glass_buttons.h"
@@ -61,7 +62,6 @@ audio::AudioKit& windowKit() {
 class TrayWindow : public test::StartedWindow {
 protected:
     void SetUp() override {
-        defaults.setInteger("COUNT_IN_BARS", 0);
         window.setClock(windowClock());
         audio = [] { return &windowKit(); };
         startWindow(QSize(1100, 900));
@@ -284,6 +284,40 @@ TEST_F(TrayWindow, TheStylePageSetsTheStyleOfTheNextPlay) {
     screen().stopPlayback();
 }
 
+// The count-in page as a new user finds it: the first launch stores "COUNT_IN_BARS" 2, the
+// count-in the engine chooses, and the page shows it as "Auto". A segment chosen there is
+// stored, shown again when the page opens anew, and counts the next play in.
+TEST_F(TrayWindow, TheCountInPageShowsTheFirstLaunchChoiceThenTheUsers) {
+    openFromList(addSong("Aardvark Blues", "C"));
+    EXPECT_EQ(defaults.integerForKey("COUNT_IN_BARS"), 2);
+    const auto openCountIn = [this] {
+        tap(TrayPage::Tempo);
+        QTest::mouseClick(tray()->clickSettingsButton(), Qt::LeftButton);
+        advance(500);
+        ASSERT_EQ(tray()->currentConfiguration(), TrayPage::CountInAndClick);
+    };
+    openCountIn();
+    ui::player::GlassSegmentedControl& selector = *tray()->countInMeasuresSelector();
+    ASSERT_EQ(selector.selectedSegmentIndex(), 3);
+    EXPECT_EQ(selector.segment(3)->text(), "Auto");
+
+    QTest::mouseClick(selector.segment(2), Qt::LeftButton);  // "2": two bars
+    EXPECT_EQ(defaults.integerForKey("COUNT_IN_BARS"), 1);
+    tap(TrayPage::Tempo);  // the tempo page, then closed
+    tap(TrayPage::Tempo);
+    ASSERT_FALSE(tray()->trayIsVisible());
+    openCountIn();
+    EXPECT_EQ(tray()->countInMeasuresSelector()->selectedSegmentIndex(), 2);
+    tap(TrayPage::Tempo);
+    tap(TrayPage::Tempo);
+
+    QTest::mouseClick(bar().playButton(), Qt::LeftButton);
+    ASSERT_TRUE(playUntilSounding());
+    EXPECT_EQ(screen().player()->playback().timer().plan().countInMarks.size(), 8)
+        << "two bars of four beats";
+    screen().stopPlayback();
+}
+
 // The pictures looked at when the bar, the tray or the strips change, taken of the real
 // window at 1x and 2x under ZORVI_BINARY_DIR/screenshots/tray (ZORVI_SCREENSHOTS when
 // set): the bar while the band plays, every tray page over the chart, and the song
@@ -389,6 +423,18 @@ TEST_F(TrayWindowPictures, TheSongScreenPlayingWithEachStrip) {
     QTest::mouseClick(guitar.first(), Qt::LeftButton);
     advance(500);
     EXPECT_TRUE(screen().chordDiagramsDetailsAreShowing()) << "a tap opens the detail layer";
+    // The page dots stand above the control bar, not on it.
+    const int barTop = bar().mapTo(&screen(), QPoint()).y();
+    int dots = 0;
+    for (const ui::chords::PageIndicator* indicator :
+         screen().findChildren<ui::chords::PageIndicator*>()) {
+        if (indicator->isVisible()) {
+            ++dots;
+            const QRect place(indicator->mapTo(&screen(), QPoint()), indicator->size());
+            EXPECT_LE(place.center().y() + ui::chords::PageIndicator::kDotDiameter / 2, barTop);
+        }
+    }
+    EXPECT_GT(dots, 0);
     shoot(screen(), "strip-guitar-detail");
     screen().stopPlayback();
     // Ukulele.

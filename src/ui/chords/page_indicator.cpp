@@ -7,7 +7,7 @@
 namespace ui::chords {
 namespace {
 
-constexpr double kDot = 5;
+constexpr double kDot = PageIndicator::kDotDiameter;
 constexpr double kPitch = 11;  // dot and gap
 
 }  // namespace

@@ -9,6 +9,8 @@ namespace ui::chords {
 class PageIndicator final : public QWidget {
     Q_OBJECT
 public:
+    static constexpr double kDotDiameter = 5;
+
     explicit PageIndicator(QWidget* parent = nullptr);
 
     int numberOfPages() const { return m_pages; }

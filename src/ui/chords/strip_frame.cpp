@@ -19,6 +19,7 @@ namespace ui::chords {
 namespace {
 
 constexpr qint64 kFadeMs = 200;
+constexpr double kDotsClearance = 4;  // points between the page dots and the controls
 
 // The layer's content: black at alpha 0.7; a tap anywhere on it closes the layer.
 class LayerContent final : public QWidget {
@@ -58,6 +59,28 @@ void reveal(QScrollBar& bar, double from, double to, int visible) {
 }
 
 }  // namespace
+
+void liftPageDotsClearOfControls(DetailLayout& layout, const StripScreen& screen) {
+    // A layer taller than the view scrolls its rows past the controls instead.
+    if (!screen.controlsVisible || screen.controlsHeight <= 0 || layout.rows.isEmpty() ||
+        layout.content.height() > layout.layer.height())
+        return;
+    const double limit = layout.layer.height() - screen.controlsHeight - kDotsClearance;
+    double lift = 0;
+    double room = layout.layer.height();
+    for (const DetailRowLayout& row : layout.rows) {
+        lift = std::max(lift, row.controlCentre.y() + PageIndicator::kDotDiameter / 2 - limit);
+        room = std::min({room, double(row.paging.top()),
+                         row.controlCentre.y() - PageIndicator::kDotDiameter / 2});
+    }
+    const int by = static_cast<int>(std::ceil(std::min(lift, std::max(room, 0.0))));
+    if (by <= 0)
+        return;
+    for (DetailRowLayout& row : layout.rows) {
+        row.paging.translate(0, -by);
+        row.controlCentre.ry() -= by;
+    }
+}
 
 StripFrame::StripFrame(StripHost& host, events::AppEvents& events, platform::Animator& animator)
     : m_host(host), m_events(events), m_animator(animator) {}
@@ -245,7 +268,9 @@ void StripFrame::layoutDetailLayer() {
     QList<int> pages;
     for (const auto& control : m_controls)
         pages.append(control ? control->numberOfPages() : 1);
-    const DetailLayout layout = detailLayout(currentScreen(), strip, pages);
+    const StripScreen screen = currentScreen();
+    DetailLayout layout = detailLayout(screen, strip, pages);
+    liftPageDotsClearOfControls(layout, screen);
 
     m_layer->setGeometry(layout.layer);
     m_layer->widget()->resize(layout.content);

@@ -40,6 +40,10 @@ struct DetailLayout {
     QList<DetailRowLayout> rows;
 };
 
+// Lifts the rows of a layer that fits in the view (pages and dots together) so that no
+// row's page dots fall under the song screen's visible controls; never above the top.
+void liftPageDotsClearOfControls(DetailLayout& layout, const StripScreen& screen);
+
 // The frame the three live strips share: guitar and ukulele, piano and chord scales.
 // It owns the strip's diagrams (one per chord change of the shown bar, in the song
 // screen's view), lays them out, fades them out and in (0.2 s on the animator's clock),

@@ -11,6 +11,8 @@ struct StripScreen {
     bool landscape = false;
     bool controlsVisible = false;
     bool atBottom = true;
+    // How far the song screen's controls cover the view's bottom while they are visible.
+    double controlsHeight = 0;
 };
 
 // v cut to a whole number and rounded down to an even number.

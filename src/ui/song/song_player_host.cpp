@@ -451,6 +451,9 @@ chords::StripScreen SongViewController::screen() const {
     s.width = width();
     s.height = height();
     s.controlsVisible = m_controlsAreVisible;
+    if (m_controls != nullptr && m_controlsAreVisible) {
+        s.controlsHeight = std::max(0, height() - m_controls->geometry().top());
+    }
     s.landscape = width() > height();
     return s;
 }

@@ -322,6 +322,38 @@ TEST_F(GuitarStripTest, TapOnAPageClosesTheLayerKeepingEachRowsChoice) {
     EXPECT_EQ(strip.chordViewsArray()[1]->chordName(), QString("G"));
 }
 
+// The song screen's controls cover the bottom 106 points of its view while shown; the
+// layout leaves 110 under the strip, so the page dots (1.05 K down) fell on the controls.
+// The rows are lifted just clear of them; with the controls hidden they stay put.
+TEST_F(GuitarStripTest, PageDotsStandClearOfTheVisibleControls) {
+    for (const bool controls : {true, false}) {
+        SCOPED_TRACE(controls ? "controls shown" : "controls hidden");
+        host.screenState = {768, 1024, false, false, controls, true, controls ? 106.0 : 0.0};
+        announce({bar({chord("C"), chord("G")})});
+        holdBar(0);
+        const QList<GuitarChordView*> views = strip.chordViewsArray();
+        ASSERT_EQ(views.size(), 2);
+        strip.chordSelectedFromChordView(*views[0]);
+        const QList<PageIndicator*> dots = strip.detailPageControlsArray();
+        ASSERT_EQ(dots.size(), 2);
+        for (int j = 0; j < 2; ++j) {
+            const QRect row = strip.detailScrollViewsArray()[j]->geometry();
+            const double dotBottom =
+                dots[j]->mapTo(&host.widget, QPointF(dots[j]->rect().center())).y() +
+                PageIndicator::kDotDiameter / 2;
+            if (controls) {
+                EXPECT_LE(dotBottom, 1024 - 106 - 4) << "row " << j;
+                EXPECT_GT(dotBottom, 1024 - 106 - 12) << "lifted no more than needed";
+                EXPECT_LT(row.y(), views[j]->y());
+            } else {
+                EXPECT_EQ(row.y(), views[j]->y()) << "the pages lie on their diagram";
+            }
+            EXPECT_GT(dotBottom, row.bottom()) << "the dots stay under their pages";
+        }
+        strip.removeChordDetailsAndTogglePlayback();
+    }
+}
+
 // A screen reader reads a strip diagram as a button named after its chord, and pressing
 // it opens the detail layer as a tap does.
 TEST_F(GuitarStripTest, DiagramsAreNamedButtons) {
