@@ -452,7 +452,16 @@ public:
         return rootDone;
     }
 
+    // The elements directly in the root value.
+    qsizetype rootSize() const { return m_rootSize; }
+
 private:
+    void countRootValue() {
+        const size_t rootDepth = !m_open.empty() && m_open.front() == "plist" ? 2 : 1;
+        if (m_open.size() == rootDepth) {
+            ++m_rootSize;
+        }
+    }
     bool startsWith(QByteArrayView text) const {
         return m_end - m_p >= text.size() && QByteArrayView(m_p, text.size()) == text;
     }
@@ -498,6 +507,7 @@ private:
                 if (m_open.size() >= kMaxOpen) {
                     return false;
                 }
+                countRootValue();
                 m_open.push_back(*element);
                 if constexpr (Deliver) {
                     m_reader->start(*element);
@@ -505,6 +515,7 @@ private:
                 return true;
             }
             if (skip("/>")) {
+                countRootValue();
                 if constexpr (Deliver) {
                     m_reader->start(*element);
                     if (!m_reader->halted()) {
@@ -725,6 +736,7 @@ private:
     SaxReader* const m_reader;
     std::vector<QByteArrayView> m_open;
     qsizetype m_decodedLength = 0;
+    qsizetype m_rootSize = 0;
 };
 
 }  // namespace plain
@@ -814,7 +826,12 @@ Result<PlistReadEnd> readXmlPlist(const QByteArray& bytes, PlistXmlEvents& event
         return *error;
     }
     SaxReader reader(events);
-    return detail::isPlainXmlPlist(bytes) ? reader.runPlain(bytes) : reader.run(bytes);
+    plain::Scanner<false> check(bytes, nullptr);
+    if (!check.document()) {
+        return reader.run(bytes);
+    }
+    events.rootSize(check.rootSize());
+    return reader.runPlain(bytes);
 }
 
 namespace detail {

@@ -8,7 +8,11 @@
 #include "foundation/plist_xml_reader.h"
 #include "foundation/plist_xml_writer.h"
 #include "library/library_keys.h"
+#include "library/text_hash.h"
 #include "model/zorvi_coder.h"
+
+#include <unordered_map>
+#include <vector>
 
 namespace library::library_file {
 namespace {
@@ -17,12 +21,41 @@ foundation::Error unreadable(const QString& detail) {
     return foundation::makeError(QStringLiteral("error.library.unreadable"), detail);
 }
 
+// Texts that many records hold alike (composers, styles, keys), made once and shared:
+// a library of 10,000 songs names a few hundred composers and a few dozen styles.
+class SharedTexts {
+public:
+    QString text(const QByteArray& utf8) {
+        const auto found = m_texts.find(QByteArrayView(utf8));
+        if (found != m_texts.end()) {
+            return found->second;
+        }
+        QString text = QString::fromUtf8(utf8);
+        // The key views the copy kept here, whose bytes never move.
+        m_bytes.push_back(utf8);
+        m_texts.emplace(QByteArrayView(m_bytes.back()), text);
+        return text;
+    }
+
+private:
+    std::vector<QByteArray> m_bytes;
+    std::unordered_map<QByteArrayView, QString, TextHash> m_texts;
+};
+
 // Fills records from the reader's events: the root list, its dictionaries and their
 // texts go straight into Record fields; anything else (a nested value, a record that
 // is no dictionary) is built as a QVariant on the side.
 class RecordReader final : public foundation::PlistXmlEvents {
 public:
-    RecordReader(const RecordSink& sink, Charts charts) : m_sink(sink), m_charts(charts) {}
+    RecordReader(const RecordSink& sink, Charts charts,
+                 const std::function<void(qsizetype)>& recordCount)
+        : m_sink(sink), m_charts(charts), m_recordCount(recordCount) {}
+
+    void rootSize(qsizetype count) override {
+        if (m_recordCount) {
+            m_recordCount(count);
+        }
+    }
 
     bool beginArray() override {
         if (m_nested) {
@@ -108,8 +141,12 @@ public:
         if (QString* field = fieldFor(m_key)) {
             if (field == &m_record.chordProgression && m_charts == Charts::Skipped) {
                 *field = QString();
+            } else if (utf8.isEmpty()) {
+                *field = QStringLiteral("");
+            } else if (field == &m_record.title || field == &m_record.chordProgression) {
+                *field = QString::fromUtf8(utf8);
             } else {
-                *field = utf8.isEmpty() ? QStringLiteral("") : QString::fromUtf8(utf8);
+                *field = m_shared.text(utf8);
             }
             m_record.extras.remove(m_key);
             return true;
@@ -195,12 +232,14 @@ private:
 
     const RecordSink& m_sink;
     const Charts m_charts;
+    const std::function<void(qsizetype)>& m_recordCount;
     int m_depth = 0;  // 0 before the root list, 1 in it, 2 in a record
     Record m_record;
     QString m_key;
     std::optional<foundation::PlistVariantBuilder> m_nested;
     int m_nesting = 0;
     bool m_notAList = false;
+    SharedTexts m_shared;
 };
 
 void insertWhenSet(QVariantMap& map, QLatin1StringView key, const QString& value) {
@@ -283,8 +322,9 @@ QVariant Record::stored() const {
     return map;
 }
 
-foundation::Result<bool> decode(const QByteArray& bytes, const RecordSink& sink, Charts charts) {
-    RecordReader reader(sink, charts);
+foundation::Result<bool> decode(const QByteArray& bytes, const RecordSink& sink, Charts charts,
+                                const std::function<void(qsizetype)>& recordCount) {
+    RecordReader reader(sink, charts, recordCount);
     const foundation::Result<foundation::PlistReadEnd> end =
         foundation::readXmlPlist(bytes, reader);
     if (reader.notAList()) {

@@ -128,41 +128,52 @@ foundation::Result<std::optional<model::Song>> findSong(const QByteArray& bytes,
 
 namespace {
 
+// A record of the file becomes a song under a free title, or a refused record; records
+// come in file order.
+void addRecord(LibraryData& data, const library_file::Record& record, QVariantList& refused) {
+    LoadedRecord loaded = repairedRecord(record);
+    if (!loaded.song) {
+        foundation::log("corrupted song: %@", record.isDictionary ? record.song().description()
+                                                                  : record.other.toString());
+        refused.append(record.stored());
+        return;
+    }
+    if (loaded.shortened) {
+        foundation::log("shortened an overlong field of the song %@", loaded.song->title);
+    }
+    model::Song& song = *loaded.song;
+    // One lookup finds the title free and makes its place; a title the records
+    // before took (rare) is numbered.
+    const qsizetype before = data.songs.size();
+    model::Song* place = &data.songs[song.title];
+    if (data.songs.size() == before) {
+        const auto isTaken = [&data](const QString& title) { return data.hasSong(title); };
+        song.title = freeTitleWithinLimit(song.title, isTaken);
+        place = &data.songs[song.title];
+    }
+    data.userSongTitles.append(song.title);
+    *place = std::move(song);
+}
+
+void startSongs(LibraryData& data, qsizetype expected) {
+    data.songs.clear();
+    data.userSongTitles.clear();
+    data.indexes = {};
+    data.songs.reserve(expected);
+    data.userSongTitles.reserve(expected);
+}
+
 // Steps of the song pass: every record becomes a song, in file order.
 void loadRecords(LibraryData& data, QList<library_file::Record>& records, QVariantList& refused,
                  const Progress& progress) {
     const qsizetype count = records.size();
-    data.songs.reserve(count);
-    data.userSongTitles.reserve(count);
-    const auto isTaken = [&data](const QString& title) { return data.hasSong(title); };
     for (qsizetype k = 0; k < count; ++k) {
         if (k % 10 == 0) {
             report(progress, static_cast<double>(k) / static_cast<double>(count) * 0.3);
         }
         // Each record lets go of its texts once it is a song: the file's records and the
         // songs are never both whole in memory.
-        const library_file::Record record = std::exchange(records[k], {});
-        LoadedRecord loaded = repairedRecord(record);
-        if (!loaded.song) {
-            foundation::log("corrupted song: %@", record.isDictionary ? record.song().description()
-                                                                      : record.other.toString());
-            refused.append(record.stored());
-            continue;
-        }
-        if (loaded.shortened) {
-            foundation::log("shortened an overlong field of the song %@", loaded.song->title);
-        }
-        model::Song& song = *loaded.song;
-        // One lookup finds the title free and makes its place; a title the records
-        // before took (rare) is numbered.
-        const qsizetype before = data.songs.size();
-        model::Song* place = &data.songs[song.title];
-        if (data.songs.size() == before) {
-            song.title = freeTitleWithinLimit(song.title, isTaken);
-            place = &data.songs[song.title];
-        }
-        data.userSongTitles.append(song.title);
-        *place = std::move(song);
+        addRecord(data, std::exchange(records[k], {}), refused);
     }
 }
 
@@ -366,13 +377,10 @@ SettingsMaps loadSettingsMaps(const QVariantMap& stored) {
     return maps;
 }
 
-QVariantList loadSongs(LibraryData& data, QList<library_file::Record> records,
-                       const QVariantMap& stored, const Progress& progress) {
-    data.songs.clear();
-    data.userSongTitles.clear();
-    data.indexes = {};
-    QVariantList refused;
-    loadRecords(data, records, refused, progress);
+namespace {
+
+// What follows the song pass: the title order, the lists and the indexes.
+void finishSongs(LibraryData& data, const QVariantMap& stored, const Progress& progress) {
     const TitleRanks ranks = sortLocalizedRanked(data.userSongTitles);
     const std::vector<const model::Song*> held = heldSongs(data);
     cleanPlaylists(data, progress);
@@ -382,6 +390,59 @@ QVariantList loadSongs(LibraryData& data, QList<library_file::Record> records,
     const auto inOrder = mainListInOrder(data, ranks, mainPositions, held);
     index::setupSongsSortInOrder(data, inOrder);
     report(progress, 1.0);
+}
+
+}  // namespace
+
+QVariantList loadSongs(LibraryData& data, QList<library_file::Record> records,
+                       const QVariantMap& stored, const Progress& progress) {
+    startSongs(data, records.size());
+    QVariantList refused;
+    loadRecords(data, records, refused, progress);
+    finishSongs(data, stored, progress);
+    return refused;
+}
+
+foundation::Result<QVariantList> loadSongsFromFile(LibraryData& data, QByteArray bytes,
+                                                   library_file::Charts charts,
+                                                   const QVariantMap& stored,
+                                                   const Progress& progress) {
+    // The progress counts records: when the reader cannot tell their number first (a
+    // file outside the writers' form), the records are gathered and then made songs.
+    std::optional<qsizetype> count;
+    QList<library_file::Record> gathered;
+    QVariantList refused;
+    qsizetype k = 0;
+    const foundation::Result<bool> read = library_file::decode(
+        bytes,
+        [&](library_file::Record&& record) {
+            if (!count) {
+                gathered.append(std::move(record));
+                return true;
+            }
+            if (k % 10 == 0) {
+                report(progress, static_cast<double>(k) / static_cast<double>(*count) * 0.3);
+            }
+            ++k;
+            addRecord(data, record, refused);
+            return true;
+        },
+        charts,
+        [&](qsizetype records) {
+            count = records;
+            startSongs(data, records);
+        });
+    // The file's bytes are of no more use: let them go before the lists are built.
+    bytes = QByteArray();
+    if (!read) {
+        startSongs(data, 0);
+        return read.error();
+    }
+    if (!count) {
+        startSongs(data, gathered.size());
+        loadRecords(data, gathered, refused, progress);
+    }
+    finishSongs(data, stored, progress);
     return refused;
 }
 

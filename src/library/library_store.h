@@ -30,6 +30,9 @@ const QStringList& storedKeys();
 // record; one that cannot be read or is not a list fails with "error.library.unreadable".
 foundation::Result<QList<library_file::Record>> readLibraryFile(
     const QString& path, library_file::Charts charts = library_file::Charts::Read);
+// The library file's bytes; none for a missing file, "error.library.unreadable" for
+// one that cannot be opened.
+foundation::Result<std::optional<QByteArray>> readLibraryBytes(const QString& path);
 // Writes the songs of `titles` in that order (library_file::encode) atomically: the
 // old file stays whole until the new one is.
 foundation::Status writeLibraryFile(const QString& path, const QHash<QString, model::Song>& songs,

@@ -287,30 +287,37 @@ void SongBook::loadFromDisk(bool settingsMaps) {
 }
 
 void SongBook::setupSongsFromFile(const QString& path) {
-    foundation::Result<QList<library_file::Record>> records =
-        store::readLibraryFile(path, m_options.charts);
-    if (!records) {
+    const QVariantMap stored = storedLibraryDefaults();
+    foundation::Result<std::optional<QByteArray>> bytes = store::readLibraryBytes(path);
+    foundation::Result<QVariantList> loaded = QVariantList();
+    if (!bytes) {
+        loaded = bytes.error();
+    } else if (bytes->has_value()) {
+        std::lock_guard lock(m_mutex);
+        loaded = loader::loadSongsFromFile(m_data, std::move(**bytes), m_options.charts, stored,
+                                           m_options.loadProgress);
+    }
+    if (!loaded) {
         // Never let the next save write an empty library over the user's file.
         const foundation::Result<QString> moved = store::moveAside(path, m_options.clock());
         if (moved) {
             foundation::log("The library file could not be read (%@); it was moved to %@",
-                            records.error().detail, *moved);
+                            loaded.error().detail, *moved);
         } else {
             m_fileWriteBlocked = true;
-            m_loadStatus = records.error();
+            m_loadStatus = loaded.error();
             foundation::log(
                 "The library file could not be read (%@) nor moved aside; it will not be "
                 "written over",
-                records.error().detail);
+                loaded.error().detail);
         }
-        records = QList<library_file::Record>();
     }
-    const QVariantMap stored = storedLibraryDefaults();
-    QVariantList refused;
-    {
+    if (!loaded || !bytes || !bytes->has_value()) {
         std::lock_guard lock(m_mutex);
-        refused = loader::loadSongs(m_data, std::move(*records), stored, m_options.loadProgress);
+        loader::loadSongs(m_data, {}, stored, m_options.loadProgress);
+        loaded = QVariantList();
     }
+    const QVariantList refused = *loaded;
     if (!refused.isEmpty() && m_options.charts == library_file::Charts::Skipped) {
         // Read without their charts: the next load that reads them keeps the copy.
         m_fileWriteBlocked = true;

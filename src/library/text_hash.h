@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QRandomGenerator>
 #include <QStringView>
 
@@ -15,9 +16,17 @@ namespace library {
 // once per process, so texts from an imported link cannot be made to collide.
 struct TextHash {
     size_t operator()(QStringView text) const noexcept {
+        return bytesHash(text.data(), size_t(text.size()) * sizeof(char16_t));
+    }
+    // The same over a text's stored bytes (UTF-8).
+    size_t operator()(QByteArrayView text) const noexcept {
+        return bytesHash(text.data(), size_t(text.size()));
+    }
+
+private:
+    static size_t bytesHash(const void* data, size_t length) noexcept {
         static const uint64_t seed = QRandomGenerator::system()->generate64() | 1;
-        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-        size_t length = size_t(text.size()) * sizeof(char16_t);
+        const auto* bytes = static_cast<const unsigned char*>(data);
         uint64_t h = seed ^ (length * 0x9E3779B97F4A7C15ull);
         while (length >= 8) {
             uint64_t word = 0;
@@ -31,7 +40,6 @@ struct TextHash {
         return size_t(mix(h ^ tail ^ (uint64_t(length) << 56)));
     }
 
-private:
     // SplitMix64's finaliser.
     static uint64_t mix(uint64_t x) noexcept {
         x ^= x >> 30;

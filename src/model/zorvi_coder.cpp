@@ -40,19 +40,20 @@ constexpr std::array<std::pair<int, int>, 5> kReversals = {{
     {13, 27},
 }};
 
-// Replaces every `from` sequence starting at positions 0 to size - 5 by `to`.
+// Replaces every `from` sequence starting at positions 0 to size - 5 by `to`, on the
+// text's units directly (the load unscrambles every chart of the library).
 void substitute(QString& text, bool forward) {
     const qsizetype last = text.size() - 5;
+    if (last < 0) {
+        return;
+    }
+    char16_t* const units = reinterpret_cast<char16_t*>(text.data());
     for (qsizetype i = 0; i <= last; ++i) {
-        const QChar c = text.at(i);
         for (const Substitution& s : kSubstitutions) {
             const char16_t* from = forward ? s.plain : s.substitute;
             const char16_t* to = forward ? s.substitute : s.plain;
-            if (c == QChar(from[0]) &&
-                QStringView(text).mid(i, s.length) == QStringView(from, s.length)) {
-                for (qsizetype k = 0; k < s.length; ++k) {
-                    text[i + k] = QChar(to[k]);
-                }
+            if (units[i] == from[0] && std::equal(from, from + s.length, units + i)) {
+                std::copy(to, to + s.length, units + i);
                 i += s.length - 1;
                 break;
             }

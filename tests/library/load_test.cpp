@@ -203,6 +203,51 @@ TEST(Load, ReportsProgressInOrder) {
     }
 }
 
+// A file outside the writers' form (here a comment in it) goes through the other reader,
+// which cannot tell the number of records first: the load gives the same songs, lists
+// and progress as for the same records written plainly.
+TEST(Load, AFileOutsideTheWritersFormLoadsAsTheSameRecordsWrittenPlainly) {
+    QVariantList records;
+    for (int i = 0; i < 25; ++i) {
+        records.append(record(QStringLiteral("Song %1").arg(24 - i), "Someone", "Bossa Nova", "F",
+                              "~zvbChart~[T44F^7 |G-7 C7 Z"));
+    }
+    records.append(record("Song 3"));  // a duplicate title
+    records.append(QVariant(7));       // no dictionary: refused
+    const QByteArray plain =
+        *foundation::PropertyList::write(records, foundation::PropertyListFormat::Xml);
+    QByteArray other = plain;
+    other.replace("<array>", "<array><!-- written by hand -->");
+
+    struct Loaded {
+        QList<double> progress;
+        QStringList main;
+        QList<model::Song> songs;
+    };
+    const auto load = [](const QByteArray& bytes) {
+        LibraryWorld world;
+        world.writeLibraryBytes(bytes);
+        Loaded loaded;
+        const auto book = world.open([&](double value) { loaded.progress.append(value); });
+        loaded.main = book->mainLibrary();
+        for (const QString& title : book->userSongTitles()) {
+            loaded.songs.append(*book->song(title));
+        }
+        return loaded;
+    };
+    const Loaded fromPlain = load(plain);
+    const Loaded fromOther = load(other);
+    ASSERT_EQ(fromPlain.songs.size(), 26);
+    EXPECT_EQ(fromOther.progress, fromPlain.progress);
+    EXPECT_EQ(fromOther.main, fromPlain.main);
+    ASSERT_EQ(fromOther.songs.size(), fromPlain.songs.size());
+    for (qsizetype i = 0; i < fromPlain.songs.size(); ++i) {
+        EXPECT_TRUE(fromOther.songs[i].isEqualToSong(fromPlain.songs[i])) << i;
+        EXPECT_EQ(fromOther.songs[i].title, fromPlain.songs[i].title);
+    }
+    EXPECT_DOUBLE_EQ(fromPlain.progress.value(1), 0.3 * 10 / 27);
+}
+
 TEST(Load, ReportsPlaylistAndMainListProgress) {
     LibraryWorld world;
     world.writeLibraryFile({record("Alpha"), record("Bravo")});
