@@ -76,7 +76,7 @@ int runList(Context& context) {
     for (const QString& title : *titles) {
         context.out << title << '\n';
     }
-    return kExitOk;
+    return endAfterReading(context, book, kExitOk);
 }
 
 }  // namespace cli

@@ -8,6 +8,10 @@
 
 #include <QCoreApplication>
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
 namespace cli {
 
 library::SongBook& openLibrary() {
@@ -49,6 +53,38 @@ library::SongBook* usableLibraryWithoutCharts(Context& context,
                                                  foundation::Paths::standard().documents(),
                                                  std::move(options));
     return usable(context, *holder);
+}
+
+namespace {
+std::atomic<bool> g_quickExitAllowed = false;
+}  // namespace
+
+void allowQuickExit() {
+    g_quickExitAllowed = true;
+}
+
+int endAfterReading(Context& context, library::SongBook& book, int status) {
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr bool kUnderSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    constexpr bool kUnderSanitizer = true;
+#else
+    constexpr bool kUnderSanitizer = false;
+#endif
+#else
+    constexpr bool kUnderSanitizer = false;
+#endif
+    if (kUnderSanitizer || !g_quickExitAllowed) {
+        return status;
+    }
+    context.out.flush();
+    context.err.flush();
+    book.releaseLock();
+    if (std::fflush(nullptr) != 0) {
+        std::_Exit(kExitFailed);
+    }
+    std::_Exit(status);
 }
 
 std::optional<QString> takeOption(QStringList& args, const QString& name, bool& ok) {

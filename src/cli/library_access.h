@@ -29,6 +29,16 @@ library::SongBook* usableLibrary(Context& context);
 library::SongBook* usableLibraryWithoutCharts(Context& context,
                                               std::unique_ptr<library::SongBook>& holder);
 
+// Lets a command that only reads end the process at once (the `zorvi` program itself;
+// in-process callers never do).
+void allowQuickExit();
+// For a command that only read the library, once its output is written: lets go of the
+// library's lock and ends the process with `status`, leaving the library's memory to
+// the system instead of freeing it piece by piece (about a fifth of a listing at 10,000
+// songs). Returns `status` where the quick exit is not allowed, and in builds under the
+// address sanitizer, whose leak check needs the whole teardown.
+int endAfterReading(Context& context, library::SongBook& book, int status);
+
 // Takes "--name VALUE" out of the arguments; none when absent, and a usage error
 // (reported through `ok`) when the value is missing.
 std::optional<QString> takeOption(QStringList& args, const QString& name, bool& ok);

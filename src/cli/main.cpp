@@ -2,6 +2,7 @@
 #include <QTextStream>
 
 #include "cli/cli.h"
+#include "cli/library_access.h"
 
 #include <optional>
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
         arguments.removeFirst();
     }
     QCoreApplication::setApplicationName(QStringLiteral("zorvi"));
+    cli::allowQuickExit();
     QTextStream out(stdout);
     QTextStream err(stderr);
     return cli::runCommandLine(arguments, out, err);

@@ -130,6 +130,24 @@ TEST_F(SaveProcessTest, ASecondProgramWaitsThenSaysTheLibraryIsBusy) {
     EXPECT_EQ(listed(home), seeded + 1);
 }
 
+// A listing ends its process as soon as its output is out, without freeing the library:
+// every title still comes out, and the library is free for the next program at once.
+TEST_F(SaveProcessTest, AListingThatEndsAtOnceStillPrintsEveryTitleAndLetsTheLibraryGo) {
+    const QString home = path("home");
+    const qsizetype seeded = listed(home);
+    ASSERT_GT(seeded, 0);
+    ASSERT_EQ(zorvi(home, add("Zz Last Of All")).status, 0);
+    const ProcessRun list = zorvi(home, {"list"});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_TRUE(list.out.endsWith("Zz Last Of All\n")) << list.out.toStdString();
+    EXPECT_EQ(list.out.count('\n'), seeded + 1);
+    const int lock = ::open(QFile::encodeName(home + "/Documents/UserSongs.lock").constData(),
+                            O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    ASSERT_GE(lock, 0);
+    EXPECT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0) << "the listing kept the library's lock";
+    ::close(lock);
+}
+
 TEST_F(SaveProcessTest, AnUnusableHomeFailsEveryCommand) {
     // The home is a file: no documents folder can be made in it.
     const QString home = path("not-a-folder");
