@@ -23,6 +23,7 @@ import walking as W
 from walking import KeyLines, Register, pcs
 from ballads import overlap_line
 from midi_text import ALWAYS, note_events, silent_note, write
+from quoted import TRAD_SET as TRIO_GROUPS
 
 MATERIAL = {
     "7sus": pcs("C D F G A Bb"), "sus": pcs("C D F G Bb"), "dom7": pcs("C C# D E F G A Bb"),
@@ -260,6 +261,20 @@ def group_lines(group, beats, count, starts):
         W.REG.pop()
 
 
+def mended(group, key, lines):
+    """A parent of derived keys mended to the bass rule here, before the derived
+    lines copy it (make_tables mends every table afterwards, and would mend the
+    parent alone), so a derived line is its parent's with the one tone raised."""
+    import bass_rule
+    groups = {g: qs.split() for g, qs in TRIO_GROUPS}
+    qualities = bass_rule.qualities_of(group, groups)
+    out = []
+    for text in lines:
+        out.append(bass_rule.mend(text, qualities, bass_rule.line_length(key, text),
+                                  set(out) | (set(lines) - {text})))
+    return out
+
+
 def raise_pc(text, pc):
     """Every note of pitch class `pc` a half step up (written over C)."""
     out = []
@@ -305,6 +320,8 @@ def trio_lines():
                     lines[-3] = SKIP_DOWN
                 if key in ("4dom7", "4dom13", "4min7", "47sus"):
                     lines[2] = LOW_DOWN
+                if group in DERIVED.values():
+                    lines = mended(group, key, lines)
             made[key] = lines
             rows += [(key, t) for t in lines]
     return rows

@@ -74,8 +74,8 @@ CHORD = {
 # one per alternative in turn: a fourth up most often.
 # Each entry: the roots (semitones above this one) the last note must lead to,
 # all at once; a set no note of the material reaches falls back to its first.
-MOVES_A_FOURTH = [(5, 0), (5, 0), (5,), (5, 0), (5, 0), (5,)]
-TONIC = [(0, 5), (0, 9), (0, 5), (0, 9), (0, 10), (0, 5)]
+MOVES_A_FOURTH = [(5, 0)] * 6
+TONIC = [(0, 9, 4), (0, 5, 9), (0, 9), (0, 9, 4), (0, 5), (0, 9)]
 # Diminished and other passing chords: the old spread of moves.
 OTHER = [(5,), (5,), (0,), (5,), (10,), (5,), (2,), (5,), (7,), (5,), (0,), (5,)]
 FOURTH_UP_SUFFIXES = {"min7", "dom7", "dom7#11", "dom7#5", "dom7alt", "7b9", "7#9", "13b9",
