@@ -348,7 +348,7 @@ def plain_lines():
                 pitch_lines = dedupe(pitch_lines, count)
             else:
                 pitch_lines = walking.pick(part, beats, count, "ls" + str(beats), starts=(0,),
-                                           others=others, low=-9, high=12)
+                                           others=others, low=-9, high=12, in_turn=True)
             lines[(beats, part)] = pitch_lines
             slots += [(part, i) for i in range(count)]
         fixed = {2: {}, 3: {("dom7", 1): "long"}, 4: {("dom7", 1): "skip1"}}[beats]

@@ -138,12 +138,15 @@ def usable(line, group, low=LOW, high=HIGH):
     return all(abs(a - b) <= 9 for a, b in zip(line, line[1:]))
 
 
-def pick(group, beats, count, key, starts=(-12, 0), others=0, low=LOW, high=HIGH, order=None):
+def pick(group, beats, count, key, starts=(-12, 0), others=0, low=LOW, high=HIGH, order=None,
+         in_turn=False):
     """`count` distinct lines of a group, between `low` and `high`; `others` of them
     begin on another chord tone (its third, with `low` above C1). With an `order`
     (a salt), the picks are ordered by the line itself rather than by the group, so
     groups that can play the same line (C7 and C13, Cmaj7 and C6/9 over their common
-    tones) tend to choose it together, as one bassist would."""
+    tones) tend to choose it together, as one bassist would. `in_turn`: the lines are
+    ranked by every last note that leads on (`turn_rank`), and those of a rank take
+    their last notes in turn."""
     if group == "root":
         return root_lines(beats, count, key)
     if group in ("fifths", "5"):
@@ -179,7 +182,10 @@ def pick(group, beats, count, key, starts=(-12, 0), others=0, low=LOW, high=HIGH
     # chord's own root as well (a chord held for another bar), as the fifth and the
     # minor seventh do
     leading = {degree_pc(group, "5"), degree_pc(group, "3"), degree_pc(group, "x")}
-    rest.sort(key=lambda l: lead_rank(group, l[-1]) if l[-1] % 12 in leading else 3)
+    if in_turn:
+        rest = alternate_endings(sorted(rest, key=lambda l: turn_rank(group, l[-1])), group)
+    else:
+        rest.sort(key=lambda l: lead_rank(group, l[-1]) if l[-1] % 12 in leading else 3)
     chosen = [first] + rest
     extra = []
     if beats in (3, 4) and others:
@@ -227,6 +233,35 @@ def lead_rank(group, last):
     own = leads_to(last, 0)
     other = any(leads_to(last, r) for r in (5, 9, 10, 11))
     return 0 if own and other else 1 if own else 2
+
+
+def turn_rank(group, last):
+    """As `lead_rank`, over every last note (the seventh of a dominant or minor chord
+    leads both a fourth up and home, as its fifth does), and for a tonic: its own
+    root and two of its fourth, sixth and third (I-IV, I-vi, I-iii), then one, then
+    none."""
+    if group in FOURTH_UP_GROUPS:
+        return lead_rank(group, last)
+    others = sum(leads_to(last, r) for r in (5, 9, 4))
+    return (0 if others >= 2 else 1 if others else 2) if leads_to(last, 0) else 3
+
+
+def alternate_endings(lines, group):
+    """Lines in order of `turn_rank`; within a rank they take their last notes in turn
+    (the fifth, the seventh, ...), so the alternatives of a key do not all land on
+    one note and a move that one of them misses another still leads to."""
+    out = []
+    for rank in sorted({turn_rank(group, l[-1]) for l in lines}):
+        by_end = {}
+        for l in lines:
+            if turn_rank(group, l[-1]) == rank:
+                by_end.setdefault(l[-1] % 12, []).append(l)
+        queues = list(by_end.values())
+        while any(queues):
+            for q in queues:
+                if q:
+                    out.append(q.pop(0))
+    return out
 
 
 def shuffle(lines, rng, order, beats):
