@@ -62,15 +62,27 @@ int main(int argc, char** argv) {
 
     foundation::Defaults& defaults = foundation::Defaults::standardDefaults();
     foundation::NotificationCenter& center = foundation::NotificationCenter::defaultCenter();
-    // Opening the sound device takes tens of milliseconds: the audio layer starts on a
-    // thread of its own at launch, beside the window and the library's load, and the song
-    // screen's player (its first user) waits for it. The chart's outlines are read the
-    // same way.
-    const std::jthread audioStart([] { (void)audio::AudioKit::sharedInstance(); });
+    // The library loads from here on, on a thread of its own, while the window is built:
+    // the window takes the load's progress and end once it stands (it goes after the
+    // loader at the end, as the loader's calls may reach it until then).
+    std::optional<app::MainWindow> windowSlot;
+    app::StartupLoad load([&defaults](const app::StartupLoad::Progress& progress) {
+        app::setupEverything(defaults, foundation::Paths::standard().documents(),
+                             ui::more::standardSettingsEnvironment(), [&progress] {
+                                 library::SongBook::setStartupProgressHandler(progress);
+                                 library::SongBook::sharedSongs();
+                                 library::SongBook::setStartupProgressHandler({});
+                             });
+    });
+    load.start();
+    // The chart's outlines are read and the audio layer opens the sound device (tens of
+    // milliseconds) on threads of their own too; the song screen's player, the audio
+    // layer's first user, waits for it.
     const std::jthread artworkStart([] { glyphs::preloadArtwork(); });
+    const std::jthread audioStart([] { (void)audio::AudioKit::sharedInstance(); });
 
     app::setupAppearance(application);
-    app::MainWindow window;
+    app::MainWindow& window = windowSlot.emplace();
     window.restorePlacement(defaults);
     window.setLaunchScreenHandler([&window](app::LaunchScreen screen) {
         if (app::MorePresenter* more = window.morePresenter()) {
@@ -79,21 +91,12 @@ int main(int argc, char** argv) {
     });
     // A command that keeps the library through the start-up load: tried again on the clock.
     library::LoadRetry loadRetry(library::makeMainLoopRetryTimer());
-    app::StartupLoad load(
-        [&defaults](const app::StartupLoad::Progress& progress) {
-            app::setupEverything(defaults, foundation::Paths::standard().documents(),
-                                 ui::more::standardSettingsEnvironment(), [&progress] {
-                                     library::SongBook::setStartupProgressHandler(progress);
-                                     library::SongBook::sharedSongs();
-                                     library::SongBook::setStartupProgressHandler({});
-                                 });
-        },
-        {[&window](double fraction) { window.setStartupProgress(fraction); },
-         [&window, &defaults, &loadRetry] {
-             window.showLibrary(library::SongBook::sharedSongs(), defaults,
-                                [] { return &audio::AudioKit::sharedInstance(); });
-             loadRetry.start(library::SongBook::sharedSongs());
-         }});
+    load.setHandlers({[&window](double fraction) { window.setStartupProgress(fraction); },
+                      [&window, &defaults, &loadRetry] {
+                          window.showLibrary(library::SongBook::sharedSongs(), defaults,
+                                             [] { return &audio::AudioKit::sharedInstance(); });
+                          loadRetry.start(library::SongBook::sharedSongs());
+                      }});
 
     app::OpenedImports imports(
         [&load](std::function<void()> work) { load.whenLoaded(std::move(work)); },
@@ -139,7 +142,6 @@ int main(int argc, char** argv) {
     }
 
     window.show();
-    load.start();
     imports.openArguments(opened, QDir::currentPath());
     return QApplication::exec();
 }

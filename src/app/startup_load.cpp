@@ -19,6 +19,8 @@ struct StartupLoad::State {
     bool loaded = false;
 
     // Main thread only.
+    bool handlersGiven = true;
+    bool doneArrived = false;  // the load's end reached the main thread
     bool doneDelivered = false;
     QList<std::function<void()>> afterDone;
 
@@ -31,6 +33,10 @@ struct StartupLoad::State {
     void deliverDone() {
         if (dropped) {
             return;
+        }
+        doneArrived = true;
+        if (!handlersGiven) {
+            return;  // delivered by setHandlers()
         }
         doneDelivered = true;
         if (handlers.done) {
@@ -46,6 +52,21 @@ struct StartupLoad::State {
 StartupLoad::StartupLoad(Load load, Handlers handlers)
     : m_state(std::make_shared<State>()), m_load(std::move(load)) {
     m_state->handlers = std::move(handlers);
+}
+
+StartupLoad::StartupLoad(Load load) : StartupLoad(std::move(load), {}) {
+    m_state->handlersGiven = false;
+}
+
+void StartupLoad::setHandlers(Handlers handlers) {
+    m_state->handlers = std::move(handlers);
+    m_state->handlersGiven = true;
+    if (m_state->doneArrived && !m_state->doneDelivered) {
+        if (m_state->handlers.progress) {
+            m_state->handlers.progress(m_state->latest.load());
+        }
+        m_state->deliverDone();
+    }
 }
 
 StartupLoad::~StartupLoad() {

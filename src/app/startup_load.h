@@ -28,6 +28,12 @@ public:
     };
 
     StartupLoad(Load load, Handlers handlers);
+    // The handlers come later, through setHandlers(), so the load can begin before the
+    // window that shows it is built: progress that comes before them is dropped, and an
+    // end that comes before them waits for them (and so does whenLoaded() work).
+    explicit StartupLoad(Load load);
+    // Main thread, once, for a loader made without handlers.
+    void setHandlers(Handlers handlers);
     // Waits for the load; queued calls that have not run yet are dropped.
     ~StartupLoad();
     StartupLoad(const StartupLoad&) = delete;

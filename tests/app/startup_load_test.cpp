@@ -244,6 +244,47 @@ TEST(LifeCycle, QuittingDuringTheLoadWaitsForItThenSavesEverything) {
     EXPECT_EQ(journal.entries(), once);
 }
 
+// The program starts the load before its window stands and gives the window's handlers
+// later: an end that reached the main thread before them must wait for them, and so must
+// the work queued behind the end (the imports of the command line).
+TEST(StartupLoad, HandlersGivenAfterTheEndStillGetItFirst) {
+    StartupLoad load([](const StartupLoad::Progress& progress) { progress(1.0); });
+    load.start();
+    load.waitUntilLoaded();
+    QStringList order;
+    load.whenLoaded([&order] { order << "queued work"; });
+    for (int turn = 0; turn < 5; ++turn) {
+        QCoreApplication::processEvents();  // the end and the progress arrive, unseen
+    }
+    EXPECT_TRUE(order.isEmpty());
+
+    Seen seen;
+    StartupLoad::Handlers handlers = seen.handlers();
+    handlers.done = [&order, inner = handlers.done] {
+        order << "done";
+        inner();
+    };
+    load.setHandlers(std::move(handlers));
+    EXPECT_EQ(seen.done, 1);
+    EXPECT_EQ(seen.progressAtDone, 1.0);
+    EXPECT_EQ(order, (QStringList{"done", "queued work"}));
+    load.whenLoaded([&order] { order << "later work"; });  // after the end: at once
+    EXPECT_EQ(order.last(), "later work");
+}
+
+TEST(StartupLoad, HandlersGivenBeforeTheEndGetItFromTheEventLoop) {
+    GatedLoad gated;
+    gated.steps = {0.5};
+    StartupLoad load(gated.load());
+    load.start();
+    Seen seen;
+    load.setHandlers(seen.handlers());
+    gated.gate.release(2);
+    ASSERT_TRUE(spinUntil([&] { return seen.done == 1; }));
+    EXPECT_EQ(seen.progressAtDone, 0.5);
+    EXPECT_FALSE(gated.onMainThread);
+}
+
 TEST(StartupLoad, DestroyedBeforeItsQueuedCallsRunDropsThem) {
     int calls = 0;
     {
