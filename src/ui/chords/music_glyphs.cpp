@@ -2,6 +2,7 @@
 
 #include "ui/kit/icons/clef_shapes.h"
 
+#include <array>
 #include <cmath>
 #include <initializer_list>
 #include <numbers>
@@ -134,7 +135,7 @@ Outline clef(const gfx::Path& icon, double unit, double left, double line) {
             gfx::FillRule::NonZero};
 }
 
-Outline outlineOf(MusicGlyph glyph) {
+Outline buildOutline(MusicGlyph glyph) {
     switch (glyph) {
         case MusicGlyph::TrebleClef:
             // Seven staff spaces tall, the loop round the G line.
@@ -156,6 +157,23 @@ Outline outlineOf(MusicGlyph glyph) {
             return doubleSharp();
     }
     return {};
+}
+
+constexpr int kGlyphCount = static_cast<int>(MusicGlyph::DoubleSharp) + 1;
+
+// The outlines never change: each is built once (the clefs' tapered strokes are costly)
+// and every card draws from the same paths.
+const Outline& outlineOf(MusicGlyph glyph) {
+    static const std::array<Outline, kGlyphCount> outlines = [] {
+        std::array<Outline, kGlyphCount> all;
+        for (int i = 0; i < kGlyphCount; ++i) {
+            all[static_cast<std::size_t>(i)] = buildOutline(static_cast<MusicGlyph>(i));
+        }
+        return all;
+    }();
+    const int index = static_cast<int>(glyph);
+    static const Outline none;
+    return index >= 0 && index < kGlyphCount ? outlines[static_cast<std::size_t>(index)] : none;
 }
 
 }  // namespace
@@ -214,7 +232,7 @@ void drawMusicGlyph(gfx::Canvas& canvas, MusicGlyph glyph, gfx::Point topLeft, d
         return;
     }
     const double space = sizePt / 4;
-    const Outline outline = outlineOf(glyph);
+    const Outline& outline = outlineOf(glyph);
     const gfx::Transform place{space, 0,         0,
                                space, topLeft.x, topLeft.y + musicGlyphStaffLine(glyph) * sizePt};
     canvas.fillPath(outline.path.transformed(place), outline.rule);
