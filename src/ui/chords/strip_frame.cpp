@@ -61,25 +61,31 @@ void reveal(QScrollBar& bar, double from, double to, int visible) {
 }  // namespace
 
 void liftPageDotsClearOfControls(DetailLayout& layout, const StripScreen& screen) {
-    // A layer taller than the view scrolls its rows past the controls instead.
-    if (!screen.controlsVisible || screen.controlsHeight <= 0 || layout.rows.isEmpty() ||
-        layout.content.height() > layout.layer.height())
+    if (!screen.controlsVisible || screen.controlsHeight <= 0 || layout.rows.isEmpty())
         return;
-    const double limit = layout.layer.height() - screen.controlsHeight - kDotsClearance;
-    double lift = 0;
-    double room = layout.layer.height();
+    const bool fits = layout.content.height() <= layout.layer.height();
+    const double bottom = std::max(layout.content.height(), layout.layer.height());
+    const double limit = bottom - screen.controlsHeight - kDotsClearance;
+    double overlap = 0;
+    double room = bottom;
     for (const DetailRowLayout& row : layout.rows) {
-        lift = std::max(lift, row.controlCentre.y() + PageIndicator::kDotDiameter / 2 - limit);
+        overlap =
+            std::max(overlap, row.controlCentre.y() + PageIndicator::kDotDiameter / 2 - limit);
         room = std::min({room, double(row.paging.top()),
                          row.controlCentre.y() - PageIndicator::kDotDiameter / 2});
     }
-    const int by = static_cast<int>(std::ceil(std::min(lift, std::max(room, 0.0))));
-    if (by <= 0)
+    if (overlap <= 0)
         return;
+    // A layer that fits moves its rows up into the room above them...
+    const int by = fits ? static_cast<int>(std::ceil(std::min(overlap, std::max(room, 0.0)))) : 0;
     for (DetailRowLayout& row : layout.rows) {
         row.paging.translate(0, -by);
         row.controlCentre.ry() -= by;
     }
+    // ...and what that room cannot give, the layer scrolls: its content grows by it.
+    const int more = static_cast<int>(std::ceil(overlap - by));
+    if (more > 0)
+        layout.content.setHeight(static_cast<int>(bottom) + more);
 }
 
 StripFrame::StripFrame(StripHost& host, events::AppEvents& events, platform::Animator& animator)
@@ -280,9 +286,24 @@ void StripFrame::layoutDetailLayer() {
         0, std::max(layout.content.height() - layout.layer.height(), 0));
     m_layer->horizontalScrollBar()->setRange(
         0, std::max(layout.content.width() - layout.layer.width(), 0));
-    if (layout.content.height() > layout.layer.height() && m_indexOfSelectedView >= 0)
-        reveal(*m_layer->verticalScrollBar(), layout.rowPitch * m_indexOfSelectedView,
-               layout.rowPitch * (m_indexOfSelectedView + 1), layout.layer.height());
+    if (layout.content.height() > layout.layer.height() && m_indexOfSelectedView >= 0) {
+        // The tapped diagram's row comes into sight above the controls, with its dots.
+        const double covered =
+            screen.controlsVisible && screen.controlsHeight > 0 ? screen.controlsHeight : 0;
+        const int visible = static_cast<int>(layout.layer.height() - covered);
+        const DetailRowLayout* row = m_indexOfSelectedView < layout.rows.size()
+                                         ? &layout.rows[m_indexOfSelectedView]
+                                         : nullptr;
+        if (row != nullptr)
+            reveal(*m_layer->verticalScrollBar(), row->paging.top(),
+                   std::max(double(row->paging.bottom()), row->controlCentre.y() +
+                                                              PageIndicator::kDotDiameter / 2 +
+                                                              (covered > 0 ? kDotsClearance : 0)),
+                   visible);
+        else
+            reveal(*m_layer->verticalScrollBar(), layout.rowPitch * m_indexOfSelectedView,
+                   layout.rowPitch * (m_indexOfSelectedView + 1), layout.layer.height());
+    }
     for (int j = 0; j < m_rows.size() && j < layout.rows.size(); ++j) {
         PageIndicator* control = m_controls.value(j);
         QScrollArea* paging = m_rows.value(j);

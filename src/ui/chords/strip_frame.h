@@ -40,8 +40,9 @@ struct DetailLayout {
     QList<DetailRowLayout> rows;
 };
 
-// Lifts the rows of a layer that fits in the view (pages and dots together) so that no
-// row's page dots fall under the song screen's visible controls; never above the top.
+// Keeps every row's page dots clear of the song screen's visible controls: a layer that
+// fits in the view lifts its rows (pages and dots together), never above its top; what
+// is still missing makes the layer's content taller, so the last rows scroll clear.
 void liftPageDotsClearOfControls(DetailLayout& layout, const StripScreen& screen);
 
 // The frame the three live strips share: guitar and ukulele, piano and chord scales.

@@ -299,6 +299,35 @@ TEST_F(PianoStripTest, DetailLayerPagesThroughTheVoicingsAndStoresTheChoice) {
     EXPECT_EQ(strip.chordViewsArray()[1]->chordCode(), dominant[0]);
 }
 
+// Four chords on a view 856 high: the rows fill the view, and the last row's page dots
+// fell on the song screen's controls (106 at the bottom). The rows go up to the top, the
+// layer scrolls the rest, and the tapped last row is brought into sight with its dots.
+TEST_F(PianoStripTest, TheLastRowsPageDotsScrollClearOfTheControls) {
+    host.widget.resize(768, 856);
+    host.screenState = {768, 856, false, false, true, true, 106};
+    announce({bar({chord("D", "-7"), chord("G", "7"), chord("C", "^7"), chord("A", "7")})});
+    holdBar(0);
+    ASSERT_EQ(strip.chordViewsArray().size(), 4);
+    strip.chordSelectedFromChordView(*strip.chordViewsArray()[3]);
+    QScrollArea* layer = strip.mainScrollView();
+    ASSERT_NE(layer, nullptr);
+    const QList<PageIndicator*> dots = strip.detailPageControlsArray();
+    const QList<QScrollArea*> rows = strip.detailScrollViewsArray();
+    ASSERT_EQ(dots.size(), 4);
+    EXPECT_EQ(rows[0]->geometry().top(), 0) << "the rows start at the top";
+    const QScrollBar* scroll = layer->verticalScrollBar();
+    EXPECT_GT(scroll->maximum(), 0) << "the layer scrolls";
+    const auto dotBottom = [&](int j) {
+        return dots[j]->mapTo(&host.widget, QPointF(dots[j]->rect().center())).y() +
+               PageIndicator::kDotDiameter / 2;
+    };
+    EXPECT_LE(dotBottom(3), 856 - 106) << "scrolled to " << scroll->value();
+    // Scrolled to its end, the layer shows every row's dots above the controls.
+    layer->verticalScrollBar()->setValue(scroll->maximum());
+    for (int j = 0; j < 4; ++j)
+        EXPECT_LE(dotBottom(j), 856 - 106 - 4) << "row " << j;
+}
+
 // Renders the strip and its detail layer at 1x and 2x, to be looked at:
 // tests/ui/chords/piano_strip@1x.png ... in the build folder.
 TEST_F(PianoStripTest, Screenshots) {
