@@ -173,9 +173,11 @@ Alert* showMessage(QWidget* parent, const QString& title, const QString& message
                    const QString& buttonTitle) {
     auto* alert = new Alert(title, message, parent);
     alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->addButton(
+    const int ok = alert->addButton(
         buttonTitle.isEmpty() ? foundation::tr(QStringLiteral("platform.ok")) : buttonTitle,
         ButtonStyle::Cancel);
+    // The one button is also the one Return chooses, as Escape does.
+    alert->button(ok)->setDefault(true);
     alert->present();
     return alert;
 }

@@ -110,5 +110,24 @@ TEST(Alert, AMessageHasOneButtonAndGoesWhenClosed) {
     EXPECT_TRUE(alert.isNull());
 }
 
+// A message's one button is chosen from the keyboard with Return or Enter, as with
+// Escape; before, only Escape closed it, so "File Saved" stayed up under Return.
+TEST(Alert, ReturnOrEnterClosesAMessage) {
+    QWidget window;
+    window.show();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(QTest::toString(key));
+        QPointer<Alert> alert =
+            showMessage(&window, QStringLiteral("File Saved"), QStringLiteral("Copied."));
+        ASSERT_NE(alert, nullptr);
+        QSignalSpy chosen(alert.data(), &Alert::buttonChosen);
+        QTest::keyClick(alert->button(0), key);
+        ASSERT_EQ(chosen.count(), 1);
+        EXPECT_EQ(chosen.at(0).at(0).toInt(), 0);
+        test::flushDeletes();
+        EXPECT_TRUE(alert.isNull());
+    }
+}
+
 }  // namespace
 }  // namespace ui::platform
