@@ -3,18 +3,36 @@
 #include <QBoxLayout>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace ui::platform {
+namespace {
+
+// A bar's button: at least 40 x 44 points, and never narrower than its icon or text. A
+// long title beside it is cut instead, so icons and texts keep one size from screen to
+// screen.
+class BarButton final : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+    QSize sizeHint() const override {
+        const QSize own = QToolButton::sizeHint();
+        return {std::max(own.width(), 40), std::max(own.height(), 44)};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+}  // namespace
 
 BarItemRow::~BarItemRow() {
     clear();
 }
 
 QToolButton* BarItemRow::makeButton(QAction* action, QWidget* host) {
-    auto* button = new QToolButton(host);
+    auto* button = new BarButton(host);
     button->setDefaultAction(action);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::TabFocus);
-    button->setMinimumSize(40, 44);
     // The kit's bar icons are 32 x 32 points; smaller ones keep their size.
     button->setIconSize(QSize(32, 32));
     button->setToolButtonStyle(action->icon().isNull() ? Qt::ToolButtonTextOnly

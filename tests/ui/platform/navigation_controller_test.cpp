@@ -281,6 +281,46 @@ TEST(NavigationController, LongTitlesNeverWidenTheStack) {
     EXPECT_LT(stack.navigationBar().backButton().sizeHint().width(), 200);
 }
 
+// A title too long for the bar is cut; the buttons beside it keep their size. Before,
+// the song screen's icons shrank with every longer song title and grew with a shorter.
+TEST(NavigationController, ALongTitleIsCutBeforeTheButtonsBesideItShrink) {
+    NavigationController stack(titled(QStringLiteral("Song")));
+    stack.resize(560, 300);
+    stack.show();
+    Screen* top = stack.topScreen();
+    QList<BarItem> items;
+    QList<QAction*> actions;
+    auto* fullScreen = new QAction(QStringLiteral("Full Screen"), top);
+    actions << fullScreen;
+    items << BarItem::action(fullScreen);
+    for (const char* name : {"Help", "Settings", "Editor", "Share"}) {
+        QPixmap icon(32, 32);
+        icon.fill(Qt::white);
+        auto* action = new QAction(QIcon(icon), QString::fromLatin1(name), top);
+        actions << action;
+        items << BarItem::action(action);
+    }
+    top->navigationItem().setRightItems(items);
+    const auto widths = [&] {
+        QList<int> out;
+        for (QAction* action : actions) {
+            const QToolButton* button = stack.navigationBar().buttonFor(action);
+            out << (button != nullptr ? button->width() : -1);
+        }
+        return out;
+    };
+    QCoreApplication::processEvents();
+    const QList<int> shortTitle = widths();
+    for (int w : shortTitle) {
+        EXPECT_GE(w, 40);
+    }
+    top->navigationItem().setTitle(QStringLiteral("Afro Twelve-Eight Vamp in a Very Long Take"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(widths(), shortTitle);
+    const QLabel& title = stack.navigationBar().titleLabel();
+    EXPECT_LT(title.width(), title.sizeHint().width()) << "the title is the one cut";
+}
+
 TEST(NavigationController, WrapsAWidgetThatIsNoScreen) {
     auto label = std::make_unique<QLabel>(QStringLiteral("content"));
     QLabel* raw = label.get();
