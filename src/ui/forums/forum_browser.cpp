@@ -203,7 +203,8 @@ void ForumBrowser::setFace(Face face) {
     m_panel->setVisible(face != Face::Browsing);
     m_errorLabel->setVisible(face == Face::Offline);
     m_retry->setVisible(face == Face::Offline);
-    if (face == Face::Browsing) {
+    // The loading bar belongs to the loading face alone, never over the error.
+    if (face != Face::Loading) {
         m_spinner->hide();
     }
     Q_EMIT faceChanged(face);

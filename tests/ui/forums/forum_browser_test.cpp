@@ -281,6 +281,7 @@ TEST_F(ForumBrowserTest, SixFailuresInARowStaySilentAndTheSeventhShowsTheErrorFa
     EXPECT_EQ(browser->face(), ForumBrowser::Face::Offline);
     EXPECT_TRUE(browser->errorLabel()->isVisible());
     EXPECT_TRUE(browser->retryButton()->isVisible());
+    EXPECT_FALSE(browser->spinner()->isVisible()) << "no loading bar over the error";
     advance(10000);
     settle(300);
     EXPECT_EQ(server.hits(QStringLiteral("/forums/forum.php")), 7) << "nothing more is retried";
