@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -111,6 +113,27 @@ TEST_F(EditorWindow, EditingAnExerciseKeepsTheUneditedBarsByteForByte) {
     }
     EXPECT_EQ(book->song(title)->chordProgression, expected);
     EXPECT_EQ(shown(title).value("chordProgression").toString(), expected);
+}
+
+// The editor opens on the chart's top, its cursor on the first cell: the title and the
+// first row's rehearsal mark in view. It opened scrolled down by part of a row, the
+// header hidden and the mark cut in half.
+TEST_F(EditorWindow, TheEditorOpensOnTheTopOfTheChart) {
+    const std::optional<model::Song> exercise = book->song("Afro Twelve-Eight Vamp");
+    ASSERT_TRUE(exercise.has_value());
+    ui::editor::SongEditorViewController* editor =
+        window.editorPresenter()->editSong(*exercise, false, std::nullopt);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(test::spinUntil([&] { return editor->isVisible(); }));
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents();
+    }
+    auto* scroller = editor->findChild<QScrollArea*>(QStringLiteral("songViewScroller"));
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_GT(scroller->verticalScrollBar()->maximum(), 0) << "the chart is taller than its view";
+    EXPECT_EQ(scroller->verticalScrollBar()->value(), 0);
+    editor->doneButtonPressed();
+    ASSERT_TRUE(test::spinUntil([&] { return window.editorPresenter()->editor() == nullptr; }));
 }
 
 TEST_F(EditorWindow, TheHelpSheetsTutorialsOpenOverTheEditor) {

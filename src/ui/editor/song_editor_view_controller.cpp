@@ -367,6 +367,10 @@ void SongEditorViewController::showEvent(QShowEvent* event) {
     m_songView->update();
     m_editor->updateTextFieldsAndButtons();
     focusEntryField();
+    // Before it was shown the chart's view had no size of its own, so an early cursor
+    // placement scrolled it down for no reason: start from the top, then bring the
+    // cursor into the view as it now is.
+    m_scroller->verticalScrollBar()->setValue(0);
     m_songView->updateCursorPosition();
 }
 
