@@ -1,13 +1,13 @@
-// Every catalogue style rendered through the audio layer: a short chart generated,
-// its drums put on the style's kit, played into a manual mixing system with the
+// Every catalogue style rendered through the audio layer: two charts generated,
+// their drums put on the style's kit, played into a manual mixing system with the
 // default GM bank, and measured: the mix (dry: a new system has no room reverb; the
 // style's mixing trims on) is not silent, nothing sounds once the last event and the
-// release have passed, every part sounds, the mix sits at the loudness every style
-// shares (EBU R128's K-weighting, ungated) and never clips, and each part played
-// alone (the other music channels at volume 0), with its trim, is where the bank's
-// table puts it: comping and bass level, the drums the style's distance under them.
-// The "levels" lines printed per style are what tools/audio/style_mix.py writes the
-// table from.
+// release have passed, every part sounds, the mix sits at the style's loudness
+// (EBU R128's K-weighting, ungated) and never clips, and each part played alone (the
+// other music channels at volume 0), with its trim, is where the bank's table puts
+// it: on the charts' mean comping and bass level, the drums the style's distance
+// under them; on each chart within 3 LU of that. The "levels" lines printed per
+// style are what tools/audio/style_mix.py writes the table from.
 #include "audio/audio_system.h"
 #include "audio/drum_kits.h"
 #include "audio/gm_map.h"
@@ -49,20 +49,36 @@ constexpr double kTailSeconds = 3.0;     // release and decay after the last eve
 constexpr double kSilentDb = -70.0;      // the last second of the tail
 constexpr double kSilentPartDb = -60.0;  // a part alone, K-weighted
 constexpr const char* kBank = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
-constexpr const char* kChart = "[T44C^7 A-7 |D-7 G7 |E-7 A7 |D-7 G7 |C6 Z";
+// The charts every style is balanced on. A short one strikes the two-beat figures of
+// turnarounds and weighs its closing bar (the drummer's fill and crash) as a fifth
+// of the whole; a song's middle bars, long chords and other meters strike other
+// figures (a 12/8 bar is two three-beat chords, or four swung beats). So the
+// balance is the mean of a turnaround chart and a vamp of one chord a bar in
+// 12/8 played twice, the form of the library's first song.
+struct SoundChart {
+    const char* name;
+    const char* chart;
+    const char* key;
+    int choruses;
+};
+constexpr SoundChart kCharts[] = {
+    {"turnarounds", "[T44C^7 A-7 |D-7 G7 |E-7 A7 |D-7 G7 |C6 Z", "C", 1},
+    {"vamp in 12/8", "*A{T12F-7   |F-7   |Gh7   |C7b9   |F-7   |Db^7   |Gh7   |C7b9   }[F-7   Z",
+     "F-", 2},
+};
 
-std::optional<QByteArray> generate(const styles::StyleRecord& record) {
+std::optional<QByteArray> generate(const styles::StyleRecord& record, const SoundChart& chart) {
     engine::MemorySettingsStore settings;
     settings.setValue("COUNT_IN_BARS", 3);  // the pickup alone: the test is about the band
     engine::MidiGenerator generator(styles::builtinStyles(), settings);
     model::Song song;
     song.title = QStringLiteral("Sound");
-    song.keySignature = QStringLiteral("C");
-    song.chordProgression = QString::fromLatin1(kChart);
+    song.keySignature = QString::fromLatin1(chart.key);
+    song.chordProgression = QString::fromLatin1(chart.chart);
     generator.setSong(song);
     generator.setStyle(record.displayName());
     generator.setTempo(record.defaultTempo);
-    generator.setChoruses(1);
+    generator.setChoruses(chart.choruses);
     generator.setRandomSeed(7);
     return generator.generateMidiData();
 }
@@ -195,8 +211,9 @@ MixRule mixRule(const QString& className) {
 // The loudness meters' offset between the K-weighted mean square and LUFS.
 constexpr double kLufsOffsetDb = -0.691;
 constexpr double kClipping = 1.0;
-// Dry; the room reverb the program plays with adds about 1.5 LU (-20 LUFS heard).
-constexpr double kTargetLufs = -21.5;
+// What a user hears and exports: the room reverb the program plays with adds
+// nothing the integrated loudness shows, so the dry render aims there too.
+constexpr double kTargetLufs = -20.0;
 constexpr double kMaxTrimDb = 18.0;     // the mixer raises a part by at most this
 constexpr double kPartPeakLimit = 0.7;  // and never past this peak, the part alone
 
@@ -236,22 +253,30 @@ Render render(const QByteArray& file, const std::vector<int>& channels, const st
     return out;
 }
 
-class StyleSound : public testing::TestWithParam<styles::StyleRecord> {};
+// One chart played under the style's trims: the mix, and each part alone untrimmed.
+struct Heard {
+    double mixLufs = 0;
+    float mixPeak = 0;
+    std::vector<double> partDb;  // piano, bass, drums
+    std::vector<float> partPeak;
+};
 
-TEST_P(StyleSound, SoundsBalancedAndEndsWithItsLastEvent) {
-    if (!QFile::exists(QString::fromLatin1(kBank)))
-        GTEST_SKIP() << "no GM bank at " << kBank;
-    const auto& record = GetParam();
-    const auto generated = generate(record);
-    ASSERT_TRUE(generated.has_value());
+// Harmony (ch 1), bass (ch 2), drums (ch 10, with the Bluegrass layer on ch 8).
+const std::vector<std::pair<const char*, std::set<int>>> kParts = {
+    {"piano", {1}}, {"bass", {2}}, {"drums", {8, 10}}};
+
+Heard listen(const styles::StyleRecord& record, const SoundChart& chart,
+             const audio::PartTrims& trims) {
+    SCOPED_TRACE(chart.name);
+    Heard out;
+    const auto generated = generate(record, chart);
+    EXPECT_TRUE(generated.has_value());
+    if (!generated)
+        return out;
     // As the program plays it: the drums on the style's kit.
-    const auto file = std::optional<QByteArray>(
-        audio::withDrumKit(*generated, audio::drumKitFor(record.className)));
-    const auto channels = usedChannels(*file);
-
-    const audio::PartTrims trims =
-        audio::styleMixTrims(QString::fromLatin1(kBank), record.className);
-    const Render mix = render(*file, channels, {}, trims);
+    const QByteArray file = audio::withDrumKit(*generated, audio::drumKitFor(record.className));
+    const auto channels = usedChannels(file);
+    const Render mix = render(file, channels, {}, trims);
     const size_t end = size_t(mix.lengthFrames) * 2;
     const double mixDb = db(rmsOf(mix.samples, 0, end));
     const size_t tailFrom = mix.samples.size() - size_t(kRate) * 2;
@@ -259,72 +284,122 @@ TEST_P(StyleSound, SoundsBalancedAndEndsWithItsLastEvent) {
     EXPECT_GT(mixDb, -50.0) << "the mix is silent";
     EXPECT_LT(tailDb, kSilentDb) << "a note still sounds " << kTailSeconds - 1
                                  << " s after the last event";
-
-    // Harmony (ch 1), bass (ch 2), drums (ch 10, with the Bluegrass layer on ch 8).
-    const std::vector<std::pair<const char*, std::set<int>>> parts = {
-        {"piano", {1}}, {"bass", {2}}, {"drums", {8, 10}}};
-    std::vector<double> partDb;
-    std::vector<double> partPeak;
-    for (const auto& [name, solo] : parts) {
-        const Render alone = render(*file, channels, solo);
-        partDb.push_back(loudnessDb(alone.samples, end / 2));
-        partPeak.push_back(peakOf(alone.samples));
-        EXPECT_GT(partDb.back(), kSilentPartDb) << name << " is silent";
+    EXPECT_LT(peakOf(mix.samples), kClipping) << "the mix clips";
+    out.mixLufs = loudnessDb(mix.samples, end / 2) + kLufsOffsetDb;
+    out.mixPeak = peakOf(mix.samples);
+    for (const auto& [name, solo] : kParts) {
+        const Render alone = render(file, channels, solo);
+        out.partDb.push_back(loudnessDb(alone.samples, end / 2));
+        out.partPeak.push_back(peakOf(alone.samples));
+        EXPECT_GT(out.partDb.back(), kSilentPartDb) << name << " is silent";
     }
+    return out;
+}
 
-    // The table's trims are its rule applied to these levels: comping and bass at one
-    // level, the drums the style's distance under them, the whole at the target.
-    const MixRule rule = mixRule(record.className);
-    // With the mix's peak under the table's trims and target, from which the tool
-    // lowers the target of a style that would clip.
-    std::printf("levels\t%s\t%s\t%.2f\t%.2f\t%.2f\t%.4f\t%.2f\t%.4f\t%.4f\t%.4f\n",
-                qPrintable(record.className), qPrintable(record.displayName()), partDb[0],
-                partDb[1], partDb[2], double(peakOf(mix.samples)), rule.targetLufs, partPeak[0],
-                partPeak[1], partPeak[2]);
-    // What the table's trims must give: comping and bass level, the drums the
-    // style's distance under them unless their own peaks hold them back (then
-    // further under, and never past the headroom), no part raised past the mixer's
-    // limit. The tool's exact numbers are its own; these are what a listener gets.
+class StyleSound : public testing::TestWithParam<styles::StyleRecord> {};
+
+TEST_P(StyleSound, SoundsBalancedAndEndsWithItsLastEvent) {
+    if (!QFile::exists(QString::fromLatin1(kBank)))
+        GTEST_SKIP() << "no GM bank at " << kBank;
+    const auto& record = GetParam();
+    const audio::PartTrims trims =
+        audio::styleMixTrims(QString::fromLatin1(kBank), record.className);
     const double trimDb[] = {trims.harmonyDb, trims.bassDb, trims.drumsDb};
-    std::vector<double> trimmedDb;
-    for (size_t i = 0; i < partDb.size(); ++i) {
-        trimmedDb.push_back(partDb[i] + trimDb[i]);
-        const double headroomDb = 20.0 * std::log10(kPartPeakLimit / std::max(partPeak[i], 1e-6));
-        EXPECT_LE(trimDb[i], std::min(kMaxTrimDb, headroomDb) + 0.15)
-            << parts[i].first << ": raised past its peaks; rerun tools/audio/style_mix.py";
+    const MixRule rule = mixRule(record.className);
+
+    std::vector<Heard> heard;
+    for (const auto& chart : kCharts)
+        heard.push_back(listen(record, chart, trims));
+    if (testing::Test::HasFatalFailure() || heard.front().partDb.size() != kParts.size())
+        return;
+    // What the tool balances: the charts' mean levels and their highest peaks.
+    Heard both;
+    for (size_t i = 0; i < kParts.size(); ++i) {
+        double sum = 0;
+        float peak = 0;
+        for (const auto& h : heard) {
+            sum += h.partDb[i];
+            peak = std::max(peak, h.partPeak[i]);
+        }
+        both.partDb.push_back(sum / double(heard.size()));
+        both.partPeak.push_back(peak);
     }
+    for (const auto& h : heard) {
+        both.mixLufs += h.mixLufs / double(heard.size());
+        both.mixPeak = std::max(both.mixPeak, h.mixPeak);
+    }
+
+    // The mean levels, with the mix's highest peak under the table's trims and target,
+    // from which the tool lowers the target of a style that would clip.
+    std::printf("levels\t%s\t%s\t%.2f\t%.2f\t%.2f\t%.4f\t%.2f\t%.4f\t%.4f\t%.4f\n",
+                qPrintable(record.className), qPrintable(record.displayName()), both.partDb[0],
+                both.partDb[1], both.partDb[2], double(both.mixPeak), rule.targetLufs,
+                double(both.partPeak[0]), double(both.partPeak[1]), double(both.partPeak[2]));
+    // What the table's trims must give on the mean: comping and bass level, the
+    // drums the style's distance under them unless their own peaks hold them back
+    // (then further under, and never past the headroom), no part raised past the
+    // mixer's limit. The tool's exact numbers are its own; these are what a
+    // listener gets.
+    const auto trimmed = [&](const Heard& h) {
+        std::vector<double> out;
+        for (size_t i = 0; i < kParts.size(); ++i)
+            out.push_back(h.partDb[i] + trimDb[i]);
+        return out;
+    };
+    const auto headroomDb = [&](size_t i) {
+        return std::min(kMaxTrimDb, 20.0 * std::log10(kPartPeakLimit /
+                                                      std::max(double(both.partPeak[i]), 1e-6)));
+    };
+    for (size_t i = 0; i < kParts.size(); ++i) {
+        EXPECT_LE(trimDb[i], headroomDb(i) + 0.15)
+            << kParts[i].first << ": raised past its peaks; rerun tools/audio/style_mix.py";
+    }
+    const std::vector<double> trimmedDb = trimmed(both);
     const std::string stale = "the mixing trims are out of date; rerun tools/audio/style_mix.py";
     EXPECT_NEAR(trimmedDb[0], trimmedDb[1], 0.3) << "comping and bass apart: " << stale;
     const double drumsUnder = trimmedDb[0] - trimmedDb[2];
-    const bool drumsHeld =
-        trimDb[2] >=
-        std::min(kMaxTrimDb, 20.0 * std::log10(kPartPeakLimit / std::max(partPeak[2], 1e-6))) -
-            0.15;
+    const bool drumsHeld = trimDb[2] >= headroomDb(2) - 0.15;
     if (drumsHeld) {
         EXPECT_GE(drumsUnder, rule.drumsUnderDb - 0.3) << stale;
         EXPECT_LE(drumsUnder, rule.drumsUnderDb + 4.0) << "the drums buried under their peaks";
     } else {
         EXPECT_NEAR(drumsUnder, rule.drumsUnderDb, 0.3) << stale;
     }
-    const double mixLufs = loudnessDb(mix.samples, end / 2) + kLufsOffsetDb;
-    EXPECT_NEAR(mixLufs, kTargetLufs, 2.0) << "the mix is off the loudness of every style";
-    EXPECT_NEAR(mixLufs, rule.targetLufs, 0.5) << "the mix is off the style's own target";
-    EXPECT_LT(peakOf(mix.samples), kClipping) << "the mix clips";
-    const auto [low, high] = std::minmax_element(trimmedDb.begin(), trimmedDb.end());
-    // The balance is the tables' velocities, the parts' volumes and the trims:
-    // judged where the style's rules claim it.
+    EXPECT_NEAR(both.mixLufs, rule.targetLufs, 0.5) << "the mix is off the style's own target";
+
+    // On each chart the balance a recording of the style has, within the family's 3 LU
+    // (the drums from the comping and the bass together, as the tool places them),
+    // and the style's loudness within 2 LU; the style's loudness within 2 LU of the
+    // one every style shares.
+    EXPECT_NEAR(rule.targetLufs, kTargetLufs, 2.0)
+        << "the style is off the loudness of every style";
     const auto allowed = allowedSpreadDb(record);
-    const double quietest = *std::min_element(partDb.begin(), partDb.end());
-    const QString allowedText = allowed ? QString::number(*allowed) : QStringLiteral("-");
-    std::printf(
-        "%-28s mix %6.1f LUFS peak %5.2f  piano %6.1f  bass %6.1f  drums %6.1f  spread %5.1f dB"
-        " (untrimmed %4.1f)  tail %6.1f dB  allowed %s\n",
-        qPrintable(record.className), mixLufs, double(peakOf(mix.samples)), trimmedDb[0],
-        trimmedDb[1], trimmedDb[2], *high - *low,
-        *std::max_element(partDb.begin(), partDb.end()) - quietest, tailDb,
-        qPrintable(allowedText));
-    if (allowed) {
-        EXPECT_LE(*high - *low, *allowed) << "parts out of balance";
+    for (size_t c = 0; c < heard.size(); ++c) {
+        SCOPED_TRACE(kCharts[c].name);
+        const std::vector<double> parts = trimmed(heard[c]);
+        const double together =
+            10.0 *
+            std::log10((std::pow(10.0, parts[0] / 10.0) + std::pow(10.0, parts[1] / 10.0)) / 2.0);
+        EXPECT_NEAR(parts[0], parts[1], 3.0) << "comping and bass apart";
+        EXPECT_NEAR(together - parts[2], rule.drumsUnderDb, 3.0 + (drumsHeld ? 1.0 : 0.0))
+            << "the drums off their distance";
+        EXPECT_NEAR(heard[c].mixLufs, rule.targetLufs, 2.0)
+            << "the mix is off the style's loudness";
+        const auto [low, high] = std::minmax_element(parts.begin(), parts.end());
+        const double quietest = *std::min_element(heard[c].partDb.begin(), heard[c].partDb.end());
+        const QString allowedText = allowed ? QString::number(*allowed) : QStringLiteral("-");
+        std::printf(
+            "%-28s %-12s mix %6.1f LUFS peak %5.2f  piano %6.1f  bass %6.1f  drums %6.1f"
+            "  spread %5.1f dB (untrimmed %4.1f)  allowed %s\n",
+            qPrintable(record.className), kCharts[c].name, heard[c].mixLufs,
+            double(heard[c].mixPeak), parts[0], parts[1], parts[2], *high - *low,
+            *std::max_element(heard[c].partDb.begin(), heard[c].partDb.end()) - quietest,
+            qPrintable(allowedText));
+        // The balance is the tables' velocities, the parts' volumes and the trims:
+        // judged where the style's rules claim it.
+        if (allowed) {
+            EXPECT_LE(*high - *low, *allowed) << "parts out of balance";
+        }
     }
 }
 

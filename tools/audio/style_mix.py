@@ -12,9 +12,12 @@ usage: style_mix.py SOUND_TEST [OUTPUT] [--export LOUDNESS.tsv]
               exportLowerDb and applied on every later run; one with more than
               EXPORT_HEADROOM_DB of room is raised back towards the test's rule
 
-The sound test renders every style's short chart through our mixer with the
-default GM bank (the drums on the style's kit) and prints each part's untrimmed
-loudness (K-weighted, the part alone) on a "levels" line. The rule is the balance
+The sound test renders two charts in every style through our mixer with the
+default GM bank (the drums on the style's kit): a short one of turnarounds and a
+12/8 vamp of one chord a bar played twice (what a song's middle bars, long chords
+and other meters strike), and prints each part's untrimmed loudness (K-weighted,
+the part alone), the mean of the two charts, on a "levels" line, with the highest
+peaks. The rule is the balance
 a recording of the style has: comping and bass at one level, the drums a little
 under them (DRUMS_UNDER_DB: by the kit their drummer plays), and the whole mix at
 TARGET_LUFS, so that every style plays as loud as the next. A style whose peaks
@@ -23,8 +26,9 @@ each mix's peak under the committed table, and the tool lowers such a style from
 there; rerun it until the table stays the same (a style whose drums are held back
 by their own peaks may take several runs). A part is raised no further than its
 own peaks allow. The parts are heard as independent sources, so their powers add.
-The sound test checks the committed table against the rule, the mix against the
-target (within 2 LU) and against clipping on every run.
+The sound test checks the committed table against the rule, and on each chart
+the balance (within 3 LU), the mix against the style's target (within 2 LU) and
+against clipping on every run.
 
 Why these distances: a jazz drummer plays under the walking bass and the comping,
 with brushes further under; in Latin styles the percussion is part of the groove
@@ -37,9 +41,11 @@ import os
 import subprocess
 import sys
 
-# The mix measured here is dry; the room reverb the program always plays with adds
-# about 1.5 LU, so this puts what a user hears and exports at -20 LUFS.
-TARGET_LUFS = -21.5
+# What a user hears and exports. The mix measured here is dry, but the room reverb
+# the program always plays with adds nothing the integrated loudness shows: the
+# export of the 12/8 vamp with the room measures within 0.6 LU of the test's dry
+# render of it.
+TARGET_LUFS = -20.0
 LUFS_OFFSET_DB = -0.691  # K-weighted mean square to LUFS
 KITS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "audio",
                     "drum_kits.json")

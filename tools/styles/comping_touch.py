@@ -14,7 +14,8 @@ fourth beat, and
 - the alternatives of one key a little apart (0, +4, -4, +2, -2 in turn).
 Strokes at another level than the plain one are a figure's own accents or
 ghosts and keep it, as do rows given word for word, the closing chord ("0") and
-the no-chord rows. A strum's strings fall within STRUM_TICKS of their stroke
+the no-chord rows. Disco keeps its one level: its figure is one sustained chord
+per chord, struck on the chord's first beat, with nothing to accent. A strum's strings fall within STRUM_TICKS of their stroke
 and count as on it.
 
 Where the style's figures lie against the chord (`beat_at`: the tick of the
@@ -53,10 +54,11 @@ STYLES = {
     "LatinCubaSonMontuno23": (240, SON_23), "LatinCubaSonMontuno32": (240, SON_32),
     "PopRock": (0, None), "PopFunk": (0, None), "PopSoul": (0, None), "PopRnB": (0, None),
     "PopCountry": (0, None), "PopShuffle": (0, None), "PopReggae": (0, None),
-    "PopDisco": (0, None), "PopSmooth": (0, None), "PopBluegrass": (0, None),
+    "PopSmooth": (0, None), "PopBluegrass": (0, None),
     "PopSlowRock": (0, None),
 }
 INNER = ("2", "3", "4")
+
 
 
 def near(value, grid):

@@ -194,6 +194,11 @@ def pre_groove(cells, snares=()):
     return drum_bar(strokes, at)
 
 
+# The loudest snare of the "in two" fills, over hi-hat time at 55 and under: at 98 it
+# was the one stroke whose peak held the whole kit's level back in the mix.
+FILL_TOP = 86
+
+
 def two_four_pre_grooves():
     tb = ["time", "beat"]
     tt = ["time", "time"]
@@ -209,8 +214,8 @@ def two_four_pre_grooves():
         ("p34middle", pre_groove(["shifted"])), ("p34middle", pre_groove(["skip-first", "beat"])),
         ("p34last", pre_groove(tb, [(0, 60), (800, 75), (960, 69), (1280, 86)])),
         ("p34last", pre_groove(tb, [(0, 60), (800, 75), (960, 69), (1280, 86)])),
-        ("p34last", pre_groove(["shifted"], [(0, 98), (320, 98), (800, 70)])),
-        ("p34last", pre_groove(["shifted"], [(0, 98), (320, 98), (800, 70)])),
+        ("p34last", pre_groove(["shifted"], [(0, FILL_TOP), (320, FILL_TOP), (800, 70)])),
+        ("p34last", pre_groove(["shifted"], [(0, FILL_TOP), (320, FILL_TOP), (800, 70)])),
         ("p34last", pre_groove(["skip-first", "beat"])),
         ("p44first", pre_groove(tt)),
         ("p44middle", pre_groove(tt)), ("p44middle", pre_groove(tt)), ("p44middle", pre_groove(tt)),
@@ -220,6 +225,6 @@ def two_four_pre_grooves():
         ("p44middle", pre_groove(["skip-first", "time"])),
         ("p44last", pre_groove(tt, [(0, 60), (800, 60), (1280, 75), (1440, 69), (1760, 86)])),
         ("p44last", pre_groove(tt)),
-        ("p44last", pre_groove(["time", "skip-first"], [(800, 70), (1280, 80), (1760, 98)])),
+        ("p44last", pre_groove(["time", "skip-first"], [(800, 70), (1280, 80), (1760, FILL_TOP)])),
         ("p44last", pre_groove(["skip-first", "time"])),
     ]
