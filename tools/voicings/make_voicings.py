@@ -27,6 +27,9 @@ Rules, for a chord on C, notes C3..B5 (numbers 36..71):
   form), one that needs fewer the inversions whose tops lie most evenly round
   the octave; any place still open is filled for good spacing and spread over
   the register (different bottom and top notes);
+- plain piano's dominant sevenths are given rows, not one chord's inversions: its
+  minor and major sevenths first take, per given dominant, the voicing a step
+  from it in ii-V and in V-I (LEAD_TO_QUOTED), then the inversions;
 - the voicings of a key are listed from the lowest bottom note up.
 Measure the outcome with tools/voicings/smoothness.py.
 """
@@ -311,6 +314,42 @@ def pick_led(cands, count, q, embellished, fits, form):
     return chosen[:count]
 
 
+# Plain piano plays its dominant seventh chords in the given rows (QUOTED), which are
+# not one chord's inversions. So that the nearest-top choice can lead into and out
+# of them, the minor sevenths take the voicings a step from each given dominant a
+# fourth up (ii-V) and the major sevenths those a step from each given dominant a
+# fifth up (V-I): per given voicing, the candidate whose voices, lowest to highest,
+# move least (at most LEAD_STEP semitones each), in either octave of the move.
+LEAD_TO_QUOTED = {"piano": {"-7": ("7", 5), "^7": ("7", 7)}}
+LEAD_STEP = 2
+
+
+def note_of(name_text):
+    return NAMES.index(name_text[:2]) + 12 * int(name_text[2:])
+
+
+def led_by_quoted(cands, quoted, shift, count, q, embellished):
+    """Up to `count` candidates, each the one a voice step from a given voicing
+    moved by `shift` semitones (or an octave lower)."""
+    chosen = []
+    for given in quoted:
+        notes = [note_of(n) for n in given.split("-")]
+        best = None
+        for c in cands:
+            if len(c) != len(notes) or c in chosen:
+                continue
+            for move in (shift, shift - 12):
+                motion = max(abs(a - (b + move)) for a, b in zip(c, notes))
+                value = (motion, abs(c[-1] - (notes[-1] + move)), -score(c, q, embellished), c)
+                if motion <= LEAD_STEP and (best is None or value < best):
+                    best = value
+        if best is not None:
+            chosen.append(best[-1])
+        if len(chosen) >= count:
+            break
+    return chosen
+
+
 def counts_for(table, keys):
     total, fixed, maximum = TOTALS[table], dict(FIXED[table]), MAXIMUM[table]
     for k, rows in QUOTED.get(table, {}).items():
@@ -353,8 +392,12 @@ def build(table, qualities):
             four = FOUR_NOTE.get(table, {}).get(key, 0)
             chosen = pick_led(list(piano_candidates(q, embellished, 4)), four, q, embellished, fits,
                               LEAD_FORM[table])
-            chosen += pick_led(list(piano_candidates(q, embellished, 5)), n - four, q, embellished,
-                               fits, LEAD_FORM[table])
+            five = list(piano_candidates(q, embellished, 5))
+            lead = LEAD_TO_QUOTED.get(table, {}).get(key)
+            led = led_by_quoted(five, QUOTED[table][lead[0]], lead[1], n - four, q,
+                                embellished) if lead else []
+            chosen += led + pick_led([c for c in five if c not in led], n - four - len(led), q,
+                                     embellished, fits, LEAD_FORM[table])
             rule = "two-hand-inversions"
         if len(chosen) != n:
             sys.exit(f"{table} {key}: only {len(chosen)} of {n} voicings")
