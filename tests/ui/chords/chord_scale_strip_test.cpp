@@ -4,11 +4,8 @@
 #include "ui/chords/page_indicator.h"
 
 #include "fake_strip_host.h"
-#include "foundation/clock.h"
 #include "foundation/defaults.h"
-#include "foundation/notification_center.h"
-#include "ui/platform/animator.h"
-#include "ui/platform/scheduler.h"
+#include "strip_fixture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,7 +31,7 @@ using testing::chord;
 using testing::FakeHost;
 
 // Settings the strip reads, removed again after each test.
-class ChordScaleStripTest : public ::testing::Test {
+class ChordScaleStripTest : public testing::StripFixture<ChordScaleViewController> {
 protected:
     void SetUp() override {
         clearSettings();
@@ -48,21 +45,6 @@ protected:
                                 "TRANSPOSITION_PREFERENCE"})
             Defaults::standardDefaults().removeObject(QString::fromUtf8(key));
     }
-
-    void announce(const QList<model::Measure>& bars) {
-        center.post(QStringLiteral("SONG_BARS_ARRAY_NOTIFICATION"), nullptr,
-                    {{QStringLiteral("SONG_BARS_ARRAY_NOTIFICATION"), QVariant::fromValue(bars)}});
-    }
-    void playBar(const QVariant& number) {
-        center.post(QStringLiteral("NEW_MEASURE_NOTIFICATION_FOR_CHORD"), nullptr,
-                    {{QStringLiteral("ZVB_BAR_NUMBER"), number}});
-    }
-    void holdBar(int number) {
-        center.post(
-            QStringLiteral("NEW_MEASURE_NOTIFICATION_FOR_CHORD"), nullptr,
-            {{QStringLiteral("ZVB_BAR_NUMBER"), number},
-             {QStringLiteral("ZVB_PLAYER_IS_NOT_ACTIVE"), QStringLiteral("Player is off")}});
-    }
     void stopPlayback() { center.post(QStringLiteral("NEW_MEASURE_NOTIFICATION_FOR_CHORD")); }
     void chorusMark() { center.post(QStringLiteral("CHORUS_MARK_NOTIFICATION_FOR_CHORD")); }
 
@@ -72,14 +54,6 @@ protected:
             names.append(view->chord().description());
         return names;
     }
-
-    foundation::NotificationCenter center;
-    FakeHost host;
-    ui::events::AppEvents events{center};
-    foundation::ManualClock clock;
-    platform::Scheduler scheduler{clock};
-    platform::Animator animator{scheduler};
-    ChordScaleViewController strip{host, events, animator};
 };
 
 TEST_F(ChordScaleStripTest, ShowsOneCardPerChordChangeInAColumn) {
@@ -509,15 +483,9 @@ TEST_F(ChordScaleStripTest, Screenshot) {
 }
 
 TEST(ChordScaleStripLayout, SizesAndFrames) {
-    struct Case {
-        const char* name;
-        StripScreen screen;
-        int count;
-        QList<QRect> frames;
-    };
     // Phone 667 x 375 in landscape at the bottom: three cards in two columns from half
     // the height (two left, one right).
-    const QList<Case> cases = {
+    const QList<testing::LayoutCase> cases = {
         {"phone landscape, 3",
          {667, 375, true, true, false, true},
          3,
@@ -535,12 +503,7 @@ TEST(ChordScaleStripLayout, SizesAndFrames) {
          1,
          {{92, 709, 582, 194}}},
     };
-    for (const Case& c : cases) {
-        const double size = chordScaleCardSize(c.screen, c.count);
-        for (int i = 0; i < c.count; ++i)
-            EXPECT_EQ(chordScaleCardFrame(c.screen, size, i, c.count), c.frames[i])
-                << c.name << " card " << i;
-    }
+    testing::expectFrames(cases, chordScaleCardSize, chordScaleCardFrame, "card");
     EXPECT_DOUBLE_EQ(chordScaleCardSize({667, 375, true, true, false, true}, 1),
                      375 / 2.3 * 3 * 0.95);
     EXPECT_DOUBLE_EQ(chordScaleCardSize({375, 667, true, false, false, true}, 2), 0.95 * 375);

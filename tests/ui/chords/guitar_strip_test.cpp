@@ -6,15 +6,12 @@
 #include "chords/chord_diagram.h"
 #include "chords/chord_diagram_tables.h"
 #include "fake_strip_host.h"
-#include "foundation/clock.h"
 #include "foundation/defaults.h"
-#include "foundation/notification_center.h"
+#include "strip_fixture.h"
 #include "ui/platform/animator.h"
-#include "ui/platform/scheduler.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
-#include <QDir>
 #include <QImage>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -45,7 +42,7 @@ QString defaultOf(const QStringList& choices) {
     return QString::number(choice.position.toInt()) + '=' + choice.code;
 }
 
-class GuitarStripTest : public ::testing::Test {
+class GuitarStripTest : public testing::StripFixture<GuitarChordsViewController> {
 protected:
     void SetUp() override {
         host.on = false;
@@ -54,45 +51,17 @@ protected:
     void TearDown() override {
         Defaults::standardDefaults().removeObject(QStringLiteral("GUITAR_CHORDS_LEFT_HANDED"));
     }
-    void announce(const QList<model::Measure>& bars) {
-        center.post(QStringLiteral("SONG_BARS_ARRAY_NOTIFICATION"), nullptr,
-                    {{QStringLiteral("SONG_BARS_ARRAY_NOTIFICATION"), QVariant::fromValue(bars)}});
-    }
-    void playBar(int number) {
-        center.post(QStringLiteral("NEW_MEASURE_NOTIFICATION_FOR_CHORD"), nullptr,
-                    {{QStringLiteral("ZVB_BAR_NUMBER"), number}});
-    }
-    void holdBar(int number) {
-        center.post(
-            QStringLiteral("NEW_MEASURE_NOTIFICATION_FOR_CHORD"), nullptr,
-            {{QStringLiteral("ZVB_BAR_NUMBER"), number},
-             {QStringLiteral("ZVB_PLAYER_IS_NOT_ACTIVE"), QStringLiteral("Player is off")}});
-    }
     QStringList shown() const {
         QStringList out;
         for (const GuitarChordView* view : strip.chordViewsArray())
             out.append(view->chordName() + ' ' + view->position() + '=' + view->chordCode());
         return out;
     }
-
-    foundation::NotificationCenter center;
-    FakeHost host;
-    ui::events::AppEvents events{center};
-    foundation::ManualClock clock;
-    platform::Scheduler scheduler{clock};
-    platform::Animator animator{scheduler};
-    GuitarChordsViewController strip{host, events, animator};
 };
 
 TEST(GuitarStripLayout, SizesAndFrames) {
-    struct Case {
-        const char* name;
-        StripScreen screen;
-        int count;
-        QList<QRect> frames;
-    };
     // Tablet 768 wide: s = 0.95 * 768 / 3 = 243.2, gap 12, centre 384.
-    const QList<Case> cases = {
+    const QList<testing::LayoutCase> cases = {
         {"tablet, 1, bottom", {768, 1024, false, false, false, true}, 1, {{262, 750, 242, 242}}},
         {"tablet, 2, top",
          {768, 1024, false, false, false, false},
@@ -107,12 +76,7 @@ TEST(GuitarStripLayout, SizesAndFrames) {
          1,
          {{97, 484, 178, 178}}},
     };
-    for (const Case& c : cases) {
-        const double size = guitarDiagramSize(c.screen, c.count);
-        for (int i = 0; i < c.count; ++i)
-            EXPECT_EQ(guitarDiagramFrame(c.screen, size, i, c.count), c.frames[i])
-                << c.name << " diagram " << i;
-    }
+    testing::expectFrames(cases, guitarDiagramSize, guitarDiagramFrame, "diagram");
     // On a tablet at the bottom with the controls shown, a diagram of 100 on a view 768
     // high stands at 558; eight diagrams all start at the centre.
     EXPECT_EQ(guitarDiagramFrame({1024, 768, false, true, true, true}, 100, 0, 1).y(), 558);
@@ -429,27 +393,13 @@ TEST_F(GuitarStripTest, Screenshots) {
     playBar(0);
     ASSERT_EQ(strip.chordViewsArray().size(), 4);
     host.widget.show();
-    const QString dir = QStringLiteral(ZORVI_BINARY_DIR "/tests/ui/chords");
-    ASSERT_TRUE(QDir().mkpath(dir));
-    for (const double scale : {1.0, 2.0}) {
-        QImage shot((host.widget.size() * scale), QImage::Format_ARGB32_Premultiplied);
-        shot.setDevicePixelRatio(scale);
-        shot.fill(Qt::black);
-        host.widget.render(&shot);
-        ASSERT_TRUE(shot.save(dir + QStringLiteral("/guitar_strip@%1x.png").arg(int(scale))));
-    }
+    ASSERT_NO_FATAL_FAILURE(testing::saveShots(host.widget, QStringLiteral("guitar_strip")));
     strip.chordSelectedFromChordView(*strip.chordViewsArray()[1]);
     clock.advance(250);
     QScrollArea* paging = strip.detailScrollViewsArray()[1];
     paging->horizontalScrollBar()->setValue(paging->width());
     QCoreApplication::processEvents();
-    for (const double scale : {1.0, 2.0}) {
-        QImage shot((host.widget.size() * scale), QImage::Format_ARGB32_Premultiplied);
-        shot.setDevicePixelRatio(scale);
-        shot.fill(Qt::black);
-        host.widget.render(&shot);
-        ASSERT_TRUE(shot.save(dir + QStringLiteral("/guitar_detail@%1x.png").arg(int(scale))));
-    }
+    ASSERT_NO_FATAL_FAILURE(testing::saveShots(host.widget, QStringLiteral("guitar_detail")));
 }
 
 }  // namespace

@@ -6,14 +6,10 @@
 #include "chords/chord_diagram.h"
 #include "chords/chord_diagram_tables.h"
 #include "fake_strip_host.h"
-#include "foundation/clock.h"
 #include "foundation/defaults.h"
-#include "ui/platform/animator.h"
-#include "ui/platform/scheduler.h"
+#include "strip_fixture.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QImage>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -30,7 +26,7 @@ using testing::FakeHost;
 const QString kOneHand = QStringLiteral("ZVB_CHORD_DIAGRAMS_PERSISTENCE_PIANO_ONE_HAND");
 const QString kTwoHands = QStringLiteral("ZVB_CHORD_DIAGRAMS_PERSISTENCE_PIANO_TWO_HANDS");
 
-class PianoStripTest : public ::testing::Test {
+class PianoStripTest : public testing::StripFixture<PianoChordsViewController> {
 protected:
     void SetUp() override {
         host.on = false;
@@ -38,20 +34,6 @@ protected:
     }
     void TearDown() override {
         Defaults::standardDefaults().removeObject(QStringLiteral("PLAYER_PIANO_CHORDS_TWO_HANDS"));
-    }
-    void announce(const QList<model::Measure>& bars) {
-        center.post(QStringLiteral("SONG_BARS_ARRAY_NOTIFICATION"), nullptr,
-                    {{QStringLiteral("SONG_BARS_ARRAY_NOTIFICATION"), QVariant::fromValue(bars)}});
-    }
-    void playBar(int number) {
-        center.post(QStringLiteral("NEW_MEASURE_NOTIFICATION_FOR_CHORD"), nullptr,
-                    {{QStringLiteral("ZVB_BAR_NUMBER"), number}});
-    }
-    void holdBar(int number) {
-        center.post(
-            QStringLiteral("NEW_MEASURE_NOTIFICATION_FOR_CHORD"), nullptr,
-            {{QStringLiteral("ZVB_BAR_NUMBER"), number},
-             {QStringLiteral("ZVB_PLAYER_IS_NOT_ACTIVE"), QStringLiteral("Player is off")}});
     }
     QStringList shownNames() const {
         QStringList names;
@@ -63,24 +45,10 @@ protected:
         return ::chords::sortPianoChoices(
             ::chords::ChordDiagramTables::pianoOneHandChords().value(key));
     }
-
-    foundation::NotificationCenter center;
-    FakeHost host;
-    ui::events::AppEvents events{center};
-    foundation::ManualClock clock;
-    platform::Scheduler scheduler{clock};
-    platform::Animator animator{scheduler};
-    PianoChordsViewController strip{host, events, animator};
 };
 
 TEST(PianoStripLayout, SizesAndFrames) {
-    struct Case {
-        const char* name;
-        StripScreen screen;
-        int count;
-        QList<QRect> frames;
-    };
-    const QList<Case> cases = {
+    const QList<testing::LayoutCase> cases = {
         {"tablet, 1, bottom", {768, 1024, false, false, false, true}, 1, {{19, 832, 728, 182}}},
         {"tablet, 1, top", {768, 1024, false, false, false, false}, 1, {{19, 50, 728, 182}}},
         {"tablet, 1, top, controls",
@@ -92,12 +60,7 @@ TEST(PianoStripLayout, SizesAndFrames) {
          2,
          {{9, 479, 356, 88}, {9, 573, 356, 88}}},
     };
-    for (const Case& c : cases) {
-        const double size = pianoDiagramSize(c.screen, c.count);
-        for (int i = 0; i < c.count; ++i)
-            EXPECT_EQ(pianoDiagramFrame(c.screen, size, i, c.count), c.frames[i])
-                << c.name << " diagram " << i;
-    }
+    testing::expectFrames(cases, pianoDiagramSize, pianoDiagramFrame, "diagram");
     EXPECT_DOUBLE_EQ(pianoDiagramSize({375, 667, true, false, false, true}, 4),
                      0.95 * 4 * 667 / 9.2);
     EXPECT_DOUBLE_EQ(pianoDiagramSize({667, 375, true, true, false, true}, 2),
@@ -336,22 +299,11 @@ TEST_F(PianoStripTest, Screenshots) {
     playBar(0);
     ASSERT_EQ(strip.chordViewsArray().size(), 4);
     host.widget.show();
-    const QString dir = QStringLiteral(ZORVI_BINARY_DIR "/tests/ui/chords");
-    ASSERT_TRUE(QDir().mkpath(dir));
-    const auto save = [&](const QString& name) {
-        for (const double scale : {1.0, 2.0}) {
-            QImage shot(host.widget.size() * scale, QImage::Format_ARGB32_Premultiplied);
-            shot.setDevicePixelRatio(scale);
-            shot.fill(Qt::black);
-            host.widget.render(&shot);
-            ASSERT_TRUE(shot.save(dir + QStringLiteral("/%1@%2x.png").arg(name).arg(int(scale))));
-        }
-    };
-    save(QStringLiteral("piano_strip"));
+    ASSERT_NO_FATAL_FAILURE(testing::saveShots(host.widget, QStringLiteral("piano_strip")));
     strip.chordSelectedFromChordView(*strip.chordViewsArray()[1]);
     clock.advance(250);
     QCoreApplication::processEvents();
-    save(QStringLiteral("piano_detail"));
+    ASSERT_NO_FATAL_FAILURE(testing::saveShots(host.widget, QStringLiteral("piano_detail")));
 }
 
 }  // namespace
