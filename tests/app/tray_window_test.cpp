@@ -10,6 +10,8 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "app/appearance.h"
@@ -135,18 +137,20 @@ protected:
     }
 };
 
+// The tray page of each of the bar's setting buttons, and a short name for it.
+constexpr std::pair<TrayPage, const char*> kBarPages[] = {
+    {TrayPage::Style, "style"},          {TrayPage::Tempo, "tempo"},
+    {TrayPage::Repeats, "repeats"},      {TrayPage::Transposition, "key"},
+    {TrayPage::Mixer, "mixer"},          {TrayPage::Practice, "practice"},
+    {TrayPage::ChordDiagrams, "chords"},
+};
+
 // Every setting button of the bar opens its own page of the tray over the chart; a
 // second tap on the open page's button closes the tray.
 TEST_F(TrayWindow, EachSettingButtonOpensItsPage) {
     openFromList(addSong("Aardvark Blues", "C"));
     ASSERT_EQ(screen().song().title, "Aardvark Blues");
-    const std::pair<TrayPage, const char*> pages[] = {
-        {TrayPage::Style, "style"},          {TrayPage::Tempo, "tempo"},
-        {TrayPage::Repeats, "repeats"},      {TrayPage::Transposition, "key"},
-        {TrayPage::Mixer, "mixer"},          {TrayPage::Practice, "practice"},
-        {TrayPage::ChordDiagrams, "chords"},
-    };
-    for (const auto& [page, name] : pages) {
+    for (const auto& [page, name] : kBarPages) {
         SCOPED_TRACE(name);
         tap(page);
         ASSERT_NE(tray(), nullptr);
@@ -378,6 +382,47 @@ protected:
         tap(TrayPage::ChordDiagrams);
     }
 
+    // The open detail layer's page dots stand above the control bar, not on it.
+    void expectPageDotsAboveTheBar() {
+        const int barTop = bar().mapTo(&screen(), QPoint()).y();
+        int dots = 0;
+        for (const ui::chords::PageIndicator* indicator :
+             screen().findChildren<ui::chords::PageIndicator*>()) {
+            if (indicator->isVisible()) {
+                ++dots;
+                const QRect place(indicator->mapTo(&screen(), QPoint()), indicator->size());
+                EXPECT_LE(place.center().y() + ui::chords::PageIndicator::kDotDiameter / 2, barTop);
+            }
+        }
+        EXPECT_GT(dots, 0);
+    }
+
+    enum class Detail { None, Shown };
+    // Plays with the chord page's segment `segment` chosen until its diagrams of type T
+    // show, and shoots them as `name`; with Detail::Shown, a tap on the first opens the
+    // detail layer, `inDetail` checks it, and it is shot as `name`-detail. Then stops.
+    template <typename T>
+    void shootStrip(int segment, const QString& name, Detail detail,
+                    const std::function<void()>& inDetail = {}) {
+        chooseStrip(segment);
+        QTest::mouseClick(bar().playButton(), Qt::LeftButton);
+        ASSERT_TRUE(playUntilSounding());
+        const QList<T*> shown = playUntilShown<T>();
+        ASSERT_FALSE(shown.isEmpty());
+        shoot(screen(), name);
+        if (detail == Detail::Shown) {
+            QTest::mouseClick(shown.first(), Qt::LeftButton);
+            advance(500);
+            EXPECT_TRUE(screen().chordDiagramsDetailsAreShowing())
+                << "a tap opens the detail layer";
+            if (inDetail) {
+                inDetail();
+            }
+            shoot(screen(), name + QStringLiteral("-detail"));
+        }
+        screen().stopPlayback();
+    }
+
     QPalette platformColors;
     QString folder;
 };
@@ -390,13 +435,7 @@ TEST_F(TrayWindowPictures, TheBarAndEveryPage) {
     screen().stopPlayback();
     advance(100);
     shoot(bar(), "bar-stopped");
-    const std::pair<TrayPage, const char*> pages[] = {
-        {TrayPage::Style, "style"},          {TrayPage::Tempo, "tempo"},
-        {TrayPage::Repeats, "repeats"},      {TrayPage::Transposition, "key"},
-        {TrayPage::Mixer, "mixer"},          {TrayPage::Practice, "practice"},
-        {TrayPage::ChordDiagrams, "chords"},
-    };
-    for (const auto& [page, name] : pages) {
+    for (const auto& [page, name] : kBarPages) {
         SCOPED_TRACE(name);
         tap(page);
         ASSERT_EQ(tray()->currentConfiguration(), page);
@@ -413,61 +452,15 @@ TEST_F(TrayWindowPictures, TheBarAndEveryPage) {
 
 TEST_F(TrayWindowPictures, TheSongScreenPlayingWithEachStrip) {
     openFromList(addSong("Aardvark Blues", "C"));
-    // Guitar.
-    chooseStrip(0);
-    QTest::mouseClick(bar().playButton(), Qt::LeftButton);
-    ASSERT_TRUE(playUntilSounding());
-    QList<ui::chords::GuitarChordView*> guitar = playUntilShown<ui::chords::GuitarChordView>();
-    ASSERT_FALSE(guitar.isEmpty());
-    shoot(screen(), "strip-guitar");
-    QTest::mouseClick(guitar.first(), Qt::LeftButton);
-    advance(500);
-    EXPECT_TRUE(screen().chordDiagramsDetailsAreShowing()) << "a tap opens the detail layer";
-    // The page dots stand above the control bar, not on it.
-    const int barTop = bar().mapTo(&screen(), QPoint()).y();
-    int dots = 0;
-    for (const ui::chords::PageIndicator* indicator :
-         screen().findChildren<ui::chords::PageIndicator*>()) {
-        if (indicator->isVisible()) {
-            ++dots;
-            const QRect place(indicator->mapTo(&screen(), QPoint()), indicator->size());
-            EXPECT_LE(place.center().y() + ui::chords::PageIndicator::kDotDiameter / 2, barTop);
-        }
-    }
-    EXPECT_GT(dots, 0);
-    shoot(screen(), "strip-guitar-detail");
-    screen().stopPlayback();
-    // Ukulele.
-    chooseStrip(2);
-    QTest::mouseClick(bar().playButton(), Qt::LeftButton);
-    ASSERT_TRUE(playUntilSounding());
-    ASSERT_FALSE(playUntilShown<ui::chords::GuitarChordView>().isEmpty());
-    shoot(screen(), "strip-ukulele");
-    screen().stopPlayback();
-    // Piano, then its detail layer from a tap on the first diagram.
-    chooseStrip(1);
-    QTest::mouseClick(bar().playButton(), Qt::LeftButton);
-    ASSERT_TRUE(playUntilSounding());
-    QList<ui::chords::PianoChordView*> piano = playUntilShown<ui::chords::PianoChordView>();
-    ASSERT_FALSE(piano.isEmpty());
-    shoot(screen(), "strip-piano");
-    QTest::mouseClick(piano.first(), Qt::LeftButton);
-    advance(500);
-    EXPECT_TRUE(screen().chordDiagramsDetailsAreShowing()) << "a tap opens the detail layer";
-    shoot(screen(), "strip-piano-detail");
-    screen().stopPlayback();
-    // Chord scales and their detail layer.
-    chooseStrip(3);
-    QTest::mouseClick(bar().playButton(), Qt::LeftButton);
-    ASSERT_TRUE(playUntilSounding());
-    QList<ui::chords::ChordScaleView*> scales = playUntilShown<ui::chords::ChordScaleView>();
-    ASSERT_FALSE(scales.isEmpty());
-    shoot(screen(), "strip-scales");
-    QTest::mouseClick(scales.first(), Qt::LeftButton);
-    advance(500);
-    EXPECT_TRUE(screen().chordDiagramsDetailsAreShowing()) << "a tap opens the detail layer";
-    shoot(screen(), "strip-scales-detail");
-    screen().stopPlayback();
+    using ui::chords::ChordScaleView;
+    using ui::chords::GuitarChordView;
+    using ui::chords::PianoChordView;
+    // The guitar's page dots stand above the control bar, not on it.
+    ASSERT_NO_FATAL_FAILURE(shootStrip<GuitarChordView>(0, "strip-guitar", Detail::Shown,
+                                                        [this] { expectPageDotsAboveTheBar(); }));
+    ASSERT_NO_FATAL_FAILURE(shootStrip<GuitarChordView>(2, "strip-ukulele", Detail::None));
+    ASSERT_NO_FATAL_FAILURE(shootStrip<PianoChordView>(1, "strip-piano", Detail::Shown));
+    ASSERT_NO_FATAL_FAILURE(shootStrip<ChordScaleView>(3, "strip-scales", Detail::Shown));
 }
 
 TEST_F(TrayWindowPictures, EveryChordLibrary) {
