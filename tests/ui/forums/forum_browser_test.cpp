@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "forum_test_support.h"
 #include "foundation/clock.h"
 #include "foundation/defaults.h"
 #include "foundation/paths.h"
@@ -29,18 +30,9 @@
 namespace ui::forums {
 namespace {
 
+using test::FakeLinks;
 using test::LoopbackServer;
-
-bool waitFor(const std::function<bool()>& done, int ms = 20000) {
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using test::waitFor;
 
 // Lets the engine's processes and the page's scripts run for a while.
 void settle(int ms) {
@@ -69,15 +61,6 @@ public:
     }
     QHash<QString, QString> secrets;
     bool running = true;
-};
-
-class FakeLinks final : public ExternalLinks {
-public:
-    bool open(const QUrl& url) override {
-        opened.append(url);
-        return true;
-    }
-    QList<QUrl> opened;
 };
 
 const QByteArray kCurrentLink = "zorvib://A%20Song%3DJobim%3D%3DBossa%20Nova%3DC";

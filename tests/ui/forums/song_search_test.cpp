@@ -16,6 +16,7 @@
 
 #include "audio/file_preview.h"
 #include "audio/recording_decoder.h"
+#include "forum_test_support.h"
 #include "foundation/clock.h"
 #include "foundation/paths.h"
 #include "loopback_server.h"
@@ -28,27 +29,9 @@
 namespace ui::forums {
 namespace {
 
+using test::FakeLinks;
 using test::LoopbackServer;
-
-bool waitFor(const std::function<bool()>& done, int ms = 15000) {
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-class FakeLinks final : public ExternalLinks {
-public:
-    bool open(const QUrl& url) override {
-        opened.append(url);
-        return true;
-    }
-    QList<QUrl> opened;
-};
+using test::waitFor;
 
 class FakePreview final : public PreviewPlayer {
 public:
@@ -136,15 +119,20 @@ protected:
         ASSERT_TRUE(music.isValid());
     }
 
+    // The screen's services: the loopback store, the fake links, `player` for previews
+    // and the scratch music folder.
+    SongSearchServices services(PreviewPlayer& player) {
+        SongSearchServices out;
+        out.addresses = addresses;
+        out.network = &network;
+        out.links = &links;
+        out.preview = &player;
+        out.scheduler = &scheduler;
+        out.musicFolder = music.path();
+        return out;
+    }
     std::unique_ptr<SongSearchViewController> open(const QString& searchText = "Blue Bossa") {
-        SongSearchServices services;
-        services.addresses = addresses;
-        services.network = &network;
-        services.links = &links;
-        services.preview = &preview;
-        services.scheduler = &scheduler;
-        services.musicFolder = music.path();
-        auto screen = std::make_unique<SongSearchViewController>(searchText, std::move(services));
+        auto screen = std::make_unique<SongSearchViewController>(searchText, services(preview));
         screen->resize(540, 620);
         screen->show();
         return screen;
@@ -187,10 +175,6 @@ TEST_F(SongSearchTest, TheStoreListsAtMostThreeHundredTracksWithTheirArtwork) {
 
 TEST_F(SongSearchTest, AStoreThatDoesNotAnswerTimesOutWithAnErrorRowAndRetry) {
     server.serve("/search", {200, "application/json", {}, {}, false, true});
-    SongSearchServices services;
-    services.addresses = addresses;
-    services.network = &network;
-    services.scheduler = &scheduler;
     StoreSearch search(network, addresses);
     search.setTimeoutMs(300);
     QSignalSpy failed(&search, &StoreSearch::failed);
@@ -343,14 +327,7 @@ TEST_F(SongSearchTest, AnM4aRecordingIsFoundByTagOrNameAndItsPreviewPlays) {
     EXPECT_EQ(found[1].artist, "The Trio");
 
     DecodingPreview decoding;
-    SongSearchServices services;
-    services.addresses = addresses;
-    services.network = &network;
-    services.links = &links;
-    services.preview = &decoding;
-    services.scheduler = &scheduler;
-    services.musicFolder = music.path();
-    SongSearchViewController screen("Blue Bossa", std::move(services));
+    SongSearchViewController screen("Blue Bossa", services(decoding));
     screen.configureMediaPlayerWithTitle("Blue Bossa");
     ASSERT_EQ(screen.rowCount(SongSearchViewController::MusicFolder), 2);
     // A missing tag leaves no dash behind.
