@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """How the walking styles' bass lines lead from bar to bar, on real forms.
 
-usage: bass_report.py ZORVI [STYLE ...]     (run with /usr/bin/python3: needs mido)
+usage: bass_report.py ZORVI [--seeds N] [STYLE ...]   (run with /usr/bin/python3: needs mido)
 
 For each style (default: the walking styles) and each form below, the program's
 own `generate` plays three choruses (no count-in, several seeds); per bar line
@@ -13,6 +13,14 @@ line can land an octave from the next). Also the share of bars whose beat 1 is
 the chord's root, and the lead share of the middle chorus alone (where a style
 with a pre set plays its plain, walking lines: its first and last chorus play
 the two-feel or Latin lines its definition gives). Prints one row per style.
+
+A style whose bass table has a pre set ("p" keys) plays it in the first and the
+last chorus of these forms (they have no B sections), so those bars are not
+walking: "walking" gives the lead share of the bar lines inside the middle
+chorus and its root on beat 1 (for a style without a pre set every bar walks,
+and the figures are the whole ones). `--seeds N` plays N seeds (the first three
+are the usual ones): the random choice makes three seeds' figures vary by about
+a point either way.
 """
 
 import os
@@ -40,6 +48,8 @@ WALKING = ["JazzMediumSwing", "JazzMediumUpSwing", "JazzMediumUpSwing2", "JazzUp
            "JazzGuitarTrio", "JazzNewOrleansSwing", "JazzDooDooCats", "JazzLatinSwing",
            "JazzGypsyJazz"]
 SEEDS = [7, 11, 23]
+TABLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "styles",
+                      "data", "tables")
 NAMES = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
 
 
@@ -76,16 +86,40 @@ def leads_in_register(before, after):
     return leads(before, after) and abs(after - before) <= 7
 
 
+def has_pre_set(style):
+    """Whether the style's bass table has "p" keys."""
+    path = os.path.join(TABLES, style + ".tsv")
+    if not os.path.exists(path):
+        return False
+    with open(path, encoding="utf-8") as f:
+        return any(line.startswith("lines\tp") for line in f)
+
+
+def seeds(count):
+    out = list(SEEDS[:count])
+    while len(out) < count:
+        out.append(100 + len(out))
+    return out
+
+
 def main():
-    zorvi, styles = sys.argv[1], sys.argv[2:] or WALKING
+    args = sys.argv[1:]
+    count = len(SEEDS)
+    if "--seeds" in args:
+        i = args.index("--seeds")
+        count = int(args[i + 1])
+        del args[i:i + 2]
+    zorvi, styles = args[0], args[1:] or WALKING
     with tempfile.TemporaryDirectory() as home:
         env = dict(os.environ, ZORVI_HOME=home)
         for style in styles:
             led = near = bars = on_root = firsts = 0
             mid_led = mid_bars = 0
+            pre = has_pre_set(style)
+            walk_led = walk_bars = walk_root = walk_firsts = 0
             for name, form in FORMS.items():
                 chart_roots = roots(form)
-                for seed in SEEDS:
+                for seed in seeds(count):
                     path = os.path.join(home, "b.mid")
                     run = subprocess.run([zorvi, "generate", "--chart", form, "--style", style,
                                           "--seed", str(seed), "--choruses", "3", "--count-in",
@@ -101,16 +135,25 @@ def main():
                     span = (notes[-1][0] - start) / total
                     beats = 8 if span > 6 else 4
                     for b in range(total):
+                        chorus = b // len(chart_roots)
+                        walking = not pre or chorus == 1
                         first = [n for t, n in notes if abs(t - start - beats * b) < 0.01]
                         if first:
                             firsts += 1
-                            on_root += first[0] % 12 == chart_roots[b % len(chart_roots)]
+                            root = first[0] % 12 == chart_roots[b % len(chart_roots)]
+                            on_root += root
+                            if walking:
+                                walk_firsts += 1
+                                walk_root += root
                         if b == 0:
                             continue
                         prev = [n for t, n in notes if t < start + beats * b - 0.01]
                         if first and prev:
                             bars += 1
                             led += leads(prev[-1], first[0])
+                            if walking and (not pre or (b - 1) // len(chart_roots) == 1):
+                                walk_bars += 1
+                                walk_led += leads(prev[-1], first[0])
                             if b // len(chart_roots) == 1:  # the middle chorus
                                 mid_bars += 1
                                 mid_led += leads(prev[-1], first[0])
@@ -118,7 +161,9 @@ def main():
             print(f"{style}\tlead {100 * led / max(bars, 1):.1f}%"
                   f"\tin register {100 * near / max(bars, 1):.1f}%"
                   f"\troot {100 * on_root / max(firsts, 1):.1f}%\tbars {bars}"
-                  f"\tmiddle chorus lead {100 * mid_led / max(mid_bars, 1):.1f}%")
+                  f"\tmiddle chorus lead {100 * mid_led / max(mid_bars, 1):.1f}%"
+                  f"\twalking: lead {100 * walk_led / max(walk_bars, 1):.1f}%"
+                  f" root {100 * walk_root / max(walk_firsts, 1):.1f}% bars {walk_bars}")
 
 
 if __name__ == "__main__":
