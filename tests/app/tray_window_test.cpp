@@ -463,6 +463,46 @@ TEST_F(TrayWindowPictures, TheSongScreenPlayingWithEachStrip) {
     ASSERT_NO_FATAL_FAILURE(shootStrip<ChordScaleView>(3, "strip-scales", Detail::Shown));
 }
 
+// The chart's header while the band plays, with the chorus counter in its corner: the
+// exercises' longest title that plays with a counter and their composer, and a
+// 60-character composer.
+TEST_F(TrayWindowPictures, TheHeaderBesideTheChorusCounter) {
+    const std::pair<const char*, const char*> songs[] = {
+        {"II-V-I Major, Two-Bar Cadences", "Zorvi Exercises"},
+        {"Aardvark Blues", "Bartholomew Fitzgerald-Montgomery and Maximiliana Ostrowskyj"},
+    };
+    for (const auto& [title, composer] : songs) {
+        SCOPED_TRACE(title);
+        // The exercises are the first launch's library.
+        if (!book->song(title)) {
+            ASSERT_TRUE(book->addUserSong(title, composer, "Medium Swing", "4/4", "C",
+                                          "[T44C^7 |A-7 |D-7 |G7 |C^7 |A-7 |D-7 |G7 Z"));
+            book->sortEverything();
+            window.refreshTabBarController();
+            QCoreApplication::processEvents();
+        }
+        ASSERT_EQ(book->song(title)->composer, composer);
+        openFromList(title);
+        QTest::mouseClick(bar().playButton(), Qt::LeftButton);
+        ASSERT_TRUE(playUntilSounding());
+        // On through the count-in to the first chorus's counter.
+        ASSERT_TRUE(test::spinUntil([&] {
+            for (int done = 0; done < 50; done += 10) {
+                if (audio::AudioSystem* system = windowKit().outputSystemObject()) {
+                    std::vector<float> block(480);
+                    system->render(block.data(), 240);
+                }
+                advance(10);
+            }
+            return !screen().songView()->canvas().chorusText().isEmpty();
+        }));
+        shoot(screen(), QString::fromLatin1(composer).size() == 60 ? "header-long-composer"
+                                                                   : "header-exercises");
+        screen().stopPlayback();
+        advance(100);
+    }
+}
+
 TEST_F(TrayWindowPictures, EveryChordLibrary) {
     const std::pair<ui::player::ChordLibrary, const char*> libraries[] = {
         {ui::player::ChordLibrary::Guitar, "library-guitar"},
