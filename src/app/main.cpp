@@ -28,6 +28,7 @@
 #include "library/save_scheduler.h"
 #include "library/song_book.h"
 #include "ui/forums/forum_web_engine.h"
+#include "ui/kit/icons/clef_shapes.h"
 #include "ui/library/title_list_view.h"
 #include "ui/more/settings_routines.h"
 
@@ -75,10 +76,13 @@ int main(int argc, char** argv) {
                              });
     });
     load.start();
-    // The chart's outlines are read and the audio layer opens the sound device (tens of
-    // milliseconds) on threads of their own too; the song screen's player, the audio
-    // layer's first user, waits for it.
-    const std::jthread artworkStart([] { glyphs::preloadArtwork(); });
+    // The chart's outlines and the control bar's clef (its strokes are slow to taper and
+    // merge) are made and the audio layer opens the sound device (tens of milliseconds) on
+    // threads of their own too; the first user of each waits for it if need be.
+    const std::jthread artworkStart([] {
+        glyphs::preloadArtwork();
+        (void)ui::kit::icon::trebleClefShape();
+    });
     const std::jthread audioStart([] { (void)audio::AudioKit::sharedInstance(); });
 
     app::setupAppearance(application);
