@@ -8,6 +8,7 @@
 #include "library/save_scheduler.h"
 #include "library/song_book.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
@@ -253,8 +254,12 @@ TEST(StartupLoad, HandlersGivenAfterTheEndStillGetItFirst) {
     load.waitUntilLoaded();
     QStringList order;
     load.whenLoaded([&order] { order << "queued work"; });
-    for (int turn = 0; turn < 5; ++turn) {
-        QCoreApplication::processEvents();  // the end and the progress arrive, unseen
+    // The end is queued just after the load returns: the event loop turns long enough for
+    // it and the progress to arrive, unseen.
+    QElapsedTimer turning;
+    turning.start();
+    while (turning.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     EXPECT_TRUE(order.isEmpty());
 
@@ -269,6 +274,7 @@ TEST(StartupLoad, HandlersGivenAfterTheEndStillGetItFirst) {
     EXPECT_EQ(seen.progressAtDone, 1.0);
     EXPECT_EQ(order, (QStringList{"done", "queued work"}));
     load.whenLoaded([&order] { order << "later work"; });  // after the end: at once
+    ASSERT_EQ(order.size(), 3);
     EXPECT_EQ(order.last(), "later work");
 }
 
