@@ -140,6 +140,11 @@ QPushButton* Alert::button(int index) const {
 }
 
 void Alert::present() {
+    // An alert whose one button is its cancel button ("OK" under a message): Return
+    // chooses it too, as Escape does.
+    if (m_buttons.size() == 1 && m_buttons.front() != nullptr) {
+        m_buttons.front()->setDefault(true);
+    }
     setWindowModality(parentWidget() != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
     adjustSize();
     if (QWidget* over = parentWidget() != nullptr ? parentWidget()->window() : nullptr) {
@@ -173,11 +178,9 @@ Alert* showMessage(QWidget* parent, const QString& title, const QString& message
                    const QString& buttonTitle) {
     auto* alert = new Alert(title, message, parent);
     alert->setAttribute(Qt::WA_DeleteOnClose);
-    const int ok = alert->addButton(
+    alert->addButton(
         buttonTitle.isEmpty() ? foundation::tr(QStringLiteral("platform.ok")) : buttonTitle,
         ButtonStyle::Cancel);
-    // The one button is also the one Return chooses, as Escape does.
-    alert->button(ok)->setDefault(true);
     alert->present();
     return alert;
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform_test_support.h"
 
 namespace ui::platform {
@@ -111,21 +113,35 @@ TEST(Alert, AMessageHasOneButtonAndGoesWhenClosed) {
 }
 
 // A message's one button is chosen from the keyboard with Return or Enter, as with
-// Escape; before, only Escape closed it, so "File Saved" stayed up under Return.
+// Escape; before, only Escape closed it, so "File Saved" stayed up under Return. The
+// screens that build their one-button alerts themselves (the song screen's, the
+// settings') get the same.
 TEST(Alert, ReturnOrEnterClosesAMessage) {
     QWidget window;
     window.show();
+    const auto built = [&] {
+        auto* alert = new Alert(QStringLiteral("Reset"), QStringLiteral("Done."), &window);
+        alert->setAttribute(Qt::WA_DeleteOnClose);
+        alert->addButton(QStringLiteral("OK"), ButtonStyle::Cancel);
+        alert->present();
+        return alert;
+    };
+    const auto message = [&] {
+        return showMessage(&window, QStringLiteral("File Saved"), QStringLiteral("Copied."));
+    };
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
-        SCOPED_TRACE(QTest::toString(key));
-        QPointer<Alert> alert =
-            showMessage(&window, QStringLiteral("File Saved"), QStringLiteral("Copied."));
-        ASSERT_NE(alert, nullptr);
-        QSignalSpy chosen(alert.data(), &Alert::buttonChosen);
-        QTest::keyClick(alert->button(0), key);
-        ASSERT_EQ(chosen.count(), 1);
-        EXPECT_EQ(chosen.at(0).at(0).toInt(), 0);
-        test::flushDeletes();
-        EXPECT_TRUE(alert.isNull());
+        for (const auto& make :
+             {std::function<Alert*()>(message), std::function<Alert*()>(built)}) {
+            SCOPED_TRACE(QTest::toString(key));
+            QPointer<Alert> alert = make();
+            ASSERT_NE(alert, nullptr);
+            QSignalSpy chosen(alert.data(), &Alert::buttonChosen);
+            QTest::keyClick(alert->button(0), key);
+            ASSERT_EQ(chosen.count(), 1);
+            EXPECT_EQ(chosen.at(0).at(0).toInt(), 0);
+            test::flushDeletes();
+            EXPECT_TRUE(alert.isNull());
+        }
     }
 }
 
