@@ -98,26 +98,8 @@ QStringList shownTitles(const QTreeView& table) {
     return titles;
 }
 
-QModelIndex rowOf(const QTreeView& table, const QString& title) {
-    const QAbstractItemModel& model = *table.model();
-    for (int section = 0; section < model.rowCount(); ++section) {
-        const QModelIndex header = model.index(section, 0);
-        for (int row = 0; row < model.rowCount(header); ++row) {
-            const QModelIndex index = model.index(row, 0, header);
-            if (index.data().toString() == title) {
-                return index;
-            }
-        }
-    }
-    return {};
-}
-
-void clickRow(QTreeView& table, const QString& title) {
-    const QModelIndex index = rowOf(table, title);
-    ASSERT_TRUE(index.isValid()) << title.toStdString();
-    table.scrollTo(index);
-    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.visualRect(index).center());
-}
+using test::clickRow;
+using test::rowOf;
 
 // "Song 00042" under its letter: the titles spread over the alphabet as a library's do.
 QString numberedTitle(int i) {

@@ -22,6 +22,7 @@
 #include "ui/kit/style_kit_ios.h"
 #include "ui/library/title_list_view.h"
 #include "ui/player/player_controls.h"
+#include "ui/song/chart_highlight.h"
 #include "ui/song/count_in_view.h"
 #include "ui/song/song_page_view_controller.h"
 #include "ui/song/song_view.h"
@@ -29,35 +30,7 @@
 namespace app {
 namespace {
 
-// The bar (from 0) the chart highlights: its "M" follows that bar's opening bar line;
-// -1: none.
-int highlightedBar(const QString& chart) {
-    int bar = -1;
-    for (qsizetype i = 0; i < chart.size(); ++i) {
-        const QChar c = chart[i];
-        if (c == u'|' || c == u'[' || c == u'{') {
-            ++bar;
-            if (i + 1 < chart.size() && chart[i + 1] == u'M') {
-                return bar;
-            }
-        }
-    }
-    return -1;
-}
-
-QModelIndex rowOf(const QTreeView& table, const QString& title) {
-    const QAbstractItemModel& model = *table.model();
-    for (int section = 0; section < model.rowCount(); ++section) {
-        const QModelIndex header = model.index(section, 0);
-        for (int row = 0; row < model.rowCount(header); ++row) {
-            const QModelIndex index = model.index(row, 0, header);
-            if (index.data().toString() == title) {
-                return index;
-            }
-        }
-    }
-    return {};
-}
+using song_screen_test::highlightedBar;
 
 class SongScreenWindow : public test::StartedWindow {
 protected:
@@ -71,11 +44,7 @@ protected:
     ::player::Player& player() const { return *screen().player(); }
 
     void openFromTheList(const QString& title) {
-        QTreeView& table = window.titleList()->table();
-        const QModelIndex index = rowOf(table, title);
-        ASSERT_TRUE(index.isValid()) << title.toStdString();
-        table.scrollTo(index);
-        QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.visualRect(index).center());
+        ASSERT_NO_FATAL_FAILURE(test::clickRow(window.titleList()->table(), title));
         ASSERT_EQ(screen().song().title, title);
     }
 

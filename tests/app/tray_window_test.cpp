@@ -100,23 +100,7 @@ protected:
     }
 
     // Opens the song `title` as a user does: its row in the title list.
-    void openFromList(const QString& title) {
-        QTreeView& table = window.titleList()->table();
-        const QAbstractItemModel& model = *table.model();
-        for (int section = 0; section < model.rowCount(); ++section) {
-            const QModelIndex header = model.index(section, 0);
-            for (int row = 0; row < model.rowCount(header); ++row) {
-                const QModelIndex index = model.index(row, 0, header);
-                if (index.data().toString() == title) {
-                    table.scrollTo(index);
-                    QTest::mouseClick(table.viewport(), Qt::LeftButton, {},
-                                      table.visualRect(index).center());
-                    return;
-                }
-            }
-        }
-        ADD_FAILURE() << "no row " << title.toStdString();
-    }
+    void openFromList(const QString& title) { test::clickRow(window.titleList()->table(), title); }
 
     // A tap on a setting button of the bar, then the tray's slide and fade.
     void tap(TrayPage page) {

@@ -2,28 +2,13 @@
 // chorus and every loop pass to the last.
 #include <QList>
 
+#include "chart_highlight.h"
 #include "song_screen_fixture.h"
 #include "ui/song/song_page_view_controller.h"
 #include "ui/song/song_view.h"
 
 namespace song_screen_test {
 namespace {
-
-// The bar (from 0) the chart on screen highlights: its "M" follows that bar's opening
-// bar line. -1: none is highlighted.
-int highlightedBar(const QString& chart) {
-    int bar = -1;
-    for (qsizetype i = 0; i < chart.size(); ++i) {
-        const QChar c = chart[i];
-        if (c == u'|' || c == u'[' || c == u'{') {
-            ++bar;
-            if (i + 1 < chart.size() && chart[i + 1] == u'M') {
-                return bar;
-            }
-        }
-    }
-    return -1;
-}
 
 class SongScreenPlayback : public SongScreenFixture {
 protected:
