@@ -24,37 +24,42 @@ constexpr qint64 kReferenceDateSeconds = 978307200;
 
 enum class Element { Plist, Array, Dict, Key, String, Integer, Real, Date, Data, True, False };
 
+// Byte comparisons inline: the scanner makes several for every element.
+bool sameBytes(QByteArrayView a, QByteArrayView b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0;
+}
+
 std::optional<Element> elementNamed(QByteArrayView name) {
     // By length first: one comparison for any name.
     switch (name.size()) {
         case 3:
-            return name == "key" ? std::optional(Element::Key) : std::nullopt;
+            return sameBytes(name, "key") ? std::optional(Element::Key) : std::nullopt;
         case 4:
-            if (name == "dict") {
+            if (sameBytes(name, "dict")) {
                 return Element::Dict;
             }
-            if (name == "true") {
+            if (sameBytes(name, "true")) {
                 return Element::True;
             }
-            if (name == "real") {
+            if (sameBytes(name, "real")) {
                 return Element::Real;
             }
-            if (name == "date") {
+            if (sameBytes(name, "date")) {
                 return Element::Date;
             }
-            return name == "data" ? std::optional(Element::Data) : std::nullopt;
+            return sameBytes(name, "data") ? std::optional(Element::Data) : std::nullopt;
         case 5:
-            if (name == "array") {
+            if (sameBytes(name, "array")) {
                 return Element::Array;
             }
-            if (name == "false") {
+            if (sameBytes(name, "false")) {
                 return Element::False;
             }
-            return name == "plist" ? std::optional(Element::Plist) : std::nullopt;
+            return sameBytes(name, "plist") ? std::optional(Element::Plist) : std::nullopt;
         case 6:
-            return name == "string" ? std::optional(Element::String) : std::nullopt;
+            return sameBytes(name, "string") ? std::optional(Element::String) : std::nullopt;
         case 7:
-            return name == "integer" ? std::optional(Element::Integer) : std::nullopt;
+            return sameBytes(name, "integer") ? std::optional(Element::Integer) : std::nullopt;
         default:
             return std::nullopt;
     }
@@ -140,7 +145,10 @@ public:
     void end();
     void text(const char* text, qsizetype length) {
         if (m_inText) {
-            m_text.append(text, length);
+            // The buffer is this reader's own and keeps its room between texts.
+            const qsizetype at = m_text.size();
+            m_text.resize(at + length);
+            std::memcpy(m_text.data() + at, text, size_t(length));
         }
     }
     // An error or the consumer has ended the read.
@@ -180,6 +188,8 @@ private:
     std::vector<Element> m_open;  // every open element, text ones included
     bool m_haveRoot = false;
     bool m_inText = false;
+    // The scanner's form holds no U+0000 (it refuses the byte and its references).
+    bool m_plain = false;
     QByteArray m_text;
     std::optional<Error> m_error;
     bool m_stopped = false;
@@ -280,7 +290,7 @@ void SaxReader::finishText() {
     if (m_text.isEmpty()) {
         m_text = QByteArray();  // an empty text reads as it did when nothing was appended
     }
-    if (m_text.contains('\0')) {
+    if (!m_plain && m_text.contains('\0')) {
         fail("error.plist.malformed", QStringLiteral("text holds U+0000"));
         return;
     }
@@ -356,11 +366,29 @@ constexpr qsizetype kMaxNameLength = 64;
 bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n';
 }
+// The bytes that may start a name, and those that may follow (looked up, not tested:
+// the scanner reads every element name twice).
+constexpr std::array<bool, 256> kNameStart = [] {
+    std::array<bool, 256> start{};
+    for (int c = 0; c < 256; ++c) {
+        start[size_t(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    }
+    return start;
+}();
+constexpr std::array<bool, 256> kNameChar = [] {
+    std::array<bool, 256> name = kNameStart;
+    for (int c = '0'; c <= '9'; ++c) {
+        name[size_t(c)] = true;
+    }
+    name['-'] = true;
+    name['.'] = true;
+    return name;
+}();
 bool isNameStart(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    return kNameStart[static_cast<unsigned char>(c)];
 }
 bool isNameChar(char c) {
-    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    return kNameChar[static_cast<unsigned char>(c)];
 }
 // XML 1.0's Char production.
 bool isXmlChar(char32_t c) {
@@ -452,18 +480,10 @@ public:
         return rootDone;
     }
 
-    // The elements directly in the root value.
-    qsizetype rootSize() const { return m_rootSize; }
-
 private:
-    void countRootValue() {
-        const size_t rootDepth = !m_open.empty() && m_open.front() == "plist" ? 2 : 1;
-        if (m_open.size() == rootDepth) {
-            ++m_rootSize;
-        }
-    }
     bool startsWith(QByteArrayView text) const {
-        return m_end - m_p >= text.size() && QByteArrayView(m_p, text.size()) == text;
+        return m_end - m_p >= text.size() &&
+               std::memcmp(m_p, text.data(), size_t(text.size())) == 0;
     }
     bool skip(QByteArrayView text) {
         if (!startsWith(text)) {
@@ -507,7 +527,6 @@ private:
                 if (m_open.size() >= kMaxOpen) {
                     return false;
                 }
-                countRootValue();
                 m_open.push_back(*element);
                 if constexpr (Deliver) {
                     m_reader->start(*element);
@@ -515,7 +534,6 @@ private:
                 return true;
             }
             if (skip("/>")) {
-                countRootValue();
                 if constexpr (Deliver) {
                     m_reader->start(*element);
                     if (!m_reader->halted()) {
@@ -569,7 +587,7 @@ private:
             return false;
         }
         skipSpaces();
-        if (m_p >= m_end || *m_p != '>' || m_open.empty() || m_open.back() != *element) {
+        if (m_p >= m_end || *m_p != '>' || m_open.empty() || !sameBytes(m_open.back(), *element)) {
             return false;
         }
         ++m_p;
@@ -582,6 +600,12 @@ private:
 
     // Text up to the next tag; outside the root element only blanks.
     bool textRun(bool outside) {
+        if constexpr (Deliver) {
+            if (!outside) {
+                deliverCheckedText();
+                return true;
+            }
+        }
         const char* run = m_p;
         const auto flush = [&] {
             if constexpr (Deliver) {
@@ -631,6 +655,29 @@ private:
         }
         flush();
         return true;
+    }
+
+    // Text the check has taken already: only the references need a look, so the runs
+    // between them are found with memchr.
+    void deliverCheckedText() {
+        const auto* const tag =
+            static_cast<const char*>(std::memchr(m_p, '<', size_t(m_end - m_p)));
+        const char* const end = tag != nullptr ? tag : m_end;
+        while (m_p < end) {
+            const auto* const amp =
+                static_cast<const char*>(std::memchr(m_p, '&', size_t(end - m_p)));
+            const char* const runEnd = amp != nullptr ? amp : end;
+            if (runEnd > m_p) {
+                m_reader->text(m_p, runEnd - m_p);
+            }
+            m_p = runEnd;
+            if (amp == nullptr) {
+                return;
+            }
+            char decoded[4];
+            (void)character(decoded);  // checked before
+            m_reader->text(decoded, m_decodedLength);
+        }
     }
 
     // One character at m_p (a reference when it starts with '&'), checked and passed;
@@ -736,12 +783,12 @@ private:
     SaxReader* const m_reader;
     std::vector<QByteArrayView> m_open;
     qsizetype m_decodedLength = 0;
-    qsizetype m_rootSize = 0;
 };
 
 }  // namespace plain
 
 Result<PlistReadEnd> SaxReader::runPlain(const QByteArray& bytes) {
+    m_plain = true;
     plain::Scanner<true> scanner(bytes, this);
     const bool scanned = scanner.document();
     return finish(scanned || halted(), QStringLiteral("not well-formed XML"));
@@ -826,12 +873,7 @@ Result<PlistReadEnd> readXmlPlist(const QByteArray& bytes, PlistXmlEvents& event
         return *error;
     }
     SaxReader reader(events);
-    plain::Scanner<false> check(bytes, nullptr);
-    if (!check.document()) {
-        return reader.run(bytes);
-    }
-    events.rootSize(check.rootSize());
-    return reader.runPlain(bytes);
+    return detail::isPlainXmlPlist(bytes) ? reader.runPlain(bytes) : reader.run(bytes);
 }
 
 namespace detail {

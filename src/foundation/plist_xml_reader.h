@@ -29,9 +29,6 @@ public:
     // integer (qint64), real (double), true/false (bool), date (QDateTime, UTC) or
     // data (QByteArray): the values PropertyList::read gives for them.
     virtual bool scalar(const QVariant& value) = 0;
-    // Before any other call, when the reader knows it without a second read (the
-    // writers' form below): how many values the root holds, its keys included.
-    virtual void rootSize(qsizetype count) { (void)count; }
 };
 
 enum class PlistReadEnd { Finished, Stopped };

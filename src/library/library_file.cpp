@@ -1,6 +1,7 @@
 #include "library/library_file.h"
 
 #include <array>
+#include <cstring>
 #include <mutex>
 #include <optional>
 
@@ -47,15 +48,7 @@ private:
 // is no dictionary) is built as a QVariant on the side.
 class RecordReader final : public foundation::PlistXmlEvents {
 public:
-    RecordReader(const RecordSink& sink, Charts charts,
-                 const std::function<void(qsizetype)>& recordCount)
-        : m_sink(sink), m_charts(charts), m_recordCount(recordCount) {}
-
-    void rootSize(qsizetype count) override {
-        if (m_recordCount) {
-            m_recordCount(count);
-        }
-    }
+    RecordReader(const RecordSink& sink, Charts charts) : m_sink(sink), m_charts(charts) {}
 
     bool beginArray() override {
         if (m_nested) {
@@ -103,6 +96,7 @@ public:
             return m_nested->key(key);
         }
         m_key = key;
+        m_field = fieldNamed(key);
         return true;
     }
     // The record's own keys are known texts: compared as bytes, never converted.
@@ -110,13 +104,16 @@ public:
         if (m_nested) {
             return m_nested->keyUtf8(utf8);
         }
-        for (const QString* known : knownKeys()) {
-            if (QLatin1StringView(utf8) == *known) {
-                m_key = *known;
+        for (const Known& known : knownKeys()) {
+            if (utf8.size() == known.latin1.size() &&
+                std::memcmp(utf8.constData(), known.latin1.data(), size_t(utf8.size())) == 0) {
+                m_key = *known.text;
+                m_field = known.field;
                 return true;
             }
         }
         m_key = QString::fromUtf8(utf8);
+        m_field = nullptr;
         return true;
     }
     bool string(const QString& text) override {
@@ -124,7 +121,7 @@ public:
             return m_nested->string(text);
         }
         if (m_depth == 2) {
-            if (QString* field = fieldFor(m_key)) {
+            if (QString* field = fieldOf(m_field)) {
                 *field = text.isNull() ? QStringLiteral("") : text;
                 m_record.extras.remove(m_key);
             } else {
@@ -138,7 +135,7 @@ public:
         if (m_nested || m_depth != 2) {
             return string(QString::fromUtf8(utf8));
         }
-        if (QString* field = fieldFor(m_key)) {
+        if (QString* field = fieldOf(m_field)) {
             if (field == &m_record.chordProgression && m_charts == Charts::Skipped) {
                 *field = QString();
             } else if (utf8.isEmpty()) {
@@ -163,35 +160,39 @@ public:
     bool notAList() const { return m_notAList; }
 
 private:
-    static const std::array<const QString*, 5>& knownKeys() {
+    using Field = QString Record::*;
+    struct Known {
+        QLatin1StringView latin1;
+        const QString* text;
+        Field field;
+    };
+    // The record's own keys, in the order the writer puts them, each with its field.
+    static const std::array<Known, 5>& knownKeys() {
         static const QString title(keys::kRecordTitle);
         static const QString composer(keys::kRecordComposer);
         static const QString style(keys::kRecordStyle);
         static const QString keySignature(keys::kRecordKeySignature);
         static const QString chordProgression(keys::kRecordChordProgression);
-        static const std::array<const QString*, 5> known{&chordProgression, &composer,
-                                                         &keySignature, &style, &title};
+        static const std::array<Known, 5> known{{
+            {keys::kRecordChordProgression, &chordProgression, &Record::chordProgression},
+            {keys::kRecordComposer, &composer, &Record::composer},
+            {keys::kRecordKeySignature, &keySignature, &Record::keySignature},
+            {keys::kRecordStyle, &style, &Record::style},
+            {keys::kRecordTitle, &title, &Record::title},
+        }};
         return known;
     }
 
-    QString* fieldFor(const QString& key) {
-        if (key == keys::kRecordTitle) {
-            return &m_record.title;
-        }
-        if (key == keys::kRecordComposer) {
-            return &m_record.composer;
-        }
-        if (key == keys::kRecordStyle) {
-            return &m_record.style;
-        }
-        if (key == keys::kRecordKeySignature) {
-            return &m_record.keySignature;
-        }
-        if (key == keys::kRecordChordProgression) {
-            return &m_record.chordProgression;
+    static Field fieldNamed(const QString& key) {
+        for (const Known& known : knownKeys()) {
+            if (key == known.latin1) {
+                return known.field;
+            }
         }
         return nullptr;
     }
+
+    QString* fieldOf(Field field) { return field != nullptr ? &(m_record.*field) : nullptr; }
 
     // A whole value at the depth it belongs to: a record that is no dictionary, or an
     // entry of a record that holds no text.
@@ -206,7 +207,7 @@ private:
             record.other = std::move(value);
             return m_sink(std::move(record));
         }
-        if (QString* field = fieldFor(m_key)) {
+        if (QString* field = fieldOf(m_field)) {
             *field = QString();
         }
         m_record.extras.insert(m_key, std::move(value));
@@ -232,10 +233,10 @@ private:
 
     const RecordSink& m_sink;
     const Charts m_charts;
-    const std::function<void(qsizetype)>& m_recordCount;
     int m_depth = 0;  // 0 before the root list, 1 in it, 2 in a record
     Record m_record;
     QString m_key;
+    Field m_field = nullptr;  // the field m_key names, if any
     std::optional<foundation::PlistVariantBuilder> m_nested;
     int m_nesting = 0;
     bool m_notAList = false;
@@ -322,9 +323,8 @@ QVariant Record::stored() const {
     return map;
 }
 
-foundation::Result<bool> decode(const QByteArray& bytes, const RecordSink& sink, Charts charts,
-                                const std::function<void(qsizetype)>& recordCount) {
-    RecordReader reader(sink, charts, recordCount);
+foundation::Result<bool> decode(const QByteArray& bytes, const RecordSink& sink, Charts charts) {
+    RecordReader reader(sink, charts);
     const foundation::Result<foundation::PlistReadEnd> end =
         foundation::readXmlPlist(bytes, reader);
     if (reader.notAList()) {

@@ -51,11 +51,8 @@ enum class Charts { Read, Skipped };
 // as detail) for bytes that are no property list or whose root is not a list; the sink
 // may then have seen some records, which the caller throws away. True when the read
 // went to the end, false when the sink stopped it.
-// `recordCount`, when given, is told how many records the file holds before the first
-// one, when the reader knows it without a second read (the writers' own form).
 foundation::Result<bool> decode(const QByteArray& bytes, const RecordSink& sink,
-                                Charts charts = Charts::Read,
-                                const std::function<void(qsizetype)>& recordCount = {});
+                                Charts charts = Charts::Read);
 // Every record of the file.
 foundation::Result<QList<Record>> decodeAll(const QByteArray& bytes, Charts charts = Charts::Read);
 

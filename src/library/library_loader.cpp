@@ -11,6 +11,7 @@
 #include "library/title_order.h"
 
 #include <algorithm>
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -407,40 +408,32 @@ foundation::Result<QVariantList> loadSongsFromFile(LibraryData& data, QByteArray
                                                    library_file::Charts charts,
                                                    const QVariantMap& stored,
                                                    const Progress& progress) {
-    // The progress counts records: when the reader cannot tell their number first (a
-    // file outside the writers' form), the records are gathered and then made songs.
-    std::optional<qsizetype> count;
-    QList<library_file::Record> gathered;
-    QVariantList refused;
-    qsizetype k = 0;
+    // The records first, then the songs: the file's bytes go before the songs' table
+    // is made, and each record goes once it is a song (a deque gives its memory back as
+    // it empties), so neither the bytes and the songs nor the records and the songs are
+    // ever all in memory together.
+    std::deque<library_file::Record> records;
     const foundation::Result<bool> read = library_file::decode(
         bytes,
-        [&](library_file::Record&& record) {
-            if (!count) {
-                gathered.append(std::move(record));
-                return true;
-            }
-            if (k % 10 == 0) {
-                report(progress, static_cast<double>(k) / static_cast<double>(*count) * 0.3);
-            }
-            ++k;
-            addRecord(data, record, refused);
+        [&records](library_file::Record&& record) {
+            records.push_back(std::move(record));
             return true;
         },
-        charts,
-        [&](qsizetype records) {
-            count = records;
-            startSongs(data, records);
-        });
-    // The file's bytes are of no more use: let them go before the lists are built.
+        charts);
     bytes = QByteArray();
     if (!read) {
         startSongs(data, 0);
         return read.error();
     }
-    if (!count) {
-        startSongs(data, gathered.size());
-        loadRecords(data, gathered, refused, progress);
+    const qsizetype count = qsizetype(records.size());
+    startSongs(data, count);
+    QVariantList refused;
+    for (qsizetype k = 0; k < count; ++k) {
+        if (k % 10 == 0) {
+            report(progress, static_cast<double>(k) / static_cast<double>(count) * 0.3);
+        }
+        addRecord(data, records.front(), refused);
+        records.pop_front();
     }
     finishSongs(data, stored, progress);
     return refused;

@@ -65,9 +65,8 @@ SettingsMaps loadSettingsMaps(const QVariantMap& stored);
 // keep beside the file (the next save leaves them out).
 QVariantList loadSongs(LibraryData& data, QList<library_file::Record> records,
                        const QVariantMap& stored, const Progress& progress);
-// The same from the library file's bytes, each record made a song as it is read (the
-// records are never all in memory, and the bytes are let go before the lists are
-// built). Fails as library_file::decode fails, and `data` then holds no song.
+// The same from the library file's bytes, which are let go once read, before the songs
+// are made. Fails as library_file::decode fails, and `data` then holds no song.
 foundation::Result<QVariantList> loadSongsFromFile(LibraryData& data, QByteArray bytes,
                                                    library_file::Charts charts,
                                                    const QVariantMap& stored,

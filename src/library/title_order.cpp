@@ -29,6 +29,33 @@ bool collatesDirectly() {
     return direct;
 }
 
+// The collator's order in the C locale (case folded unit by unit, then the shorter text
+// first), without its call for the units in ASCII, where folding is lowercasing; any
+// other unit before the texts differ goes to the collator, which folds it fully.
+int compareDirectly(QStringView a, QStringView b) {
+    const qsizetype common = std::min(a.size(), b.size());
+    const char16_t* x = a.utf16();
+    const char16_t* y = b.utf16();
+    for (qsizetype i = 0; i < common; ++i) {
+        const char16_t p = x[i];
+        const char16_t q = y[i];
+        if (p >= 0x80 || q >= 0x80) {
+            return collator().compare(a, b);
+        }
+        const int fp = p >= u'A' && p <= u'Z' ? p + 32 : p;
+        const int fq = q >= u'A' && q <= u'Z' ? q + 32 : q;
+        if (fp != fq) {
+            return fp - fq;
+        }
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// The library's order of two texts.
+int compareTexts(QStringView a, QStringView b) {
+    return collatesDirectly() ? compareDirectly(a, b) : collator().compare(a, b);
+}
+
 }  // namespace
 
 void sortLocalized(QStringList& texts) {
@@ -37,7 +64,7 @@ void sortLocalized(QStringList& texts) {
     }
     if (collatesDirectly()) {
         std::stable_sort(texts.begin(), texts.end(), [](const QString& a, const QString& b) {
-            return collator().compare(a, b) < 0;
+            return compareDirectly(a, b) < 0;
         });
         return;
     }
@@ -68,7 +95,7 @@ TitleRanks sortLocalizedRanked(QStringList& texts, bool* reordered) {
         qsizetype rank = 0;
         for (qsizetype i = 0; i < texts.size(); ++i) {
             if (i > 0) {
-                const int order = collator().compare(texts.at(i - 1), texts.at(i));
+                const int order = compareTexts(texts.at(i - 1), texts.at(i));
                 if (order > 0) {
                     return std::nullopt;
                 }
@@ -99,9 +126,9 @@ QStringList sortedLocalized(QStringList texts) {
 }
 
 void insertSorted(QStringList& sorted, const QString& text) {
-    const auto place = std::upper_bound(
-        sorted.begin(), sorted.end(), text,
-        [](const QString& a, const QString& b) { return collator().compare(a, b) < 0; });
+    const auto place =
+        std::upper_bound(sorted.begin(), sorted.end(), text,
+                         [](const QString& a, const QString& b) { return compareTexts(a, b) < 0; });
     sorted.insert(place, text);
 }
 

@@ -47,8 +47,16 @@ void substitute(QString& text, bool forward) {
     if (last < 0) {
         return;
     }
+    std::array<char16_t, kSubstitutions.size()> firsts{};
+    for (size_t k = 0; k < kSubstitutions.size(); ++k) {
+        firsts[k] = (forward ? kSubstitutions[k].plain : kSubstitutions[k].substitute)[0];
+    }
     char16_t* const units = reinterpret_cast<char16_t*>(text.data());
     for (qsizetype i = 0; i <= last; ++i) {
+        // Most units start no sequence.
+        if (std::find(firsts.begin(), firsts.end(), units[i]) == firsts.end()) {
+            continue;
+        }
         for (const Substitution& s : kSubstitutions) {
             const char16_t* from = forward ? s.plain : s.substitute;
             const char16_t* to = forward ? s.substitute : s.plain;

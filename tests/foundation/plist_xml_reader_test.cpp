@@ -2,8 +2,6 @@
 // document both accept they must give the same value.
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -363,63 +361,6 @@ TEST(PlistXmlReader, ThePlainScannerAgreesOnTheFuzzFindings) {
         QFile file(folder.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         expectSameBothWays(file.readAll());
-    }
-}
-
-// The size the reader tells first is the number of values the root holds (a loader
-// reports its progress by it), told only where the reader knows it before the events.
-class RootSize final : public foundation::PlistXmlEvents {
-public:
-    bool beginArray() override { return event(); }
-    bool endArray() override { return event(); }
-    bool beginDict() override { return event(); }
-    bool endDict() override { return event(); }
-    bool key(const QString&) override { return event(); }
-    bool string(const QString&) override { return event(); }
-    bool scalar(const QVariant&) override { return event(); }
-    void rootSize(qsizetype count) override {
-        told = count;
-        toldFirst = events == 0;
-    }
-    std::optional<qsizetype> told;
-    bool toldFirst = false;
-
-private:
-    bool event() {
-        ++events;
-        return true;
-    }
-    int events = 0;
-};
-
-TEST(PlistXmlReader, TellsHowManyValuesTheRootHoldsBeforeTheFirstEvent) {
-    const QByteArray h(kHeader);
-    struct Case {
-        const char* name;
-        QByteArray bytes;
-        std::optional<qsizetype> told;
-    };
-    const Case cases[] = {
-        {"records",
-         h + "<plist version=\"1.0\">\n<array>\n\t<dict><key>a</key><string>x</string>"
-             "<key>b</key><array><true/><dict/></array></dict>\n\t<string>y</string>"
-             "\n\t<true/>\n\t<array/>\n</array>\n</plist>\n",
-         4},
-        {"empty list", h + "<plist version=\"1.0\">\n<array/>\n</plist>\n", 0},
-        {"dictionary",
-         h + "<plist version=\"1.0\"><dict><key>a</key><integer>1</integer></dict>"
-             "</plist>",
-         2},
-        {"no plist element", h + "<array><string>a</string><string>b</string></array>", 2},
-        {"outside the writers' form",
-         h + "<plist><!-- c --><array><string>a</string></array></plist>", std::nullopt},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        RootSize events;
-        ASSERT_TRUE(foundation::readXmlPlist(c.bytes, events).ok());
-        EXPECT_EQ(events.told, c.told);
-        EXPECT_EQ(events.toldFirst, c.told.has_value());
     }
 }
 

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "library/song_index.h"
+#include "library/title_order.h"
+
+#include <QCollator>
+#include <QLocale>
+
+#include <algorithm>
 #include "library_world.h"
 
 namespace library {
@@ -32,6 +38,36 @@ TEST(IndexKeys, TitleComposerAndStyleKeys) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.key(c.text), c.expected);
+    }
+}
+
+// The library's order is the collator's, case-insensitive, in whatever locale the
+// program runs; texts the collation holds equal keep their order. Punctuation between
+// the cases ("[", "_", "`"), digits, blanks, prefixes, accents and emoji all included.
+TEST(TitleOrder, SortsAsTheCaseInsensitiveCollator) {
+    const QStringList texts =
+        QStringLiteral(
+            "beta|Alpha|alpha|_under|[bracket|`tick|{brace|Zulu|zulu|a|A||ab|aB|Ab|"
+            "a b|a-b|10 Tunes|9 Tunes|Éclair|eclair|Ecl|Straße|strasse|🎷 Sax|Sax|sax|"
+            "Saxophone|Ω|ω|~tilde|Mönk|Monk|monk|Monk, Thelonious|monk, thelonious")
+            .split('|');
+    QCollator collator(QLocale::system());
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    QStringList expected = texts;
+    std::stable_sort(expected.begin(), expected.end(), [&](const QString& a, const QString& b) {
+        return collator.compare(a, b) < 0;
+    });
+    EXPECT_EQ(sortedLocalized(texts), expected);
+    QStringList ranked = texts;
+    sortLocalizedRanked(ranked);
+    EXPECT_EQ(ranked, expected);
+    QStringList inserted;
+    for (const QString& text : texts) {
+        insertSorted(inserted, text);
+    }
+    // Equal texts may stand in another order after inserts; the order of the rest is one.
+    for (qsizetype i = 1; i < inserted.size(); ++i) {
+        EXPECT_LE(collator.compare(inserted[i - 1], inserted[i]), 0) << inserted[i].toStdString();
     }
 }
 
