@@ -1,5 +1,6 @@
 #include "foundation/plist_xml_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -20,8 +21,17 @@ constexpr char kFooter[] = "</plist>\n";
 }  // namespace
 
 PlistXmlWriter::PlistXmlWriter(qsizetype reserveBytes) {
-    m_out.reserve(reserveBytes);
-    m_out.append(kHeader);
+    m_out.resize(std::max<qsizetype>(reserveBytes, 1024));
+    put(kHeader);
+}
+
+char* PlistXmlWriter::room(qsizetype bytes) {
+    if (m_size + bytes > m_out.size()) {
+        m_out.resize(std::max(m_out.size() * 2, m_size + bytes));
+    }
+    char* const at = m_out.data() + m_size;
+    m_size += bytes;
+    return at;
 }
 
 void PlistXmlWriter::fail(Error error) {
@@ -31,16 +41,18 @@ void PlistXmlWriter::fail(Error error) {
 }
 
 void PlistXmlWriter::indent() {
-    m_out.append(static_cast<qsizetype>(m_open.size()), '\t');
+    const auto tabs = static_cast<qsizetype>(m_open.size());
+    std::memset(room(tabs), '\t', size_t(tabs));
 }
 
 void PlistXmlWriter::beforeValue() {
     if (!m_open.empty() && !m_open.back().written) {
         m_open.back().written = true;
-        m_out.append(static_cast<qsizetype>(m_open.size() - 1), '\t');
-        m_out.append('<');
-        m_out.append(m_open.back().tag);
-        m_out.append(">\n");
+        const auto tabs = static_cast<qsizetype>(m_open.size() - 1);
+        std::memset(room(tabs), '\t', size_t(tabs));
+        put('<');
+        put(m_open.back().tag, qsizetype(std::strlen(m_open.back().tag)));
+        put(">\n");
     }
     if (static_cast<qsizetype>(m_open.size()) > PropertyList::kMaxDepth) {
         fail(makeError(QStringLiteral("error.plist.too_deep"), QStringLiteral("nesting too deep")));
@@ -61,9 +73,17 @@ void PlistXmlWriter::close(const char* tag) {
     const bool written = m_open.back().written;
     m_open.pop_back();
     indent();
-    m_out.append(written ? "</" : "<");
-    m_out.append(tag);
-    m_out.append(written ? ">\n" : "/>\n");
+    if (written) {
+        put("</");
+    } else {
+        put('<');
+    }
+    put(tag, qsizetype(std::strlen(tag)));
+    if (written) {
+        put(">\n");
+    } else {
+        put("/>\n");
+    }
 }
 
 void PlistXmlWriter::beginArray() {
@@ -85,27 +105,27 @@ void PlistXmlWriter::endDict() {
 void PlistXmlWriter::key(const QString& key) {
     beforeValue();
     indent();
-    m_out.append("<key>");
+    put("<key>");
     escaped(key);
-    m_out.append("</key>\n");
+    put("</key>\n");
 }
 
 void PlistXmlWriter::string(const QString& text) {
     beforeValue();
     indent();
-    m_out.append("<string>");
+    put("<string>");
     escaped(text);
-    m_out.append("</string>\n");
+    put("</string>\n");
 }
 
 void PlistXmlWriter::integer(qint64 number) {
     beforeValue();
     indent();
-    m_out.append("<integer>");
+    put("<integer>");
     char digits[24];
     const auto result = std::to_chars(std::begin(digits), std::end(digits), number);
-    m_out.append(digits, result.ptr - digits);
-    m_out.append("</integer>\n");
+    put(digits, result.ptr - digits);
+    put("</integer>\n");
 }
 
 // libplist writes zero as "0.0" and every other finite real as "%.17g" does in the C
@@ -118,31 +138,34 @@ void PlistXmlWriter::real(double number) {
         return;
     }
     indent();
-    m_out.append("<real>");
+    put("<real>");
     if (number == 0.0) {
-        m_out.append("0.0");
+        put("0.0");
     } else {
         char digits[32];
         const auto result = std::to_chars(std::begin(digits), std::end(digits), number,
                                           std::chars_format::general, 17);
-        m_out.append(digits, result.ptr - digits);
+        put(digits, result.ptr - digits);
     }
-    m_out.append("</real>\n");
+    put("</real>\n");
 }
 
 void PlistXmlWriter::boolean(bool value) {
     beforeValue();
     indent();
-    m_out.append(value ? "<true/>\n" : "<false/>\n");
+    if (value) {
+        put("<true/>\n");
+    } else {
+        put("<false/>\n");
+    }
 }
 
 // UTF-16 straight to UTF-8 in the output, with the three characters libplist escapes
 // ("&", "<", ">") as entities; a lone surrogate becomes U+FFFD, as QString::toUtf8 has it.
 void PlistXmlWriter::escaped(const QString& text) {
-    const qsizetype start = m_out.size();
+    const qsizetype start = m_size;
     // At most five bytes a unit ("&amp;"; three for a BMP character, four for a pair).
-    m_out.resize(start + text.size() * 5);
-    char* out = m_out.data() + start;
+    char* out = room(text.size() * 5);
     const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
     const char16_t* const end = in + text.size();
     const auto put3 = [&out](char32_t c) {
@@ -155,7 +178,7 @@ void PlistXmlWriter::escaped(const QString& text) {
         if (c < 0x80) {
             switch (c) {
                 case u'\0':
-                    m_out.truncate(start);
+                    m_size = start;
                     fail(makeError(QStringLiteral("error.plist.unsupported"),
                                    QStringLiteral("text holds U+0000")));
                     return;
@@ -189,7 +212,7 @@ void PlistXmlWriter::escaped(const QString& text) {
             put3(c);
         }
     }
-    m_out.truncate(out - m_out.constData());
+    m_size = out - m_out.constData();
 }
 
 Result<QByteArray> PlistXmlWriter::finish() && {
@@ -200,7 +223,8 @@ Result<QByteArray> PlistXmlWriter::finish() && {
     if (!ok()) {
         return m_error;
     }
-    m_out.append(kFooter);
+    put(kFooter);
+    m_out.truncate(m_size);
     return std::move(m_out);
 }
 

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstring>
 #include <vector>
 
 #include "foundation/result.h"
@@ -52,6 +53,17 @@ private:
     void close(const char* tag);
     void escaped(const QString& text);
     void indent();
+    // The output is written into m_out's room; m_size bytes of it are the document.
+    // (QByteArray::append costs many times a copy for the short pieces of a record.)
+    char* room(qsizetype bytes);
+    void put(const char* text, qsizetype length) {
+        std::memcpy(room(length), text, size_t(length));
+    }
+    template <size_t N>
+    void put(const char (&text)[N]) {
+        put(text, qsizetype(N - 1));
+    }
+    void put(char c) { *room(1) = c; }
 
     struct Open {
         const char* tag;
@@ -60,6 +72,7 @@ private:
         bool written = false;
     };
     QByteArray m_out;
+    qsizetype m_size = 0;
     std::vector<Open> m_open;
     Error m_error;
 };
