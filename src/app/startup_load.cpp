@@ -97,10 +97,12 @@ void StartupLoad::start() {
         {
             std::lock_guard lock(state->mutex);
             state->loaded = true;
+            // Queued after every progress call, so the done handler sees the last value
+            // first; and queued before a waitUntilLoaded() returns, so the main thread's
+            // next turn of its event loop takes the end.
+            foundation::runOnMainThread([state] { state->deliverDone(); });
         }
         state->loadedChanged.notify_all();
-        // Queued after every progress call, so the done handler sees the last value first.
-        foundation::runOnMainThread([state] { state->deliverDone(); });
     });
 }
 
