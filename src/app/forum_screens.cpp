@@ -1,5 +1,6 @@
 #include "app/forum_screens.h"
 
+#include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkInformation>
 
@@ -11,6 +12,8 @@
 #include "ui/forums/forum_login.h"
 #include "ui/forums/music_folder_search.h"
 #include "ui/forums/song_search_view_controller.h"
+#include "ui/forums/web_engine_sandbox.h"
+#include "ui/platform/alert.h"
 #include "ui/platform/form_sheet.h"
 #include "ui/platform/navigation_controller.h"
 #include "ui/platform/screen.h"
@@ -56,7 +59,8 @@ ForumScreens::ForumScreens(foundation::Defaults& defaults, ImportLink importLink
       m_login(std::make_unique<ui::forums::ForumLogin>(defaults, *m_secrets)),
       m_links(ui::forums::makeDesktopLinks()),
       m_network(new QNetworkAccessManager(this)),
-      m_preview(std::make_unique<DevicePreview>()) {}
+      m_preview(std::make_unique<DevicePreview>()),
+      m_webEngineRefuses(ui::forums::webEngineRefusesToStartHere) {}
 
 ForumScreens::~ForumScreens() {
     // The sheets still open use the login, the links and the preview kept here.
@@ -69,6 +73,14 @@ ForumBrowser* ForumScreens::tabBrowser() const {
     return m_tabBrowser;
 }
 
+void ForumScreens::setWebEngineCheck(std::function<bool()> refusesToStart) {
+    m_webEngineRefuses = std::move(refusesToStart);
+}
+
+QString ForumScreens::webEngineRefusalText() {
+    return foundation::tr(QStringLiteral("forums.needs_sandbox"));
+}
+
 ui::platform::Screen* ForumScreens::makeTabRoot() {
     auto* screen = new ui::platform::Screen;
     screen->setTitle(foundation::tr(QStringLiteral("__FORUMS__")));
@@ -77,18 +89,39 @@ ui::platform::Screen* ForumScreens::makeTabRoot() {
 }
 
 void ForumScreens::attach(ui::platform::TabBarController& tabs) {
-    connect(
-        &tabs, &ui::platform::TabBarController::selectedIndexChanged, this,
-        [this, &tabs](int index) {
-            if (index != static_cast<int>(ui::platform::MainTab::Forums) || m_tabBrowser) {
-                return;
-            }
-            m_tabBrowser = makeBrowser(ForumBrowserRole::Tab);
-            tabs.navigationController(ui::platform::MainTab::Forums)->setScreens({m_tabBrowser});
-        });
+    connect(&tabs, &ui::platform::TabBarController::selectedIndexChanged, this,
+            [this, &tabs](int index) {
+                if (index != static_cast<int>(ui::platform::MainTab::Forums) || m_tabBrowser ||
+                    m_tabRefused) {
+                    return;
+                }
+                ui::platform::NavigationController* stack =
+                    tabs.navigationController(ui::platform::MainTab::Forums);
+                if (m_webEngineRefuses && m_webEngineRefuses()) {
+                    // Saying why beats the abort a web view would bring.
+                    m_tabRefused = true;
+                    auto label = std::make_unique<QLabel>(webEngineRefusalText());
+                    label->setWordWrap(true);
+                    label->setAlignment(Qt::AlignCenter);
+                    label->setMargin(24);
+                    label->setAccessibleName(label->text());
+                    stack->setScreens(
+                        {ui::platform::Screen::wrap(std::move(label),
+                                                    foundation::tr(QStringLiteral("__FORUMS__")))
+                             .release()});
+                    return;
+                }
+                m_tabBrowser = makeBrowser(ForumBrowserRole::Tab);
+                stack->setScreens({m_tabBrowser});
+            });
 }
 
 ForumBrowser* ForumScreens::presentShareBrowser() {
+    if (m_webEngineRefuses && m_webEngineRefuses()) {
+        ui::platform::showMessage(m_window, foundation::tr(QStringLiteral("__FORUMS__")),
+                                  webEngineRefusalText());
+        return nullptr;
+    }
     ForumBrowser* browser = makeBrowser(ForumBrowserRole::Share);
     auto* sheet = ui::platform::FormSheet::present(browser, m_window);
     sheet->setAccessibleName(browser->title());

@@ -50,11 +50,16 @@ public:
     ui::platform::Screen* makeTabRoot();
     // Puts the browser on the Forums tab when it is first chosen.
     void attach(ui::platform::TabBarController& tabs);
-    // The tab's browser; null until the tab was chosen.
+    // The tab's browser; null until the tab was chosen, and when the web engine cannot
+    // start here (the tab then says why).
     ui::forums::ForumBrowser* tabBrowser() const;
+    // Whether a web view would abort the program (the engine's sandbox refused); by
+    // default the process's own state. For tests.
+    void setWebEngineCheck(std::function<bool()> refusesToStart);
 
     // The share browser over the window (the forum code is already on the clipboard):
-    // for the song screen's and the playlist screen's forumShareRequested().
+    // for the song screen's and the playlist screen's forumShareRequested(). Null, with
+    // an alert that says why, when the web engine cannot start here.
     ui::forums::ForumBrowser* presentShareBrowser();
     // The find-this-song screen over the window, searching `cleanedTitle` in the music
     // folder, the store and on the web: for the song screen's findSongRequested().
@@ -66,6 +71,7 @@ Q_SIGNALS:
 
 private:
     ui::forums::ForumBrowser* makeBrowser(ui::forums::ForumBrowserRole role);
+    static QString webEngineRefusalText();
 
     foundation::Defaults& m_defaults;
     ImportLink m_importLink;
@@ -77,6 +83,8 @@ private:
     std::unique_ptr<ui::forums::PreviewPlayer> m_preview;
     QPointer<ui::forums::ForumBrowser> m_tabBrowser;
     QList<QPointer<ui::platform::FormSheet>> m_sheets;
+    std::function<bool()> m_webEngineRefuses;
+    bool m_tabRefused = false;
 };
 
 }  // namespace app

@@ -2,6 +2,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,6 +34,7 @@
 #include "ui/forums/store_search.h"
 #include "ui/library/playlists_tab.h"
 #include "ui/more/settings_routines.h"
+#include "ui/platform/alert.h"
 #include "ui/platform/form_sheet.h"
 #include "ui/platform/navigation_controller.h"
 #include "ui/platform/tab_bar_controller.h"
@@ -203,6 +205,30 @@ TEST_F(ForumTab, TheShareBrowserAndTheSongSearchOpenOverTheWindow) {
     QTest::qWait(100);
     EXPECT_TRUE(
         ui::platform::FormSheet::of(search)->grab().save(QDir(shots).filePath("song_search.png")));
+}
+
+// For root with the engine's sandbox on, a web view would abort the program: the tab and
+// the share browser say why instead, and no browser is made.
+TEST_F(ForumTab, WhereTheWebEngineCannotStartTheForumsSayWhy) {
+    start();
+    window.forumScreens()->setWebEngineCheck([] { return true; });
+    window.tabBarController()->select(MainTab::Forums);
+    EXPECT_EQ(window.forumScreens()->tabBrowser(), nullptr);
+    ui::platform::Screen* root =
+        window.tabBarController()->navigationController(MainTab::Forums)->rootScreen();
+    ASSERT_NE(root, nullptr);
+    auto* label = qobject_cast<QLabel*>(root->content());
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->text().contains("root")) << label->text().toStdString();
+    EXPECT_EQ(label->accessibleName(), label->text());
+    EXPECT_TRUE(label->isVisible());
+
+    EXPECT_EQ(window.forumScreens()->presentShareBrowser(), nullptr);
+    EXPECT_EQ(window.findChild<ui::platform::FormSheet*>(), nullptr);
+    auto* alert = window.findChild<ui::platform::Alert*>();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), label->text());
+    alert->dismissWithButtonIndex(0);
 }
 
 }  // namespace

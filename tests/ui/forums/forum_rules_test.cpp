@@ -5,6 +5,7 @@
 #include "ui/forums/forum_addresses.h"
 #include "ui/forums/login_scripts.h"
 #include "ui/forums/navigation_filter.h"
+#include "ui/forums/web_engine_sandbox.h"
 
 namespace ui::forums {
 namespace {
@@ -133,6 +134,28 @@ TEST(ForumLoginScripts, EveryCharacterThatCouldEndTheStringIsEscaped) {
     EXPECT_EQ(fillScript(QStringLiteral("f"), QStringLiteral("x')+alert(1)//")),
               QStringLiteral("(function(){var f=document.getElementById('f');if(f){f.value='x\\')+"
                              "alert(1)//';}})()"));
+}
+
+TEST(WebEngineSandbox, RootWithTheSandboxOnIsRefusedAndOnlyTheUserTurnsItOff) {
+    struct Case {
+        unsigned user;
+        const char* disableVariable;
+        const char* flags;
+        bool refused;
+    };
+    const Case cases[] = {
+        {1000, "", "", false},
+        {0, "", "", true},
+        {0, "0", "--disable-gpu", true},
+        {0, "1", "", false},
+        {0, "", "--disable-gpu  --no-sandbox", false},
+        {0, "", "--no-sandboxes", true},
+        {0, "", "--disable-gpu", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(webEngineRefusesToStart(c.user, c.disableVariable, c.flags), c.refused)
+            << c.user << " '" << c.disableVariable << "' '" << c.flags << "'";
+    }
 }
 
 }  // namespace
