@@ -8,11 +8,13 @@
 #include "pattern_tables.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -219,6 +221,67 @@ TEST(StyleCounts, LatinSwingLineStarts) {
     EXPECT_EQ(four["R27"] + four["R28"], 20);
     EXPECT_EQ(four["R30"], 1);
     EXPECT_EQ(four.size(), 4u);
+}
+
+// How many alternatives repeat a text already standing under their key: each
+// copy is one more chance in the random choice.
+int extraCopies(const Table& lines) {
+    int out = 0;
+    for (const auto& [key, texts] : lines)
+        out += static_cast<int>(texts.size() - QSet<QString>(texts.begin(), texts.end()).size());
+    return out;
+}
+
+// The alternatives of `lines` that do not stand under the same key of `other`.
+std::vector<QString> keysOfStrangers(const Table& lines, const Table& other) {
+    std::vector<QString> out;
+    for (const auto& [key, texts] : lines) {
+        const auto there = other.find(key);
+        for (const QString& text : texts)
+            if (there == other.end() || !there->second.contains(text))
+                out.push_back(key);
+    }
+    return out;
+}
+
+// Up Tempo Swing 2: of its 576 lines of codes 2 to 4, 15 to 19 in a hundred
+// start off the root (in any octave), mostly on the third, then the fifth; the
+// root is written C1 more often than C2. 26 lines stand twice, and every line but
+// eleven four-beat altered walks also stands under its key in Medium Up Swing 2,
+// whose lines are the guitar trio's.
+TEST(StyleCounts, UpTempoSwing2LineStartsAndCopies) {
+    const Table lines = tableOf("JazzUpTempoSwing2", "lines");
+    int total = 0, offRoot = 0, thirds = 0, fifths = 0;
+    for (const auto& [note, count] : firstNotes(lines)) {
+        const int interval = note.mid(1).toInt(nullptr, 16) % 12;
+        total += count;
+        offRoot += interval != 0 ? count : 0;
+        thirds += interval == 3 || interval == 4 ? count : 0;
+        fifths += interval >= 6 && interval <= 8 ? count : 0;
+    }
+    EXPECT_EQ(total, 576);
+    EXPECT_GE(offRoot * 100, total * 15) << offRoot;
+    EXPECT_LE(offRoot * 100, total * 19) << offRoot;
+    EXPECT_GT(thirds, fifths);
+    EXPECT_GT(fifths, offRoot - thirds - fifths);
+    EXPECT_GT(firstNotes(lines).at("R18"), firstNotes(lines).at("R24"));
+    EXPECT_EQ(extraCopies(lines), 26);
+
+    const Table mediumUp = tableOf("JazzMediumUpSwing2", "lines");
+    EXPECT_EQ(mediumUp, tableOf("JazzGuitarTrio", "lines"));
+    const auto own = keysOfStrangers(lines, mediumUp);
+    EXPECT_EQ(own, std::vector<QString>(11, QStringLiteral("4dom7alt")));
+}
+
+// Double Time Swing: seven lines stand twice; every line but two stands under its
+// key in Medium Swing (the last chord's longer hold and one minor sharp-five
+// walk), and Up Tempo Swing walks the same table.
+TEST(StyleCounts, DoubleTimeSwingCopiesAndSharedLines) {
+    const Table lines = tableOf("JazzDoubleTimeSwing", "lines");
+    EXPECT_EQ(extraCopies(lines), 7);
+    EXPECT_EQ(keysOfStrangers(lines, tableOf("JazzMediumSwing", "lines")),
+              (std::vector<QString>{QStringLiteral("0"), QStringLiteral("3-#5")}));
+    EXPECT_EQ(lines, tableOf("JazzUpTempoSwing", "lines"));
 }
 
 }  // namespace

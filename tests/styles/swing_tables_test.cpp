@@ -164,7 +164,8 @@ TEST(SwingTables, WalkingLinesLandOnTheRootAndApproachTheNextOne) {
 TEST(SwingTables, NoKeyRepeatsAnAlternativeByAccident) {
     // Keys whose repeats weigh the choice on purpose: the basic groove at the
     // head of the middle bars, the plain root line of a slash chord, a few
-    // three-beat walks, and the two-feel lines and hi-hat grooves of a head.
+    // three-beat walks, the fast styles' plain ii-V-I walks, and the two-feel
+    // lines and hi-hat grooves of a head.
     struct Case {
         const char* style;
         const char* weighted;  // pattern of the keys allowed to repeat
@@ -174,8 +175,10 @@ TEST(SwingTables, NoKeyRepeatsAnAlternativeByAccident) {
         {"JazzMediumUpSwing", "^([234]4middle|44last|4root|32|35|3add9)$"},
         {"JazzSlowSwing", "^(44middle|4root|3add9)$"},
         {"JazzSwingTwoFour", "^(p.*|[234]4middle|44last|4root|32|35|3add9)$"},
-        {"JazzDoubleTimeSwing", "^(24first|34middle|44middle|3|4|4root)$"},
-        {"JazzUpTempoSwing", "^(24first|34middle|44middle|3|4|4root)$"},
+        {"JazzDoubleTimeSwing",
+         "^(24first|34middle|44middle|3|4|4root|2(dom7|min7|maj7|h7)|4m(aj|in)7)$"},
+        {"JazzUpTempoSwing",
+         "^(24first|34middle|44middle|3|4|4root|2(dom7|min7|maj7|h7)|4m(aj|in)7)$"},
         {"JazzGuitarTrio", "^(2|3|4)$"},
     };
     for (const auto& c : cases) {

@@ -12,7 +12,9 @@ lie within a fifth (the generator folds each chord's line around the key, so a
 line can land an octave from the next). Also the share of bars whose beat 1 is
 the chord's root, and the lead share of the middle chorus alone (where a style
 with a pre set plays its plain, walking lines: its first and last chorus play
-the two-feel or Latin lines its definition gives). Prints one row per style.
+the two-feel or Latin lines its definition gives), and the root on beat 1 its
+table gives on average over the random choice ("expected root"). Prints one row
+per style.
 
 A style whose bass table has a pre set ("p" keys) plays it in the first and the
 last chorus of these forms (they have no B sections), so those bars are not
@@ -95,6 +97,40 @@ def has_pre_set(style):
         return any(line.startswith("lines\tp") for line in f)
 
 
+def table_rows(style, table):
+    """{key: [text, ...]} of one table of the style's committed tables."""
+    out = {}
+    with open(os.path.join(TABLES, style + ".tsv"), encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("#"):
+                continue
+            name, key, _, text = line.rstrip("\n").split("\t")
+            if name == table:
+                out.setdefault(key, []).append(text)
+    return out
+
+
+def expected_root(style):
+    """The root on beat 1 the table gives on average over its random choice, in
+    the walking bars of the forms: per bar, the share of the alternatives of its
+    first chord's key that start on the root (one chord a bar plays a four-beat
+    line, two chords two-beat lines; the double-time style plays every chart bar
+    as two bars, its first chord's line four beats)."""
+    lines, groups = table_rows(style, "lines"), table_rows(style, "groups")
+    group_of = {q: g for g, texts in groups.items() for q in texts[0].split()}
+    double = style == "JazzDoubleTimeSwing"
+    shares = []
+    for form in FORMS.values():
+        for bar in form.strip("[]Z ").replace("T44", "").split("|"):
+            chords = bar.split()
+            chord = chords[0]
+            quality = chord[2:] if chord[1:2] in ("b", "#") else chord[1:]
+            code = "4" if len(chords) == 1 or double else "2"
+            texts = lines.get(code + group_of.get(quality, quality)) or lines[code + "root"]
+            shares.append(sum(int(t.split()[2][1:], 16) % 12 == 0 for t in texts) / len(texts))
+    return 100 * sum(shares) / len(shares)
+
+
 def seeds(count):
     out = list(SEEDS[:count])
     while len(out) < count:
@@ -163,7 +199,8 @@ def main():
                   f"\troot {100 * on_root / max(firsts, 1):.1f}%\tbars {bars}"
                   f"\tmiddle chorus lead {100 * mid_led / max(mid_bars, 1):.1f}%"
                   f"\twalking: lead {100 * walk_led / max(walk_bars, 1):.1f}%"
-                  f" root {100 * walk_root / max(walk_firsts, 1):.1f}% bars {walk_bars}")
+                  f" root {100 * walk_root / max(walk_firsts, 1):.1f}% bars {walk_bars}"
+                  f"\texpected root {expected_root(style):.1f}%")
 
 
 if __name__ == "__main__":

@@ -20,7 +20,7 @@ or C2 (R24), runs down into the E0-B0 octave, each note ringing into the next
 """
 
 import walking as W
-from walking import KeyLines, Register, pcs
+from walking import KeyLines, Register, pcs, steps_up_a_fourth
 from ballads import overlap_line
 from midi_text import ALWAYS, note_events, silent_note, write
 from quoted import TRAD_SET as TRIO_GROUPS
@@ -119,16 +119,16 @@ def start_plan(fixed):
             have[line[0]] += 1
     key = lambda s: ((s[0], s[1]), s[2], s[3])  # noqa: E731
     chosen = deal([key(s) for s in others], START_TOTALS["other"] - have["other"])
-    turn = {}
+    turn, one_offs = {}, dict(ONE_OFF_STARTS)  # every call deals the same starts
     for (g, beats), i, _ in sorted(chosen, key=lambda s: (s[0][1], list(COUNTS).index(s[0][0]),
                                                           s[1])):
-        one_off = ONE_OFF_STARTS.pop((g, beats), None)
+        one_off = one_offs.pop((g, beats), None)
         if one_off is None:
             tones = other_starts(g)
             one_off = tones[turn.get(g, 0) % len(tones)]
             turn[g] = turn.get(g, 0) + 1
         plan[(g, beats)][i] = one_off
-    assert not ONE_OFF_STARTS, ONE_OFF_STARTS
+    assert not one_offs, one_offs
     rest = [key(s) for s in free if key(s) not in chosen]
     high = deal(rest, START_TOTALS[0x24] - have[0x24])
     for (g, beats), i, _ in rest:
@@ -185,6 +185,30 @@ UP2_COUNTS = {
     "root": (4, 4, 4),
 }
 UP2_OWN_ALT = 11
+# Of the 576 lines of codes 2 to 4 with notes, 15 to 19 in a hundred start off
+# the root, mostly on the third, then the fifth. The trio's first lines of each
+# key give 82, more on the fifth than on the third, so these keys take in the
+# next trio line that starts on the note given: in place of the key's last line
+# on the root (None), or of its line on the note given first. They raise the
+# qualities that had the fewest (the dominant among them; the minor seventh,
+# with the most, keeps its share), so every quality starts 13 to 22 in a hundred
+# of its longer lines off the root; the last own altered walk starts on the third.
+UP2_TAKE_IN = {
+    "4dom7": [(None, 0x2B)], "4dom13": [(None, 0x1F)], "4min": [(None, 0x27)],
+    "3h7": [(None, 0x27)], "3min": [(0x1F, 0x27)], "3-#5": [(0x20, 0x27)],
+    "4-#5": [(0x20, 0x27)],
+}
+# 26 lines stand twice, each one more chance in the random choice: a key's first
+# walk on the root that steps into the root a fourth up (the way a chord most
+# often goes), in place of its last line on the root that does not (so the key's
+# share of off-root starts stays), in the keys of the widest choice: the two-beat
+# keys of the ii-V-I and the half-diminished chord, the three- and four-beat keys
+# of 14 lines or more (the rare minor sharp-five aside).
+UP2_COPIES = {
+    2: {"dom7", "h7", "maj7", "min7"},
+    3: {g for g, n in UP2_COUNTS.items() if n[1] >= 14} - {"-#5"},
+    4: {g for g, n in UP2_COUNTS.items() if n[2] >= 14},
+}
 
 
 def is_plain(text):
@@ -209,24 +233,62 @@ def up_tempo_2_lines(trio_rows):
         if key in ("4maj7", "4maj7#11"):
             chosen = plain[:count - 1] + [TWO_VOICE]
         elif key == "4dom7alt":
-            own = own_altered(set(texts))
+            own = own_altered(texts)
             chosen = plain[:count - UP2_OWN_ALT] + own
         else:
             chosen = plain[:count]
         if len(chosen) != count:
             raise ValueError("%s: %d plain lines for %d" % (key, len(chosen), count))
+        for out_start, in_start in UP2_TAKE_IN.get(key, []):
+            incoming = next(t for t in plain if t not in chosen and start_of(t) == in_start)
+            chosen[last_of(chosen, plain, out_start)] = incoming
+        if group in UP2_COPIES[int(code)]:
+            roots = [t for t in chosen if start_of(t) in (0x18, 0x24) and t not in TRIO_QUOTED]
+            first = next((t for t in roots if steps_up_a_fourth(t)), roots[0])
+            chosen[last_of(chosen, plain, None, keep=first, spare=steps_up_a_fourth)] = first
         rows += [(key, t) for t in chosen]
     return rows
 
 
+TRIO_QUOTED = {STEP_DOWN, CLIMB, TWO_VOICE, SKIP_DOWN, LOW_DOWN}
+
+
+def start_of(text):
+    return int(text.split()[2][1:], 16)
+
+
+def last_of(chosen, plain, start, keep=None, spare=None):
+    """The index of the last trio line of `chosen` that starts on `start` (None:
+    on the root), never a quoted line nor `keep`; lines `spare` holds true for
+    only when no other is left."""
+    wanted = (0x18, 0x24) if start is None else (start,)
+    found = [i for i, t in enumerate(chosen) if t in plain and t not in TRIO_QUOTED
+             and t != keep and start_of(t) in wanted]
+    spared = [i for i in found if spare is None or not spare(chosen[i])]
+    return max(spared or found)
+
+
 def own_altered(taken):
-    """Eleven more altered-dominant walks, none of the trio bass's."""
+    """Eleven more altered-dominant walks, none of the trio bass's (`taken`, in
+    their order) once both are mended to the bass rule, so they stay the style's
+    own in the table."""
+    import bass_rule
+    qualities = bass_rule.qualities_of("dom7alt", {g: qs.split() for g, qs in TRIO_GROUPS})
+
+    def fitted(text, avoid=()):
+        return bass_rule.mend(text, qualities, 1920, avoid)
+
+    done = []
+    for text in taken:  # as the tables' mending leaves the trio's lines
+        done.append(fitted(text, set(done) | (set(taken) - {text})))
+    taken = set(done)
     W.REG.append(TRIO)
     try:
         pool = KeyLines("dom7alt", 4)
         out = [LOW_DOWN]
         while len(out) < UP2_OWN_ALT:
-            text = render(pool.next(first=0x18 if len(out) % 2 else 0x24), 4)
+            first = 0x1C if len(out) == UP2_OWN_ALT - 1 else 0x18 if len(out) % 2 else 0x24
+            text = fitted(render(pool.next(first=first), 4))
             if text not in taken and text not in out:
                 out.append(text)
         return out

@@ -17,6 +17,7 @@ no-chord entries.
 from midi_text import chord_hits, rolled_chord, drum_bar
 from grooves import KICK, SNARE, HTOM, PEDAL, LTOM, CRASH, RIDE
 from medium_bass import DOM, SUS4, MAJ, MIN, HO, TRI, FIF
+from walking import steps_up_a_fourth
 
 B = 160
 M = ["m1", "m2", "m3", "m4", "m5"]
@@ -127,7 +128,36 @@ def keep(key, alts):
     out = [alts[i] for i in chosen]
     if key == "3-#5":
         out[4] = (DT_SHARP5, "quoted")
+    if key in DOUBLED:
+        out[doubled_slot(out)] = out[first_alike(out)]
     return out
+
+
+# Seven lines stand twice, each one more chance in the random choice: the slash
+# chord's root walk (4root) and, where no quoted line stands, a plain walk of the
+# chords a fast tune plays most (two and four beats of the minor seventh,
+# dominant, major and half-diminished chords): the first that steps into the
+# root a fourth up (the way these chords most often go), in place of the key's
+# last walk on the root that does not, played with the same touch.
+DOUBLED = {"2dom7", "2min7", "2maj7", "2h7", "4min7", "4maj7"}
+
+
+def is_root_walk(text):
+    return text.split()[2] == "R24" and len(set(length for _, length in note_lengths(text))) == 1
+
+
+def doubled_slot(out):
+    walks = [i for i, (t, p) in enumerate(out) if p != "quoted" and is_root_walk(t)]
+    return max([i for i in walks if not steps_up_a_fourth(out[i][0])] or walks)
+
+
+def first_alike(out):
+    """The first root walk with the touch of the one it replaces, one that steps
+    up a fourth where there is one."""
+    touch = note_lengths(out[doubled_slot(out)][0])
+    alike = [i for i, (t, p) in enumerate(out) if p != "quoted" and is_root_walk(t)
+             and note_lengths(t) == touch and i != doubled_slot(out)]
+    return next((i for i in alike if steps_up_a_fourth(out[i][0])), alike[0])
 
 
 # --- drums -------------------------------------------------------------------

@@ -238,6 +238,13 @@ def choose(candidates, used, spread):
     return line
 
 
+def steps_up_a_fourth(text):
+    """Whether a written line (text)'s last note lies a half or whole step from the root a
+    fourth up, where a chord most often goes."""
+    last = int(text.split()[-2][1:], 16)
+    return min((5 - last) % 12, (last - 5) % 12) in (1, 2)
+
+
 class KeyLines:
     """Hands out distinct pitch lines for the figures of one key."""
 
