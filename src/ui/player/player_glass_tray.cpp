@@ -14,6 +14,7 @@
 #include "foundation/settings_keys.h"
 #include "gfx/painter_canvas.h"
 #include "player/player.h"
+#include "ui/kit/fit_width_label.h"
 #include "ui/kit/icon_images.h"
 #include "ui/kit/icons/icon_paint.h"
 #include "ui/kit/label_kerning.h"
@@ -40,6 +41,8 @@ namespace icon = kit::icon;
 
 // A downward drag of this length on the tray's free area closes it, like a swipe.
 constexpr double kSwipeDownDistance = 40;
+// The hint line keeps clear of the glass's rim (5 points in from the tray's sides).
+constexpr int kHintInset = 14;
 
 PlayerGlassTray::PlayerGlassTray(PlayerHost& host, PlayerControls& controls,
                                  const PlayerServices& services, QWidget* parent)
@@ -501,7 +504,7 @@ void PlayerGlassTray::setupUIinLandscape(bool) {
     tableView()->setGeometry(6, 6, 372, 416);
     titleLabel()->setGeometry(0, 20, 384, 28);
     mainBigTextLabel()->setGeometry(0, 70, 384, 100);
-    secondaryTextLabel()->setGeometry(0, 375, kWidth, 22);
+    secondaryTextLabel()->setGeometry(kHintInset, 375, kWidth - 2 * kHintInset, 22);
     glassIcon()->resize(100, 100);
     centre(glassIcon(), 192, 200);
     centre(minusButton(), 60, 250);
@@ -539,7 +542,10 @@ void PlayerGlassTray::setupUIinLandscape(bool) {
 }
 
 QLabel* PlayerGlassTray::makeLabel() {
-    auto* label = new QLabel(this);
+    return setUpLabel(new QLabel(this));
+}
+
+QLabel* PlayerGlassTray::setUpLabel(QLabel* label) {
     label->setAttribute(Qt::WA_TranslucentBackground);
     kit::setTextColor(*label, StyleKit::mainTintColor());
     label->setFont(StyleKit::mediumTextFont());
@@ -577,7 +583,8 @@ QLabel* PlayerGlassTray::mainBigTextLabel() {
 
 QLabel* PlayerGlassTray::secondaryTextLabel() {
     if (m_secondaryTextLabel == nullptr) {
-        m_secondaryTextLabel = makeLabel();
+        // A hint wider than the glass (the mixer's) shrinks to one line inside it.
+        m_secondaryTextLabel = setUpLabel(new kit::FitWidthLabel(this));
         kit::setTextColor(*m_secondaryTextLabel, StyleKit::mainTintColor().withAlpha(0.6));
     }
     return m_secondaryTextLabel;

@@ -221,6 +221,8 @@ private:
     bool playerIsPlaying() const;
     GlassSlider* makeSlider();
     QLabel* makeLabel();
+    // Gives a label the look every tray label shares, hidden, as a tray component.
+    QLabel* setUpLabel(QLabel* label);
 
     PlayerHost& m_host;
     PlayerControls& m_controls;

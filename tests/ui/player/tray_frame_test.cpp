@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -65,6 +66,36 @@ TEST_F(TrayFrame, TheFastTempoPageShowsTheValueAndTheHintOnly) {
     EXPECT_TRUE(shows(tray->glassSlider()));
     EXPECT_TRUE(tray->glassSlider()->textOnly());
     EXPECT_FALSE(shows(tray->plusButton()));
+}
+
+// The hint line is drawn in the glass, not across its rim: the tray is 5 points wider
+// than the glass on each side, and the rim's glow reaches 2 more.
+TEST_F(TrayFrame, EveryHintLineFitsInsideTheGlass) {
+    screen.show();
+    constexpr double kInsideRim = 8;
+    const std::pair<TrayPage, bool> pages[] = {
+        {TrayPage::Tempo, false},        {TrayPage::Tempo, true},  {TrayPage::Repeats, true},
+        {TrayPage::Transposition, true}, {TrayPage::Mixer, false},
+    };
+    for (const auto& [page, fast] : pages) {
+        SCOPED_TRACE(static_cast<int>(page) * 10 + (fast ? 1 : 0));
+        tray->configureAs(page, fast);
+        tray->setVisibleFromView(true, bar, true);
+        world.advance(400);
+        QLabel* hint = tray->secondaryTextLabel();
+        ASSERT_TRUE(shows(hint));
+        ASSERT_FALSE(hint->text().isEmpty());
+        hint->grab();  // the font it is drawn with is settled by drawing it
+        const QFontMetricsF metrics(hint->font());
+        const double width = metrics.horizontalAdvance(hint->text());
+        const double centre = hint->geometry().center().x() + 0.5;
+        EXPECT_GE(centre - width / 2, kInsideRim) << hint->text().toStdString();
+        EXPECT_LE(centre + width / 2, PlayerGlassTray::kWidth - kInsideRim);
+        EXPECT_LE(width, hint->contentsRect().width()) << "cut by its own frame";
+        EXPECT_LE(metrics.height(), hint->height());
+        tray->setVisibleFromView(false, bar, true);
+        world.advance(300);
+    }
 }
 
 TEST_F(TrayFrame, ASwitchFadesTheOldPageOutBeforeTheNewOneIsBuiltAndTheLastWins) {

@@ -73,6 +73,9 @@ TEST_F(TrayScreenshots, TheBarAndEveryPage) {
     for (const auto& [page, name] : pages) {
         SCOPED_TRACE(name);
         open(page);
+        if (page == TrayPage::Mixer) {
+            save(screen, QStringLiteral("tray_mixer_hint"));
+        }
         world.advance(3500);  // the mixer's hint has faded
         save(screen, QStringLiteral("tray_") + QString::fromLatin1(name));
     }
