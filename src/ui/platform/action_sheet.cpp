@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 #include "ui/kit/style_kit.h"
 #include "ui/kit/widget_colors.h"
@@ -95,8 +96,16 @@ void ActionSheet::popUpAt(QWidget* view, const QRect& rect) {
     menu->setStyleSheet(sheetStyleSheet());
     menu->setAccessibleName(m_title);
     if (!m_title.isEmpty()) {
-        QAction* heading = menu->addAction(m_title);
+        // A label, not a menu item: an item draws one line and would join a title's
+        // lines ("Dindi\nAdd to Playlist") into one.
+        auto* label = new QLabel(m_title, menu);
+        label->setAlignment(Qt::AlignCenter);
+        label->setContentsMargins(24, 8, 24, 8);
+        auto* heading = new QWidgetAction(menu);
+        heading->setText(m_title);
+        heading->setDefaultWidget(label);
         heading->setEnabled(false);
+        menu->addAction(heading);
         menu->addSeparator();
     }
     m_actions.clear();

@@ -1,5 +1,6 @@
 #include "ui/platform/action_sheet.h"
 
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -57,6 +58,35 @@ TEST_F(SortSheet, AtAButtonItIsAMenuThereWithoutTheCancelItem) {
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen.at(0).at(0).toInt(), composer);
     EXPECT_EQ(composerHandled, 1);
+    EXPECT_FALSE(sheet.isShown());
+}
+
+// A title of two lines (a song's title above what the menu does with it) is a heading of
+// two lines above the items, not a greyed item that reads them as one.
+TEST(ActionSheet, ATwoLineTitleIsAHeadingOfTwoLinesAboveTheItems) {
+    QWidget window;
+    window.resize(600, 400);
+    auto* button = new QToolButton(&window);
+    button->setGeometry(20, 10, 40, 44);
+    window.show();
+    ActionSheet sheet(QStringLiteral("Bossa Practice\nAdd to Playlist"));
+    const int gig = sheet.addItem(QStringLiteral("Gig"));
+    sheet.showFrom(button);
+    ASSERT_NE(sheet.menu(), nullptr);
+    QCoreApplication::processEvents();
+    QLabel* heading = nullptr;
+    for (QLabel* label : sheet.menu()->findChildren<QLabel*>()) {
+        if (label->isVisible() && label->text() == sheet.title()) {
+            heading = label;
+        }
+    }
+    ASSERT_NE(heading, nullptr) << "the title is drawn as a heading";
+    const QFontMetrics metrics(heading->font());
+    EXPECT_GE(heading->contentsRect().height(), 2 * metrics.height()) << "on two lines";
+    const QRect item = sheet.menu()->actionGeometry(sheet.menuAction(gig));
+    EXPECT_GE(item.top(), heading->geometry().bottom()) << "above the items";
+    EXPECT_FALSE(sheet.menu()->actions().first()->isEnabled()) << "not a choice";
+    sheet.menuAction(gig)->trigger();
     EXPECT_FALSE(sheet.isShown());
 }
 

@@ -99,6 +99,19 @@ TEST(PlatformGallery, ThePresentedContainers) {
         test::saveScreenshot(*sheet.sheet(), QStringLiteral("platform_action_sheet")).isNull());
     sheet.dismissWithIndex(-1);
 
+    // Anchored at a row, a menu under its two-line heading.
+    ActionSheet rowMenu(QStringLiteral("Bossa Practice\nAdd to Playlist"));
+    for (const char* item : {"Gig", "Practice", "+ New Playlist"}) {
+        rowMenu.addItem(QLatin1String(item));
+    }
+    rowMenu.addItem(QStringLiteral("Cancel"), ButtonStyle::Cancel);
+    rowMenu.showFromRect(&window, QRect(20, 40, 300, 44));
+    ASSERT_NE(rowMenu.menu(), nullptr);
+    QApplication::processEvents();
+    EXPECT_FALSE(
+        test::saveScreenshot(*rowMenu.menu(), QStringLiteral("platform_row_menu")).isNull());
+    rowMenu.dismissWithIndex(-1);
+
     FormSheet form(titled(QStringLiteral("Chart Settings"), QStringLiteral("(settings screen)")),
                    &window, FormSheet::Buttons::DoneAndCancel);
     form.presentSheet();
