@@ -267,7 +267,8 @@ void PlaylistsView::reloadData() {
     m_menus->closeMenu();
     m_model->refresh(m_editing);
     m_table->expandAll();
-    m_footer->setVisible(m_model->names().isEmpty());
+    // It says to press Edit: in edit mode the new-playlist row stands in its place.
+    m_footer->setVisible(m_model->names().isEmpty() && !m_editing);
 }
 
 QList<PlaylistsRow> PlaylistsView::rows() const {

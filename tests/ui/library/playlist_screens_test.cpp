@@ -134,6 +134,27 @@ TEST_F(PlaylistScreens, TheLibrarysListsThenThePlaylistsWithTheirCounts) {
     EXPECT_NE(view.rows().last().kind, Kind::NewPlaylist);
 }
 
+// The footer tells how to add the first playlist; in edit mode the new-playlist row
+// stands in its place, so the words "Press Edit" go.
+TEST_F(PlaylistScreens, TheNoPlaylistsFooterShowsOnlyOutsideEditMode) {
+    ASSERT_TRUE(book->deletePlaylist("Gig"));
+    ASSERT_TRUE(book->deletePlaylist("Empty"));
+    ASSERT_TRUE(book->deletePlaylist("Trash"));
+    PlaylistsView& view = tab->playlistsView();
+    view.reloadData();
+    EXPECT_FALSE(view.footer()->isHidden());
+    EXPECT_EQ(view.footer()->toPlainText(), strings.text("NO_PLAYLISTS_WARNING"));
+
+    view.editAction().trigger();
+    EXPECT_EQ(view.rows().last().kind, Kind::NewPlaylist);
+    EXPECT_TRUE(view.footer()->isHidden());
+    view.reloadData();  // as each appearance does
+    EXPECT_TRUE(view.footer()->isHidden());
+
+    view.editAction().trigger();
+    EXPECT_FALSE(view.footer()->isHidden());
+}
+
 TEST_F(PlaylistScreens, AUserPlaylistNamedTrashOpensAsThatPlaylist) {
     ASSERT_TRUE(book->trashSong("Solar"));
     PlaylistsView& view = tab->playlistsView();
