@@ -284,4 +284,16 @@ TEST(StyleCounts, DoubleTimeSwingCopiesAndSharedLines) {
     EXPECT_EQ(lines, tableOf("JazzUpTempoSwing", "lines"));
 }
 
+// The other walking tables' lines that stand twice, each one more chance in the
+// random choice; Medium Up Swing 2 walks the guitar trio's table, and Doo Doo Cats
+// holds it in its plain keys, copies and all.
+TEST(StyleCounts, WalkingTablesCopies) {
+    const struct {
+        const char* style;
+        int copies;
+    } cases[] = {{"JazzMediumSwing", 7}, {"JazzMediumUpSwing2", 26}, {"JazzGuitarTrio", 26}};
+    for (const auto& c : cases)
+        EXPECT_EQ(extraCopies(tableOf(c.style, "lines")), c.copies) << c.style;
+}
+
 }  // namespace

@@ -171,7 +171,7 @@ TEST(SwingTables, NoKeyRepeatsAnAlternativeByAccident) {
         const char* weighted;  // pattern of the keys allowed to repeat
     };
     const Case cases[] = {
-        {"JazzMediumSwing", "^(44middle|4root)$"},
+        {"JazzMediumSwing", "^(44middle|4root|2(dom7|min7|maj7|h7)|4m(aj|in)7)$"},
         {"JazzMediumUpSwing", "^([234]4middle|44last|4root|32|35|3add9)$"},
         {"JazzSlowSwing", "^(44middle|4root|3add9)$"},
         {"JazzSwingTwoFour", "^(p.*|[234]4middle|44last|4root|32|35|3add9)$"},
@@ -179,7 +179,9 @@ TEST(SwingTables, NoKeyRepeatsAnAlternativeByAccident) {
          "^(24first|34middle|44middle|3|4|4root|2(dom7|min7|maj7|h7)|4m(aj|in)7)$"},
         {"JazzUpTempoSwing",
          "^(24first|34middle|44middle|3|4|4root|2(dom7|min7|maj7|h7)|4m(aj|in)7)$"},
-        {"JazzGuitarTrio", "^(2|3|4)$"},
+        {"JazzGuitarTrio",
+         "^(2|3|4|2(dom7|h7|maj7|min7)|[34](7sus|\\^7#5|dom13|dom7|dom7#11|dom7alt|h7|maj7|maj7#11|"
+         "min7)|3min|4dim)$"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.style);

@@ -84,13 +84,14 @@ def groups_rows():
     return [("groups", g, "quoted", qs) for g, qs in SWING_SET]
 
 
-def medium_swing():
+def medium_swing(copies=True):
     rows = place(swing_comping_rows(), Q.SWING_COMPING, "rhythms")
     rows += groups_rows()
     lines = place(medium_lines("MS", {}), Q.MS_LINES, "lines")
     lines = [(t, k, "quoted" if k.startswith("3") and x == Q.MS_TWO_FEEL else p, x)
              for t, k, p, x in lines]
-    rows += lines
+    # Double Time Swing chooses from the lines before they are doubled.
+    rows += U.medium_swing_copies(lines) if copies else lines
     rows += place(medium_swing_grooves(), [("44middle", 0, Q.PLAIN_4_4),
                                            ("24middle", 0, Q.PLAIN_2_4)], "grooves")
     return anywhere(rows)
@@ -135,7 +136,7 @@ def up_tempo(style):
     def build():
         comp = place(U.up_comping_rows(style), Q.UP_COMP + ([("1n", 0, Q.COMP_1N)]
                                                             if style == "DT" else []), "rhythms")
-        ms = [(k, x, p) for _, k, p, x in medium_swing() if _ == "lines"]
+        ms = [(k, x, p) for _, k, p, x in medium_swing(copies=False) if _ == "lines"]
         lines = place(U.up_lines(ms), [("4n", 0, Q.SILENT_4)], "lines")
         grooves = place(U.up_grooves(), [("44middle", 0, Q.UP_BASIC_4_4),
                                          ("24first", 0, Q.UP_OPENING_2_4)], "grooves")
@@ -167,7 +168,9 @@ def ballad_double_time_feel():
 def guitar_trio():
     rows = place(TC.trio_rows(), [("1n", 0, Q.COMP_1N), ("2n", 0, Q.COMP_2N)], "rhythms")
     rows += trio_set()
-    rows += marked(TB.trio_lines(), "lines", TRIO_LINE_QUOTES)
+    trio_lines = TB.trio_lines()
+    trio_lines = TB.with_copies(trio_lines, set(TB.up_tempo_2_lines(trio_lines)))
+    rows += marked(trio_lines, "lines", TRIO_LINE_QUOTES)
     rows += suspect(place(TD.trio_grooves(), [("44middle", 0, Q.TRIO_44)], "grooves"))
     return anywhere(rows)
 
@@ -193,7 +196,8 @@ def up_two(style):
         comp = place(U2.up2_comping(style), Q.UP_COMP[4:] + [("1n", 0, Q.COMP_1N),
                                                              ("2n", 0, Q.COMP_2N)], "rhythms")
         trio_lines = TB.trio_lines()
-        lines = TB.up_tempo_2_lines(trio_lines) if style == "UT2" else trio_lines
+        up_2 = TB.up_tempo_2_lines(trio_lines)
+        lines = up_2 if style == "UT2" else TB.with_copies(trio_lines, set(up_2))
         trio = TD.trio_grooves()
         plain = trio if style == "UT2" else U2.medium_up_2_grooves(trio)
         plain = [(k, Q.TRIO_44 if (k, i) == ("44middle", 0) else t)

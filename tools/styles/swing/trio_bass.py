@@ -19,6 +19,8 @@ or C2 (R24), runs down into the E0-B0 octave, each note ringing into the next
   lines the root and fifth.
 """
 
+import re
+
 import walking as W
 from walking import KeyLines, Register, pcs, steps_up_a_fourth
 from ballads import overlap_line
@@ -266,6 +268,44 @@ def last_of(chosen, plain, start, keep=None, spare=None):
              and t != keep and start_of(t) in wanted]
     spared = [i for i in found if spare is None or not spare(chosen[i])]
     return max(spared or found)
+
+
+# The guitar trio's (and so Medium Up Swing 2's) 26 lines that stand twice, in the
+# keys where Up Tempo Swing 2 has its own: the key's first root walk that steps
+# into the root a fourth up, in place of its last root walk of the same touch and
+# first note that does not, so the key's starts and rhythms stay; never one that
+# Up Tempo Swing 2 (`kept`, its rows) walks, so its lines stay among these. Where
+# no such walk is left for the first, the next one that steps up a fourth.
+def with_copies(rows, kept):
+    keys = {"%d%s" % (code, g) for code, groups in UP2_COPIES.items() for g in groups}
+    texts = {}
+    for key, text in rows:
+        texts.setdefault(key, []).append(text)
+    for key in keys:
+        lines = texts[key]
+        roots = [t for t in lines if start_of(t) in (0x18, 0x24) and t not in TRIO_QUOTED]
+        order = [t for t in roots if steps_up_a_fourth(t)] + \
+            [t for t in roots if not steps_up_a_fourth(t)]
+        for first in order:
+            alike = [i for i, t in enumerate(lines) if t in roots and t != first
+                     and (key, t) not in kept and touch(t) == touch(first)
+                     and start_of(t) == start_of(first)]
+            if alike:
+                break
+        spared = [i for i in alike if not steps_up_a_fourth(lines[i])]
+        lines[max(spared or alike)] = first
+    return [(key, texts[key][i]) for key, i in enumerate_keys(rows)]
+
+
+def enumerate_keys(rows):
+    seen = {}
+    for key, _ in rows:
+        seen[key] = seen.get(key, -1) + 1
+        yield key, seen[key]
+
+
+def touch(text):
+    return re.sub(r"R[0-9A-F]{2}", "R", text)
 
 
 def own_altered(taken):

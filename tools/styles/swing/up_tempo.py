@@ -160,6 +160,24 @@ def first_alike(out):
     return next((i for i in alike if steps_up_a_fourth(out[i][0])), alike[0])
 
 
+def medium_swing_copies(rows):
+    """Medium Swing's lines (table, key, provenance, text) with a line standing
+    twice in each key Double Time Swing doubles, by the same rule."""
+    texts = {}
+    for _, key, p, x in rows:
+        texts.setdefault(key, []).append((x, p))
+    for key in DOUBLED:
+        out = texts[key]
+        out[doubled_slot(out)] = out[first_alike(out)]
+    seen = {}
+    result = []
+    for t, key, _, _ in rows:
+        seen[key] = seen.get(key, -1) + 1
+        x, p = texts[key][seen[key]]
+        result.append((t, key, p, x))
+    return result
+
+
 # --- drums -------------------------------------------------------------------
 
 def basic(beats, ride=(0x4E, 0x55, 0x4D, 0x4F, 0x57, 0x4F)):
