@@ -16,6 +16,7 @@
 #include "library/song_book.h"
 #include "model/text_helpers.h"
 #include "model/zorvi_coder.h"
+#include "practice_library.h"
 
 namespace {
 
@@ -23,29 +24,7 @@ namespace {
 struct BigLibrary {
     BigLibrary() : defaults(dir.filePath("Settings/defaults.plist")) {
         auto book = open();
-        const QStringList styles{"Medium Swing", "Bossa Nova", "Even 8ths", "Funk", "Ballad Swing"};
-        const QStringList keys{"C", "F", "Bb", "Eb", "G", "D-", "A-"};
-        for (int i = 0; i < 10000; ++i) {
-            book->addUserSong(
-                QStringLiteral("Practice Tune %1").arg(i),
-                QStringLiteral("Composer %1").arg(i % 700), styles.at(i % styles.size()), "",
-                keys.at(i % keys.size()),
-                QStringLiteral(
-                    "*A[T44C^7   |A-7   |D-7   |G7   ][E-7 A7 |D-7 G7 |C^7 A7 |D-7 G7 Z %1")
-                    .arg(i));
-        }
-        book->sortEverything();
-        for (int p = 0; p < 20; ++p) {
-            const QString name = QStringLiteral("Set %1").arg(p);
-            book->createPlaylist(name);
-            for (int i = 0; i < 30; ++i) {
-                book->addSongToPlaylist(name, QStringLiteral("Practice Tune %1").arg(p * 30 + i));
-            }
-        }
-        for (int i = 0; i < 500; ++i) {
-            book->setTransposition(QStringLiteral("Practice Tune %1").arg(i * 7), "", 2, 0);
-        }
-        (void)book->savePersistenceData();
+        bench::fillPracticeLibrary(*book, false);
     }
     std::unique_ptr<library::SongBook> open() {
         library::SongBook::Options options;

@@ -36,6 +36,7 @@
 #include "foundation/paths.h"
 #include "library/save_scheduler.h"
 #include "library/song_book.h"
+#include "practice_library.h"
 
 extern char** environ;
 
@@ -46,41 +47,6 @@ using Clock = std::chrono::steady_clock;
 std::string program() {
     return qEnvironmentVariable("ZORVI_BENCH_EXECUTABLE", QStringLiteral(ZORVI_PRO_EXECUTABLE))
         .toStdString();
-}
-
-// The 10,000-song library of the library benchmarks: titles, composers, five styles,
-// 20 playlists of 30 songs, 500 transpositions and tempos.
-void writeTenThousandSongs(const QString& root) {
-    const foundation::Paths paths = foundation::Paths::underRoot(root);
-    QDir().mkpath(paths.documents());
-    QDir().mkpath(paths.settings());
-    foundation::Defaults defaults(paths.settings() + QStringLiteral("/defaults.plist"));
-    library::SongBook::Options options;
-    options.retryTimer = library::makeIdleRetryTimer();
-    library::SongBook book(defaults, paths.documents(), std::move(options));
-    const QStringList styles{"Medium Swing", "Bossa Nova", "Even 8ths", "Funk", "Ballad Swing"};
-    const QStringList keys{"C", "F", "Bb", "Eb", "G", "D-", "A-"};
-    for (int i = 0; i < 10000; ++i) {
-        book.addUserSong(
-            QStringLiteral("Practice Tune %1").arg(i), QStringLiteral("Composer %1").arg(i % 700),
-            styles.at(i % styles.size()), "", keys.at(i % keys.size()),
-            QStringLiteral("*A[T44C^7   |A-7   |D-7   |G7   ][E-7 A7 |D-7 G7 |C^7 A7 |D-7 G7 Z %1")
-                .arg(i));
-    }
-    book.sortEverything();
-    for (int p = 0; p < 20; ++p) {
-        const QString name = QStringLiteral("Set %1").arg(p);
-        book.createPlaylist(name);
-        for (int i = 0; i < 30; ++i) {
-            book.addSongToPlaylist(name, QStringLiteral("Practice Tune %1").arg(p * 30 + i));
-        }
-    }
-    for (int i = 0; i < 500; ++i) {
-        book.setTransposition(QStringLiteral("Practice Tune %1").arg(i * 7), "", 2, 0);
-        book.setPlayerSetting("ZVB_PLAYER_PERSISTENCE_TEMPO", "140",
-                              QStringLiteral("Practice Tune %1").arg(i * 3), "");
-    }
-    (void)book.savePersistenceData();
 }
 
 // What one start printed and how long it took; none when it failed or never drew.
@@ -221,7 +187,7 @@ struct Home {
 Home& homeFor(Library library) {
     static Home builtIn;
     static Home tenThousand;
-    static const bool written = (writeTenThousandSongs(tenThousand.dir.path()), true);
+    static const bool written = (bench::writePracticeLibrary(tenThousand.dir.path()), true);
     (void)written;
     return library == Library::BuiltIn ? builtIn : tenThousand;
 }
