@@ -33,7 +33,9 @@ void drawAppIcon(gfx::Canvas& canvas) {
     canvas.save();
     canvas.translate(inset, inset);
     canvas.scale(scale, scale);
-    ui::kit::TransportIcons::drawZorviProLogo(canvas);
+    // The tint, not the slate of the start-up screen's logo: slate on the background is
+    // too faint to read at the theme's small sizes.
+    ui::kit::TransportIcons::drawZorviProLogoInColor(canvas, ui::kit::StyleKitIOS::mainTintColor());
     canvas.restore();
 }
 

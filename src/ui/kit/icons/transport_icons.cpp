@@ -339,8 +339,11 @@ void TransportIcons::drawBravonixLogoFull(gfx::Canvas& canvas) {
 }
 
 void TransportIcons::drawZorviProLogo(gfx::Canvas& canvas) {
-    icon::fill(canvas, detail::productLogo(), StyleKitIOS::mainTintDarkDesatColor(),
-               FillRule::EvenOdd);
+    drawZorviProLogoInColor(canvas, StyleKitIOS::mainTintDarkDesatColor());
+}
+
+void TransportIcons::drawZorviProLogoInColor(gfx::Canvas& canvas, const gfx::Color& color) {
+    icon::fill(canvas, detail::productLogo(), color, FillRule::EvenOdd);
 }
 
 void TransportIcons::drawTextFieldBackground(gfx::Canvas& canvas) {

@@ -58,6 +58,8 @@ public:
     static void drawBravonixLogo(gfx::Canvas& canvas);      // 32 x 40, the maker's mark
     static void drawBravonixLogoFull(gfx::Canvas& canvas);  // 200 x 41, mark and name
     static void drawZorviProLogo(gfx::Canvas& canvas);      // 300 x 300, the product
+    // The same logo in another colour (the desktop icon's, which must read at 16 px).
+    static void drawZorviProLogoInColor(gfx::Canvas& canvas, const gfx::Color& color);
 
     static void drawTextFieldBackground(gfx::Canvas& canvas);  // 30 x 30
 
