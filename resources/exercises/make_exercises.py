@@ -13,7 +13,9 @@ one blank each), so a row of the chart holds four bars.
 """
 from xml.sax.saxutils import escape
 
-COMPOSER = "Zorvi Exercises"
+# Stored last name first, as the library keeps every composer; lists and charts
+# flip two-word names back, so it reads "Zorvi Exercises".
+COMPOSER = "Exercises Zorvi"
 
 
 def bar(*chords):

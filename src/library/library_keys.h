@@ -53,6 +53,10 @@ inline constexpr QLatin1StringView kRecordChordProgression{"chordProgression"};
 // The library file in the documents folder, and the resource song list.
 inline constexpr QLatin1StringView kLibraryFileName{"UserSongs.plist"};
 inline constexpr QLatin1StringView kExercisesResource{":/exercises/Exercises.plist"};
+// The exercises' composer as stored (last name first: it reads "Zorvi Exercises"), and
+// the first-name-first form earlier versions stored.
+inline constexpr QLatin1StringView kExercisesComposer{"Exercises Zorvi"};
+inline constexpr QLatin1StringView kEarlierExercisesComposer{"Zorvi Exercises"};
 
 // The section index's search entry, shown first in every letter list.
 inline constexpr QLatin1StringView kIndexSearch{"{search}"};

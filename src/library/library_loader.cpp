@@ -39,6 +39,16 @@ void repairEmptyFields(model::Song& song) {
     }
 }
 
+// Libraries written before the exercises' composer was stored last name first hold it
+// the other way round, which the lists' two-word flip showed as "Exercises Zorvi". The
+// name is the program's own (a user's typing is stored flipped, so it never leaves
+// this text), so it is read in the stored order; the file has it at the next save.
+void storeExercisesComposerLastNameFirst(model::Song& song) {
+    if (song.composer == keys::kEarlierExercisesComposer) {
+        song.composer = QString(keys::kExercisesComposer);
+    }
+}
+
 // A title, composer or style past its limit is cut back to it: the song stays, with
 // the start of its text.
 bool shortenOverlongFields(model::Song& song) {
@@ -82,6 +92,7 @@ LoadedRecord repairedRecord(const library_file::Record& record) {
     }
     model::Song song = record.song();
     repairEmptyFields(song);
+    storeExercisesComposerLastNameFirst(song);
     if (song.keySignature.size() > kMaxKeyLength) {
         return {};
     }

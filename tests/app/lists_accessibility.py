@@ -63,7 +63,7 @@ def check(pyatspi, app):
     choose(2)
     tree.wait_for("the composer list", lambda: showing("label", "Composers"), 15)
     expect("text", "Search", "the composer list")
-    expect("table cell", "Exercises Zorvi", "the composer list")
+    expect("table cell", "Zorvi Exercises", "the composer list")
     choose(3)
     tree.wait_for("the styles list", lambda: showing("label", "Styles"), 15)
     expect("table cell", "Funk", "the styles list")

@@ -452,7 +452,7 @@ TEST_F(TrayWindowPictures, TheSongScreenPlayingWithEachStrip) {
 // 60-character composer.
 TEST_F(TrayWindowPictures, TheHeaderBesideTheChorusCounter) {
     const std::pair<const char*, const char*> songs[] = {
-        {"II-V-I Major, Two-Bar Cadences", "Zorvi Exercises"},
+        {"II-V-I Major, Two-Bar Cadences", "Exercises Zorvi"},
         {"Aardvark Blues", "Bartholomew Fitzgerald-Montgomery and Maximiliana Ostrowskyj"},
     };
     for (const auto& [title, composer] : songs) {

@@ -202,7 +202,7 @@ TEST(DrawnChart, TheChorusCounterKeepsClearOfTheHeader) {
         QStringLiteral("Bartholomew Fitzgerald-Montgomery and Maximiliana Ostrowskyj");
     ASSERT_EQ(sixty.size(), 60);
     const std::pair<QString, QString> names[] = {
-        {QStringLiteral("Jazz Blues in Bb, Three Choruses"), QStringLiteral("Zorvi Exercises")},
+        {QStringLiteral("Jazz Blues in Bb, Three Choruses"), QStringLiteral("Exercises Zorvi")},
         {QStringLiteral("Drawn Tune"), sixty},
         {QStringLiteral("Drawn Tune"), QStringLiteral("Me")},
         {sixty, sixty},

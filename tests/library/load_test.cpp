@@ -8,6 +8,7 @@
 #include "library/library_keys.h"
 #include "library/library_loader.h"
 #include "library_world.h"
+#include "model/song.h"
 
 namespace library {
 namespace {
@@ -312,6 +313,36 @@ TEST(Load, MissingFileGivesAnEmptyLibraryAndEmptiesPlaylists) {
     EXPECT_TRUE(book->userSongTitles().isEmpty());
     EXPECT_EQ(book->playlist("Gig"), QStringList());
     EXPECT_EQ(book->songNameIndexes(), QStringList{"{search}"});
+}
+
+// The exercises' composer is stored last name first, so that the lists' flip reads
+// "Zorvi Exercises". A library of an earlier version holds it first name first: it
+// reads right too, Restore Exercises finds those exercises already there, and the file
+// keeps what it holds until the library is next saved.
+TEST(Load, ExercisesOfAnEarlierVersionReadTheirComposerRight) {
+    QVariantMap exercise = SongBook::exerciseRecords().value(0).toMap();
+    ASSERT_EQ(exercise.value("composer"), "Exercises Zorvi");
+    ASSERT_EQ(model::Song::flippedComposerNames("Exercises Zorvi"), "Zorvi Exercises");
+    exercise.insert("composer", "Zorvi Exercises");
+    const QString title = exercise.value("title").toString();
+    LibraryWorld world;
+    world.writeLibraryFile({exercise, record("Other Band", "Zorvi Exercises Band")});
+    const auto stored = [&] {
+        for (const QVariant& entry : world.readLibraryFile()) {
+            if (entry.toMap().value("title") == title) {
+                return entry.toMap().value("composer").toString();
+            }
+        }
+        return QString();
+    };
+    const auto book = world.open();
+    EXPECT_EQ(book->song(title)->composer, "Exercises Zorvi");
+    EXPECT_EQ(book->song("Other Band")->composer, "Zorvi Exercises Band") << "another name";
+    EXPECT_EQ(stored(), "Zorvi Exercises");
+
+    EXPECT_EQ(book->restoreExercises(), SongBook::exerciseRecords().size() - 1);
+    EXPECT_FALSE(book->song(title + " 1")) << "the earlier exercise was taken for another song";
+    EXPECT_EQ(stored(), "Exercises Zorvi");
 }
 
 TEST(Load, SeedsAFirstRunWithTheExercises) {
