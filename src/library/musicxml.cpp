@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QList>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -508,12 +509,21 @@ void ScoreWriter::writeBar(const Measure& bar, int number) {
                  : mark == u"v" ? QStringLiteral("verse")
                                 : mark);
     }
-    const QList<WrittenChord> chords = beatsOfBar(bar, beatsTable);
+    const double quarters = quartersForTimeSignature(bar.timeSignature);
+    if (bar.chords.isEmpty()) {
+        // A bar written without a chord is a measure of its own: a whole-bar rest keeps
+        // its length in the score.
+        xmlNode* note = addChild(measure, "note");
+        setAttribute(addChild(note, "rest"), "measure", QStringLiteral("yes"));
+        addChild(note, "duration",
+                 QString::number(std::max(1, static_cast<int>(quarters * kDivisions))));
+    }
+    const QList<WrittenChord> chords =
+        bar.chords.isEmpty() ? QList<WrittenChord>() : beatsOfBar(bar, beatsTable);
     double total = 0.0;
     for (const WrittenChord& chord : chords) {
         total += chord.beats;
     }
-    const double quarters = quartersForTimeSignature(bar.timeSignature);
     for (const WrittenChord& chord : chords) {
         writeChord(measure, chord, quarters, total);
     }
@@ -586,6 +596,7 @@ foundation::Result<QByteArray> xmlDataFromSong(const model::Song& song, int keyD
 
     model::ParseOptions parseOptions;
     parseOptions.keySignatureDiff = difference;
+    parseOptions.keepingEmptyBars = true;
     foundation::Result<model::ChartParse> parsed = model::createChorusArray(song, parseOptions);
     if (!parsed) {
         return parsed.error();

@@ -11,7 +11,7 @@
 
 // The MusicXML export: a song's chart, in the key it is shown in, as a MusicXML 4.0
 // partwise score of chord symbols over rhythm slashes, one measure per bar as written
-// (repeats and jumps are not unfolded).
+// (repeats and jumps are not unfolded; a bar without a chord is a measure rest).
 namespace library::musicxml {
 
 // Divisions per quarter note.

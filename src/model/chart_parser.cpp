@@ -78,6 +78,9 @@ private:
     void chordEnd(qsizetype i);
 
     void finishChord();
+    // A bar written without a chord that the parse keeps (keepingEmptyBars).
+    bool isKeptEmptyBar() const;
+    void fileEmptyBar();
     void file();
     void newBar(const QString& kind, qsizetype markAt);
     bool unfoldJump();
@@ -98,6 +101,7 @@ private:
 
     QList<Measure> m_bars;
     Measure m_bar;
+    qsizetype m_blankCellsOfBar = 0;  // before its first chord
     Chord m_chord;
     QString m_timeSignature = QStringLiteral("44");
     QString m_pendingSymbol = QStringLiteral("");
@@ -198,6 +202,19 @@ void ChartParser::file() {
     m_bars.append(std::move(m_bar));
 }
 
+bool ChartParser::isKeptEmptyBar() const {
+    return m_options.keepingEmptyBars && m_bar.chords.isEmpty() && m_blankCellsOfBar > 0;
+}
+
+// A coda or segno read in a bar waits for the bar's first chord; a kept bar without
+// one takes it itself.
+void ChartParser::fileEmptyBar() {
+    if (!m_pendingSymbol.isEmpty()) {
+        m_bar.symbol = std::exchange(m_pendingSymbol, QStringLiteral(""));
+    }
+    file();
+}
+
 void ChartParser::newBar(const QString& kind, qsizetype markAt) {
     // Field by field: a bar just filed was moved from, so its unset fields are null
     // already and clearing them costs a test each.
@@ -211,11 +228,14 @@ void ChartParser::newBar(const QString& kind, qsizetype markAt) {
     m_bar.text.clear();
     m_bar.markedChordProgression =
         markAt >= 0 ? MarkedProgression::atBarLine(m_text, markAt) : MarkedProgression();
+    m_blankCellsOfBar = 0;
 }
 
 void ChartParser::blank() {
     if (!m_chord.root.isEmpty()) {
         ++m_chord.cells;
+    } else if (m_bar.chords.isEmpty()) {
+        ++m_blankCellsOfBar;
     }
     ++m_i;
 }
@@ -317,6 +337,9 @@ bool ChartParser::barLine() {
     if (!m_bar.chords.isEmpty()) {
         m_bar.timeSignature = m_timeSignature;
         file();
+    } else if (isKeptEmptyBar()) {
+        m_bar.timeSignature = m_timeSignature;
+        fileEmptyBar();
     }
     QString symbol = std::exchange(m_pendingSymbol, QStringLiteral(""));
     newBar(QStringLiteral("middle"), m_i);
@@ -332,7 +355,13 @@ bool ChartParser::sectionStart(QChar c) {
         m_bar.kind = QStringLiteral("last");
         file();
         m_bar = Measure();
+    } else if (isKeptEmptyBar()) {
+        m_bar.timeSignature = m_timeSignature;
+        m_bar.kind = QStringLiteral("last");
+        fileEmptyBar();
+        m_bar = Measure();
     }
+    m_blankCellsOfBar = 0;
     // A reused bar keeps a mark or symbol it already got ("]*B[" sets the "B" on the
     // bar after "]" at once); only a pending one replaces it.
     if (!m_pendingSymbol.isEmpty() || m_bar.symbol.isNull()) {
@@ -368,7 +397,8 @@ bool ChartParser::unfoldJump() {
 
 bool ChartParser::sectionEnd(QChar c) {
     finishChord();
-    const bool filing = !m_bar.chords.isEmpty();
+    const bool empty = m_bar.chords.isEmpty();
+    const bool filing = !empty || isKeptEmptyBar();
     if (filing) {
         m_bar.timeSignature = m_timeSignature;
         m_bar.kind = QStringLiteral("last");
@@ -378,7 +408,9 @@ bool ChartParser::sectionEnd(QChar c) {
         m_bar.text = m_pendingStaffText;
         m_pendingStaffText.clear();
     }
-    if (filing) {
+    if (filing && empty) {
+        fileEmptyBar();
+    } else if (filing) {
         file();
     }
     if (!unfoldJump()) {
@@ -391,13 +423,17 @@ bool ChartParser::sectionEnd(QChar c) {
 
 bool ChartParser::repeatEnd() {
     finishChord();
-    if (m_bar.chords.isEmpty()) {
+    if (m_bar.chords.isEmpty() && !isKeptEmptyBar()) {
         return fail(kEmptyRepeatError);
     }
     m_bar.timeSignature = m_timeSignature;
     m_bar.kind = QStringLiteral("last");
     appendBarLine(m_bar, u'}');
-    file();
+    if (m_bar.chords.isEmpty()) {
+        fileEmptyBar();
+    } else {
+        file();
+    }
     if (m_options.unfoldingRepeats &&
         !unfoldRepeat(m_bars, m_repeatStart, m_positions.firstEnding, m_repeatCount)) {
         return fail(kTooManyRepeatsError);

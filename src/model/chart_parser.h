@@ -25,6 +25,10 @@ struct ParseOptions {
     // Lay the chart out in playing order: repeats and jumps unfolded, at most
     // kMaxUnfoldedBars bars.
     bool unfoldingRepeats = false;
+    // Keep the bars written without a chord (blank cells between two bar lines) as bars
+    // without chords, with their marks, as the chart shows them; a repeat sign may then
+    // close such a bar. Playback leaves them out.
+    bool keepingEmptyBars = false;
     // Keep errors away from the sink (the parse still fails).
     bool forChordDiagrams = false;
     // Shown the key of a parse error unless forChordDiagrams; may be null.

@@ -16,7 +16,8 @@ struct Measure {
     QString timeSignature;
     // "first", "middle" or "last": the bar's place in its section.
     QString kind;
-    // The chords in order; a parsed bar holds at least one.
+    // The chords in order; a parsed bar holds at least one (none only when the parse
+    // kept the empty bars).
     ChordList chords;
     // Section, repeat and final bar lines seen for the bar, in order ("[", "{", "]",
     // "}", "Z"). Set (empty) from the start.

@@ -205,6 +205,35 @@ TEST(MusicXml, BarlinesEndingsAndCodas) {
               "note");
 }
 
+// Every bar of the chart is a measure of the score, those written without a chord too
+// (a second ending and a B section left empty): a measure rest the length of the bar,
+// with the bar's ending, mark, bar lines and meter.
+TEST(MusicXml, EmptyBarsAreMeasureRests) {
+    const QString a = QStringLiteral("C^7   |A-7   |D-7   |G7   |");
+    const QString empty = QStringLiteral("    |");
+    // 14 bars of A with its first ending, a second ending of 2 empty bars, 16 empty bars
+    // of B (3/4 from its bar 8).
+    const QString chart = "*A{T44" + a.repeated(3) + "C^7   |N1G7   }|N2" + empty + "    ]" +
+                          "*B[" + empty.repeated(7) + "T34   |" + empty.repeated(7) + "   Z";
+    const Score score(exported(chart));
+    EXPECT_EQ(score.count("//measure"), 32);
+    EXPECT_EQ(score.value("//measure[32]/@number"), "32");
+    EXPECT_EQ(score.count("//measure[not(harmony)]"), 18);
+    EXPECT_EQ(score.count("//measure[not(harmony)]/note[rest/@measure='yes']"), 18);
+    EXPECT_EQ(score.count("//measure[harmony]/note[rest]"), 0);
+    EXPECT_EQ(score.values("//measure[@number='15' or @number='23']/note/duration"),
+              (QStringList{"3072", "3072"}));
+    EXPECT_EQ(score.value("//measure[@number='24']/attributes/time/beats"), "3");
+    EXPECT_EQ(score.values("//measure[@number='24' or @number='32']/note/duration"),
+              (QStringList{"2304", "2304"}));
+    EXPECT_EQ(score.value("//measure[@number='15']/barline[@location='left']/ending/@number"), "2");
+    EXPECT_EQ(score.values("//measure[barline/ending/@type='discontinue']/@number"),
+              QStringList{"16"});
+    EXPECT_EQ(score.value("//measure[@number='17']/direction/direction-type/rehearsal"), "B");
+    EXPECT_EQ(score.value("//measure[@number='32']/barline[@location='right']/bar-style"),
+              "light-heavy");
+}
+
 TEST(MusicXml, HarmonyKinds) {
     const Score score(exported("[T44C7b9#9 F7alt G-7/F nZ"));
     EXPECT_EQ(score.values("//measure[1]/harmony[1]/degree/degree-alter"),
@@ -241,7 +270,7 @@ TEST(MusicXml, ExercisesValidateAgainstTheSchema) {
              "*i[T44C^7   |A-7   ]*A{QD-7 G7 |N1<fine>E-7 A7 }|N2SD-7   |fG7   ]"
              "*B[T34C7alt  |F-^9/Ab  |T58Bb7    |T12Eb^7    |C7b9#9 C/E |n   |QC^7   Z",
              "{T22C   |N0F7   }[T32G7sus   |T98Db9   |T78F#-7b5   |T54Cb^7#11    |T64E13    "
-             "|T74A7b13sus       |T24<D.S. al Coda>Bb69 Z",
+             "|T74A7b13sus       |T24<D.S. al Coda>Bb69 |N1    }|N2Q    |*C[T68S    Z",
          }) {
         model::Song song = songOf(chart, "Eb-");
         song.title = "Marks & <Signs>\x01";

@@ -99,6 +99,34 @@ TEST(ChartParser, KindsBarLinesAndMarks) {
     EXPECT_TRUE(afterFinal[1].markedChordProgression.isEmpty());
 }
 
+// The written form (for the score export) keeps a bar of blank cells between two bar
+// lines as a bar without chords, with its bar lines, marks and meter; playback's parse
+// leaves such bars out. Bar lines with no cell between them make no bar.
+TEST(ChartParser, KeepsEmptyBarsWhenAsked) {
+    const QString chart =
+        QStringLiteral("{T44C7   |N1F7   }|N2    |    ]*B[    |QG7   |S    ||T34   }[ ]*C[D Z");
+    ParseOptions keeping;
+    keeping.keepingEmptyBars = true;
+    const auto kept = createChorusArray(songWithChart(chart), keeping);
+    ASSERT_TRUE(kept.ok()) << kept.error().key.toStdString();
+    QStringList bars;
+    for (const Measure& bar : kept->bars) {
+        bars.append(QStringList{chordsOf({bar}), bar.barLine, bar.endingMark, bar.rehearsalMark,
+                                bar.symbol, bar.timeSignature}
+                        .join(u','));
+    }
+    EXPECT_EQ(bars,
+              (QStringList{"C7,{,,,,44", "F7,},1,,,44", ",,2,,,44", ",],,,,44", ",[,,B,,44",
+                           "G7,,,,Q,44", ",,,,S,44", ",},,,,34", ",[],,,,34", "D,[Z,,C,,34"}));
+
+    // Playback's parse: the bars with chords alone, as before; "}" may not close an
+    // empty bar there.
+    const auto played = createChorusArray(songWithChart(chart), {});
+    ASSERT_FALSE(played.ok());
+    EXPECT_EQ(played.error().key, kEmptyRepeatError);
+    EXPECT_EQ(chordsOf(parseBars(QStringLiteral("{C7   |N2    |    ]*B[    |G7   Z"))), u"C7 | G7");
+}
+
 TEST(ChartParser, RehearsalMarkBeforeSectionOfFollowingSection) {
     // "*B" read in the bar opened by "]" belongs to the section "[" opens there.
     const auto bars = parseBars(QStringLiteral("*A[C ]*B[D |E |*C F |"));
