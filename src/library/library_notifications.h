@@ -11,6 +11,9 @@ inline constexpr char kLibrarySaveFailedNotification[] = "ZorviLibrarySaveFailed
 inline constexpr char kSaveErrorKey[] = "key";
 inline constexpr char kSaveErrorDetailKey[] = "detail";
 
+// Posted (on the thread that saved) when a save succeeds after one failed.
+inline constexpr char kLibrarySavedAgainNotification[] = "ZorviLibrarySavedAgain";
+
 // Posted when the library was read again because another program changed its files;
 // the lists must be read anew.
 inline constexpr char kLibraryReloadedNotification[] = "ZorviLibraryReloaded";

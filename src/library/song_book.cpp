@@ -158,8 +158,12 @@ void SongBook::releaseLock() {
     }
 }
 
-void SongBook::announceChange() const {
+void SongBook::announceChange() {
     notifications().post(QString::fromLatin1(kLibraryChangedNotification), this);
+    if (m_saveFailed) {
+        // The change a failed save left unwritten is retried with this one.
+        m_saves->requestSave();
+    }
 }
 
 foundation::NotificationCenter& SongBook::notifications() const {
@@ -280,7 +284,7 @@ void SongBook::loadFromDisk(bool settingsMaps) {
     {
         std::lock_guard lock(m_mutex);
         m_syncedTitles = m_data.userSongTitles;
-        m_syncedLists = disk_merge::listsOf(m_data);
+        m_syncedStored = disk_merge::storedOf(m_data);
         m_savedRevision = m_revision;
     }
     unlockForFiles();

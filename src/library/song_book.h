@@ -304,8 +304,14 @@ public:
     // Songs another program added or deleted since the last load or save are taken
     // in first, so its changes are kept.
     foundation::Status savePersistenceData();
-    // Writes the defaults part only (the application going inactive or quitting).
+    // Writes the defaults part (the application going inactive or quitting), with
+    // another program's changes to it taken in first, under the library's lock. After a
+    // failed save it saves everything instead (savePersistenceData), so the settings
+    // never name songs the file lacks.
     foundation::Status savePersistenceDataUserDefaults();
+    // Whether a save failed and none has succeeded since. Every change of the library
+    // then asks for a save again.
+    bool lastSaveFailed() const;
     // Reads the library again when another program changed its files and nothing
     // here waits to be saved; posts kLibraryReloadedNotification then. Returns
     // whether it read them.
@@ -352,8 +358,9 @@ private:
     auto locked(F&& f) {
         return lockedData(*this, std::forward<F>(f));
     }
-    // Posts kLibraryChangedNotification (outside the lock).
-    void announceChange() const;
+    // Posts kLibraryChangedNotification (outside the lock), and asks for a save when
+    // the last one failed.
+    void announceChange();
     void loadSettingsMaps();
     // Reads the files (the settings maps too when `settingsMaps`); the lock is held.
     void loadFromDisk(bool settingsMaps);
@@ -368,9 +375,16 @@ private:
         bool operator==(const DiskStamp&) const = default;
     };
     DiskStamp libraryFileStamp() const;
-    // Takes in the songs another program added or deleted since the last sync.
-    bool mergeSongsChangedOnDisk();
+    // Takes in what another program changed since the last sync: the songs it added
+    // or deleted, and its part of the settings file (disk_merge.h). The lock is held.
+    bool mergeChangesOnDisk();
+    // The songs part of it, from the library file's records.
+    bool takeInSongs(const QList<library_file::Record>& records);
     foundation::Status saveUnderLock(bool& merged);
+    // Records whether a save that reached the files failed (posting
+    // kLibrarySavedAgainNotification when one succeeds after a failure).
+    void noteSaveOutcome(const foundation::Status& status);
+    foundation::Status saveSettingsUnderLock(bool& merged);
     foundation::Status reportSave(foundation::Status status);
     foundation::NotificationCenter& notifications() const;
     QVariantMap storedLibraryDefaults() const;
@@ -391,9 +405,11 @@ private:
     quint64 m_savedRevision = 0;      // guarded by m_mutex: the revision on disk
     DiskStamp m_stamp;                // guarded by m_writeMutex: the file as last synced
     // Guarded by m_writeMutex, set under m_mutex: the titles on disk then, and the
-    // trash and playlists as last loaded or saved.
+    // library's part of the settings file as last loaded, merged or saved.
     QStringList m_syncedTitles;
-    disk_merge::Lists m_syncedLists;
+    disk_merge::Stored m_syncedStored;
+    // A save that reached the files failed, and none has succeeded since.
+    std::atomic<bool> m_saveFailed = false;
     std::unique_ptr<SaveScheduler> m_saves;
 };
 

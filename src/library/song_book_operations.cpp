@@ -445,6 +445,10 @@ foundation::Status SongBook::reportSave(foundation::Status status) {
     return status;
 }
 
+bool SongBook::lastSaveFailed() const {
+    return m_saveFailed;
+}
+
 foundation::Status SongBook::savePersistenceData() {
     bool merged = false;
     foundation::Status status = saveUnderLock(merged);
@@ -464,9 +468,10 @@ foundation::Status SongBook::saveUnderLock(bool& merged) {
         return writable;
     }
     if (foundation::Status locked = lockForFiles(); !locked) {
+        m_saveFailed = true;
         return locked;
     }
-    merged = mergeSongsChangedOnDisk();
+    merged = mergeChangesOnDisk();
     std::optional<LibraryData> data;
     quint64 revision = 0;
     {
@@ -502,6 +507,7 @@ foundation::Status SongBook::saveUnderLock(bool& merged) {
         }
     }
     unlockForFiles();
+    noteSaveOutcome(status);
     // The snapshot shares its buffers with the library's own containers; letting go of
     // them under the mutex orders that before the library's next change in place.
     std::lock_guard lock(m_mutex);
@@ -510,32 +516,72 @@ foundation::Status SongBook::saveUnderLock(bool& merged) {
         if (bytes) {
             m_syncedTitles = data->userSongTitles;
         }
-        m_syncedLists = disk_merge::listsOf(*data);
+        m_syncedStored = disk_merge::storedOf(*data);
     }
     bytes.reset();
     data.reset();
     return status;
 }
 
+void SongBook::noteSaveOutcome(const foundation::Status& status) {
+    if (!status) {
+        m_saveFailed = true;
+    } else if (m_saveFailed.exchange(false)) {
+        foundation::log("The library was saved again");
+        notifications().post(QString::fromLatin1(kLibrarySavedAgainNotification), this);
+    }
+}
+
 foundation::Status SongBook::savePersistenceDataUserDefaults() {
-    foundation::Status status;
-    {
-        std::lock_guard write(m_writeMutex);
-        if (!m_loadStatus) {
-            status = m_loadStatus;
-        } else if (const foundation::Status writable = checkWritable(); !writable) {
-            status = writable;
-        } else {
-            std::optional<LibraryData> data = snapshot();
-            status = storeDefaults(*data);
-            if (status) {
-                status = m_defaults.synchronize();
-            }
-            std::lock_guard lock(m_mutex);
-            data.reset();
-        }
+    if (m_saveFailed) {
+        // Songs the failed save left unwritten: the settings alone would name songs the
+        // file lacks, and the next load would drop them from their playlists.
+        return savePersistenceData();
+    }
+    bool merged = false;
+    foundation::Status status = saveSettingsUnderLock(merged);
+    if (merged) {
+        notifications().post(QString::fromLatin1(kLibraryReloadedNotification), this);
     }
     return reportSave(std::move(status));
+}
+
+foundation::Status SongBook::saveSettingsUnderLock(bool& merged) {
+    std::lock_guard write(m_writeMutex);
+    if (!m_loadStatus) {
+        return m_loadStatus;
+    }
+    if (const foundation::Status writable = checkWritable(); !writable) {
+        return writable;
+    }
+    if (foundation::Status locked = lockForFiles(); !locked) {
+        m_saveFailed = true;
+        return locked;
+    }
+    merged = mergeChangesOnDisk();
+    std::optional<LibraryData> data;
+    {
+        std::lock_guard lock(m_mutex);
+        data = m_data;
+    }
+    foundation::Status status = storeDefaults(*data);
+    if (status) {
+        status = m_defaults.synchronizeWith([&](const std::optional<QByteArray>& settings) {
+            if (!settings) {
+                return foundation::Status();
+            }
+            QDir().mkpath(QFileInfo(m_defaults.filePath()).absolutePath());
+            return commit::commitFiles(journalPath(), {{m_defaults.filePath(), *settings}});
+        });
+    }
+    unlockForFiles();
+    noteSaveOutcome(status);
+    std::lock_guard lock(m_mutex);
+    if (status) {
+        m_syncedStored = disk_merge::storedOf(*data);
+    }
+    data.reset();
+    return status;
 }
 
 foundation::Status SongBook::checkWritable() const {
@@ -579,17 +625,49 @@ bool SongBook::reloadIfChangedOnDisk() {
     return true;
 }
 
-bool SongBook::mergeSongsChangedOnDisk() {
-    if (libraryFileStamp() == m_stamp) {
-        return false;
+bool SongBook::mergeChangesOnDisk() {
+    // A commit another program (or a save of ours) left cut short is completed first,
+    // so what is read is a whole commit.
+    if (const foundation::Result<bool> recovered =
+            commit::recoverCommit(journalPath(), {libraryFilePath(), m_defaults.filePath()});
+        !recovered) {
+        foundation::log("A cut-short library commit could not be completed: %@",
+                        recovered.error().detail);
     }
-    const foundation::Result<QList<library_file::Record>> records =
-        store::readLibraryFile(libraryFilePath());
-    if (!records) {
-        return false;  // what is here replaces a file that cannot be read
+    bool changed = false;
+    const DiskStamp stamp = libraryFileStamp();
+    if (stamp != m_stamp) {
+        const foundation::Result<QList<library_file::Record>> records =
+            store::readLibraryFile(libraryFilePath());
+        // A file that cannot be read is written over by what is here.
+        if (records) {
+            changed = takeInSongs(*records);
+            m_stamp = stamp;
+        }
     }
+    m_defaults.reloadIfChanged();
+    if (changed) {
+        foundation::log("Songs another program added or deleted were taken in");
+    }
+    // Its trash, playlist, recent-list and settings changes, as its settings file now
+    // holds them. What was read becomes the base of the next merge, so a save that then
+    // fails does not take the same changes in twice.
+    const disk_merge::Stored disk = disk_merge::storedIn(storedLibraryDefaults());
+    bool storedChanged = false;
+    {
+        std::lock_guard lock(m_mutex);
+        storedChanged = disk_merge::takeInChanges(m_data, m_syncedStored, disk);
+        m_syncedStored = disk;
+    }
+    if (storedChanged) {
+        foundation::log("Trash, playlist and settings changes of another program were taken in");
+    }
+    return changed || storedChanged;
+}
+
+bool SongBook::takeInSongs(const QList<library_file::Record>& records) {
     QHash<QString, model::Song> onDisk;
-    for (const library_file::Record& record : *records) {
+    for (const library_file::Record& record : records) {
         if (!record.isDictionary) {
             continue;
         }
@@ -599,40 +677,26 @@ bool SongBook::mergeSongsChangedOnDisk() {
         }
     }
     bool changed = false;
-    {
-        std::lock_guard lock(m_mutex);
-        const QSet<QString> synced(m_syncedTitles.cbegin(), m_syncedTitles.cend());
-        for (auto it = onDisk.cbegin(); it != onDisk.cend(); ++it) {
-            if (!synced.contains(it.key()) && !m_data.hasSong(it.key())) {
-                songs::addSongToLibrary(m_data, *it);
-                changed = true;
-            }
-        }
-        for (const QString& title : std::as_const(m_syncedTitles)) {
-            if (!onDisk.contains(title) && m_data.hasSong(title)) {
-                songs::deleteSong(m_data, title);
-                changed = true;
-            }
-        }
-        if (changed) {
-            index::sortEverything(m_data);
+    std::lock_guard lock(m_mutex);
+    const QSet<QString> synced(m_syncedTitles.cbegin(), m_syncedTitles.cend());
+    for (auto it = onDisk.cbegin(); it != onDisk.cend(); ++it) {
+        if (!synced.contains(it.key()) && !m_data.hasSong(it.key())) {
+            songs::addSongToLibrary(m_data, *it);
+            changed = true;
         }
     }
-    m_defaults.reloadIfChanged();
+    for (const QString& title : std::as_const(m_syncedTitles)) {
+        if (!onDisk.contains(title) && m_data.hasSong(title)) {
+            songs::deleteSong(m_data, title);
+            changed = true;
+        }
+    }
     if (changed) {
-        foundation::log("Songs another program added or deleted were taken in");
+        index::sortEverything(m_data);
     }
-    // Its trash and playlist changes, as its settings file now holds them.
-    const disk_merge::Lists disk = disk_merge::storedLists(storedLibraryDefaults());
-    bool listsChanged = false;
-    {
-        std::lock_guard lock(m_mutex);
-        listsChanged = disk_merge::takeInListChanges(m_data, m_syncedLists, disk);
-    }
-    if (listsChanged) {
-        foundation::log("Trash and playlist changes of another program were taken in");
-    }
-    return changed || listsChanged;
+    // The titles the file holds now: the next merge compares with them.
+    m_syncedTitles = QStringList(onDisk.keyBegin(), onDisk.keyEnd());
+    return changed;
 }
 
 bool SongBook::isSavingPersistence() const {
