@@ -178,11 +178,20 @@ void MainWindow::wireMoreTab(library::SongBook& book, foundation::Defaults& defa
             [this] { m_feedback->dismissProgress(true); });
     connect(m_morePresenter, &MorePresenter::libraryChanged, this,
             &MainWindow::refreshTabBarController);
-    // The forum login is the user's content too: an erase forgets it.
+    // The forum login is the user's content too: an erase forgets it. The lists go back
+    // to their roots, and once this event is done they read the empty library and the
+    // song screen lets the erased song go.
     connect(m_more, &ui::more::MoreViewController::contentErased, this, [this, &defaults] {
         std::shared_ptr<ui::forums::SecretStore> secrets = m_secretStoreFactory();
         ui::forums::eraseForumLogin(defaults, *secrets, [secrets] {});
-        refreshTabBarController();
+        returnListsToRoot();
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                refreshTabBarController();
+                m_events->announceOutsideDeletion();
+            },
+            Qt::QueuedConnection);
     });
 }
 

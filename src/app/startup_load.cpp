@@ -12,6 +12,7 @@ struct StartupLoad::State {
     std::atomic<double> latest = 0;
     std::atomic<bool> progressQueued = false;
     std::atomic<bool> dropped = false;  // the loader is gone: queued calls do nothing
+    std::atomic<bool> ended = false;    // the load has returned: reports do nothing
 
     std::mutex mutex;
     std::condition_variable loadedChanged;
@@ -85,7 +86,12 @@ void StartupLoad::start() {
         m_state->started = true;
     }
     m_thread = std::thread([state = m_state, load = m_load] {
-        const Progress report = [&state](double value) {
+        // Holds the state itself: a copy kept past the load reports nothing, and
+        // reaches nothing that has gone.
+        const Progress report = [state](double value) {
+            if (state->ended) {
+                return;
+            }
             state->latest = value;
             if (!state->progressQueued.exchange(true)) {
                 foundation::runOnMainThread([state] { state->deliverProgress(); });
@@ -94,6 +100,7 @@ void StartupLoad::start() {
         if (load) {
             load(report);
         }
+        state->ended = true;
         {
             std::lock_guard lock(state->mutex);
             state->loaded = true;

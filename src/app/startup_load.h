@@ -19,7 +19,8 @@ class StartupLoad {
 public:
     // A fraction from 0 to 1.
     using Progress = std::function<void(double)>;
-    // The load itself, given the handler it reports through from its own thread.
+    // The load itself, given the handler it reports through from its own thread (a copy
+    // kept past the load reports nothing).
     using Load = std::function<void(const Progress&)>;
 
     struct Handlers {

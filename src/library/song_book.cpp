@@ -107,6 +107,9 @@ SongBook::SongBook(foundation::Defaults& defaults, QString documentsFolder, Opti
         std::make_unique<SaveScheduler>([this] { (void)savePersistenceData(); }, std::move(timer));
     std::lock_guard write(m_writeMutex);
     loadFromDisk(true);
+    // The handler reports the first load only: it belongs to whoever waited for that
+    // (the start-up screen), which is gone by the time an erase or a reload runs.
+    m_options.loadProgress = nullptr;
 }
 
 SongBook::~SongBook() {

@@ -74,8 +74,9 @@ public:
     using Clock = std::function<QDateTime()>;
 
     struct Options {
-        // Reports the start-up load's progress from the loading thread; it must post,
-        // never wait (the main thread may be waiting for the library).
+        // Reports the progress of the load the constructor does, from the loading
+        // thread; it must post, never wait (the main thread may be waiting for the
+        // library). Later loads (an erase, a reload) report nothing.
         Progress loadProgress;
         // The time for renamed trashed songs and moved-aside files.
         Clock clock = [] { return QDateTime::currentDateTimeUtc(); };

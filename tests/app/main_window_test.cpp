@@ -346,8 +346,8 @@ private:
     QStringList& m_removed;
 };
 
-// (Not on the StartUp fixture: its library keeps reporting a reload's progress to the
-// start-up load, which the real program detaches once the load has ended.)
+// The erase on a library loaded without the start-up screen: the login goes, and the
+// lists read the empty library.
 TEST(MoreTab, EraseOfAllContentForgetsTheForumLoginToo) {
     QTemporaryDir home;
     const QString documents = home.filePath("Documents");
@@ -376,13 +376,56 @@ TEST(MoreTab, EraseOfAllContentForgetsTheForumLoginToo) {
     EXPECT_TRUE(book->mainLibrary().isEmpty());
     EXPECT_FALSE(defaults.hasStoredValue(ui::forums::kForumUserNameKey));
     EXPECT_EQ(removed, QStringList{ui::forums::kForumPasswordSecretKey});
-    // The lists read the empty library: no section holds a row.
+    // The lists read the empty library once the erase's event is done: no section holds
+    // a row.
+    QCoreApplication::processEvents();
     const QAbstractItemModel& rows = *window.titleList()->table().model();
     int songs = 0;
     for (int section = 0; section < rows.rowCount(); ++section) {
         songs += rows.rowCount(rows.index(section, 0));
     }
     EXPECT_EQ(songs, 0);
+    book->finishSaves();
+}
+
+// Erase in a window started as the program starts it: the library's reread after the
+// erase reports no progress to the start-up load, long gone, and the window goes on with
+// an empty library, the reset settings (on disk too) and no forum login.
+TEST_F(StartUp, EraseOfAllContentLeavesARunningWindowWithResetSettings) {
+    QStringList removed;
+    window.setSecretStoreFactory([&removed] { return std::make_unique<RecordedSecrets>(removed); });
+    start();
+    ASSERT_FALSE(book->mainLibrary().isEmpty());
+    const QString shown = book->mainLibrary().value(2);
+    clickRow(table(), shown);
+    ASSERT_EQ(chart().song().title, shown);
+    const qsizetype reported = fractions.size();
+    defaults.setString("TRANSPOSITION_PREFERENCE", "Eb");
+    defaults.setInteger("COUNT_IN_BARS", 4);
+    defaults.setBool("NIGHT_MODE", true);
+    defaults.setDouble("PLAYER_FX", -500.0);
+    defaults.setString(ui::forums::kForumUserNameKey, "someone");
+    ASSERT_TRUE(defaults.synchronize().ok());
+
+    window.tabBarController()->select(MainTab::More);
+    window.moreScreen()->setConfirmation([](const ui::more::MoreConfirmation&) { return true; });
+    window.moreScreen()->tapRow(2, 3);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(fractions.size(), reported);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(book->mainLibrary().isEmpty());
+    EXPECT_EQ(chart().song().title, QString()) << "the erased song left the song screen";
+    EXPECT_TRUE(book->userSongTitles().isEmpty());
+    EXPECT_EQ(removed, QStringList{ui::forums::kForumPasswordSecretKey});
+    foundation::Defaults stored(home.filePath("Settings/defaults.plist"));
+    EXPECT_EQ(stored.stringForKey("TRANSPOSITION_PREFERENCE"), "C");
+    EXPECT_EQ(stored.integerForKey("COUNT_IN_BARS"), 2);
+    EXPECT_FALSE(stored.hasStoredValue("NIGHT_MODE"));
+    EXPECT_DOUBLE_EQ(stored.doubleForKey("PLAYER_FX"), -2000.0);
+    EXPECT_FALSE(stored.hasStoredValue(ui::forums::kForumUserNameKey));
+    // The success mark, and no error.
+    EXPECT_TRUE(alerts.isEmpty());
     book->finishSaves();
 }
 

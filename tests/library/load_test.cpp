@@ -265,6 +265,23 @@ TEST(Load, ReportsPlaylistAndMainListProgress) {
     }
 }
 
+// The handler is the first load's: whoever it reports to (the start-up screen) is gone
+// by the time an erase, a reread or a reload from disk loads again.
+TEST(Load, OnlyTheFirstLoadReportsProgress) {
+    LibraryWorld world;
+    world.writeLibraryFile({record("Alpha"), record("Bravo")});
+    int reports = 0;
+    const auto book = world.open([&](double) { ++reports; });
+    ASSERT_GT(reports, 0);
+    reports = 0;
+    book->setupSongsArray();
+    world.writeLibraryFile({record("Alpha"), record("Bravo"), record("Charlie")});
+    EXPECT_TRUE(book->reloadIfChangedOnDisk());
+    book->eraseAllContent();
+    EXPECT_TRUE(book->mainLibrary().isEmpty());
+    EXPECT_EQ(reports, 0);
+}
+
 TEST(Load, MigratesOldPlayerSettings) {
     LibraryWorld world;
     world.writeLibraryFile({record("Alpha")});

@@ -131,6 +131,10 @@ void AppEvents::announceVisualSettingsChanged() const {
     m_center.post(kVisualSettingsDidChangeNotification);
 }
 
+void AppEvents::announceOutsideDeletion() const {
+    m_center.post(kDeletionNotification);
+}
+
 void AppEvents::announceDiagramsPresented(const QList<QObject*>& views) const {
     QVariantList presented;
     presented.reserve(views.size());

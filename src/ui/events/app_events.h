@@ -58,6 +58,8 @@ public:
     void announceSongEdited(const model::Song& song, bool isNewSong) const;
     // The song screen showed `song`.
     void announceLastSongViewed(const model::Song& song) const;
+    // Everything was erased: the song screen lets its song go.
+    void announceOutsideDeletion() const;
 
 Q_SIGNALS:
     // The whole song's bars, as the engine generated them for the live diagrams.
