@@ -386,6 +386,49 @@ TEST_F(ListsWindow, TrashingTheShownSongFromTheTitleListTurnsTheSongScreenToItsN
     EXPECT_EQ(markedTitle(), next);
 }
 
+// A search's rows follow the library: a song trashed while its row is shown goes (no row
+// is left to reopen it), and comes back when taken out of the trash; a song added that
+// the search finds gets a row.
+TEST_F(ListsWindow, ASearchsRowsFollowTheLibrary) {
+    const auto rows = [&] {
+        QStringList titles;
+        const QAbstractItemModel& model = *this->titles().table().model();
+        for (int section = 0; section < model.rowCount(); ++section) {
+            const QModelIndex parent = model.index(section, 0);
+            for (int row = 0; row < model.rowCount(parent); ++row) {
+                titles << model.index(row, 0, parent).data().toString();
+            }
+        }
+        return titles;
+    };
+    titles().searchField().setFocus();
+    titles().searchField().setText("blues");
+    Q_EMIT titles().searchField().textEdited("blues");
+    settle();
+    const QStringList found = rows();
+    ASSERT_GE(found.size(), 2);
+    const QString trashed = found.at(1);
+
+    window.songsTab()->rowActions().trashSong(*book->song(trashed));
+    settle();
+    ASSERT_TRUE(book->isTrashed(trashed));
+    EXPECT_FALSE(rows().contains(trashed));
+    EXPECT_EQ(rows().size(), found.size() - 1);
+    EXPECT_EQ(window.songsTab()->titleSource().searchArray().size(), found.size() - 1);
+
+    ASSERT_TRUE(book->untrashSong(trashed));
+    settle();
+    EXPECT_EQ(rows(), found);
+
+    model::Song added = *book->song(found.at(0));
+    added.title = "Zzz Blues Of The Night";
+    ASSERT_TRUE(book->addSongToLibrary(added));
+    book->sortEverything();
+    settle();
+    EXPECT_TRUE(rows().contains(added.title));
+    EXPECT_EQ(titles().searchField().text(), "blues");
+}
+
 // A song taken out of the playlist it is shown from turns the screen to its neighbour
 // in that playlist; the last one blanks it; a deleted playlist blanks it too.
 TEST_F(ListsWindow, RemovingOrDeletingWhatTheSongScreenShowsMovesOrBlanksIt) {

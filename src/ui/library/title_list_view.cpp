@@ -211,6 +211,15 @@ bool TitleListView::sectionIndexShown() const {
 }
 
 void TitleListView::reload() {
+    // The library may have changed under a search: its results are found again (a
+    // trashed or renamed song must not stay as a row that opens it).
+    if (m_source.isSearching() && !m_source.searchText().isEmpty()) {
+        m_source.setSearchText(m_source.searchText());
+    }
+    refreshRows();
+}
+
+void TitleListView::refreshRows() {
     m_model->refresh();
     // Section by section: expandAll() keeps a persistent index for every row, and with
     // ten thousand songs taking them down again when the view goes took many seconds.
@@ -354,7 +363,7 @@ void TitleListView::searchTextChanged(const QString& text) {
         m_source.beginSearch();
         m_source.setSearchText(text);
     }
-    reload();
+    refreshRows();
 }
 
 void TitleListView::searchEditingEnded() {
@@ -367,7 +376,7 @@ void TitleListView::cancelSearch() {
     m_source.setSearchText(QString());
     m_source.endSearch();
     setBarButtonsEnabled(true);
-    reload();
+    refreshRows();
 }
 
 void TitleListView::setBarButtonsEnabled(bool enabled) {

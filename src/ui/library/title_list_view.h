@@ -42,7 +42,7 @@ public:
                   const QString& titleKey = QStringLiteral("SONGS"), QWidget* parent = nullptr);
     ~TitleListView() override;
 
-    // Rereads the library: the rows, the sections and the index.
+    // Rereads the library: a search's results, the rows, the sections and the index.
     void reload();
     // Section index entry: 0 scrolls to the very top (the search field shows), any
     // other selects its section.
@@ -87,6 +87,8 @@ protected:
 private:
     void buildBar();
     void buildTable();
+    // The rows, the sections and the index from the source as it stands.
+    void refreshRows();
     void searchTextChanged(const QString& text);
     void searchEditingEnded();
     void cancelSearch();
