@@ -51,10 +51,16 @@ NavigationController::NavigationController(Screen* root, QWidget* parent)
 }
 
 NavigationController::~NavigationController() {
-    m_tearingDown = true;
-    // Screens their keepers delete must not go down with the stack.
-    for (const QPointer<Screen>& screen : m_screens) {
-        if (screen != nullptr && !screen->deletesWhenRemoved()) {
+    for (const QPointer<Screen>& screen : std::as_const(m_screens)) {
+        if (screen == nullptr) {
+            continue;
+        }
+        // The screens that go down with the stack's children do so once this object is
+        // only a QWidget: what they signal must not reach this stack any more.
+        screen->disconnect(this);
+        screen->navigationItem().disconnect(this);
+        // Screens their keepers delete must not go down with the stack.
+        if (!screen->deletesWhenRemoved()) {
             screen->hide();
             screen->setParent(nullptr);
             screen->m_stack = nullptr;
@@ -201,9 +207,6 @@ void NavigationController::release(Screen* screen) {
 void NavigationController::watch(Screen* screen) {
     // A screen its keeper deleted while on the stack: the bars show the new top.
     connect(screen, &QObject::destroyed, this, [this](QObject* gone) {
-        if (m_tearingDown) {
-            return;  // the stack's own children are going
-        }
         // The guard of a screen being destroyed may not have cleared yet.
         m_screens.removeIf([gone](const QPointer<Screen>& entry) {
             return entry.isNull() || static_cast<QObject*>(entry.data()) == gone;

@@ -81,7 +81,6 @@ private:
     bool m_toolbarHidden = true;
     bool m_onScreen = false;
     Screen* m_moving = nullptr;  // while forget() runs
-    bool m_tearingDown = false;
 };
 
 }  // namespace ui::platform
