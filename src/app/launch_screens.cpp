@@ -15,6 +15,10 @@ QString bundleVersion() {
     return QStringLiteral(ZORVI_VERSION);
 }
 
+QString bundleBuildVersion() {
+    return QStringLiteral(ZORVI_BUILD_VERSION);
+}
+
 LaunchScreen launchScreenFor(const foundation::Defaults& defaults, const QString& version) {
     if (!defaults.hasStoredValue(kVersionKey)) {
         return LaunchScreen::Welcome;

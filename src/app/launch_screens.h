@@ -10,6 +10,8 @@ namespace app {
 
 // The version of this build, as "VERSION" stores it.
 QString bundleVersion();
+// The build number of this build of that version.
+QString bundleBuildVersion();
 
 // What the end of start-up shows once per installed version.
 enum class LaunchScreen {

@@ -252,6 +252,8 @@ ui::platform::Screen* MainWindow::buildMoreTab(library::SongBook& book,
     services.book = &book;
     services.environment = ui::more::standardSettingsEnvironment();
     services.events = m_events;
+    services.facts.shortVersion = bundleVersion();
+    services.facts.buildVersion = bundleBuildVersion();
     m_more = new ui::more::MoreViewController(std::move(services));
     connect(m_more, &ui::more::MoreViewController::openRequested, this, &MainWindow::openRow);
     connect(m_more, &ui::more::MoreViewController::succeeded, this,

@@ -678,6 +678,31 @@ TEST_F(StartUp, TheControlsCarryTheirNamesAndRolesInTheAccessibilityTree) {
                             [](const auto& entry) { return entry.first == "Chart"; }));
 }
 
+// The More tab's Version row as a screen reader reads it: the version, two blanks and
+// the build number in parentheses.
+TEST_F(StartUp, TheMoreTabsVersionRowReadsTheVersionAndTheBuild) {
+    start();
+    window.tabBarController()->select(MainTab::More);
+    QCoreApplication::processEvents();
+    QStringList details;
+    std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* node,
+                                                               int depth) {
+        if (!node || depth > 40) {
+            return;
+        }
+        if (node->role() == QAccessible::ListItem &&
+            node->text(QAccessible::Name) == QLatin1String("Version")) {
+            details << node->text(QAccessible::Description);
+        }
+        for (int i = 0; i < node->childCount(); ++i) {
+            walk(node->child(i), depth + 1);
+        }
+    };
+    walk(QAccessible::queryAccessibleInterface(window.moreScreen()), 0);
+    ASSERT_FALSE(bundleBuildVersion().isEmpty());
+    EXPECT_EQ(details, QStringList{bundleVersion() + "  (" + bundleBuildVersion() + ")"});
+}
+
 // The screenshots looked at when the window changes: the Songs tab with a song open and
 // the More tab, at 1x and 2x (written to ZORVI_HOME when it is set).
 TEST_F(StartUp, Screenshots) {

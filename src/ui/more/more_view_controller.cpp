@@ -90,6 +90,10 @@ std::unique_ptr<QWidget> gap(int height) {
 QStandardItem* itemFor(const MoreCell& cell) {
     auto* item = new QStandardItem(cell.titleIsKey ? foundation::tr(cell.title) : cell.title);
     item->setData(cell.detail, kit::cell_role::kDetailText);
+    // A screen reader reads the detail after the title, as the row shows it.
+    if (!cell.detail.isEmpty()) {
+        item->setData(cell.detail, Qt::AccessibleDescriptionRole);
+    }
     if (cell.detailColor.isValid()) {
         item->setData(cell.detailColor, kit::cell_role::kDetailTextColor);
     }
