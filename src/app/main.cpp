@@ -135,6 +135,8 @@ int main(int argc, char** argv) {
                      });
     // The session's SIGTERM and a terminal's Ctrl-C quit like the window's close: the
     // about-to-quit saves run in the event loop.
+    QObject::connect(&window, &app::MainWindow::quitRequested, &application,
+                     &QCoreApplication::quit);
     app::TerminationSignals termination;
     QObject::connect(&termination, &app::TerminationSignals::terminationRequested, &application,
                      &QCoreApplication::quit);

@@ -16,6 +16,7 @@
 #include "app/startup_screen.h"
 #include "app/window_drops.h"
 #include "app/window_placement.h"
+#include "app/window_shortcuts.h"
 #include "foundation/clock.h"
 #include "foundation/defaults.h"
 #include "foundation/localization.h"
@@ -146,6 +147,8 @@ void MainWindow::showLibrary(library::SongBook& book, foundation::Defaults& defa
     m_tabs->select(MainTab::Songs);
     m_pages->addWidget(m_split);
     m_pages->setCurrentWidget(m_split);
+
+    installWindowShortcuts(*this);
 
     m_startupIsDone = true;
     Q_EMIT interfaceBuilt();

@@ -134,6 +134,8 @@ Q_SIGNALS:
     // Song files, song-link pages or song links were dropped onto the window, as
     // arguments for the import path.
     void importsDropped(const QStringList& arguments);
+    // The user asked to quit (Ctrl+Q): the program quits, saving as a close does.
+    void quitRequested();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -28,6 +30,7 @@
 #include "app/startup_screen.h"
 #include "app/startup_steps.h"
 #include "app/window_placement.h"
+#include "app/window_shortcuts.h"
 #include "app_test_support.h"
 #include "foundation/defaults.h"
 #include "foundation/durable_file.h"
@@ -807,4 +810,32 @@ TEST_F(StartUp, TheControlBarSitsInsideTheSongScreen) {
     EXPECT_TRUE(bar->playButton()->isVisible());
     EXPECT_TRUE(bar->button(ui::player::TrayPage::Tempo)->isVisible());
 }
+
+// The desktop's keys for the window's commands: Ctrl+F opens the Songs tab with the focus
+// in its search field, F1 the song screen's help, Ctrl+Q asks to quit; the search field's
+// and the help button's tooltips name their keys.
+TEST_F(StartUp, TheDesktopKeysReachSearchHelpAndQuit) {
+    using ui::platform::MainTab;
+    start();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.tabBarController()->select(MainTab::More);
+
+    QTest::keySequence(&window, kFindKey);
+    EXPECT_EQ(window.tabBarController()->selectedIndex(), static_cast<int>(MainTab::Songs));
+    QLineEdit& search = window.titleList()->searchField();
+    EXPECT_TRUE(search.hasFocus());
+    const QString find = kFindKey.toString(QKeySequence::NativeText);
+    EXPECT_TRUE(search.toolTip().endsWith("(" + find + ")")) << search.toolTip().toStdString();
+
+    QTest::keySequence(&window, kHelpKey);
+    auto* help = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(help, nullptr) << "F1 opened no help sheet";
+    help->close();
+
+    QSignalSpy quit(&window, &MainWindow::quitRequested);
+    QTest::keySequence(&window, kQuitKey);
+    EXPECT_EQ(quit.count(), 1);
+}
+
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QResizeEvent>
 
 #include "audio/audio_kit.h"
@@ -197,6 +198,10 @@ void SongViewController::setupNavBarButtons() {
                                  &SongViewController::visualSettingsButtonPressed);
     m_helpAction = make(kit::IconImages::imageOfHelpIcon(), "__HELP__",
                         &SongViewController::helpButtonPressed);
+    // F1, the desktop's help key, named in the button's tooltip.
+    m_helpAction->setShortcut(QKeySequence(Qt::Key_F1));
+    m_helpAction->setToolTip(QStringLiteral("%1 (%2)").arg(
+        text("__HELP__"), m_helpAction->shortcut().toString(QKeySequence::NativeText)));
     m_fullScreenAction = new QAction(text("song.full_screen"), this);
     connect(m_fullScreenAction, &QAction::triggered, this,
             &SongViewController::fullScreenButtonPressed);
