@@ -1,0 +1,442 @@
+#!/usr/bin/env python3
+"""Drives the running window as a person does: through the X server and the screen.
+
+A helper for the window tests under tests/app, not a framework. A `Screen` starts
+zorvi-pro on its own Xvfb (a free display), its own session bus and accessibility bus
+and its own ZORVI_HOME, so any number of such tests run side by side. Controls are
+found by accessible role and name over AT-SPI; pointer clicks, wheel notches and keys
+go to their screen positions through the X server (XTest, by xdotool); pictures are
+grabs of the whole screen (`import -window root`), not of a widget. Waits poll a
+condition against a deadline instead of sleeping.
+
+    import screen_harness as sh
+
+    def main():
+        with sh.Screen(sys.argv[1], cli=sys.argv[2]) as s:
+            s.get_started()                      # the first start's welcome sheet
+            row = s.wait_showing("table cell", "Breaks and N.C.")
+            s.click(row)
+            s.wait("the song screen", lambda: s.showing("push button", "Editor"))
+            before = s.settled(s.box(list_view))   # a picture once it stops changing
+            s.wheel(list_view, 3); s.wheel(list_view, -3)
+            assert s.settled(s.box(list_view)) == before
+            s.zorvi("defaults", "get", "TRANSPOSITION_PREFERENCE")  # stored state
+        return sh.report(failures)
+
+    if __name__ == "__main__": sh.run(main)    # skips (77) without Xvfb, buses, tools
+
+One Screen per process: pyatspi binds to the bus of the first Screen started. Pass
+`scale=2` for the 2x look (a screen twice as large; boxes, clicks and grabs in its
+pixels), `env={...}` for more of the program's environment, `prepare=fn(home)` to fill
+the home before the start (settings through `zorvi --home`, files). Register a script with
+`zorvi_screen_test(app.NAME script.py)` in tests/app/CMakeLists.txt: it gets the
+program and the zorvi command as its two arguments. `python3 screen_harness.py
+ZORVI-PRO ZORVI` checks the harness itself.
+"""
+import os
+import random
+import shutil
+import socket as socketlib
+import subprocess
+import sys
+import tempfile
+import time
+
+BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+SKIP = 77
+
+
+class Skip(Exception):
+    """What the machine lacks for a test through the screen."""
+
+
+def run(main):
+    """Runs a test's main: its exit status, or 77 when a Skip is raised."""
+    try:
+        sys.exit(main())
+    except Skip as why:
+        print("skip:", why)
+        sys.exit(SKIP)
+
+
+def report(failures, done="checked through the screen"):
+    for failure in failures:
+        print("FAIL", failure)
+    if not failures:
+        print(done)
+    return 1 if failures else 0
+
+
+def wait(what, probe, seconds=30.0, every=0.1):
+    """The first true value of probe() before the deadline; AssertionError after it.
+    A probe that raises (a node that went away) counts as not yet."""
+    end = time.monotonic() + seconds
+    while True:
+        try:
+            value = probe()
+        except Exception:  # noqa: BLE001  (the tree changes while it is read)
+            value = None
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise AssertionError("timed out waiting for " + what)
+        time.sleep(every)
+
+
+def find_all(acc, pred, out=None, depth=0):
+    """Every node under acc (acc included) for which pred holds."""
+    out = [] if out is None else out
+    if depth > 60:
+        return out
+    try:
+        if pred(acc):
+            out.append(acc)
+        for i in range(acc.childCount):
+            child = acc.getChildAtIndex(i)
+            if child is not None:
+                find_all(child, pred, out, depth + 1)
+    except Exception:  # noqa: BLE001  (a node that went away while it was read)
+        pass
+    return out
+
+
+class Picture:
+    """A grab of the screen (or of a box of it) as packed RGB bytes."""
+
+    def __init__(self, width, height, rgb, origin=(0, 0)):
+        self.width, self.height, self.rgb, self.origin = width, height, rgb, origin
+
+    def __eq__(self, other):
+        return (self.width, self.height, self.rgb) == (other.width, other.height, other.rgb)
+
+    def pixel(self, x, y):
+        """(r, g, b) at x, y of the picture."""
+        i = 3 * (y * self.width + x)
+        return tuple(self.rgb[i:i + 3])
+
+    def differing(self, other):
+        """How many pixels differ from a picture of the same size."""
+        a, b = self.rgb, other.rgb
+        return sum(1 for i in range(0, len(a), 3) if a[i:i + 3] != b[i:i + 3])
+
+    def save(self, path):
+        """Writes the picture as a PNG (or any type ImageMagick knows by the name)."""
+        ppm = b"P6\n%d %d\n255\n" % (self.width, self.height) + self.rgb
+        subprocess.run(["convert", "ppm:-", path], input=ppm, check=True)
+
+
+def _parse_ppm(data):
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            pos = data.index(b"\n", pos)
+            continue
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    width, height, top = int(fields[1]), int(fields[2]), int(fields[3])
+    if fields[0] != b"P6" or top != 255:
+        raise ValueError("not an 8-bit PPM")
+    return width, height, data[pos + 1:pos + 1 + 3 * width * height]
+
+
+class Screen:
+    """zorvi-pro on a private X server with its own buses and home; see the module's doc."""
+
+    def __init__(self, program, cli=None, size=(1400, 900), env=None, prepare=None, scale=1):
+        self.program, self.cli, self.scale = program, cli, scale
+        self.size = (size[0] * scale, size[1] * scale)
+        self.extra_env, self.prepare = dict(env or {}), prepare
+        if scale != 1:
+            self.extra_env["QT_SCALE_FACTOR"] = str(scale)
+        self.children, self.bus_pid, self.app = [], None, None
+
+    def __enter__(self):
+        for tool in ("Xvfb", "dbus-launch", "xdotool", "import"):
+            if not shutil.which(tool):
+                raise Skip(tool + " is missing")
+        if not os.path.exists(BUS_LAUNCHER):
+            raise Skip("the AT-SPI bus launcher is missing")
+        try:
+            import pyatspi  # noqa: F401  (Debian's python3-pyatspi, for /usr/bin/python3)
+        except ImportError:
+            raise Skip("pyatspi is missing") from None
+        self.work = tempfile.TemporaryDirectory(prefix="zorvi-screen-")
+        try:
+            self._start(self.work.name)
+        except BaseException:
+            self.__exit__(*sys.exc_info())
+            raise
+        return self
+
+    def __exit__(self, kind, value, trace):
+        if kind is not None and kind is not Skip and hasattr(self, "log"):
+            # What the screen showed when the test gave up, beside the test's output.
+            name = os.path.splitext(os.path.basename(sys.argv[0]))[0]
+            shot = os.path.abspath(f"{name}-failed.png")
+            try:
+                self.grab(path=shot)
+                print("the screen at the failure:", shot, file=sys.stderr)
+            except Exception:  # noqa: BLE001  (the server may be gone)
+                pass
+            self.log.flush()
+            with open(self.log.name, errors="replace") as log:
+                tail = log.read()[-3000:]
+            if tail:
+                print("zorvi-pro's output:\n" + tail, file=sys.stderr)
+            with open(self.xlog.name, errors="replace") as log:
+                print("Xvfb's output:\n" + log.read()[-3000:], file=sys.stderr)
+            print("Xvfb", "runs" if self.children[0].poll() is None else "ended", self.env.get("DISPLAY"), file=sys.stderr)
+        for child in reversed(self.children):
+            child.terminate()
+            try:
+                child.wait(10)
+            except subprocess.TimeoutExpired:
+                child.kill()
+                child.wait()
+        self.children = []
+        if self.bus_pid:
+            try:
+                os.kill(self.bus_pid, 15)
+            except OSError:
+                pass
+            self.bus_pid = None
+        self.work.cleanup()
+        return False
+
+    def _start(self, work):
+        self.home = os.path.join(work, "home")
+        env = dict(os.environ, HOME=os.path.join(work, "user"), ZORVI_HOME=self.home,
+                   XDG_RUNTIME_DIR=os.path.join(work, "run"), QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        env.pop("QT_QPA_PLATFORM", None)
+        env.update(self.extra_env)
+        os.makedirs(env["HOME"])
+        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+        os.makedirs(self.home)
+        self.xlog = open(os.path.join(work, "xvfb.log"), "w")
+        env["DISPLAY"] = self._start_server(env)
+        out = subprocess.run(["dbus-launch", "--sh-syntax"], env=env, capture_output=True,
+                             text=True, check=True).stdout
+        for line in out.splitlines():
+            key, _, value = line.partition("=")
+            if key == "DBUS_SESSION_BUS_ADDRESS":
+                env[key] = value.rstrip(";").strip("'")
+            elif key == "DBUS_SESSION_BUS_PID":
+                self.bus_pid = int(value.rstrip(";"))
+        self.env = env
+        self.children.append(subprocess.Popen([BUS_LAUNCHER, "--launch-immediately"], env=env,
+                                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        wait("the accessibility bus", self._bus_ready, 30)
+        if self.prepare:
+            self.prepare(self.home)
+        self.log = open(os.path.join(work, "program.log"), "w")
+        self.children.append(subprocess.Popen([self.program], env=env, stdout=self.log,
+                                              stderr=subprocess.STDOUT))
+        # pyatspi reads the bus address from this process's environment when imported.
+        os.environ.update({k: env[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS")})
+        import pyatspi
+        self.pyatspi = pyatspi
+        desktop = pyatspi.Registry.getDesktop(0)
+
+        def application():
+            if self.children[-1].poll() is not None:
+                raise SystemExit(f"zorvi-pro ended with {self.children[-1].returncode}")
+            for i in range(desktop.childCount):
+                app = desktop.getChildAtIndex(i)
+                if app is not None and app.name == "Zorvi Pro" and find_all(
+                        app, lambda a: a.getRoleName() == "table cell"):
+                    return app
+            return None
+
+        self.app = wait("the window on the accessibility bus", application, 120, 0.3)
+
+    def _start_server(self, env):
+        """Starts Xvfb on a free display; its name. A server given a display whose lock
+        another holds ends at once without touching that display's sockets (which
+        -displayfd's scan can do), so tests started together just try another number."""
+        width, height = self.size
+        for _ in range(30):
+            number = random.randrange(200, 3000)
+            if os.path.exists(f"/tmp/.X{number}-lock"):
+                continue
+            server = subprocess.Popen(
+                # -noreset: the server must not reset when its last client goes (the
+                # probe below, the bus launcher), or the program's connection fails.
+                ["Xvfb", f":{number}", "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp",
+                 "-noreset"],
+                env=env, stdout=self.xlog, stderr=subprocess.STDOUT)
+            socket, lock = f"/tmp/.X11-unix/X{number}", f"/tmp/.X{number}-lock"
+
+            def ours():
+                with open(lock) as held:
+                    if int(held.read().strip()) != server.pid:
+                        return False
+                # Listening (a file left by an earlier server answers nothing).
+                with socketlib.socket(socketlib.AF_UNIX) as probe:
+                    probe.connect(socket)
+                return True
+            try:
+                wait("the X server", lambda: server.poll() is not None or ours(), 60)
+            except AssertionError:
+                server.kill()
+                server.wait()
+                continue
+            if server.poll() is None:
+                self.children.append(server)
+                return f":{number}"
+        raise Skip("Xvfb did not start")
+
+    def _bus_ready(self):
+        probe = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                                "/org/a11y/bus", "org.a11y.Bus.GetAddress"], env=self.env,
+                               capture_output=True)
+        return probe.returncode == 0
+
+    def alive(self):
+        """Whether the program still runs (a crash ends it)."""
+        return self.children[-1].poll() is None
+
+    def find(self, role, name=None, showing=True, under=None):
+        """Nodes of the role (and the name, when given) on screen (or all, showing=False)."""
+        state = self.pyatspi.STATE_SHOWING
+
+        def pred(a):
+            return (a.getRoleName() == role and (name is None or a.name == name)
+                    and (not showing or a.getState().contains(state)))
+        return find_all(under or self.app, pred)
+
+    showing = find
+
+    def wait(self, what, probe, seconds=30.0):
+        """As the module's wait, failing at once when the program has ended."""
+        def alive_probe():
+            if not self.alive():
+                raise SystemExit(f"zorvi-pro ended with {self.children[-1].returncode} "
+                                 f"while waiting for {what}")
+            return probe()
+        return wait(what, alive_probe, seconds)
+
+    def wait_showing(self, role, name=None, seconds=30.0):
+        """The first node of the role and name once it is on screen."""
+        return self.wait(f"{role} {name!r} on screen", lambda: self.find(role, name), seconds)[0]
+
+    def wait_gone(self, role, name=None, seconds=30.0):
+        self.wait(f"{role} {name!r} to leave the screen", lambda: not self.find(role, name), seconds)
+
+    def box(self, acc):
+        """(x, y, width, height) of a node on the screen, in the screen's pixels (the
+        tree gives the program's own, which the scale factor makes larger)."""
+        e = acc.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+        return tuple(v * self.scale for v in (e.x, e.y, e.width, e.height))
+
+    def _point(self, target):
+        if isinstance(target, tuple) and len(target) == 2:
+            return target
+        x, y, w, h = target if isinstance(target, tuple) else self.box(target)
+        return (x + w // 2, y + h // 2)
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True)
+
+    def move(self, target):
+        """Moves the pointer to a node's middle, a box's middle or a point (x, y)."""
+        x, y = self._point(target)
+        self.xdotool("mousemove", "--sync", x, y)
+
+    def click(self, target, button=1, repeat=1):
+        """A real press and release of a mouse button at the target (see move)."""
+        self.move(target)
+        self.xdotool("click", "--repeat", repeat, "--delay", 80, button)
+
+    def wheel(self, target, notches):
+        """Wheel notches over the target: positive turns down (toward later rows)."""
+        self.move(target)
+        if notches:
+            self.xdotool("click", "--repeat", abs(notches), "--delay", 60, 5 if notches > 0 else 4)
+
+    def key(self, *names):
+        """Keys by X keysym name, each pressed and released: key("Tab"), key("ctrl+f")."""
+        self.xdotool("key", "--delay", 60, *names)
+
+    def type(self, text):
+        self.xdotool("type", "--delay", 40, text)
+
+    def grab(self, box=None, path=None):
+        """A Picture of the whole screen, or of a box (x, y, w, h) of it; also saved as path."""
+        data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
+                              env=self.env, capture_output=True, check=True).stdout
+        width, height, rgb = _parse_ppm(data)
+        picture = Picture(width, height, rgb)
+        if box:
+            x, y, w, h = box
+            rows = [rgb[3 * ((y + r) * width + x):3 * ((y + r) * width + x + w)] for r in range(h)]
+            picture = Picture(w, h, b"".join(rows), (x, y))
+        if path:
+            picture.save(path)
+        return picture
+
+    def settled(self, box=None, seconds=15.0, quiet=0.4):
+        """A grab once the screen (or the box) stayed unchanged for `quiet` seconds:
+        after animations, fades and deferred repaints are done."""
+        last = [self.grab(box), time.monotonic()]
+
+        def still():
+            now = self.grab(box)
+            if now != last[0]:
+                last[:] = [now, time.monotonic()]
+                return None
+            return now if time.monotonic() - last[1] >= quiet else None
+        return wait("the screen to settle", still, seconds, 0.1)
+
+    def zorvi(self, *args):
+        """Runs `zorvi --home HOME args...` on this program's home; its stdout, stripped."""
+        if not self.cli:
+            raise ValueError("Screen(cli=...) not given")
+        done = subprocess.run([self.cli, "--home", self.home, *map(str, args)],
+                              capture_output=True, text=True)
+        if done.returncode != 0:
+            raise AssertionError(f"zorvi {' '.join(map(str, args))}: {done.stderr.strip()}")
+        return done.stdout.strip()
+
+    def get_started(self):
+        """Closes the welcome sheet of a first start with a click on Get Started."""
+        self.click(self.wait_showing("push button", "Get Started", 60))
+        self.wait_gone("push button", "Get Started")
+
+
+def self_check():
+    """The harness on the real window: a pointer click on a tab, keys into the search
+    field, the wheel over the list, a grab, and a setting read through zorvi."""
+    if len(sys.argv) != 3:
+        print("usage: screen_harness.py ZORVI-PRO ZORVI")
+        return 2
+    failures = []
+    with Screen(sys.argv[1], cli=sys.argv[2]) as s:
+        s.get_started()
+        s.click(s.wait_showing("page tab", "More"))
+        s.wait_showing("list item", "Restore Exercise Songs")
+        s.click(s.wait_showing("page tab", "Songs"))
+        s.click(s.wait_showing("text", "Search"))
+        s.type("vamp")
+        s.wait("the search to narrow the rows",
+               lambda: not s.find("table cell", "Bossa Practice")
+               and s.find("table cell", "Dorian Vamp"))
+        s.key("ctrl+a", "BackSpace", "Escape")
+        s.wait_showing("table cell", "Bossa Practice")
+        rows = s.wait_showing("table cell", "Bossa Practice").parent
+        s.wheel(rows, 5)
+        s.wait("the wheel to scroll the list", lambda: not s.find("table cell", "Bossa Practice"))
+        picture = s.settled()
+        if picture.width != s.size[0] or len(set(picture.rgb[::997])) < 3:
+            failures.append("the grab is not a picture of the window")
+        if s.zorvi("defaults", "get", "TRANSPOSITION_PREFERENCE") != "C":
+            failures.append("zorvi does not read the program's home")
+    return report(failures, "the screen harness works")
+
+
+if __name__ == "__main__":
+    run(self_check)
