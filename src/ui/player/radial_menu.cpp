@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include <QRegion>
+
 #include "ui/platform/animator.h"
 #include "ui/player/glass_buttons.h"
 
@@ -11,7 +13,9 @@ namespace ui::player {
 RadialMenu::RadialMenu(QList<QImage> images, platform::Animator& animator, QWidget* parent)
     : QWidget(parent), m_animator(animator) {
     setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The layer covers the view it opens in: only its items take the pointer (the
+    // mask, kept on them as they fly), the rest of the view stays clickable.
+    updateMask();
     if (parent != nullptr) {
         setGeometry(parent->rect());
     }
@@ -51,7 +55,9 @@ void RadialMenu::openFrom(QPoint centre) {
             button->move(itemCentre(i, progress) -
                          QPoint(button->width() / 2, button->height() / 2));
         }
+        updateMask();
     });
+    updateMask();
 }
 
 void RadialMenu::close() {
@@ -65,12 +71,31 @@ void RadialMenu::close() {
                 button->move(itemCentre(i, 1 - progress) -
                              QPoint(button->width() / 2, button->height() / 2));
             }
+            updateMask();
         },
         [this] {
             for (RoundGlassButton* button : m_items) {
                 button->hide();
             }
+            updateMask();
         });
+}
+
+void RadialMenu::updateMask() {
+    QRegion items;
+    for (const RoundGlassButton* button : m_items) {
+        if (!button->isHidden()) {
+            items += button->geometry();
+        }
+    }
+    // With no item out the layer takes no pointer event at all (an empty mask would
+    // be no mask: the whole layer).
+    setAttribute(Qt::WA_TransparentForMouseEvents, items.isEmpty());
+    if (items.isEmpty()) {
+        clearMask();
+    } else {
+        setMask(items);
+    }
 }
 
 }  // namespace ui::player

@@ -15,7 +15,8 @@ class RoundGlassButton;
 
 // Items that fly out of a button along an arc and back into it (the key page's
 // instrument transposition choices). The menu is a transparent layer over the view it
-// opens in; its items are round glass buttons counted from 1.
+// opens in that takes the pointer only on its items, round glass buttons counted
+// from 1.
 class RadialMenu : public QWidget {
     Q_OBJECT
 
@@ -42,6 +43,8 @@ Q_SIGNALS:
 
 private:
     QPoint itemCentre(int index, double progress) const;
+    // Lets the pointer reach the items shown and nothing else of the layer.
+    void updateMask();
 
     platform::Animator& m_animator;
     QList<RoundGlassButton*> m_items;
