@@ -33,6 +33,7 @@
 #include "ui/kit/widget_colors.h"
 #include "ui/library/row_menus.h"
 #include "ui/library/song_list_model.h"
+#include "ui/library/song_tree_view.h"
 #include "ui/library/title_list_delegate.h"
 #include "ui/platform/action_sheet.h"
 #include "ui/platform/alert.h"
@@ -93,7 +94,7 @@ PlaylistView::PlaylistView(std::shared_ptr<PlaylistDataSource> source, ListServi
     connect(m_search, &QLineEdit::textChanged, this, &PlaylistView::searchTextChanged);
     layout->addWidget(m_search);
 
-    m_table = new QTreeView(this);
+    m_table = new SongTreeView(this);
     m_table->setModel(m_model.get());
     m_table->setItemDelegate(m_delegate.get());
     m_table->setHeaderHidden(true);

@@ -10,6 +10,7 @@
 #include "ui/library/indexed_songs_data_source.h"
 #include "ui/library/row_menus.h"
 #include "ui/library/song_list_model.h"
+#include "ui/library/song_tree_view.h"
 #include "ui/library/title_list_delegate.h"
 
 namespace ui::library {
@@ -23,7 +24,7 @@ SongsTableView::SongsTableView(std::shared_ptr<IndexedSongsDataSource> source,
     setTitle(m_source->navigationBarName());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto table = std::make_unique<QTreeView>();
+    auto table = std::make_unique<SongTreeView>();
     table->setModel(m_model.get());
     table->setItemDelegate(m_delegate.get());
     table->setHeaderHidden(true);

@@ -25,6 +25,7 @@
 #include "ui/library/root_list_source.h"
 #include "ui/library/section_index_bar.h"
 #include "ui/library/song_list_model.h"
+#include "ui/library/song_tree_view.h"
 #include "ui/library/songs_sort_helper.h"
 #include "ui/library/title_list_delegate.h"
 
@@ -137,7 +138,7 @@ void TitleListView::buildTable() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    auto table = std::make_unique<QTreeView>();
+    auto table = std::make_unique<SongTreeView>();
     table->setModel(m_model.get());
     table->setItemDelegate(m_delegate.get());
     table->setHeaderHidden(true);
