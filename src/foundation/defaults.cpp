@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "foundation/detail/variant_numbers.h"
+#include "foundation/file_lock.h"
 #include "foundation/log.h"
 #include "foundation/paths.h"
 #include "foundation/property_list.h"
@@ -184,7 +185,33 @@ QString Defaults::standardFilePath() {
 
 Defaults& Defaults::standardDefaults() {
     static Defaults defaults(standardFilePath());
+    // The library's lock: set once, before anyone can write through the store.
+    static const bool locked = [] {
+        defaults.setFileLock(std::make_shared<FileLock>(Paths::standard().storeLockFile()));
+        return true;
+    }();
+    (void)locked;
     return defaults;
+}
+
+void Defaults::setFileLock(std::shared_ptr<FileLock> lock) {
+    QMutexLocker locker(&m_mutex);
+    m_lock = std::move(lock);
+}
+
+std::shared_ptr<FileLock> Defaults::fileLock() const {
+    QMutexLocker locker(&m_mutex);
+    return m_lock;
+}
+
+Status Defaults::fileStatus() const {
+    QMutexLocker locker(&m_mutex);
+    return m_fileStatus;
+}
+
+QString Defaults::setAsidePath() const {
+    QMutexLocker locker(&m_mutex);
+    return m_setAside;
 }
 
 Defaults::Defaults(QString filePath) : m_filePath(std::move(filePath)) {
@@ -211,9 +238,9 @@ void Defaults::reloadIfChangedLocked() {
     if (stamp == m_stamp || m_fileBlocked || stamp.inode == 0) {
         return;
     }
-    QFile file(m_filePath);
-    const Result<QVariant> contents = file.open(QIODevice::ReadOnly)
-                                          ? PropertyList::read(file.readAll())
+    const Result<std::optional<QByteArray>> bytes = readRegularFile(m_filePath);
+    const Result<QVariant> contents = bytes && bytes->has_value()
+                                          ? PropertyList::read(**bytes)
                                           : Result<QVariant>(makeError("unreadable"));
     if (!contents || contents->typeId() != QMetaType::QVariantMap) {
         log("the settings file %@ changed but cannot be read; the values here stay", m_filePath);
@@ -246,18 +273,19 @@ void Defaults::noteChange(const QString& key) {
 
 void Defaults::load() {
     m_stamp = currentStamp();
-    QFile file(m_filePath);
-    if (!file.exists()) {
-        return;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
+    const Result<std::optional<QByteArray>> bytes = readRegularFile(m_filePath);
+    if (!bytes) {
+        // Not read whole: nothing says it is damaged, so it stays as it is, unwritten.
         m_fileBlocked = true;
+        m_fileStatus = bytes.error();
         log("unreadable defaults file %@: %@; it will not be written", m_filePath,
-            file.errorString());
+            bytes.error().detail);
         return;
     }
-    const Result<QVariant> contents = PropertyList::read(file.readAll());
-    file.close();
+    if (!bytes->has_value()) {
+        return;
+    }
+    const Result<QVariant> contents = PropertyList::read(**bytes);
     if (contents && contents->typeId() == QMetaType::QVariantMap) {
         m_values = contents->toMap();
         return;
@@ -270,9 +298,13 @@ void Defaults::load() {
                 QString::number(n);
     }
     if (QFile::rename(m_filePath, aside)) {
+        m_setAside = aside;
+        m_stamp = currentStamp();
         log("corrupt defaults file moved aside: %@ -> %@ (%@)", m_filePath, aside, reason);
     } else {
         m_fileBlocked = true;
+        m_fileStatus = makeError(QStringLiteral("error.defaults.unwritable"),
+                                 QStringLiteral("%1 holds unreadable settings").arg(m_filePath));
         log("corrupt defaults file %@ (%@) could not be moved aside; it will not be written",
             m_filePath, reason);
     }
@@ -423,13 +455,28 @@ QVariantMap Defaults::dictionaryRepresentation() const {
 }
 
 Status Defaults::synchronize() {
-    return synchronizeWith([this](const std::optional<QByteArray>& bytes) -> Status {
+    // Read, merged and written while no other program writes this file or the library's:
+    // a library commit landing between this read and this rename would be undone.
+    const std::shared_ptr<FileLock> lock = fileLock();
+    if (lock) {
+        if (const Status taken = lock->acquire(); !taken) {
+            return makeError(taken.error().key == QLatin1String("error.file.busy")
+                                 ? QStringLiteral("error.defaults.busy")
+                                 : QStringLiteral("error.defaults.unwritable"),
+                             taken.error().detail);
+        }
+    }
+    const Status status = synchronizeWith([this](const std::optional<QByteArray>& bytes) -> Status {
         if (!bytes) {
             return {};
         }
         QDir().mkpath(QFileInfo(m_filePath).absolutePath());
         return writeFileDurably(m_filePath, *bytes);
     });
+    if (lock) {
+        lock->release();
+    }
+    return status;
 }
 
 Status Defaults::synchronizeWith(const FileWriter& write) {
@@ -442,7 +489,9 @@ Status Defaults::synchronizeWith(const FileWriter& write) {
         QMutexLocker lock(&m_mutex);
         if (m_fileBlocked) {
             return makeError(QStringLiteral("error.defaults.unwritable"),
-                             QStringLiteral("%1 holds unreadable settings").arg(m_filePath));
+                             m_fileStatus
+                                 ? QStringLiteral("%1 holds unreadable settings").arg(m_filePath)
+                                 : m_fileStatus.error().detail);
         }
         if (m_generation == m_writtenGeneration) {
             return write(std::nullopt);

@@ -12,12 +12,15 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "foundation/result.h"
 
 namespace foundation {
+
+class FileLock;
 
 // One registered setting: the value read when nothing is stored, and for numbers the
 // range reads are clamped to (an invalid minimum or maximum leaves that side open).
@@ -41,9 +44,14 @@ struct DefaultRegistration {
 // of another kind gives 0, false or empty. A registered default answers when nothing is
 // stored.
 //
-// A file that cannot be read as a property list with a dictionary at its root is moved
-// aside as "NAME.corrupt-YYYYMMDD-HHMMSS" and logged; the store then starts empty. If it
-// cannot be moved, synchronize() refuses to write over it.
+// A file that was read whole but is no property list with a dictionary at its root is
+// moved aside as "NAME.corrupt-YYYYMMDD-HHMMSS" and logged (setAsidePath()); the store
+// then starts empty. A file that cannot be read whole (a read error, no regular file,
+// too large) is left as it is (fileStatus()); so is a corrupt one that cannot be moved:
+// synchronize() then refuses to write over it.
+//
+// Writes go under a file lock shared with the library (setFileLock): the file is read
+// again, merged and replaced while no other program writes it.
 class Defaults {
 public:
     // The program's store: "defaults.plist" in the settings folder (Paths), opened on
@@ -58,6 +66,17 @@ public:
     Defaults& operator=(const Defaults&) = delete;
 
     const QString& filePath() const { return m_filePath; }
+
+    // The lock synchronize() writes under; none by default, the standard store's is the
+    // library's ("UserSongs.lock" in the documents folder).
+    void setFileLock(std::shared_ptr<FileLock> lock);
+    std::shared_ptr<FileLock> fileLock() const;
+    // Why the file is not used: "error.file.unreadable", "error.file.not_regular" or
+    // "error.file.too_large" for a file that could not be read whole,
+    // "error.defaults.unwritable" for a corrupt one that could not be moved aside.
+    Status fileStatus() const;
+    // Where the load kept a corrupt file; empty when it kept none.
+    QString setAsidePath() const;
 
     // The stored value, else the registered default, else an invalid QVariant. A
     // setting registered with a number takes its default when what is stored is NaN or
@@ -95,7 +114,8 @@ public:
     QVariantMap dictionaryRepresentation() const;
 
     // Writes the stored values to the file durably (writeFileDurably) when anything
-    // changed since the last write. "error.defaults.unwritable" on failure.
+    // changed since the last write, under the file lock. "error.defaults.busy" when
+    // another program keeps the lock, "error.defaults.unwritable" on other failures.
     //
     // Another process may have written the file since this store read it: its values
     // are read in first, and only the keys changed here since then replace them, so
@@ -103,8 +123,8 @@ public:
     Status synchronize();
 
     // The same write, made by `write` with the file's new bytes (none when nothing
-    // changed): the library commits them together with its own file. The store counts
-    // as written when `write` succeeds.
+    // changed): the library commits them together with its own file, holding the file
+    // lock itself. The store counts as written when `write` succeeds.
     using FileWriter = std::function<Status(const std::optional<QByteArray>& bytes)>;
     Status synchronizeWith(const FileWriter& write);
 
@@ -139,8 +159,11 @@ private:
     QHash<QString, DefaultRegistration> m_registrations;
     quint64 m_generation = 0;         // bumps at every change
     quint64 m_writtenGeneration = 0;  // the generation the file holds
-    bool m_fileBlocked = false;       // a corrupt file could not be moved aside
-    QSet<QString> m_changedKeys;      // set or removed here since the last write
+    bool m_fileBlocked = false;       // a file that could not be read, or moved aside
+    Status m_fileStatus;              // why m_fileBlocked
+    QString m_setAside;               // where the load kept a corrupt file
+    std::shared_ptr<FileLock> m_lock;
+    QSet<QString> m_changedKeys;  // set or removed here since the last write
     FileStamp m_stamp;
 };
 

@@ -82,10 +82,104 @@ Status checkWritableTarget(const QString& path) {
     return {};
 }
 
-Result<DurableFile> DurableFile::create(const QString& path) {
+QString replacedFileOf(const QString& path) {
+    QString current = QFileInfo(path).absoluteFilePath();
+    // As many links as the system follows in one path.
+    for (int hop = 0; hop < 40; ++hop) {
+        const QFileInfo info(current);
+        if (!info.isSymLink()) {
+            break;
+        }
+        const QString target = info.symLinkTarget();
+        if (target.isEmpty()) {
+            break;
+        }
+        current = target;
+    }
+    return current;
+}
+
+Result<std::optional<QByteArray>> readRegularFile(const QString& path, qint64 limit) {
+    const auto unreadable = [&path](const QString& reason) {
+        return makeError(QStringLiteral("error.file.unreadable"),
+                         QStringLiteral("%1: %2").arg(path, reason));
+    };
+    // Without blocking: a FIFO with no writer must not hold the program at its open.
+    const int descriptor = retrying([&] {
+        return ::open(encoded(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    });
+    if (descriptor < 0) {
+        if (errno == ENOENT) {
+            return std::optional<QByteArray>();
+        }
+        return unreadable(systemText(errno));
+    }
+    const struct Closer {
+        int descriptor;
+        ~Closer() { ::close(descriptor); }
+    } closer{descriptor};
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0) {
+        return unreadable(systemText(errno));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return makeError(QStringLiteral("error.file.not_regular"),
+                         QStringLiteral("%1: not a regular file").arg(path));
+    }
+    const auto tooLarge = [&] {
+        return makeError(QStringLiteral("error.file.too_large"),
+                         QStringLiteral("%1: larger than %2 bytes").arg(path).arg(limit));
+    };
+    if (info.st_size > limit) {
+        return tooLarge();
+    }
+    // Read to its size at once: a buffer grown as it reads ends up larger than the file.
+    const auto size = static_cast<qint64>(info.st_size);
+    QByteArray bytes(size, Qt::Uninitialized);
+    qint64 got = 0;
+    const auto readSome = [&](char* into, qint64 room) -> ssize_t {
+        if (const int error = injected(DurableStep::Read, path)) {
+            errno = error;
+            return -1;
+        }
+        return retrying([&] { return ::read(descriptor, into, static_cast<size_t>(room)); });
+    };
+    while (got < size) {
+        const ssize_t read = readSome(bytes.data() + got, size - got);
+        if (read < 0) {
+            return unreadable(systemText(errno));
+        }
+        if (read == 0) {
+            return unreadable(
+                QStringLiteral("the file ended after %1 of its %2 bytes").arg(got).arg(size));
+        }
+        got += read;
+    }
+    // A file that grew since (a program writing it without the lock) is read whole.
+    char more[4096];
+    for (;;) {
+        const ssize_t read = readSome(more, sizeof more);
+        if (read < 0) {
+            return unreadable(systemText(errno));
+        }
+        if (read == 0) {
+            break;
+        }
+        if (bytes.size() + read > limit) {
+            return tooLarge();
+        }
+        bytes.append(more, read);
+    }
+    return std::optional<QByteArray>(std::move(bytes));
+}
+
+Result<DurableFile> DurableFile::create(const QString& requested) {
+    const QString path = replacedFileOf(requested);
     if (Status target = checkWritableTarget(path); !target) {
         return target.error();
     }
+    struct stat old {};
+    const bool replacing = ::stat(encoded(path).constData(), &old) == 0;
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QString temporary = temporaryNameFor(path);
         if (const int error = injected(DurableStep::Open, temporary)) {
@@ -97,6 +191,12 @@ Result<DurableFile> DurableFile::create(const QString& path) {
                           0666);
         });
         if (descriptor >= 0) {
+            if (replacing) {
+                // The new file is the old one's successor: the same permissions (a
+                // private 0600 stays private) and, when the system lets us, owner.
+                (void)::fchown(descriptor, old.st_uid, old.st_gid);
+                (void)::fchmod(descriptor, old.st_mode & 07777);
+            }
             return DurableFile(path, temporary, descriptor);
         }
         if (errno != EEXIST) {

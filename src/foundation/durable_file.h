@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 #include "foundation/result.h"
 
@@ -12,13 +13,15 @@
 // target's folder, every write and the sync are checked, the temporary file is
 // renamed over the target and the folder is synced. A failure at any step leaves the
 // old file as it was and reports the system's text ("No space left on device").
+// A target that is a symbolic link stays one: the file it leads to is replaced. The
+// new file keeps the old one's permissions (and owner, where the system allows).
 //
 // Errors carry the key "error.file.unwritable" (or "error.file.not_regular" for a
 // target that is a device, a FIFO or a folder) and "PATH: system text" as detail.
 namespace foundation {
 
 // The steps a durable write makes, for the failure hook.
-enum class DurableStep { Open, Write, Sync, Rename, SyncFolder, Remove };
+enum class DurableStep { Open, Write, Sync, Rename, SyncFolder, Remove, Read };
 
 // Called before every step with the path it works on; a non-zero errno makes the
 // step fail with that error as if the system had refused it. Tests use it to fail any
@@ -30,8 +33,8 @@ void setDurableFailureHook(DurableFailureHook hook);
 // succeeds; dropping it before then removes the temporary file.
 class DurableFile {
 public:
-    // Opens a new temporary file beside `path`; the folder must exist. Refuses a
-    // target that exists and is not a regular file.
+    // Opens a new temporary file beside the file `path` leads to (replacedFileOf); the
+    // folder must exist. Refuses a target that exists and is not a regular file.
     static Result<DurableFile> create(const QString& path);
 
     DurableFile(DurableFile&& other) noexcept;
@@ -40,6 +43,7 @@ public:
     DurableFile& operator=(const DurableFile&) = delete;
     ~DurableFile();
 
+    // The file replaced (symbolic links resolved).
     const QString& path() const { return m_path; }
     const QString& temporaryPath() const { return m_temporaryPath; }
 
@@ -83,6 +87,21 @@ Status removeFile(const QString& path);
 
 // Syncs a folder, so that renames and removals in it survive a power cut.
 Status syncFolder(const QString& folder);
+
+// The file a write to `path` replaces: `path` itself, or where its symbolic links lead
+// (a link that leads nowhere yet gives the path it names).
+QString replacedFileOf(const QString& path);
+
+// The most the stores read of one file (the library file of 10,000 songs is 5 MB).
+inline constexpr qint64 kMaxStoreFileSize = qint64(256) << 20;
+
+// Reads the whole of the regular file at `path` (symbolic links followed): none when
+// nothing is there; "error.file.not_regular" for a device, a FIFO, a socket or a folder
+// (never waited on nor read); "error.file.too_large" past `limit` bytes;
+// "error.file.unreadable" for a failed read or a file that ends before its size. The
+// detail is "PATH: reason". Reads go through the failure hook (DurableStep::Read).
+Result<std::optional<QByteArray>> readRegularFile(const QString& path,
+                                                  qint64 limit = kMaxStoreFileSize);
 
 // Fails with "error.file.not_regular" when `path` exists and is not a regular file
 // (a device, a FIFO, a socket, a folder); a missing path is fine. Symbolic links are

@@ -53,6 +53,9 @@ QString Paths::settings() const {
 QString Paths::temporary() const {
     return ensured(m_temporary);
 }
+QString Paths::storeLockFileIn(const QString& documentsFolder) {
+    return QDir(documentsFolder).filePath(QStringLiteral("UserSongs.lock"));
+}
 QString Paths::resources() {
     return QStringLiteral(":/");
 }

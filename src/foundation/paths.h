@@ -23,6 +23,10 @@ public:
     QString documents() const;
     QString settings() const;
     QString temporary() const;
+    // The lock file that covers the library file and the settings file together: whoever
+    // writes either holds it ("UserSongs.lock" in the documents folder).
+    QString storeLockFile() const { return storeLockFileIn(documents()); }
+    static QString storeLockFileIn(const QString& documentsFolder);
     // The read-only resources compiled into the program (":/"); a resource path is
     // resources() + "strings/en/foundation.json".
     static QString resources();

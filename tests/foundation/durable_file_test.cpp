@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sys/mount.h>
@@ -156,6 +157,80 @@ TEST_F(DurableFileTest, AFullFileSystemKeepsTheOldFile) {
     QStringList left = QDir(mountPoint).entryList(QDir::Files | QDir::Hidden);
     left.sort();
     EXPECT_EQ(left, (QStringList{"UserSongs.plist", "filler"}));
+}
+
+// The stores read their files whole or not at all: a device, a FIFO or a folder is never
+// waited on nor read, a file past the bound is refused, and a failed or short read is an
+// error, never a part of the file.
+TEST_F(DurableFileTest, AStoreFileIsReadWholeOrNotAtAll) {
+    ASSERT_TRUE(foundation::writeFileDurably(path("whole"), "0123456789").ok());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", path("zero")));
+    ASSERT_TRUE(QDir().mkpath(path("folder")));
+    ASSERT_TRUE(QFile::link(path("whole"), path("link")));
+    struct Case {
+        const char* name;
+        qint64 limit;
+        foundation::DurableFailureHook hook;
+        const char* key;  // none: read whole
+    };
+    const Case cases[] = {
+        {"whole", 10, {}, nullptr},
+        {"link", 10, {}, nullptr},
+        {"whole", 9, {}, "error.file.too_large"},
+        {"pipe", 1 << 20, {}, "error.file.not_regular"},
+        {"zero", 1 << 20, {}, "error.file.not_regular"},
+        {"folder", 1 << 20, {}, "error.file.not_regular"},
+        {"whole", 10,
+         [](DurableStep step, const QString&) { return step == DurableStep::Read ? EIO : 0; },
+         "error.file.unreadable"},
+        {"whole", 10,
+         [this](DurableStep, const QString&) {
+             ::truncate(QFile::encodeName(path("whole")).constData(), 4);
+             return 0;
+         },
+         "error.file.unreadable"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + (c.key ? c.key : "whole"));
+        ASSERT_TRUE(foundation::writeFileDurably(path("whole"), "0123456789").ok());
+        foundation::setDurableFailureHook(c.hook);
+        const auto read = foundation::readRegularFile(path(c.name), c.limit);
+        foundation::setDurableFailureHook({});
+        if (c.key == nullptr) {
+            ASSERT_TRUE(read.ok()) << read.error().detail.toStdString();
+            EXPECT_EQ(read->value_or("<none>"), "0123456789");
+        } else {
+            ASSERT_FALSE(read.ok());
+            EXPECT_EQ(read.error().key, c.key);
+            EXPECT_TRUE(read.error().detail.startsWith(path(c.name) + ": "))
+                << read.error().detail.toStdString();
+        }
+    }
+    const auto missing = foundation::readRegularFile(path("missing"));
+    ASSERT_TRUE(missing.ok());
+    EXPECT_FALSE(missing->has_value());
+}
+
+// A replaced file keeps its permissions, and a symbolic link stays one, leading to the
+// new file.
+TEST_F(DurableFileTest, AReplacedFileKeepsItsModeAndItsLink) {
+    ASSERT_TRUE(QDir().mkpath(path("real")));
+    ASSERT_TRUE(foundation::writeFileDurably(path("real/file"), "old").ok());
+    ASSERT_EQ(::chmod(QFile::encodeName(path("real/file")).constData(), 0600), 0);
+    ASSERT_EQ(::symlink("real/file", QFile::encodeName(path("link")).constData()), 0);
+    ASSERT_TRUE(foundation::writeFileDurably(path("link"), "new").ok());
+    EXPECT_TRUE(QFileInfo(path("link")).isSymLink());
+    EXPECT_EQ(bytesOf(path("real/file")), "new");
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(path("real/file")).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(QDir(path("real")).entryList(QDir::Files | QDir::Hidden), QStringList{"file"});
+    // A link that leads nowhere yet: the file it names is made.
+    ASSERT_EQ(::symlink("real/later", QFile::encodeName(path("dangling")).constData()), 0);
+    ASSERT_TRUE(foundation::writeFileDurably(path("dangling"), "made").ok());
+    EXPECT_TRUE(QFileInfo(path("dangling")).isSymLink());
+    EXPECT_EQ(bytesOf(path("real/later")), "made");
 }
 
 }  // namespace

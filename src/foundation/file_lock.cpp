@@ -1,0 +1,86 @@
+#include "foundation/file_lock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <cerrno>
+#include <system_error>
+#include <thread>
+
+namespace foundation {
+namespace {
+
+QString systemText(int error) {
+    return QString::fromStdString(std::error_code(error, std::system_category()).message());
+}
+
+}  // namespace
+
+FileLock::FileLock(QString path) : m_path(std::move(path)) {}
+
+FileLock::~FileLock() {
+    if (m_descriptor >= 0) {
+        ::close(m_descriptor);
+    }
+}
+
+bool FileLock::isHeld() const {
+    const std::lock_guard lock(m_mutex);
+    return m_depth > 0;
+}
+
+void FileLock::setOnAcquire(std::function<void()> onAcquire) {
+    const std::lock_guard lock(m_mutex);
+    m_onAcquire = std::move(onAcquire);
+}
+
+Status FileLock::acquire(std::chrono::milliseconds wait) {
+    // Held through the completion of a cut-short commit: no thread of this process reads
+    // the files before it is done.
+    const std::lock_guard lock(m_mutex);
+    if (m_depth > 0) {
+        ++m_depth;
+        if (m_onAcquire) {
+            m_onAcquire();
+        }
+        return {};
+    }
+    if (m_descriptor < 0) {
+        QDir().mkpath(QFileInfo(m_path).absolutePath());
+        m_descriptor =
+            ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (m_descriptor < 0) {
+            return makeError(QStringLiteral("error.file.unwritable"),
+                             QStringLiteral("%1: %2").arg(m_path, systemText(errno)));
+        }
+    }
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (::flock(m_descriptor, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            return makeError(QStringLiteral("error.file.unwritable"),
+                             QStringLiteral("%1: %2").arg(m_path, systemText(errno)));
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return makeError(QStringLiteral("error.file.busy"), m_path);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    m_depth = 1;
+    if (m_onAcquire) {
+        m_onAcquire();
+    }
+    return {};
+}
+
+void FileLock::release() {
+    const std::lock_guard lock(m_mutex);
+    if (m_depth > 0 && --m_depth == 0) {
+        ::flock(m_descriptor, LOCK_UN);
+    }
+}
+
+}  // namespace foundation
