@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QStringList>
 
 #include "app/chord_browsers.h"
 #include "app/editor_presenter.h"
@@ -159,6 +160,29 @@ void MainWindow::showLibrary(library::SongBook& book, foundation::Defaults& defa
         m_launchScreen(screen);
     }
     recordLaunchedVersion(defaults, version);
+    reportLoadProblems(book, defaults);
+}
+
+void MainWindow::reportLoadProblems(const library::SongBook& book,
+                                    const foundation::Defaults& defaults) {
+    // The lists show empty either way: the user must hear why, and where the files are.
+    QStringList lines;
+    if (const QString kept = defaults.setAsidePath(); !kept.isEmpty()) {
+        lines << foundation::trFormat(QStringLiteral("app.settings_set_aside.message"), kept);
+    }
+    if (const QString kept = book.setAsideFile(); !kept.isEmpty()) {
+        lines << foundation::trFormat(QStringLiteral("app.library_set_aside.message"), kept);
+    }
+    // A library kept by another program loads later on its own (LoadRetry).
+    if (const foundation::Status status = book.loadStatus();
+        !status && status.error().key != QLatin1String("LIBRARY_BUSY")) {
+        lines << foundation::trFormat(QStringLiteral("app.library_unreadable.message"),
+                                      status.error().detail);
+    }
+    if (!lines.isEmpty()) {
+        m_feedback->showAlert(text("app.library_set_aside.title"),
+                              lines.join(QStringLiteral("\n\n")));
+    }
 }
 
 void MainWindow::buildTabs(library::SongBook& book, foundation::Defaults& defaults) {

@@ -170,6 +170,8 @@ private:
     void wireSettingsRequests();
     // The alert of a failed library save.
     void showSaveFailure(const QString& key, const QString& detail);
+    // An alert for files the library's load could not use (kept aside, or unreadable).
+    void reportLoadProblems(const library::SongBook& book, const foundation::Defaults& defaults);
     void returnListsToRoot();
     void showImportedSong(const model::Song& song);
     void showImportedPlaylist();

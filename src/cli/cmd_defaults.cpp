@@ -7,7 +7,10 @@
 #include "cli/cli.h"
 #include "foundation/defaults.h"
 #include "foundation/localization.h"
+#include "foundation/paths.h"
 #include "foundation/property_list.h"
+#include "library/library_lock.h"
+#include "library/song_book.h"
 
 namespace cli {
 namespace {
@@ -139,6 +142,12 @@ int runDefaults(Context& context) {
         return usageError(defaultsCommand(), context);
     }
     foundation::Defaults defaults(foundation::Defaults::standardFilePath());
+    // The library's lock: a setting written alone never lands over a library commit. A
+    // process whose library is open (and may hold the lock) shares that lock object.
+    const library::LibraryLock lock(foundation::Paths::standard().documents(), defaults.filePath());
+    defaults.setFileLock(library::SongBook::sharedSongsMade()
+                             ? foundation::Defaults::standardDefaults().fileLock()
+                             : lock.fileLock());
     if (verb == QLatin1String("get")) {
         if (!defaults.hasStoredValue(args[1])) {
             return failure(

@@ -21,7 +21,25 @@ library::SongBook& openLibrary() {
 
 namespace {
 
+// Whether this process has told of the files its load kept aside.
+std::atomic<bool> g_setAsideTold = false;
+
 library::SongBook* usable(Context& context, library::SongBook& book) {
+    // A damaged file was kept aside and the library came up empty: the user hears of it
+    // before anything runs on the empty library (the next command runs on it).
+    const QString library = book.setAsideFile();
+    const QString settings = foundation::Defaults::standardDefaults().setAsidePath();
+    if ((!library.isEmpty() || !settings.isEmpty()) && !g_setAsideTold.exchange(true)) {
+        if (!settings.isEmpty()) {
+            failure(context, QStringLiteral("SETTINGS_SET_ASIDE"),
+                    foundation::trFormat(QStringLiteral("SETTINGS_SET_ASIDE"), settings));
+        }
+        if (!library.isEmpty()) {
+            failure(context, QStringLiteral("LIBRARY_SET_ASIDE"),
+                    foundation::trFormat(QStringLiteral("LIBRARY_SET_ASIDE"), library));
+        }
+        return nullptr;
+    }
     if (const foundation::Status status = book.loadStatus(); !status) {
         const foundation::Error& why = status.error();
         if (why.key == QLatin1String("LIBRARY_BUSY")) {

@@ -76,7 +76,13 @@ void removeStrayTemporaries(const QStringList& targets) {
 
 }  // namespace
 
-foundation::Result<bool> recoverCommit(const QString& journalPath, const QStringList& targets) {
+foundation::Result<bool> recoverCommit(const QString& journalPath,
+                                       const QStringList& requestedTargets) {
+    // The journal names the files the links lead to, as the writes replaced them.
+    QStringList targets;
+    for (const QString& target : requestedTargets) {
+        targets.append(foundation::replacedFileOf(target));
+    }
     bool replaced = false;
     if (QFileInfo::exists(journalPath)) {
         const auto renames = readJournal(journalPath, targets);
@@ -110,17 +116,41 @@ foundation::Result<bool> recoverCommit(const QString& journalPath, const QString
     return replaced;
 }
 
-foundation::Status commitFiles(const QString& journalPath, const QList<FileWrite>& files) {
+namespace {
+
+// One file needs no journal: its rename is the commit point.
+Commit commitOneFile(const FileWrite& file) {
+    foundation::Result<foundation::DurableFile> out = foundation::DurableFile::create(file.path);
+    if (!out) {
+        return {out.error()};
+    }
+    if (foundation::Status status = out->write(file.bytes); !status) {
+        return {status};
+    }
+    if (foundation::Status status = out->finish(); !status) {
+        return {status};
+    }
+    const QString temporary = out->release();
+    if (foundation::Status status = foundation::replaceFile(temporary, out->path()); !status) {
+        QFile::remove(temporary);
+        return {status};
+    }
+    return {foundation::syncFolder(QFileInfo(out->path()).absolutePath()), true};
+}
+
+}  // namespace
+
+Commit commitFiles(const QString& journalPath, const QList<FileWrite>& files) {
     QStringList targets;
     for (const FileWrite& file : files) {
         targets.append(file.path);
     }
     if (const foundation::Result<bool> recovered = recoverCommit(journalPath, targets);
         !recovered) {
-        return recovered.error();
+        return {recovered.error()};
     }
     if (files.size() == 1) {
-        return foundation::writeFileDurably(files.first().path, files.first().bytes);
+        return commitOneFile(files.first());
     }
     std::vector<foundation::DurableFile> written;
     written.reserve(static_cast<size_t>(files.size()));
@@ -128,13 +158,13 @@ foundation::Status commitFiles(const QString& journalPath, const QList<FileWrite
         foundation::Result<foundation::DurableFile> out =
             foundation::DurableFile::create(file.path);
         if (!out) {
-            return out.error();
+            return {out.error()};
         }
         if (const foundation::Status status = out->write(file.bytes); !status) {
-            return status;
+            return {status};
         }
         if (const foundation::Status status = out->finish(); !status) {
-            return status;
+            return {status};
         }
         written.push_back(std::move(*out));
     }
@@ -146,7 +176,7 @@ foundation::Status commitFiles(const QString& journalPath, const QList<FileWrite
     if (const foundation::Status status =
             foundation::writeFileDurably(journalPath, journalText(renames));
         !status) {
-        return status;
+        return {status};
     }
     for (foundation::DurableFile& file : written) {
         file.release();  // the journal owns the temporary files now
@@ -163,8 +193,9 @@ foundation::Status commitFiles(const QString& journalPath, const QList<FileWrite
                 for (const auto& pair : renames) {
                     QFile::remove(pair.first);
                 }
+                return {status};
             }
-            return status;
+            return {status, true};
         }
         const QString folder = QFileInfo(target).absolutePath();
         if (!folders.contains(folder)) {
@@ -173,10 +204,10 @@ foundation::Status commitFiles(const QString& journalPath, const QList<FileWrite
     }
     for (const QString& folder : std::as_const(folders)) {
         if (const foundation::Status status = foundation::syncFolder(folder); !status) {
-            return status;
+            return {status, true};
         }
     }
-    return foundation::removeFile(journalPath);
+    return {foundation::removeFile(journalPath), true};
 }
 
 }  // namespace library::commit

@@ -22,11 +22,20 @@ struct FileWrite {
     QByteArray bytes;
 };
 
+// What a commit did. `landed`: the new files are the files now (or will be at the next
+// recovery), also when a step after the commit point failed; the writer must then count
+// them as written, or it would take its own changes in again as another program's.
+struct Commit {
+    foundation::Status status;
+    bool landed = false;
+};
+
 // Writes the files as one commit through `journalPath` (finishing a commit a killed
 // process left first). Failures carry the system's text. When the first rename after
 // the commit point fails, the journal is taken back and the old files stay; when a
 // later step fails, the journal stays, so the next recovery completes the commit.
-foundation::Status commitFiles(const QString& journalPath, const QList<FileWrite>& files);
+// A target that is a symbolic link stays one (the file it leads to is replaced).
+Commit commitFiles(const QString& journalPath, const QList<FileWrite>& files);
 
 // Completes the commit a journal describes, if there is one. `targets` are the only
 // files a journal may replace (a journal naming anything else is removed unused).

@@ -7,17 +7,24 @@
 
 #include "foundation/result.h"
 
+namespace foundation {
+class FileLock;
+}
+
 namespace library {
 
 // The exclusive lock of one library folder between processes ("UserSongs.lock" in the
-// documents folder): whoever loads, changes and saves the library holds it. A process
-// that dies lets go of it.
+// documents folder): whoever loads, changes and saves the library, or writes the
+// settings file beside it, holds it. A process that dies lets go of it.
 class LibraryLock {
 public:
     // How long a second program waits for the library before it gives up.
     static constexpr std::chrono::milliseconds kDefaultWait{5000};
 
     explicit LibraryLock(const QString& documentsFolder);
+    // The same, and each time it is taken it completes a commit of the library file and
+    // `settingsFile` that was cut short, before anyone reads or writes them.
+    LibraryLock(const QString& documentsFolder, const QString& settingsFile);
     ~LibraryLock();
     LibraryLock(const LibraryLock&) = delete;
     LibraryLock& operator=(const LibraryLock&) = delete;
@@ -28,14 +35,21 @@ public:
     // Counted: each acquire() needs its release().
     foundation::Status acquire(std::chrono::milliseconds wait = kDefaultWait);
     void release();
-    bool isHeld() const { return m_depth > 0; }
+    bool isHeld() const;
 
     QString filePath() const;
+    // The lock itself, for the settings store that the library's commits write: its
+    // writes then go through this lock object (a thread that holds it goes on).
+    const std::shared_ptr<foundation::FileLock>& fileLock() const { return m_lock; }
+
+    // The lock file of a documents folder.
+    static QString lockFileOf(const QString& documentsFolder);
+    // The library file and the commit journal of a documents folder.
+    static QString libraryFileOf(const QString& documentsFolder);
+    static QString journalOf(const QString& documentsFolder);
 
 private:
-    QString m_path;
-    int m_descriptor = -1;
-    int m_depth = 0;
+    std::shared_ptr<foundation::FileLock> m_lock;
 };
 
 }  // namespace library

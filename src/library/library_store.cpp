@@ -69,50 +69,18 @@ const QStringList& storedKeys() {
 
 foundation::Result<QList<library_file::Record>> readLibraryFile(const QString& path,
                                                                 library_file::Charts charts) {
-    QFile file(path);
-    if (!file.exists()) {
+    const foundation::Result<std::optional<QByteArray>> bytes = readLibraryBytes(path);
+    if (!bytes) {
+        return bytes.error();
+    }
+    if (!bytes->has_value()) {
         return QList<library_file::Record>();
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        return foundation::makeError(QStringLiteral("error.library.unreadable"),
-                                     file.errorString());
-    }
-    return library_file::decodeAll(file.readAll(), charts);
+    return library_file::decodeAll(**bytes, charts);
 }
 
 foundation::Result<std::optional<QByteArray>> readLibraryBytes(const QString& path) {
-    QFile file(path);
-    if (!file.exists()) {
-        return std::optional<QByteArray>();
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        return foundation::makeError(QStringLiteral("error.library.unreadable"),
-                                     file.errorString());
-    }
-    // Read to its size at once: a buffer grown as it reads ends up larger than the file,
-    // and the load holds it while the songs are made.
-    const qint64 size = file.size();
-    QByteArray bytes(size, Qt::Uninitialized);
-    qint64 got = 0;
-    while (got < size) {
-        const qint64 read = file.read(bytes.data() + got, size - got);
-        if (read <= 0) {
-            break;
-        }
-        got += read;
-    }
-    if (got < size) {
-        bytes.resize(got);
-    }
-    // A file that grew since (another program writing it without the lock) reads whole.
-    if (!file.atEnd()) {
-        bytes += file.readAll();
-    }
-    if (file.error() != QFile::NoError) {
-        return foundation::makeError(QStringLiteral("error.library.unreadable"),
-                                     file.errorString());
-    }
-    return std::optional<QByteArray>(std::move(bytes));
+    return foundation::readRegularFile(path);
 }
 
 foundation::Status writeLibraryFile(const QString& path, const QHash<QString, model::Song>& songs,

@@ -27,11 +27,13 @@ QList<DefaultsEntry> defaultsEntries(const LibraryData& data);
 const QStringList& storedKeys();
 
 // Reads the library file's records (library_file.h). A file that is missing gives no
-// record; one that cannot be read or is not a list fails with "error.library.unreadable".
+// record; one that cannot be read whole fails as readLibraryBytes does, and one that is
+// not a property list of a list with "error.library.unreadable".
 foundation::Result<QList<library_file::Record>> readLibraryFile(
     const QString& path, library_file::Charts charts = library_file::Charts::Read);
-// The library file's bytes; none for a missing file, "error.library.unreadable" for
-// one that cannot be opened.
+// The library file's bytes, read whole (foundation::readRegularFile): none for a missing
+// file; "error.file.unreadable" (a read error, a file shorter than its size),
+// "error.file.not_regular" (a device, a FIFO, a folder) or "error.file.too_large".
 foundation::Result<std::optional<QByteArray>> readLibraryBytes(const QString& path);
 // Writes the songs of `titles` in that order (library_file::encode) atomically: the
 // old file stays whole until the new one is.

@@ -98,13 +98,17 @@ SongBook::SongBook(foundation::Defaults& defaults, QString documentsFolder, Opti
     : m_defaults(defaults),
       m_documentsFolder(std::move(documentsFolder)),
       m_options(std::move(options)),
-      m_lock(std::make_unique<LibraryLock>(m_documentsFolder)) {
+      m_lock(std::make_unique<LibraryLock>(m_documentsFolder, m_defaults.filePath())) {
     std::unique_ptr<RetryTimer> timer = std::move(m_options.retryTimer);
     if (!timer) {
         timer = makeMainLoopRetryTimer();
     }
     m_saves =
         std::make_unique<SaveScheduler>([this] { (void)savePersistenceData(); }, std::move(timer));
+    // One lock covers the library file and the settings file: the store's own writes
+    // (a setting changed alone) take this lock object too, so a thread of this program
+    // that holds it goes on, and every other program waits.
+    m_defaults.setFileLock(m_lock->fileLock());
     std::lock_guard write(m_writeMutex);
     loadFromDisk(true);
     // The handler reports the first load only: it belongs to whoever waited for that
@@ -142,16 +146,21 @@ QVariantList SongBook::exerciseRecords() {
 }
 
 QString SongBook::libraryFilePath() const {
-    return QDir(m_documentsFolder).filePath(QString(keys::kLibraryFileName));
+    return LibraryLock::libraryFileOf(m_documentsFolder);
 }
 
 QString SongBook::journalPath() const {
-    return libraryFilePath() + QStringLiteral(".commit");
+    return LibraryLock::journalOf(m_documentsFolder);
 }
 
 foundation::Status SongBook::loadStatus() const {
     std::lock_guard write(m_writeMutex);
     return m_loadStatus;
+}
+
+QString SongBook::setAsideFile() const {
+    std::lock_guard write(m_writeMutex);
+    return m_setAside;
 }
 
 void SongBook::releaseLock() {
@@ -283,6 +292,14 @@ void SongBook::loadFromDisk(bool settingsMaps) {
         loadSettingsMaps();
     }
     setupSongsFromFile(path);
+    // The playlists, the trash and the main list are in the settings file: one that
+    // could not be read whole makes the library as unusable as its own file would.
+    if (const foundation::Status settings = m_defaults.fileStatus(); !settings) {
+        m_fileWriteBlocked = true;
+        if (m_loadStatus) {
+            m_loadStatus = settings;
+        }
+    }
     m_stamp = libraryFileStamp();
     {
         std::lock_guard lock(m_mutex);
@@ -296,18 +313,31 @@ void SongBook::loadFromDisk(bool settingsMaps) {
 void SongBook::setupSongsFromFile(const QString& path) {
     const QVariantMap stored = storedLibraryDefaults();
     foundation::Result<std::optional<QByteArray>> bytes = store::readLibraryBytes(path);
-    foundation::Result<QVariantList> loaded = QVariantList();
     if (!bytes) {
-        loaded = bytes.error();
-    } else if (bytes->has_value()) {
+        // Not read whole (a read error, a short read, no regular file): nothing says the
+        // file is damaged. It stays where it is, and nothing is written until a load
+        // reads it.
+        m_fileWriteBlocked = true;
+        m_loadStatus =
+            foundation::makeError(QStringLiteral("error.library.unreadable"), bytes.error().detail);
+        foundation::log("The library file could not be read (%@); it will not be written over",
+                        bytes.error().detail);
+        std::lock_guard lock(m_mutex);
+        loader::loadSongs(m_data, {}, stored, m_options.loadProgress);
+        return;
+    }
+    foundation::Result<QVariantList> loaded = QVariantList();
+    if (bytes->has_value()) {
         std::lock_guard lock(m_mutex);
         loaded = loader::loadSongsFromFile(m_data, std::move(**bytes), m_options.charts, stored,
                                            m_options.loadProgress);
     }
     if (!loaded) {
-        // Never let the next save write an empty library over the user's file.
+        // Read whole and damaged: kept aside, so the next save never writes an empty
+        // library over the user's file.
         const foundation::Result<QString> moved = store::moveAside(path, m_options.clock());
         if (moved) {
+            m_setAside = *moved;
             foundation::log("The library file could not be read (%@); it was moved to %@",
                             loaded.error().detail, *moved);
         } else {
@@ -319,7 +349,7 @@ void SongBook::setupSongsFromFile(const QString& path) {
                 loaded.error().detail);
         }
     }
-    if (!loaded || !bytes || !bytes->has_value()) {
+    if (!loaded || !bytes->has_value()) {
         std::lock_guard lock(m_mutex);
         loader::loadSongs(m_data, {}, stored, m_options.loadProgress);
         loaded = QVariantList();

@@ -126,10 +126,13 @@ public:
     QString libraryFilePath() const;
 
     // Why the library could not be loaded ("LIBRARY_BUSY" when another program kept
-    // the lock, "error.library.unreadable" for a file that could be neither read nor
-    // moved aside, "error.library.unwritable" for a folder that cannot be used). The
-    // library is then empty and never written.
+    // the lock, "error.library.unreadable" for a file that could not be read whole, or
+    // was damaged and could not be moved aside, "error.library.unwritable" for a folder
+    // that cannot be used). The library is then empty and never written.
     foundation::Status loadStatus() const;
+    // Where the load kept a library file that was read whole but could not be used (it
+    // starts empty then; the caller tells the user); empty when it kept none.
+    QString setAsideFile() const;
     // Lets other programs at the library now (a command that only reads, before a long
     // run such as playing); a later save takes the lock again and takes their changes in.
     void releaseLock();
@@ -402,6 +405,7 @@ private:
     std::atomic<bool> m_fileWriteBlocked = false;  // an unreadable file could not be moved aside
     std::unique_ptr<LibraryLock> m_lock;
     foundation::Status m_loadStatus;  // guarded by m_writeMutex
+    QString m_setAside;               // guarded by m_writeMutex
     quint64 m_revision = 0;           // guarded by m_mutex: bumps at every change
     quint64 m_savedRevision = 0;      // guarded by m_mutex: the revision on disk
     DiskStamp m_stamp;                // guarded by m_writeMutex: the file as last synced

@@ -471,6 +471,15 @@ foundation::Status SongBook::saveUnderLock(bool& merged) {
         m_saveFailed = true;
         return locked;
     }
+    // A commit cut short (here, after its commit point) is finished first: the merge
+    // must compare with the files as they are.
+    if (const foundation::Result<bool> recovered =
+            commit::recoverCommit(journalPath(), {libraryFilePath(), m_defaults.filePath()});
+        !recovered) {
+        unlockForFiles();
+        m_saveFailed = true;
+        return recovered.error();
+    }
     merged = mergeChangesOnDisk();
     std::optional<LibraryData> data;
     quint64 revision = 0;
@@ -487,6 +496,7 @@ foundation::Status SongBook::saveUnderLock(bool& merged) {
             status = bytes->error();
         }
     }
+    bool landed = false;
     if (status) {
         QDir().mkpath(m_documentsFolder);
         const QString songsPath = libraryFilePath();
@@ -499,10 +509,15 @@ foundation::Status SongBook::saveUnderLock(bool& merged) {
                 QDir().mkpath(QFileInfo(m_defaults.filePath()).absolutePath());
                 files.append({m_defaults.filePath(), *settings});
             }
-            return files.isEmpty() ? foundation::Status()
-                                   : commit::commitFiles(journalPath(), files);
+            if (files.isEmpty()) {
+                landed = true;
+                return foundation::Status();
+            }
+            const commit::Commit commit = commit::commitFiles(journalPath(), files);
+            landed = commit.landed;
+            return commit.status;
         });
-        if (status && bytes) {
+        if (landed && bytes) {
             m_stamp = libraryFileStamp();
         }
     }
@@ -513,6 +528,10 @@ foundation::Status SongBook::saveUnderLock(bool& merged) {
     std::lock_guard lock(m_mutex);
     if (status) {
         m_savedRevision = revision;
+    }
+    // Files that landed hold these lists even when a later step failed: the next save
+    // must not take them in again as another program's changes.
+    if (landed) {
         if (bytes) {
             m_syncedTitles = data->userSongTitles;
         }
@@ -565,19 +584,25 @@ foundation::Status SongBook::saveSettingsUnderLock(bool& merged) {
         data = m_data;
     }
     foundation::Status status = storeDefaults(*data);
+    bool landed = false;
     if (status) {
         status = m_defaults.synchronizeWith([&](const std::optional<QByteArray>& settings) {
             if (!settings) {
+                landed = true;
                 return foundation::Status();
             }
             QDir().mkpath(QFileInfo(m_defaults.filePath()).absolutePath());
-            return commit::commitFiles(journalPath(), {{m_defaults.filePath(), *settings}});
+            const commit::Commit commit =
+                commit::commitFiles(journalPath(), {{m_defaults.filePath(), *settings}});
+            landed = commit.landed;
+            return commit.status;
         });
     }
     unlockForFiles();
     noteSaveOutcome(status);
     std::lock_guard lock(m_mutex);
-    if (status) {
+    // A settings file that landed holds these lists even when a later step failed.
+    if (landed) {
         m_syncedStored = disk_merge::storedOf(*data);
     }
     data.reset();

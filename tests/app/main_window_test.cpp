@@ -5,6 +5,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -651,6 +653,42 @@ TEST_F(StartUp, AFailedLibrarySaveIsAnAlertOnce) {
     EXPECT_TRUE(alerts.first().endsWith("UserSongs.plist: No space left on device"))
         << alerts.first().toStdString();
     EXPECT_TRUE(book->savePersistenceData());
+}
+
+// A library file that could not be used at the start is an alert that says what
+// happened and where the file is, not an empty list without a word: a damaged file
+// (kept aside) and one that could not be read (left where it is, never written).
+TEST_F(StartUp, ALibraryFileTheLoadCouldNotUseIsAnAlertNamingTheFile) {
+    const QString file = QDir(documents).filePath("UserSongs.plist");
+    QDir().mkpath(documents);
+    QFile damaged(file);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("<?xml version=\"1.0\"?><plist><array><dict><key>title");
+    damaged.close();
+    defaults.setString("VERSION", "0.0.1");
+    start();
+    ASSERT_EQ(alerts.size(), 1);
+    const QStringList kept = QDir(documents).entryList({"UserSongs.plist.corrupt-*"});
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(alerts.first().startsWith("Your Library Could Not Be Read: "))
+        << alerts.first().toStdString();
+    EXPECT_TRUE(alerts.first().contains(QDir(documents).filePath(kept.first())))
+        << alerts.first().toStdString();
+    EXPECT_TRUE(shownTitles(table()).isEmpty());
+}
+
+TEST_F(StartUp, ALibraryFileThatCannotBeReadIsAnAlertAndStaysWhereItIs) {
+    const QString file = QDir(documents).filePath("UserSongs.plist");
+    ASSERT_TRUE(QDir().mkpath(file));  // a folder in its place: no read gets its bytes
+    defaults.setString("VERSION", "0.0.1");
+    start();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts.first().startsWith("Your Library Could Not Be Read: "))
+        << alerts.first().toStdString();
+    EXPECT_TRUE(alerts.first().contains(file + ": not a regular file"))
+        << alerts.first().toStdString();
+    EXPECT_TRUE(QFileInfo(file).isDir());
+    EXPECT_EQ(QDir(documents).entryList({"UserSongs.plist.*"}), QStringList());
 }
 
 // Every control of the window as assistive tools reach it: the tabs as page tabs, the

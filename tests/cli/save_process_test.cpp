@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -15,6 +16,8 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <tuple>
 
 namespace {
 
@@ -26,13 +29,13 @@ struct ProcessRun {
     QString err;
 };
 
-ProcessRun zorvi(const QString& home, const QStringList& args) {
+ProcessRun zorvi(const QString& home, const QStringList& args, int timeoutMs = 60000) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("ZORVI_HOME", home);
     process.setProcessEnvironment(environment);
     process.start(kZorvi, args);
-    if (!process.waitForFinished(60000)) {
+    if (!process.waitForFinished(timeoutMs)) {
         ADD_FAILURE() << "zorvi did not finish";
         return {};
     }
@@ -213,6 +216,192 @@ TEST_F(SaveProcessTest, AnImmutableLibraryFileFailsTheChange) {
     EXPECT_TRUE(run.err.contains("LIBRARY_SAVE_FAILED: ")) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("Operation not permitted")) << run.err.toStdString();
     EXPECT_EQ(listed(home), before);
+}
+
+// A setting written alone (`zorvi defaults set`) reads the settings file, merges and
+// replaces it: without the library's lock, a library commit that landed between its read
+// and its rename was undone (its trash, its playlists, its main list).
+TEST_F(SaveProcessTest, SettingsWrittenAloneNeverUndoTheLibrarysTrashOrPlaylists) {
+    const QString home = path("home");
+    const QStringList titles = zorvi(home, {"list"}).out.split('\n', Qt::SkipEmptyParts).mid(0, 20);
+    ASSERT_EQ(titles.size(), 20);
+    const auto start = [&](const QString& script, const QStringList& args) {
+        auto* loop = new QProcess;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ZORVI_HOME", home);
+        environment.insert("ZORVI", kZorvi);
+        loop->setProcessEnvironment(environment);
+        loop->start("sh", QStringList{"-c", script, "sh"} + args);
+        return loop;
+    };
+    QProcess* settings = start(
+        "failed=0; for i in $(seq 1 300); do \"$ZORVI\" defaults set WRITER_COUNT $((100 + i)) "
+        "|| failed=1; done; exit $failed",
+        {});
+    QProcess* library = start(
+        "failed=0; n=0; for title in \"$@\"; do n=$((n + 1)); "
+        "\"$ZORVI\" trash \"$title\" || failed=1; "
+        "\"$ZORVI\" playlist create \"Gig $n\" || failed=1; done; exit $failed",
+        titles);
+    for (QProcess* loop : {settings, library}) {
+        ASSERT_TRUE(loop->waitForFinished(300000));
+        EXPECT_EQ(loop->exitCode(), 0) << loop->readAllStandardError().toStdString();
+        delete loop;
+    }
+    QStringList trashed = zorvi(home, {"list", "--trash"}).out.split('\n', Qt::SkipEmptyParts);
+    trashed.sort();
+    QStringList expected = titles;
+    expected.sort();
+    EXPECT_EQ(trashed, expected);
+    const QStringList playlists = zorvi(home, {"playlists"}).out.split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(playlists.size(), titles.size());
+    const QStringList main = zorvi(home, {"list"}).out.split('\n', Qt::SkipEmptyParts);
+    for (const QString& title : titles) {
+        EXPECT_FALSE(main.contains(title)) << title.toStdString();
+    }
+    EXPECT_EQ(zorvi(home, {"defaults", "get", "WRITER_COUNT"}).out, "400\n");
+}
+
+// Where no whole regular file can be read as the library file or the settings file (a
+// folder in its place, a FIFO, a link to a device, a file too large to be one), every
+// command that uses it says so and exits 1 at once, and nothing is written over it or
+// moved aside: the other file's playlists and songs stay too.
+TEST_F(SaveProcessTest, AFileThatCannotBeReadWholeStopsTheCommandsAndIsLeftAlone) {
+    struct Kind {
+        const char* name;
+        std::function<void(const QString&)> make;
+        mode_t type;
+    };
+    const Kind kinds[] = {
+        {"a folder", [](const QString& at) { ASSERT_TRUE(QDir().mkpath(at)); }, S_IFDIR},
+        {"a FIFO",
+         [](const QString& at) { ASSERT_EQ(::mkfifo(QFile::encodeName(at).constData(), 0600), 0); },
+         S_IFIFO},
+        {"a link to /dev/zero",
+         [](const QString& at) { ASSERT_TRUE(QFile::link("/dev/zero", at)); }, S_IFLNK},
+        {"a 300 MB file",
+         [](const QString& at) {
+             QFile file(at);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(file.resize(qint64(300) << 20));  // sparse: no disk taken
+         },
+         S_IFREG},
+    };
+    int homes = 0;
+    for (const char* which : {"Documents/UserSongs.plist", "Settings/defaults.plist"}) {
+        for (const Kind& kind : kinds) {
+            SCOPED_TRACE(std::string(which) + " is " + kind.name);
+            const QString home = path(QStringLiteral("home-%1").arg(++homes));
+            ASSERT_EQ(zorvi(home, add("Kept")).status, 0);
+            ASSERT_EQ(zorvi(home, {"playlist", "create", "Gig"}).status, 0);
+            const QString file = home + "/" + which;
+            const QString other =
+                home + "/" +
+                (QString(which).startsWith("Documents") ? "Settings/defaults.plist"
+                                                        : "Documents/UserSongs.plist");
+            const QByteArray otherBefore = [&] {
+                QFile f(other);
+                return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            }();
+            ASSERT_TRUE(QFile::remove(file));
+            kind.make(file);
+            QList<QStringList> commands = {{"list"}, add("Another"), {"playlist", "create", "X"}};
+            if (QString(which).startsWith("Settings")) {
+                commands.append({"defaults", "set", "PLAYER_TEMPO", "99"});
+            }
+            for (const QStringList& args : commands) {
+                SCOPED_TRACE(args.join(' ').toStdString());
+                const ProcessRun run = zorvi(home, args, 20000);
+                EXPECT_EQ(run.status, 1);
+                EXPECT_TRUE(run.err.contains(file)) << run.err.toStdString();
+            }
+            struct stat info {};
+            ASSERT_EQ(::lstat(QFile::encodeName(file).constData(), &info), 0);
+            EXPECT_EQ(info.st_mode & S_IFMT, kind.type);
+            const QStringList aside =
+                QDir(QFileInfo(file).absolutePath())
+                    .entryList({QFileInfo(file).fileName() + ".*"},
+                               QDir::AllEntries | QDir::Hidden | QDir::System);
+            EXPECT_EQ(aside, QStringList()) << aside.join(' ').toStdString();
+            QFile f(other);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), otherBefore);
+        }
+    }
+}
+
+// A damaged library file (or settings file) is kept aside, and the command says where,
+// exits 1 and does nothing on the empty library; the next command works on it.
+TEST_F(SaveProcessTest, ADamagedFileIsKeptAsideAndTheCommandSaysWhere) {
+    const QByteArray damaged = "<?xml version=\"1.0\"?><plist><array><dict><key>title";
+    struct Case {
+        const char* file;
+        const char* key;
+    };
+    for (const Case& c : {Case{"Documents/UserSongs.plist", "LIBRARY_SET_ASIDE: "},
+                          Case{"Settings/defaults.plist", "SETTINGS_SET_ASIDE: "}}) {
+        SCOPED_TRACE(c.file);
+        const QString home = path(QString(c.file).section('/', 0, 0));
+        ASSERT_EQ(zorvi(home, add("Kept")).status, 0);
+        const QString file = home + "/" + c.file;
+        {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(out.write(damaged), damaged.size());
+        }
+        const ProcessRun run = zorvi(home, add("After"));
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.err.contains(c.key)) << run.err.toStdString();
+        const QStringList kept = QDir(QFileInfo(file).absolutePath())
+                                     .entryList({QFileInfo(file).fileName() + ".corrupt-*"});
+        ASSERT_EQ(kept.size(), 1);
+        const QString keptPath = QFileInfo(file).absolutePath() + "/" + kept.first();
+        EXPECT_TRUE(run.err.contains(keptPath)) << run.err.toStdString();
+        QFile keptFile(keptPath);
+        ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
+        EXPECT_EQ(keptFile.readAll(), damaged);
+        // Nothing was done on the empty library; the next command works on it.
+        EXPECT_FALSE(zorvi(home, {"list"}).out.contains("After"));
+        EXPECT_EQ(zorvi(home, add("After")).status, 0);
+    }
+}
+
+// A save replaces the file a symbolic link leads to, and keeps the link; the new file
+// keeps the old one's permissions.
+TEST_F(SaveProcessTest, ASaveKeepsSymbolicLinksAndPermissions) {
+    const QString home = path("home");
+    ASSERT_EQ(zorvi(home, add("First")).status, 0);
+    ASSERT_EQ(zorvi(home, {"playlist", "create", "Gig"}).status, 0);
+    const QString library = home + "/Documents/UserSongs.plist";
+    const QString settings = home + "/Settings/defaults.plist";
+    ASSERT_TRUE(QDir().mkpath(path("elsewhere")));
+    const QString realLibrary = path("elsewhere/songs.plist");
+    const QString realSettings = path("elsewhere/settings.plist");
+    ASSERT_TRUE(QFile::rename(library, realLibrary));
+    ASSERT_TRUE(QFile::rename(settings, realSettings));
+    // One link relative to its folder, one absolute.
+    ASSERT_EQ(::symlink("../../elsewhere/songs.plist", QFile::encodeName(library).constData()), 0);
+    ASSERT_TRUE(QFile::link(realSettings, settings));
+    ASSERT_EQ(::chmod(QFile::encodeName(realLibrary).constData(), 0600), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(realSettings).constData(), 0640), 0);
+
+    ASSERT_EQ(zorvi(home, add("Second")).status, 0);
+    ASSERT_EQ(zorvi(home, {"playlist", "add", "Gig", "Second"}).status, 0);
+
+    for (const auto& [link, real, mode] :
+         {std::tuple{library, realLibrary, 0600}, std::tuple{settings, realSettings, 0640}}) {
+        SCOPED_TRACE(link.toStdString());
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(QFileInfo(link).symLinkTarget(), QFileInfo(real).absoluteFilePath());
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(link).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, static_cast<mode_t>(mode));
+    }
+    QFile songs(realLibrary);
+    ASSERT_TRUE(songs.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(songs.readAll().contains("Second"));
+    EXPECT_EQ(zorvi(home, {"list", "--playlist", "Gig"}).out, "Second\n");
+    EXPECT_TRUE(QDir(path("elsewhere")).entryList(QDir::Files | QDir::Hidden).size() == 2);
 }
 
 TEST_F(SaveProcessTest, AnExportNeverReplacesADeviceOrAFifo) {

@@ -6,8 +6,11 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <functional>
+#include <thread>
 
 #include "foundation/durable_file.h"
 #include "foundation/notification_center.h"
@@ -366,6 +369,106 @@ TEST_F(SaveCommitTest, AStartWhileACommandKeepsTheLibraryLoadsItLater) {
     LoadRetry idle(std::make_unique<testing::FakeRetryTimer>());
     idle.start(app);
     EXPECT_FALSE(idle.isWaiting());
+}
+
+// A save whose files landed but whose last step failed (the journal's removal): the
+// next save finds its own changes on disk, and must not take them in again as another
+// program's (the playlist held its song twice).
+TEST_F(SaveCommitTest, ASaveThatLandedBeforeALateFailureIsNotTakenInAgain) {
+    auto book = world.open();
+    change(*book);
+    foundation::setDurableFailureHook([](DurableStep step, const QString& path) {
+        return step == DurableStep::Remove && path.endsWith(".commit") ? EIO : 0;
+    });
+    EXPECT_FALSE(book->savePersistenceData().ok());
+    foundation::setDurableFailureHook({});
+    ASSERT_TRUE(book->addUserSong("After", "Me", "Funk", "", "E", "[E7   Z"));
+    EXPECT_TRUE(book->savePersistenceData().ok());
+    EXPECT_EQ(book->playlistNames(), QStringList{"Gig"});
+    EXPECT_EQ(book->playlist("Gig"), QStringList{"Kill Song"});
+    EXPECT_EQ(book->trashedSongs(), QStringList{"Bravo"});
+    book.reset();
+    EXPECT_EQ(reopened(), Found::New);
+    EXPECT_EQ(leftovers(), QStringList());
+}
+
+// A read that fails (an I/O error, a file that ends before its size) is no damaged file:
+// the load says why, keeps the file where it is, and nothing is written until a load
+// reads it, so the playlists of the settings file stay whole.
+TEST_F(SaveCommitTest, AFailedReadAtTheLoadIsReportedAndNothingIsWritten) {
+    {
+        auto book = world.open();
+        change(*book);
+        ASSERT_TRUE(book->savePersistenceData().ok());
+    }
+    const QByteArray songsBefore = world.bytesOf(world.libraryFile());
+    const QByteArray settingsBefore = world.bytesOf(world.defaultsFile());
+    struct Case {
+        const char* name;
+        std::function<int(const QString&)> fault;
+        const char* says;
+    };
+    const QString file = world.libraryFile();
+    const Case cases[] = {
+        {"an I/O error", [](const QString&) { return EIO; }, "Input/output error"},
+        {"a short read",
+         [&](const QString& at) {
+             // The file loses its end between its size and its read.
+             ::truncate(QFile::encodeName(at).constData(), songsBefore.size() / 2);
+             return 0;
+         },
+         "the file ended after"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.reopenDefaults();
+        foundation::setDurableFailureHook([&](DurableStep step, const QString& path) {
+            return step == DurableStep::Read && path == file ? c.fault(path) : 0;
+        });
+        auto book = world.open();
+        foundation::setDurableFailureHook({});
+        ASSERT_FALSE(book->loadStatus().ok());
+        EXPECT_EQ(book->loadStatus().error().key, "error.library.unreadable");
+        EXPECT_TRUE(book->loadStatus().error().detail.contains(c.says))
+            << book->loadStatus().error().detail.toStdString();
+        EXPECT_TRUE(book->setAsideFile().isEmpty());
+        ASSERT_TRUE(book->createPlaylist("Other"));
+        EXPECT_FALSE(book->savePersistenceData().ok());
+        EXPECT_FALSE(book->savePersistenceDataUserDefaults().ok());
+        book.reset();
+        EXPECT_EQ(world.bytesOf(world.defaultsFile()), settingsBefore);
+        EXPECT_EQ(leftovers(), QStringList());
+        // Put back whole for the next case, and a load that reads it finds everything.
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(out.write(songsBefore), songsBefore.size());
+        out.close();
+        EXPECT_EQ(reopened(), Found::New);
+    }
+}
+
+// A setting written alone waits for the library's lock, held by another program, so it
+// never replaces the settings file between that program's read and its commit.
+TEST_F(SaveCommitTest, ASettingWrittenAloneWaitsForTheLibrarysLock) {
+    auto book = world.open();  // this program's store now writes under the library's lock
+    LibraryLock other(world.documents());
+    ASSERT_TRUE(other.acquire().ok());
+    const QByteArray before = world.bytesOf(world.defaultsFile());
+    ASSERT_TRUE(world.defaults().setObject("WRITER_COUNT", 7).ok());
+    std::atomic<bool> done = false;
+    foundation::Status written;
+    std::thread writer([&] {
+        written = world.defaults().synchronize();
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(done);
+    EXPECT_EQ(world.bytesOf(world.defaultsFile()), before);
+    other.release();
+    writer.join();
+    EXPECT_TRUE(written.ok());
+    world.reopenDefaults();
+    EXPECT_EQ(world.defaults().integerForKey("WRITER_COUNT"), 7);
 }
 
 }  // namespace
