@@ -402,6 +402,16 @@ Status Defaults::setObject(const QString& key, const QVariant& value) {
     if (!normal) {
         return normal.error();
     }
+    // The file is an XML property list: a text it cannot hold would make the whole
+    // file unreadable at the next start, every setting lost with it.
+    if (!PropertyList::isXmlText(key)) {
+        return makeError(QStringLiteral("error.plist.unsupported"),
+                         QStringLiteral("key holds %1, which XML cannot hold")
+                             .arg(PropertyList::firstNonXmlCharacter(key)));
+    }
+    if (Status status = PropertyList::checkXmlText(*normal); !status) {
+        return status;
+    }
     QMutexLocker lock(&m_mutex);
     const auto stored = m_values.constFind(key);
     if (stored != m_values.cend() && *stored == *normal && stored->typeId() == normal->typeId()) {

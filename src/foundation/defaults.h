@@ -95,7 +95,8 @@ public:
     QDateTime dateForKey(const QString& key) const;
 
     // Stores `value`; an invalid QVariant removes the key. Fails with
-    // "error.plist.unsupported" for a value that has no property-list form.
+    // "error.plist.unsupported", storing nothing, for a value that has no property-list
+    // form, or a key or text the XML file cannot hold (PropertyList::isXmlText).
     Status setObject(const QString& key, const QVariant& value);
     void setInteger(const QString& key, qint64 value) { (void)setObject(key, value); }
     void setBool(const QString& key, bool value) { (void)setObject(key, value); }

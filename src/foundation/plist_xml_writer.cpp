@@ -160,6 +160,14 @@ void PlistXmlWriter::boolean(bool value) {
     }
 }
 
+// A character XML has no form for, not even as a reference: a file holding it would
+// not be read again.
+void PlistXmlWriter::refuse(char16_t c) {
+    fail(makeError(QStringLiteral("error.plist.unsupported"),
+                   QStringLiteral("text holds U+%1, which XML cannot hold")
+                       .arg(QString::number(int(c), 16).toUpper().rightJustified(4, u'0'))));
+}
+
 // UTF-16 straight to UTF-8 in the output, with the three characters libplist escapes
 // ("&", "<", ">") as entities; a lone surrogate becomes U+FFFD, as QString::toUtf8 has it.
 void PlistXmlWriter::escaped(const QString& text) {
@@ -182,6 +190,11 @@ void PlistXmlWriter::escaped(const QString& text) {
                     fail(makeError(QStringLiteral("error.plist.unsupported"),
                                    QStringLiteral("text holds U+0000")));
                     return;
+                case u'\t':
+                case u'\n':
+                case u'\r':
+                    *out++ = char(c);
+                    break;
                 case u'&':
                     std::memcpy(out, "&amp;", 5);
                     out += 5;
@@ -195,6 +208,11 @@ void PlistXmlWriter::escaped(const QString& text) {
                     out += 4;
                     break;
                 default:
+                    if (c < 0x20) {
+                        m_size = start;
+                        refuse(c);
+                        return;
+                    }
                     *out++ = char(c);
             }
         } else if (c < 0x800) {
@@ -208,6 +226,10 @@ void PlistXmlWriter::escaped(const QString& text) {
             *out++ = char(0x80 | (point & 0x3F));
         } else if (QChar::isSurrogate(c)) {
             put3(0xFFFD);
+        } else if (c == 0xFFFE || c == 0xFFFF) {
+            m_size = start;
+            refuse(c);
+            return;
         } else {
             put3(c);
         }

@@ -12,9 +12,11 @@ namespace foundation {
 
 // Writes an XML property list in one pass, value by value, into bytes: the same bytes
 // PropertyList::write gives for the same values (tab indents, "<array/>" and "<dict/>"
-// for empty containers, only "&", "<" and ">" escaped). A writer that meets text with
-// U+0000 or nesting past PropertyList::kMaxDepth keeps the first such error and
-// finish() returns it; nothing it wrote is then of use.
+// for empty containers, only "&", "<" and ">" escaped). A writer that meets text XML
+// cannot hold (PropertyList::isXmlText: U+0000 and the other control characters but
+// tab, line feed and carriage return, U+FFFE, U+FFFF) or nesting past
+// PropertyList::kMaxDepth keeps the first such error and finish() returns it; nothing
+// it wrote is then of use. A lone surrogate is written as U+FFFD.
 //
 //     PlistXmlWriter out;
 //     out.beginArray();
@@ -52,6 +54,7 @@ private:
     void open(const char* tag);
     void close(const char* tag);
     void escaped(const QString& text);
+    void refuse(char16_t c);
     void indent();
     // The output is written into m_out's room; m_size bytes of it are the document.
     // (QByteArray::append costs many times a copy for the short pieces of a record.)

@@ -356,10 +356,100 @@ Result<QVariant> normalizedAt(const QVariant& value, int depth) {
     return fromNode(node->get(), depth);
 }
 
+// The position of the first character of `text` that XML 1.0 has no form for, or -1.
+qsizetype firstNonXmlAt(QStringView text) {
+    const char16_t* const begin = text.utf16();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = begin[i];
+        if (c >= 0x20 && c < 0xD800) {
+            continue;
+        }
+        if (c < 0x20) {
+            if (c == u'\t' || c == u'\n' || c == u'\r') {
+                continue;
+            }
+            return i;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(begin[i + 1])) {
+            ++i;
+            continue;
+        }
+        if (QChar::isSurrogate(c) || c == 0xFFFE || c == 0xFFFF) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+Status checkXmlTextAt(const QVariant& value, int depth) {
+    if (depth > PropertyList::kMaxDepth) {
+        return tooDeep();
+    }
+    const auto checkText = [](const QString& text, const char* what) -> Status {
+        if (PropertyList::isXmlText(text)) {
+            return {};
+        }
+        return unsupported(
+            QStringLiteral("%1 holds %2, which XML cannot hold")
+                .arg(QLatin1StringView(what), PropertyList::firstNonXmlCharacter(text)));
+    };
+    switch (detail::plistValueKind(value)) {
+        case detail::PlistValueKind::Array:
+            for (const QVariant& item : value.toList()) {
+                if (Status status = checkXmlTextAt(item, depth + 1); !status) {
+                    return status;
+                }
+            }
+            return {};
+        case detail::PlistValueKind::StringArray:
+            for (const QString& text : value.toStringList()) {
+                if (Status status = checkText(text, "text"); !status) {
+                    return status;
+                }
+            }
+            return {};
+        case detail::PlistValueKind::Dict:
+        case detail::PlistValueKind::Hash: {
+            const QVariantMap map = value.toMap();
+            for (auto it = map.begin(); it != map.end(); ++it) {
+                if (Status status = checkText(it.key(), "key"); !status) {
+                    return status;
+                }
+                if (Status status = checkXmlTextAt(it.value(), depth + 1); !status) {
+                    return status;
+                }
+            }
+            return {};
+        }
+        case detail::PlistValueKind::String:
+            return checkText(value.toString(), "text");
+        default:
+            return {};
+    }
+}
+
 }  // namespace
 
 Result<QVariant> PropertyList::normalized(const QVariant& value) {
     return normalizedAt(value, 0);
+}
+
+bool PropertyList::isXmlText(QStringView text) {
+    return firstNonXmlAt(text) < 0;
+}
+
+QString PropertyList::firstNonXmlCharacter(QStringView text) {
+    const qsizetype at = firstNonXmlAt(text);
+    if (at < 0) {
+        return {};
+    }
+    return QStringLiteral("U+") +
+           QString::number(text[at].unicode(), 16).toUpper().rightJustified(4, u'0');
+}
+
+Status PropertyList::checkXmlText(const QVariant& value) {
+    return checkXmlTextAt(value, 0);
 }
 
 bool PropertyList::looksBinary(const QByteArray& bytes) {
@@ -408,6 +498,10 @@ Result<QByteArray> PropertyList::write(const QVariant& value, PropertyListFormat
     if (format == PropertyListFormat::Xml) {
         if (auto direct = detail::writeXmlDirectly(value)) {
             return std::move(*direct);
+        }
+        // libplist would write such text as it is, into a file no reader takes back.
+        if (Status status = checkXmlText(value); !status) {
+            return status.error();
         }
     }
     Result<PlistPtr> root = toNode(value, 0);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QMetaType>
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 
 #include "foundation/result.h"
@@ -42,8 +43,22 @@ public:
 
     // Fails with "error.plist.unsupported" for a value with no property-list form
     // (an invalid QVariant, an unknown type, text holding U+0000, an unsigned integer
-    // above the qint64 range, a date more than 68 years away from 2001).
+    // above the qint64 range, a date more than 68 years away from 2001), and in the XML
+    // form for a text or key that is not isXmlText.
     static Result<QByteArray> write(const QVariant& value, PropertyListFormat format);
+
+    // Whether an XML property list holds `text`: every character is one XML 1.0 allows
+    // (tab, line feed, carriage return, U+0020 to U+D7FF, U+E000 to U+FFFD, and those
+    // past U+FFFF as surrogate pairs). U+0000, the other control characters, U+FFFE,
+    // U+FFFF and a lone surrogate have no form there: a file holding one is not XML, and
+    // no reader takes it back. (A carriage return is kept, but an XML reader gives it
+    // back as a line feed.)
+    static bool isXmlText(QStringView text);
+    // The first character of `text` that is not, as "U+FFFE"; empty when there is none.
+    static QString firstNonXmlCharacter(QStringView text);
+    // Fails with "error.plist.unsupported" when a text or a key of `value` is not
+    // isXmlText; the detail names the character.
+    static Status checkXmlText(const QVariant& value);
 
     // `value` in the form a reader gives back: integers as qint64, reals as double, string
     // lists as QVariantList, hashes as QVariantMap; the same errors as write().

@@ -89,6 +89,33 @@ TEST_F(DefaultsTest, RemoveAndUnsupportedValues) {
     EXPECT_FALSE(defaults.hasStoredValue("C"));
 }
 
+// A text the XML file cannot hold once went in and made the whole file unreadable at
+// the next start, every setting lost with it.
+TEST_F(DefaultsTest, TextsTheFileCannotHoldAreRefusedAndTheFileStaysReadable) {
+    {
+        Defaults defaults(path());
+        ASSERT_TRUE(defaults.setObject("KEPT", QStringLiteral("yes")).ok());
+        for (const QChar c : {QChar(0xFFFE), QChar(0xFFFF), QChar(0x01), QChar(0x1B)}) {
+            const QString bad = QStringLiteral("a") + c;
+            for (const QVariant& value : {QVariant(bad), QVariant(QStringList{"x", bad}),
+                                          QVariant(QVariantMap{{"Gig", QVariantMap{{bad, 1}}}})}) {
+                const auto refused = defaults.setObject("SEARCH", value);
+                ASSERT_FALSE(refused.ok());
+                EXPECT_EQ(refused.error().key, QStringLiteral("error.plist.unsupported"));
+            }
+            EXPECT_FALSE(defaults.setObject(bad, 1).ok());
+        }
+        // What XML holds goes in.
+        ASSERT_TRUE(defaults.setObject("LINES", QStringLiteral("a\tb\nc")).ok());
+        EXPECT_FALSE(defaults.hasStoredValue("SEARCH"));
+        ASSERT_TRUE(defaults.synchronize().ok());
+    }
+    Defaults reread(path());
+    EXPECT_EQ(reread.stringForKey("KEPT"), "yes");
+    EXPECT_EQ(reread.stringForKey("LINES"), "a\tb\nc");
+    EXPECT_TRUE(asideFiles().isEmpty());
+}
+
 TEST_F(DefaultsTest, ReadersFollowThePlatformsCoercionRules) {
     struct Case {
         const char* name;

@@ -112,6 +112,48 @@ TEST(PropertyList, WritersRefuseValuesWithoutAForm) {
     }
 }
 
+// XML 1.0 has no form for these, not even as a reference: libplist writes them as they
+// are, and no XML reader takes the file back.
+TEST(PropertyList, TheXmlFormRefusesTextXmlCannotHoldAndTheBinaryFormKeepsIt) {
+    for (const QChar c : {QChar(0xFFFE), QChar(0xFFFF), QChar(0x01), QChar(0x0B), QChar(0x1F)}) {
+        SCOPED_TRACE(int(c.unicode()));
+        const QString bad = QStringLiteral("a") + c + QStringLiteral("b");
+        EXPECT_FALSE(PropertyList::isXmlText(bad));
+        EXPECT_EQ(PropertyList::firstNonXmlCharacter(bad),
+                  QStringLiteral("U+%1").arg(QString::number(c.unicode(), 16).toUpper(), 4,
+                                             QLatin1Char('0')));
+        const QVariant values[] = {
+            bad,
+            QVariantList{QStringList{"x", bad}},
+            QVariantMap{{bad, 1}},
+            // A date sends the whole tree down libplist's path.
+            QVariantMap{{"date", utc("2020-01-01T00:00:00")}, {"text", bad}},
+        };
+        for (const QVariant& value : values) {
+            const auto xml = PropertyList::write(value, PropertyListFormat::Xml);
+            ASSERT_FALSE(xml.ok());
+            EXPECT_EQ(xml.error().key, "error.plist.unsupported");
+            EXPECT_TRUE(xml.error().detail.contains("which XML cannot hold"))
+                << xml.error().detail.toStdString();
+            const auto binary = PropertyList::write(value, PropertyListFormat::Binary);
+            ASSERT_TRUE(binary.ok());
+            EXPECT_EQ(*PropertyList::readBinary(*binary), value.typeId() == QMetaType::QString
+                                                              ? value
+                                                              : *PropertyList::normalized(value));
+        }
+    }
+    // Tab, line feed, carriage return (read back as a line feed, as XML has it), the last
+    // characters below the surrogates and above them, and pairs are text XML holds.
+    const QString held = QStringLiteral("\t\n\r\uD7FF\uE000\uFFFD\U0001F3B7");
+    EXPECT_TRUE(PropertyList::isXmlText(held));
+    const auto xml = PropertyList::write(QVariantList{held}, PropertyListFormat::Xml);
+    ASSERT_TRUE(xml.ok());
+    EXPECT_EQ(PropertyList::readXml(*xml)->toList().value(0).toString(),
+              QString(held).replace(u'\r', u'\n'));
+    EXPECT_FALSE(PropertyList::isXmlText(QString(QChar(0xD800))));
+    EXPECT_FALSE(PropertyList::isXmlText(QString(QChar(0xDC00)) + QChar(0xD800)));
+}
+
 TEST(PropertyList, NormalizedGivesTheReadersTypes) {
     const QVariantHash hash{{"n", 3}, {"f", 1.5f}, {"l", QStringList{"a"}}};
     const auto normal = PropertyList::normalized(hash);
