@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
 
 #include <cstddef>
 #include <cstdint>
 
+#include "foundation/property_list.h"
 #include "library/library_data.h"
+#include "library/library_file.h"
 #include "library/song_operations.h"
 
 // What the library fuzz targets share: a small library to import into, and the check
@@ -32,6 +35,28 @@ inline bool sameLibrary(const library::LibraryData& a, const library::LibraryDat
     return a.userSongTitles == b.userSongTitles && a.mainLibrary == b.mainLibrary &&
            a.trashed == b.trashed && a.lastImport == b.lastImport && a.playlists == b.playlists &&
            a.persistence == b.persistence && a.playerPersistence == b.playerPersistence;
+}
+
+// The library file and the library's settings as a save writes them, and both read back:
+// an import must never take in a text the next start would refuse.
+inline bool savesAndReadsBack(const library::LibraryData& data) {
+    const auto file = library::library_file::encode(data.songs, data.userSongTitles);
+    if (!file.ok()) {
+        return false;
+    }
+    const auto records = library::library_file::decodeAll(*file);
+    if (!records.ok() || records->size() != data.userSongTitles.size()) {
+        return false;
+    }
+    const QVariantMap settings{{"persistence", data.persistence},
+                               {"playlists", data.playlists},
+                               {"player", data.playerPersistence},
+                               {"main", data.mainLibrary},
+                               {"trash", data.trashed},
+                               {"imported", data.lastImport}};
+    const auto written =
+        foundation::PropertyList::write(settings, foundation::PropertyListFormat::Xml);
+    return written.ok() && foundation::PropertyList::readXml(*written).ok();
 }
 
 }  // namespace fuzzing

@@ -2,6 +2,7 @@
 #include "foundation/localization.h"
 #include "library/library_loader.h"
 #include "library/song_book.h"
+#include "model/field_text.h"
 #include "model/keys.h"
 
 namespace cli {
@@ -41,6 +42,18 @@ int runAdd(Context& context) {
         return failure(context, "LIBRARY_FIELD_TOO_LONG",
                        foundation::trFormat("LIBRARY_FIELD_TOO_LONG", "composer or style",
                                             library::loader::kMaxNameLength));
+    }
+    // What the library's files cannot keep is refused by name before the library opens.
+    model::Song song;
+    song.title = title;
+    song.composer = composer;
+    song.style = style;
+    song.keySignature = key;
+    song.chordProgression = chart;
+    if (const std::optional<model::RefusedField> refused = model::refusedField(song)) {
+        return failure(
+            context, "LIBRARY_FIELD_UNSTORABLE",
+            foundation::trFormat("LIBRARY_FIELD_UNSTORABLE", refused->field, refused->character));
     }
     library::SongBook* const opened = usableLibrary(context);
     if (!opened) {

@@ -158,7 +158,14 @@ int runDefaults(Context& context) {
         return kExitOk;
     }
     if (verb == QLatin1String("set")) {
-        (void)defaults.setObject(args[1], parseValue(args[2]));
+        // A value the settings file cannot hold is refused, not written into a file the
+        // next start would set aside.
+        if (const foundation::Status stored = defaults.setObject(args[1], parseValue(args[2]));
+            !stored) {
+            return failure(
+                context, stored.error().key,
+                foundation::tr(stored.error().key) + QLatin1Char(' ') + stored.error().detail);
+        }
         return save(context, defaults);
     }
     if (verb == QLatin1String("remove")) {

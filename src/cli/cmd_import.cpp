@@ -33,8 +33,25 @@ QString readStandardInput() {
     return QString::fromUtf8(input.read(qint64(library::input::kMaxLinkLength) * 3)).trimmed();
 }
 
-int finishImport(Context& context, library::SongBook& book, int result) {
+// Every record the import read but refused is named, so none is lost without a word.
+void reportRefused(Context& context, const library::input::RefusedRecords& refused) {
+    if (refused.isEmpty()) {
+        return;
+    }
+    for (const library::input::RefusedRecord& record : refused) {
+        context.err << "IMPORT_RECORD_REFUSED: " << library::input::refusalMessage(record) << '\n';
+    }
+    context.err << "IMPORT_RECORDS_REFUSED: "
+                << foundation::trFormat(QStringLiteral("IMPORT_RECORDS_REFUSED"), refused.size())
+                << '\n';
+    context.err.flush();
+}
+
+int finishImport(Context& context, library::SongBook& book, int result,
+                 const library::input::RefusedRecords& refused) {
     context.out << result << '\n';
+    context.out.flush();
+    reportRefused(context, refused);
     if (result == 0) {
         return failure(context, QStringLiteral("IMPORT_NOTHING_IMPORTED"),
                        foundation::tr(QStringLiteral("IMPORT_NOTHING_IMPORTED")));
@@ -72,7 +89,9 @@ int runImport(Context& context) {
         if (!bytes) {
             return libraryFailure(context, bytes.error().key.toLatin1().constData(), source);
         }
-        return finishImport(context, book, book.importSongsFromHtmlPage(*bytes));
+        library::input::RefusedRecords refused;
+        const int result = book.importSongsFromHtmlPage(*bytes, &refused);
+        return finishImport(context, book, result, refused);
     }
     if (songFile) {
         if (const foundation::Status checked =
@@ -84,20 +103,22 @@ int runImport(Context& context) {
         // is the importer's, so a refused file's log line is not printed beside it.
         int result = 0;
         QStringList diagnostics;
+        library::input::RefusedRecords refused;
         {
             const foundation::LogCapture capture;
-            result = book.importUserSongFile(source);
+            result = book.importUserSongFile(source, &refused);
             diagnostics = capture.lines();
         }
         if (result != 0) {
             for (const QString& line : diagnostics)
                 foundation::log("%@", line);
         }
-        return finishImport(context, book, result);
+        return finishImport(context, book, result, refused);
     }
-    const int result = current ? book.importSongsFromUrlString(source, false)
-                               : book.importSongsFromUrlStringOldFormat(source);
-    return finishImport(context, book, result);
+    library::input::RefusedRecords refused;
+    const int result = current ? book.importSongsFromUrlString(source, false, {}, &refused)
+                               : book.importSongsFromUrlStringOldFormat(source, {}, &refused);
+    return finishImport(context, book, result, refused);
 }
 
 }  // namespace cli

@@ -1,6 +1,7 @@
 #include "cli/library_access.h"
 #include "foundation/localization.h"
 #include "library/song_book.h"
+#include "model/field_text.h"
 
 namespace cli {
 namespace {
@@ -21,6 +22,11 @@ int change(Context& context, library::SongBook& book, const QString& action,
         if (newName.trimmed().isEmpty()) {
             return failure(context, "LIBRARY_PLAYLIST_NAME_EMPTY",
                            foundation::tr("LIBRARY_PLAYLIST_NAME_EMPTY"));
+        }
+        if (!model::isFieldText(newName)) {
+            return failure(context, "LIBRARY_FIELD_UNSTORABLE",
+                           foundation::trFormat("LIBRARY_FIELD_UNSTORABLE", "playlist name",
+                                                model::firstRefusedCharacter(newName)));
         }
         if (book.playlist(newName)) {
             return libraryFailure(context, "LIBRARY_PLAYLIST_EXISTS", newName);

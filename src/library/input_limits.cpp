@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "foundation/localization.h"
+#include "model/field_text.h"
+
 namespace library::input {
 
 bool holdsControlCharacter(QStringView text) {
@@ -14,15 +17,37 @@ bool holdsControlCharacter(QStringView text) {
     return false;
 }
 
-bool isCleanSong(const model::Song& song) {
-    for (const QString* text :
-         {&song.title, &song.composer, &song.composerLastName, &song.style, &song.keySignature,
-          &song.timeSignature, &song.chordProgression, &song.playerStyle}) {
-        if (holdsControlCharacter(*text)) {
-            return false;
-        }
+std::optional<Refusal> textRefusal(const model::Song& song) {
+    if (const std::optional<model::RefusedField> refused = model::refusedField(song)) {
+        return Refusal{Refusal::Reason::Character, refused->field, refused->character, 0};
     }
-    return song.chordProgression.size() <= kMaxChartLength;
+    if (song.chordProgression.size() > kMaxChartLength) {
+        return Refusal{Refusal::Reason::TooLong, QStringLiteral("chart"), {}, kMaxChartLength};
+    }
+    return std::nullopt;
+}
+
+bool isCleanSong(const model::Song& song) {
+    return !textRefusal(song);
+}
+
+QString refusalMessage(const RefusedRecord& record) {
+    const QString where =
+        record.link > 0 ? foundation::trFormat(QStringLiteral("IMPORT_LINK_RECORD"), record.link,
+                                               record.position)
+                        : foundation::trFormat(QStringLiteral("IMPORT_RECORD"), record.position);
+    const Refusal& refusal = record.refusal;
+    switch (refusal.reason) {
+        case Refusal::Reason::Character:
+            return foundation::trFormat(QStringLiteral("IMPORT_REFUSED_CHARACTER"), where,
+                                        refusal.field, refusal.character);
+        case Refusal::Reason::TooLong:
+            return foundation::trFormat(QStringLiteral("IMPORT_REFUSED_TOO_LONG"), where,
+                                        refusal.field, refusal.limit);
+        case Refusal::Reason::Empty:
+            break;
+    }
+    return foundation::trFormat(QStringLiteral("IMPORT_REFUSED_EMPTY"), where, refusal.field);
 }
 
 foundation::Status checkInputFile(const QString& path, qint64 maxBytes) {

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringView>
+
+#include <optional>
 
 #include "foundation/result.h"
 #include "model/song.h"
@@ -28,10 +31,38 @@ inline constexpr qsizetype kMaxChartLength = 65536;
 // hold U+0000 at all.
 bool holdsControlCharacter(QStringView text);
 
-// Whether an incoming song may enter the library: no control character in its title,
-// composer, composer last name, style, key, time signature, chart or player style, and
-// a chart within kMaxChartLength.
+// Why an import refused a song it could read. Imports report these with the record's
+// place, so that no record is left out without a word.
+struct Refusal {
+    enum class Reason {
+        Character,  // a field holds a character the library cannot store
+        TooLong,    // a field is longer than `limit` UTF-16 units
+        Empty,      // a field the library needs is empty
+    };
+    Reason reason = Reason::Character;
+    QString field;      // as messages name it: "title", "composer", "chart", ...
+    QString character;  // for Character: "U+FFFE"
+    qsizetype limit = 0;
+};
+
+// What keeps an incoming song out of the library as the text rule has it: a field that
+// is not field text (model/field_text.h: no control character, nothing the XML files
+// cannot hold) in any of its texts, the player fields included, or a chart past
+// kMaxChartLength. None for a song that may enter.
+std::optional<Refusal> textRefusal(const model::Song& song);
+// The same as a yes or no.
 bool isCleanSong(const model::Song& song);
+
+// One refused record of an import: its place (from 1) in the link or the file, and for
+// a page the place of its link among the page's song links.
+struct RefusedRecord {
+    qsizetype link = 0;  // 0: not from a page
+    qsizetype position = 0;
+    Refusal refusal;
+};
+using RefusedRecords = QList<RefusedRecord>;
+// The English message of one, as the command line and the window show it.
+QString refusalMessage(const RefusedRecord& record);
 
 // Reads a file given as input. A path that is no regular file (a FIFO, a device, a
 // folder, a socket) fails with "IMPORT_NOT_A_REGULAR_FILE" unread; one larger than

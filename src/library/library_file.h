@@ -58,7 +58,9 @@ foundation::Result<QList<Record>> decodeAll(const QByteArray& bytes, Charts char
 
 // The file for `titles` in that order: one record per title, each text only when set,
 // the chart scrambled; titles without a song or with an empty title are left out.
-// Fails with "error.plist.unsupported" for text holding U+0000.
+// Fails with "error.plist.unsupported" for text XML cannot hold (U+0000 and the other
+// control characters but tab, line feed and carriage return, U+FFFE, U+FFFF): such a
+// file would not be read again.
 foundation::Result<QByteArray> encode(const QHash<QString, model::Song>& songs,
                                       const QStringList& titles);
 

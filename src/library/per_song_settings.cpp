@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "library/library_keys.h"
+#include "model/field_text.h"
 #include "model/keys.h"
 #include "model/platform_text.h"
 #include "model/song.h"
@@ -143,7 +144,9 @@ std::optional<QString> playerSetting(const LibraryData& data, const QString& set
 void setPlayerSetting(LibraryData& data, const QString& settingKey,
                       const std::optional<QString>& value, const QString& title,
                       const QString& playlist) {
-    if (title.isEmpty()) {
+    // The settings file could not keep such a text: the store would refuse it whole.
+    if (title.isEmpty() || (value && !model::isFieldText(*value)) || !model::isFieldText(title) ||
+        !model::isFieldText(playlist)) {
         return;
     }
     const QString playlistKey = playerPlaylistKey(playlist);

@@ -30,7 +30,8 @@ const QStringList& playerSettingKeys();
 
 std::optional<QString> playerSetting(const LibraryData& data, const QString& settingKey,
                                      const QString& title, const QString& playlist);
-// Stores `value`, or removes the entry when it is none.
+// Stores `value`, or removes the entry when it is none. A value, title or playlist name
+// that is not field text (model/field_text.h) changes nothing.
 void setPlayerSetting(LibraryData& data, const QString& settingKey,
                       const std::optional<QString>& value, const QString& title,
                       const QString& playlist);

@@ -3,6 +3,7 @@
 #include "library/library_keys.h"
 #include "library/per_song_settings.h"
 #include "library/song_operations.h"
+#include "model/field_text.h"
 
 namespace library::songs {
 namespace {
@@ -42,7 +43,7 @@ std::optional<QStringList> playlistTitles(const LibraryData& data, const QString
 
 bool createPlaylist(LibraryData& data, const QString& name) {
     QStringList names = playlistNames(data);
-    if (name.trimmed().isEmpty() || names.contains(name)) {
+    if (name.trimmed().isEmpty() || !model::isFieldText(name) || names.contains(name)) {
         return false;
     }
     QVariantList lists = titleLists(data);
@@ -55,7 +56,8 @@ bool createPlaylist(LibraryData& data, const QString& name) {
 bool renamePlaylist(LibraryData& data, const QString& oldName, const QString& newName) {
     QStringList names = playlistNames(data);
     const qsizetype at = names.indexOf(oldName);
-    if (at < 0 || newName.trimmed().isEmpty() || names.contains(newName)) {
+    if (at < 0 || newName.trimmed().isEmpty() || !model::isFieldText(newName) ||
+        names.contains(newName)) {
         return false;
     }
     names[at] = newName;

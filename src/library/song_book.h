@@ -18,6 +18,7 @@
 
 #include "foundation/result.h"
 #include "library/disk_merge.h"
+#include "library/input_limits.h"
 #include "library/library_data.h"
 #include "library/library_file.h"
 #include "library/library_notifications.h"
@@ -185,7 +186,9 @@ public:
     void refreshComposersAndStyles();
     void sortEverything();
 
-    // Songs.
+    // Songs. A song, playlist name, style or player setting whose text is not field
+    // text (model/field_text.h: no control character, nothing the XML files cannot
+    // hold) is refused by every operation below: false, and nothing changes.
     bool addUserSong(const QString& title, const QString& composer, const QString& style,
                      const QString& timeSignature, const QString& keySignature,
                      const QString& chordProgression);
@@ -266,19 +269,23 @@ public:
 
     // Song links (song_link_book.cpp): the ImportResultCount of a "zorvib://" link,
     // saved when `save`; of a "zorvibook://" link, always saved. `progress` gets a
-    // fraction and a status text under the mutex: it must post.
+    // fraction and a status text under the mutex: it must post. Every import below
+    // adds to `refused`, when given, the records it read but refused (a text the
+    // library cannot store, a field past its limit), so that none goes without a word.
     using ImportProgress = std::function<void(double, const QString&)>;
     int importSongsFromUrlString(const QString& link, bool save = true,
-                                 const ImportProgress& progress = {});
-    int importSongsFromUrlStringOldFormat(const QString& link, const ImportProgress& progress = {});
+                                 const ImportProgress& progress = {},
+                                 input::RefusedRecords* refused = nullptr);
+    int importSongsFromUrlStringOldFormat(const QString& link, const ImportProgress& progress = {},
+                                          input::RefusedRecords* refused = nullptr);
 
     // Song files (song_file_book.cpp). Imports a ".zvb" file of the inbox and
     // deletes it once the import has used it up; a file that gives 0, or a one-song
     // file whose song the library already holds, stays. Saves after a change.
-    int importSongsFromFile(const QString& path);
+    int importSongsFromFile(const QString& path, input::RefusedRecords* refused = nullptr);
     // Imports a ".zvb" file the user opened: a copy goes into the inbox, and only that
     // copy is ever deleted. 0 when the file cannot be read or copied.
-    int importUserSongFile(const QString& path);
+    int importUserSongFile(const QString& path, input::RefusedRecords* refused = nullptr);
     // Where copies of opened song files wait for their import.
     QString inboxFolder() const;
     static void removeFileAtPath(const QString& path);
@@ -296,7 +303,7 @@ public:
     // Imports every song link of a page's anchors (without saving between them), then
     // sorts and saves once. 0 when no link imported anything; the sum of the links'
     // counts when a playlist was made; 9999 for several links that made no playlist.
-    int importSongsFromHtmlPage(const QByteArray& page);
+    int importSongsFromHtmlPage(const QByteArray& page, input::RefusedRecords* refused = nullptr);
 
     // Persistence.
     // Asks for a save without waiting; requests during a save give one follow-up.
@@ -328,7 +335,7 @@ private:
     song_link_page::PageLinks pageLinks() const;
     // A current link of a page: imported without saving, sorting or rebuilding the
     // indexes, which the page does once for all its links.
-    int importLinkOfPage(const QString& link);
+    int importLinkOfPage(const QString& link, input::RefusedRecords* refused);
     // Runs `f` on the data under the lock; its result is unshared before the lock goes.
     template <typename Self, typename F>
     static auto lockedData(Self& self, F&& f) {

@@ -17,12 +17,23 @@
 #include "library/song_index.h"
 #include "library/song_operations.h"
 #include "library/title_order.h"
+#include "model/field_text.h"
 
 namespace library {
 namespace {
 
 // 2001-01-01 00:00:00 UTC, the platform's reference date, in Unix seconds.
 constexpr qint64 kReferenceDateUnixSeconds = 978307200;
+
+// A song with a text the library's files cannot keep is refused at the door: stored, it
+// would make the library file unreadable at the next start.
+bool refusesText(const model::Song& song) {
+    const std::optional<model::RefusedField> refused = model::refusedField(song);
+    if (refused) {
+        foundation::log("can't store a song. Its %@ holds %@", refused->field, refused->character);
+    }
+    return refused.has_value();
+}
 
 std::optional<QList<model::Song>> songsUnder(const LibraryData& data,
                                              const QHash<QString, QStringList>& map,
@@ -63,7 +74,7 @@ QStringList SongBook::songStyles() const {
 bool SongBook::addSongStyle(const QString& style) {
     return locked([&](LibraryData& data) {
         QStringList& styles = data.indexes.songStyles;
-        if (style.isEmpty() || styles.contains(style)) {
+        if (style.isEmpty() || !model::isFieldText(style) || styles.contains(style)) {
             return false;
         }
         styles.append(style);
@@ -177,6 +188,9 @@ bool SongBook::addSongToLibrary(const model::Song& song) {
             foundation::log("can't add %@. Already in UserSongs", song.title);
             return false;
         }
+        if (refusesText(song)) {
+            return false;
+        }
         songs::addSongToLibrary(data, song);
         return true;
     });
@@ -185,7 +199,7 @@ bool SongBook::addSongToLibrary(const model::Song& song) {
 bool SongBook::updateSong(const model::Song& song) {
     return locked([&](LibraryData& data) {
         const auto found = data.songs.find(song.title);
-        if (found == data.songs.end()) {
+        if (found == data.songs.end() || refusesText(song)) {
             return false;
         }
         *found = song;

@@ -25,8 +25,9 @@ using song_link::NotedSettings;
 // What a decoded archive holds, before anything touches the library.
 struct ArchiveContent {
     bool singleSong = false;
-    QList<model::Song> songs;   // in playlist order; titles without a usable song left out
-    qsizetype listedCount = 0;  // entries of "playlist"
+    QList<model::Song> songs;    // in playlist order; titles without a usable song left out
+    QList<qsizetype> positions;  // of each song among the entries of "playlist", from 1
+    qsizetype listedCount = 0;   // entries of "playlist"
 };
 
 std::optional<model::Song> songOf(const QVariant& value) {
@@ -54,6 +55,7 @@ std::optional<ArchiveContent> contentOf(const QVariant& root) {
         content.listedCount = 1;
         if (std::optional<model::Song> song = songOf(root)) {
             content.songs.append(*song);
+            content.positions.append(1);
         }
         return content;
     }
@@ -77,7 +79,9 @@ std::optional<ArchiveContent> contentOf(const QVariant& root) {
         }
     }
     content.listedCount = titles.size();
+    qsizetype position = 0;
     for (const QVariant& title : titles) {
+        ++position;
         if (title.typeId() != QMetaType::QString) {
             return std::nullopt;
         }
@@ -87,15 +91,46 @@ std::optional<ArchiveContent> contentOf(const QVariant& root) {
         }
         if (std::optional<model::Song> song = songOf(*found)) {
             content.songs.append(*song);
+            content.positions.append(position);
         }
     }
     return content;
 }
 
 // What the load would drop never enters the library: it would vanish at the next start;
-// nor does a text the library file cannot hold (U+0000) or would not read as sent.
-bool isStorable(const model::Song& song) {
-    return !song.title.isEmpty() && !loader::hasOverlongField(song) && input::isCleanSong(song);
+// nor does a text the library file cannot hold or would not read as sent. No limits
+// apply to files but the load's.
+std::optional<input::Refusal> storeRefusal(const model::Song& song) {
+    if (std::optional<input::Refusal> refused = input::textRefusal(song)) {
+        return refused;
+    }
+    if (song.title.isEmpty()) {
+        return input::Refusal{input::Refusal::Reason::Empty, QStringLiteral("title"), {}, 0};
+    }
+    const auto tooLong = [](const char* field, qsizetype limit) {
+        return input::Refusal{
+            input::Refusal::Reason::TooLong, QString::fromLatin1(field), {}, limit};
+    };
+    if (song.title.size() > loader::kMaxTitleLength) {
+        return tooLong("title", loader::kMaxTitleLength);
+    }
+    if (song.composer.size() > loader::kMaxNameLength) {
+        return tooLong("composer", loader::kMaxNameLength);
+    }
+    if (song.composerLastName.size() > loader::kMaxNameLength) {
+        return tooLong("composer last name", loader::kMaxNameLength);
+    }
+    if (song.style.size() > loader::kMaxNameLength) {
+        return tooLong("style", loader::kMaxNameLength);
+    }
+    if (song.keySignature.size() > loader::kMaxKeyLength) {
+        return tooLong("key", loader::kMaxKeyLength);
+    }
+    return std::nullopt;
+}
+
+input::Refusal numberedTitleTooLong() {
+    return {input::Refusal::Reason::TooLong, QStringLiteral("title"), {}, loader::kMaxTitleLength};
 }
 
 // A file's songs are numbered past any namesake, trashed or not; an equal song is
@@ -131,24 +166,26 @@ model::Song libraryCopy(const model::Song& song, const QString& title) {
 FileImport importSingleSong(LibraryData& data, const model::Song& song) {
     const song_link::ResolvedTitle resolved = resolveFileTitle(data, song);
     if (resolved.title.size() > loader::kMaxTitleLength) {
-        return {};
+        return {0, false, {{0, 1, numberedTitleTooLong()}}};
     }
     songs::pushRecent(data.lastImport, resolved.title);
     if (resolved.resolution == song_link::TitleResolution::Recognised) {
-        return {1, false};
+        return {1, false, {}};
     }
     songs::addSongToLibrary(data, libraryCopy(song, resolved.title));
     index::sortEverything(data);
-    return {1, true};
+    return {1, true, {}};
 }
 
-FileImport importPlaylist(LibraryData& data, const ArchiveContent& content,
-                          const QString& fileName) {
+FileImport importPlaylist(LibraryData& data, const ArchiveContent& content, const QString& fileName,
+                          input::RefusedRecords& refused) {
     QStringList titles;
     QHash<QString, NotedSettings> noted;
-    for (const model::Song& song : content.songs) {
+    for (qsizetype i = 0; i < content.songs.size(); ++i) {
+        const model::Song& song = content.songs.at(i);
         const song_link::ResolvedTitle resolved = resolveFileTitle(data, song);
         if (resolved.title.size() > loader::kMaxTitleLength) {
+            refused.append({0, content.positions.at(i), numberedTitleTooLong()});
             continue;
         }
         if (resolved.resolution == song_link::TitleResolution::Recognised) {
@@ -164,7 +201,7 @@ FileImport importPlaylist(LibraryData& data, const ArchiveContent& content,
     }
     songs::finaliseSongsToUntrash(data);
     if (titles.isEmpty()) {
-        return {};
+        return {0, false, refused};
     }
     ImportResultCount result = 1;
     if (titles.size() == 1) {
@@ -178,7 +215,7 @@ FileImport importPlaylist(LibraryData& data, const ArchiveContent& content,
                      : static_cast<ImportResultCount>(content.listedCount);
     }
     index::sortEverything(data);
-    return {result, true};
+    return {result, true, refused};
 }
 
 foundation::ArchivedObject archivedSong(LibraryData& scratch, const model::Song& song,
@@ -230,14 +267,25 @@ FileImport importSongArchive(LibraryData& data, const QByteArray& bytes, const Q
     if (!content) {
         return {};
     }
-    content->songs.removeIf([](const model::Song& song) { return !isStorable(song); });
-    if (content->songs.isEmpty()) {
-        return {};
+    input::RefusedRecords refused;
+    ArchiveContent storable = *content;
+    storable.songs.clear();
+    storable.positions.clear();
+    for (qsizetype i = 0; i < content->songs.size(); ++i) {
+        if (std::optional<input::Refusal> refusal = storeRefusal(content->songs.at(i))) {
+            refused.append({0, content->positions.at(i), *refusal});
+        } else {
+            storable.songs.append(content->songs.at(i));
+            storable.positions.append(content->positions.at(i));
+        }
     }
-    if (content->singleSong) {
-        return importSingleSong(data, content->songs.first());
+    if (storable.songs.isEmpty()) {
+        return {0, false, refused};
     }
-    return importPlaylist(data, *content, fileName);
+    if (storable.singleSong) {
+        return importSingleSong(data, storable.songs.first());
+    }
+    return importPlaylist(data, storable, fileName, refused);
 }
 
 std::optional<QByteArray> dataForSong(const LibraryData& data, const model::Song& song,

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "library/input_limits.h"
 #include "library/library_data.h"
 #include "library/song_link_import.h"
 #include "model/song.h"
@@ -22,13 +23,16 @@ struct FileImport {
     song_link::ImportResultCount result = 0;
     // The import added songs or a playlist: the file has been used up.
     bool consumed = false;
+    // Songs of the file that were read but refused, by their place in "playlist".
+    input::RefusedRecords refused;
 };
 
 // Imports the archive `bytes` of a file named `fileName` (the playlist name comes
 // from it). An archive that does not decode, a root of the wrong kind, a "playlist"
 // and "songDict" of different sizes, or no usable song give 0 and change nothing.
-// Songs the library's load would drop (a field past its limit) are skipped, and only
-// keys 0..11 are taken. The indexes are sorted after a successful import.
+// Songs the library's load would drop (a field past its limit) or whose texts it cannot
+// store (input::textRefusal) are skipped and listed, and only keys 0..11 are taken. The indexes are
+// sorted after a successful import.
 FileImport importSongArchive(LibraryData& data, const QByteArray& bytes, const QString& fileName);
 
 // The archive of one song with its key and player settings in `playlist` (empty: the

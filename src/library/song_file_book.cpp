@@ -10,7 +10,7 @@
 
 namespace library {
 
-int SongBook::importSongsFromFile(const QString& path) {
+int SongBook::importSongsFromFile(const QString& path, input::RefusedRecords* refused) {
     if (path.isEmpty()) {
         return 0;
     }
@@ -22,6 +22,9 @@ int SongBook::importSongsFromFile(const QString& path) {
     }
     const song_file::FileImport imported =
         locked([&](LibraryData& data) { return song_file::importSongArchive(data, *bytes, path); });
+    if (refused != nullptr) {
+        refused->append(imported.refused);
+    }
     if (imported.consumed) {
         savePersistenceDataInBackground();
         removeFileAtPath(path);
@@ -29,7 +32,7 @@ int SongBook::importSongsFromFile(const QString& path) {
     return imported.result;
 }
 
-int SongBook::importUserSongFile(const QString& path) {
+int SongBook::importUserSongFile(const QString& path, input::RefusedRecords* refused) {
     // A FIFO or a device would be copied without end; a huge file is refused unread.
     const QFileInfo source(path);
     if (!source.isFile() || source.size() > input::kMaxSongFileBytes) {
@@ -48,7 +51,7 @@ int SongBook::importUserSongFile(const QString& path) {
         QDir(folder).removeRecursively();
         return 0;
     }
-    const int result = importSongsFromFile(copy);
+    const int result = importSongsFromFile(copy, refused);
     // The copy is ours alone: whatever the import made of it (refused, or a song the
     // library already holds), nothing of it stays in the inbox.
     QDir(folder).removeRecursively();

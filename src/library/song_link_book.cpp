@@ -10,10 +10,11 @@ constexpr qint64 kReferenceSeconds = 978307200;
 }  // namespace
 
 int SongBook::importSongsFromUrlString(const QString& link, bool save,
-                                       const ImportProgress& progress) {
+                                       const ImportProgress& progress,
+                                       input::RefusedRecords* refused) {
     const qint64 seconds = m_options.clock().toSecsSinceEpoch() - kReferenceSeconds;
     const int result = locked([&](LibraryData& data) {
-        return song_link::importSongLink(data, link, save, seconds, progress);
+        return song_link::importSongLink(data, link, save, seconds, progress, true, refused);
     });
     if (result > 0 && save) {
         savePersistenceDataInBackground();
@@ -21,18 +22,18 @@ int SongBook::importSongsFromUrlString(const QString& link, bool save,
     return result;
 }
 
-int SongBook::importLinkOfPage(const QString& link) {
+int SongBook::importLinkOfPage(const QString& link, input::RefusedRecords* refused) {
     const qint64 seconds = m_options.clock().toSecsSinceEpoch() - kReferenceSeconds;
     return locked([&](LibraryData& data) {
-        return song_link::importSongLink(data, link, false, seconds, {}, false);
+        return song_link::importSongLink(data, link, false, seconds, {}, false, refused);
     });
 }
 
-int SongBook::importSongsFromUrlStringOldFormat(const QString& link,
-                                                const ImportProgress& progress) {
+int SongBook::importSongsFromUrlStringOldFormat(const QString& link, const ImportProgress& progress,
+                                                input::RefusedRecords* refused) {
     const qint64 seconds = m_options.clock().toSecsSinceEpoch() - kReferenceSeconds;
     const int result = locked([&](LibraryData& data) {
-        return song_link::importLegacySongLink(data, link, seconds, progress);
+        return song_link::importLegacySongLink(data, link, seconds, progress, refused);
     });
     if (result > 0) {
         savePersistenceDataInBackground();

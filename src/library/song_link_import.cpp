@@ -24,6 +24,7 @@ struct LinkImport {
     qsizetype step = 5;
     QStringList titles;
     QHash<QString, NotedSettings> noted;
+    input::RefusedRecords* refused = nullptr;
 
     void report(double value) const {
         if (progress) {
@@ -32,7 +33,7 @@ struct LinkImport {
     }
 };
 
-void importRecord(LinkImport& run, const QString& piece) {
+void importRecord(LinkImport& run, const QString& piece, qsizetype position) {
     std::optional<model::Song> song = songFromSongString(piece);
     if (!song) {
         return;
@@ -46,7 +47,10 @@ void importRecord(LinkImport& run, const QString& piece) {
         });
     song->title = resolved.title;
     // Checked before the title is claimed, so a refused song changes nothing.
-    if (!passesFieldLimits(*song)) {
+    if (const std::optional<input::Refusal> refusal = fieldRefusal(*song)) {
+        if (run.refused != nullptr) {
+            run.refused->append({0, position, *refusal});
+        }
         return;
     }
     applyResolution(run.data, resolved, run.secondsSinceReference);
@@ -90,7 +94,7 @@ ImportResultCount finish(LinkImport& run, const QString& name, bool sort) {
 
 ImportResultCount importSongLink(LibraryData& data, const QString& link, bool sort,
                                  qint64 secondsSinceReference, const ImportProgress& progress,
-                                 bool rebuild) {
+                                 bool rebuild, input::RefusedRecords* refused) {
     if (link.size() > input::kMaxLinkLength) {
         return 0;
     }
@@ -102,14 +106,14 @@ ImportResultCount importSongLink(LibraryData& data, const QString& link, bool so
     const QStringList pieces = text->split(kClosingToken);
     const qsizetype count = pieces.size();
     const QString name = importedPlaylistName(pieces.last());
-    LinkImport run{data, secondsSinceReference, progress, {}, count <= 200 ? 5 : count / 100, {},
-                   {}};
+    LinkImport run{
+        data, secondsSinceReference, progress, {}, count <= 200 ? 5 : count / 100, {}, {}, refused};
     run.status = isBackupName(name) ? foundation::tr(QStringLiteral("IMPORTING")) : name;
     for (qsizetype n = 1; n <= count; ++n) {
         if (n % run.step == 0) {
             run.report(static_cast<double>(n) / static_cast<double>(count) * 0.5);
         }
-        importRecord(run, pieces.at(n - 1));
+        importRecord(run, pieces.at(n - 1), n);
     }
     if (rebuild) {
         songs::finaliseSongsToUntrash(data);

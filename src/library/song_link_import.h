@@ -5,7 +5,9 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
+#include "library/input_limits.h"
 #include "library/library_data.h"
 #include "model/song.h"
 
@@ -46,13 +48,15 @@ void applyResolution(LibraryData& data, const ResolvedTitle& resolved,
                      qint64 secondsSinceReference);
 
 // The limits the library file's load holds songs to, in UTF-16 units: title 1..80,
-// composer 1..60, composer last name 0..60, style 1..60, key 1..5; and no control
-// character nor an overlong chart (input_limits.h).
+// composer 1..60, composer last name 0..60, style 1..60, key 1..5; and no text the
+// library cannot store nor an overlong chart (input::textRefusal). The first that
+// fails, or none.
+std::optional<input::Refusal> fieldRefusal(const model::Song& song);
 bool passesFieldLimits(const model::Song& song);
 
-// The playlist name a link carries: "" gives "Playlist", and so does a name holding a
-// control character; more than 60 units are cut to 60, widened so that no character
-// sequence is split.
+// The playlist name a link carries: "" gives "Playlist", and so does a name that is
+// not field text (model/field_text.h); more than 60 units are cut to 60, widened so
+// that no character sequence is split.
 QString importedPlaylistName(const QString& piece);
 // A name that begins with "BACKUP" imports songs without making a playlist.
 bool isBackupName(const QString& name);
@@ -69,14 +73,16 @@ void addImportedPlaylist(LibraryData& data, const QString& name, const QStringLi
 // and leaves the library as it was. Without `rebuild` the indexes are not rebuilt for
 // untrashed songs: a caller importing many links in a row (a page) rebuilds them once
 // at the end (songs::finaliseSongsToUntrash).
+// Records that read as songs but are refused (fieldRefusal) go to `refused` when given.
 ImportResultCount importSongLink(LibraryData& data, const QString& link, bool sort,
                                  qint64 secondsSinceReference, const ImportProgress& progress,
-                                 bool rebuild = true);
+                                 bool rebuild = true, input::RefusedRecords* refused = nullptr);
 // Imports a "zorvibook://" link: groups of six fields (title, composer, style, key,
 // time signature, plain chart), then optionally the playlist name. The indexes are
 // sorted after a successful import.
+// Groups refused by their limits go to `refused` when given.
 ImportResultCount importLegacySongLink(LibraryData& data, const QString& link,
-                                       qint64 secondsSinceReference,
-                                       const ImportProgress& progress);
+                                       qint64 secondsSinceReference, const ImportProgress& progress,
+                                       input::RefusedRecords* refused = nullptr);
 
 }  // namespace library::song_link

@@ -7,6 +7,7 @@
 #include "library/song_link.h"
 #include "library/song_link_import.h"
 #include "library/song_operations.h"
+#include "model/field_text.h"
 
 namespace library::song_link {
 namespace {
@@ -26,18 +27,43 @@ struct LegacyGroup {
         return song.composer == composer && song.style == style && song.keySignature == key &&
                song.chordProgression == chart;
     }
-    // An empty key passes: the load gives such a song "C".
-    bool passesLimits(const QString& finalTitle) const {
-        const auto within = [](const QString& text, qsizetype low, qsizetype high) {
-            return text.size() >= low && text.size() <= high;
+    // An empty key passes: the load gives such a song "C". Characters first, as for
+    // current links.
+    std::optional<input::Refusal> refusal(const QString& finalTitle) const {
+        struct Field {
+            const char* name;
+            const QString& text;
+            qsizetype low;
+            qsizetype high;
         };
-        const auto clean = [](const QString& text) { return !input::holdsControlCharacter(text); };
-        return within(finalTitle, 1, loader::kMaxTitleLength) &&
-               within(composer, 1, loader::kMaxNameLength) &&
-               within(style, 1, loader::kMaxNameLength) && within(key, 0, loader::kMaxKeyLength) &&
-               within(timeSignature, 1, 5) && within(chart, 0, input::kMaxChartLength) &&
-               clean(finalTitle) && clean(composer) && clean(style) && clean(key) &&
-               clean(timeSignature) && clean(chart);
+        const Field fields[] = {
+            {"title", finalTitle, 1, loader::kMaxTitleLength},
+            {"composer", composer, 1, loader::kMaxNameLength},
+            {"style", style, 1, loader::kMaxNameLength},
+            {"key", key, 0, loader::kMaxKeyLength},
+            {"time signature", timeSignature, 1, 5},
+            {"chart", chart, 0, input::kMaxChartLength},
+        };
+        for (const Field& field : fields) {
+            if (!model::isFieldText(field.text)) {
+                return input::Refusal{input::Refusal::Reason::Character,
+                                      QString::fromLatin1(field.name),
+                                      model::firstRefusedCharacter(field.text), 0};
+            }
+        }
+        for (const Field& field : fields) {
+            if (field.text.size() < field.low) {
+                return input::Refusal{
+                    input::Refusal::Reason::Empty, QString::fromLatin1(field.name), {}, field.high};
+            }
+            if (field.text.size() > field.high) {
+                return input::Refusal{input::Refusal::Reason::TooLong,
+                                      QString::fromLatin1(field.name),
+                                      {},
+                                      field.high};
+            }
+        }
+        return std::nullopt;
     }
 };
 
@@ -48,10 +74,13 @@ LegacyGroup groupAt(const QStringList& fields, qsizetype song) {
 }
 
 bool importGroup(LibraryData& data, const LegacyGroup& group, qint64 secondsSinceReference,
-                 QStringList& titles) {
+                 QStringList& titles, qsizetype position, input::RefusedRecords* refused) {
     const ResolvedTitle resolved = resolveTitle(
         data, group.title, [&](const model::Song& song) { return group.isSameSong(song); });
-    if (!group.passesLimits(resolved.title)) {
+    if (const std::optional<input::Refusal> refusal = group.refusal(resolved.title)) {
+        if (refused != nullptr) {
+            refused->append({0, position, *refusal});
+        }
         return false;
     }
     applyResolution(data, resolved, secondsSinceReference);
@@ -68,8 +97,8 @@ bool importGroup(LibraryData& data, const LegacyGroup& group, qint64 secondsSinc
 }  // namespace
 
 ImportResultCount importLegacySongLink(LibraryData& data, const QString& link,
-                                       qint64 secondsSinceReference,
-                                       const ImportProgress& progress) {
+                                       qint64 secondsSinceReference, const ImportProgress& progress,
+                                       input::RefusedRecords* refused) {
     if (link.size() > input::kMaxLinkLength) {
         return 0;
     }
@@ -90,7 +119,7 @@ ImportResultCount importLegacySongLink(LibraryData& data, const QString& link,
         if (i % 10 == 0 && progress) {
             progress(static_cast<double>(i + 1) / static_cast<double>(count), status);
         }
-        importGroup(data, groupAt(fields, i), secondsSinceReference, titles);
+        importGroup(data, groupAt(fields, i), secondsSinceReference, titles, i + 1, refused);
     }
     songs::finaliseSongsToUntrash(data);
     if (titles.isEmpty()) {

@@ -61,17 +61,26 @@ QString SongBook::htmlPageForBackupNamed(const QString&) const {
         [&](const LibraryData& data) { return song_link_page::htmlPageForBackup(data, links); });
 }
 
-int SongBook::importSongsFromHtmlPage(const QByteArray& page) {
+int SongBook::importSongsFromHtmlPage(const QByteArray& page, input::RefusedRecords* refused) {
     if (page.size() > input::kMaxPageBytes) {
         return 0;
     }
     int sum = 0;
     int importing = 0;  // links that imported something
     bool playlists = false;
+    qsizetype linkNumber = 0;
     for (const QString& link : song_link_page::songLinksInPage(page)) {
+        ++linkNumber;
+        input::RefusedRecords refusedOfLink;
         const int result = link.startsWith(song_link::kLegacyScheme)
-                               ? importSongsFromUrlStringOldFormat(link)
-                               : importLinkOfPage(link);
+                               ? importSongsFromUrlStringOldFormat(link, {}, &refusedOfLink)
+                               : importLinkOfPage(link, &refusedOfLink);
+        if (refused != nullptr) {
+            for (input::RefusedRecord& record : refusedOfLink) {
+                record.link = linkNumber;
+                refused->append(record);
+            }
+        }
         sum += result;
         importing += result > 0 ? 1 : 0;
         playlists = playlists || madePlaylist(result);

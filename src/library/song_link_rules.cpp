@@ -5,6 +5,7 @@
 #include "library/library_loader.h"
 #include "library/song_link_import.h"
 #include "library/song_operations.h"
+#include "model/field_text.h"
 
 namespace library::song_link {
 namespace {
@@ -51,16 +52,42 @@ void applyResolution(LibraryData& data, const ResolvedTitle& resolved,
     }
 }
 
+std::optional<input::Refusal> fieldRefusal(const model::Song& song) {
+    if (std::optional<input::Refusal> refused = input::textRefusal(song)) {
+        return refused;
+    }
+    struct Limit {
+        const char* field;
+        const QString& text;
+        qsizetype low;
+        qsizetype high;
+    };
+    const Limit limits[] = {
+        {"title", song.title, 1, loader::kMaxTitleLength},
+        {"composer", song.composer, 1, loader::kMaxNameLength},
+        {"composer last name", song.composerLastName, 0, loader::kMaxNameLength},
+        {"style", song.style, 1, loader::kMaxNameLength},
+        {"key", song.keySignature, 1, loader::kMaxKeyLength},
+    };
+    for (const Limit& limit : limits) {
+        if (!withinLimits(limit.text, limit.low, limit.high)) {
+            const bool empty = limit.text.size() < limit.low;
+            return input::Refusal{
+                empty ? input::Refusal::Reason::Empty : input::Refusal::Reason::TooLong,
+                QString::fromLatin1(limit.field),
+                {},
+                limit.high};
+        }
+    }
+    return std::nullopt;
+}
+
 bool passesFieldLimits(const model::Song& song) {
-    return withinLimits(song.title, 1, loader::kMaxTitleLength) &&
-           withinLimits(song.composer, 1, loader::kMaxNameLength) &&
-           withinLimits(song.composerLastName, 0, loader::kMaxNameLength) &&
-           withinLimits(song.style, 1, loader::kMaxNameLength) &&
-           withinLimits(song.keySignature, 1, loader::kMaxKeyLength) && input::isCleanSong(song);
+    return !fieldRefusal(song);
 }
 
 QString importedPlaylistName(const QString& piece) {
-    if (piece.isEmpty() || input::holdsControlCharacter(piece)) {
+    if (piece.isEmpty() || !model::isFieldText(piece)) {
         return QStringLiteral("Playlist");
     }
     if (piece.size() <= kMaxPlaylistNameLength) {

@@ -8,6 +8,7 @@
 #include "library/song_index.h"
 #include "library/title_numbering.h"
 #include "library/title_order.h"
+#include "model/field_text.h"
 
 namespace library::songs {
 namespace {
@@ -111,7 +112,13 @@ bool addUserSong(LibraryData& data, const QString& title, const QString& compose
                              {keys::kRecordTimeSignature, timeSignature},
                              {keys::kRecordKeySignature, keySignature},
                              {keys::kRecordChordProgression, chordProgression}};
-    addSongToLibrary(data, model::Song::fromDictionary(record));
+    const model::Song song = model::Song::fromDictionary(record);
+    if (const std::optional<model::RefusedField> refused = model::refusedField(song)) {
+        // Not the title itself: it may hold terminal control characters.
+        foundation::log("can't add a song. Its %@ holds %@", refused->field, refused->character);
+        return false;
+    }
+    addSongToLibrary(data, song);
     return true;
 }
 

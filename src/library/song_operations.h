@@ -20,7 +20,8 @@ namespace library::songs {
 // sorting (callers sort afterwards). The title must be free.
 void addSongToLibrary(LibraryData& data, const model::Song& song);
 // Builds a song from the six texts (the chart plain or scrambled) and adds it. Refuses,
-// and logs, a title the library already holds.
+// and logs, a title the library already holds, and a text that is not field text
+// (model/field_text.h), which the library's files cannot keep.
 bool addUserSong(LibraryData& data, const QString& title, const QString& composer,
                  const QString& style, const QString& timeSignature, const QString& keySignature,
                  const QString& chordProgression);
@@ -57,7 +58,8 @@ int restoreExercises(LibraryData& data, const QVariantList& records);
 // The first numbered form of `title` that no library song holds; none for "".
 std::optional<QString> increaseNumberAtEndOfTitle(const LibraryData& data, const QString& title);
 
-// Playlists. Names are unique and never empty.
+// Playlists. Names are unique, never empty, and field text (model/field_text.h): a
+// create or rename with another name is refused.
 QStringList playlistNames(const LibraryData& data);
 std::optional<QStringList> playlistTitles(const LibraryData& data, const QString& name);
 bool createPlaylist(LibraryData& data, const QString& name);
