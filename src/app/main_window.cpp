@@ -12,6 +12,7 @@
 #include "app/chord_browsers.h"
 #include "app/editor_presenter.h"
 #include "app/forum_screens.h"
+#include "app/full_screen_mode.h"
 #include "app/more_presenter.h"
 #include "app/opened_imports.h"
 #include "app/startup_screen.h"
@@ -148,6 +149,9 @@ void MainWindow::showLibrary(library::SongBook& book, foundation::Defaults& defa
     m_tabs->select(MainTab::Songs);
     m_pages->addWidget(m_split);
     m_pages->setCurrentWidget(m_split);
+    m_fullScreen = new FullScreenMode(*this, *m_split, *m_songScreen);
+    connect(qApp, &QGuiApplication::applicationStateChanged, m_songScreen,
+            &ui::song::SongViewController::applicationStateChanged);
 
     installWindowShortcuts(*this);
 
@@ -479,9 +483,12 @@ void MainWindow::restorePlacement(const foundation::Defaults& defaults) {
 }
 
 void MainWindow::savePlacement(foundation::Defaults& defaults) const {
-    (void)defaults.setObject(kWindowGeometryKey, saveGeometry());
+    const bool fullScreen = m_fullScreen && m_fullScreen->isOn();
+    (void)defaults.setObject(kWindowGeometryKey,
+                             fullScreen ? m_fullScreen->geometryBefore() : saveGeometry());
     if (m_split) {
-        (void)defaults.setObject(kWindowSplitKey, m_split->saveState());
+        (void)defaults.setObject(
+            kWindowSplitKey, fullScreen ? m_fullScreen->splitStateBefore() : m_split->saveState());
     }
 }
 

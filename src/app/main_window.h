@@ -53,6 +53,7 @@ namespace app {
 
 class MorePresenter;
 class EditorPresenter;
+class FullScreenMode;
 class ForumScreens;
 class ChordBrowsers;
 class OpenedImports;
@@ -125,7 +126,8 @@ public:
 
     // Places the window where it was at the last quit, else fits it to the screen.
     void restorePlacement(const foundation::Defaults& defaults);
-    // Keeps where the window stands and how the split is divided.
+    // Keeps where the window stands and how the split is divided (in full screen: as
+    // they were before it).
     void savePlacement(foundation::Defaults& defaults) const;
 
 Q_SIGNALS:
@@ -183,6 +185,7 @@ private:
     StartupScreen* m_startup = nullptr;
     // Children, owned through Qt's parents; null until showLibrary().
     ui::platform::SplitViewController* m_split = nullptr;
+    FullScreenMode* m_fullScreen = nullptr;
     ui::platform::TabBarController* m_tabs = nullptr;
     ui::library::TitleListView* m_titleList = nullptr;
     ui::library::SongsTab* m_songsTab = nullptr;

@@ -3,6 +3,7 @@
 #include "ui/song/song_view_controller.h"
 
 #include "audio/audio_kit.h"
+#include "audio/recording_mix.h"
 #include "foundation/defaults.h"
 #include "foundation/localization.h"
 #include "foundation/settings_keys.h"
@@ -154,7 +155,7 @@ void SongViewController::playButtonPressed(const QVariant& request) {
     const QVariantMap loop = request.toMap();
     if (request.typeId() == QMetaType::QString) {
         if (fullScreen) {
-            hideControls();
+            setFullScreen(true);
         }
         p.playFromBar(request);
         if (p.isPlaying()) {
@@ -163,7 +164,7 @@ void SongViewController::playButtonPressed(const QVariant& request) {
     } else if (loop.contains(QStringLiteral("LOOP_START")) &&
                loop.contains(QStringLiteral("LOOP_END"))) {
         if (fullScreen) {
-            hideControls();
+            setFullScreen(true);
         }
         p.loopFromBar(loop.value(QStringLiteral("LOOP_START")).toInt(),
                       loop.value(QStringLiteral("LOOP_END")).toInt());
@@ -173,7 +174,7 @@ void SongViewController::playButtonPressed(const QVariant& request) {
     } else {
         hideTrayAndDeselect(false);
         if (fullScreen) {
-            hideControls();
+            setFullScreen(true);
         }
         if (m_controls->needsRegeneration()) {
             // Settings changed while playing: the next press plays them, generated anew.
@@ -361,6 +362,19 @@ void SongViewController::hideControls() {
     m_controlsAreVisible = false;
     layoutParts();
     refreshSongView();
+}
+
+void SongViewController::applicationStateChanged(Qt::ApplicationState state) {
+    if (state == Qt::ApplicationActive || !m_player ||
+        m_services.defaults.boolForKey(keys::kPrefsBackgroundAudio.name())) {
+        return;
+    }
+    const ::player::Player& p = m_player->player();
+    if (p.isExporting() || p.audioKit().recording().isRecording() ||
+        !(p.isPlaying() || p.isGenerating())) {
+        return;
+    }
+    stopPlayback();
 }
 
 void SongViewController::conditionallyHideControls() {

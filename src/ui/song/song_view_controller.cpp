@@ -203,6 +203,7 @@ void SongViewController::setupNavBarButtons() {
     m_helpAction->setToolTip(QStringLiteral("%1 (%2)").arg(
         text("__HELP__"), m_helpAction->shortcut().toString(QKeySequence::NativeText)));
     m_fullScreenAction = new QAction(text("song.full_screen"), this);
+    m_fullScreenAction->setToolTip(text("song.full_screen.tip"));
     connect(m_fullScreenAction, &QAction::triggered, this,
             &SongViewController::fullScreenButtonPressed);
     // From the title to the edge: full screen, help, chart settings, edit, share.
@@ -659,11 +660,22 @@ void SongViewController::shareButtonPressed() {
 }
 
 void SongViewController::fullScreenButtonPressed() {
-    if (m_controlsAreVisible) {
-        hideControls();
-    } else {
-        showControls();
+    setFullScreen(!m_fullScreen);
+}
+
+void SongViewController::setFullScreen(bool on) {
+    if (on == m_fullScreen) {
+        return;
     }
+    m_fullScreen = on;
+    if (on) {
+        hideTrayAndDeselect(false);
+    }
+    m_controlsAreVisible = !on;
+    m_fullScreenAction->setText(text(on ? "song.exit_full_screen" : "song.full_screen"));
+    layoutParts();
+    refreshSongView();
+    Q_EMIT fullScreenChanged(on);
 }
 
 void SongViewController::presentModal(QWidget* screen) {

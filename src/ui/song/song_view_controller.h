@@ -137,6 +137,7 @@ public:
     // The edit and share buttons; the menus connect to the signals below.
     void editButtonPressed();
     void shareButtonPressed();
+    // Full screen on and off.
     void fullScreenButtonPressed();
     QAction* helpAction() const { return m_helpAction; }
     QAction* chartSettingsAction() const { return m_chartSettingsAction; }
@@ -148,6 +149,12 @@ public:
     // The edit and share menus, with the exports and the playlist sheet.
     SongMenus& menus() const { return *m_menus; }
     QAction* fullScreenAction() const { return m_fullScreenAction; }
+    // Full screen: the chart takes the whole window. Here the controls go; the window
+    // hides the lists and fills the screen on fullScreenChanged. A click on the chart
+    // still shows and hides the controls meanwhile. The button reads "Exit Full Screen"
+    // while it is on.
+    bool isFullScreen() const { return m_fullScreen; }
+    void setFullScreen(bool on);
     platform::ActionSheet* actionSheet() const;
     // Menu preparation, run first by every bar button: false (do nothing) while a
     // diagram strip shows its details; else closes an open sheet and the tray and takes
@@ -172,6 +179,10 @@ public:
     // The piano library switched hands: the tray's chord page shows the new choice.
     void updatePianoHandSelection();
     void conditionallyHideControls();
+    // The program went to the background (another program's window has the focus, or
+    // the window is minimised or hidden) or came back. With "Background Audio" off the
+    // band stops there; an audio export or a recording runs on.
+    void applicationStateChanged(Qt::ApplicationState state);
 
     // ui::player::PlayerHost
     ::player::Player* player() override;
@@ -259,6 +270,9 @@ Q_SIGNALS:
     void shareMenuRequested();
     // A song came on screen (a list shows it as current).
     void songShown(const model::Song& song);
+    // Full screen went on or off (the button, Escape through the window, or a play
+    // press with "Default to Full Screen" on).
+    void fullScreenChanged(bool on);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -314,6 +328,7 @@ private:
     bool m_isInPlaylist = false;
     bool m_isAutomaticPlaylist = false;
     bool m_controlsAreVisible = true;
+    bool m_fullScreen = false;
     bool m_isInPracticeMode = false;
     bool m_guitarChordsIsOn = false;
     bool m_ukuleleChordsIsOn = false;

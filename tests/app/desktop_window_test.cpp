@@ -1,0 +1,175 @@
+// The window as a desktop window: full screen (the song screen's button and "Default to
+// Full Screen" give the chart the whole window, the lists and the controls gone and the
+// window full screen; Escape or the button gives the window back as it was), and the
+// band in the background as "Background Audio" says.
+#include <QTest>
+#include <QToolButton>
+
+#include "audio/audio_kit.h"
+#include "audio/audio_test_support.h"
+#include "foundation/clock.h"
+#include "library/save_scheduler.h"
+#include "player/player.h"
+#include "started_window.h"
+#include "ui/platform/split_view_controller.h"
+#include "ui/player/player_controls.h"
+#include "ui/song/song_view.h"
+
+namespace app {
+namespace {
+
+// The window's player and delays run on these until the window has gone, after the
+// fixture's own members.
+foundation::ManualClock& windowClock() {
+    static foundation::ManualClock clock;
+    return clock;
+}
+
+audio::AudioKit& windowKit() {
+    static audio::AudioKit kit{audio_test::headlessKit()};
+    return kit;
+}
+
+class DesktopWindow : public test::StartedWindow {
+protected:
+    void SetUp() override {
+        window.setClock(clock);
+        audio = [] { return &windowKit(); };
+        startWindow(QSize(1100, 800));
+    }
+
+    ui::song::SongViewController& screen() const { return *window.songScreen(); }
+
+    QToolButton* barButton(const QString& name) const {
+        for (QToolButton* button : window.findChildren<QToolButton*>()) {
+            if (button->accessibleName() == name && button->isVisible()) {
+                return button;
+            }
+        }
+        return nullptr;
+    }
+
+    void press(const QString& name) {
+        QToolButton* button = barButton(name);
+        ASSERT_NE(button, nullptr) << name.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+
+    // The chart has the whole window: no lists beside it, no controls under it.
+    void expectWholeWindow(bool whole) {
+        SCOPED_TRACE(whole ? "full screen" : "not full screen");
+        const auto songBox = [&] {
+            return QRect(screen().mapTo(&window, QPoint(0, 0)), screen().size());
+        };
+        // The splitter lays its sides out on the next turns of the event loop.
+        const bool laidOut = test::spinUntil([&] {
+            const QRect song = songBox();
+            return (song.left() == 0 && song.width() == window.width()) == whole;
+        });
+        EXPECT_EQ(window.splitView()->lists()->isVisible(), !whole);
+        EXPECT_EQ(bool(window.windowState() & Qt::WindowFullScreen), whole);
+        EXPECT_EQ(screen().playerControls()->isVisible(), !whole);
+        EXPECT_EQ(screen().isFullScreen(), whole);
+        const QRect song = songBox();
+        EXPECT_TRUE(laidOut) << song.x() << "," << song.y() << " " << song.width() << "x"
+                             << song.height() << " in " << window.width();
+        EXPECT_NE(barButton(whole ? "Exit Full Screen" : "Full Screen"), nullptr);
+    }
+
+    foundation::ManualClock& clock = windowClock();
+};
+
+TEST_F(DesktopWindow, TheButtonGivesTheChartTheWholeWindowAndEscapeOrTheButtonLeaves) {
+    ASSERT_NO_FATAL_FAILURE(expectWholeWindow(false));
+    ASSERT_NO_FATAL_FAILURE(press("Full Screen"));
+    ASSERT_NO_FATAL_FAILURE(expectWholeWindow(true));
+    // Escape on the chart, which does not use it itself.
+    QTest::keyClick(screen().songView(), Qt::Key_Escape);
+    ASSERT_NO_FATAL_FAILURE(expectWholeWindow(false));
+
+    ASSERT_NO_FATAL_FAILURE(press("Full Screen"));
+    ASSERT_NO_FATAL_FAILURE(press("Exit Full Screen"));
+    ASSERT_NO_FATAL_FAILURE(expectWholeWindow(false));
+
+    // Lists the user had hidden stay hidden after full screen; Escape without full
+    // screen changes nothing.
+    window.splitView()->setListsHidden(true);
+    ASSERT_NO_FATAL_FAILURE(press("Full Screen"));
+    QTest::keyClick(screen().songView(), Qt::Key_Escape);
+    EXPECT_TRUE(window.splitView()->listsHidden());
+    EXPECT_FALSE(window.windowState() & Qt::WindowFullScreen);
+    QTest::keyClick(screen().songView(), Qt::Key_Escape);
+    EXPECT_TRUE(window.splitView()->listsHidden());
+    EXPECT_TRUE(screen().playerControls()->isVisible());
+}
+
+// With "Default to Full Screen" on, the play press that starts the band gives the chart
+// the whole window; a click on the chart shows the controls again without leaving it.
+TEST_F(DesktopWindow, DefaultToFullScreenTakesTheWholeWindowWhenPlaybackStarts) {
+    defaults.setBool(QStringLiteral("DEFAULT_IPAD_TO_FULL_SCREEN"), true);
+    QTest::mouseClick(screen().playerControls()->playButton(), Qt::LeftButton);
+    clock.advance(100);  // the generation
+    ASSERT_TRUE(screen().player()->isPlaying());
+    ASSERT_NO_FATAL_FAILURE(expectWholeWindow(true));
+    screen().showControls();
+    EXPECT_TRUE(screen().playerControls()->isVisible());
+    EXPECT_TRUE(screen().isFullScreen());
+    EXPECT_FALSE(window.splitView()->lists()->isVisible());
+    screen().stopPlayback();
+    clock.advance(200);
+    QTest::keyClick(screen().songView(), Qt::Key_Escape);
+    EXPECT_TRUE(window.splitView()->lists()->isVisible());
+}
+
+// A quit in full screen keeps the window and the split as they were before it, so the
+// next start shows the lists.
+TEST_F(DesktopWindow, AQuitInFullScreenKeepsThePlacementFromBefore) {
+    ASSERT_NO_FATAL_FAILURE(press("Full Screen"));
+    window.savePlacement(defaults);
+    MainWindow again;
+    again.restorePlacement(defaults);
+    again.showLibrary(*book, defaults, {});
+    EXPECT_FALSE(again.splitView()->listsHidden());
+    EXPECT_FALSE(again.windowState() & Qt::WindowFullScreen);
+}
+
+// "Background Audio" on (the first launch's value): the band plays on while another
+// program has the focus or the window is minimised. Off: it stops there, and plays on
+// while the window has the focus.
+TEST_F(DesktopWindow, WithBackgroundAudioOffTheBandStopsWhenTheWindowGoesToTheBackground) {
+    EXPECT_TRUE(defaults.boolForKey(QStringLiteral("PREFS_BACKGROUND_AUDIO")));
+    struct Case {
+        bool backgroundAudio;
+        Qt::ApplicationState state;
+        bool playsOn;
+    };
+    const Case cases[] = {
+        {true, Qt::ApplicationInactive, true}, {true, Qt::ApplicationHidden, true},
+        {false, Qt::ApplicationActive, true},  {false, Qt::ApplicationInactive, false},
+        {false, Qt::ApplicationHidden, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.backgroundAudio << " " << int(c.state));
+        defaults.setBool(QStringLiteral("PREFS_BACKGROUND_AUDIO"), c.backgroundAudio);
+        ::player::Player& player = *screen().player();
+        if (!player.isPlaying()) {
+            QTest::mouseClick(screen().playerControls()->playButton(), Qt::LeftButton);
+            clock.advance(100);  // the generation
+            ASSERT_TRUE(player.isPlaying());
+        }
+        // The band sounds: its generation is done.
+        ASSERT_TRUE(test::spinUntil([&] {
+            clock.advance(10);
+            return !player.isGenerating();
+        }));
+        ASSERT_TRUE(player.isPlaying());
+        screen().applicationStateChanged(c.state);
+        clock.advance(200);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(player.isPlaying(), c.playsOn);
+    }
+}
+
+}  // namespace
+}  // namespace app
