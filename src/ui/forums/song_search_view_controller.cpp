@@ -40,7 +40,9 @@ QStandardItem* row(const QString& title, const QString& detail = {}) {
     auto* item = new QStandardItem(title);
     item->setEditable(false);
     item->setData(detail, ui::kit::cell_role::kDetailText);
-    item->setData(detail.isEmpty() ? title : title + QStringLiteral(", ") + detail,
+    // A screen reader reads one line: a two-line detail (artist, album) is joined.
+    const QString spoken = QString(detail).replace(u'\n', QStringLiteral(", "));
+    item->setData(detail.isEmpty() ? title : title + QStringLiteral(", ") + spoken,
                   Qt::AccessibleTextRole);
     item->setSizeHint(QSize(0, kRowHeight));
     return item;

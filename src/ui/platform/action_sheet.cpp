@@ -40,6 +40,20 @@ QString sheetStyleSheet() {
 
 }  // namespace
 
+void addMenuHeading(QMenu& menu, const QString& title) {
+    // A label, not a menu item: an item draws one line and would join a title's lines
+    // ("Dindi\nAdd to Playlist") into one.
+    auto* label = new QLabel(title, &menu);
+    label->setAlignment(Qt::AlignCenter);
+    label->setContentsMargins(24, 8, 24, 8);
+    auto* heading = new QWidgetAction(&menu);
+    heading->setText(title);
+    heading->setDefaultWidget(label);
+    heading->setEnabled(false);
+    menu.addAction(heading);
+    menu.addSeparator();
+}
+
 ActionSheet::ActionSheet(const QString& title, QObject* parent) : QObject(parent), m_title(title) {
     installAccessibleRoles();
 }
@@ -96,17 +110,7 @@ void ActionSheet::popUpAt(QWidget* view, const QRect& rect) {
     menu->setStyleSheet(sheetStyleSheet());
     menu->setAccessibleName(m_title);
     if (!m_title.isEmpty()) {
-        // A label, not a menu item: an item draws one line and would join a title's
-        // lines ("Dindi\nAdd to Playlist") into one.
-        auto* label = new QLabel(m_title, menu);
-        label->setAlignment(Qt::AlignCenter);
-        label->setContentsMargins(24, 8, 24, 8);
-        auto* heading = new QWidgetAction(menu);
-        heading->setText(m_title);
-        heading->setDefaultWidget(label);
-        heading->setEnabled(false);
-        menu->addAction(heading);
-        menu->addSeparator();
+        addMenuHeading(*menu, m_title);
     }
     m_actions.clear();
     for (int index = 0; index < m_items.size(); ++index) {

@@ -89,4 +89,8 @@ private:
     bool m_reported = true;
 };
 
+// Puts `title` above a menu's items as its heading (a label and a separator), as an
+// action sheet's title stands above its buttons. A popup menu shows no title of its own.
+void addMenuHeading(QMenu& menu, const QString& title);
+
 }  // namespace ui::platform

@@ -54,6 +54,16 @@ RecordingDialog::RecordingDialog(audio::RecordingMix& recording, foundation::Def
     setPalette(palette);
     setAutoFillBackground(true);
 
+    // The title stands in the dialog too: a desktop without window decorations shows
+    // no window title.
+    m_title = new QLabel(loc("__RECORD__"), this);
+    QFont titleFont = m_title->font();
+    titleFont.setPixelSize(18);
+    titleFont.setBold(true);
+    m_title->setFont(titleFont);
+    m_title->setAlignment(Qt::AlignHCenter);
+    kit::setTextColor(*m_title, StyleKit::foregroundColor());
+
     m_message = new QLabel(loc("__RECORDING_DIALOG_MESSAGE__"), this);
     m_message->setWordWrap(true);
     QFont font = m_message->font();
@@ -83,6 +93,8 @@ RecordingDialog::RecordingDialog(audio::RecordingMix& recording, foundation::Def
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_start);
     auto* column = new QVBoxLayout(this);
+    column->addWidget(m_title);
+    column->addSpacing(6);
     column->addWidget(m_message);
     column->addSpacing(12);
     column->addWidget(m_meter);

@@ -81,6 +81,7 @@ private:
     platform::Scheduler& m_scheduler;
     QString m_temporaryFolder;
     std::function<void()> m_calibrationWait;
+    QLabel* m_title = nullptr;
     QLabel* m_message = nullptr;
     QProgressBar* m_meter = nullptr;
     QSlider* m_slider = nullptr;

@@ -1,6 +1,7 @@
 // The loop selection's handles and its play/loop button.
 #include "ui/song/song_view.h"
 
+#include "foundation/localization.h"
 #include "foundation/notification_center.h"
 #include "glyphs/glyph_kit.h"
 #include "ui/platform/scheduler.h"
@@ -107,7 +108,10 @@ void SongView::addSelectionCircles(const gfx::Rect& bar) {
                          [this] { playLoopSelectionButtonPressed(); });
         m_playLoopSelectionButton->show();
     }
-    m_playLoopSelectionButton->setIcon(requestIcon(m_loopStartBar != m_loopEndBar));
+    const bool loop = m_loopStartBar != m_loopEndBar;
+    m_playLoopSelectionButton->setIcon(requestIcon(loop));
+    m_playLoopSelectionButton->setAccessibleName(foundation::tr(
+        loop ? QStringLiteral("song.selection.loop") : QStringLiteral("song.selection.play")));
     if (!m_didPositionFirstSelectionButton) {
         const double width = bar.width < kButtonLimit ? std::trunc(bar.width) : kButtonLimit;
         const double height = 0.8 * bar.height;

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 #include <taglib/fileref.h>
@@ -159,6 +160,13 @@ TEST_F(SongSearchTest, TheStoreListsAtMostThreeHundredTracksWithTheirArtwork) {
     EXPECT_EQ(screen->rowText(SongSearchViewController::Store, 0),
               QString("Blue Bossa take 0 with a title far longer than forty").left(40));
     EXPECT_EQ(screen->rowDetail(SongSearchViewController::Store, 0), "The Quartet\nLive");
+    // A screen reader reads the row as one line.
+    const QAbstractItemModel& model = *screen->table()->model();
+    EXPECT_EQ(model.index(0, 0, model.index(SongSearchViewController::Store, 0))
+                  .data(Qt::AccessibleTextRole)
+                  .toString(),
+              QString("Blue Bossa take 0 with a title far longer than forty").left(40) +
+                  ", The Quartet, Live");
     ASSERT_TRUE(waitFor([&] {
         return screen->rowHasImage(SongSearchViewController::Store, 0) &&
                screen->rowHasImage(SongSearchViewController::Store, 1);

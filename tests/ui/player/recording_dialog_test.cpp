@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -61,6 +62,19 @@ struct Recording : ::testing::Test {
     }
     audio::RecordingMix& mix() { return kit->recording(); }
 };
+
+// The dialog says what it is and what its controls are, in words (a screen reader reads
+// the names; a desktop without window titles shows the title inside).
+TEST_F(Recording, TitleAndControlsAreNamedInWords) {
+    EXPECT_EQ(dialog->windowTitle(), "Record");
+    QStringList labels;
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+        labels.append(label->text());
+    }
+    EXPECT_TRUE(labels.contains("Record")) << labels.join(" | ").toStdString();
+    EXPECT_EQ(dialog->volumeSlider()->accessibleName(), "Recording volume");
+    EXPECT_EQ(dialog->findChild<QProgressBar*>()->accessibleName(), "Microphone level");
+}
 
 TEST_F(Recording, FirstUseStoresFullVolumeAndShowingTurnsTheMicrophoneOn) {
     EXPECT_DOUBLE_EQ(world.defaults.doubleForKey(settings::kRecordingVolume.name()), 1.0);

@@ -192,6 +192,8 @@ TEST_F(SongViewTest, PlayLoopButtonLoopsTheRangeAfterADelay) {
     release(kBar4);
     redraw();
     ASSERT_NE(view->playLoopButton(), nullptr);
+    // Named for what it does, as the tutorials and a screen reader call it.
+    EXPECT_EQ(view->playLoopButton()->accessibleName(), "Loop These Bars");
     QTest::mouseClick(view->playLoopButton(), Qt::LeftButton);
     EXPECT_FALSE(view->selectionMode());
     EXPECT_EQ(lastMarked(), kChart) << "the dismissal announces the unmarked chart";
@@ -207,6 +209,8 @@ TEST_F(SongViewTest, PlayLoopButtonLoopsTheRangeAfterADelay) {
     // One bar plays from that bar.
     hold(kBar2);
     release(kBar2);
+    redraw();
+    EXPECT_EQ(view->playLoopButton()->accessibleName(), "Play from This Bar");
     view->playLoopSelectionButtonPressed();
     clock.advance(299);
     EXPECT_EQ(page.requests.size(), 1);
