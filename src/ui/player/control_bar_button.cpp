@@ -114,7 +114,9 @@ void ControlBarButton::paintEvent(QPaintEvent*) {
         imageSize.width() + (title.isEmpty() || imageSize.isEmpty() ? 0 : kGap) + titleWidth;
     double x = (width() - groupWidth) / 2;
     if (!imageSize.isEmpty()) {
-        painter.setOpacity(image == &m_normal ? m_imageOpacity : 1.0);
+        // The regeneration pulse shows on whichever image is up: the pause image while
+        // the band plays.
+        painter.setOpacity(m_imageOpacity);
         painter.drawImage(QRectF(QPointF(x, (height() - imageSize.height()) / 2), imageSize),
                           *image);
         painter.setOpacity(1);

@@ -25,7 +25,8 @@ public:
         m_disabled = image;
         update();
     }
-    // The opacity of the normal image (the regeneration pulse of the play button).
+    // The opacity of the image shown, whichever state it stands for (the regeneration
+    // pulse of the play button).
     void setImageOpacity(double opacity);
     double imageOpacity() const { return m_imageOpacity; }
     void setTitleFont(const std::optional<QFont>& font) {

@@ -180,6 +180,22 @@ TEST_F(ControlBar, APendingRegenerationReplaysTheLoopOnce) {
     EXPECT_FALSE(world.host.playRequests[1].isValid()) << "a plain press plays or pauses";
 }
 
+// The pulse shows on the image that is up: while the band plays that is the pause image.
+TEST_F(ControlBar, TheRegenerationPulseShowsOnThePauseImageWhileTheBandPlays) {
+    bar.resize(bar.sizeHint().expandedTo(QSize(400, 100)));
+    bar.setPlaying();
+    auto& play = *static_cast<ControlBarButton*>(bar.playButton());
+    ASSERT_TRUE(play.isSelected());
+    ASSERT_FALSE(play.size().isEmpty());
+    const QImage steady = play.grab().toImage();
+    bar.setNeedsRegeneration(true);
+    world.advance(500);
+    ASSERT_LT(play.imageOpacity(), 0.7);
+    EXPECT_NE(play.grab().toImage(), steady) << "the pause image pulses";
+    bar.setNeedsRegeneration(false);
+    EXPECT_EQ(play.grab().toImage(), steady);
+}
+
 TEST_F(ControlBar, TheRemoteToggleIsAPlayPress) {
     world.center.post(audio::kTogglePlayNotification);
     EXPECT_EQ(world.host.playRequests.size(), 1u);
