@@ -61,6 +61,7 @@ void SongEditor::setSong(const model::Song& song) {
     m_song.style = song.style;
     m_song.keySignature = song.keySignature;
     createCellGridFromChordProgression(song.chordProgression);
+    m_screen.infoChanged();
 }
 
 void SongEditor::setInfo(const model::Song& song, bool chartChanged) {
@@ -71,6 +72,7 @@ void SongEditor::setInfo(const model::Song& song, bool chartChanged) {
     if (chartChanged) {
         createCellGridFromChordProgression(song.chordProgression);
     }
+    m_screen.infoChanged();
 }
 
 void SongEditor::useSurface(chart::EditorSurface* surface) {

@@ -32,6 +32,9 @@ public:
     virtual ~SongEditorScreen() = default;
     // The chart view draws the grid anew.
     virtual void redraw() {}
+    // Title, composer, style or key changed (the info screen, an undo): the chart's
+    // header shows them.
+    virtual void infoChanged() {}
     // Vertical space changed: the chart view places its cursor again.
     virtual void placeCursor() {}
     // The fields or buttons show something new (SongEditor::fields()).

@@ -378,6 +378,22 @@ void SongEditorViewController::redraw() {
     m_songView->update();
 }
 
+// The chart view draws the header from its own copy of the song; the chart itself comes
+// from the grid.
+void SongEditorViewController::infoChanged() {
+    if (m_songView == nullptr) {
+        return;
+    }
+    const model::Song edited = m_editor->song();
+    model::Song shown = m_songView->song();
+    shown.title = edited.title;
+    shown.composer = edited.composer;
+    shown.style = edited.style;
+    shown.keySignature = edited.keySignature;
+    m_songView->setSong(shown);
+    m_songView->update();
+}
+
 void SongEditorViewController::placeCursor() {
     m_songView->updateCursorPosition();
 }

@@ -143,6 +143,7 @@ protected:
 private:
     // SongEditorScreen
     void redraw() override;
+    void infoChanged() override;
     void placeCursor() override;
     void fieldsChanged() override;
     void showNotice(const QString& key) override;

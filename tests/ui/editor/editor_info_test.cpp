@@ -11,6 +11,7 @@
 #include "ui/editor/style_selector_tvc.h"
 #include "ui/platform/navigation_controller.h"
 #include "ui/platform/progress_overlay.h"
+#include "ui/song/song_view.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -173,6 +174,28 @@ TEST(SongInfo, CancelDropsTheCopyAndUndoRevertsADone) {
     ASSERT_EQ(rig.song().title, "Changed");
     ASSERT_TRUE(rig.world.screen->editor().undo());
     EXPECT_EQ(rig.song().title, "Blue Tune");
+}
+
+// The chart's header shows what Done gave the song (and Save keeps it); an undo of the
+// Done brings the old header back.
+TEST(SongInfo, DoneShowsTheNewTitleComposerAndStyleInTheChartsHeader) {
+    InfoRig rig;
+    rig.retype(rig.titleField(), "The Green Tune");
+    rig.retype(rig.composerField(), "Rick Roe");
+    rig.info().editedSong().style = "Bossa Nova";
+    rig.info().doneAction();
+    rig.world.settle();
+    const song::SongView& view = rig.world.screen->songView();
+    EXPECT_EQ(view.song().titleWithArticleInTheFront(), "The Green Tune");
+    EXPECT_EQ(view.song().composer, "Roe Rick");
+    EXPECT_EQ(view.song().style, "Bossa Nova");
+    rig.world.screen->saveButtonPressed();
+    rig.world.settle();
+    EXPECT_EQ(view.song().title, "Green Tune, The");
+    ASSERT_TRUE(rig.world.screen->editor().undo());
+    EXPECT_EQ(view.song().title, "Blue Tune");
+    EXPECT_EQ(view.song().composer, "Doe Jane");
+    EXPECT_EQ(view.song().style, "Medium Swing");
 }
 
 // Set only changes the key; Set and Transpose moves the chords (slash basses too) by the
