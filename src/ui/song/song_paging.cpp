@@ -124,6 +124,8 @@ bool SongPaging::command(int direction) {
     }
     m_screen.m_song = next;
     SongPageViewController* incoming = m_screen.makePage(next, true).release();
+    // The new page counts as viewing its song, as a swipe's does.
+    m_screen.announceShown(next);
     slideTo(incoming, direction, [this] {
         m_screen.updateKeySignatureButton();
         m_screen.instantiatePlayer();

@@ -517,8 +517,11 @@ bool SongViewController::eventFilter(QObject* watched, QEvent* event) {
 
 bool SongViewController::handleKey(int key, Qt::KeyboardModifiers modifiers) {
     const QKeySequence pressed(QKeyCombination(modifiers & ~Qt::KeypadModifier, Qt::Key(key)));
-    // A pedal's key runs the pedal's command; a pedal without one leaves the key to paging.
-    if (const std::optional<int> pedal = pedalForKey(m_services.defaults, pressed);
+    // While pedal input is on, a pedal's key runs the pedal's command; a pedal without one
+    // leaves the key to paging. While it is off the keys are plain keys.
+    const bool pedalsOn = m_services.defaults.boolForKey(keys::kAirTurnEnabled.name());
+    if (const std::optional<int> pedal =
+            pedalsOn ? pedalForKey(m_services.defaults, pressed) : std::nullopt;
         pedal && storedPedalCommand(m_services.defaults, *pedal)) {
         airTurnEvent(*pedal);
         return true;

@@ -37,6 +37,8 @@ protected:
             std::make_unique<QSignalSpy>(&events, &ui::events::AppEvents::songBarsGenerated);
         started = std::make_unique<QSignalSpy>(&events, &ui::events::AppEvents::audioStarted);
         refusals = std::make_unique<QSignalSpy>(&screen->paging(), &SongPaging::refused);
+        // The pedals of these tests listen: pedal input is on.
+        defaults.setBool("AirTurnEnabled", true);
     }
 
     // A drag across the chart, `dx` points sideways.
@@ -181,6 +183,53 @@ TEST_F(SongScreenControls, EveryWayOfTurningThePageKeepsItsRefusals) {
         }
         screen->restoreSwipeGestureRecognizer();
     }
+}
+
+// Every turn to another song counts as viewing it, whatever started it (a drag, a paging
+// key, a pedal), so that it enters Last Viewed; the song left comes before it.
+TEST_F(SongScreenControls, EveryTurnAnnouncesTheSongItShows) {
+    QSignalSpy viewed(&events, &ui::events::AppEvents::lastSongViewed);
+    for (const TurnSource source : {TurnSource::Drag, TurnSource::Key, TurnSource::Pedal}) {
+        SCOPED_TRACE(int(source));
+        quieten();
+        open(0);
+        viewed.clear();
+        turnToNext(source);
+        ASSERT_TRUE(slideEnds());
+        ASSERT_FALSE(viewed.isEmpty());
+        EXPECT_EQ(viewed.constLast().at(0).value<model::Song>().title, "Bravo");
+    }
+}
+
+// With pedal input off, as at first launch, the pedals' keys are plain paging keys: the
+// commands stored for the pedals (Left "NEXT", Right "__PLAY__", PgDown "__STOP__") are
+// not run, and no key plays or stops the band.
+TEST_F(SongScreenControls, WhilePedalInputIsOffItsKeysOnlyTurnPages) {
+    defaults.setBool("AirTurnEnabled", false);
+    defaults.setString("AIRTURN_PEDAL_1", "BACK");
+    defaults.setString("AIRTURN_PEDAL_2", "__STOP__");
+    defaults.setString("AIRTURN_PEDAL_3", "NEXT");
+    defaults.setString("AIRTURN_PEDAL_4", "__PLAY__");
+    open(1);
+    struct Case {
+        Qt::Key key;
+        const char* shown;
+    };
+    for (const Case& c : {Case{Qt::Key_Right, "Charlie"}, Case{Qt::Key_Left, "Bravo"},
+                          Case{Qt::Key_PageUp, "Alpha"}, Case{Qt::Key_PageDown, "Bravo"}}) {
+        SCOPED_TRACE(c.shown);
+        QTest::keyClick(screen->songView(), c.key);
+        EXPECT_TRUE(slideEnds());
+        EXPECT_EQ(screen->song().title, c.shown);
+        EXPECT_FALSE(screen->player() && (player().isGenerating() || player().isPlaying()));
+    }
+    screen->playButtonPressed(QVariant());
+    startSounding();
+    ASSERT_TRUE(player().isPlaying());
+    QTest::keyClick(screen->songView(), Qt::Key_PageDown);
+    playFor(100);
+    EXPECT_TRUE(player().isPlaying()) << "a plain key stops nothing";
+    EXPECT_EQ(lastRefusal(), PagingRefusal::Playing);
 }
 
 // A short drag, a mostly vertical one and a drag to the right at the list's start turn

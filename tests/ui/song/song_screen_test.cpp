@@ -124,9 +124,10 @@ TEST_F(SongScreenFixture, DisplaySongShowsChangesBlanksAndRefusesWhileGenerating
 namespace song_screen_test {
 namespace {
 
-// With the first launch's pedal commands, pedal 3 (Left) turns to the next song with a
-// short slide; while the band plays it does nothing, and pedal 2 (PgDown) stops the band.
+// With pedal input on and the first launch's pedal commands, pedal 3 (Left) turns to the next song
+// with a short slide; while the band plays it does nothing, and pedal 2 (PgDown) stops the band.
 TEST_F(SongScreenFixture, PedalKeysTurnThePageOnlyWhileNothingPlays) {
+    defaults.setBool("AirTurnEnabled", true);
     defaults.setString("AIRTURN_PEDAL_2", "__STOP__");
     defaults.setString("AIRTURN_PEDAL_3", "NEXT");
     open(0);
