@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QEvent>
+#include <QList>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -13,6 +14,7 @@
 
 #include "chart/chart_settings.h"
 #include "gfx/painter_canvas.h"
+#include "model/keys.h"
 #include "model/text_helpers.h"
 #include "ui/kit/style_kit_ios.h"
 #include "ui/kit/widget_colors.h"
@@ -21,6 +23,59 @@
 #include "ui/song/song_view.h"
 
 namespace ui::song {
+namespace {
+
+// The key value of number notation: a chart in numbers reads the same in every key.
+constexpr int kNumberNotation = 12;
+
+bool isBarLine(QChar c) {
+    return c == u'|' || c == u'[' || c == u'{';
+}
+
+// The marked chart of a chorus played `semitones` above the song's own chart, carried
+// back onto that chart. Transposing rewrites chords only, so the n-th bar line of the
+// one is the n-th of the other. None when the mark belongs to another chart.
+std::optional<QString> markOnOwnChart(const QString& marked, const model::Song& song,
+                                      int semitones) {
+    const QString plain = model::stringByRemovingPositionMarkers(marked);
+    if (plain == song.chordProgression) {
+        return marked;
+    }
+    if (semitones == 0 || plain != model::transposeChordProgression(song.chordProgression,
+                                                                    song.keySignature, semitones)) {
+        return std::nullopt;
+    }
+    QList<int> markedLines;  // the bar lines (counted from 0) a marker follows
+    int lines = 0;
+    for (qsizetype i = 0; i < marked.size(); ++i) {
+        if (marked[i] == u'M' && i > 0 && isBarLine(marked[i - 1])) {
+            markedLines.append(lines - 1);
+        } else if (isBarLine(marked[i])) {
+            ++lines;
+        }
+    }
+    QString own;
+    own.reserve(song.chordProgression.size() + markedLines.size());
+    int line = 0;
+    qsizetype next = 0;
+    for (const QChar c : song.chordProgression) {
+        own.append(c);
+        if (!isBarLine(c)) {
+            continue;
+        }
+        if (next < markedLines.size() && markedLines[next] == line) {
+            own.append(u'M');
+            ++next;
+        }
+        ++line;
+    }
+    if (next != markedLines.size()) {
+        return std::nullopt;
+    }
+    return own;
+}
+
+}  // namespace
 
 SongPageViewController::SongPageViewController(const PageContext& context, const model::Song& song,
                                                bool visible, QWidget* parent)
@@ -58,12 +113,35 @@ void SongPageViewController::setSong(const model::Song& song) {
     m_song = song;
     m_view->setSong(song);
     m_view->canvas().setChorusText(QString());
+    m_practiceKeyDifference = 0;
+    applyKey();
     redrawSongView();
     m_scroll->verticalScrollBar()->setValue(0);
 }
 
 void SongPageViewController::setChosenKey(std::optional<int> key) {
-    m_view->setChosenKey(key);
+    m_chosenKey = key;
+    applyKey();
+}
+
+void SongPageViewController::setPracticeKeyDifference(int semitones) {
+    const int normalized = ((semitones % 12) + 12) % 12;
+    if (normalized == m_practiceKeyDifference) {
+        return;
+    }
+    m_practiceKeyDifference = normalized;
+    applyKey();
+}
+
+void SongPageViewController::applyKey() {
+    const int own = m_song.integerValueOfKeySignature();
+    const bool chosenNumbers = m_chosenKey && *m_chosenKey == kNumberNotation;
+    if (m_practiceKeyDifference == 0 || own == kNumberNotation || chosenNumbers) {
+        m_view->setChosenKey(m_chosenKey);
+        return;
+    }
+    const int from = m_chosenKey ? *m_chosenKey : own;
+    m_view->setChosenKey((from + m_practiceKeyDifference) % 12);
 }
 
 void SongPageViewController::setIsVisible(bool visible) {
@@ -115,21 +193,27 @@ void SongPageViewController::displayBarMark(const QString& markedChart, bool pla
     // The bar that opens a chorus or a loop pass comes with the generator's chorus sign
     // in front; it is no part of the chart.
     const QString marked = markedChart.startsWith(u'+') ? markedChart.mid(1) : markedChart;
-    if (m_song.title.isEmpty() ||
-        model::stringByRemovingPositionMarkers(marked) != m_song.chordProgression) {
+    if (m_song.title.isEmpty()) {
+        return;
+    }
+    const std::optional<QString> own =
+        markOnOwnChart(marked, m_song, playing ? m_practiceKeyDifference : 0);
+    if (!own) {
         return;
     }
     if (!playing) {
         m_view->canvas().setChorusText(QString());
+        setPracticeKeyDifference(0);
     }
     model::Song shown = m_view->song();
-    shown.chordProgression = marked;
+    shown.chordProgression = *own;
     m_view->setSong(shown);
     m_view->update();
 }
 
-void SongPageViewController::displayChorusMark(const QString& text) {
+void SongPageViewController::displayChorusMark(const QString& text, int practiceKeyDifference) {
     m_view->canvas().setChorusText(text);
+    setPracticeKeyDifference(practiceKeyDifference);
     m_view->update();
 }
 

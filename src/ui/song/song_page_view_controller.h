@@ -58,6 +58,9 @@ public:
     void setSong(const model::Song& song);
     // The key chosen for the song (its chart is drawn in it); none: its own.
     void setChosenKey(std::optional<int> key);
+    // Semitones the chorus now playing stands above the chosen key (practice
+    // transposition); the chart is drawn in that chorus's key. 0 once playback stops.
+    int practiceKeyDifference() const { return m_practiceKeyDifference; }
     void setIsVisible(bool visible);
 
     SongView* songView() const { return m_view; }
@@ -70,9 +73,12 @@ public:
     void refreshSongView();
 
     // The playing bar: the chart with the bar marked, or the plain chart (playback
-    // stopped). Marks of another chart (a song left behind) are ignored.
+    // stopped). A chorus played in another key marks its own chart transposed by the
+    // practice key difference; its mark lands on the same bar of the page's chart. Marks
+    // of another chart (a song left behind) are ignored.
     void displayBarMark(const QString& markedChart, bool playing);
-    void displayChorusMark(const QString& text);
+    // A chorus begins: its label, and the semitones it is played above the chosen key.
+    void displayChorusMark(const QString& text, int practiceKeyDifference = 0);
     // A count-in beat: the panel shows it; the last one ("*...") takes the panel away
     // kCountInRemovalDelay later.
     void displayCountInMark(const QString& label, int beats);
@@ -93,9 +99,14 @@ protected:
 private:
     void fitChart();
     void centreCountIn();
+    void setPracticeKeyDifference(int semitones);
+    // The chosen key moved by the practice key difference, for the chart view.
+    void applyKey();
 
     PageContext m_context;
     model::Song m_song;  // as stored, unmarked
+    std::optional<int> m_chosenKey;
+    int m_practiceKeyDifference = 0;  // 0 to 11
     QScrollArea* m_scroll = nullptr;
     SongView* m_view = nullptr;
     CountInView* m_countIn = nullptr;

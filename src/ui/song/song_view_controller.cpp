@@ -242,9 +242,9 @@ void SongViewController::connectEvents() {
                 }
             });
     connect(&events, &events::AppEvents::chorusCounterChanged, this,
-            [this](const QString& chorus, int) {
+            [this](const QString& chorus, int practiceKeyDifference) {
                 if (m_page) {
-                    m_page->displayChorusMark(chorus);
+                    m_page->displayChorusMark(chorus, practiceKeyDifference);
                 }
             });
     connect(&events, &events::AppEvents::countInBeat, this,

@@ -13,15 +13,21 @@ namespace {
 class SongScreenPlayback : public SongScreenFixture {
 protected:
     // Plays until the band stops (at most `limitMs`), collecting every change of the
-    // highlighted bar on the screen's chart.
-    QList<int> highlightsUntilTheEnd(int limitMs) {
+    // highlighted bar on the screen's chart and, in `keys`, the transposition the chart
+    // is drawn with at that moment.
+    QList<int> highlightsUntilTheEnd(int limitMs, QList<int>* keys = nullptr) {
         QList<int> walked;
         int last = -1;
         for (int done = 0; done < limitMs; done += 10) {
             playFor(10);
-            const int bar = highlightedBar(screen->songView()->song().chordProgression);
+            ui::song::SongView& view = *screen->songView();
+            const int bar = highlightedBar(view.song().chordProgression);
             if (bar != last && bar >= 0) {
                 walked.append(bar);
+                if (keys) {
+                    view.repaint();  // the pass reads the key it draws in
+                    keys->append(view.canvas().totalTransposition());
+                }
             }
             last = bar;
             if (done > 200 && !player().isPlaying() && !player().isGenerating()) {
@@ -43,6 +49,28 @@ TEST_F(SongScreenPlayback, EveryChorusHighlightsEachOfItsBarsInOrder) {
     EXPECT_FALSE(player().isPlaying());
     const QList<int> expected = {0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3};
     EXPECT_EQ(walked, expected);
+}
+
+// Practice transposition of a semitone a chorus over three choruses: each chorus is
+// drawn in the key the band plays it in, with the highlight walking all its bars (the
+// marks of a re-keyed chorus name the re-keyed chart); after the end the chart is back
+// in its own key.
+TEST_F(SongScreenPlayback, EachPracticeChorusIsDrawnInItsKeyWithTheHighlightWalking) {
+    defaults.setInteger("PREFS_PLAYER_PRACTICE_KEYS", 1);
+    open(0);
+    screen->setPlayerChoruses(3);
+    screen->playButtonPressed(QVariant());
+    QList<int> keys;
+    const QList<int> walked = highlightsUntilTheEnd(120'000, &keys);
+    EXPECT_FALSE(player().isPlaying());
+    const QList<int> expectedBars = {0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3};
+    const QList<int> expectedKeys = {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2};
+    EXPECT_EQ(walked, expectedBars);
+    EXPECT_EQ(keys, expectedKeys);
+    ui::song::SongView& view = *screen->songView();
+    view.repaint();
+    EXPECT_EQ(view.canvas().totalTransposition(), 0);
+    EXPECT_EQ(view.song().chordProgression, song(0).chordProgression);
 }
 
 // A two-bar loop: the highlight goes back to the loop's first bar on every pass instead
