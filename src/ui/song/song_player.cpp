@@ -3,16 +3,20 @@
 #include <QDir>
 #include <QMutex>
 
+#include <optional>
+
 #include "audio/audio_kit.h"
 #include "engine/defaults_settings_store.h"
 #include "engine/midi_generator.h"
 #include "foundation/clock.h"
 #include "foundation/defaults.h"
+#include "foundation/localization.h"
 #include "foundation/notification_center.h"
 #include "foundation/paths.h"
 #include "library/device_services.h"
 #include "library/song_book.h"
 #include "model/catalogues.h"
+#include "model/chart_parser.h"
 #include "model/error_sink.h"
 #include "player/player.h"
 #include "player/player_settings.h"
@@ -116,6 +120,41 @@ bool SongPlayer::generateDiagramBars() {
         difference = m_impl->diagramKeyDifference;
     }
     return m_impl->generator.generateSongMeasuresArrayForChordDiagrams(song, difference);
+}
+
+QString SongPlayer::whyChartCannotPlay() const {
+    model::Song song;
+    int difference = 0;
+    {
+        const QMutexLocker lock(&m_impl->diagramLock);
+        song = m_impl->diagramSong;
+        difference = m_impl->diagramKeyDifference;
+    }
+    // The chart read as the band plays it: its refusal is the one a play would show.
+    model::ParseOptions options;
+    options.keySignatureDiff = difference;
+    options.unfoldingRepeats = true;
+    const auto parse = model::createChorusArray(song, options);
+    std::optional<foundation::Error> error;
+    if (!parse.ok()) {
+        error = parse.error();
+    } else if (parse->bars.isEmpty()) {
+        error = foundation::makeError(QLatin1String(model::kEmptyChartError));
+    } else {
+        return {};
+    }
+    return error->detail.isEmpty() ? foundation::tr(error->key) : error->detail;
+}
+
+QString SongPlayer::diagramBarsFailure() const {
+    if (QString why = whyChartCannotPlay(); !why.isEmpty()) {
+        return why;
+    }
+    const std::optional<foundation::Error>& error = m_impl->generator.lastError();
+    if (!error) {
+        return {};
+    }
+    return error->detail.isEmpty() ? foundation::tr(error->key) : error->detail;
 }
 
 engine::MidiGenerator::Unfolding SongPlayer::lastUnfolding() const {

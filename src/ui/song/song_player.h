@@ -51,6 +51,12 @@ public:
     // announced for a bar held on the chart while nothing plays (any thread).
     void setDiagramSong(const model::Song& song);
     bool generateDiagramBars();
+    // What keeps the band from playing the strips' song, as a message: the chart's
+    // parse error, or that it has no bars; empty for a chart that parses to bars.
+    QString whyChartCannotPlay() const;
+    // Why the last generateDiagramBars made no list: whyChartCannotPlay, else the
+    // generator's refusal; empty when nothing is known (main thread).
+    QString diagramBarsFailure() const;
 
 private:
     struct Impl;

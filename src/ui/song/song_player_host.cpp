@@ -510,6 +510,24 @@ bool SongViewController::generateSongMeasuresArrayForChordDiagrams() {
     return m_player && m_player->generateDiagramBars();
 }
 
+void SongViewController::chordDiagramBarsFailed() {
+    if (!m_player) {
+        return;
+    }
+    if (const QString why = m_player->diagramBarsFailure(); !why.isEmpty()) {
+        platform::ProgressOverlay::of(this).showError(why);
+    }
+}
+
+void SongViewController::heldBarNotFound() {
+    if (!m_player) {
+        return;
+    }
+    if (const QString why = m_player->whyChartCannotPlay(); !why.isEmpty()) {
+        platform::ProgressOverlay::of(this).showError(why);
+    }
+}
+
 // --- What the player shows ----------------------------------------------------------
 
 void SongViewController::setTempoButtonLabel(const QString& label) {

@@ -257,6 +257,8 @@ void SongView::touchDidHold() {
     m_host->stopPlayer();
     const Bar bar = barAt(location, 0);
     if (bar.number == 0) {
+        // A chart the band cannot play has no bar to hold: the screen says why.
+        m_host->heldBarNotFound();
         return;
     }
     m_host->removeSwipeGestureRecognizer();
@@ -279,7 +281,14 @@ void SongView::prepareDiagramsForBar(int bar) {
                    host->generateSongMeasuresArrayForChordDiagrams();
         },
         [self, alive, generate, title, bar](bool ok) {
-            if (!ok || alive.expired() || !self) {
+            if (alive.expired() || !self) {
+                return;
+            }
+            if (!ok) {
+                // Nothing shows for a chart the band cannot play; the screen says why.
+                if (self->m_host && self->m_host->songTitle() == title) {
+                    self->m_host->chordDiagramBarsFailed();
+                }
                 return;
             }
             if (generate) {

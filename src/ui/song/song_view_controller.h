@@ -245,6 +245,8 @@ public:
     void setDrawChordsAtBottom(bool bottom) override;
     void stopPlayer() override { stopPlayback(); }
     bool generateSongMeasuresArrayForChordDiagrams() override;
+    void chordDiagramBarsFailed() override;
+    void heldBarNotFound() override;
 
     // The refusal shown when a song is asked for while the band is being generated.
     static QString busyMessage();

@@ -38,6 +38,10 @@ public:
     // Builds the bar list of the diagram panels for the current song; false when the
     // song yields no bars. Called on a background thread.
     virtual bool generateSongMeasuresArrayForChordDiagrams() { return true; }
+    // The held bar's bar list could not be made: the screen says why (main thread).
+    virtual void chordDiagramBarsFailed() {}
+    // A hold found no bar: when the band cannot play the chart, the screen says why.
+    virtual void heldBarNotFound() {}
     virtual gfx::Color defaultSongBackgroundColor() const { return gfx::Color::rgba(1, 1, 1, 1); }
 };
 

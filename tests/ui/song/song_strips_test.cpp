@@ -6,11 +6,14 @@
 
 #include "chart/chord_code_store.h"
 #include "chords/chord_diagram.h"
+#include "foundation/localization.h"
 #include "model/chart_parser.h"
 #include "model/chord_code_key.h"
 #include "song_screen_fixture.h"
 #include "ui/chords/guitar_chord_view.h"
 #include "ui/chords/strip_host.h"
+#include "ui/library/new_song_templates.h"
+#include "ui/platform/progress_overlay.h"
 #include "ui/song/song_view.h"
 
 namespace song_screen_test {
@@ -39,6 +42,17 @@ protected:
         return song;
     }
     const ui::chords::StripHost& host() const { return *screen; }
+    // The guitar diagrams on screen.
+    QList<ui::chords::GuitarChordView*> shownDiagrams() const {
+        QList<ui::chords::GuitarChordView*> shown;
+        for (ui::chords::GuitarChordView* view :
+             screen->findChildren<ui::chords::GuitarChordView*>()) {
+            if (view->isVisible()) {
+                shown.append(view);
+            }
+        }
+        return shown;
+    }
 };
 
 // The strips map a held outro bar and count choruses from the generator's section bars:
@@ -133,6 +147,48 @@ TEST_F(SongStrips, AHeldBarShowsItsDiagramsBeforeAnyPlay) {
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown.first()->chordName(), "A-7");
     QTest::mouseRelease(&chart, Qt::LeftButton, {}, second);
+}
+
+// After a bar of one song was held, a new song from a template whose chart the band
+// cannot play: holding its first bar shows no diagram (none of the other song's bar list)
+// and says why the chart cannot be played.
+TEST_F(SongStrips, AHeldBarOfAnUnplayableChartShowsNothingAndSaysWhy) {
+    screen->setGuitarChordsIsOn(true);
+    show("Held", "[T44C^7 |A-7 |D-7 G7 |C^7 Z");
+    ui::song::SongView& chart = *screen->songView();
+    const QPoint second(chart.width() * 60 / 320, chart.width() * 50 / 320);
+    QTest::mousePress(&chart, Qt::LeftButton, {}, second);
+    ASSERT_TRUE(spinUntil([&] {
+        clock.advance(10);
+        return !shownDiagrams().isEmpty();
+    }));
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, second);
+    chart.dismissSelectionButtons();
+    screen->removeChordDiagrams();
+
+    const QString aaba = ui::library::newSongTemplates().at(1).chart;
+    const model::Song made = ui::library::newSongFromTemplate(book->userSongTitles(), aaba);
+    ASSERT_TRUE(book->addUserSong(made.title, made.composer, made.style, "", made.keySignature,
+                                  made.chordProgression));
+    events.announceSongEdited(made, true);
+    ASSERT_EQ(screen->song().title, made.title);
+    ui::platform::ProgressOverlay& overlay = ui::platform::ProgressOverlay::of(screen);
+    const QPoint first(chart.width() * 20 / 320, chart.width() * 50 / 320);
+    QTest::mousePress(&chart, Qt::LeftButton, {}, first);
+    EXPECT_TRUE(spinUntil(
+        [&] {
+            clock.advance(10);
+            return overlay.mode() == ui::platform::ProgressOverlay::Mode::Error;
+        },
+        5000))
+        << "the hold says why nothing shows";
+    EXPECT_EQ(overlay.status(), foundation::tr("PLAYER_EMPTY_REPEAT_ERROR"));
+    for (int i = 0; i < 50; ++i) {
+        clock.advance(10);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    EXPECT_TRUE(shownDiagrams().isEmpty()) << "no diagram of the song held before";
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, first);
 }
 
 }  // namespace
