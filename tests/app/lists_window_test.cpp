@@ -56,6 +56,7 @@
 #include "ui/platform/navigation_controller.h"
 #include "ui/platform/progress_overlay.h"
 #include "ui/platform/tab_bar_controller.h"
+#include "ui/song/song_paging.h"
 #include "ui/song/song_view.h"
 #include "ui/song/song_view_controller.h"
 
@@ -273,9 +274,13 @@ TEST_F(ListsWindow, TheSongsViewedGoFirstInTheLastViewedListOnce) {
     EXPECT_EQ(shownSong(), main.at(2));
     EXPECT_EQ(book->recentList(RecentList::LastViewed),
               (QStringList{main.at(2), main.at(3), main.at(0)}));
-    // Paging on the song screen counts as viewing.
+    // Paging on the song screen counts as viewing: the song it turned to, once the new
+    // page has slid in, goes first.
+    const QString left = shownSong();
     ASSERT_TRUE(window.songScreen()->nextSong());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.songScreen()->paging().isSliding(); }, 5000));
     settle();
+    ASSERT_NE(shownSong(), left);
     EXPECT_EQ(book->recentList(RecentList::LastViewed).first(), shownSong());
     const QStringList viewed = book->recentList(RecentList::LastViewed);
     EXPECT_EQ(automaticCount(0), QString::number(viewed.size()));
