@@ -219,10 +219,9 @@ void ProgressOverlay::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRect box = boxRect();
+    // Opaque: at any translucency a chart's bar lines and chords show through the text.
     QColor glass = kit::toQColor(StyleKit::blueGlassColor());
-    if (glass.alphaF() < 0.85) {
-        glass.setAlphaF(0.85);  // the text must stay readable over a busy chart
-    }
+    glass.setAlphaF(1.0);
     painter.setPen(Qt::NoPen);
     painter.setBrush(glass);
     painter.drawRoundedRect(box, 14, 14);
