@@ -4,6 +4,7 @@
 #include "cli/output_file.h"
 #include "engine/midi_generator.h"
 #include "engine/settings_store.h"
+#include "engine/shared_midi_file.h"
 #include "library/song_book.h"
 #include "model/text_helpers.h"
 #include "styles/style_catalog.h"
@@ -151,7 +152,11 @@ int runGenerate(Context& context) {
         return failure(context, error ? error->key : QStringLiteral("PLAYER_GENERATION_FAILED"),
                        error ? error->detail : sink.messages.join(QLatin1Char(' ')));
     }
-    return writeOutputFile(context, QStringLiteral("CLI_CANNOT_WRITE"), o.output, performance.midi);
+    // A file for other programs: its meters on the bar lines, as every shared file has them.
+    const auto file = engine::midiFileWithBarLineMeters(performance);
+    if (!file)
+        return failure(context, file.error().key, file.error().detail);
+    return writeOutputFile(context, QStringLiteral("CLI_CANNOT_WRITE"), o.output, *file);
 }
 
 }  // namespace cli

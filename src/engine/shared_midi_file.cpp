@@ -5,6 +5,7 @@
 #include "model/keys.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -54,34 +55,116 @@ QByteArray encoded(const MidiEvent& event, quint32 delta) {
     return out;
 }
 
-// The track's events again, without those `drop` refuses, each at its own tick, with
-// the events of `extra` (absolute ticks) merged in before the events of their tick.
-QByteArray rewritten(const MidiEventList& list, bool (*drop)(const MidiEvent&),
-                     std::vector<MidiEvent> extra = {}) {
-    std::vector<MidiEvent> events;
-    events.reserve(list.events.size() + extra.size());
-    size_t next = 0;
-    for (MidiEvent event : list.events) {
-        const bool end = event.status == 0xFF && event.metaType == kEndOfTrack;
-        while (next < extra.size() && (end || extra[next].tick <= event.tick))
-            events.push_back(extra[next++]);
-        if (end && !events.empty())
-            event.tick = std::max(event.tick, events.back().tick);
-        if (!drop(event))
-            events.push_back(event);
+std::optional<quint32> readQuantity(const QByteArray& bytes, qsizetype& at) {
+    quint32 value = 0;
+    for (int i = 0; i < 4 && at < bytes.size(); ++i) {
+        const quint8 b = quint8(bytes[at++]);
+        value = (value << 7) | (b & 0x7F);
+        if (b < 0x80)
+            return value;
     }
-    QByteArray out;
-    quint32 tick = 0;
-    for (const MidiEvent& event : events) {
-        out += encoded(event, event.tick - tick);
-        tick = event.tick;
-    }
-    return out;
+    return std::nullopt;
 }
 
-bool isMeterOrKey(const MidiEvent& event) {
-    return event.status == 0xFF &&
-           (event.metaType == kTimeSignature || event.metaType == kKeySignature);
+// One event of a track as its bytes hold it: its status (resolved), whether it was
+// written without its status byte, and the bytes after its delta.
+struct RawEvent {
+    quint32 tick = 0;
+    quint8 status = 0;
+    quint8 metaType = 0;
+    bool running = false;
+    qsizetype from = 0;
+    qsizetype to = 0;
+};
+
+// Reads the event that starts at `at` (its delta first); `running` is the status in
+// force before it and after it.
+std::optional<RawEvent> readRawEvent(const QByteArray& track, qsizetype& at, quint32& tick,
+                                     quint8& running) {
+    const auto delta = readQuantity(track, at);
+    if (!delta || at >= track.size())
+        return std::nullopt;
+    tick += *delta;
+    RawEvent event;
+    event.tick = tick;
+    event.from = at;
+    if (const quint8 first = quint8(track[at]); first >= 0x80) {
+        event.status = first;
+        ++at;
+    } else {
+        if (running == 0)
+            return std::nullopt;
+        event.status = running;
+        event.running = true;
+    }
+    if (event.status == 0xFF || event.status == 0xF0 || event.status == 0xF7) {
+        if (event.status == 0xFF) {
+            if (at >= track.size())
+                return std::nullopt;
+            event.metaType = quint8(track[at++]);
+        }
+        const auto length = readQuantity(track, at);
+        if (!length)
+            return std::nullopt;
+        at += qsizetype(*length);
+        running = 0;
+    } else {
+        const int kind = event.status & 0xF0;
+        at += (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
+        running = event.status;
+    }
+    if (at > track.size())
+        return std::nullopt;
+    event.to = at;
+    return event;
+}
+
+using DropRule = bool (*)(quint8 status, quint8 metaType);
+
+bool isMeter(quint8 status, quint8 metaType) {
+    return status == 0xFF && metaType == kTimeSignature;
+}
+
+bool isMeterOrKey(quint8 status, quint8 metaType) {
+    return status == 0xFF && (metaType == kTimeSignature || metaType == kKeySignature);
+}
+
+// The track again, without the events `drop` refuses, with the events of `extra`
+// (absolute ticks) before the events of their tick. Every other event keeps its
+// bytes, running status included, so a long file stays as compact as it was (and
+// no copy of it is made event by event); an event that ran on the status of a
+// dropped or inserted neighbour names its own.
+std::optional<QByteArray> rewritten(const QByteArray& track, DropRule drop,
+                                    const std::vector<MidiEvent>& extra) {
+    QByteArray out;
+    out.reserve(track.size() + 16 * qsizetype(extra.size()));
+    quint32 written = 0;       // tick of the last event written
+    quint8 writtenStatus = 0;  // the running status a reader of `out` holds
+    size_t next = 0;
+    quint32 tick = 0;
+    quint8 running = 0;
+    qsizetype at = 0;
+    while (at < track.size()) {
+        const auto event = readRawEvent(track, at, tick, running);
+        if (!event)
+            return std::nullopt;
+        const bool end = event->status == 0xFF && event->metaType == kEndOfTrack;
+        while (next < extra.size() && (end || extra[next].tick <= event->tick)) {
+            out += encoded(extra[next], extra[next].tick - written);
+            written = extra[next++].tick;
+            writtenStatus = 0;  // a meta event ends running status
+        }
+        if (drop(event->status, event->metaType))
+            continue;
+        const quint32 eventTick = std::max(event->tick, written);
+        out += variableLengthQuantity(eventTick - written);
+        written = eventTick;
+        if (event->running && writtenStatus != event->status)
+            out += char(event->status);
+        out.append(QByteArrayView(track).sliced(event->from, event->to - event->from));
+        writtenStatus = event->status < 0xF0 ? event->status : 0;
+    }
+    return out;
 }
 
 MidiEvent meta(quint32 tick, quint8 type, const QByteArray& data) {
@@ -102,7 +185,7 @@ std::vector<MidiEvent> meterEvents(const Performance& performance) {
     qsizetype mark = 0;
     for (const PerformanceBar& bar : performance.bars) {
         // Every bar with a highlight has a mark, in play order.
-        if (bar.bar.markedChordProgression.text().isEmpty())
+        if (bar.bar.markedChordProgression.isEmpty())
             continue;
         if (mark >= performance.barMarks.size())
             break;
@@ -126,36 +209,49 @@ MidiEvent keyEvent(const QString& playedKey) {
     return meta(0, kKeySignature, data);
 }
 
-}  // namespace
-
-foundation::Result<QByteArray> sharedMidiFile(const Performance& performance,
-                                              const QString& playedKey) {
+// The file with the meters on the conductor's bar lines and, given a key, that key's
+// signature in place of the played file's.
+foundation::Result<QByteArray> rewrittenFile(const Performance& performance,
+                                             const std::optional<QString>& playedKey) {
     const auto chunks = chunksOf(performance.midi);
     if (!chunks)
         return foundation::makeError(QStringLiteral("ENGINE_BAD_EVENT_TEXT"),
                                      QStringLiteral("not a Standard MIDI File"));
+    const DropRule drop = playedKey ? &isMeterOrKey : &isMeter;
     QByteArray file;
     bool conductor = true;
     for (const Chunk& chunk : *chunks) {
         QByteArray body = chunk.body;
         if (chunk.type == "MTrk") {
-            const auto list = readMidiEvents(chunk.body);
-            if (!list)
-                return list.error();
+            std::vector<MidiEvent> extra;
             if (conductor) {
-                std::vector<MidiEvent> extra = meterEvents(performance);
-                extra.insert(extra.begin() + (extra.empty() ? 0 : 1), keyEvent(playedKey));
-                body = rewritten(*list, &isMeterOrKey, std::move(extra));
+                extra = meterEvents(performance);
+                if (playedKey)
+                    extra.insert(extra.begin() + (extra.empty() ? 0 : 1), keyEvent(*playedKey));
                 conductor = false;
-            } else {
-                body = rewritten(*list, &isMeterOrKey);
             }
+            auto track = rewritten(chunk.body, drop, extra);
+            if (!track)
+                return foundation::makeError(QStringLiteral("ENGINE_BAD_EVENT_TEXT"),
+                                             QStringLiteral("a track of the file cannot be read"));
+            body = std::move(*track);
         }
         file += chunk.type;
         file += fourBytesTrackLength(body.size());
         file += body;
     }
     return file;
+}
+
+}  // namespace
+
+foundation::Result<QByteArray> midiFileWithBarLineMeters(const Performance& performance) {
+    return rewrittenFile(performance, std::nullopt);
+}
+
+foundation::Result<QByteArray> sharedMidiFile(const Performance& performance,
+                                              const QString& playedKey) {
+    return rewrittenFile(performance, playedKey);
 }
 
 }  // namespace engine

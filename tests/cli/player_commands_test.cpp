@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -174,6 +176,38 @@ TEST(ExportCommand, MidiNamesThePlayedKeyAndTheSongsMeters) {
     EXPECT_EQ(meters,
               (std::vector<std::pair<int, QByteArray>>{{0, QByteArray::fromHex("03021808")}}));
     EXPECT_EQ(keys, (std::vector<std::pair<int, QByteArray>>{{0, QByteArray::fromHex("0100")}}));
+}
+
+}  // namespace
+
+namespace {
+
+// `zorvi generate` writes its meters as the MIDI export does: on the conductor's bar
+// lines (the count-in's bar of 3/4, two bars of 3/4, then 4/4 at tick 4320), none in
+// the piano track at the comping's early start, no closing 4/4.
+TEST(GenerateCommand, MetersStandOnTheConductorsBarLines) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("meters.mid");
+    const Outcome r = run({"generate", "--chart", "[T34C  |F  |T44G7   |C   Z", "--style",
+                           "Jazz-Medium Swing", "--count-in", "1", "--seed", "7", "-o", path});
+    ASSERT_EQ(r.status, cli::kExitOk) << r.err.toStdString();
+    const QByteArray file = readAll(path);
+    std::vector<std::tuple<int, quint32, QByteArray>> meters;
+    qsizetype at = 14;
+    for (int track = 0; at + 8 <= file.size(); ++track) {
+        const qsizetype length = qsizetype(quint8(file[at + 4])) << 24 |
+                                 qsizetype(quint8(file[at + 5])) << 16 |
+                                 qsizetype(quint8(file[at + 6])) << 8 | quint8(file[at + 7]);
+        const auto events = engine::readMidiEvents(file.mid(at + 8, length));
+        ASSERT_TRUE(events.ok());
+        for (const auto& e : events->events)
+            if (e.status == 0xFF && e.metaType == 0x58)
+                meters.emplace_back(track, e.tick, e.data);
+        at += 8 + length;
+    }
+    const std::vector<std::tuple<int, quint32, QByteArray>> expected = {
+        {0, 0u, QByteArray::fromHex("03021808")}, {0, 4320u, QByteArray::fromHex("04021808")}};
+    EXPECT_EQ(meters, expected);
 }
 
 }  // namespace

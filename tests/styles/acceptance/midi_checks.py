@@ -1,6 +1,6 @@
 """Reads a generated file with mido, an independent parser, and checks its frame:
 the header, the track names and channels, that every struck note is released, the
-meter events on bar lines, and that every part lasts count-in + bars + ending.
+meter events on the conductor's bar lines, and that every part lasts count-in + bars + ending.
 """
 import mido
 
@@ -128,43 +128,54 @@ def check_frame(midi, tracks, record, count_in, played, final_lengths):
             problems.append(f"{name} lasts {track.length - 1} ticks: its closing bar would start "
                             f"at {track.length - 1 - max(lengths)}, the bars end at {closing}: "
                             f"the part is out of line with the bars")
-    problems += check_meters(midi, played, piano_shift, grid_shifts)
+    problems += check_meters(midi, played)
     return problems
 
 
-def check_meters(midi, played, piano_shift, grid_shifts=()):
-    """The conductor opens with the first bar's meter; every meter event of the piano
-    track falls on one of its bar lines (shifted by its origin, or by one of
-    grid_shifts) and lasts as long as that bar; the closing bar's event is allowed."""
+def check_meters(midi, played):
+    """The conductor opens with the first bar's meter and carries the others on the
+    bar lines where the meter changes, each lasting as long as its bar; no other
+    track holds a meter event."""
     problems = []
     if not played:
         return problems
-    starts = {b.start - piano_shift: b for b in played}
-    closing = played[-1].end - piano_shift
+    starts = {b.start: b for b in played}
     now, first = 0, None
     for m in midi.tracks[0]:
         now += m.time
-        if m.type == "time_signature" and first is None:
-            first = (now, m.numerator * 4 * TPQ // m.denominator)
-    if first != (0, played[0].ticks):
-        problems.append(f"conductor meter {first}, the first bar lasts {played[0].ticks}")
-    now, closed = 0, False
-    for m in midi.tracks[1]:
-        now += m.time
-        if m.type == "time_signature" and now - closing in (0, *grid_shifts):
-            closed = True
-            continue
         if m.type != "time_signature":
             continue
-        b = starts.get(now)
-        for shift in grid_shifts:
-            b = b or starts.get(now - shift)
         ticks = m.numerator * 4 * TPQ // m.denominator
+        if first is None:
+            first = (now, ticks)
+            continue
+        b = starts.get(now)
         if b is None:
-            problems.append(f"piano meter event at {now} is not on a bar line")
+            problems.append(f"conductor meter event at {now} is not on a bar line")
         elif ticks != b.ticks:
-            problems.append(f"piano meter {m.numerator}/{m.denominator} at {now} in a bar of "
-                            f"{b.ticks} ticks")
-    if not closed:
-        problems.append(f"piano has no meter event where its closing bar starts ({closing})")
+            problems.append(f"conductor meter {m.numerator}/{m.denominator} at {now} in a bar "
+                            f"of {b.ticks} ticks")
+    if first != (0, played[0].ticks):
+        problems.append(f"conductor meter {first}, the first bar lasts {played[0].ticks}")
+    in_force = played[0].ticks
+    for b in played:
+        if b.ticks != in_force and not any(
+                m.type == "time_signature" for m in _at(midi.tracks[0], b.start)):
+            problems.append(f"the bar at {b.start} changes the meter without a meter event")
+        in_force = b.ticks
+    for track in midi.tracks[1:]:
+        if any(m.type == "time_signature" for m in track):
+            problems.append(f"{track.name} holds a meter event: meters belong to the conductor")
     return problems
+
+
+def _at(track, tick):
+    """The events of a track at one tick."""
+    now, out = 0, []
+    for m in track:
+        now += m.time
+        if now == tick:
+            out.append(m)
+        elif now > tick:
+            break
+    return out

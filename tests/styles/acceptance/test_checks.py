@@ -29,20 +29,25 @@ def two_bar_chart():
                                         charts.bar("44", "G7")])
 
 
-def build_file(path, bass_line, shift_piano=0, hang=False, drum_beats=(0, 1, 2, 3)):
-    """One bar of count-in, the two bars of two_bar_chart(), a one-bar closing chord."""
+def build_file(path, bass_line, shift_piano=0, hang=False, drum_beats=(0, 1, 2, 3),
+               conductor_meters=((0, 4),), piano_meter=False):
+    """One bar of count-in, the two bars of two_bar_chart(), a one-bar closing chord;
+    the conductor's meters are (tick, quarters) pairs."""
     midi = mido.MidiFile(type=1, ticks_per_beat=480)
-    conductor = mido.MidiTrack([mido.MetaMessage("time_signature", numerator=4, denominator=4)])
+    conductor, now = mido.MidiTrack(), 0
+    for tick, quarters in conductor_meters:
+        conductor.append(mido.MetaMessage("time_signature", numerator=quarters, denominator=4,
+                                          time=tick - now))
+        now = tick
     piano = mido.MidiTrack([mido.MetaMessage("track_name", name="Piano"),
-                            mido.Message("note_on", note=60, velocity=0, channel=0, time=1920),
-                            mido.MetaMessage("time_signature", numerator=4, denominator=4,
-                                             time=shift_piano)])
-    piano += [mido.Message("note_on", note=64, velocity=70, channel=0),
+                            mido.Message("note_on", note=60, velocity=0, channel=0, time=1920)])
+    if piano_meter:
+        piano.append(mido.MetaMessage("time_signature", numerator=4, denominator=4))
+    piano += [mido.Message("note_on", note=64, velocity=70, channel=0, time=shift_piano),
               mido.Message("note_off", note=64, channel=0, time=3840 if not hang else 0)]
     if hang:
         piano.append(mido.Message("note_on", note=67, velocity=70, channel=0, time=3840))
-    piano += [mido.MetaMessage("time_signature", numerator=4, denominator=4),
-              mido.Message("note_on", note=60, velocity=50, channel=0),
+    piano += [mido.Message("note_on", note=60, velocity=50, channel=0),
               mido.Message("note_off", note=60, channel=0, time=1920),
               mido.MetaMessage("end_of_track", time=1)]
     bass = mido.MidiTrack([mido.MetaMessage("track_name", name="Bass")])
@@ -93,7 +98,14 @@ class FrameTest(unittest.TestCase):
 
     def test_faults_are_found(self):
         cases = [("hanging note", {"hang": True}, "never released"),
-                 ("piano out of line", {"shift_piano": 80}, "out of line")]
+                 ("piano out of line", {"shift_piano": 80}, "out of line"),
+                 ("meter in the piano track", {"piano_meter": True}, "belong to the conductor"),
+                 ("meter off the bar line", {"conductor_meters": ((0, 4), (2080, 4))},
+                  "not on a bar line"),
+                 ("meter of another length", {"conductor_meters": ((0, 4), (3840, 3))},
+                  "in a bar of 1920 ticks"),
+                 ("first meter not the first bar's", {"conductor_meters": ((0, 3),)},
+                  "the first bar lasts")]
         for name, kwargs, text in cases:
             with self.subTest(name):
                 problems, _, _ = self.frame(**kwargs)
