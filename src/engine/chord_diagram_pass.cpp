@@ -30,8 +30,7 @@ void MidiGenerator::calculatePrimitiveMeasureNumbers(qsizetype songBarCount) {
     QStringList positions;
     positions.reserve(m_chordFontMarks.size());
     for (const MeasureMark& mark : m_chordFontMarks)
-        positions.append(
-            model::pointStringForMarkedChordProgression(mark.progression).value_or(""));
+        positions.append(model::pointStringForMarkedChordProgression(mark.text()).value_or(""));
     QMutexLocker lock(&m_diagramLock);
     if (songBarCount == 0 || positions.isEmpty()) {
         m_printedBarNumbers.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/result.h"
+#include "model/marked_progression.h"
 #include "model/measure.h"
 #include "model/song.h"
 
@@ -10,14 +11,28 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace engine {
 
 // Where a played bar starts (in quarter notes from the start of the file) and its
-// highlight text, "+" in front at a chorus start.
+// highlight, "+" in front at a chorus start. The highlight is kept as its bar's
+// (the chart shared by every bar and the place of its bar line), so a long
+// performance costs a mark per bar, not a chart text per bar; text() builds the
+// marked text when a screen needs it.
 struct MeasureMark {
     float beat = 0;
-    QString progression;
+    model::MarkedProgression progression;
+
+    MeasureMark() = default;
+    MeasureMark(float at, model::MarkedProgression highlight)
+        : beat(at), progression(std::move(highlight)) {}
+    MeasureMark(float at, QString text) : beat(at), progression(std::move(text)) {}
+
+    QString text() const { return progression.text(); }
+    // The first bar of a chorus: its text begins with "+" (the chart's first
+    // character is the text's), seen without building the text.
+    bool startsChorus() const { return progression.chart().startsWith(QLatin1Char('+')); }
     bool operator==(const MeasureMark&) const = default;
 };
 

@@ -137,8 +137,10 @@ foundation::Status MidiGenerator::writeBars(GenerationRun& run, ZorviProStyle& s
             appendDataBytes(tracks.piano, midiCodeForTimeSignature(bar.timeSignature));
             previousMeter = bar.timeSignature;
         }
-        const QString progression = bar.markedChordProgression.text();
-        if (progression.startsWith(QLatin1Char('+')))
+        // The highlight stays the bar's (a shared chart and an offset): its text is
+        // built only where a screen shows it.
+        const model::MarkedProgression& progression = bar.markedChordProgression;
+        if (progression.chart().startsWith(QLatin1Char('+')))
             startChorus(run, state, tracks, run.tempo, run.request.practiceTempo, lastTempoWritten);
         if (!bar.rehearsalMark.isEmpty())
             enterSection(run, state, bar.rehearsalMark, index);
@@ -157,7 +159,7 @@ foundation::Status MidiGenerator::writeBars(GenerationRun& run, ZorviProStyle& s
                           drumsInstrument);
         }
         if (!progression.isEmpty()) {
-            run.barMarks.append({beats, progression});
+            run.barMarks.append(MeasureMark(beats, progression));
         }
         beats += static_cast<float>(run.beats.beats(bar.timeSignature));
     }

@@ -1,8 +1,8 @@
 #include "player/playback.h"
 
-#include "player/player_notifications.h"
 #include "audio/recording_mix.h"
 #include "foundation/settings_keys.h"
+#include "player/player_notifications.h"
 
 namespace player {
 namespace {
@@ -75,7 +75,7 @@ PositionTimer::Plan Playback::timerPlan(const engine::Performance& performance,
     plan.tempo = request.tempo;
     plan.barMarks.reserve(size_t(performance.barMarks.size()));
     for (const engine::MeasureMark& mark : performance.barMarks)
-        plan.barMarks.push_back({double(mark.beat), mark.progression});
+        plan.barMarks.emplace_back(double(mark.beat), mark.progression);
     plan.countInMarks = performance.countInMarks;
     plan.loopTimes = request.loop.times;
     // A loop plays its bars as often as it repeats: those are its choruses.

@@ -1,7 +1,7 @@
 #include "player/position_timer.h"
 
-#include "player/player_notifications.h"
 #include "model/keys.h"
+#include "player/player_notifications.h"
 
 #include <QVariantList>
 
@@ -92,7 +92,7 @@ void PositionTimer::handleBarMark(uint32_t p) {
         t = adjustedTimeAtBeats(int(mark.beat));
     const int64_t lead = std::abs(t - kBarLeadMs);
     const bool passed = int64_t(p) > lead && m_countInCounter == kCountInOver;
-    const bool chorusStart = mark.text.startsWith(QLatin1Char('+'));
+    const bool chorusStart = mark.startsChorus();
     if (passed && !m_plan.lowCpuMode && !m_chordDiagramShown) {
         if (chorusStart)
             post(player::kChorusMarkForChordNotification);
@@ -107,7 +107,7 @@ void PositionTimer::handleBarMark(uint32_t p) {
     if (chorusStart && m_plan.showChorusMarks)
         announceChorus();
     if (!m_plan.lowCpuMode)
-        post(player::kNewMeasureNotification, {{player::kMarkedChordProgressionKey, mark.text}});
+        post(player::kNewMeasureNotification, {{player::kMarkedChordProgressionKey, mark.text()}});
     ++m_barMarksCounter;
 }
 
@@ -153,8 +153,8 @@ void PositionTimer::handleCountIn(uint32_t p) {
     const int u = int(beat * 60000.0 / tempo - 60000.0 / tempo);
     if (int64_t(p) <= int64_t(u) + kCountInLeadMs)
         return;
-    post(player::kCountInMarkNotification,
-         {{player::kCountInStringKey, label}, {player::kCountInMarksArrayKey, m_plan.countInMarks}});
+    post(player::kCountInMarkNotification, {{player::kCountInStringKey, label},
+                                            {player::kCountInMarksArrayKey, m_plan.countInMarks}});
     if (++m_countInCounter >= m_plan.countInMarks.size()) {
         m_countInCounter = kCountInOver;
         m_timer.setInterval(kSlowIntervalMs);

@@ -4,12 +4,14 @@
 #include "foundation/clock.h"
 #include "foundation/main_loop_timer.h"
 #include "foundation/notification_center.h"
+#include "model/marked_progression.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace player {
@@ -26,10 +28,18 @@ public:
     static constexpr int kSlowIntervalMs = 100;
 
     // A bar as the generator marked it: its beat from the start of the file, and its
-    // marked progression ("+" in front at a chorus start).
+    // highlight ("+" in front at a chorus start), kept as the generator keeps it (the
+    // shared chart and its bar line's place) and made into the marked text only as
+    // the bar is announced.
     struct BarMark {
         double beat = 0;
-        QString text;
+        model::MarkedProgression highlight;
+
+        BarMark(double at, model::MarkedProgression marked)
+            : beat(at), highlight(std::move(marked)) {}
+        BarMark(double at, QString text) : beat(at), highlight(std::move(text)) {}
+        QString text() const { return highlight.text(); }
+        bool startsChorus() const { return highlight.chart().startsWith(QLatin1Char('+')); }
     };
 
     // What one start hands the timer (the generator's and the settings' values).

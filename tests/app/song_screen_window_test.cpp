@@ -177,7 +177,8 @@ TEST_F(SongScreenWindow, ASongPlaysToItsEndWithTheHighlightOnEveryBar) {
     ASSERT_EQ(generatedBars.size(), 1);
     QList<int> expected;
     for (const auto& mark : player().playback().timer().plan().barMarks) {
-        expected.append(highlightedBar(mark.text.startsWith(u'+') ? mark.text.mid(1) : mark.text));
+        const QString text = mark.text();
+        expected.append(highlightedBar(text.startsWith(u'+') ? text.mid(1) : text));
     }
     ASSERT_FALSE(expected.isEmpty());
 

@@ -1,7 +1,7 @@
-#include "model/bar_check.h"
 #include "engine/midi_event_reader.h"
 #include "engine/midi_generator.h"
 #include "midi_tracks.h"
+#include "model/bar_check.h"
 #include "test_style.h"
 
 #include <gtest/gtest.h>
@@ -82,8 +82,8 @@ TEST(BarCheck, WidthsBecomeBeatCodes) {
         for (int w : c.widths)
             m.chords.append(model::Chord{"C", "7", "", w});
         QList<model::Measure> bars = {m};
-        const auto status = model::checkBarsAndSetBeatCodes(bars, c.swing, "Jazz-Test",
-                                                             model::BeatsTable(c.swing));
+        const auto status =
+            model::checkBarsAndSetBeatCodes(bars, c.swing, "Jazz-Test", model::BeatsTable(c.swing));
         if (c.codes.empty()) {
             ASSERT_FALSE(status.ok());
             EXPECT_EQ(status.error().key, c.error);
@@ -137,7 +137,7 @@ TEST(Generator, FileLayoutAndConductor) {
     EXPECT_EQ(f.settings.value("MIXER_CLICK_1_PERSISTENCE").toInt(), 900);
     ASSERT_EQ(f.generator.measureMarksArray().size(), 5);  // the closing bar too
     EXPECT_EQ(f.generator.measureMarksArray()[0].beat, 4.0f);
-    EXPECT_TRUE(f.generator.measureMarksArray()[0].progression.startsWith('+'));
+    EXPECT_TRUE(f.generator.measureMarksArray()[0].text().startsWith('+'));
     EXPECT_EQ(f.generator.measureMarksArray()[3].beat, 16.0f);
 }
 

@@ -356,7 +356,7 @@ TEST_F(SongScreenControls, TheChartsSelectionPlaysFromItsBarAndHoldsThePage) {
     EXPECT_TRUE(player().isPlaying());
     EXPECT_EQ(generated->size(), 1);
     // From the selected bar: the band's first bar is bar 2.
-    EXPECT_TRUE(player().playback().timer().plan().barMarks.front().text.contains(u"|MA-7"));
+    EXPECT_TRUE(player().playback().timer().plan().barMarks.front().text().contains(u"|MA-7"));
     EXPECT_FALSE(view.selectionMode());
 
     quieten();
