@@ -11,6 +11,10 @@
 
 #include <iostream>
 #include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -260,5 +264,84 @@ TEST(StyleTables, QuotedGroupTablesPutEachQualityInOneGroup) {
         EXPECT_FALSE(owner.isEmpty());
     }
 }
+
+// Each placeholder of a text stands for a note of its own (two voices of one chord
+// are two notes), so that a note struck twice is the same token struck twice.
+QString withDistinctNotes(QString text) {
+    static const QRegularExpression voice("([mMqQ])([1-5])");
+    static const QRegularExpression bassNote("R([0-9A-Fa-f]{2})");
+    static const QRegularExpression click("P([12P])");
+    QString out;
+    qsizetype at = 0;
+    auto it = voice.globalMatch(text);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        out += QStringView(text).mid(at, m.capturedStart() - at);
+        const int set = m.captured(1).toLower() == "m" ? 0x10 : 0x20;
+        out += QString::number(set + m.captured(2).toInt(), 16).rightJustified(2, '0');
+        at = m.capturedEnd();
+    }
+    out += QStringView(text).mid(at);
+    out.replace(bassNote, "\\1");
+    out.replace(QStringLiteral("PP"), QStringLiteral("7D"));
+    out.replace(click, "7\\1");
+    return out;
+}
+
+// The notes a text strikes twice at one tick, as "note@tick". A stroke at velocity 1
+// is a time-keeping note that sounds nothing, not a strike.
+std::vector<std::string> doubleStrikes(const QString& raw) {
+    std::vector<std::string> out;
+    const auto events = engine::readMidiEvents(engine::dataBytesFromString(withDistinctNotes(raw)));
+    if (!events.ok())
+        return out;  // the text checks above report it
+    std::set<std::pair<quint32, int>> struck;
+    for (const auto& e : events->events) {
+        if (!e.isNoteOn() || quint8(e.data[1]) <= 1)
+            continue;
+        if (!struck.insert({e.tick, e.note()}).second)
+            out.push_back(std::to_string(e.note()) + "@" + std::to_string(e.tick));
+    }
+    return out;
+}
+
+class StyleTableStrikes : public testing::TestWithParam<std::string> {};
+
+// A note struck twice at one tick sounds as two voices in phase: twice the level on
+// that stroke (the clipping of a mix), not a louder note.
+TEST_P(StyleTableStrikes, NoRowStrikesOneNoteTwiceAtOneTick) {
+    for (const auto& row : styles::patternRows(QString::fromStdString(GetParam()))) {
+        if (row.table == "groups" || row.table == "spans")
+            continue;
+        for (const std::string& strike : doubleStrikes(row.text))
+            ADD_FAILURE() << row.table.toStdString() << " " << row.key.toStdString() << " ("
+                          << row.provenance.toStdString() << ") strikes note " << strike
+                          << " twice";
+    }
+}
+
+TEST(StyleTableStrikes, TheCheckSeesAStrokeStruckTwice) {
+    // Slow Rock's old B-section bar end: the kick at 127 and its pickup at 100.
+    EXPECT_EQ(doubleStrikes("00 99 24 7F 00 24 64 00 33 21 78 89 24 00 00 24 00 00 33 00"),
+              std::vector<std::string>{"36@0"});
+    // Two voices of one chord, the same voice again later, a silent time-keeping note.
+    EXPECT_TRUE(doubleStrikes("00 90 m1 50 00 m2 50 60 80 m1 00 00 m2 00 00 90 m1 50 00 m1 01 "
+                              "60 80 m1 00 00 m1 00")
+                    .empty());
+    EXPECT_EQ(doubleStrikes("00 90 m1 50 00 q1 50 00 m1 40 60 80 m1 00 00 q1 00 00 m1 00"),
+              std::vector<std::string>{"17@0"});
+}
+
+std::vector<std::string> everyTable() {
+    std::vector<std::string> out;
+    for (const auto& record : styles::styleRecords())
+        out.push_back(record.className.toStdString());
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStyle, StyleTableStrikes, testing::ValuesIn(everyTable()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
 
 }  // namespace

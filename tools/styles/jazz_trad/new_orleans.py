@@ -392,7 +392,9 @@ def pre_bar(beats, accents=(), roll=None, last=False, loud=False, toms=False):
     pedals = [480] + ([1440] if beats == 4 else [])
     if last:
         roll = span - Q
-        ev += dhit(span - Q, CRASH, 0x46, Q, 0) + dhit(span - Q, KICK, 0x7F)
+        ev += dhit(span - Q, CRASH, 0x46, Q, 0)
+        if span - Q not in kicks:  # 4/4 already kicks on beat 4
+            ev += dhit(span - Q, KICK, 0x7F)
         if span - Q not in pedals:
             pedals.append(span - Q)
     for t_ in pedals:
@@ -472,6 +474,9 @@ def plain_variations(beats, count, rng):
         assert tries < 5000
         snares = sorted({(rng.choice(spots), rng.randrange(0x20, 0x70))
                          for _ in range(rng.randrange(1, 4))})
+        # Two draws on one spot are one stroke, the louder: a drum struck twice at
+        # one tick only sounds twice as loud.
+        snares = sorted(dict(snares).items())
         drags = []
         if rng.random() < 0.35:
             b = rng.randrange(0, beats - 1)

@@ -14,7 +14,8 @@ plain roots up to a half note long.
 Drums (sixteenths): plain, ride on every sixteenth (30/33), kick on 1, the
 last sixteenth of 2 and on 3, snare on 2 and 4; "p", closed hi-hat sixteenths
 (20/23), kick on 1 and 3, side stick on 2 and 4; a crash through "first" bars,
-kick and snare pickups at the end of "last" bars.
+kick and snare pickups at the end of "last" bars, a kick on the last sixteenth of
+"middleB" bars where the figure has none there.
 """
 from midi_text import CODES, E, Q, S, Table, code_ticks, drums, silent, text
 
@@ -148,7 +149,10 @@ def groove(meter, kind, pre):
         snare = "25" if pre else "28"
         hits += [(end, S, "24", 0x7F), (end + S, S, snare, 0x50), (end + 2 * S, S, snare, 0x64),
                  (end + 3 * S, S, snare, 0x78)]
-    if kind == "middleB" and length >= 960:
+    # A B bar leads into the next with a kick on its last sixteenth, unless the
+    # figure already kicks there (2/4 and 4/4): a second stroke of one drum at one
+    # tick only doubles its level.
+    if kind == "middleB" and length >= 960 and (length - S) not in kicks:
         hits.append((length - S, S, "24", 0x64))
     return drums(hits, length)
 
