@@ -35,6 +35,7 @@ ZORVI-PRO ZORVI` checks the harness itself.
 """
 import os
 import random
+import re
 import shutil
 import socket as socketlib
 import subprocess
@@ -81,6 +82,15 @@ def wait(what, probe, seconds=30.0, every=0.1):
         if time.monotonic() > end:
             raise AssertionError("timed out waiting for " + what)
         time.sleep(every)
+
+
+def zorvi(cli, home, *args):
+    """Runs `zorvi --home HOME args...`; its stdout, stripped (AssertionError on failure).
+    For a Screen's prepare, which fills the home before the program starts."""
+    done = subprocess.run([cli, "--home", home, *map(str, args)], capture_output=True, text=True)
+    if done.returncode != 0:
+        raise AssertionError(f"zorvi {' '.join(map(str, args))}: {done.stderr.strip()}")
+    return done.stdout.strip()
 
 
 def find_all(acc, pred, out=None, depth=0):
@@ -301,11 +311,15 @@ class Screen:
         return self.children[-1].poll() is None
 
     def find(self, role, name=None, showing=True, under=None):
-        """Nodes of the role (and the name, when given) on screen (or all, showing=False)."""
+        """Nodes of the role (and the name, when given: a text, or a test of the name such
+        as `lambda n: n.startswith("Tempo")`) on screen (or all, showing=False)."""
         state = self.pyatspi.STATE_SHOWING
 
+        def named(a):
+            return name is None or (name(a.name or "") if callable(name) else a.name == name)
+
         def pred(a):
-            return (a.getRoleName() == role and (name is None or a.name == name)
+            return (a.getRoleName() == role and named(a)
                     and (not showing or a.getState().contains(state)))
         return find_all(under or self.app, pred)
 
@@ -366,13 +380,17 @@ class Screen:
         self.xdotool("type", "--delay", 40, text)
 
     def grab(self, box=None, path=None):
-        """A Picture of the whole screen, or of a box (x, y, w, h) of it; also saved as path."""
+        """A Picture of the whole screen, or of a box (x, y, w, h) of it (the part on the
+        screen); also saved as path."""
         data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
                               env=self.env, capture_output=True, check=True).stdout
         width, height, rgb = _parse_ppm(data)
         picture = Picture(width, height, rgb)
         if box:
             x, y, w, h = box
+            # The part of the box on the screen (a scrolled view can reach past it).
+            left, top = max(x, 0), max(y, 0)
+            x, y, w, h = left, top, min(x + w, width) - left, min(y + h, height) - top
             rows = [rgb[3 * ((y + r) * width + x):3 * ((y + r) * width + x + w)] for r in range(h)]
             picture = Picture(w, h, b"".join(rows), (x, y))
         if path:
@@ -396,16 +414,79 @@ class Screen:
         """Runs `zorvi --home HOME args...` on this program's home; its stdout, stripped."""
         if not self.cli:
             raise ValueError("Screen(cli=...) not given")
-        done = subprocess.run([self.cli, "--home", self.home, *map(str, args)],
-                              capture_output=True, text=True)
-        if done.returncode != 0:
-            raise AssertionError(f"zorvi {' '.join(map(str, args))}: {done.stderr.strip()}")
-        return done.stdout.strip()
+        return zorvi(self.cli, self.home, *args)
 
     def get_started(self):
         """Closes the welcome sheet of a first start with a click on Get Started."""
         self.click(self.wait_showing("push button", "Get Started", 60))
         self.wait_gone("push button", "Get Started")
+
+    def press(self, target, button=1):
+        """Presses a mouse button at the target (see move) and keeps it down: a hold."""
+        self.move(target)
+        self.xdotool("mousedown", button)
+
+    def release(self, button=1):
+        self.xdotool("mouseup", button)
+
+    def wait_enabled(self, node, what="the control to come on"):
+        self.wait(what, lambda: node.getState().contains(self.pyatspi.STATE_ENABLED))
+        return node
+
+    def _windows(self):
+        listed = subprocess.run(["xdotool", "search", "--onlyvisible", "--maxdepth", "1",
+                                 "--name", ""], env=self.env, capture_output=True, text=True)
+        return set(listed.stdout.split())
+
+    def menu(self, target, *steps):
+        """Chooses from a popup menu with keys (Qt's popups are not on the bus): clicks the
+        target, waits for the popup's window, then sends the first step's keys; each
+        further step's keys go once the next popup (a submenu, a sheet) has come:
+        menu(editor, ["Down", "Return"])."""
+        before = self._windows()
+        self.click(target)
+        for keys in steps:
+            shown = self.wait("a popup menu", lambda: self._windows() - before)
+            before |= shown
+            self.key(*keys)
+
+    def shown_song(self):
+        """The title on the song screen's navigation bar (None without one)."""
+        bar = self.find("tool bar", "Navigation bar")
+        labels = self.find("label", under=bar[0]) if bar else []
+        return labels[0].name if labels else None
+
+    def keyboard_to_song_screen(self):
+        """Gives the song screen the keyboard: a click on its idle Stop button (a click
+        on the chart leaves the keyboard with the list)."""
+        self.click(self.wait_showing("push button", "Stop"))
+
+    def player(self):
+        return self.wait_showing("tool bar", "Player")
+
+    def elapsed(self):
+        """The seconds the player's clock shows (its first mm:ss label), or None."""
+        for label in find_all(self.player(), lambda a: a.getRoleName() == "label"):
+            found = re.fullmatch(r"(\d\d):(\d\d)", label.name or "")
+            if found:
+                return int(found.group(1)) * 60 + int(found.group(2))
+        return None
+
+    def tempo_button(self):
+        return self.find("push button", lambda n: n.startswith("Tempo"), under=self.player())[0]
+
+    def song_chart(self):
+        """The chart on the song screen (the last of the song screen's chart views)."""
+        return self.find("filler", "Chart", under=self.wait_showing("filler", "Song"))[-1]
+
+    def on_chart(self, chart, x, y, width=None, height=None):
+        """A point (or a box, given width and height) of a chart view in the chart's own
+        units: the chart is 320 units wide and scales with its view's width."""
+        left, top, w, _ = self.box(chart)
+        point = (left + w * x // 320, top + w * y // 320)
+        if width is None:
+            return point
+        return point + (w * width // 320, w * height // 320)
 
 
 def self_check():
