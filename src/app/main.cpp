@@ -31,6 +31,7 @@
 #include "ui/kit/icons/clef_shapes.h"
 #include "ui/library/title_list_view.h"
 #include "ui/more/settings_routines.h"
+#include "ui/platform/accessible_roles.h"
 
 int main(int argc, char** argv) {
     // The start-up measurement (ZORVI_EXIT_AFTER_FIRST_LIST=1), timed from here on.
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("zorvi-pro"));
     QApplication::setApplicationVersion(app::bundleVersion());
     QApplication::setWindowIcon(app::appIcon());
+    // Before the first widget reaches the accessibility tree.
+    ui::platform::installAccessibleRoles();
 
     // A start while the program already runs hands its links and files over and ends.
     const QStringList opened =

@@ -4,8 +4,8 @@ and a playlist, turned by the wheel and (the title list) moved by its section in
 
 For each list, through the screen: three wheel notches down must draw what a full
 repaint of the list draws there (the tab left and shown again), three notches back up
-must give back the first picture, and (title and composer lists) a click on a row after
-the scroll must open the song of that row on the song screen. Then a letter of the title list's section index
+must give back the first picture, and a click on a row after the scroll must open the
+song of that row on the song screen. Then a letter of the title list's section index
 must draw the rows it jumps to. Skips (77) without Xvfb, the buses or the tools.
 
 usage: list_scroll_screen.py ZORVI-PRO ZORVI
@@ -49,7 +49,7 @@ def song_rows(s, tree, titles):
     return sorted(cells, key=lambda c: s.box(c)[1])
 
 
-def check_list(s, failures, where, tree, titles, this_tab, other_tab, click=True):
+def check_list(s, failures, where, tree, titles, this_tab, other_tab):
     box = s.box(tree)
     first = [c.name for c in song_rows(s, tree, titles)]
     before = s.settled(box)
@@ -71,8 +71,6 @@ def check_list(s, failures, where, tree, titles, this_tab, other_tab, click=True
     if back != before:
         failures.append(f"{where}: three notches down and up again do not give back the "
                         f"picture ({back.differing(before)} pixels differ)")
-    if not click:
-        return
     # A row after a scroll opens its own song.
     s.wheel(tree, 3)
     s.wait(f"{where}: the rows to move again",
@@ -132,9 +130,7 @@ def main():
         tab(s, "Playlists")
         s.click(s.wait_showing("table cell", PLAYLIST))
         tree = s.wait_showing("table cell", "3. Breaks and N.C.").parent
-        # Its rows are not clicked: reading the tree while a playlist row opens its song
-        # can end the program inside Qt's accessibility cache (a fault of its own).
-        check_list(s, failures, "a playlist", tree, titles, "Playlists", "Songs", click=False)
+        check_list(s, failures, "a playlist", tree, titles, "Playlists", "Songs")
     return sh.report(failures, "lists scroll on screen")
 
 

@@ -1,11 +1,14 @@
 #include "ui/platform/accessible_roles.h"
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QWidget>
 
 #include <array>
 #include <utility>
+
+#include "ui/platform/accessible_scroll_area.h"
 
 namespace ui::platform {
 namespace {
@@ -26,6 +29,13 @@ QAccessibleInterface* platformRoles(const QString& className, QObject* object) {
     for (const auto& [name, role] : kRoles) {
         if (className == QLatin1String(name)) {
             return new QAccessibleWidget(widget, role);
+        }
+    }
+    // Qt's own scroll area interface reads a child index without a bound.
+    if (className == QLatin1String("QScrollArea") ||
+        className == QLatin1String("QAbstractScrollArea")) {
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) {
+            return new ScrollAreaAccessible(area);
         }
     }
     return nullptr;
