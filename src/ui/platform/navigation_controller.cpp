@@ -204,27 +204,26 @@ void NavigationController::release(Screen* screen) {
     }
 }
 
-void NavigationController::watch(Screen* screen) {
+void NavigationController::screenDestroyed(Screen* gone) {
     // A screen its keeper deleted while on the stack: the bars show the new top.
-    connect(screen, &QObject::destroyed, this, [this](QObject* gone) {
-        // The guard of a screen being destroyed may not have cleared yet.
-        m_screens.removeIf([gone](const QPointer<Screen>& entry) {
-            return entry.isNull() || static_cast<QObject*>(entry.data()) == gone;
-        });
-        if (m_shownTop.data() == gone) {
-            m_shownTop = nullptr;
+    m_screens.removeIf(
+        [gone](const QPointer<Screen>& entry) { return entry.isNull() || entry.data() == gone; });
+    if (m_shownTop.data() == gone) {
+        m_shownTop = nullptr;
+    }
+    if (Screen* top = topScreen()) {
+        m_pages->setCurrentWidget(top);
+        if (m_onScreen && m_shownTop != top) {
+            Q_EMIT top->willAppear();
+            m_shownTop = top;
+            Q_EMIT top->didAppear();
         }
-        if (Screen* top = topScreen()) {
-            m_pages->setCurrentWidget(top);
-            if (m_onScreen && m_shownTop != top) {
-                Q_EMIT top->willAppear();
-                m_shownTop = top;
-                Q_EMIT top->didAppear();
-            }
-        }
-        refreshBars();
-        Q_EMIT topScreenChanged(topScreen());
-    });
+    }
+    refreshBars();
+    Q_EMIT topScreenChanged(topScreen());
+}
+
+void NavigationController::watch(Screen* screen) {
     connect(&screen->navigationItem(), &NavigationItem::changed, this, [this, screen] {
         if (topScreen() == screen || (depth() > 1 && screens().at(depth() - 2) == screen)) {
             refreshBars();

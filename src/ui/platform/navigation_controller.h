@@ -65,12 +65,17 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    friend class Screen;
+
     void replace(const QList<Screen*>& screens);
     void release(Screen* screen);
     // Takes a screen off this stack for another stack, which takes it as it is.
     void forget(Screen* screen);
     void refreshBars();
     void watch(Screen* screen);
+    // From the destructor of a screen on this stack, while it is still a Screen (the
+    // QObject's destroyed signal comes once only a QWidget is left of it).
+    void screenDestroyed(Screen* gone);
 
     NavigationBar* m_bar = nullptr;
     Toolbar* m_toolbar = nullptr;

@@ -8,7 +8,11 @@ namespace ui::platform {
 
 Screen::Screen(QWidget* parent) : QWidget(parent) {}
 
-Screen::~Screen() = default;
+Screen::~Screen() {
+    if (NavigationController* stack = navigationController()) {
+        stack->screenDestroyed(this);
+    }
+}
 
 NavigationController* Screen::navigationController() const {
     return qobject_cast<NavigationController*>(m_stack.data());
