@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "platform_test_support.h"
 
@@ -132,7 +133,7 @@ TEST(Alert, ReturnOrEnterClosesAMessage) {
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
         for (const auto& make :
              {std::function<Alert*()>(message), std::function<Alert*()>(built)}) {
-            SCOPED_TRACE(QTest::toString(key));
+            SCOPED_TRACE(std::unique_ptr<char[]>(QTest::toString(key)).get());  // ours to free
             QPointer<Alert> alert = make();
             ASSERT_NE(alert, nullptr);
             QSignalSpy chosen(alert.data(), &Alert::buttonChosen);
