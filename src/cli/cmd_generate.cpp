@@ -34,21 +34,6 @@ struct Options {
     std::optional<quint32> seed;
 };
 
-bool readSeed(const QStringList& args, qsizetype& i, std::optional<quint32>& out, QString& error) {
-    if (i + 1 >= args.size()) {
-        error = QStringLiteral("--seed needs a number");
-        return false;
-    }
-    bool ok = false;
-    const uint value = args[++i].toUInt(&ok);
-    if (!ok) {
-        error = QStringLiteral("--seed takes a number, not \"%1\"").arg(args[i]);
-        return false;
-    }
-    out = value;
-    return true;
-}
-
 // Reads the command line; false with `error` set (or empty for a missing part).
 bool parseOptions(const QStringList& args, Options& o, QString& error) {
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -88,7 +73,7 @@ bool parseOptions(const QStringList& args, Options& o, QString& error) {
         else if (a == u"--loop")
             ok = number(o.loopStart, 1) && number(o.loopEnd, o.loopStart);
         else if (a == u"--seed")
-            ok = readSeed(args, i, o.seed, error);
+            ok = readSeedOption(args, i, o.seed, error);
         else if (!a.startsWith(u'-') && o.title.isEmpty())
             o.title = a;
         else {

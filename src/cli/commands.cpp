@@ -44,9 +44,10 @@ const std::vector<Command>& commands() {
          "--format link|forum|html|zvb|musicxml [--playlist NAME | --backup] [TITLE] "
          "[--key-diff N] [-o FILE] | --format midi|wav|m4a TITLE [--style NAME] [--tempo N] "
          "[--choruses N] [--key-diff N] [--practice-tempo N] [--practice-keys N] "
-         "[--count-in 0..3] -o FILE | --format pdf TITLE [--key-diff N] -o FILE",
+         "[--count-in 0..3] [--seed N] -o FILE | --format pdf TITLE [--key-diff N] -o FILE",
          "write a song, a playlist or the library in a sharing format, a song's chart as "
-         "PDF, or its accompaniment as MIDI, WAV or AAC",
+         "PDF, or its accompaniment as MIDI, WAV or AAC (--seed: the generator's choices "
+         "fixed, as for generate)",
          nullptr, &generationOptionsHelp},
         {"parse", "[--unfold] [--key-diff N] CHART|-", "print the bars of a chart as JSON",
          &runParse},

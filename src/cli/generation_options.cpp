@@ -43,6 +43,22 @@ std::optional<int> readCountIn(const QStringList& args, qsizetype& i, QString& e
 
 }  // namespace
 
+bool readSeedOption(const QStringList& args, qsizetype& i, std::optional<quint32>& out,
+                    QString& error) {
+    if (i + 1 >= args.size()) {
+        error = QStringLiteral("--seed needs a number");
+        return false;
+    }
+    bool ok = false;
+    const uint value = args[++i].toUInt(&ok);
+    if (!ok) {
+        error = QStringLiteral("--seed takes a number, not \"%1\"").arg(args[i]);
+        return false;
+    }
+    out = value;
+    return true;
+}
+
 std::optional<int> readNumberOption(const QStringList& args, qsizetype& i, const char* what,
                                     int low, int high, QString& error) {
     const QString flag = args[i];

@@ -37,6 +37,11 @@ std::optional<QString> styleForOption(const QString& text);
 std::optional<int> readNumberOption(const QStringList& args, qsizetype& i, const char* what,
                                     int low, int high, QString& error);
 
+// `--seed N` at args[i]: fixes the generator's choices, so that a run can be repeated
+// byte for byte (tests, benchmarks).
+bool readSeedOption(const QStringList& args, qsizetype& i, std::optional<quint32>& out,
+                    QString& error);
+
 // The help lines of the shared options.
 QString generationOptionsHelp();
 

@@ -68,6 +68,8 @@ bool parsePlayerOptions(const QStringList& args, bool transport, bool exporting,
             ok = bar(o.fromBar, 1);
         } else if (transport && a == u"--loop") {
             ok = bar(o.loopStart, 1) && bar(o.loopEnd, *o.loopStart);
+        } else if (exporting && a == u"--seed") {
+            ok = readSeedOption(args, i, o.seed, error);
         } else if (exporting && a == u"-o") {
             ok = i + 1 < args.size();
             if (ok)
@@ -150,6 +152,8 @@ PlayerSession::PlayerSession(const model::Song& song, const PlayerOptions& o, au
                                     model::stylesCatalogue(),
                                     {},
                                     {}});
+    if (o.seed)
+        s.generator.setRandomSeed(*o.seed);
     player::Player& p = *s.player;
     p.setDisplay(&display);
     p.setSong(song);

@@ -33,6 +33,7 @@ struct PlayerOptions {
     QString output;  // -o
     GenerationOptions shared;
     std::optional<int> fromBar, loopStart, loopEnd;  // the song's bar numbers, from 1
+    std::optional<quint32> seed;                     // export only: the generator's choices
 };
 
 // Reads the options (for an export, those after "--format NAME"); `transport` also
