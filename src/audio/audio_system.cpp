@@ -1,5 +1,6 @@
 #include "audio/audio_system.h"
 
+#include "audio/channel_part.h"
 #include "audio/device_output.h"
 #include "audio/midi_file.h"
 #include "audio/mix_engine.h"
@@ -7,8 +8,45 @@
 #include "audio/wav_file_writer.h"
 
 #include <algorithm>
+#include <future>
+#include <optional>
+#include <vector>
 
 namespace audio {
+namespace {
+
+// `count` instances of the synth on the bank. The first is made alone (it also
+// proves the bank and lets the library set itself up once); the others load side
+// by side on threads of their own.
+foundation::Result<std::vector<std::unique_ptr<Synth>>> createSynths(const QString& bankPath,
+                                                                     double sampleRate,
+                                                                     size_t count) {
+    std::vector<std::unique_ptr<Synth>> synths;
+    if (count == 0)
+        return synths;
+    auto first = Synth::create(bankPath, sampleRate);
+    if (!first)
+        return first.error();
+    synths.push_back(std::move(first).value());
+    std::vector<std::future<foundation::Result<std::unique_ptr<Synth>>>> loads;
+    for (size_t i = 1; i < count; ++i)
+        loads.push_back(std::async(std::launch::async, [&bankPath, sampleRate] {
+            return Synth::create(bankPath, sampleRate);
+        }));
+    std::optional<foundation::Error> error;
+    for (auto& load : loads) {
+        auto synth = load.get();
+        if (synth)
+            synths.push_back(std::move(synth).value());
+        else if (!error)
+            error = synth.error();
+    }
+    if (error)
+        return *error;
+    return synths;
+}
+
+}  // namespace
 
 struct AudioSystem::Impl {
     SystemOptions options;
@@ -41,6 +79,7 @@ foundation::Result<std::unique_ptr<AudioSystem>> AudioSystem::create(const Syste
             return device.error();
         impl->device = std::move(device).value();
     } else if (options.kind == OutputKind::WavFile) {
+        impl->engine.setRenderAhead(true);
         auto writer = WavFileWriter::open(options.wavPath, impl->engine);
         if (!writer)
             return writer.error();
@@ -66,18 +105,20 @@ foundation::Status AudioSystem::loadSound(const QByteArray& midiFile, const QStr
     auto file = MidiFile::parse(midiFile);
     if (!file)
         return file.error();
-    MidiSequence sequence = MidiSequence::fromFile(*file, sampleRate());
+    auto sequence = std::make_unique<MidiSequence>(MidiSequence::fromFile(*file, sampleRate()));
+    const auto& pool = m_impl->engine.synths();
     MixEngine::Parts parts;
-    const Synth* current = m_impl->engine.synth();
-    if (!current || current->bankPath() != bankPath) {
-        // Loading a bank takes a while: done before the mixer lock is taken.
-        auto synth = Synth::create(bankPath, sampleRate());
-        if (!synth)
-            return synth.error();
-        parts.synth = std::move(synth).value();
-    }
-    m_impl->m_sequence = sequence;
-    parts.sequencer = std::make_unique<Sequencer>(std::move(sequence));
+    parts.replaceSynths = pool.empty() || pool.front()->bankPath() != bankPath;
+    const size_t have = parts.replaceSynths ? 0 : pool.size();
+    const size_t needed = std::max<size_t>(ChannelPart::layout(*sequence).size(), 1);
+    // Loading a bank takes a while: done before the mixer lock is taken, the
+    // instances side by side.
+    auto made = createSynths(bankPath, sampleRate(), needed > have ? needed - have : 0);
+    if (!made)
+        return made.error();
+    parts.synths = std::move(made).value();
+    m_impl->m_sequence = *sequence;
+    parts.sequence = std::move(sequence);
     MixEngine::Parts old = m_impl->engine.installSound(std::move(parts));
     return {};
 }

@@ -6,31 +6,46 @@
 
 namespace audio {
 
-MixEngine::MixEngine(double sampleRate)
-    : m_sampleRate(sampleRate), m_groupStorage(size_t(Synth::kOutputBuffers) * kMaxBlockFrames) {
+MixEngine::MixEngine(double sampleRate) : m_sampleRate(sampleRate) {
     for (auto& gain : m_gains)
         gain = 1.0f;
     for (auto& trim : m_trims)
         trim = 1.0f;
-    for (size_t i = 0; i < m_groups.size(); ++i)
-        m_groups[i] = m_groupStorage.data() + i * kMaxBlockFrames;
 }
 
 MixEngine::~MixEngine() = default;
 
+void MixEngine::stopAhead() {
+    if (m_ahead)
+        m_ahead->stop();
+    m_ahead.reset();
+}
+
 MixEngine::Parts MixEngine::installSound(Parts parts) {
     std::lock_guard guard(m_lock);
-    if (parts.synth)
-        std::swap(parts.synth, m_synth);
-    std::swap(parts.sequencer, m_sequencer);
-    if (m_synth)
-        m_synth->reset();
-    m_usedChannelCount = 0;
-    if (m_sequencer) {
-        for (int channel : m_sequencer->sequence().usedChannels)
-            m_usedChannels[size_t(m_usedChannelCount++)] = channel;
-        m_lengthFrames = m_sequencer->sequence().lengthFrames;
+    stopAhead();
+    m_parts.clear();
+    if (parts.replaceSynths) {
+        std::swap(parts.synths, m_synths);
+    } else {
+        for (auto& synth : parts.synths)
+            m_synths.push_back(std::move(synth));
+        parts.synths.clear();
     }
+    std::unique_ptr<MidiSequence> sequence = std::move(parts.sequence);
+    const std::vector<PartKeys> layout =
+        sequence ? ChannelPart::layout(*sequence) : std::vector<PartKeys>{};
+    const bool enough = sequence && m_synths.size() >= layout.size();
+    if (enough) {
+        for (size_t i = 0; i < layout.size(); ++i) {
+            m_synths[i]->reset();
+            m_parts.emplace_back(layout[i], *sequence, *m_synths[i]);
+        }
+        m_lengthFrames = sequence->lengthFrames;
+    }
+    m_partStorage.assign(m_parts.size() * 2 * kMaxBlockFrames, 0.0f);
+    m_left.assign(m_parts.size(), nullptr);
+    m_right.assign(m_parts.size(), nullptr);
     for (auto& gain : m_gains)
         gain = 1.0f;
     for (auto& trim : m_trims)
@@ -38,32 +53,39 @@ MixEngine::Parts MixEngine::installSound(Parts parts) {
     m_positionFrames = 0;
     m_finished = false;
     m_paused = true;
-    m_hasSound = m_sequencer && m_synth;
+    m_aheadUsable = true;
+    m_hasSound = enough && !m_synths.empty();
     return parts;
 }
 
 MixEngine::Parts MixEngine::removeSound() {
     std::lock_guard guard(m_lock);
-    Parts old;
-    old.sequencer = std::move(m_sequencer);
-    if (m_synth)
-        m_synth->reset();
+    stopAhead();
+    m_parts.clear();
+    for (auto& synth : m_synths)
+        synth->reset();
     m_hasSound = false;
-    m_usedChannelCount = 0;
     m_positionFrames = 0;
     m_lengthFrames = 0;
     m_finished = false;
-    return old;
+    return {};
 }
 
 void MixEngine::rewind() {
     std::lock_guard guard(m_lock);
-    if (!m_sequencer || !m_synth)
+    if (!m_hasSound.load())
         return;
-    m_sequencer->rewind();
-    m_synth->reset();
+    stopAhead();
+    for (ChannelPart& part : m_parts)
+        part.rewind();
     m_positionFrames = 0;
     m_finished = false;
+    m_aheadUsable = true;
+}
+
+void MixEngine::setRenderAhead(bool ahead) {
+    std::lock_guard guard(m_lock);
+    m_renderAhead = ahead;
 }
 
 void MixEngine::installReverb(std::unique_ptr<RoomReverb> reverb,

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "audio/ahead_render.h"
+#include "audio/channel_part.h"
 #include "audio/room_reverb.h"
-#include "audio/sequencer.h"
 #include "audio/synth.h"
 
 #include <array>
@@ -14,10 +15,12 @@ namespace audio {
 
 class CaptureNode;
 
-// The mixer of one system: the sound's sequencer drives the synth quantum by
-// quantum, each used MIDI channel is scaled by its own linear gain, the room reverb
-// is added, and the capture node sees the result. The main thread changes the
-// parts under mixerLock(); gains, pause and reverb parameters are atomics.
+// The mixer of one system: each used MIDI channel of the sound plays quantum by
+// quantum on one or two synth instances of its own (ChannelParts), is scaled by
+// its own linear gain and summed in channel order, the room reverb is added, and the
+// capture node sees the result. A file writer's mixer may have the parts rendered
+// ahead on worker threads (the same samples). The main thread changes the parts
+// under mixerLock(); gains, pause and reverb parameters are atomics.
 class MixEngine {
 public:
     static constexpr int kMaxBlockFrames = 1024;
@@ -28,15 +31,23 @@ public:
     double sampleRate() const { return m_sampleRate; }
     std::mutex& mixerLock() { return m_lock; }
 
-    // All of these take the lock themselves (main thread). The old synth and
-    // sequencer are handed back so they are destroyed outside the lock.
+    // All of these take the lock themselves (main thread). Old synths are handed
+    // back so they are destroyed outside the lock.
     struct Parts {
-        std::unique_ptr<Synth> synth;
-        std::unique_ptr<Sequencer> sequencer;
+        // In: instances added to the pool (replacing it with `replaceSynths`: a new
+        // bank); the sound needs one per part (ChannelPart::layout). Out: the
+        // instances let go.
+        std::vector<std::unique_ptr<Synth>> synths;
+        bool replaceSynths = false;
+        std::unique_ptr<MidiSequence> sequence;  // null: no sound
     };
-    Parts installSound(Parts parts);  // a null synth keeps the current one (reset)
+    Parts installSound(Parts parts);
     Parts removeSound();
-    const Synth* synth() const { return m_synth.get(); }  // main thread, between installs
+    // The synth instances (main thread, between installs), all on one bank.
+    const std::vector<std::unique_ptr<Synth>>& synths() const { return m_synths; }
+    // Parts rendered ahead on worker threads, as many as the processors allow
+    // (file writers only: the render then waits for the workers, never for a clock).
+    void setRenderAhead(bool ahead);
     void rewind();
     void installReverb(std::unique_ptr<RoomReverb> reverb, std::unique_ptr<RoomReverb>& old);
     RoomReverb* reverb() const { return m_reverb.get(); }
@@ -66,12 +77,18 @@ public:
 
 private:
     int renderChunk(float* interleaved, int frames);
-    void mixGroups(float* interleaved, int frames);
+    int renderParts(int64_t position, int frames);
+    void mixParts(float* interleaved, int frames, const float* const* left,
+                  const float* const* right);
+    void stopAhead();
 
     const double m_sampleRate;
     std::mutex m_lock;
-    std::unique_ptr<Synth> m_synth;
-    std::unique_ptr<Sequencer> m_sequencer;
+    std::vector<std::unique_ptr<Synth>> m_synths;
+    std::vector<ChannelPart> m_parts;
+    std::unique_ptr<AheadRender> m_ahead;
+    bool m_renderAhead = false;
+    bool m_aheadUsable = false;  // the parts at frame 0, not yet rendered since
     std::unique_ptr<RoomReverb> m_reverb;
     CaptureNode* m_capture = nullptr;
     std::atomic<bool> m_captureBypassed{true};
@@ -82,10 +99,8 @@ private:
     std::atomic<int64_t> m_lengthFrames{0};
     std::array<std::atomic<float>, Synth::kChannels> m_gains;
     std::array<std::atomic<float>, Synth::kChannels> m_trims;
-    std::array<int, Synth::kChannels> m_usedChannels{};
-    int m_usedChannelCount = 0;
-    std::vector<float> m_groupStorage;
-    std::array<float*, Synth::kOutputBuffers> m_groups{};
+    std::vector<float> m_partStorage;  // left and right of each part, kMaxBlockFrames each
+    std::vector<const float*> m_left, m_right;
     std::atomic<uint64_t> m_misses{0};
 };
 

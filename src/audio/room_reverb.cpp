@@ -58,24 +58,54 @@ void RoomReverb::refreshDerived() {
     }
 }
 
-float RoomReverb::processSide(Side& side, float input, const std::array<float, 4>& feedback) {
-    float sum = 0;
-    for (size_t i = 0; i < side.combs.size(); ++i) {
-        Comb& c = side.combs[i];
-        const float out = c.line[c.pos];
-        c.store = out * (1.0f - kCombDamping) + c.store * kCombDamping;
-        c.line[c.pos] = input + c.store * feedback[i];
-        c.pos = (c.pos + 1) % c.line.size();
-        sum += out;
+void RoomReverb::processBlock(float* interleaved, int frames, float wetGain, float lowGain) {
+    for (int f = 0; f < frames; ++f)
+        m_input[size_t(f)] = 0.5f * (interleaved[2 * f] + interleaved[2 * f + 1]);
+    for (size_t s = 0; s < 2; ++s) {
+        Side& side = m_sides[s];
+        std::fill_n(m_wet.begin(), frames, 0.0f);
+        for (size_t i = 0; i < side.combs.size(); ++i) {
+            Comb& c = side.combs[i];
+            float* line = c.line.data();
+            const size_t length = c.line.size();
+            const float feedback = m_feedback[i];
+            size_t pos = c.pos;
+            float store = c.store;
+            for (int f = 0; f < frames; ++f) {
+                const float out = line[pos];
+                store = out * (1.0f - kCombDamping) + store * kCombDamping;
+                line[pos] = m_input[size_t(f)] + store * feedback;
+                if (++pos == length)
+                    pos = 0;
+                m_wet[size_t(f)] += out;
+            }
+            c.pos = pos;
+            c.store = store;
+        }
+        for (Allpass& a : side.allpasses) {
+            float* line = a.line.data();
+            const size_t length = a.line.size();
+            size_t pos = a.pos;
+            for (int f = 0; f < frames; ++f) {
+                const float sum = m_wet[size_t(f)];
+                const float out = line[pos] - kAllpassGain * sum;
+                line[pos] = sum + kAllpassGain * out;
+                if (++pos == length)
+                    pos = 0;
+                m_wet[size_t(f)] = out;
+            }
+            a.pos = pos;
+        }
+        float low = side.lowState;
+        for (int f = 0; f < frames; ++f) {
+            const float wet = m_wet[size_t(f)] * kWetScale;
+            // Split the room at the crossover and scale its low band by Room LF.
+            low += m_lowPassCoefficient * (wet - low);
+            const float shaped = (wet - low) + lowGain * low;
+            interleaved[2 * f + int(s)] += wetGain * shaped;
+        }
+        side.lowState = low;
     }
-    for (Allpass& a : side.allpasses) {
-        const float delayed = a.line[a.pos];
-        const float out = delayed - kAllpassGain * sum;
-        a.line[a.pos] = sum + kAllpassGain * out;
-        a.pos = (a.pos + 1) % a.line.size();
-        sum = out;
-    }
-    return sum * kWetScale;
 }
 
 void RoomReverb::process(float* interleaved, int frames) {
@@ -85,18 +115,9 @@ void RoomReverb::process(float* interleaved, int frames) {
     refreshDerived();
     const float wetGain = millibelsToGain(roomMb);
     const float lowGain = millibelsToGain(m_roomLfMb.load());
-    for (int f = 0; f < frames; ++f) {
-        float* frame = interleaved + 2 * f;
-        const float input = 0.5f * (frame[0] + frame[1]);
-        for (size_t s = 0; s < 2; ++s) {
-            Side& side = m_sides[s];
-            const float wet = processSide(side, input, m_feedback);
-            // Split the room at the crossover and scale its low band by Room LF.
-            side.lowState += m_lowPassCoefficient * (wet - side.lowState);
-            const float shaped = (wet - side.lowState) + lowGain * side.lowState;
-            frame[s] += wetGain * shaped;
-        }
-    }
+    for (int done = 0; done < frames; done += kBlockFrames)
+        processBlock(interleaved + 2 * done, std::min(kBlockFrames, frames - done), wetGain,
+                     lowGain);
 }
 
 }  // namespace audio

@@ -47,7 +47,11 @@ private:
         float lowState = 0;
     };
 
-    float processSide(Side& side, float input, const std::array<float, 4>& feedback);
+    // A block of at most kBlockFrames: comb by comb, then allpass by allpass, each
+    // frame's sum taken in the same order as frame by frame (the same samples, bit
+    // for bit), with no division in the loops.
+    static constexpr int kBlockFrames = 512;
+    void processBlock(float* interleaved, int frames, float wetGain, float lowGain);
     void refreshDerived();
 
     double m_sampleRate;
@@ -59,6 +63,8 @@ private:
     // Derived from the atomics at the start of each block.
     float m_cachedDecay = -1;
     std::array<float, 4> m_feedback{};
+    std::array<float, kBlockFrames> m_input{};
+    std::array<float, kBlockFrames> m_wet{};
 };
 
 }  // namespace audio

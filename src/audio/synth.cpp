@@ -17,6 +17,7 @@ struct Synth::Impl {
     int fontId = -1;
     QString bankPath;
     double sampleRate = 44100;
+    int groups = 1;
 
     ~Impl() {
         if (synth)
@@ -50,8 +51,8 @@ void silenceFluidLogging() {
 
 }  // namespace
 
-foundation::Result<std::unique_ptr<Synth>> Synth::create(const QString& bankPath,
-                                                         double sampleRate) {
+foundation::Result<std::unique_ptr<Synth>> Synth::create(const QString& bankPath, double sampleRate,
+                                                         int groups) {
     if (foundation::Status loaded = detail::loadFluidSynth(); !loaded.ok())
         return loaded.error();
     silenceFluidLogging();
@@ -60,12 +61,13 @@ foundation::Result<std::unique_ptr<Synth>> Synth::create(const QString& bankPath
     auto impl = std::make_unique<Impl>();
     impl->bankPath = bankPath;
     impl->sampleRate = sampleRate;
+    impl->groups = std::clamp(groups, 1, kChannels);
     impl->settings = new_fluid_settings();
     fluid_settings_setnum(impl->settings, "synth.sample-rate", sampleRate);
     fluid_settings_setint(impl->settings, "synth.reverb.active", 0);
     fluid_settings_setint(impl->settings, "synth.chorus.active", 0);
-    fluid_settings_setint(impl->settings, "synth.audio-channels", kChannels);
-    fluid_settings_setint(impl->settings, "synth.audio-groups", kChannels);
+    fluid_settings_setint(impl->settings, "synth.audio-channels", impl->groups);
+    fluid_settings_setint(impl->settings, "synth.audio-groups", impl->groups);
     fluid_settings_setint(impl->settings, "synth.effects-channels", 1);
     fluid_settings_setint(impl->settings, "synth.cpu-cores", 1);
     fluid_settings_setint(impl->settings, "synth.threadsafe-api", 0);
@@ -96,6 +98,9 @@ QString Synth::bankPath() const {
 }
 double Synth::sampleRate() const {
     return m_impl->sampleRate;
+}
+int Synth::groups() const {
+    return m_impl->groups;
 }
 
 void Synth::send(uint8_t status, uint8_t data1, uint8_t data2) {
@@ -143,10 +148,11 @@ void Synth::reset() {
 }
 
 void Synth::render(int frames, float* const* buffers) {
-    for (int i = 0; i < kOutputBuffers; ++i)
+    const int outputs = 2 * m_impl->groups;
+    for (int i = 0; i < outputs; ++i)
         std::fill_n(buffers[i], frames, 0.0f);
     float* fx[2] = {nullptr, nullptr};
-    fluid_synth_process(m_impl->synth, frames, 0, fx, kOutputBuffers, const_cast<float**>(buffers));
+    fluid_synth_process(m_impl->synth, frames, 0, fx, outputs, const_cast<float**>(buffers));
 }
 
 }  // namespace audio
