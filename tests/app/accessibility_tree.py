@@ -69,6 +69,13 @@ def check(pyatspi, app):
                  "Chord Chart Settings", "Help", "Full Screen"]:
         if not find_all(app, role_named("push button", name)):
             failures.append(f"no push button {name!r}")
+    # The desktop's keys are named in the descriptions of the controls they stand for.
+    for role, name, description in [("push button", "Play", "Play (Space)"),
+                                     ("push button", "Help", "Help (F1)"),
+                                     ("text", "Search", "Search (Ctrl+F)")]:
+        found = [a.description for a in find_all(app, role_named(role, name))]
+        if description not in found:
+            failures.append(f"the {role} {name!r} describes itself as {found}, not {description!r}")
     if not find_all(app, role_named("table cell", "Breaks and N.C.")):
         failures.append("the title list has no row 'Breaks and N.C.'")
 

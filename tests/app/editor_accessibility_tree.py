@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The chart editor as a screen reader finds it: the title list's New Song button pressed
 through its accessibility action opens the template menu, its Blank item the editor, whose
-bar commands, toolbar buttons, fields and keys carry their names and roles.
+bar commands, toolbar buttons, fields and keys carry their names and roles, and the
+controls with a desktop key name it in their description.
 
 Runs the program under the same private X server and accessibility bus as the window's
 check (accessibility_tree.py); skipped where those are missing."""
@@ -38,9 +39,16 @@ def check(pyatspi, app):
                        ("push button", "Info"), ("push button", "Insert Cell"),
                        ("push button", "Delete Cell"), ("push button", "Chord Qualities"),
                        ("text", "Chord"), ("push button", "C"), ("push button", "Next"),
-                       ("push button", "symbols")]:
+                       ("push button", "symbols"), ("check box", "Shift"),
+                       ("push button", "Undo"), ("push button", "Cursor Left"),
+                       ("push button", "Delete")]:
         if not find_all(app, role_named(role, name)):
             failures.append(f"the editor has no {role} {name!r}")
+    # The desktop's keys are named in the descriptions of the controls they stand for.
+    for name, description in [("Save", "Save (Ctrl+S)"), ("Undo", "Undo (Ctrl+Z)")]:
+        found = [a.description for a in find_all(app, role_named("push button", name))]
+        if found and description not in found:
+            failures.append(f"the editor's {name!r} describes itself as {found}, not {description!r}")
     return failures
 
 

@@ -11,6 +11,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -110,6 +111,16 @@ void ChartEditorKeyboard::buildKeys() {
     for (QPushButton* key : {m_returnButton, m_spaceButton, m_abcButton}) {
         key->setFont(kit::StyleKit::tablelViewTextFont());
     }
+    // The keys drawn as a picture or a sign say what they are; undo names its desktop
+    // key in its tooltip (the accessible description).
+    const foundation::Localization& strings = foundation::Localization::shared();
+    m_shiftButton->setAccessibleName(strings.text(QStringLiteral("editor.shift")));
+    m_undoButton->setAccessibleName(strings.text(QStringLiteral("editor.undo")));
+    m_undoButton->setToolTip(QStringLiteral("%1 (%2)").arg(
+        m_undoButton->accessibleName(),
+        QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText)));
+    m_backButton->setAccessibleName(strings.text(QStringLiteral("editor.cursor_left")));
+    m_deleteButton->setAccessibleName(strings.text(QStringLiteral("editor.delete")));
 }
 
 // The next and abc keys keep their content inset while their title fits within it; a

@@ -27,6 +27,7 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -142,6 +143,9 @@ void SongEditorViewController::buildBar() {
     setTitle(text("__EDITOR__"));
     m_saveAction = new QAction(text("__SAVE__"), this);
     m_saveAction->setObjectName(QStringLiteral("saveButton"));
+    // Ctrl+S saves from the editor's fields, named in the button's tooltip.
+    m_saveAction->setToolTip(QStringLiteral("%1 (%2)").arg(
+        text("__SAVE__"), QKeySequence(QKeySequence::Save).toString(QKeySequence::NativeText)));
     m_saveAction->setEnabled(false);
     connect(m_saveAction, &QAction::triggered, this, [this] { saveButtonPressed(); });
     m_helpAction = new QAction(iconOf(kit::IconImages::imageOfHelpIcon()), text("__HELP__"), this);

@@ -1,10 +1,16 @@
 #include "ui/song/song_view_controller.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QResizeEvent>
+#include <QTextEdit>
 
 #include "audio/audio_kit.h"
 #include "chart/chord_code_store.h"
@@ -126,6 +132,10 @@ SongViewController::SongViewController(SongScreenServices services, QWidget* par
     m_paging->watch(*m_page);
 
     m_controls = new ui::player::PlayerControls(*this, m_playerServices, this);
+    // Space, the desktop's play key, named in the button's tooltip (and so its
+    // accessible description).
+    m_controls->playButton()->setToolTip(QStringLiteral("%1 (%2)").arg(
+        text("__PLAY_PAUSE__"), QKeySequence(Qt::Key_Space).toString(QKeySequence::NativeText)));
 
     loadPreferences();
     setupNavBarButtons();
@@ -505,11 +515,16 @@ bool SongViewController::previousSong() {
 bool SongViewController::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && (widget == this || isAncestorOf(widget))) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (handleKey(key->key(), key->modifiers())) {
-                return true;
-            }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (widget && (widget == this || isAncestorOf(widget)) &&
+            handleKey(key->key(), key->modifiers())) {
+            return true;
+        }
+        // Space plays from anywhere in the window (the lists beside the chart included)
+        // while the chart shows, as on a desktop player.
+        if (widget && widget->window() == window() && isVisible() && spaceIsFree(*widget) &&
+            playPauseKey(key->key(), key->modifiers())) {
+            return true;
         }
     }
     return Screen::eventFilter(watched, event);
@@ -531,6 +546,32 @@ bool SongViewController::handleKey(int key, Qt::KeyboardModifiers modifiers) {
         return true;
     }
     return false;
+}
+
+bool SongViewController::spaceIsFree(const QWidget& focused) {
+    // A button keeps Space for itself (it presses it), a text field for typing.
+    return !qobject_cast<const QAbstractButton*>(&focused) &&
+           !qobject_cast<const QLineEdit*>(&focused) && !qobject_cast<const QTextEdit*>(&focused) &&
+           !qobject_cast<const QPlainTextEdit*>(&focused) &&
+           !qobject_cast<const QAbstractSpinBox*>(&focused) &&
+           !qobject_cast<const QComboBox*>(&focused);
+}
+
+bool SongViewController::playPauseKey(int key, Qt::KeyboardModifiers modifiers) {
+    // Space is the desktop's play and pause: the control bar's play button, pressed.
+    if (key != Qt::Key_Space || (modifiers & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        return false;
+    }
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+        return false;
+    }
+    // A pedal that sends Space keeps it while pedal input is on.
+    if (m_services.defaults.boolForKey(keys::kAirTurnEnabled.name()) &&
+        pedalForKey(m_services.defaults, QKeySequence(Qt::Key_Space))) {
+        return false;
+    }
+    m_controls->playButton()->click();
+    return true;
 }
 
 void SongViewController::airTurnEvent(int pedal) {

@@ -321,6 +321,9 @@ private:
     void showStatus(const QString& text);
     // A key press inside the screen: a pedal key, else a paging key. True when used.
     bool handleKey(int key, Qt::KeyboardModifiers modifiers);
+    // Space plays and pauses, unless the focused control takes Space itself (false then).
+    static bool spaceIsFree(const QWidget& focused);
+    bool playPauseKey(int key, Qt::KeyboardModifiers modifiers);
     bool runPedalCommand(int pedal);
 
     SongScreenServices m_services;

@@ -280,6 +280,7 @@ TEST_F(SongScreenControls, TransportFromEverySourceReachesThePlayerOnce) {
         {"pedal keys", [&] { QTest::keyClick(screen->songView(), Qt::Key_Right); },
          [&] { QTest::keyClick(screen->songView(), Qt::Key_PageDown); }},
         {"remote toggle", [&] { center.post(audio::kTogglePlayNotification, nullptr, {}); }, {}},
+        {"space bar", [&] { QTest::keyClick(screen->songView(), Qt::Key_Space); }, {}},
     };
     for (const Source& source : sources) {
         SCOPED_TRACE(source.name);
@@ -309,6 +310,29 @@ TEST_F(SongScreenControls, TransportFromEverySourceReachesThePlayerOnce) {
             EXPECT_EQ(generated->size(), 1);
         }
     }
+}
+
+// Space is the play button's key, but a focused button keeps Space for itself, a pedal
+// that sends Space keeps it while pedal input is on, and the play button names the key.
+TEST_F(SongScreenControls, SpacePlaysUnlessAButtonOrAPedalTakesIt) {
+    ui::player::PlayerControls& bar = *screen->playerControls();
+    EXPECT_EQ(bar.playButton()->toolTip(), QStringLiteral("Play (Space)"));
+    QSignalSpy plays(bar.playButton(), &QAbstractButton::clicked);
+    QSignalSpy stops(bar.stopButton(), &QAbstractButton::clicked);
+    open(0);
+
+    QTest::keyClick(bar.stopButton(), Qt::Key_Space);
+    EXPECT_EQ(plays.size(), 0) << "a focused button takes Space";
+    EXPECT_EQ(stops.size(), 1);
+
+    defaults.setString("PEDAL_KEY_1", "Space");
+    defaults.setString("AIRTURN_PEDAL_1", "__STOP__");
+    QTest::keyClick(screen->songView(), Qt::Key_Space);
+    EXPECT_EQ(plays.size(), 0) << "the pedal's key runs the pedal's command";
+    defaults.setBool("AirTurnEnabled", false);
+    QTest::keyClick(screen->songView(), Qt::Key_Space);
+    EXPECT_EQ(plays.size(), 1) << "with pedal input off Space is the play key";
+    quieten();
 }
 
 // The chart's own transport: a held bar is selected; no swipe turns the page then, and
