@@ -118,7 +118,9 @@ void ProgressOverlay::present(Mode mode, const QString& status, OverlayMask mask
         m_fade = m_animator.fade(*this, 1.0, kFadeMs);
     }
     raise();
-    if (mask == OverlayMask::Clear) {
+    if (mask == OverlayMask::Clear && !hasFocus()) {
+        // Keys go to the overlay while it blocks; the focus goes back when it ends.
+        m_focusBefore = QApplication::focusWidget();
         setFocus(Qt::OtherFocusReason);
     }
     if (mode == Mode::Activity) {
@@ -169,9 +171,15 @@ void ProgressOverlay::block(bool on) {
     m_blocking = on;
     if (on) {
         qApp->installEventFilter(this);
-    } else {
-        qApp->removeEventFilter(this);
+        return;
     }
+    qApp->removeEventFilter(this);
+    // Back to the control that had the focus, not to the next one in the window's
+    // chain, which is where Qt sends it when a focused widget hides.
+    if (hasFocus() && m_focusBefore && m_focusBefore->isVisible()) {
+        m_focusBefore->setFocus(Qt::OtherFocusReason);
+    }
+    m_focusBefore = nullptr;
 }
 
 bool ProgressOverlay::eventFilter(QObject* watched, QEvent* event) {

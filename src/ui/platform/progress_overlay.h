@@ -73,6 +73,7 @@ private:
     void block(bool on);
 
     QPointer<QWidget> m_host;
+    QPointer<QWidget> m_focusBefore;  // the focus before a blocking overlay took it
     Scheduler& m_scheduler;
     Animator m_animator;
     Mode m_mode = Mode::Hidden;

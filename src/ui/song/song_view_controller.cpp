@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -513,6 +514,10 @@ bool SongViewController::previousSong() {
 // --- Keys and pedals ----------------------------------------------------------------
 
 bool SongViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        m_focusByKeyboard = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* widget = qobject_cast<QWidget*>(watched);
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -548,10 +553,13 @@ bool SongViewController::handleKey(int key, Qt::KeyboardModifiers modifiers) {
     return false;
 }
 
-bool SongViewController::spaceIsFree(const QWidget& focused) {
-    // A button keeps Space for itself (it presses it), a text field for typing.
-    return !qobject_cast<const QAbstractButton*>(&focused) &&
-           !qobject_cast<const QLineEdit*>(&focused) && !qobject_cast<const QTextEdit*>(&focused) &&
+bool SongViewController::spaceIsFree(const QWidget& focused) const {
+    // A text field keeps Space for typing, a button reached with Tab for pressing it (a
+    // button merely clicked last does not: Space then plays, as a user expects).
+    if (qobject_cast<const QAbstractButton*>(&focused)) {
+        return !m_focusByKeyboard;
+    }
+    return !qobject_cast<const QLineEdit*>(&focused) && !qobject_cast<const QTextEdit*>(&focused) &&
            !qobject_cast<const QPlainTextEdit*>(&focused) &&
            !qobject_cast<const QAbstractSpinBox*>(&focused) &&
            !qobject_cast<const QComboBox*>(&focused);

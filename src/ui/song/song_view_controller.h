@@ -322,11 +322,13 @@ private:
     // A key press inside the screen: a pedal key, else a paging key. True when used.
     bool handleKey(int key, Qt::KeyboardModifiers modifiers);
     // Space plays and pauses, unless the focused control takes Space itself (false then).
-    static bool spaceIsFree(const QWidget& focused);
+    bool spaceIsFree(const QWidget& focused) const;
     bool playPauseKey(int key, Qt::KeyboardModifiers modifiers);
     bool runPedalCommand(int pedal);
 
     SongScreenServices m_services;
+    // Whether the focus last moved with Tab: a button reached so keeps Space.
+    bool m_focusByKeyboard = false;
     ui::player::PlayerServices m_playerServices;
     model::Song m_song;
     library::SongsDataSource* m_source = nullptr;  // not owned

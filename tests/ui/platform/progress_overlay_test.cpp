@@ -57,6 +57,24 @@ TEST_F(Overlay, AClearMaskBlocksClicksAndKeysToTheWindowUntilDismissed) {
     EXPECT_EQ(clicked.count(), 1);
 }
 
+// A blocking overlay takes the keys, and gives the focus back to the control that had it
+// (by a click: not as if Tab had moved it) instead of the next control in the window.
+TEST_F(Overlay, TheFocusGoesBackToWhereItWasWhenTheBlockEnds) {
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    button->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(button->hasFocus());
+    overlay.showActivity(QStringLiteral("Importing…"));
+    EXPECT_TRUE(overlay.hasFocus());
+    overlay.dismiss();
+    clock.advance(ProgressOverlay::kFadeMs);
+    EXPECT_TRUE(button->hasFocus())
+        << "the focus is on "
+        << qPrintable(QApplication::focusWidget()
+                          ? QApplication::focusWidget()->metaObject()->className()
+                          : "nothing");
+}
+
 TEST_F(Overlay, WithoutAMaskTheWindowStaysUsable) {
     overlay.showProgress(0.25, {}, OverlayMask::None);
     EXPECT_FALSE(overlay.blocksInput());

@@ -312,8 +312,9 @@ TEST_F(SongScreenControls, TransportFromEverySourceReachesThePlayerOnce) {
     }
 }
 
-// Space is the play button's key, but a focused button keeps Space for itself, a pedal
-// that sends Space keeps it while pedal input is on, and the play button names the key.
+// Space is the play button's key, but a button reached with Tab keeps Space for itself, a
+// pedal that sends Space keeps it while pedal input is on, and the play button names the
+// key.
 TEST_F(SongScreenControls, SpacePlaysUnlessAButtonOrAPedalTakesIt) {
     ui::player::PlayerControls& bar = *screen->playerControls();
     EXPECT_EQ(bar.playButton()->toolTip(), QStringLiteral("Play (Space)"));
@@ -321,9 +322,16 @@ TEST_F(SongScreenControls, SpacePlaysUnlessAButtonOrAPedalTakesIt) {
     QSignalSpy stops(bar.stopButton(), &QAbstractButton::clicked);
     open(0);
 
-    QTest::keyClick(bar.stopButton(), Qt::Key_Space);
-    EXPECT_EQ(plays.size(), 0) << "a focused button takes Space";
-    EXPECT_EQ(stops.size(), 1);
+    // The focus moves to the stop button: by Tab first, then by a click.
+    for (const Qt::FocusReason reason : {Qt::TabFocusReason, Qt::MouseFocusReason}) {
+        QFocusEvent focusIn(QEvent::FocusIn, reason);
+        QApplication::sendEvent(bar.stopButton(), &focusIn);
+        QTest::keyClick(bar.stopButton(), Qt::Key_Space);
+    }
+    EXPECT_EQ(plays.size(), 1) << "a button clicked last leaves Space to play";
+    EXPECT_EQ(stops.size(), 1) << "a button reached with Tab takes Space";
+    quieten();
+    plays.clear();
 
     defaults.setString("PEDAL_KEY_1", "Space");
     defaults.setString("AIRTURN_PEDAL_1", "__STOP__");
