@@ -147,6 +147,10 @@ void MainWindow::showLibrary(library::SongBook& book, foundation::Defaults& defa
     // The Playlists tab once, then Songs: each stack has been shown when the window is.
     m_tabs->select(MainTab::Playlists);
     m_tabs->select(MainTab::Songs);
+    // Then the tab of the last quit.
+    if (m_pendingTab > 0 && m_pendingTab < m_tabs->count()) {
+        m_tabs->setSelectedIndex(m_pendingTab);
+    }
     m_pages->addWidget(m_split);
     m_pages->setCurrentWidget(m_split);
     m_fullScreen = new FullScreenMode(*this, *m_split, *m_songScreen);
@@ -368,8 +372,13 @@ void MainWindow::buildSongScreen(library::SongBook& book, foundation::Defaults& 
     // The lists mark the song on screen, however it got there.
     connect(m_songScreen, &ui::song::SongViewController::songShown, m_songsTab,
             [this](const model::Song& song) { m_songsTab->showSong(song, false); });
+    // The song of the last quit while it is still in the library (not in the trash),
+    // else the first song.
     const QStringList main = book.mainLibrary();
-    displaySong(main.isEmpty() ? model::Song() : book.song(main.first()).value_or(model::Song()));
+    const QString first = main.contains(m_pendingSongTitle) ? m_pendingSongTitle
+                          : main.isEmpty()                  ? QString()
+                                                            : main.first();
+    displaySong(first.isEmpty() ? model::Song() : book.song(first).value_or(model::Song()));
 }
 
 void MainWindow::displaySong(const model::Song& song) {
@@ -411,6 +420,10 @@ void MainWindow::showImportedSong(const model::Song& song) {
     returnListsToRoot();
     m_tabs->select(MainTab::Playlists);
     m_tabs->select(MainTab::Songs);
+    // Then the tab of the last quit.
+    if (m_pendingTab > 0 && m_pendingTab < m_tabs->count()) {
+        m_tabs->setSelectedIndex(m_pendingTab);
+    }
     displaySong(song);
     m_feedback->dismissProgress(false);
 }
@@ -428,6 +441,10 @@ void MainWindow::showImportedSongs() {
     returnListsToRoot();
     m_tabs->select(MainTab::Playlists);
     m_tabs->select(MainTab::Songs);
+    // Then the tab of the last quit.
+    if (m_pendingTab > 0 && m_pendingTab < m_tabs->count()) {
+        m_tabs->setSelectedIndex(m_pendingTab);
+    }
     m_feedback->dismissProgress(true);
 }
 
@@ -477,6 +494,8 @@ void MainWindow::restorePlacement(const foundation::Defaults& defaults) {
         setGeometry(firstWindowFrame(available));
     }
     m_pendingSplitState = defaults.dataForKey(kWindowSplitKey);
+    m_pendingSongTitle = defaults.stringForKey(kWindowSongKey);
+    m_pendingTab = static_cast<int>(defaults.integerForKey(kWindowTabKey));
     if (m_split && !m_pendingSplitState.isEmpty()) {
         m_split->restoreState(m_pendingSplitState);
     }
@@ -489,6 +508,11 @@ void MainWindow::savePlacement(foundation::Defaults& defaults) const {
     if (m_split) {
         (void)defaults.setObject(
             kWindowSplitKey, fullScreen ? m_fullScreen->splitStateBefore() : m_split->saveState());
+    }
+    // Before the library stood (a quit during the load) the last place is kept.
+    if (m_songScreen && m_tabs) {
+        (void)defaults.setObject(kWindowSongKey, m_songScreen->song().title);
+        (void)defaults.setObject(kWindowTabKey, m_tabs->selectedIndex());
     }
 }
 

@@ -124,10 +124,11 @@ public:
     // Brings the window to the front (a later start handed its arguments over).
     void raiseToFront();
 
-    // Places the window where it was at the last quit, else fits it to the screen.
+    // Places the window where it was at the last quit, else fits it to the screen; the
+    // song and the tab of the last quit come back with the library (showLibrary()).
     void restorePlacement(const foundation::Defaults& defaults);
     // Keeps where the window stands and how the split is divided (in full screen: as
-    // they were before it).
+    // they were before it), the song on the song screen and the tab shown.
     void savePlacement(foundation::Defaults& defaults) const;
 
 Q_SIGNALS:
@@ -205,6 +206,8 @@ private:
     ChordBrowsers* m_chordBrowsers = nullptr;
     QSet<QString> m_reportedSaveFailures;
     QByteArray m_pendingSplitState;  // restored once the split view stands
+    QString m_pendingSongTitle;      // the song and the tab of the last quit, shown once
+    int m_pendingTab = 0;            // the library stands
     bool m_startupIsDone = false;
 };
 

@@ -15,6 +15,9 @@ namespace app {
 // settings (as data) so the next start opens the window the same way.
 inline const QString kWindowGeometryKey = QStringLiteral("ZVB_WINDOW_GEOMETRY");
 inline const QString kWindowSplitKey = QStringLiteral("ZVB_WINDOW_SPLIT");
+// Where the user was: the title of the song on the song screen and the tab shown.
+inline const QString kWindowSongKey = QStringLiteral("ZVB_WINDOW_SONG");
+inline const QString kWindowTabKey = QStringLiteral("ZVB_WINDOW_TAB");
 
 // The window's size before the user chose one, in device-independent pixels.
 inline constexpr QSize kPreferredWindowSize{1100, 760};

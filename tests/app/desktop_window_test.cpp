@@ -12,6 +12,7 @@
 #include "player/player.h"
 #include "started_window.h"
 #include "ui/platform/split_view_controller.h"
+#include "ui/platform/tab_bar_controller.h"
 #include "ui/player/player_controls.h"
 #include "ui/song/song_view.h"
 
@@ -132,6 +133,29 @@ TEST_F(DesktopWindow, AQuitInFullScreenKeepsThePlacementFromBefore) {
     again.showLibrary(*book, defaults, {});
     EXPECT_FALSE(again.splitView()->listsHidden());
     EXPECT_FALSE(again.windowState() & Qt::WindowFullScreen);
+}
+
+// The next start shows the song and the tab of the last quit; a song that went to the
+// trash meanwhile gives way to the first song.
+TEST_F(DesktopWindow, TheNextStartShowsTheSongAndTheTabOfTheLastQuit) {
+    const QStringList main = book->mainLibrary();
+    ASSERT_GE(main.size(), 3);
+    screen().showSongFromList(book->song(main.at(2)).value(), nullptr, {});
+    window.tabBarController()->select(ui::platform::MainTab::Playlists);
+    window.savePlacement(defaults);
+    {
+        MainWindow again;
+        again.restorePlacement(defaults);
+        again.showLibrary(*book, defaults, {});
+        EXPECT_EQ(again.songScreen()->song().title, main.at(2));
+        EXPECT_EQ(again.tabBarController()->selectedIndex(),
+                  static_cast<int>(ui::platform::MainTab::Playlists));
+    }
+    ASSERT_TRUE(book->trashSong(main.at(2)));
+    MainWindow afterTrash;
+    afterTrash.restorePlacement(defaults);
+    afterTrash.showLibrary(*book, defaults, {});
+    EXPECT_EQ(afterTrash.songScreen()->song().title, book->mainLibrary().first());
 }
 
 // "Background Audio" on (the first launch's value): the band plays on while another

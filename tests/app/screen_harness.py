@@ -28,7 +28,8 @@ condition against a deadline instead of sleeping.
 One Screen per process: pyatspi binds to the bus of the first Screen started. Pass
 `scale=2` for the 2x look (a screen twice as large; boxes, clicks and grabs in its
 pixels), `env={...}` for more of the program's environment, `prepare=fn(home)` to fill
-the home before the start (settings through `zorvi --home`, files). Register a script with
+the home before the start (settings through `zorvi --home`, files); after a quit,
+`s.restart()` starts the program again on the same home and display. Register a script with
 `zorvi_screen_test(app.NAME script.py)` in tests/app/CMakeLists.txt: it gets the
 program and the zorvi command as its two arguments. `python3 screen_harness.py
 ZORVI-PRO ZORVI` checks the harness itself.
@@ -244,17 +245,22 @@ class Screen:
         if self.prepare:
             self.prepare(self.home)
         self.log = open(os.path.join(work, "program.log"), "w")
-        self.children.append(subprocess.Popen([self.program], env=env, stdout=self.log,
-                                              stderr=subprocess.STDOUT))
         # pyatspi reads the bus address from this process's environment when imported.
         os.environ.update({k: env[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS")})
         import pyatspi
         self.pyatspi = pyatspi
-        desktop = pyatspi.Registry.getDesktop(0)
+        self._launch()
+
+    def _launch(self):
+        """Starts zorvi-pro and waits for its window on the accessibility bus."""
+        program = subprocess.Popen([self.program], env=self.env, stdout=self.log,
+                                   stderr=subprocess.STDOUT)
+        self.children.append(program)
+        desktop = self.pyatspi.Registry.getDesktop(0)
 
         def application():
-            if self.children[-1].poll() is not None:
-                raise SystemExit(f"zorvi-pro ended with {self.children[-1].returncode}")
+            if program.poll() is not None:
+                raise SystemExit(f"zorvi-pro ended with {program.returncode}")
             for i in range(desktop.childCount):
                 app = desktop.getChildAtIndex(i)
                 if app is not None and app.name == "Zorvi Pro" and find_all(
@@ -263,6 +269,19 @@ class Screen:
             return None
 
         self.app = wait("the window on the accessibility bus", application, 120, 0.3)
+
+    def restart(self, seconds=30.0):
+        """After the test has quit the program (Ctrl+Q, say): waits for it to end, with
+        exit status 0, and starts it again on the same home and display."""
+        program = self.children.pop()
+        try:
+            code = program.wait(seconds)
+        except subprocess.TimeoutExpired:
+            self.children.append(program)
+            raise AssertionError(f"zorvi-pro still runs {seconds:.0f} s after the quit") from None
+        if code != 0:
+            raise AssertionError(f"zorvi-pro ended with {code} at the quit")
+        self._launch()
 
     def _start_server(self, env):
         """Starts Xvfb on a free display; its name. A server given a display whose lock
