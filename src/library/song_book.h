@@ -178,6 +178,9 @@ public:
     std::optional<QList<model::Song>> songsWithStyle(const QString& style) const;
     std::optional<QStringList> composersWithInitialLetter(const QString& letter) const;
     QStringList songTitlesWithInitialLetter(const QString& letter) const;
+    // The size of songTitlesWithInitialLetter(letter), without copying the titles (a
+    // list counts its rows so each time it reads the library).
+    qsizetype songTitleCountWithInitialLetter(const QString& letter) const;
     QStringList songTitlesByComposer(const QString& composer) const;
     QStringList songTitlesWithStyle(const QString& style) const;
     // 0 the title letters, 1 the composers, 2 the styles: key -> titles.

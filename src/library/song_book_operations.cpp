@@ -137,6 +137,13 @@ QStringList SongBook::songTitlesWithInitialLetter(const QString& letter) const {
     return locked([&](const LibraryData& data) { return data.indexes.nameIndexes.value(letter); });
 }
 
+qsizetype SongBook::songTitleCountWithInitialLetter(const QString& letter) const {
+    return locked([&](const LibraryData& data) -> qsizetype {
+        const auto found = data.indexes.nameIndexes.constFind(letter);
+        return found == data.indexes.nameIndexes.cend() ? 0 : found->size();
+    });
+}
+
 QStringList SongBook::songTitlesByComposer(const QString& composer) const {
     return locked([&](const LibraryData& data) { return data.indexes.composers.value(composer); });
 }

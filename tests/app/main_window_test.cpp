@@ -265,6 +265,28 @@ TEST_F(StartUp, ChoosingARowOfTheTitleListOpensTheSongOnTheRight) {
     EXPECT_EQ(chart().width(), chart().parentWidget()->width());
 }
 
+// Each song opened changes the library (its last-viewed list), and the lists read it
+// again: the title list keeps its rows (and the heights it measured, ten thousand at a
+// time in a big library) with the opened song's row marked.
+TEST_F(StartUp, OpeningSongsKeepsTheTitleListsRows) {
+    start();
+    QSignalSpy resets(table().model(), &QAbstractItemModel::modelReset);
+    const QStringList main = book->mainLibrary();
+    ASSERT_GT(main.size(), 10);
+    for (const QString& title : {main[4], main[9]}) {
+        SCOPED_TRACE(title.toStdString());
+        clickRow(table(), title);
+        ASSERT_TRUE(test::spinUntil(
+            [&] { return book->recentList(library::RecentList::LastViewed).value(0) == title; }));
+        for (int turn = 0; turn < 3; ++turn) {
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(chart().song().title, title);
+        EXPECT_EQ(table().currentIndex(), rowOf(table(), title));
+    }
+    EXPECT_EQ(resets.size(), 0);
+}
+
 // The chart's glyphs were drawn offset by the view's place in the window (twice the
 // backing store's offset), so the window showed bar lines without chords.
 TEST_F(StartUp, TheWindowShowsTheChartAsTheViewDrawsIt) {

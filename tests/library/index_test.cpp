@@ -96,6 +96,8 @@ TEST_F(IndexTest, FilesTheMainListUnderLettersComposersAndStyles) {
     EXPECT_EQ(book->songNameIndexes(), (QStringList{"{search}", "#", "B", "G"}));
     EXPECT_EQ(book->songTitlesWithInitialLetter("G"),
               (QStringList{"Girl from Ipanema, The", "Gone Home", "Groovy"}));
+    EXPECT_EQ(book->songTitleCountWithInitialLetter("G"), 3);
+    EXPECT_EQ(book->songTitleCountWithInitialLetter("Z"), 0);
     EXPECT_EQ(book->composers(), (QStringList{"", "Coltrane", "Dorham", "duke smith", "Jobim"}));
     EXPECT_EQ(book->composersIndexes(), (QStringList{"{search}", "#", "C", "D", "J"}));
     EXPECT_EQ(book->composersWithInitialLetter("D"), (QStringList{"Dorham", "duke smith"}));

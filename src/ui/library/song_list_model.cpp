@@ -1,5 +1,7 @@
 #include "ui/library/song_list_model.h"
 
+#include <utility>
+
 #include "library/library_keys.h"
 
 namespace ui::library {
@@ -11,21 +13,46 @@ constexpr quintptr kSectionItem = 0;
 }  // namespace
 
 SongListModel::SongListModel(const SongsDataSource& source, QObject* parent)
-    : QAbstractItemModel(parent), m_source(source) {
+    : QAbstractItemModel(parent), m_source(source), m_shape(readShape()) {}
+
+SongListModel::Shape SongListModel::readShape() const {
+    Shape shape;
     const int sections = m_source.numberOfSections();
+    const QStringList titles = m_source.sectionIndexTitles();
     for (int section = 0; section < sections; ++section) {
-        m_rowCounts.append(m_source.numberOfRows(section));
+        const QString title = titles.value(section);
+        shape.headers.append(title == ::library::keys::kIndexSearch ? QString() : title);
+        shape.rowCounts.append(m_source.numberOfRows(section));
     }
+    return shape;
 }
 
 void SongListModel::refresh() {
     beginResetModel();
-    m_rowCounts.clear();
-    const int sections = m_source.numberOfSections();
-    for (int section = 0; section < sections; ++section) {
-        m_rowCounts.append(m_source.numberOfRows(section));
-    }
+    m_shape = readShape();
     endResetModel();
+}
+
+bool SongListModel::update() {
+    Shape shape = readShape();
+    if (shape != m_shape) {
+        beginResetModel();
+        m_shape = std::move(shape);
+        endResetModel();
+        return true;
+    }
+    const int sections = int(m_shape.rowCounts.size());
+    if (sections == 0) {
+        return false;
+    }
+    Q_EMIT dataChanged(index(0, 0), index(sections - 1, 0));
+    for (int section = 0; section < sections; ++section) {
+        if (const int rows = m_shape.rowCounts.at(section); rows > 0) {
+            const QModelIndex parent = index(section, 0);
+            Q_EMIT dataChanged(index(0, 0, parent), index(rows - 1, 0, parent));
+        }
+    }
+    return false;
 }
 
 QModelIndex SongListModel::index(int row, int column, const QModelIndex& parent) const {
@@ -47,12 +74,12 @@ QModelIndex SongListModel::parent(const QModelIndex& child) const {
 
 int SongListModel::rowCount(const QModelIndex& parent) const {
     if (!parent.isValid()) {
-        return int(m_rowCounts.size());
+        return int(m_shape.rowCounts.size());
     }
     if (parent.internalId() != kSectionItem || parent.column() != 0) {
         return 0;
     }
-    return m_rowCounts.value(parent.row());
+    return m_shape.rowCounts.value(parent.row());
 }
 
 int SongListModel::columnCount(const QModelIndex&) const {

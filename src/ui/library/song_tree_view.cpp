@@ -1,6 +1,7 @@
 #include "ui/library/song_tree_view.h"
 
 #include <QAbstractItemModel>
+#include <QAccessible>
 #include <QModelIndex>
 
 namespace ui::library {
@@ -21,6 +22,21 @@ int SongTreeView::sizeHintForRow(int row) const {
         }
     }
     return height;
+}
+
+void SongTreeView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                               const QList<int>&) {
+    // The rows on screen are drawn again, and assistive technology hears of the change;
+    // the base views would find each changed item's place, row by row from the top.
+    viewport()->update();
+    if (QAccessible::isActive()) {
+        QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::DataChanged);
+        event.setFirstRow(topLeft.row());
+        event.setFirstColumn(topLeft.column());
+        event.setLastRow(bottomRight.row());
+        event.setLastColumn(bottomRight.column());
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 }  // namespace ui::library

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QModelIndex>
 #include <QTreeView>
 
 namespace ui::library {
@@ -11,11 +13,20 @@ namespace ui::library {
 // 0 high, so a wheel turn or a jump from the section index left the old picture on
 // screen while the rows under it (their clicks, the accessibility tree) had moved.
 // This view guesses from the first item shown with a height.
+//
+// The model's items keep their heights while it is not reset (a row's and a header's
+// height never follow their texts): a change of texts only redraws, where the base views
+// would measure and place every changed item again (all ten thousand, after
+// SongListModel::update).
 class SongTreeView final : public QTreeView {
 public:
     explicit SongTreeView(QWidget* parent = nullptr);
 
     int sizeHintForRow(int row) const override;
+
+protected:
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
 };
 
 }  // namespace ui::library

@@ -50,7 +50,7 @@ int TitleListSource::numberOfRows(int section) const {
     if (section <= 0) {
         return 0;
     }
-    return int(m_book.songTitlesWithInitialLetter(letterOf(section)).size());
+    return int(m_book.songTitleCountWithInitialLetter(letterOf(section)));
 }
 
 QStringList TitleListSource::sectionIndexTitles() const {

@@ -221,7 +221,9 @@ void TitleListView::reload() {
 }
 
 void TitleListView::refreshRows() {
-    m_model->refresh();
+    // The rows keep their items (and the view its measured heights) when the list's
+    // shape stands: the library announces a change on every song opened.
+    const bool reset = m_model->update();
     // Section by section: expandAll() keeps a persistent index for every row, and with
     // ten thousand songs taking them down again when the view goes took many seconds.
     for (int section = 0; section < m_model->rowCount(); ++section) {
@@ -230,11 +232,12 @@ void TitleListView::refreshRows() {
     m_index->setTitles(sectionIndexShown() ? m_source.sectionIndexTitles() : QStringList());
     m_index->setVisible(sectionIndexShown());
     // A reset model has lost its selection: the shown song's row is marked again,
-    // where the list stands.
-    if (m_shown) {
-        if (const QModelIndex row = indexOf(m_source.rowOfSong(*m_shown)); row.isValid()) {
-            makeCurrent(row);
-        }
+    // where the list stands; a kept one drops a mark no song stands for, as a reset would.
+    const QModelIndex row = m_shown ? indexOf(m_source.rowOfSong(*m_shown)) : QModelIndex();
+    if (row.isValid()) {
+        makeCurrent(row);
+    } else if (!reset) {
+        m_table->selectionModel()->clear();
     }
     updatePinnedHeader();
 }

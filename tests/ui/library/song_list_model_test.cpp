@@ -1,4 +1,5 @@
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 
 #include "list_fixture.h"
 #include "ui/library/indexed_songs_data_source.h"
@@ -34,6 +35,31 @@ TEST_F(SongListModelTest, SectionsHoldTheirRows) {
     ASSERT_TRUE(book->trashSong("Blues For Alice"));
     model.refresh();
     EXPECT_EQ(model.rowCount(model.index(b, 0)), 1);
+}
+
+// update() keeps the items while the sections, their headers and row counts stand, and
+// announces the texts of every section and row as changed, section by section.
+TEST_F(SongListModelTest, UpdateResetsOnlyForANewShape) {
+    TitleListSource titles(*book);
+    SongListModel model(titles);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    EXPECT_FALSE(model.update());
+    EXPECT_EQ(resets.size(), 0);
+    int sectionsWithRows = 0;
+    for (int section = 0; section < model.rowCount(); ++section) {
+        sectionsWithRows += model.rowCount(model.index(section, 0)) > 0 ? 1 : 0;
+    }
+    ASSERT_EQ(changed.size(), 1 + sectionsWithRows);
+    EXPECT_EQ(changed[0][0].toModelIndex(), model.index(0, 0));
+    EXPECT_EQ(changed[0][1].toModelIndex(), model.index(model.rowCount() - 1, 0));
+    const QModelIndex last = changed.last()[1].toModelIndex();
+    EXPECT_EQ(last.row(), model.rowCount(last.parent()) - 1);
+
+    ASSERT_TRUE(book->trashSong("Blues For Alice"));
+    EXPECT_TRUE(model.update());
+    EXPECT_EQ(resets.size(), 1);
 }
 
 TEST_F(SongListModelTest, OneSectionLists) {

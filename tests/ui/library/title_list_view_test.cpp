@@ -253,6 +253,60 @@ TEST_F(TitleListScreen, ComingBackScrollsTheLastShownSongToTheMiddle) {
     EXPECT_NEAR(row.center().y(), middle, TitleListDelegate::kRowHeight);
 }
 
+// The library announces a change on every song opened (its last-viewed list): reading
+// a list whose sections and rows stand keeps its items, and so the heights the view has
+// measured and the marked row, yet the rows show every changed text; a song gone from
+// its row leaves nothing marked, and a song more reads the list whole again.
+TEST_F(TitleListScreen, ReadingAgainKeepsTheRowsWhileTheListsShapeStands) {
+    QAbstractItemModel& model = *view->table().model();
+    QItemSelectionModel& selection = *view->table().selectionModel();
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    const auto at = [&](const QString& title) {
+        const auto position = source->positionOf(title);
+        return position ? model.index(position->row, 0, model.index(position->section, 0))
+                        : QModelIndex();
+    };
+    view->showSong(song("Solar"), false);
+    const QModelIndex solar = at("Solar");
+    ASSERT_TRUE(solar.isValid());
+    const QRect solarRect = view->table().visualRect(solar);
+
+    book->addToRecentList(::library::RecentList::LastViewed, "Solar");
+    view->reload();
+    EXPECT_EQ(resets.size(), 0);
+    EXPECT_EQ(view->table().currentIndex(), solar);
+    EXPECT_EQ(selection.selectedIndexes(), QModelIndexList{solar});
+    EXPECT_EQ(view->table().visualRect(solar), solarRect);
+
+    // A song traded for another of its letter and a composer edited: the same shape.
+    view->showSong(song("Blues For Alice"), false);
+    ASSERT_TRUE(book->trashSong("Blues For Alice"));
+    ASSERT_TRUE(book->addUserSong("Bluesette", "Thielemans Toots", "Jazz Waltz", "", "Bb",
+                                  "[T34Bb^7 |Bb^7 Z"));
+    book->sortEverything();
+    model::Song doxy = song("Doxy");
+    doxy.composer = "Rollins Sonny";
+    ASSERT_TRUE(book->updateSong(doxy));
+    const QStringList before = shown();
+    view->reload();
+    EXPECT_EQ(resets.size(), 0);
+    const QStringList rows = shown();
+    EXPECT_EQ(rows.size(), before.size());
+    EXPECT_TRUE(rows.contains("Bluesette / Toots Thielemans")) << rows.join(", ").toStdString();
+    EXPECT_FALSE(rows.contains("Blues For Alice / Charlie Parker"));
+    EXPECT_TRUE(rows.contains("Doxy / Sonny Rollins"));
+    EXPECT_FALSE(view->table().currentIndex().isValid());
+    EXPECT_TRUE(selection.selectedIndexes().isEmpty());
+
+    ASSERT_TRUE(book->addUserSong("Bolivia", "Walton Cedar", "Latin", "", "F", "[T44F^7 |F^7 Z"));
+    book->sortEverything();
+    view->showSong(song("Bolivia"), false);
+    view->reload();
+    EXPECT_EQ(resets.size(), 1);
+    EXPECT_TRUE(shown().contains("Bolivia / Cedar Walton"));
+    EXPECT_EQ(view->table().currentIndex(), at("Bolivia"));
+}
+
 TEST_F(TitleListScreen, AnEmptyLibraryShowsNoRowsHeadersOrIndex) {
     ::library::testing::LibraryWorld emptyWorld;
     emptyWorld.writeLibraryFile({});
