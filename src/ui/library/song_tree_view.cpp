@@ -24,6 +24,14 @@ int SongTreeView::sizeHintForRow(int row) const {
     return height;
 }
 
+void SongTreeView::doItemsLayout() {
+    if (!isVisible()) {
+        scheduleDelayedItemsLayout();
+        return;
+    }
+    QTreeView::doItemsLayout();
+}
+
 void SongTreeView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                                const QList<int>&) {
     // The rows on screen are drawn again, and assistive technology hears of the change;

@@ -18,11 +18,16 @@ namespace ui::library {
 // height never follow their texts): a change of texts only redraws, where the base views
 // would measure and place every changed item again (all ten thousand, after
 // SongListModel::update).
+//
+// Each layout measures every row. Off screen the view lays out nothing: the layouts its
+// building, its style's change as it joins the window and its expanded sections would
+// each ask for come to one, when it shows (as QTreeView's own delayed layout waits).
 class SongTreeView final : public QTreeView {
 public:
     explicit SongTreeView(QWidget* parent = nullptr);
 
     int sizeHintForRow(int row) const override;
+    void doItemsLayout() override;
 
 protected:
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,

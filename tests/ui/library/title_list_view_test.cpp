@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -305,6 +306,48 @@ TEST_F(TitleListScreen, ReadingAgainKeepsTheRowsWhileTheListsShapeStands) {
     EXPECT_EQ(resets.size(), 1);
     EXPECT_TRUE(shown().contains("Bolivia / Cedar Walton"));
     EXPECT_EQ(view->table().currentIndex(), at("Bolivia"));
+}
+
+// Every layout of the list measures all its rows (ten thousand in a big library). Built
+// off screen, read again, restyled as it joins a window with a style sheet and marking
+// a song, a list measures nothing; when it shows, each row once.
+TEST_F(TitleListScreen, AListOffScreenMeasuresItsRowsOnlyWhenItShows) {
+    struct CountingDelegate final : QStyledItemDelegate {
+        TitleListDelegate drawn;
+        mutable int measured = 0;
+        QSize sizeHint(const QStyleOptionViewItem& option,
+                       const QModelIndex& index) const override {
+            ++measured;
+            return drawn.sizeHint(option, index);
+        }
+        void paint(QPainter* painter, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) const override {
+            drawn.paint(painter, option, index);
+        }
+    } counting;
+    QWidget window;
+    window.setStyleSheet("QSplitter::handle { background: gray; }");
+    window.resize(360, 480);
+    TitleListView offScreen(*source, strings);
+    offScreen.table().setItemDelegate(&counting);
+    offScreen.reload();
+    offScreen.setParent(&window);
+    offScreen.showSong(song("Solar"), false);
+    offScreen.reload();
+    QApplication::processEvents();
+    EXPECT_EQ(counting.measured, 0);
+
+    window.show();
+    offScreen.show();
+    QApplication::processEvents();
+    const QAbstractItemModel& model = *offScreen.table().model();
+    int items = model.rowCount();
+    for (int section = 0; section < model.rowCount(); ++section) {
+        items += model.rowCount(model.index(section, 0));
+    }
+    EXPECT_GE(counting.measured, items);
+    EXPECT_LT(counting.measured, 2 * items);
+    offScreen.table().setItemDelegate(nullptr);
 }
 
 TEST_F(TitleListScreen, AnEmptyLibraryShowsNoRowsHeadersOrIndex) {
