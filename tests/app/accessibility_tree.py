@@ -11,13 +11,11 @@ the AT-SPI bus or pyatspi is missing.
 usage: accessibility_tree.py ZORVI-PRO
 """
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 import time
 
-BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import screen_harness as sh  # noqa: E402
 
 
 def skip(why):
@@ -91,76 +89,21 @@ def check(pyatspi, app):
     return failures
 
 
-# A check may set this to prepare the fresh home (its environment given) before the
-# program starts: settings, files, servers.
+# A check may set this to prepare the fresh home (the program's environment given, with
+# HOME and ZORVI_HOME) before the program starts: settings, files, servers.
 prepare = None
 
 
 def main():
+    """Starts the program through the screen harness (its own X server, buses and home)
+    and runs `check` on its tree; the exit status (77: skipped)."""
     program = sys.argv[1]
-    xvfb = shutil.which("Xvfb")
-    dbus = shutil.which("dbus-launch")
-    if not xvfb or not dbus or not os.path.exists(BUS_LAUNCHER):
-        skip("Xvfb, dbus-launch or the AT-SPI bus launcher is missing")
+    screen = sh.Screen(program, prepare=prepare and (lambda home: prepare(screen.env)))
     try:
-        import pyatspi  # noqa: F401  (Debian's python3-pyatspi, for /usr/bin/python3)
-    except ImportError:
-        skip("pyatspi is missing")
-    with tempfile.TemporaryDirectory() as work:
-        env = dict(os.environ, HOME=os.path.join(work, "user"), ZORVI_HOME=os.path.join(work, "home"),
-                   XDG_RUNTIME_DIR=os.path.join(work, "run"), QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        env.pop("QT_QPA_PLATFORM", None)
-        os.makedirs(env["HOME"])
-        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
-        display = f":{100 + os.getpid() % 800}"
-        env["DISPLAY"] = display
-        children = []
-        try:
-            children.append(subprocess.Popen([xvfb, display, "-screen", "0", "1400x900x24",
-                                              "-nolisten", "tcp"], env=env,
-                                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-            # A loaded machine starts the server slowly; the program must not try first.
-            socket = f"/tmp/.X11-unix/X{display[1:]}"
-            wait_for("the X server", lambda: os.path.exists(socket), 60)
-            out = subprocess.run([dbus, "--sh-syntax"], env=env, capture_output=True, text=True,
-                                 check=True).stdout
-            for line in out.splitlines():
-                if line.startswith("DBUS_SESSION_BUS_ADDRESS="):
-                    env["DBUS_SESSION_BUS_ADDRESS"] = line.split("=", 1)[1].rstrip(";").strip("'")
-                if line.startswith("DBUS_SESSION_BUS_PID="):
-                    bus_pid = int(line.split("=", 1)[1].rstrip(";"))
-            children.append(subprocess.Popen([BUS_LAUNCHER, "--launch-immediately"], env=env,
-                                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-            time.sleep(1)
-            if prepare:
-                prepare(env)
-            children.append(subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
-                                             stderr=subprocess.DEVNULL))
-            os.environ.update({k: env[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS")})
-            import pyatspi
-            desktop = pyatspi.Registry.getDesktop(0)
-
-            def application():
-                for i in range(desktop.childCount):
-                    app = desktop.getChildAtIndex(i)
-                    if app is not None and app.name == "Zorvi Pro" and \
-                            find_all(app, lambda a: a.getRoleName() == "table cell"):
-                        return app
-                return None
-
-            app = wait_for("the window on the accessibility bus", application, 120)
-            failures = check(pyatspi, app)
-        finally:
-            for child in reversed(children):
-                child.terminate()
-                try:
-                    child.wait(10)
-                except subprocess.TimeoutExpired:
-                    child.kill()
-            try:
-                os.kill(bus_pid, 15)
-            except Exception:
-                pass
+        with screen:
+            failures = check(screen.pyatspi, screen.app)
+    except sh.Skip as why:
+        skip(why)
     for failure in failures:
         print("FAIL", failure)
     print("accessibility tree checked" if not failures else "")

@@ -205,11 +205,13 @@ class Screen:
         for child in reversed(self.children):
             child.terminate()
             try:
-                child.wait(10)
+                # A build with the sanitizers checks for leaks as the program ends.
+                child.wait(60 if child is self.children[-1] else 10)
             except subprocess.TimeoutExpired:
                 child.kill()
                 child.wait()
         self.children = []
+        found = self.sanitizer_reports() if hasattr(self, "log") else ""
         if self.bus_pid:
             try:
                 os.kill(self.bus_pid, 15)
@@ -217,7 +219,23 @@ class Screen:
                 pass
             self.bus_pid = None
         self.work.cleanup()
+        if found and kind is None:
+            raise AssertionError("the sanitizers reported faults of zorvi-pro:\n" + found)
         return False
+
+    def sanitizer_reports(self):
+        """What AddressSanitizer, LeakSanitizer or UBSan wrote to the program's output
+        (a build with the sanitizers, the asan preset): the reports, or "" when clean."""
+        self.log.flush()
+        with open(self.log.name, errors="replace") as log:
+            lines = log.read().splitlines()
+        starts = [i for i, line in enumerate(lines) if "ERROR: AddressSanitizer" in line
+                  or "ERROR: LeakSanitizer" in line or ": runtime error: " in line]
+        if not starts:
+            return ""
+        report = "\n".join(lines[starts[0]:starts[0] + 400])
+        print(report, file=sys.stderr)
+        return report
 
     def _start(self, work):
         self.home = os.path.join(work, "home")
