@@ -22,11 +22,18 @@ public:
     }
 };
 
-QAccessibleInterface* chordRoles(const QString&, QObject* object) {
-    if (auto* view = qobject_cast<ChordViewBase*>(object))
-        return new DiagramAccessible(view);
-    if (auto* carousel = qobject_cast<Carousel*>(object))
-        return new QAccessibleWidget(carousel, QAccessible::List);
+// Asked once per class of the object's chain, for objects of every library: the name
+// is read first, as an object of a library built without type information (the web
+// engine's) must not be cast.
+QAccessibleInterface* chordRoles(const QString& className, QObject* object) {
+    if (className == QLatin1String(ChordViewBase::staticMetaObject.className())) {
+        if (auto* view = qobject_cast<ChordViewBase*>(object))
+            return new DiagramAccessible(view);
+    }
+    if (className == QLatin1String(Carousel::staticMetaObject.className())) {
+        if (auto* carousel = qobject_cast<Carousel*>(object))
+            return new QAccessibleWidget(carousel, QAccessible::List);
+    }
     return nullptr;
 }
 

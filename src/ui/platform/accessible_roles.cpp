@@ -21,20 +21,20 @@ constexpr std::array<std::pair<const char*, QAccessible::Role>, 5> kRoles{{
     {"ui::platform::Popover", QAccessible::Dialog},
 }};
 
+// Asked once per class of the object's chain, for objects of every library: the name
+// is read first, as an object of a library built without type information (the web
+// engine's) must not be cast.
 QAccessibleInterface* platformRoles(const QString& className, QObject* object) {
-    auto* widget = qobject_cast<QWidget*>(object);
-    if (widget == nullptr) {
-        return nullptr;
-    }
     for (const auto& [name, role] : kRoles) {
         if (className == QLatin1String(name)) {
-            return new QAccessibleWidget(widget, role);
+            auto* widget = qobject_cast<QWidget*>(object);
+            return widget != nullptr ? new QAccessibleWidget(widget, role) : nullptr;
         }
     }
     // Qt's own scroll area interface reads a child index without a bound.
     if (className == QLatin1String("QScrollArea") ||
         className == QLatin1String("QAbstractScrollArea")) {
-        if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) {
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(object)) {
             return new ScrollAreaAccessible(area);
         }
     }

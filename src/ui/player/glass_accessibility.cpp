@@ -62,15 +62,18 @@ QAccessibleInterface* glassRoles(const QString& className, QObject* object) {
             return new GlassSliderAccessible(slider);
         }
     }
-    // The bar is a tool bar of buttons, the tray a panel of one page's controls.
+    // The bar is a tool bar of buttons, the tray a panel of one page's controls. The
+    // name first: an object of a library built without type information (the web
+    // engine's) must not be cast.
+    const bool bar = className == QLatin1String("ui::player::PlayerControls");
+    if (!bar && className != QLatin1String("ui::player::PlayerGlassTray")) {
+        return nullptr;
+    }
     auto* widget = qobject_cast<QWidget*>(object);
-    if (widget != nullptr && className == QLatin1String("ui::player::PlayerControls")) {
-        return new QAccessibleWidget(widget, QAccessible::ToolBar);
+    if (widget == nullptr) {
+        return nullptr;
     }
-    if (widget != nullptr && className == QLatin1String("ui::player::PlayerGlassTray")) {
-        return new QAccessibleWidget(widget, QAccessible::Pane);
-    }
-    return nullptr;
+    return new QAccessibleWidget(widget, bar ? QAccessible::ToolBar : QAccessible::Pane);
 }
 
 }  // namespace
