@@ -121,6 +121,9 @@ void MainWindow::showLibrary(library::SongBook& book, foundation::Defaults& defa
     m_events = new ui::events::AppEvents(foundation::NotificationCenter::defaultCenter(), this);
     connect(m_events, &ui::events::AppEvents::librarySaveFailed, this,
             &MainWindow::showSaveFailure);
+    // Saved again: a later failure is news again, whatever its cause.
+    connect(m_events, &ui::events::AppEvents::librarySavedAgain, this,
+            [this] { m_reportedSaveFailures.clear(); });
     connect(m_events, &ui::events::AppEvents::libraryReloaded, this,
             &MainWindow::refreshTabBarController);
     buildTabs(book, defaults);
@@ -390,9 +393,10 @@ void MainWindow::openRow(ui::more::MoreRow row) {
 }
 
 void MainWindow::showSaveFailure(const QString& key, const QString& detail) {
-    // A save that keeps failing is retried: the user hears of each cause once.
-    const QString message = detail.isEmpty() ? foundation::tr(key)
-                                             : foundation::tr(key) + QStringLiteral("\n") + detail;
+    // A save that keeps failing is retried: the user hears of each cause once until a
+    // save succeeds again, and learns when the next tries come.
+    const QString said = foundation::tr(key) + QLatin1Char(' ') + text("app.save_failed.retry");
+    const QString message = detail.isEmpty() ? said : said + QStringLiteral("\n") + detail;
     if (m_reportedSaveFailures.contains(message)) {
         return;
     }

@@ -240,7 +240,12 @@ bool takeInSettings(LibraryData& data, const Stored& base, const Stored& disk) {
         const QVariantMap merged = mergedMap(
             base.playlistTranspositions, ours.playlistTranspositions, disk.playlistTranspositions);
         if (merged != ours.playlistTranspositions) {
-            data.playlists.insert(keys::kPlaylistsTranspositions, merged);
+            // None left: the key goes, as for a library that never had one.
+            if (merged.isEmpty()) {
+                data.playlists.remove(keys::kPlaylistsTranspositions);
+            } else {
+                data.playlists.insert(keys::kPlaylistsTranspositions, merged);
+            }
             changed = true;
         }
     }

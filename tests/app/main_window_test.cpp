@@ -713,6 +713,40 @@ TEST_F(StartUp, ALibraryFileThatCannotBeReadIsAnAlertAndStaysWhereItIs) {
     EXPECT_EQ(QDir(documents).entryList({"UserSongs.plist.*"}), QStringList());
 }
 
+// A save that still fails is retried and not alerted again; once a save has succeeded,
+// a later failure is an alert again. The alert says when the next tries come.
+TEST_F(StartUp, ASaveThatFailsAgainAfterASuccessIsAnAlertAgain) {
+    start();
+    const auto fullDisk = [] {
+        foundation::setDurableFailureHook([](foundation::DurableStep step, const QString& path) {
+            return step == foundation::DurableStep::Write && path.contains("UserSongs") ? ENOSPC
+                                                                                        : 0;
+        });
+    };
+    fullDisk();
+    ASSERT_TRUE(book->addUserSong("Unsaved", "Me", "Medium Swing", "4/4", "C", "[T44C |F Z"));
+    EXPECT_FALSE(book->savePersistenceData());
+    EXPECT_FALSE(book->savePersistenceDataUserDefaults());  // the focus-out's try
+    ASSERT_TRUE(test::spinUntil([&] { return !alerts.isEmpty(); }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts.first().contains(
+        "Zorvi Pro tries again at your next change, when its window loses the focus and when "
+        "you quit."))
+        << alerts.first().toStdString();
+
+    foundation::setDurableFailureHook({});
+    EXPECT_TRUE(book->savePersistenceDataUserDefaults());
+    fullDisk();
+    ASSERT_TRUE(book->addUserSong("Unsaved 2", "Me", "Medium Swing", "4/4", "C", "[T44C |F Z"));
+    EXPECT_FALSE(book->savePersistenceData());
+    foundation::setDurableFailureHook({});
+    ASSERT_TRUE(test::spinUntil([&] { return alerts.size() == 2; }));
+    EXPECT_EQ(alerts.at(1), alerts.at(0));
+    EXPECT_TRUE(book->savePersistenceDataUserDefaults());  // the quit's try
+    EXPECT_FALSE(book->lastSaveFailed());
+}
+
 // Every control of the window as assistive tools reach it: the tabs as page tabs, the
 // player's buttons, the song list.
 TEST_F(StartUp, TheControlsCarryTheirNamesAndRolesInTheAccessibilityTree) {

@@ -57,7 +57,7 @@ protected:
     }
     // The sort sheet's choice: a setting of the window's own, written at once.
     void sortMenu(int mode) {
-        world.defaults().setInteger("SONG_SORTING", mode);
+        world.defaults().setInteger("PERSISTENCE_SONG_SORTING", mode);
         ASSERT_TRUE(world.defaults().synchronize().ok());
     }
     // What the window does when it loses the focus or quits.
@@ -123,7 +123,7 @@ TEST_F(WindowSavesTest, TheWindowsSettingsSavesKeepAnotherProgramsChanges) {
     EXPECT_EQ(after->transposition("Foxtrot", ""), 2);
     EXPECT_EQ(after->chordDiagram(kGuitar, "C^7", "Delta"), std::nullopt);  // trashed
     EXPECT_EQ(world.defaults().integerForKey("PLAYER_TEMPO"), 96);
-    EXPECT_EQ(world.defaults().integerForKey("SONG_SORTING"), 3);
+    EXPECT_EQ(world.defaults().integerForKey("PERSISTENCE_SONG_SORTING"), 3);
 }
 
 // A change both sides made alike is taken once: a save whose end fails after its files

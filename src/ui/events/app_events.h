@@ -89,6 +89,8 @@ Q_SIGNALS:
     // A save of the library failed: the error's localisation key and its detail (the
     // path and the system's text).
     void librarySaveFailed(const QString& key, const QString& detail);
+    // A save of the library succeeded after one failed.
+    void librarySavedAgain();
     // The library was read again (another program changed its files).
     void libraryReloaded();
     // An operation may have changed the library (a trash, an import, an edit, a
