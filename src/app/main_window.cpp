@@ -478,6 +478,9 @@ void MainWindow::presentImports(OpenedImports& imports) {
         m_feedback->dismissProgress(false);
         m_feedback->showAlert(text("app.open.title"), message);
     });
+    connect(&imports, &OpenedImports::recordsRefused, this, [this](const QString& message) {
+        m_feedback->showAlert(text("app.open.title"), message);
+    });
 }
 
 void MainWindow::raiseToFront() {

@@ -2,10 +2,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
+
+#include <algorithm>
 
 #include "foundation/localization.h"
 #include "foundation/log.h"
 #include "foundation/notification_center.h"
+#include "library/input_limits.h"
 #include "library/song_book.h"
 
 namespace app {
@@ -13,6 +17,8 @@ namespace {
 
 // An import result of this size or more brought songs in without a playlist.
 constexpr int kSongsWithoutPlaylist = 9999;
+// The refused records an alert names one by one.
+constexpr qsizetype kRefusalsNamed = 10;
 
 // The song a one-song import brought in: the first of the last-imported list, read
 // right after the import, before the next one can change the list.
@@ -22,6 +28,26 @@ std::optional<model::Song> importedSong(const library::SongBook& book, int resul
     }
     const QStringList imported = book.recentList(library::RecentList::LastImported);
     return imported.isEmpty() ? std::nullopt : book.song(imported.first());
+}
+
+// The records an import left out, in the words `zorvi import` prints: how many, then one
+// line each, so that none goes without a word. A page of thousands of bad links would
+// make an alert taller than any screen: past the first few, the rest are counted.
+QString refusedText(const library::input::RefusedRecords& refused) {
+    if (refused.isEmpty()) {
+        return {};
+    }
+    QStringList lines{
+        foundation::trFormat(QStringLiteral("IMPORT_RECORDS_REFUSED"), refused.size())};
+    const qsizetype named = std::min(refused.size(), kRefusalsNamed);
+    for (qsizetype i = 0; i < named; ++i) {
+        lines.append(library::input::refusalMessage(refused.at(i)));
+    }
+    if (refused.size() > named) {
+        lines.append(
+            foundation::trFormat(QStringLiteral("app.open.more_refused"), refused.size() - named));
+    }
+    return lines.join(u'\n');
 }
 
 bool isPlainReadableFile(const QString& path) {
@@ -84,23 +110,26 @@ void OpenedImports::start(const OpenRequest& request) {
     library::SongBook& book = m_library();
     if (request.kind == OpenKind::SongFile) {
         // A FIFO or a huge file would stall the window: such paths are refused unread.
-        const int result =
-            isPlainReadableFile(request.target) ? book.importUserSongFile(request.target) : 0;
-        present(result, importedSong(book, result));
+        library::input::RefusedRecords refused;
+        const int result = isPlainReadableFile(request.target)
+                               ? book.importUserSongFile(request.target, &refused)
+                               : 0;
+        present(result, importedSong(book, result), refusedText(refused));
         return;
     }
     m_worker.start([this, &book, request] {
         int result = 0;
+        library::input::RefusedRecords refused;
         switch (request.kind) {
             case OpenKind::SongLink:
-                result = book.importSongsFromUrlString(request.target);
+                result = book.importSongsFromUrlString(request.target, true, {}, &refused);
                 break;
             case OpenKind::LegacySongLink:
-                result = book.importSongsFromUrlStringOldFormat(request.target);
+                result = book.importSongsFromUrlStringOldFormat(request.target, {}, &refused);
                 break;
             case OpenKind::SongLinkPage:
                 if (const std::optional<QByteArray> page = readOpenedFile(request.target)) {
-                    result = book.importSongsFromHtmlPage(*page);
+                    result = book.importSongsFromHtmlPage(*page, &refused);
                 }
                 break;
             case OpenKind::SongFile:
@@ -108,15 +137,20 @@ void OpenedImports::start(const OpenRequest& request) {
                 break;
         }
         QMetaObject::invokeMethod(
-            this, [this, result, song = importedSong(book, result)] { present(result, song); },
+            this,
+            [this, result, song = importedSong(book, result), refused] {
+                present(result, song, refusedText(refused));
+            },
             Qt::QueuedConnection);
     });
 }
 
-void OpenedImports::present(int result, const std::optional<model::Song>& song) {
+void OpenedImports::present(int result, const std::optional<model::Song>& song,
+                            const QString& refused) {
     --m_pending;
     if (result == 0) {
-        Q_EMIT importFailed(foundation::tr(QStringLiteral("OPENING_FILE_ERROR")));
+        const QString failed = foundation::tr(QStringLiteral("OPENING_FILE_ERROR"));
+        Q_EMIT importFailed(refused.isEmpty() ? failed : failed + QStringLiteral("\n\n") + refused);
     } else if (result == 1) {
         if (song) {
             Q_EMIT songImported(*song);
@@ -131,6 +165,9 @@ void OpenedImports::present(int result, const std::optional<model::Song>& song) 
             m_center.post(kWillImportUrlNotification);
             Q_EMIT playlistImported(result);
         }
+    }
+    if (result != 0 && !refused.isEmpty()) {
+        Q_EMIT recordsRefused(refused);
     }
     Q_EMIT importFinished(result);
 }

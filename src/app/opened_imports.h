@@ -71,14 +71,18 @@ Q_SIGNALS:
     void playlistImported(int songCount);
     // Songs came in without a playlist (a backup; the count is 9999 or more).
     void songsImported(int result);
-    // Nothing could be imported; `message` is the alert's text.
+    // Nothing could be imported; `message` is the alert's text (it names the records
+    // refused, when there were any).
     void importFailed(const QString& message);
-    // After any of the four above.
+    // Songs came in, but records the library cannot store were left out; `message` is
+    // the alert's text, which counts and names them (after the signal of the songs).
+    void recordsRefused(const QString& message);
+    // After any of the above.
     void importFinished(int result);
 
 private:
     void start(const OpenRequest& request);
-    void present(int result, const std::optional<model::Song>& song);
+    void present(int result, const std::optional<model::Song>& song, const QString& refused);
 
     WhenReady m_whenReady;
     Library m_library;

@@ -657,6 +657,33 @@ TEST_F(StartUp, AnOpenedSongIsShownOnTheRightWithTheSongsTabSelected) {
     EXPECT_TRUE(alerts.first().startsWith("Opening Songs: ")) << alerts.first().toStdString();
 }
 
+// An opened link that brings songs in but leaves a record out says which, and why, in
+// an alert of its own.
+TEST_F(StartUp, AnOpenedLinkWithARefusedRecordIsAnAlertNamingIt) {
+    start();
+    foundation::NotificationCenter center;
+    OpenedImports imports([](std::function<void()> work) { work(); },
+                          [this]() -> library::SongBook& { return *book; }, center);
+    window.presentImports(imports);
+    QSignalSpy finished(&imports, &OpenedImports::importFinished);
+    const auto record = [](const QString& title) {
+        return QStringList{
+            title, "Me", "", "Medium Swing", "F", "", model::ZorviCoder::nascondi("[T44F^7 |Bb7 Z"),
+            "",    "0",  "0"}
+            .join('=');
+    };
+    const QString bad = QStringLiteral("Bad") + QChar(0xFFFE) + QStringLiteral("Title");
+    imports.openArguments({"zorvib://" + QUrl::toPercentEncoding(record("Kept Tune") +
+                                                                 "===" + record(bad) + "===Set")},
+                          home.path());
+    ASSERT_TRUE(test::spinUntil([&] { return finished.size() == 1; }));
+    EXPECT_TRUE(book->containsSong("Kept Tune"));
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first(),
+              "Opening Songs: 1 record(s) of the import were refused.\nRecord 2 was not "
+              "imported: its title holds U+FFFE, a character the library cannot store.");
+}
+
 // A save of the library that fails (the disk full) is an alert, once per cause, and
 // the program goes on.
 TEST_F(StartUp, AFailedLibrarySaveIsAnAlertOnce) {

@@ -10,6 +10,7 @@
 
 #include "app_test_support.h"
 #include "foundation/defaults.h"
+#include "foundation/keyed_archive.h"
 #include "foundation/localization.h"
 #include "foundation/notification_center.h"
 #include "library/song_book.h"
@@ -105,6 +106,26 @@ protected:
         EXPECT_TRUE(data);
         return writeFile(name, data.value_or(QByteArray()));
     }
+    // A song file of two songs, the second with `composer` (written as another program
+    // would, past the library's own checks).
+    static QByteArray songFileWithComposer(const QString& good, const QString& other,
+                                           const QString& composer) {
+        const auto song = [](const QString& title, const QString& by) {
+            return QVariant::fromValue(foundation::ArchivedObject{
+                "Song",
+                {{"title", title},
+                 {"composer", by},
+                 {"style", "Bossa Nova"},
+                 {"keySignature", "C"},
+                 {"chordProgression", model::ZorviCoder::nascondi(kChart)}}});
+        };
+        const QVariantMap root{
+            {"songDict", QVariantMap{{good, song(good, "Jobim")}, {other, song(other, composer)}}},
+            {"playlist", QVariantList{good, other}}};
+        const foundation::Result<QByteArray> data = foundation::KeyedArchive::encode(root);
+        EXPECT_TRUE(data.ok());
+        return data.ok() ? *data : QByteArray();
+    }
     bool finish(QSignalSpy& finished, int count = 1) {
         return test::spinUntil([&] { return finished.size() >= count; });
     }
@@ -192,6 +213,84 @@ TEST_F(OpenedImportsTest, BadInputIsAnAlertAndLeavesTheLibraryAsItWas) {
                   foundation::tr(QStringLiteral("OPENING_FILE_ERROR")));
         EXPECT_EQ(book.userSongTitles(), before);
         EXPECT_EQ(book.playlistNames(), playlists);
+    }
+}
+
+// A record the library cannot store once vanished without a word: the alert counts the
+// refused records and names each as `zorvi import` does, beside the songs that came in
+// or in the failure's alert when none did.
+TEST_F(OpenedImportsTest, RefusedRecordsAreNamedInTheAlert) {
+    const QString bad = QStringLiteral("Bad") + QChar(0xFFFE) + QStringLiteral("Title");
+    const auto refusal = [](const QString& where, const char* field) {
+        return QStringLiteral(
+                   "%1 was not imported: its %2 holds U+FFFE, a character the "
+                   "library cannot store.")
+            .arg(where, QLatin1String(field));
+    };
+    const QString one = QStringLiteral("1 record(s) of the import were refused.\n");
+    QStringList many{"Many Fine"};
+    QString manyRefused = QStringLiteral("12 record(s) of the import were refused.\n");
+    for (int i = 0; i < 12; ++i) {
+        many.append(bad + QString::number(i));
+        if (i < 10) {
+            manyRefused += refusal(QStringLiteral("Record %1").arg(i + 2), "title") + '\n';
+        }
+    }
+    manyRefused += QStringLiteral("2 more record(s) were not imported.");
+    struct Case {
+        const char* name;
+        QString argument;
+        QStringList kept;
+        QString refused;  // the alert's text of the refused records
+    };
+    const Case cases[] = {
+        {"playlist link",
+         playlistLink({"Fine One", bad, "Fine Two"}, "Gig"),
+         {"Fine One", "Fine Two"},
+         one + refusal("Record 2", "title")},
+        {"legacy playlist link",
+         "zorvibook://" + model::escapedStringForURL(
+                              QStringList{"Old Fine", "Jobim", "Bossa Nova", "C", "4/4", kChart,
+                                          bad, "Jobim", "Bossa Nova", "C", "4/4", kChart, "Old"}
+                                  .join('=')),
+         {"Old Fine"},
+         one + refusal("Record 2", "title")},
+        {"page",
+         writeFile("bad.html", page({songLink("Paged Fine"), songLink(bad)})),
+         {"Paged Fine"},
+         one + refusal("Link 2, record 1", "title")},
+        {"song file",
+         writeFile("bad.zvb", songFileWithComposer("Filed Fine", "Filed Bad", bad)),
+         {"Filed Fine"},
+         one + refusal("Record 2", "composer")},
+        {"a dozen refused", playlistLink(many, "Many"), {"Many Fine"}, manyRefused},
+        {"link of one refused song", songLink(bad), {}, one + refusal("Record 1", "title")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QSignalSpy refused(&imports, &OpenedImports::recordsRefused);
+        QSignalSpy failed(&imports, &OpenedImports::importFailed);
+        QSignalSpy finished(&imports, &OpenedImports::importFinished);
+        imports.openArguments({c.argument}, home.path());
+        ASSERT_TRUE(finish(finished));
+        for (const QString& title : c.kept) {
+            EXPECT_TRUE(book.containsSong(title)) << title.toStdString();
+        }
+        if (c.kept.isEmpty()) {
+            EXPECT_EQ(finished.first().first().toInt(), 0);
+            EXPECT_EQ(refused.size(), 0);
+            ASSERT_EQ(failed.size(), 1);
+            EXPECT_EQ(failed.first().first().toString(),
+                      foundation::tr(QStringLiteral("OPENING_FILE_ERROR")) + "\n\n" + c.refused);
+        } else {
+            EXPECT_NE(finished.first().first().toInt(), 0);
+            EXPECT_EQ(failed.size(), 0);
+            ASSERT_EQ(refused.size(), 1);
+            EXPECT_EQ(refused.first().first().toString(), c.refused);
+        }
+    }
+    for (const QString& title : book.userSongTitles()) {
+        EXPECT_FALSE(title.contains(QChar(0xFFFE))) << title.toStdString();
     }
 }
 
