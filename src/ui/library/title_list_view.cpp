@@ -183,6 +183,15 @@ void TitleListView::buildTable() {
     pinned->setAttribute(Qt::WA_TransparentForMouseEvents);
     pinned->hide();
     m_pinned = pinned.release();
+    // Beside the rows, not inside them: a screen reader lists a list's cells only.
+    auto hint = std::make_unique<QLabel>(m_strings.text(QStringLiteral("library.empty_hint")),
+                                         body.get());
+    hint->setWordWrap(true);
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setContentsMargins(24, 0, 24, 0);
+    kit::setTextColor(*hint, StyleKit::foregroundDarkerColor());
+    hint->hide();
+    m_emptyHint = hint.release();
     table->viewport()->installEventFilter(this);
     QObject::connect(table->verticalScrollBar(), &QScrollBar::valueChanged, table.get(),
                      [this] { updatePinnedHeader(); });
@@ -195,6 +204,15 @@ void TitleListView::buildTable() {
     row->addWidget(m_table, 1);
     row->addWidget(m_index);
     static_cast<QVBoxLayout*>(layout())->addWidget(body.release(), 1);
+}
+
+void TitleListView::placeEmptyHint() {
+    if (m_emptyHint != nullptr && m_table != nullptr) {
+        const QRect area = m_table->geometry();
+        m_emptyHint->setGeometry(area.x(), area.y() + area.height() / 4, area.width(),
+                                 m_emptyHint->heightForWidth(area.width()));
+        m_emptyHint->raise();
+    }
 }
 
 int TitleListView::rowCount() const {
@@ -231,6 +249,8 @@ void TitleListView::refreshRows() {
     }
     m_index->setTitles(sectionIndexShown() ? m_source.sectionIndexTitles() : QStringList());
     m_index->setVisible(sectionIndexShown());
+    m_emptyHint->setVisible(rowCount() == 0 && !m_source.isSearching());
+    placeEmptyHint();
     // A reset model has lost its selection: the shown song's row is marked again,
     // where the list stands; a kept one drops a mark no song stands for, as a reset would.
     const QModelIndex row = m_shown ? indexOf(m_source.rowOfSong(*m_shown)) : QModelIndex();
@@ -392,6 +412,7 @@ bool TitleListView::eventFilter(QObject* watched, QEvent* event) {
     // Events arrive while the table is still being built.
     if (m_table != nullptr && watched == m_table->viewport() && event->type() == QEvent::Resize) {
         updatePinnedHeader();
+        placeEmptyHint();
     }
     if (watched == m_searchField) {
         if (event->type() == QEvent::FocusIn) {

@@ -67,6 +67,8 @@ public:
     // The header of the topmost section, kept at the top of the list while its rows
     // scroll under it (hidden when that section's own header shows at the top).
     kit::TableSectionHeaderView& pinnedHeader() const { return *m_pinned; }
+    // The line shown over the list while the library has no songs.
+    QLabel& emptyHint() const { return *m_emptyHint; }
     QToolButton& sortButton() const { return *m_sortButton; }
     QToolButton& newSongButton() const { return *m_newSongButton; }
 
@@ -101,6 +103,7 @@ private:
     // Marks the row, current and selected, where the list stands.
     void makeCurrent(const QModelIndex& row);
     int rowCount() const;
+    void placeEmptyHint();
 
     RootListSource& m_source;
     const foundation::Localization& m_strings;
@@ -114,6 +117,8 @@ private:
     QTreeView* m_table = nullptr;
     SectionIndexBar* m_index = nullptr;
     kit::TableSectionHeaderView* m_pinned = nullptr;
+    // Over an empty list (no songs, no search): how to add or restore songs.
+    QLabel* m_emptyHint = nullptr;
     // The song the marked row stands for.
     std::optional<model::Song> m_shown;
 };

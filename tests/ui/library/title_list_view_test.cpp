@@ -100,6 +100,27 @@ TEST_F(TitleListScreen, ShowsLetterSectionsWithHeadersAndRows) {
     EXPECT_EQ(view->sectionIndex().titles(), source->sectionIndexTitles());
 }
 
+// An empty library says what to do instead of showing a blank list; a search that finds
+// nothing is not an empty library, and the line goes with the first song.
+TEST_F(TitleListScreen, AnEmptyLibraryShowsHowToAddSongs) {
+    EXPECT_TRUE(view->emptyHint().isHidden());
+    const QStringList titles = book->mainLibrary();
+    for (const QString& title : titles) {
+        ASSERT_TRUE(book->trashSong(title));
+    }
+    view->reload();
+    EXPECT_TRUE(view->emptyHint().isVisible());
+    EXPECT_TRUE(view->emptyHint().text().startsWith(QStringLiteral("No songs yet.")));
+    EXPECT_GT(view->emptyHint().height(), 0);
+    type(QStringLiteral("solar"));
+    EXPECT_TRUE(view->emptyHint().isHidden());
+    QTest::keyClick(&view->searchField(), Qt::Key_Escape);
+    EXPECT_TRUE(view->emptyHint().isVisible());
+    ASSERT_TRUE(book->untrashSong(titles.first()));
+    view->reload();
+    EXPECT_TRUE(view->emptyHint().isHidden());
+}
+
 TEST_F(TitleListScreen, SearchNarrowsTheRowsAndClearingRestoresThem) {
     struct Case {
         QString text;
