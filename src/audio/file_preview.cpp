@@ -18,7 +18,8 @@ struct FilePreview::Impl {
 
     void close() {
         if (stream) {
-            Pa_StopStream(stream);
+            // At once: a stop would wait for the sound server to play what it holds.
+            Pa_AbortStream(stream);
             Pa_CloseStream(stream);
             stream = nullptr;
         }

@@ -6,6 +6,7 @@
 #include "foundation/result.h"
 
 #define ZORVI_PORTAUDIO_FUNCTIONS(X) \
+    X(Pa_AbortStream)                \
     X(Pa_CloseStream)                \
     X(Pa_GetDefaultInputDevice)      \
     X(Pa_GetDefaultOutputDevice)     \

@@ -4,6 +4,7 @@
 // portaudio_api.h), so call sites read as plain calls of the library.
 #include "audio/detail/portaudio_api.h"
 
+#define Pa_AbortStream (::audio::detail::portaudioApi().Pa_AbortStream)
 #define Pa_CloseStream (::audio::detail::portaudioApi().Pa_CloseStream)
 #define Pa_GetDefaultInputDevice (::audio::detail::portaudioApi().Pa_GetDefaultInputDevice)
 #define Pa_GetDefaultOutputDevice (::audio::detail::portaudioApi().Pa_GetDefaultOutputDevice)

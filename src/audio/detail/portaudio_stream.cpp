@@ -43,7 +43,10 @@ foundation::Result<std::unique_ptr<PortAudioStream>> PortAudioStream::openDefaul
 
 PortAudioStream::~PortAudioStream() {
     if (m_stream) {
-        Pa_StopStream(m_stream);
+        // Aborted, not stopped: a stop waits until the sound server has played every
+        // block it holds (most of a second, more on a busy machine), and a stream
+        // goes with its system, when the program quits: nobody listens any more.
+        Pa_AbortStream(m_stream);
         Pa_CloseStream(m_stream);
     }
     if (m_initialized) {
