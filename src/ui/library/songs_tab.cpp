@@ -5,6 +5,7 @@
 
 #include "foundation/localization.h"
 #include "library/song_book.h"
+#include "ui/kit/table_view_cell.h"
 #include "ui/library/composer_list_source.h"
 #include "ui/library/indexed_songs_data_source.h"
 #include "ui/library/new_song_templates.h"
@@ -47,11 +48,13 @@ void SongsTab::buildRoots() {
         RootList list;
         RootListSource* source;
         const char* title;
-    } roots[] = {{RootList::Title, m_titleSource.get(), "SONGS"},
-                 {RootList::Composer, m_composerSource.get(), "COMPOSERS"},
-                 {RootList::Styles, m_stylesSource.get(), "STYLES"}};
+        kit::CellStyle rows;  // a song over its composer; a name with its song count
+    } roots[] = {{RootList::Title, m_titleSource.get(), "SONGS", kit::CellStyle::Subtitle},
+                 {RootList::Composer, m_composerSource.get(), "COMPOSERS", kit::CellStyle::Value1},
+                 {RootList::Styles, m_stylesSource.get(), "STYLES", kit::CellStyle::Value1}};
     for (const auto& root : roots) {
-        auto* view = new TitleListView(*root.source, m_strings, QString::fromLatin1(root.title));
+        auto* view =
+            new TitleListView(*root.source, m_strings, QString::fromLatin1(root.title), root.rows);
         view->setObjectName(QString::fromLatin1(root.title).toLower());
         auto screen = platform::Screen::wrap(std::unique_ptr<QWidget>(view),
                                              m_strings.text(QString::fromLatin1(root.title)));

@@ -18,11 +18,20 @@ QString headerText(const QModelIndex& index) {
     return index.data(Qt::DisplayRole).toString();
 }
 
+std::unique_ptr<kit::TableViewCellDelegate> rowDelegate(kit::CellStyle rows) {
+    // A value-1 row is the standard row, whose count keeps the system font; the song
+    // rows are the library's swipe rows.
+    if (rows == kit::CellStyle::Value1) {
+        return std::make_unique<kit::TableViewCellDelegate>(rows);
+    }
+    return std::make_unique<kit::SwipeTableViewCellDelegate>(rows);
+}
+
 }  // namespace
 
-TitleListDelegate::TitleListDelegate(QObject* parent)
+TitleListDelegate::TitleListDelegate(kit::CellStyle rows, QObject* parent)
     : QStyledItemDelegate(parent),
-      m_rows(std::make_unique<kit::SwipeTableViewCellDelegate>(kit::CellStyle::Subtitle)),
+      m_rows(rowDelegate(rows)),
       m_header(std::make_unique<kit::TableSectionHeaderView>(QRect(0, 0, 320, kHeaderHeight))) {
     // The selected row is the song shown beside the list and stays selected: it is
     // filled with the kit's selected-row colour, its texts in the foreground colour.

@@ -51,12 +51,12 @@ void paintBackground(QWidget& widget, const gfx::Color& color) {
 }  // namespace
 
 TitleListView::TitleListView(RootListSource& source, const foundation::Localization& strings,
-                             const QString& titleKey, QWidget* parent)
+                             const QString& titleKey, kit::CellStyle rows, QWidget* parent)
     : QWidget(parent),
       m_source(source),
       m_strings(strings),
       m_model(std::make_unique<SongListModel>(source)),
-      m_delegate(std::make_unique<TitleListDelegate>()) {
+      m_delegate(std::make_unique<TitleListDelegate>(rows)) {
     paintBackground(*this, StyleKit::tableViewCellBackgroundColor());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "model/song.h"
+#include "ui/kit/table_view_cell.h"
 #include "ui/library/songs_data_source.h"
 
 class QLineEdit;
@@ -37,9 +38,11 @@ class RootListSource;
 class TitleListView final : public QWidget {
     Q_OBJECT
 public:
-    // `source` and `strings` must outlive the view. `titleKey` names the bar's title.
+    // `source` and `strings` must outlive the view. `titleKey` names the bar's title;
+    // `rows` is the rows' layout (a composer or style with its count: Value1).
     TitleListView(RootListSource& source, const foundation::Localization& strings,
-                  const QString& titleKey = QStringLiteral("SONGS"), QWidget* parent = nullptr);
+                  const QString& titleKey = QStringLiteral("SONGS"),
+                  kit::CellStyle rows = kit::CellStyle::Subtitle, QWidget* parent = nullptr);
     ~TitleListView() override;
 
     // Rereads the library: a search's results, the rows, the sections and the index.
