@@ -5,6 +5,8 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -564,6 +566,26 @@ TEST_F(ListsWindow, TheSortSheetAndTheRowMenuNameTheirItems) {
     };
     EXPECT_EQ(itemsOfNextMenu([this] { titles().sortButton().click(); }),
               (QStringList{"Title", "Composer", "Style"}));
+
+    // The sort sheet's heading stands above its items and names the menu; it is none of
+    // its items (the keys start at Title).
+    QString menuName;
+    bool headingAboveItems = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu != nullptr) {
+            menuName = QAccessible::queryAccessibleInterface(menu)->text(QAccessible::Name);
+            const auto* heading = menu->findChild<QLabel*>();
+            headingAboveItems =
+                heading != nullptr && heading->isVisible() && heading->text() == "Sort by" &&
+                !menu->actions().isEmpty() &&
+                heading->geometry().bottom() < menu->actionGeometry(menu->actions().first()).top();
+            menu->close();
+        }
+    });
+    titles().sortButton().click();
+    EXPECT_EQ(menuName, "Sort by");
+    EXPECT_TRUE(headingAboveItems);
 
     const QModelIndex row =
         titles().table().model()->index(0, 0, titles().table().model()->index(1, 0));

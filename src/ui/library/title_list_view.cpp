@@ -28,6 +28,7 @@
 #include "ui/library/song_tree_view.h"
 #include "ui/library/songs_sort_helper.h"
 #include "ui/library/title_list_delegate.h"
+#include "ui/platform/action_sheet.h"
 
 namespace ui::library {
 namespace {
@@ -433,6 +434,7 @@ bool TitleListView::eventFilter(QObject* watched, QEvent* event) {
 void TitleListView::showSortChoices() {
     QMenu menu(this);
     menu.setTitle(m_strings.text(QStringLiteral("SORT_BY")));
+    platform::setMenuHeading(menu, menu.title());
     for (const SortChoice& choice : sortChoices()) {
         const int mode = choice.mode;
         menu.addAction(m_strings.text(choice.titleKey), &menu,

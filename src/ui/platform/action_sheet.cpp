@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
+#include <algorithm>
+
 #include "ui/kit/style_kit.h"
 #include "ui/kit/widget_colors.h"
 #include "ui/platform/accessible_roles.h"
@@ -52,6 +54,24 @@ void addMenuHeading(QMenu& menu, const QString& title) {
     heading->setEnabled(false);
     menu.addAction(heading);
     menu.addSeparator();
+}
+
+void setMenuHeading(QMenu& menu, const QString& title) {
+    auto* label = new QLabel(title, &menu);
+    label->setAlignment(Qt::AlignCenter);
+    label->setContentsMargins(24, 8, 24, 8);
+    label->setStyleSheet(
+        QStringLiteral("color: %1;")
+            .arg(kit::toQColor(kit::StyleKit::tableViewCellDetailTextColor()).name()));
+    const QSize band = label->sizeHint();
+    QMargins margins = menu.contentsMargins();
+    margins.setTop(margins.top() + band.height());
+    menu.setContentsMargins(margins);
+    menu.setMinimumWidth(std::max(menu.minimumWidth(), band.width()));
+    menu.setAccessibleName(title);
+    QObject::connect(&menu, &QMenu::aboutToShow, label, [&menu, label, band] {
+        label->setGeometry(0, 0, std::max(menu.sizeHint().width(), band.width()), band.height());
+    });
 }
 
 ActionSheet::ActionSheet(const QString& title, QObject* parent) : QObject(parent), m_title(title) {

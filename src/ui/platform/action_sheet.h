@@ -93,4 +93,8 @@ private:
 // action sheet's title stands above its buttons. A popup menu shows no title of its own.
 void addMenuHeading(QMenu& menu, const QString& title);
 
+// Puts `title` above a menu's items as a heading that is not one of them: a band over
+// the items, and the menu's accessible name (a screen reader says it as the menu's).
+void setMenuHeading(QMenu& menu, const QString& title);
+
 }  // namespace ui::platform
