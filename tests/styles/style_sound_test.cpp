@@ -6,11 +6,17 @@
 // (EBU R128's K-weighting, ungated) and never clips, and each part played alone (the
 // other music channels at volume 0), with its trim, is where the bank's table puts
 // it: on the charts' mean comping and bass level, the drums the style's distance
-// under them; on each chart within 3 LU of that. The "levels" lines printed per
-// style are what tools/audio/style_mix.py writes the table from.
+// under them; on each chart within 3 LU of that. And every style played as a song
+// is exported (44100 Hz, the room on): a form of an intro and an A and a B section
+// played three times, so that the first and last chorus's pre set, the middle
+// chorus, the B section's grooves and the ending all sound; its true peak stays at
+// -1 dBTP or below and its loudness within 2 LU of the one every style shares. The
+// "levels" and "form" lines printed per style are what tools/audio/style_mix.py
+// writes the table from.
 #include "audio/audio_system.h"
 #include "audio/drum_kits.h"
 #include "audio/gm_map.h"
+#include "audio/midi_sound.h"
 #include "audio/style_mix.h"
 #include "engine/midi_event_reader.h"
 #include "engine/midi_generator.h"
@@ -45,6 +51,7 @@ void PrintTo(const StyleRecord& record, std::ostream* out) {
 namespace {
 
 constexpr double kRate = 22050;
+constexpr double kExportRate = 44100;    // the WAV export's rate
 constexpr double kTailSeconds = 3.0;     // release and decay after the last event
 constexpr double kSilentDb = -70.0;      // the last second of the tail
 constexpr double kSilentPartDb = -60.0;  // a part alone, K-weighted
@@ -66,6 +73,13 @@ constexpr SoundChart kCharts[] = {
     {"vamp in 12/8", "*A{T12F-7   |F-7   |Gh7   |C7b9   |F-7   |Db^7   |Gh7   |C7b9   }[F-7   Z",
      "F-", 2},
 };
+// A song as a style plays it whole: the intro once, then an A and a B section three
+// times (the pre set in the first and last chorus, the plain set between), and the
+// ending. The B section's bars play the style's B-section grooves.
+constexpr SoundChart kForm = {"form",
+                              "*i[T44C^7 |A-7 |D-7 |G7 ]*A[C^7 A-7 |D-7 G7 |E-7 A7 |D-7 G7 ]*B[F^7 "
+                              "|F-7 Bb7 |E-7 A7 |D-7 G7 Z",
+                              "C", 3};
 
 std::optional<QByteArray> generate(const styles::StyleRecord& record, const SoundChart& chart) {
     engine::MemorySettingsStore settings;
@@ -125,16 +139,16 @@ struct Biquad {
 // Loudness as the ear weighs it: the K-weighting of loudness metering (a +4 dB
 // shelf above about 1.7 kHz, a high-pass at 38 Hz) before the mean square, so a
 // bass line does not count louder than it sounds. Channels summed, ungated.
-double loudnessDb(const std::vector<float>& samples, size_t frames) {
+double loudnessDb(const std::vector<float>& samples, size_t frames, double rate = kRate) {
     const double pi = 3.14159265358979323846;
-    double k = std::tan(pi * 1681.974450955533 / kRate);
+    double k = std::tan(pi * 1681.974450955533 / rate);
     const double q1 = 0.7071752369554196, vh = std::pow(10.0, 3.999843853973347 / 20.0);
     const double vb = std::pow(vh, 0.4996667741545416);
     double a0 = 1.0 + k / q1 + k * k;
     const Biquad shelf{(vh + vb * k / q1 + k * k) / a0, 2.0 * (k * k - vh) / a0,
                        (vh - vb * k / q1 + k * k) / a0, 2.0 * (k * k - 1.0) / a0,
                        (1.0 - k / q1 + k * k) / a0};
-    k = std::tan(pi * 38.13547087602444 / kRate);
+    k = std::tan(pi * 38.13547087602444 / rate);
     const double q2 = 0.5003270373238773;
     a0 = 1.0 + k / q2 + k * k;
     const Biquad highPass{1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q2 + k * k) / a0};
@@ -196,6 +210,7 @@ struct Render {
 struct MixRule {
     double targetLufs = 0;  // the style's own: lowered where a peaky style would clip
     double drumsUnderDb = 0;
+    double formDrumsLowerDb = 0;  // the drums held under that for a song's true peak
 };
 
 MixRule mixRule(const QString& className) {
@@ -205,7 +220,44 @@ MixRule mixRule(const QString& className) {
     const QJsonObject table = QJsonDocument::fromJson(file.readAll()).object();
     const QJsonObject style = table.value(u"styles").toObject().value(className).toObject();
     return {style.value(u"targetLufs").toDouble(table.value(u"targetLufs").toDouble()),
-            style.value(u"drumsUnderDb").toDouble()};
+            style.value(u"drumsUnderDb").toDouble(), style.value(u"formDrumsLowerDb").toDouble()};
+}
+
+// Styles whose drums a song's true peak holds down (formDrumsLowerDb) and whose
+// pre set, played in the first and the last chorus, is much softer than the plain
+// set of the choruses between: the plain set's peaks set the drums' trim, and the
+// pre set sits under the style's distance by its softness (the drums alone, the
+// pre set's A section against the middle chorus's, on the exported form). The
+// balance charts (one or two choruses, no B section) play only the pre set.
+struct PreSetDrums {
+    const char* className;
+    double softerDb;
+};
+constexpr PreSetDrums kSofterPreSetDrums[] = {
+    // Hi-hat time over a bass drum at 27; the plain set rides at 78-87.
+    {"JazzSwingTwoFour", 8.5},
+    // A hi-hat; the plain set rides on a bongo over kick, hi-hat, tom and side stick.
+    {"JazzDooDooCats", 6.5},
+    // A lighter sixteenth groove than the plain set's accented one.
+    {"JazzEven16ths", 7.0},
+};
+
+bool hasPreSetDrums(const QString& className) {
+    for (const auto& row : styles::patternRows(className))
+        if (row.table == u"grooves" && row.key.startsWith(u'p'))
+            return true;
+    return false;
+}
+
+// How much further under their distance the drums belong on a chart: the softness
+// of a listed style's pre set on a chart that plays only that.
+double preSetSofterDb(const styles::StyleRecord& record, const MixRule& rule, int choruses) {
+    if (rule.formDrumsLowerDb <= 0 || choruses > 2 || !hasPreSetDrums(record.className))
+        return 0;
+    for (const auto& style : kSofterPreSetDrums)
+        if (record.className == QLatin1String(style.className))
+            return style.softerDb;
+    return 0;
 }
 
 // The loudness meters' offset between the K-weighted mean square and LUFS.
@@ -214,8 +266,9 @@ constexpr double kClipping = 1.0;
 // What a user hears and exports: the room reverb the program plays with adds
 // nothing the integrated loudness shows, so the dry render aims there too.
 constexpr double kTargetLufs = -20.0;
-constexpr double kMaxTrimDb = 18.0;     // the mixer raises a part by at most this
-constexpr double kPartPeakLimit = 0.7;  // and never past this peak, the part alone
+constexpr double kMaxTrimDb = 18.0;        // the mixer raises a part by at most this
+constexpr double kPartPeakLimit = 0.7;     // and never past this peak, the part alone
+constexpr double kTruePeakLimitDb = -1.0;  // an exported song's highest true peak, dBTP
 
 float peakOf(const std::vector<float>& samples) {
     float peak = 0;
@@ -224,11 +277,48 @@ float peakOf(const std::vector<float>& samples) {
     return peak;
 }
 
+// The true peak of interleaved stereo, as loudness meters measure it: each channel
+// four times oversampled (a Hann-windowed sinc of 12 taps each side per phase), so
+// a peak between two samples, which a converter reconstructs, counts. Linear.
+double truePeakOf(const std::vector<float>& samples) {
+    constexpr int kTaps = 12;
+    constexpr int kPhases = 4;
+    const double pi = 3.14159265358979323846;
+    double filter[kPhases][2 * kTaps];
+    for (int p = 0; p < kPhases; ++p) {
+        for (int k = 0; k < 2 * kTaps; ++k) {
+            const double x = double(k - kTaps + 1) - double(p) / kPhases;  // sample - point
+            const double sinc = x == 0 ? 1.0 : std::sin(pi * x) / (pi * x);
+            const double window = 0.5 + 0.5 * std::cos(pi * x / kTaps);
+            filter[p][k] = sinc * window;
+        }
+    }
+    const size_t frames = samples.size() / 2;
+    double peak = 0;
+    for (size_t channel = 0; channel < 2; ++channel) {
+        for (size_t i = 0; i + 1 < frames; ++i) {
+            peak = std::max(peak, std::abs(double(samples[2 * i + channel])));
+            // The points between sample i and i + 1.
+            for (int p = 1; p < kPhases; ++p) {
+                double y = 0;
+                for (int k = 0; k < 2 * kTaps; ++k) {
+                    const int64_t at = int64_t(i) + k - kTaps + 1;
+                    if (at >= 0 && at < int64_t(frames))
+                        y += filter[p][k] * samples[2 * size_t(at) + channel];
+                }
+                peak = std::max(peak, std::abs(y));
+            }
+        }
+    }
+    return peak;
+}
+
 // Plays the file with only the music channels of `solo` sounding (all when empty),
 // with the style's trims when given.
 Render render(const QByteArray& file, const std::vector<int>& channels, const std::set<int>& solo,
-              const std::optional<audio::PartTrims>& trims = std::nullopt) {
-    auto created = audio::AudioSystem::create({audio::OutputKind::Manual, kRate, {}});
+              const std::optional<audio::PartTrims>& trims = std::nullopt, double rate = kRate,
+              bool room = false) {
+    auto created = audio::AudioSystem::create({audio::OutputKind::Manual, rate, {}});
     EXPECT_TRUE(created.ok());
     if (!created.ok())
         return {};
@@ -240,10 +330,14 @@ Render render(const QByteArray& file, const std::vector<int>& channels, const st
     }
     if (trims)
         audio::applyStyleMix(*system, *trims);
+    if (room) {
+        system->addReverb(audio::roomForFx(audio::MixerSettings::kDefaultFxMb),
+                          audio::MidiSound::kRoomLfMb, audio::MidiSound::kDecaySeconds);
+    }
     system->setPaused(false);
     Render out;
     out.lengthFrames = system->lengthFrames();
-    const int64_t frames = out.lengthFrames + int64_t(kTailSeconds * kRate);
+    const int64_t frames = out.lengthFrames + int64_t(kTailSeconds * rate);
     out.samples.resize(size_t(frames) * 2);
     for (int64_t done = 0; done < frames;) {
         const int n = int(std::min<int64_t>(512, frames - done));
@@ -293,6 +387,27 @@ Heard listen(const styles::StyleRecord& record, const SoundChart& chart,
         out.partPeak.push_back(peakOf(alone.samples));
         EXPECT_GT(out.partDb.back(), kSilentPartDb) << name << " is silent";
     }
+    return out;
+}
+
+// The form as a user exports it: every part at its default volume under the style's
+// trims, the room at its default, at the export's rate.
+struct Exported {
+    double lufs = 0;
+    double truePeakDb = 0;
+};
+
+Exported exportForm(const styles::StyleRecord& record, const audio::PartTrims& trims) {
+    SCOPED_TRACE(kForm.name);
+    Exported out;
+    const auto generated = generate(record, kForm);
+    EXPECT_TRUE(generated.has_value());
+    if (!generated)
+        return out;
+    const QByteArray file = audio::withDrumKit(*generated, audio::drumKitFor(record.className));
+    const Render mix = render(file, usedChannels(file), {}, trims, kExportRate, true);
+    out.lufs = loudnessDb(mix.samples, size_t(mix.lengthFrames), kExportRate) + kLufsOffsetDb;
+    out.truePeakDb = db(truePeakOf(mix.samples));
     return out;
 }
 
@@ -358,10 +473,14 @@ TEST_P(StyleSound, SoundsBalancedAndEndsWithItsLastEvent) {
     const std::string stale = "the mixing trims are out of date; rerun tools/audio/style_mix.py";
     EXPECT_NEAR(trimmedDb[0], trimmedDb[1], 0.3) << "comping and bass apart: " << stale;
     const double drumsUnder = trimmedDb[0] - trimmedDb[2];
-    const bool drumsHeld = trimDb[2] >= headroomDb(2) - 0.15;
+    const bool drumsHeld = trimDb[2] >= headroomDb(2) - 0.15 || rule.formDrumsLowerDb > 0;
+    double chartsUnder = 0;  // where the charts' drums belong, on their mean
+    for (const auto& chart : kCharts)
+        chartsUnder += (rule.drumsUnderDb + preSetSofterDb(record, rule, chart.choruses)) /
+                       double(std::size(kCharts));
     if (drumsHeld) {
         EXPECT_GE(drumsUnder, rule.drumsUnderDb - 0.3) << stale;
-        EXPECT_LE(drumsUnder, rule.drumsUnderDb + 4.0) << "the drums buried under their peaks";
+        EXPECT_LE(drumsUnder, chartsUnder + 4.0) << "the drums buried under their peaks";
     } else {
         EXPECT_NEAR(drumsUnder, rule.drumsUnderDb, 0.3) << stale;
     }
@@ -381,7 +500,8 @@ TEST_P(StyleSound, SoundsBalancedAndEndsWithItsLastEvent) {
             10.0 *
             std::log10((std::pow(10.0, parts[0] / 10.0) + std::pow(10.0, parts[1] / 10.0)) / 2.0);
         EXPECT_NEAR(parts[0], parts[1], 3.0) << "comping and bass apart";
-        EXPECT_NEAR(together - parts[2], rule.drumsUnderDb, 3.0 + (drumsHeld ? 1.0 : 0.0))
+        const double softer = preSetSofterDb(record, rule, kCharts[c].choruses);
+        EXPECT_NEAR(together - parts[2], rule.drumsUnderDb + softer, 3.0 + (drumsHeld ? 1.0 : 0.0))
             << "the drums off their distance";
         EXPECT_NEAR(heard[c].mixLufs, rule.targetLufs, 2.0)
             << "the mix is off the style's loudness";
@@ -398,9 +518,18 @@ TEST_P(StyleSound, SoundsBalancedAndEndsWithItsLastEvent) {
         // The balance is the tables' velocities, the parts' volumes and the trims:
         // judged where the style's rules claim it.
         if (allowed) {
-            EXPECT_LE(*high - *low, *allowed) << "parts out of balance";
+            EXPECT_LE(*high - *low, *allowed + softer) << "parts out of balance";
         }
     }
+
+    // The whole form, exported: under the limit of a master's true peak, at the
+    // style's loudness.
+    const Exported song = exportForm(record, trims);
+    std::printf("form\t%s\t%s\t%.2f\t%.2f\n", qPrintable(record.className),
+                qPrintable(record.displayName()), song.truePeakDb, song.lufs);
+    EXPECT_LE(song.truePeakDb, kTruePeakLimitDb) << "the exported form peaks over the limit";
+    EXPECT_NEAR(song.lufs, kTargetLufs, 2.0)
+        << "the exported form is off the loudness of every style";
 }
 
 std::vector<styles::StyleRecord> catalogue() {

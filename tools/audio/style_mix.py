@@ -12,6 +12,15 @@ usage: style_mix.py SOUND_TEST [OUTPUT] [--export LOUDNESS.tsv]
               exportLowerDb and applied on every later run; one with more than
               EXPORT_HEADROOM_DB of room is raised back towards the test's rule
 
+The sound test also exports a whole song's form in every style (an intro and an A
+and a B section played three times, 44100 Hz, the room on) and prints its true
+peak on a "form" line. A style whose form peaks over FORM_PEAK_DB under the
+committed table has its drums held under the balance by the excess (kept in the
+table as formDrumsLowerDb, deeper on every run that still finds the excess) and
+keeps its target: comping and bass carry the loudness. Its drums stay where a run
+leaves them once the form is under the limit, so the other styles' trims are as
+the balance alone makes them.
+
 The sound test renders two charts in every style through our mixer with the
 default GM bank (the drums on the style's kit): a short one of turnarounds and a
 12/8 vamp of one chord a bar played twice (what a song's middle bars, long chords
@@ -61,6 +70,9 @@ PEAK_LIMIT = 0.75  # the room and longer charts than the test's peak higher
 LOWEST_LUFS = TARGET_LUFS - 1.5
 EXPORT_PEAK_DB = -1.5  # a song draws other figures on every run: peaks vary by about 1 dB
 EXPORT_HEADROOM_DB = 1.5
+# The sound test's -1 dBTP for the exported form, less what the trims' rounding to a
+# tenth of a decibel and the room's tail move it by.
+FORM_PEAK_DB = -1.3
 BANK = "FluidR3_GM.sf2"
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_OUT = os.path.join(HERE, "..", "..", "resources", "audio", "style_mix", "FluidR3_GM.json")
@@ -74,15 +86,17 @@ def levels(sound_test):
     else:
         with open(sound_test, encoding="utf-8") as f:
             text, status = f.read(), 0
-    out = {}
+    out, forms = {}, {}
     for line in text.splitlines():
         fields = line.split("\t")
         if fields[0] == "levels" and len(fields) == 11:
             out[fields[1]] = (fields[2], [float(v) for v in fields[3:6]], float(fields[6]),
                               float(fields[7]), [float(v) for v in fields[8:11]])
+        elif fields[0] == "form" and len(fields) == 5:
+            forms[fields[1]] = float(fields[3])
     if not out:
         sys.exit("no levels from %s (exit %d)" % (sound_test, status))
-    return out
+    return out, forms
 
 
 def drums_under(class_name, kits):
@@ -108,14 +122,15 @@ def target_of(peak, measured_at):
     return target
 
 
-def trims(parts, under, target, peaks):
+def trims(parts, under, target, peaks, drums_lower=0.0):
     """A part is raised no further than its own peaks allow (PART_PEAK_LIMIT, the
     part alone): sparse drums with loud crashes stay further under instead, and
-    comping and bass make up the loudness."""
+    comping and bass make up the loudness. Drums the form's peaks hold stay
+    `drums_lower` under their place in the same way."""
     cap = [min(MAX_TRIM_DB, 20.0 * math.log10(PART_PEAK_LIMIT / max(p, 1e-6))) for p in peaks]
     target_db = target - LUFS_OFFSET_DB
     shared = target_db - 10.0 * math.log10(2.0 + 10.0 ** (-under / 10.0))
-    drums = min(cap[2], shared - under - parts[2])
+    drums = min(cap[2], shared - under - parts[2] - drums_lower)
     if drums < shared - under - parts[2]:  # held back: the others carry the loudness
         rest = 10.0 ** (target_db / 10.0) - 10.0 ** ((parts[2] + drums) / 10.0)
         shared = 10.0 * math.log10(max(rest, 1e-12) / 2.0)
@@ -148,6 +163,15 @@ def export_lowering(before, peak_db):
     return before
 
 
+def form_lowering(before, peak_db):
+    """How far under the balance a style's drums play for its form's true peak
+    `peak_db`, measured under the lowering `before`: deeper by what passes
+    FORM_PEAK_DB (at least 0.3 dB, so reruns settle), else as it was."""
+    if peak_db is not None and peak_db > FORM_PEAK_DB:
+        return round(before + max(0.3, peak_db - FORM_PEAK_DB), 1)
+    return before
+
+
 def main():
     args = list(sys.argv[1:])
     exported = {}
@@ -165,19 +189,28 @@ def main():
         with open(out_path, encoding="utf-8") as f:
             committed = json.load(f)["styles"]
     styles = {}
-    for class_name, (name, parts, peak, measured_at, peaks) in sorted(levels(args[0]).items()):
+    measured, forms = levels(args[0])
+    for class_name, (name, parts, peak, measured_at, peaks) in sorted(measured.items()):
         under = drums_under(class_name, kits)
-        before = committed.get(class_name, {}).get("exportLowerDb", 0.0)
+        own = committed.get(class_name, {})
+        before = own.get("exportLowerDb", 0.0)
         lowered = export_lowering(before, exported[class_name]) if class_name in exported \
             else before
         # The rule sees the mix as it would be without the lowering it was measured under.
         target = target_of(peak * 10.0 ** (before / 20.0), measured_at + before)
         target = round(max(LOWEST_LUFS, target - lowered), 1) + 0.0
-        harmony, bass, drums = trims(parts, under, target, peaks)
+        drums_lower = form_lowering(own.get("formDrumsLowerDb", 0.0), forms.get(class_name))
+        if drums_lower and "targetLufs" in own:
+            # Held drums leave the short charts' peaks low; the form's, measured at the
+            # committed target, would come back with a louder one.
+            target = min(target, own["targetLufs"])
+        harmony, bass, drums = trims(parts, under, target, peaks, drums_lower)
         styles[class_name] = {"name": name, "harmony": harmony, "bass": bass, "drums": drums,
                               "drumsUnderDb": under, "targetLufs": target}
         if lowered:
             styles[class_name]["exportLowerDb"] = lowered
+        if drums_lower:
+            styles[class_name]["formDrumsLowerDb"] = drums_lower
     table = {
         "bank": BANK,
         "comment": "Written by tools/audio/style_mix.py from the style sound test's levels: "
