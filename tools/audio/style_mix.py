@@ -15,11 +15,10 @@ usage: style_mix.py SOUND_TEST [OUTPUT] [--export LOUDNESS.tsv]
 The sound test also exports a whole song's form in every style (an intro and an A
 and a B section played three times, 44100 Hz, the room on) and prints its true
 peak on a "form" line. A style whose form peaks over FORM_PEAK_DB under the
-committed table has its drums held under the balance by the excess (kept in the
-table as formDrumsLowerDb, deeper on every run that still finds the excess) and
-keeps its target: comping and bass carry the loudness. Its drums stay where a run
-leaves them once the form is under the limit, so the other styles' trims are as
-the balance alone makes them.
+committed table has its drums held under the balance (kept in the table as
+formDrumsLowerDb, deeper on every run) until the form peaks at FORM_AIM_DB, and
+keeps its target: comping and bass carry the loudness. The other styles' trims
+are as the balance alone makes them.
 
 The sound test renders two charts in every style through our mixer with the
 default GM bank (the drums on the style's kit): a short one of turnarounds and a
@@ -73,6 +72,10 @@ EXPORT_HEADROOM_DB = 1.5
 # The sound test's -1 dBTP for the exported form, less what the trims' rounding to a
 # tenth of a decibel and the room's tail move it by.
 FORM_PEAK_DB = -1.3
+# Where a held style's form peaks: a song draws other figures on every export, and
+# its true peak varies by about a decibel from one to the next (Doo Doo Cats, at
+# -1.5 dBTP on the test's form: -1.9 to -0.5 over eight exports of the same chart).
+FORM_AIM_DB = -2.0
 BANK = "FluidR3_GM.sf2"
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_OUT = os.path.join(HERE, "..", "..", "resources", "audio", "style_mix", "FluidR3_GM.json")
@@ -165,10 +168,11 @@ def export_lowering(before, peak_db):
 
 def form_lowering(before, peak_db):
     """How far under the balance a style's drums play for its form's true peak
-    `peak_db`, measured under the lowering `before`: deeper by what passes
-    FORM_PEAK_DB (at least 0.3 dB, so reruns settle), else as it was."""
-    if peak_db is not None and peak_db > FORM_PEAK_DB:
-        return round(before + max(0.3, peak_db - FORM_PEAK_DB), 1)
+    `peak_db`, measured under the lowering `before`: a style over FORM_PEAK_DB, or
+    one held already, deeper by what passes FORM_AIM_DB (at least 0.3 dB, so reruns
+    settle); else as it was."""
+    if peak_db is not None and (peak_db > FORM_PEAK_DB or before and peak_db > FORM_AIM_DB):
+        return round(before + max(0.3, peak_db - FORM_AIM_DB), 1)
     return before
 
 
