@@ -2,6 +2,7 @@
 // (chorus, section, two-bar parity), writes meters and practice tempos, and hands
 // every chord to the bass lines and the harmony and every bar to the drums.
 #include "engine/bass_lines.h"
+#include "engine/generation_ranges.h"
 #include "engine/harmony_pass.h"
 #include "engine/midi_text.h"
 #include "foundation/localization.h"
@@ -19,13 +20,14 @@ bool containsAny(const QString& text, const char* letters) {
     return false;
 }
 
-// A bar marked "+" starts a chorus: the practice tempo steps up (past 360 it stays
-// at 360, written once, so the file, the tempo label and the timer agree), and a
-// two-set style may change sets.
+// A bar marked "+" starts a chorus: the practice tempo steps up (past the highest
+// tempo it stays there, written once, so the file, the tempo label and the timer
+// agree), and a two-set style may change sets.
 void startChorus(GenerationRun& run, HarmonyState& state, Tracks& tracks, int tempo,
                  int practiceTempo, int& lastTempoWritten) {
     if (practiceTempo > 0) {
-        const int chorusTempo = std::min(tempo + run.chorusCounter * practiceTempo, 360);
+        const int chorusTempo =
+            std::min(tempo + run.chorusCounter * practiceTempo, kTempoRange.high);
         if (chorusTempo != lastTempoWritten || run.chorusCounter == 0) {
             tracks.drums += tempoEvent(chorusTempo);
             lastTempoWritten = chorusTempo;

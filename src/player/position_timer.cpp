@@ -1,5 +1,6 @@
 #include "player/position_timer.h"
 
+#include "engine/generation_ranges.h"
 #include "model/keys.h"
 #include "player/player_notifications.h"
 
@@ -13,7 +14,7 @@
 namespace player {
 namespace {
 
-constexpr int kMaxTempo = 360;
+constexpr int kMaxTempo = engine::kTempoRange.high;
 constexpr int kBarLeadMs = 100;
 constexpr int kCountInLeadMs = 50;
 

@@ -1,22 +1,29 @@
 #include "ui/player/slider_maps.h"
 
 namespace ui::player::slider_maps {
+namespace {
+
+constexpr float kTempoSpan = static_cast<float>(kMaxTempo - kMinTempo);
+constexpr float kChorusesSpan = static_cast<float>(kMaxChoruses - kMinChoruses);
+
+}  // namespace
 
 int tempoForPosition(float position) {
-    const auto t = static_cast<unsigned>(position * 320.0f + 40.0f);
+    const auto t = static_cast<unsigned>(position * kTempoSpan + static_cast<float>(kMinTempo));
     return static_cast<int>(t - t % 5);
 }
 
 float positionForTempo(int bpm) {
-    return static_cast<float>(bpm - kMinTempo) / 320.0f;
+    return static_cast<float>(bpm - kMinTempo) / kTempoSpan;
 }
 
 int chorusesForPosition(float position) {
-    return static_cast<int>(static_cast<unsigned>(position * 29.0f + 1.0f));
+    return static_cast<int>(
+        static_cast<unsigned>(position * kChorusesSpan + static_cast<float>(kMinChoruses)));
 }
 
 float positionForChoruses(int count) {
-    return static_cast<float>(count - 1) / 29.0f;
+    return static_cast<float>(count - kMinChoruses) / kChorusesSpan;
 }
 
 int keyOffsetForPosition(float position) {

@@ -2,16 +2,18 @@
 
 #include <QString>
 
+#include "engine/generation_ranges.h"
+
 // The tray's slider positions (0 to 1) and the values they stand for, both ways. Each
 // map and its inverse are pure, so a test walks them over the whole range.
 namespace ui::player::slider_maps {
 
-inline constexpr int kMinTempo = 40;
-inline constexpr int kMaxTempo = 360;
-inline constexpr int kMinChoruses = 1;
-inline constexpr int kMaxChoruses = 30;
-inline constexpr int kMaxPracticeTempoStep = 20;
-inline constexpr int kMaxPracticeKeyStep = 11;
+inline constexpr int kMinTempo = engine::kTempoRange.low;
+inline constexpr int kMaxTempo = engine::kTempoRange.high;
+inline constexpr int kMinChoruses = engine::kChorusesRange.low;
+inline constexpr int kMaxChoruses = engine::kChorusesRange.high;
+inline constexpr int kMaxPracticeTempoStep = engine::kPracticeTempoRange.high;
+inline constexpr int kMaxPracticeKeyStep = engine::kPracticeKeysRange.high;
 
 // 40, 45, ... 360 BPM: the truncated position x 320 + 40, down to a multiple of 5.
 int tempoForPosition(float position);
