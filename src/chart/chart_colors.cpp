@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 
 namespace chart {
 
@@ -48,17 +49,44 @@ gfx::Color nightBackground(const gfx::Color& color) {
     return gfx::Color::fromHsba(hsba);
 }
 
+std::span<const HighlightColor> highlightColors() {
+    static const std::array<HighlightColor, 4> kColors = {{
+        {"Light", gfx::Color::rgba(0.5, 0.5, 0.5, 0.3), gfx::Color::fromHsba({0, 0, 0.87, 1})},
+        {"Dark", gfx::Color::rgba(0.5, 0.5, 0.5, 0.7), gfx::Color::fromHsba({0, 0, 0.7, 1})},
+        {"Red", gfx::Color::rgba(0.8, 0, 0, 0.5),
+         gfx::Color::fromHsba({5.0 / 360.0, 0.44, 0.92, 1})},
+        {"Yellow", gfx::Color::rgba(1, 1, 0, 0.5),
+         gfx::Color::fromHsba({58.0 / 360.0, 0.42, 1.0, 1})},
+    }};
+    return kColors;
+}
+
+namespace {
+
+const HighlightColor& highlightColorForName(const QString& name) {
+    const std::span<const HighlightColor> colors = highlightColors();
+    const auto found = std::find_if(colors.begin(), colors.end(), [&](const HighlightColor& c) {
+        return name == QLatin1String(c.name);
+    });
+    return found == colors.end() ? colors.front() : *found;
+}
+
+}  // namespace
+
+QStringList highlightNames() {
+    QStringList names;
+    for (const HighlightColor& color : highlightColors()) {
+        names << QString::fromLatin1(color.name);
+    }
+    return names;
+}
+
 gfx::Color positionMarkerColorForName(const QString& name) {
-    if (name == QStringLiteral("Dark")) {
-        return gfx::Color::rgba(0.5, 0.5, 0.5, 0.7);
-    }
-    if (name == QStringLiteral("Red")) {
-        return gfx::Color::rgba(0.8, 0, 0, 0.5);
-    }
-    if (name == QStringLiteral("Yellow")) {
-        return gfx::Color::rgba(1, 1, 0, 0.5);
-    }
-    return gfx::Color::rgba(0.5, 0.5, 0.5, 0.3);
+    return highlightColorForName(name).marker;
+}
+
+gfx::Color opaquePositionMarkerColorForName(const QString& name) {
+    return highlightColorForName(name).swatch;
 }
 
 }  // namespace chart

@@ -3,6 +3,9 @@
 #include "gfx/color.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <span>
 
 namespace chart {
 
@@ -22,8 +25,28 @@ struct ChartColorSetting {
 // saturation kept.
 gfx::Color nightBackground(const gfx::Color& color);
 
-// The playback highlight colour for the setting "HIGHIGHTING_COLOR": "Dark" white 0.5 at
-// alpha 0.7, "Red" (0.8, 0, 0) at 0.5, "Yellow" (1, 1, 0) at 0.5, else white 0.5 at 0.3.
+// A playback highlight by the name the setting "HIGHIGHTING_COLOR" stores: the
+// translucent marker drawn over the chart's bar, and the opaque swatch the
+// playback-marker screen shows for it.
+struct HighlightColor {
+    const char* name;
+    gfx::Color marker;
+    gfx::Color swatch;
+};
+
+// Every highlight, in the order the playback-marker screen lists them, the first
+// ("Light") standing for any name not listed (names are compared exactly):
+//   "Light"  marker grey 0.5 at alpha 0.3   swatch brightness 0.87 grey
+//   "Dark"   marker grey 0.5 at 0.7         swatch brightness 0.7 grey
+//   "Red"    marker (0.8, 0, 0) at 0.5      swatch hue 5/360, saturation 0.44, brightness 0.92
+//   "Yellow" marker (1, 1, 0) at 0.5        swatch hue 58/360, saturation 0.42, brightness 1
+std::span<const HighlightColor> highlightColors();
+
+// The highlight names in the list's order.
+QStringList highlightNames();
+// The marker over the chart for a highlight name.
 gfx::Color positionMarkerColorForName(const QString& name);
+// The swatch of a highlight name on the playback-marker screen.
+gfx::Color opaquePositionMarkerColorForName(const QString& name);
 
 }  // namespace chart

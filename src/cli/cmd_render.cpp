@@ -3,10 +3,12 @@
 #include "cli/export_formats.h"
 #include "cli/library_access.h"
 
+#include "chart/chart_colors.h"
 #include "chart/chord_code_store.h"
 #include "chart/song_canvas.h"
 #include "chords/stored_diagram_choice.h"
 #include "foundation/defaults.h"
+#include "foundation/settings_keys.h"
 #include "gfx/file_export.h"
 #include "library/song_book.h"
 #include "model/chart_parser.h"
@@ -198,7 +200,8 @@ int drawChart(Context& context, const RenderOptions& options, const QString& suf
         }
         song.chordProgression = *marked;
         settings.showPlaybackLocation = true;
-        canvas.setPositionMarkerColor(gfx::Color::rgba(1, 1, 0, 0.5));  // "Yellow"
+        canvas.setPositionMarkerColor(chart::positionMarkerColorForName(
+            QLatin1String(foundation::settings::kHighlightingColor.defaultValue)));
     }
     canvas.setSong(song);
     canvas.setSettings(settings);

@@ -1,17 +1,19 @@
 #include "ui/more/chart_display_screens.h"
 
+#include "chart/chart_colors.h"
 #include "foundation/defaults.h"
 #include "foundation/settings_keys.h"
 #include "ui/kit/style_kit.h"
 #include "ui/kit/widget_colors.h"
 #include "ui/more/color_picker_screen.h"
-#include "ui/more/marker_colors.h"
 
 namespace ui::more {
 
 namespace {
 
 namespace settings = foundation::settings;
+using chart::highlightNames;
+using chart::opaquePositionMarkerColorForName;
 using kit::StyleKit;
 
 const QString kEmDash = QStringLiteral("\u2014");

@@ -172,7 +172,7 @@ void applyUpgradeStep(foundation::Defaults& defaults, const SettingsEnvironment&
     }
     // A colour chosen before the upgrade is replaced on purpose.
     defaults.setString(kColors, env.defaultColors);
-    defaults.setString(kHighlighting, QStringLiteral("Yellow"));
+    defaults.setString(kHighlighting, QLatin1String(settings::kHighlightingColor.defaultValue));
     defaults.setInteger(kCountInBars, 2);
     defaults.setString(kFirstRun, QStringLiteral("DONE"));
 }

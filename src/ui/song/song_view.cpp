@@ -93,7 +93,8 @@ void SongView::initColors() {
         const gfx::Color fallback =
             m_host ? m_host->defaultSongBackgroundColor() : gfx::Color::rgba(1, 1, 1, 1);
         m_defaults.setString(kColors, ChartColorSetting::format(fallback));
-        m_defaults.setString(kHighlightingColor, QStringLiteral("Yellow"));
+        m_defaults.setString(kHighlightingColor,
+                             QLatin1String(foundation::settings::kHighlightingColor.defaultValue));
         (void)m_defaults.synchronize();
     }
     const ChartColorSetting setting =

@@ -19,7 +19,6 @@
 #include "ui/more/color_wheel.h"
 #include "ui/more/feedback_mail.h"
 #include "ui/more/information_screens.h"
-#include "ui/more/marker_colors.h"
 #include "ui/more/other_products_screen.h"
 #include "ui/more/tutorial_catalog.h"
 #include "ui/more/tutorials_screen.h"
@@ -29,6 +28,8 @@
 namespace ui::more {
 namespace {
 
+using chart::highlightNames;
+using chart::opaquePositionMarkerColorForName;
 using testing::ScreensWorld;
 
 TEST(VersionHistory, WhatsNewLeadsOnToTheHistoryAndClosesTheWholeSheet) {
