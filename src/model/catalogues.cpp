@@ -1,53 +1,26 @@
 #include "model/catalogues.h"
 
+#include "model/detail/style_catalogue_rows.h"
+
 namespace model {
 
 QMap<QString, QStringList> stylesCatalogue() {
-    return {
-        {QStringLiteral("Jazz"),
-         {QStringLiteral("Afro 12/8"),
-          QStringLiteral("Ballad Double Time Feel"),
-          QStringLiteral("Ballad Even"),
-          QStringLiteral("Ballad Melodic"),
-          QStringLiteral("Ballad Swing"),
-          QStringLiteral("Blue Note"),
-          QStringLiteral("Bossa Nova"),
-          QStringLiteral("Doo Doo Cats"),
-          QStringLiteral("Double Time Swing"),
-          QStringLiteral("Even 8ths"),
-          QStringLiteral("Even 8ths Open"),
-          QStringLiteral("Even 16ths"),
-          QStringLiteral("Guitar Trio"),
-          QStringLiteral("Gypsy Jazz"),
-          QStringLiteral("Latin"),
-          QStringLiteral("Latin/Swing"),
-          QStringLiteral("Long Notes"),
-          QStringLiteral("Medium Swing"),
-          QStringLiteral("Medium Up Swing"),
-          QStringLiteral("Medium Up Swing 2"),
-          QStringLiteral("New Orleans Swing"),
-          QStringLiteral("Second Line"),
-          QStringLiteral("Slow Swing"),
-          QStringLiteral("Swing Two/Four"),
-          QStringLiteral("Trad Jazz"),
-          QStringLiteral("Up Tempo Swing"),
-          QStringLiteral("Up Tempo Swing 2")}},
-        {QStringLiteral("Latin"),
-         {QStringLiteral("Argentina: Tango"), QStringLiteral("Brazil: Bossa Acoustic"),
-          QStringLiteral("Brazil: Bossa Electric"), QStringLiteral("Brazil: Samba"),
-          QStringLiteral("Cuba: Bolero"), QStringLiteral("Cuba: Cha Cha Cha"),
-          QStringLiteral("Cuba: Son Montuno 2\u20133"),
-          QStringLiteral("Cuba: Son Montuno 3\u20132")}},
-        {QStringLiteral("Pop"),
-         {QStringLiteral("Bluegrass"), QStringLiteral("Country"), QStringLiteral("Disco"),
-          QStringLiteral("Funk"), QStringLiteral("Reggae"), QStringLiteral("Rock"),
-          QStringLiteral("Rock 12/8"), QStringLiteral("Shuffle"), QStringLiteral("Slow Rock"),
-          QStringLiteral("Smooth"), QStringLiteral("Soul"), QStringLiteral("RnB")}},
-    };
+    QMap<QString, QStringList> catalogue;
+    for (const detail::StyleFamilyRow& row : detail::kStyleFamilyRows) {
+        QStringList& names = catalogue[QString::fromUtf16(row.family)];
+        for (const char16_t* name : row.names) {
+            names << QString::fromUtf16(name);
+        }
+    }
+    return catalogue;
 }
 
 QStringList styleFamilies() {
-    return {QStringLiteral("Jazz"), QStringLiteral("Latin"), QStringLiteral("Pop")};
+    QStringList families;
+    for (const detail::StyleFamilyRow& row : detail::kStyleFamilyRows) {
+        families << QString::fromUtf16(row.family);
+    }
+    return families;
 }
 
 const QStringList& chordQualitiesArray() {

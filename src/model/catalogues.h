@@ -8,7 +8,8 @@
 namespace model {
 
 // The 47 accompaniment style display names by family: "Jazz" (27), "Latin" (8),
-// "Pop" (12), each list in its fixed order.
+// "Pop" (12), each list in its fixed order (the styles' "catalogueOrder" in
+// src/styles/data/styles.json, from which the build writes them).
 QMap<QString, QStringList> stylesCatalogue();
 
 // The family keys of stylesCatalogue in their listed order: "Jazz", "Latin", "Pop".

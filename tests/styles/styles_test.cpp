@@ -1,7 +1,10 @@
 #include "engine/settings_store.h"
+#include "model/catalogues.h"
 #include "styles/style_catalog.h"
 
 #include <gtest/gtest.h>
+
+#include <QSet>
 
 namespace {
 
@@ -17,6 +20,27 @@ TEST(Styles, FortySevenStylesAndTheLayer) {
     EXPECT_TRUE(registry.contains("LatinCubaSonMontuno23"));
     EXPECT_TRUE(registry.contains("PopBluegrassAcc"));
     EXPECT_FALSE(registry.contains("JazzNoSuchStyle"));
+}
+
+// The style lists the program offers (model::stylesCatalogue) are written from the same
+// table as the styles: every listed name is a style of that family, once, and every
+// style of a family is listed.
+TEST(Styles, TheCatalogueListsEveryStyleOfEachFamilyOnce) {
+    const auto catalogue = model::stylesCatalogue();
+    EXPECT_EQ(catalogue.keys(), model::styleFamilies());
+    QMap<QString, QSet<QString>> records;
+    for (const auto& r : styles::styleRecords()) {
+        if (!r.layerOnly) {
+            records[r.pack].insert(r.name);
+        }
+    }
+    EXPECT_EQ(QStringList(records.keyBegin(), records.keyEnd()), model::styleFamilies());
+    for (const QString& family : model::styleFamilies()) {
+        SCOPED_TRACE(family.toStdString());
+        const QStringList listed = catalogue.value(family);
+        EXPECT_EQ(QSet<QString>(listed.begin(), listed.end()).size(), listed.size());
+        EXPECT_EQ(QSet<QString>(listed.begin(), listed.end()), records.value(family));
+    }
 }
 
 TEST(Styles, RecordsCarryTheirSettings) {
