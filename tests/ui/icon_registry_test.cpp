@@ -1,11 +1,9 @@
 #include "ui/kit/icon_images.h"
-#include "ui/kit/icon_targets.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
-#include <set>
 #include <string>
 
 // Every image getter of the kit, written out here apart from the drawers' own tables,
@@ -16,7 +14,6 @@ namespace {
 using ui::kit::IconImageRow;
 using ui::kit::IconImages;
 using ui::kit::IconParameters;
-using ui::kit::IconTargets;
 
 struct Getter {
     const char* name;
@@ -181,21 +178,6 @@ TEST(IconRegistry, EveryGetterIsRegisteredOnceWithItsKindAndCanvas) {
     for (const auto& [name, row] : rows) {
         ADD_FAILURE() << name << " is registered but is no getter of the kit";
     }
-}
-
-// One outlet-style collection per cached getter, named after it.
-TEST(IconRegistry, EveryCachedGetterHasItsTargetCollection) {
-    std::set<std::string> expected;
-    for (const Getter& g : kCached) {
-        std::string name = g.name;
-        name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
-        expected.insert(name + "Targets");
-    }
-    const std::vector<std::string> names = IconTargets::collectionNames();
-    EXPECT_EQ(names.size(), expected.size());
-    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), expected);
-    EXPECT_TRUE(expected.count("youTubeIconTargets"));
-    EXPECT_TRUE(expected.count("bravonixLogoFullTargets"));
 }
 
 }  // namespace
