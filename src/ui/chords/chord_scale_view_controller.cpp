@@ -102,7 +102,6 @@ void ChordScaleViewController::showBar(const model::Measure& bar) {
     const int n = static_cast<int>(chords.size());
     const StripScreen screen = currentScreen();
     const double size = chordScaleCardSize(screen, n);
-    QList<QObject*> presented;
     for (int i = 0; i < n; ++i) {
         auto* view = new ChordScaleView(chordScaleCardFrame(screen, size, i, n),
                                         ChordViewBase::Shadow::Cast, m_host.view());
@@ -111,9 +110,7 @@ void ChordScaleViewController::showBar(const model::Measure& bar) {
         view->setDiagramNumber(storedChoice(chords[i]).value_or(0));
         setChordScaleToView(*view, chords[i]);
         adoptStripView(view);
-        presented.append(view);
     }
-    m_events.announceDiagramsPresented(presented);
 }
 
 void ChordScaleViewController::showWarningOnce() {

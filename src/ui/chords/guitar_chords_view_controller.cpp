@@ -80,7 +80,6 @@ void GuitarChordsViewController::displayMeasureDiagramsFromNotification(
         keptChords(wholeSongBarsArray().at(*bar), BassNotes::Compared);
     const int n = static_cast<int>(chords.size());
     const double size = guitarDiagramSize(screen, n);
-    QList<QObject*> presented;
     for (int i = 0; i < n; ++i) {
         auto* view = new GuitarChordView(guitarDiagramFrame(screen, size, i, n),
                                          ChordViewBase::Shadow::Cast, m_host.view());
@@ -90,9 +89,7 @@ void GuitarChordsViewController::displayMeasureDiagramsFromNotification(
         view->setChord(chords[i]);
         setupGuitarChordView(*view, chords[i]);
         adoptStripView(view);
-        presented.append(view);
     }
-    m_events.announceDiagramsPresented(presented);
 }
 
 QStringList GuitarChordsViewController::fingeringsForChord(const model::Chord& chord) const {

@@ -96,7 +96,6 @@ void PianoChordsViewController::showBar(const events::BarChange& change) {
     m_twoHandsChords = foundation::Defaults::standardDefaults().boolForKey(kTwoHandsKey);
     const int n = static_cast<int>(chords.size());
     const double size = pianoDiagramSize(screen, n);
-    QList<QObject*> presented;
     for (int i = 0; i < n; ++i) {
         auto* view = new PianoChordView(pianoDiagramFrame(screen, size, i, n),
                                         ChordViewBase::Shadow::Cast, m_host.view());
@@ -104,9 +103,7 @@ void PianoChordsViewController::showBar(const events::BarChange& change) {
         view->setChord(chords[i]);
         setupPianoChordView(*view, chords[i]);
         adoptStripView(view);
-        presented.append(view);
     }
-    m_events.announceDiagramsPresented(presented);
 }
 
 bool PianoChordsViewController::setupPianoChordView(PianoChordView& view,

@@ -53,10 +53,9 @@ AppEvents::AppEvents(foundation::NotificationCenter& center, QObject* parent)
                                     info.value(player::kPracticeKeyDifferenceKey).toInt());
     });
     observe(player::kCountInMarkNotification, [this](const QVariantMap& info) {
-        const QString label = info.value(player::kCountInStringKey).toString();
-        Q_EMIT countInMarked(label);
         Q_EMIT countInBeat(
-            label, static_cast<int>(info.value(player::kCountInMarksArrayKey).toList().size()));
+            info.value(player::kCountInStringKey).toString(),
+            static_cast<int>(info.value(player::kCountInMarksArrayKey).toList().size()));
     });
     observe(player::kMidiPlayerNotification, [this](const QVariantMap& info) {
         Q_EMIT playbackPositionChanged(info.value(player::kElapsedKey).toULongLong(),
@@ -66,15 +65,11 @@ AppEvents::AppEvents(foundation::NotificationCenter& center, QObject* parent)
             [this](const QVariantMap&) { Q_EMIT playToggleRequested(); });
     observe(player::kAudioDidStartNotification,
             [this](const QVariantMap&) { Q_EMIT audioStarted(); });
-    observe(player::kAudioDidStopNotification,
-            [this](const QVariantMap&) { Q_EMIT audioStopped(); });
     observe(player::kHidePlayerNotification, [this](const QVariantMap&) { Q_EMIT playerHidden(); });
     observe(kVisualSettingsDidChangeNotification,
             [this](const QVariantMap&) { Q_EMIT visualSettingsChanged(); });
     observe(kHasComeToForegroundNotification,
             [this](const QVariantMap&) { Q_EMIT cameToForeground(); });
-    observe(player::kWillImportUrlNotification,
-            [this](const QVariantMap&) { Q_EMIT urlImportWillStart(); });
     observe(kPlaylistEditDoneNotification,
             [this](const QVariantMap&) { Q_EMIT playlistsEdited(); });
     observe(kSongEditedNotification, [this](const QVariantMap& info) {
@@ -82,12 +77,6 @@ AppEvents::AppEvents(foundation::NotificationCenter& center, QObject* parent)
     });
     observe(kDidFinishEditingNewSongNotification, [this](const QVariantMap& info) {
         Q_EMIT newSongFinishedEditing(info.value(kEditedSongKey).value<model::Song>());
-    });
-    observe(kDidPresentDiagramNotification, [this](const QVariantMap& info) {
-        QList<QObject*> views;
-        for (const QVariant& view : info.value(kPresentedChordsKey).toList())
-            views.append(view.value<QObject*>());
-        Q_EMIT diagramsPresented(views);
     });
     observe(QString::fromLatin1(::library::kLibrarySaveFailedNotification),
             [this](const QVariantMap& info) {
@@ -101,8 +90,6 @@ AppEvents::AppEvents(foundation::NotificationCenter& center, QObject* parent)
     // without waiting there.
     observe(kDeletionNotification,
             [this](const QVariantMap&) { Q_EMIT outsideDeletionPerformed(); });
-    observe(kDismissPopoverNotification,
-            [this](const QVariantMap&) { Q_EMIT dismissPopoverRequested(); });
     observe(kLastSongViewedNotification, [this](const QVariantMap& info) {
         const QVariant song = info.value(kLastViewedSongKey);
         if (song.canConvert<model::Song>())
@@ -135,20 +122,6 @@ void AppEvents::announceVisualSettingsChanged() const {
 
 void AppEvents::announceOutsideDeletion() const {
     m_center.post(kDeletionNotification);
-}
-
-void AppEvents::announceDiagramsPresented(const QList<QObject*>& views) const {
-    QVariantList presented;
-    presented.reserve(views.size());
-    for (QObject* view : views)
-        presented.append(QVariant::fromValue(view));
-    m_center.post(kDidPresentDiagramNotification, nullptr, {{kPresentedChordsKey, presented}});
-}
-
-void AppEvents::announceHeldBar(qint64 bar) const {
-    m_center.post(player::kNewMeasureForChordNotification, nullptr,
-                  {{player::kBarNumberKey, bar},
-                   {player::kPlayerIsNotActiveKey, QStringLiteral("Player is off")}});
 }
 
 void AppEvents::announceDiagramsCleared() const {

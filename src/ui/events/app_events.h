@@ -43,9 +43,6 @@ public:
 
     // The interface's own announcements.
     void announceVisualSettingsChanged() const;
-    void announceDiagramsPresented(const QList<QObject*>& views) const;
-    // The chart's bar `bar` (0-based) held while the player is off.
-    void announceHeldBar(qint64 bar) const;
     // The diagrams clear (no bar).
     void announceDiagramsCleared() const;
     // The chart with a bar marked, shown while nothing plays.
@@ -73,19 +70,16 @@ Q_SIGNALS:
     void chartMarked(const QString& markedChart, bool playing);
     // The chorus counter's text and the practice key's distance from the song's key.
     void chorusCounterChanged(const QString& text, int practiceKeyDifference);
-    // A count-in beat's label ("*": the count-in is over).
-    void countInMarked(const QString& label);
-    // The same with the number of marks of the whole count-in (the panel's dots).
+    // A count-in beat's label ("*": the count-in is over) with the number of marks of
+    // the whole count-in (the panel's dots).
     void countInBeat(const QString& label, int beats);
     // Where playback is.
     void playbackPositionChanged(qulonglong elapsedMs, qulonglong totalMs);
     // A remote transport asked to play, pause or resume.
     void playToggleRequested();
     void audioStarted();
-    void audioStopped();
     void playerHidden();
     void visualSettingsChanged();
-    void diagramsPresented(const QList<QObject*>& views);
     // A save of the library failed: the error's localisation key and its detail (the
     // path and the system's text).
     void librarySaveFailed(const QString& key, const QString& detail);
@@ -98,8 +92,6 @@ Q_SIGNALS:
     void libraryChanged();
     // The program became active (the first time after launch included).
     void cameToForeground();
-    // An import is about to show what it brought in (the player stops and hides).
-    void urlImportWillStart();
     // An import made a playlist or brought in several songs.
     void playlistsEdited();
     // The chart editor closed after a save: a copy of the saved song. songEdited for a
@@ -108,8 +100,6 @@ Q_SIGNALS:
     void newSongFinishedEditing(const model::Song& song);
     // Everything was erased (the song screen shows its song again).
     void outsideDeletionPerformed();
-    // Open popovers close.
-    void dismissPopoverRequested();
     // A screen showed `song` (for the last-viewed list).
     void lastSongViewed(const model::Song& song);
 

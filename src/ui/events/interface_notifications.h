@@ -11,11 +11,6 @@ namespace ui::events {
 inline const QString kVisualSettingsDidChangeNotification =
     QStringLiteral("VISUAL_SETTINGS_DID_CHANGE_NOTIFICATION");
 
-// A live strip put up its diagrams ("CHORDS": the views, as QObject pointers).
-inline const QString kDidPresentDiagramNotification =
-    QStringLiteral("ZVB_DID_PRESENT_DIAGRAM_NOTIFICATION");
-inline const QString kPresentedChordsKey = QStringLiteral("CHORDS");
-
 // A playlist row is about to go: posted before the song leaves the list, so an observer
 // can still page from it. The object is the list's data source, kRemovedSongKey holds
 // the song (a model::Song).
@@ -47,8 +42,6 @@ inline const QString kEditedSongKey = QStringLiteral("SONG");
 // Everything was erased, or a new song from a template removed what the song screen
 // showed: the screen shows its song again. No object.
 inline const QString kDeletionNotification = QStringLiteral("DELETION_NOTIFICATION");
-// A popover the song screen shows should close. No object.
-inline const QString kDismissPopoverNotification = QStringLiteral("DISMISS_POPOVER_NOTIFICATION");
 
 // The song screen (or its chart page) showed a song: the playlists screen's last-viewed
 // list takes it. kLastViewedSongKey holds the song (a model::Song); no object.

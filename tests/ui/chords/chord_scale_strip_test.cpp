@@ -93,13 +93,6 @@ TEST_F(ChordScaleStripTest, ShowsOneCardPerChordChangeInAColumn) {
 
 TEST_F(ChordScaleStripTest, FollowsTheBarAboutToSoundAndEmptiesOnStop) {
     announce({bar({chord("C", "^7")}), bar({chord("D", "-7"), chord("G", "7")})});
-    int presented = 0;
-    qsizetype lastCount = -1;
-    auto token = center.addObserver(QStringLiteral("ZVB_DID_PRESENT_DIAGRAM_NOTIFICATION"),
-                                    [&](const foundation::Notification& n) {
-                                        ++presented;
-                                        lastCount = n.userInfo.value("CHORDS").toList().size();
-                                    });
     playBar(0);
     EXPECT_EQ(shownChords(), QStringList{"C^7"});
     playBar(1);
@@ -107,12 +100,9 @@ TEST_F(ChordScaleStripTest, FollowsTheBarAboutToSoundAndEmptiesOnStop) {
     EXPECT_EQ(host.widget.findChildren<ChordScaleView*>().size(), 2) << "old cards stay";
     EXPECT_EQ(strip.barNumber(), 1);
     EXPECT_TRUE(strip.playerIsActive());
-    EXPECT_EQ(presented, 2);
-    EXPECT_EQ(lastCount, 2);
     stopPlayback();
     EXPECT_TRUE(strip.chordViewsArray().isEmpty());
     EXPECT_TRUE(host.widget.findChildren<ChordScaleView*>().isEmpty());
-    EXPECT_EQ(presented, 2);
 }
 
 TEST_F(ChordScaleStripTest, KeepsOneCardPerRootAndQuality) {

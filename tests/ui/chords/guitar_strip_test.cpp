@@ -187,12 +187,10 @@ TEST_F(GuitarStripTest, WhenABarIsShown) {
     host.tray = false;
     playBar(0);
     EXPECT_EQ(strip.chordViewsArray().size(), 1);
-    QSignalSpy presented(&events, &ui::events::AppEvents::diagramsPresented);
     center.post(QStringLiteral("NEW_MEASURE_NOTIFICATION_FOR_CHORD"));
     EXPECT_TRUE(strip.chordViewsArray().isEmpty());
     playBar(5);  // out of range
     EXPECT_TRUE(strip.chordViewsArray().isEmpty());
-    EXPECT_EQ(presented.count(), 0);
 }
 
 TEST_F(GuitarStripTest, DetailLayerPagesThroughTheFingeringsAndTheChartTakesThem) {

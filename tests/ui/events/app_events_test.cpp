@@ -66,14 +66,12 @@ TEST_F(AppEventsTest, BarAnnouncementsBecomeBarChanges) {
 TEST_F(AppEventsTest, PlayerNotificationsBecomeTypedSignals) {
     QSignalSpy marked(&events, &AppEvents::chartMarked);
     QSignalSpy chorus(&events, &AppEvents::chorusCounterChanged);
-    QSignalSpy countIn(&events, &AppEvents::countInMarked);
+    QSignalSpy countIn(&events, &AppEvents::countInBeat);
     QSignalSpy position(&events, &AppEvents::playbackPositionChanged);
     QSignalSpy started(&events, &AppEvents::audioStarted);
-    QSignalSpy stopped(&events, &AppEvents::audioStopped);
     QSignalSpy hidden(&events, &AppEvents::playerHidden);
     QSignalSpy chorusStart(&events, &AppEvents::chorusStarted);
     QSignalSpy foreground(&events, &AppEvents::cameToForeground);
-    QSignalSpy importing(&events, &AppEvents::urlImportWillStart);
     QSignalSpy playlists(&events, &AppEvents::playlistsEdited);
 
     center.post(player::kNewMeasureNotification, nullptr,
@@ -87,11 +85,9 @@ TEST_F(AppEventsTest, PlayerNotificationsBecomeTypedSignals) {
                 {{player::kElapsedKey, QVariant::fromValue(qulonglong(1500))},
                  {player::kTotalKey, QVariant::fromValue(qulonglong(60000))}});
     center.post(player::kAudioDidStartNotification);
-    center.post(player::kAudioDidStopNotification);
     center.post(player::kHidePlayerNotification);
     center.post(player::kChorusMarkForChordNotification);
     center.post(kHasComeToForegroundNotification);
-    center.post(player::kWillImportUrlNotification);
     center.post(kPlaylistEditDoneNotification);
 
     ASSERT_EQ(marked.size(), 2);
@@ -105,11 +101,9 @@ TEST_F(AppEventsTest, PlayerNotificationsBecomeTypedSignals) {
     EXPECT_EQ(position[0][0].toULongLong(), 1500u);
     EXPECT_EQ(position[0][1].toULongLong(), 60000u);
     EXPECT_EQ(started.size(), 1);
-    EXPECT_EQ(stopped.size(), 1);
     EXPECT_EQ(hidden.size(), 1);
     EXPECT_EQ(chorusStart.size(), 1);
     EXPECT_EQ(foreground.size(), 1);
-    EXPECT_EQ(importing.size(), 1);
     EXPECT_EQ(playlists.size(), 1);
 }
 
@@ -159,7 +153,6 @@ TEST_F(AppEventsTest, BarsPostedOnAnotherThreadArriveOnTheMainThreadInOrder) {
 
 TEST_F(AppEventsTest, AnnouncementsReachTheCentreAndComeBackAsSignals) {
     QSignalSpy visual(&events, &AppEvents::visualSettingsChanged);
-    QSignalSpy presented(&events, &AppEvents::diagramsPresented);
     QList<BarChange> bars;
     QObject::connect(&events, &AppEvents::barChanged,
                      [&bars](const BarChange& change) { bars.append(change); });
@@ -168,21 +161,14 @@ TEST_F(AppEventsTest, AnnouncementsReachTheCentreAndComeBackAsSignals) {
     auto token = center.addObserver(
         QString(), [&heard](const foundation::Notification& n) { heard.append(n.name); });
 
-    QObject view;
     events.announceVisualSettingsChanged();
-    events.announceDiagramsPresented({&view});
-    events.announceHeldBar(4);
     events.announceDiagramsCleared();
     events.announceMarkedChart("[*C|D]");
 
-    EXPECT_EQ(heard.size(), 5);
+    EXPECT_EQ(heard.size(), 3);
     EXPECT_EQ(visual.size(), 1);
-    ASSERT_EQ(presented.size(), 1);
-    EXPECT_EQ(presented[0][0].value<QList<QObject*>>(), QList<QObject*>{&view});
-    ASSERT_EQ(bars.size(), 2);
-    EXPECT_TRUE(bars[0].held);
-    EXPECT_EQ(bars[0].bar, 4);
-    EXPECT_TRUE(bars[1].cleared);
+    ASSERT_EQ(bars.size(), 1);
+    EXPECT_TRUE(bars[0].cleared);
     ASSERT_EQ(marked.size(), 1);
     EXPECT_EQ(marked[0], (QVariantList{"[*C|D]", false}));
 }
@@ -191,9 +177,9 @@ TEST(AppEventsLifetime, ABridgeGoneBeforeItsQueuedPostsDropsThem) {
     foundation::NotificationCenter center;
     auto events = std::make_unique<AppEvents>(center);
     int seen = 0;
-    QObject::connect(events.get(), &AppEvents::audioStopped, [&seen] { ++seen; });
+    QObject::connect(events.get(), &AppEvents::audioStarted, [&seen] { ++seen; });
     QThread* worker =
-        QThread::create([&center] { center.post(player::kAudioDidStopNotification); });
+        QThread::create([&center] { center.post(player::kAudioDidStartNotification); });
     worker->start();
     worker->wait();
     delete worker;
