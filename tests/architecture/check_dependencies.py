@@ -1,24 +1,33 @@
 #!/usr/bin/env python3
-"""Fails when a source file includes a module to its right in the architecture.
+"""Checks the edges between the modules of src/ and the wiring rules; prints each problem.
 
-Allowed edges (a module may include itself and everything listed for it):
-foundation <- model <- library; model <- chords; model, chords <- engine <- styles;
-engine <- audio <- player; gfx <- glyphs <- chart, and chords <- chart (the diagrams it
-draws); everything <- ui <- app; cli may use every core module and the ui kit.
-Qt Widgets only in ui/ and app/; Qt Gui only in ui/, app/ and the gfx backends.
-Qt's meta-object system (Q_OBJECT, signals, properties) only in ui/ and app/.
-A notification name ("..._NOTIFICATION...") is spelled once, in the *_notifications.h
-header of the module that posts it; everyone else uses that header's constant.
-
+Module edges: a file of src/MODULE may include its own module and the modules ALLOWED
+lists for it, nothing else. The table holds the edges the code uses today, no more, so a
+new edge is a decision made here (with its reason), not a side effect. Who includes whom:
+  model: foundation; library, chords: foundation, model; engine: foundation, model,
+  chords; styles: those and engine; audio: foundation, engine; player: foundation,
+  model, engine, audio; gfx: foundation; glyphs: gfx; chart: foundation, model, chords,
+  gfx, glyphs; ui: every core module; cli: every core module and the ui kit (the icon
+  sheet of `zorvi icons`); app: foundation, model, library, audio, player, gfx, glyphs,
+  ui.
 Inside ui/: the kit (ui/kit) and the bridge (ui/events) include no other ui folder, the
-platform stand-ins (ui/platform) only the kit, and a screen folder the kit, the bridge,
-the platform and the screens listed for it (the editor works over the song screen's view;
-the song screen hosts the player's controls and the strips and pages through the lists).
+platform stand-ins (ui/platform) only the kit, and a screen folder the kit, the
+platform, the bridge (but forums, which needs none) and the screens listed for it (the
+editor works over the song screen's view; the song screen hosts the player's controls
+and the strips and pages through the lists).
 
-A settings key of the settings table (resources/settings/settings_defaults.json) is
-spelled in one header, foundation/settings_keys.h: a string literal equal to a key
-anywhere else in src/ fails, except a key that is also a localisation key (the More
-screen's row titles "LOW_CPU_MODE" and "VERSION"), which cannot be told apart.
+Qt: Widgets only in ui/ and app/; Gui only in ui/, app/, the gfx backends, the chart
+(its clipboard copy) and cli (the drawing commands); the meta-object system (Q_OBJECT,
+signals, properties) only in ui/ and app/.
+
+Names declared once: a notification name ("..._NOTIFICATION...") is spelled in the
+*_notifications.h header of the module that posts it and posted or observed through
+that header's constant; a settings key of the settings table
+(resources/settings/settings_defaults.json) is spelled only in foundation/settings_keys.h,
+except a key that is also a localisation key (the More screen's row titles
+"LOW_CPU_MODE" and "VERSION"), which cannot be told apart.
+
+Usage: check_dependencies.py SRC_DIR (exit 1 on any problem)
 """
 import json
 import re
@@ -32,10 +41,10 @@ ALLOWED = {
     "chords": {"foundation", "model"},
     "engine": {"foundation", "model", "chords"},
     "styles": {"foundation", "model", "chords", "engine"},
-    "audio": {"foundation", "model", "engine"},
-    "player": {"foundation", "model", "chords", "engine", "styles", "audio"},
+    "audio": {"foundation", "engine"},
+    "player": {"foundation", "model", "engine", "audio"},
     "gfx": {"foundation"},
-    "glyphs": {"foundation", "gfx"},
+    "glyphs": {"gfx"},
     "chart": {"foundation", "model", "chords", "gfx", "glyphs"},
     "cli": {"foundation", "model", "library", "chords", "engine", "styles", "audio", "player",
             "gfx", "glyphs", "chart",
@@ -43,19 +52,17 @@ ALLOWED = {
 }
 CORE = set(ALLOWED) - {"cli"}
 ALLOWED["ui"] = CORE | {"ui"}
-ALLOWED["app"] = CORE | {"ui", "cli"}
+# The window reaches the chart, the engine and the styles through the screens.
+ALLOWED["app"] = {"foundation", "model", "library", "audio", "player", "gfx", "glyphs", "ui"}
 
 WIDGETS_OK = {"ui", "app"}
-GUI_OK = {"ui", "app", "gfx", "glyphs", "chart", "cli"}
-# Gui types pass through the kit and chart only behind gfx::Canvas; their own
-# includes of QtGui are limited to what the canvas backends hand out (QImage,
-# QColor are value types the cli and chart may name).
-GUI_HEADERS_ANYWHERE = set()
+GUI_OK = {"ui", "app", "gfx", "chart", "cli"}
 
 UI_SCREENS = {"more", "song", "editor", "library", "chords", "player", "forums"}
 UI_SHARED = {"kit", "events", "platform"}
 UI_ALLOWED = {"kit": set(), "events": set(), "platform": {"kit"}}
 UI_ALLOWED.update({screen: set(UI_SHARED) for screen in UI_SCREENS})
+UI_ALLOWED["forums"] -= {"events"}
 UI_ALLOWED["editor"] |= {"song"}
 # The song screen hosts the control bar and tray, the diagram strips, and pages
 # through the lists' sources; the others reach it through signals wired in app/.
