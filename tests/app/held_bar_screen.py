@@ -25,7 +25,9 @@ def main():
         song = s.wait_showing("filler", "Song")
         # The guitar strip on, from the tray's chord page.
         s.click(s.wait_showing("push button", "Chord diagrams"))
-        s.click(s.wait_showing("check box", "Guitar chords"))
+        guitar = s.wait_still(s.wait_showing("check box", "Guitar chords"))
+        s.click(guitar)
+        s.wait("the guitar strip on", lambda: guitar.getState().contains(s.pyatspi.STATE_CHECKED))
         s.click(s.wait_showing("push button", "Chord diagrams"))
         s.wait_gone("check box", "Guitar chords")
 

@@ -466,6 +466,12 @@ class Screen:
     def release(self, button=1):
         self.xdotool("mouseup", button)
 
+    def wait_still(self, node, quiet=0.3):
+        """The node once its picture stayed the same for `quiet` seconds: a tray or sheet
+        that fades or slides in has arrived, so a click lands on the control as drawn."""
+        self.settled(self.box(node), quiet=quiet)
+        return node
+
     def wait_enabled(self, node, what="the control to come on"):
         self.wait(what, lambda: node.getState().contains(self.pyatspi.STATE_ENABLED))
         return node
