@@ -42,7 +42,10 @@ def main():
         # The song screen's edit menu: Edit, Duplicate, New Song, Move to Trash (its bar
         # is made anew for the song shown: found once the screen settled).
         s.settled()
-        s.click(s.wait_showing("push button", "Editor"))
+        # A node found while the bar was being made anew can go stale before the click
+        # reads its place: the click is tried again on a fresh find.
+        s.wait("a click on the Editor button",
+               lambda: s.click(s.find("push button", "Editor")[0]) or True, 60)
         s.settled()
         s.key("Down", "Down", "Down", "Down", "Return")
         s.wait("the song to go to the trash",
