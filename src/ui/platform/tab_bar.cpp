@@ -5,6 +5,7 @@
 
 #include "ui/kit/style_kit.h"
 #include "ui/kit/widget_colors.h"
+#include "ui/platform/focus_frame.h"
 
 namespace ui::platform {
 
@@ -16,6 +17,7 @@ TabBar::TabBar(QWidget* parent) : QTabBar(parent) {
     setElideMode(Qt::ElideRight);
     setFixedHeight(kHeightPx);
     setFocusPolicy(Qt::TabFocus);
+    (void)showsKeyboardFocus();  // watches the keys from the start
 }
 
 int TabBar::addItem(const TabItem& item) {
@@ -110,7 +112,7 @@ void TabBar::paintEvent(QPaintEvent* event) {
             painter.setPen(Qt::white);
             painter.drawText(disc, Qt::AlignCenter, data.badge);
         }
-        if (hasFocus() && selected) {
+        if (hasFocus() && selected && showsKeyboardFocus()) {
             painter.setPen(QPen(kit::toQColor(StyleKit::mainTintColor()), 1, Qt::DotLine));
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(cell.adjusted(2, 2, -3, -3));

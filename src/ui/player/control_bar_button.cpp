@@ -8,6 +8,7 @@
 #include "gfx/painter_canvas.h"
 #include "ui/kit/style_kit.h"
 #include "ui/kit/widget_colors.h"
+#include "ui/platform/focus_frame.h"
 
 namespace ui::player {
 
@@ -16,6 +17,7 @@ using kit::StyleKit;
 ControlBarButton::ControlBarButton(QWidget* parent) : QAbstractButton(parent) {
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::StrongFocus);
+    (void)platform::showsKeyboardFocus();  // watches the keys from the start
     connect(this, &QAbstractButton::clicked, this, [this] { m_clicked = true; });
 }
 
@@ -93,7 +95,7 @@ void ControlBarButton::paintEvent(QPaintEvent*) {
     }
     const QString title = isEnabled() ? text() : QString();
     const QSizeF imageSize = image->isNull() ? QSizeF() : image->deviceIndependentSize();
-    if (hasFocus()) {
+    if (hasFocus() && platform::showsKeyboardFocus()) {
         painter.setPen(QPen(kit::toQColor(StyleKit::mainTintColor()), 1, Qt::DotLine));
         painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 3, 3);
     }

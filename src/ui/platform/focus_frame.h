@@ -1,0 +1,11 @@
+#pragma once
+
+namespace ui::platform {
+
+// Whether a control that has the keyboard focus draws its focus frame: after a key
+// (Tab, the arrows) the frame shows where the keys go; after a pointer press it does
+// not, as a click has no need of it. The first call watches the application's input;
+// the focused widget is repainted when the answer changes. Main thread.
+bool showsKeyboardFocus();
+
+}  // namespace ui::platform
