@@ -521,6 +521,7 @@ foundation::Status SongBook::saveUnderLock(bool& merged) {
     if (status) {
         QDir().mkpath(m_documentsFolder);
         const QString songsPath = libraryFilePath();
+        foundation::Status committed;
         status = m_defaults.synchronizeWith([&](const std::optional<QByteArray>& settings) {
             QList<commit::FileWrite> files;
             if (bytes) {
@@ -536,8 +537,14 @@ foundation::Status SongBook::saveUnderLock(bool& merged) {
             }
             const commit::Commit commit = commit::commitFiles(journalPath(), files);
             landed = commit.landed;
+            committed = commit.status;
             return commit.status;
         });
+        // The settings would take the blame for a failed commit of both files: the
+        // commit's own error says which file could not be written.
+        if (!committed) {
+            status = committed;
+        }
         if (landed && bytes) {
             m_stamp = libraryFileStamp();
         }

@@ -698,7 +698,9 @@ TEST_F(StartUp, AFailedLibrarySaveIsAnAlertOnce) {
     ASSERT_TRUE(test::spinUntil([&] { return !alerts.isEmpty(); }));
     QCoreApplication::processEvents();
     ASSERT_EQ(alerts.size(), 1);
-    EXPECT_TRUE(alerts.first().startsWith("Your Library Could Not Be Saved: "));
+    EXPECT_TRUE(alerts.first().startsWith(
+        "Your Library Could Not Be Saved: The file could not be written. "))
+        << alerts.first().toStdString();
     EXPECT_TRUE(alerts.first().endsWith("UserSongs.plist: No space left on device"))
         << alerts.first().toStdString();
     EXPECT_TRUE(book->savePersistenceData());
