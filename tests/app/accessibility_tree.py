@@ -23,20 +23,8 @@ def skip(why):
     sys.exit(77)
 
 
-def find_all(acc, pred, out=None, depth=0):
-    out = [] if out is None else out
-    if depth > 60:
-        return out
-    try:
-        if pred(acc):
-            out.append(acc)
-        for i in range(acc.childCount):
-            child = acc.getChildAtIndex(i)
-            if child is not None:
-                find_all(child, pred, out, depth + 1)
-    except Exception:  # a node that went away while it was read
-        pass
-    return out
+# The checks' tree walk is the harness's own.
+find_all = sh.find_all
 
 
 def role_named(role, name):
