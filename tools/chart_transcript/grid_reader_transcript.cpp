@@ -1,0 +1,84 @@
+#include "grid_reader_transcript.h"
+
+#include "ui/editor/editor_cell_keys.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace chart_transcript {
+namespace {
+
+QString field(const QString& text) {
+    return text.isNull() ? QStringLiteral("~") : u'"' + text + u'"';
+}
+
+}  // namespace
+
+// The cell index of a "cell%i-%i" key, or -1.
+int cellIndex(const QString& key) {
+    const QStringList parts = key.mid(4).split(u'-');
+    bool column = false;
+    bool line = false;
+    const int x = parts.size() == 2 ? parts[0].toInt(&column) : 0;
+    const int y = parts.size() == 2 ? parts[1].toInt(&line) : 0;
+    return key.startsWith(QStringLiteral("cell")) && column && line ? x + 16 * (y - 1) : -1;
+}
+
+// Sorted indexes as runs: "3-10 12".
+QString runs(QList<int> indexes) {
+    std::sort(indexes.begin(), indexes.end());
+    QString text;
+    for (qsizetype i = 0; i < indexes.size();) {
+        qsizetype j = i;
+        while (j + 1 < indexes.size() && indexes[j + 1] == indexes[j] + 1) {
+            ++j;
+        }
+        text += u' ' + QString::number(indexes[i]);
+        if (j > i) {
+            text += u'-' + QString::number(indexes[j]);
+        }
+        i = j + 1;
+    }
+    return text;
+}
+
+QString gridReaderTranscript(const ui::editor::EditorGridParts& parts) {
+    QString text;
+    QList<int> blanks;  // the cells holding only an empty main value, as runs
+    for (auto cell = parts.cellGrid.cbegin(); cell != parts.cellGrid.cend(); ++cell) {
+        const QVariantMap fields = cell.value().toMap();
+        const int index = cellIndex(cell.key());
+        if (index > 0 && fields.size() == 1 && fields.contains(ui::editor::kCellMain) &&
+            fields.first().toString() == u" ") {
+            blanks.append(index);
+            continue;
+        }
+        text += cell.key() + u':';
+        for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+            // The keys without their common "EDITOR_CELL_KEY_".
+            text += u' ' + it.key().mid(16) + u'=' + field(it.value().toString());
+        }
+        text += u'\n';
+    }
+    text += QStringLiteral("blank") + runs(blanks) + QStringLiteral("\nspaceY");
+    for (const int index : parts.spaceYArray) {
+        text += u' ' + QString::number(index);
+    }
+    text += u'\n';
+    QStringList keys = parts.sources.keys();
+    std::sort(keys.begin(), keys.end());
+    for (const QString& key : keys) {
+        const ui::editor::EditorCellSource& source = parts.sources[key];
+        text += QStringLiteral("source ") + key + u' ' + field(source.raw) + u' ' +
+                field(source.canonical) + u'\n';
+    }
+    return text;
+}
+
+QString gridReaderTranscript(const QString& chart) {
+    return gridReaderTranscript(
+        ui::editor::EditorHelper::createEditorCellGridForChordProgression(chart));
+}
+
+}  // namespace chart_transcript

@@ -1,0 +1,76 @@
+// Writes the transcripts of the chart readers over the corpus (chart_corpus.h):
+//   chart_transcripts SOURCE_DIR
+// writes SOURCE_DIR/tests/model/data/chart_readers.transcript and
+// SOURCE_DIR/tests/ui/editor/data/grid_reader.transcript. Run through
+// `cmake --build build/ci --target update_chart_transcripts`.
+#include "chart_corpus.h"
+#include "chart_readers_transcript.h"
+#include "grid_reader_transcript.h"
+#include "transcript_file.h"
+
+#include "legacy/legacy_chart_readers.h"
+#include "legacy/legacy_grid_reader.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
+
+#include <cstdio>
+
+namespace {
+
+// The number of random charts: enough to reach the corners of the grammar the corpus
+// misses, few enough for a transcript of a few megabytes.
+constexpr int kRandomCharts = 600;
+
+bool save(const QString& path, const QString& text) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+        std::fprintf(stderr, "chart_transcripts: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("wrote %s\n", qPrintable(path));
+    return true;
+}
+
+QString header(const char* what) {
+    return QStringLiteral(
+               "# %1 over the chart corpus (tools/chart_transcript). Written by\n"
+               "# `%2`; a diff here is a change of\n"
+               "# what the readers give: review it.\n")
+        .arg(QLatin1String(what), QLatin1String(chart_transcript::kRegenerateCommand));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: chart_transcripts SOURCE_DIR\n");
+        return 2;
+    }
+    const QString source = args[1];
+    const QStringList charts = chart_transcript::corpusCharts(source, kRandomCharts);
+
+    const chart_transcript::ChartReaders readers{
+        &legacy::walkChartLayout, &legacy::createChorusArray, &legacy::transposeChordProgression};
+    QList<chart_transcript::Entry> model;
+    QList<chart_transcript::Entry> editor;
+    for (const QString& chart : charts) {
+        model.append({chart, chart_transcript::chartReadersTranscript(readers, chart)});
+        ui::editor::EditorGridParts parts = legacy::createEditorCellGridForChordProgression(chart);
+        // The earlier reader kept no sources: those are today's.
+        parts.sources =
+            ui::editor::EditorHelper::createEditorCellGridForChordProgression(chart).sources;
+        editor.append({chart, chart_transcript::gridReaderTranscript(parts)});
+    }
+    const bool written =
+        save(source + QStringLiteral("/tests/model/data/chart_readers.transcript"),
+             chart_transcript::write(header("The layout walk, the parser and the transposition"),
+                                     model)) &&
+        save(source + QStringLiteral("/tests/ui/editor/data/grid_reader.transcript"),
+             chart_transcript::write(header("The editor's grid reader"), editor));
+    std::printf("%lld charts\n", static_cast<long long>(charts.size()));
+    return written ? 0 : 1;
+}
