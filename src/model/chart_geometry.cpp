@@ -1,6 +1,7 @@
 #include "model/chart_geometry.h"
 
 #include "model/chart_layout_walk.h"
+#include "model/chart_lexer.h"
 #include "model/chart_parser.h"
 #include "model/platform_text.h"
 #include "model/song.h"
@@ -104,16 +105,13 @@ public:
 }  // namespace
 
 bool isBarline(QChar c) {
-    switch (c.unicode()) {
-        case u'|':
-        case u']':
-        case u'}':
-        case u'Z':
-        case u'(':
-        case u',':
-        case u'l':
-        case u's':
-        case u'M':
+    switch (ChartLexer::kindOf(c)) {
+        case ChartTokenKind::BarLine:
+            return c != u'[' && c != u'{';  // the lines that close a bar
+        case ChartTokenKind::AlternateOpen:
+        case ChartTokenKind::Comma:
+        case ChartTokenKind::SizeMark:
+        case ChartTokenKind::Marker:
             return true;
         default:
             return false;

@@ -11,16 +11,16 @@ constexpr double kCellAdvance = ChartLayoutGrid::kCellWidth;
 constexpr double kRowPitch = ChartLayoutGrid::kRowPitch;
 constexpr double kVerticalSpace = ChartLayoutGrid::kSpacerHeight;
 
-// The characters that keep a full row open after a chord: the bar lines of the touch
-// geometry, with "M" as the rules say.
+// The tokens that keep a full row open after a chord, by their first character: the
+// bar lines of the touch geometry, with "M" as the rules say.
 bool holdsRowAfterChord(QChar c, bool marker) {
-    return c == u'M' ? marker : isBarline(c);
+    return ChartLexer::kindOf(c) == ChartTokenKind::Marker ? marker : isBarline(c);
 }
 
 // After a blank or a cell symbol a vertical space holds the row as well: the run
 // wraps on its own, so a row that starts with "Y" stands at the same place either way.
 bool holdsRowAfterCell(QChar c, bool marker) {
-    return c == u'Y' || (c == u'M' ? marker : holdsRowAfterChord(c, false));
+    return ChartLexer::kindOf(c) == ChartTokenKind::VerticalSpace || holdsRowAfterChord(c, marker);
 }
 
 // Leading digits of a text as an integer; none gives 0.
@@ -85,6 +85,7 @@ private:
 
     void step(const ChartToken& token);
     void blank();
+    void barLineOf(QChar c);
     void cellSymbolToken(QChar c);
     void barLineToken();
     void closingBarLine(QChar c);
@@ -116,6 +117,7 @@ private:
 };
 
 void Walk::step(const ChartToken& token) {
+    // The token's first character tells the members of one kind apart.
     const QChar c = at(m_i);
     switch (token.kind) {
         case ChartTokenKind::Chord:
@@ -145,60 +147,58 @@ void Walk::step(const ChartToken& token) {
         case ChartTokenKind::StaffText:
             staffTextToken(token);
             return;
-        default:
-            break;
-    }
-    switch (c.unicode()) {
-        case u' ':
+        case ChartTokenKind::Blank:
             blank();
-            break;
-        case u'(':
+            return;
+        case ChartTokenKind::AlternateOpen:
             m_x = add(m_x, -kCellAdvance * m_r.unitX);
             m_alternate = true;
-            break;
-        case u'M':
+            return;
+        case ChartTokenKind::Marker:
             m_handler.positionMarker(m_x, m_y);
-            break;
+            return;
+        case ChartTokenKind::BarLine:
+            barLineOf(c);
+            return;
+        case ChartTokenKind::SizeMark:
+            m_small = c == u's';
+            m_handler.sizeMark(c, m_x, m_y);
+            return;
+        case ChartTokenKind::Navigation:
+            overflowWrap();
+            m_handler.navigationSymbol(c, m_x, m_y);
+            return;
+        case ChartTokenKind::CellSymbol:
+            cellSymbolToken(c);
+            return;
+        case ChartTokenKind::EndSymbol:
+            overflowWrap();
+            m_handler.endSymbol(m_x, m_y);
+            return;
+        case ChartTokenKind::AlternateClose:
+        case ChartTokenKind::Comma:
+        case ChartTokenKind::Other:
+            return;
+    }
+}
+
+void Walk::barLineOf(QChar c) {
+    switch (c.unicode()) {
         case u'|':
             barLineToken();
-            break;
+            return;
         case u'[':
             m_handler.barLineHook(ChartBarLine::DoubleOpen, m_x, m_y);
             overflowWrap();
             m_handler.barLine(ChartBarLine::DoubleOpen, m_x, m_y);
-            break;
-        case u']':
-        case u'Z':
-        case u'}':
-            closingBarLine(c);
-            break;
+            return;
         case u'{':
             m_handler.barLineHook(ChartBarLine::RepeatOpen, m_x, m_y);
             m_handler.barLine(ChartBarLine::RepeatOpen, m_x, m_y);
-            break;
-        case u'l':
-        case u's':
-            m_small = c == u's';
-            m_handler.sizeMark(c, m_x, m_y);
-            break;
-        case u'Q':
-        case u'S':
-        case u'f':
-            overflowWrap();
-            m_handler.navigationSymbol(c, m_x, m_y);
-            break;
-        case u'x':
-        case u'r':
-        case u'p':
-        case u'n':
-            cellSymbolToken(c);
-            break;
-        case u'U':
-            overflowWrap();
-            m_handler.endSymbol(m_x, m_y);
-            break;
-        default:
-            break;
+            return;
+        default:  // "]", "Z", "}"
+            closingBarLine(c);
+            return;
     }
 }
 
@@ -239,16 +239,17 @@ void Walk::barLineToken() {
             return;
         }
         wrap();
-        const QChar next = at(m_i + 1);
-        if (next == u'Y') {
+        const ChartTokenKind next = ChartLexer::kindOf(at(m_i + 1));
+        if (next == ChartTokenKind::VerticalSpace) {
             m_pendingBarLine = true;
             return;
         }
-        if (next == u'M' && isLast(m_i + 1)) {
+        if (next == ChartTokenKind::Marker && isLast(m_i + 1)) {
             m_ended = true;
             return;
         }
-        if (next == u'M' && at(m_i + 2) == u'Y') {
+        if (next == ChartTokenKind::Marker &&
+            ChartLexer::kindOf(at(m_i + 2)) == ChartTokenKind::VerticalSpace) {
             m_pendingBarLine = true;
             return;
         }
@@ -355,21 +356,21 @@ bool Walk::endsInsideChord(const ChartToken& token, ChartChordToken& chord) {
 }
 
 void Walk::moveOnAfterChord(qsizetype terminator) {
-    const QChar t = at(terminator);
-    if (t == u'(') {
+    const ChartTokenKind t = ChartLexer::kindOf(at(terminator));
+    if (t == ChartTokenKind::AlternateOpen) {
         m_alternate = true;
         continueAfter(terminator);
         return;
     }
     qsizetype next = terminator;
-    if (t == u')') {
+    if (t == ChartTokenKind::AlternateClose) {
         if (isLast(terminator)) {
             m_ended = true;
             return;
         }
         ++next;
     }
-    while (next < m_n && at(next) == u',') {
+    while (next < m_n && ChartLexer::kindOf(at(next)) == ChartTokenKind::Comma) {
         ++next;
     }
     advance();

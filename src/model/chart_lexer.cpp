@@ -1,7 +1,5 @@
 #include "model/chart_lexer.h"
 
-#include "model/song.h"
-
 #include <algorithm>
 
 namespace model {
@@ -24,71 +22,14 @@ bool ChartLexer::takesAccidental(QChar letter, QChar next) const {
     return next == u'#' ? letter != u'B' && letter != u'E' : letter != u'F';
 }
 
-ChartToken ChartLexer::next() {
-    const QChar c = m_text.at(m_i);
-    if (Song::isChordRoot(c)) {
-        return chord();
-    }
-    switch (c.unicode()) {
-        case u'|':
-        case u'[':
-        case u']':
-        case u'{':
-        case u'}':
-        case u'Z':
-            return single(ChartTokenKind::BarLine);
-        case u' ':
-            return single(ChartTokenKind::Blank);
-        case u'x':
-        case u'r':
-        case u'p':
-        case u'n':
-            return single(ChartTokenKind::CellSymbol);
-        case u'Y': {
-            ChartToken token;
-            token.kind = ChartTokenKind::VerticalSpace;
-            token.span.offset = m_i;
-            while (m_i < m_text.size() && m_text.at(m_i) == u'Y') {
-                ++m_i;
-            }
-            token.span.length = m_i - token.span.offset;
-            return token;
-        }
-        case u'*':
-            return withArgument(ChartTokenKind::RehearsalMark, 1);
-        case u'N':
-            return withArgument(ChartTokenKind::Ending, 1);
-        case u'T':
-            return withArgument(ChartTokenKind::TimeSignature, 2);
-        case u'Q':
-        case u'S':
-        case u'f':
-            return single(ChartTokenKind::Navigation);
-        case u'<':
-            return staffText();
-        case u'M':
-            return single(ChartTokenKind::Marker);
-        case u'l':
-        case u's':
-            return single(ChartTokenKind::SizeMark);
-        case u'(':
-            return single(ChartTokenKind::AlternateOpen);
-        case u')':
-            return single(ChartTokenKind::AlternateClose);
-        case u',':
-            return single(ChartTokenKind::Comma);
-        case u'U':
-            return single(ChartTokenKind::EndSymbol);
-        default:
-            return single(ChartTokenKind::Other);
-    }
-}
-
-ChartToken ChartLexer::single(ChartTokenKind kind) {
+ChartToken ChartLexer::verticalSpace() {
     ChartToken token;
-    token.kind = kind;
-    token.span = {m_i, 1};
-    ++m_i;
+    token.kind = ChartTokenKind::VerticalSpace;
+    token.span.offset = m_i;
+    while (m_i < m_text.size() && m_text.at(m_i) == u'Y') {
+        ++m_i;
+    }
+    token.span.length = m_i - token.span.offset;
     return token;
 }
 

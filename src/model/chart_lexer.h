@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/detail/chart_characters.h"
+#include "model/song.h"
 
 #include <QString>
 #include <QStringView>
@@ -95,22 +96,33 @@ public:
     QStringView text(ChartSpan span) const { return m_text.mid(span.offset, span.length); }
 
     // The token at the position, and the position moves past it. Not at the end.
-    ChartToken next();
-    // Whether a token starting with this character may run over more than one: a chord,
-    // a mark, an ending, a time signature, a staff text, a vertical space.
-    static bool startsLongToken(QChar c) {
-        switch (c.unicode()) {
-            case u'*':
-            case u'N':
-            case u'T':
-            case u'<':
-            case u'Y':
-                return true;
-            default:
-                return (c >= u'A' && c <= u'G') || c == u'W';
+    // Inline, as the readers ask it of nearly every character.
+    ChartToken next() {
+        const ChartTokenKind kind = kindOf(m_text.at(m_i));
+        switch (kind) {
+            case ChartTokenKind::Chord:
+                return chord();
+            case ChartTokenKind::VerticalSpace:
+                return verticalSpace();
+            case ChartTokenKind::RehearsalMark:
+            case ChartTokenKind::Ending:
+                return withArgument(kind, 1);
+            case ChartTokenKind::TimeSignature:
+                return withArgument(kind, 2);
+            case ChartTokenKind::StaffText:
+                return staffText();
+            default: {
+                ChartToken token;
+                token.kind = kind;
+                token.span = {m_i, 1};
+                ++m_i;
+                return token;
+            }
         }
     }
-
+    // The kind of the token that starts with this character: what a reader that looks
+    // at the character after a token sees there.
+    static ChartTokenKind kindOf(QChar c);
     // Whether the character ends a plain quality under these rules: a blank, "/", ",",
     // parentheses, "<", the bar and section lines, "Z", "p", and "Y" as the rules say.
     bool endsQuality(QChar c) const {
@@ -123,11 +135,62 @@ private:
     ChartToken chord();
     ChartToken withArgument(ChartTokenKind kind, qsizetype characters);
     ChartToken staffText();
-    ChartToken single(ChartTokenKind kind);
+    ChartToken verticalSpace();
 
     QStringView m_text;
     Rules m_rules;
     qsizetype m_i = 0;
 };
+
+inline ChartTokenKind ChartLexer::kindOf(QChar c) {
+    if (Song::isChordRoot(c)) {
+        return ChartTokenKind::Chord;
+    }
+    switch (c.unicode()) {
+        case u'|':
+        case u'[':
+        case u']':
+        case u'{':
+        case u'}':
+        case u'Z':
+            return ChartTokenKind::BarLine;
+        case u' ':
+            return ChartTokenKind::Blank;
+        case u'x':
+        case u'r':
+        case u'p':
+        case u'n':
+            return ChartTokenKind::CellSymbol;
+        case u'Y':
+            return ChartTokenKind::VerticalSpace;
+        case u'*':
+            return ChartTokenKind::RehearsalMark;
+        case u'N':
+            return ChartTokenKind::Ending;
+        case u'T':
+            return ChartTokenKind::TimeSignature;
+        case u'Q':
+        case u'S':
+        case u'f':
+            return ChartTokenKind::Navigation;
+        case u'<':
+            return ChartTokenKind::StaffText;
+        case u'M':
+            return ChartTokenKind::Marker;
+        case u'l':
+        case u's':
+            return ChartTokenKind::SizeMark;
+        case u'(':
+            return ChartTokenKind::AlternateOpen;
+        case u')':
+            return ChartTokenKind::AlternateClose;
+        case u',':
+            return ChartTokenKind::Comma;
+        case u'U':
+            return ChartTokenKind::EndSymbol;
+        default:
+            return ChartTokenKind::Other;
+    }
+}
 
 }  // namespace model

@@ -60,6 +60,11 @@ public:
 private:
     // false ends the parse (the text ran out, or m_error was set). Each moves m_i on.
     bool token(const ChartToken& t);
+    bool cellSymbol(QChar c);
+    bool barLineToken(QChar c);
+    void navigation(QChar c);
+    void repeatCell();
+    void noChord();
     void blank();
     bool barLine();
     bool sectionStart(QChar c);
@@ -143,18 +148,8 @@ foundation::Result<ChartParse> ChartParser::run() {
         return foundation::makeError(QLatin1String(kEmptyChartError));
     }
     while (m_i < m_size) {
-        // Blanks are the commonest character; they skip the big dispatch.
-        if (m_text.at(m_i) == u' ') {
-            blank();
-            continue;
-        }
-        // A one-character token has no shape to read: the lexer reads only the others.
-        static const ChartToken kOneCharacter;
-        const bool shaped = m_lexer.startsLongToken(m_text.at(m_i));
-        if (shaped) {
-            m_lexer.seek(m_i);
-        }
-        if (!token(shaped ? m_lexer.next() : kOneCharacter)) {
+        m_lexer.seek(m_i);
+        if (!token(m_lexer.next())) {
             break;
         }
     }
@@ -241,45 +236,89 @@ void ChartParser::blank() {
 }
 
 bool ChartParser::token(const ChartToken& t) {
-    const QChar c = m_text.at(m_i);
-    switch (c.unicode()) {
-        case u' ':
+    // The token's first character tells the members of one kind apart.
+    const QChar c = m_text.at(t.span.offset);
+    switch (t.kind) {
+        case ChartTokenKind::Blank:
             blank();
             return true;
-        case u'p':
-            if (!m_chord.root.isEmpty()) {
-                ++m_chord.cells;
-            } else if (!m_bars.isEmpty() && !m_bars.last().chords.isEmpty()) {
-                const Chord& model = m_bars.last().chords.last();
-                m_chord.root = model.root;
-                m_chord.cells = 1;
-                m_chord.quality = model.quality;
-                m_chord.inversion = model.inversion;
-            } else if (m_bars.isEmpty()) {
-                m_chord.root = QStringLiteral("C");
-                m_chord.quality = QStringLiteral("n");
-                m_chord.cells = 1;
-            }
+        case ChartTokenKind::CellSymbol:
+            return cellSymbol(c);
+        case ChartTokenKind::BarLine:
+            return barLineToken(c);
+        case ChartTokenKind::RehearsalMark:
+            return rehearsalMark(t);
+        case ChartTokenKind::Ending:
+            return ending(t);
+        case ChartTokenKind::Navigation:
+            navigation(c);
             ++m_i;
             return true;
+        case ChartTokenKind::TimeSignature:
+            return timeSignature(t);
+        case ChartTokenKind::EndSymbol:
+            m_positions.stop = m_bars.size();
+            ++m_i;
+            return true;
+        case ChartTokenKind::StaffText:
+            return staffText(t);
+        case ChartTokenKind::VerticalSpace:
+            m_i = t.span.end();
+            return m_i < m_size;
+        case ChartTokenKind::AlternateOpen:
+            m_alternate = true;
+            ++m_i;
+            return true;
+        case ChartTokenKind::Chord:
+            return chordSymbol(t);
+        case ChartTokenKind::Marker:
+        case ChartTokenKind::SizeMark:
+        case ChartTokenKind::AlternateClose:
+        case ChartTokenKind::Comma:
+        case ChartTokenKind::Other:
+            break;  // layout marks, and ")", ",", "/", ">" outside a chord
+    }
+    ++m_i;
+    return true;
+}
+
+bool ChartParser::cellSymbol(QChar c) {
+    switch (c.unicode()) {
+        case u'p':
+            repeatCell();
+            break;
+        case u'x':
+            oneBarRepeat();
+            break;
+        case u'r':
+            return twoBarRepeat();
+        default:  // "n"
+            noChord();
+            break;
+    }
+    ++m_i;
+    return true;
+}
+
+bool ChartParser::barLineToken(QChar c) {
+    switch (c.unicode()) {
         case u'|':
             return barLine();
         case u'[':
         case u'{':
             return sectionStart(c);
-        case u']':
-        case u'Z':
-            return sectionEnd(c);
         case u'}':
             return repeatEnd();
-        case u'*':
-            return rehearsalMark(t);
-        case u'N':
-            return ending(t);
+        default:  // "]", "Z"
+            return sectionEnd(c);
+    }
+}
+
+void ChartParser::navigation(QChar c) {
+    switch (c.unicode()) {
         case u'Q':
             coda();
-            ++m_i;
-            return true;
+            break;
         case u'S':
             if (!m_bar.chords.isEmpty()) {
                 m_bar.symbol = QStringLiteral("S");
@@ -287,49 +326,36 @@ bool ChartParser::token(const ChartToken& t) {
                 m_pendingSymbol = QStringLiteral("S");
             }
             m_positions.segno = m_bars.size();
-            ++m_i;
-            return true;
-        case u'f':
+            break;
+        default:  // "f"
             m_bar.symbol = QStringLiteral("f");
-            ++m_i;
-            return true;
-        case u'T':
-            return timeSignature(t);
-        case u'x':
-            oneBarRepeat();
-            ++m_i;
-            return true;
-        case u'r':
-            return twoBarRepeat();
-        case u'n':
-            if (!m_chord.root.isEmpty() && !m_alternate) {
-                finishChord();
-            }
-            m_chord.root = QStringLiteral("C");
-            m_chord.quality = QStringLiteral("n");
-            m_chord.cells = 1;
-            ++m_i;
-            return true;
-        case u'U':
-            m_positions.stop = m_bars.size();
-            ++m_i;
-            return true;
-        case u'<':
-            return staffText(t);
-        case u'Y':
-            m_i = t.span.end();
-            return m_i < m_size;
-        case u'(':
-            m_alternate = true;
-            ++m_i;
-            return true;
-        default:
-            if (t.kind == ChartTokenKind::Chord) {
-                return chordSymbol(t);
-            }
-            ++m_i;  // unknown characters, and ")", ",", "/", ">" outside a chord
-            return true;
+            break;
     }
+}
+
+void ChartParser::repeatCell() {
+    if (!m_chord.root.isEmpty()) {
+        ++m_chord.cells;
+    } else if (!m_bars.isEmpty() && !m_bars.last().chords.isEmpty()) {
+        const Chord& model = m_bars.last().chords.last();
+        m_chord.root = model.root;
+        m_chord.cells = 1;
+        m_chord.quality = model.quality;
+        m_chord.inversion = model.inversion;
+    } else if (m_bars.isEmpty()) {
+        m_chord.root = QStringLiteral("C");
+        m_chord.quality = QStringLiteral("n");
+        m_chord.cells = 1;
+    }
+}
+
+void ChartParser::noChord() {
+    if (!m_chord.root.isEmpty() && !m_alternate) {
+        finishChord();
+    }
+    m_chord.root = QStringLiteral("C");
+    m_chord.quality = QStringLiteral("n");
+    m_chord.cells = 1;
 }
 
 bool ChartParser::barLine() {
@@ -602,7 +628,7 @@ bool ChartParser::chordSymbol(const ChartToken& t) {
     if (!m_pendingSymbol.isEmpty()) {
         m_bar.symbol = std::exchange(m_pendingSymbol, QStringLiteral(""));
     }
-    if (m_text.at(m_i) == u'W') {
+    if (m_lexer.text(t.root) == u"W") {
         if (!m_alternate) {
             const Chord* model = nullptr;
             if (!m_bar.chords.isEmpty()) {
@@ -677,15 +703,20 @@ bool ChartParser::bass(const ChartToken& t, qsizetype& i) {
 
 void ChartParser::chordEnd(qsizetype i) {
     if (i < m_size) {
-        const QChar end = m_text.at(i);
-        if (end == u',') {
-            ++i;
-        } else if (end == u'(') {
-            m_alternate = true;
-            ++i;
-        } else if (end == u')') {
-            m_alternate = false;
-            ++i;
+        switch (ChartLexer::kindOf(m_text.at(i))) {
+            case ChartTokenKind::Comma:
+                ++i;
+                break;
+            case ChartTokenKind::AlternateOpen:
+                m_alternate = true;
+                ++i;
+                break;
+            case ChartTokenKind::AlternateClose:
+                m_alternate = false;
+                ++i;
+                break;
+            default:
+                break;  // read again as a token of its own
         }
     }
     m_i = i;

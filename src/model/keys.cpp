@@ -195,7 +195,9 @@ QString transposeChordProgression(const QString& chart, const QString& sourceKey
                         out.append(respelledNote(lexer.text(token.bass).toString(), sourceKey,
                                                  target, true));
                     }
-                } else if (token.afterQuality < n && chart.at(token.afterQuality) != u'<') {
+                } else if (token.afterQuality < n &&
+                           ChartLexer::kindOf(chart.at(token.afterQuality)) !=
+                               ChartTokenKind::StaffText) {
                     // The character that ended the quality is kept as it is, even a letter.
                     out.append(chart.at(token.afterQuality));
                     lexer.seek(token.afterQuality + 1);

@@ -35,7 +35,12 @@ private:
     // Where the trailing blanks of the text begin: an unclosed text or quality ends there,
     // so the blanks still store the cell.
     qsizetype trailingBlanks() const;
-    void token(QChar c, const model::ChartToken& t);
+    void token(const model::ChartToken& t);
+    void barLine(QChar c);
+    // Whether the token after the one read opens an alternate chord.
+    bool alternateFollows() const {
+        return model::ChartLexer::kindOf(at(m_i)) == model::ChartTokenKind::AlternateOpen;
+    }
     void store();
     void appendMark(const QString& mark);
     EditorCellPosition previous() const;
@@ -49,7 +54,7 @@ private:
     QString bass(const model::ChartToken& t);
     void chordEnd();
     // The cell a token starting now goes to (a closing bar line: the cell before).
-    int targetOf(QChar c) const;
+    int targetOf(const model::ChartToken& t) const;
     void collectSources();
 
     // The characters [start, end) of one token and the index of the cell they went to.
@@ -97,8 +102,11 @@ int indexOf(EditorCellPosition cell) {
     return cell.column + kColumns * (cell.row - 1);
 }
 
-int GridReader::targetOf(QChar c) const {
-    switch (c.unicode()) {
+int GridReader::targetOf(const model::ChartToken& t) const {
+    if (t.kind != model::ChartTokenKind::BarLine) {
+        return indexOf({m_x, m_y});
+    }
+    switch (m_text.at(t.span.offset).unicode()) {
         case u']':
         case u'}':
         case u'Z':
@@ -120,12 +128,11 @@ EditorGridParts GridReader::run() {
     while (m_i < m_text.size() && !m_stopped) {
         m_lexer.seek(m_i);
         const model::ChartToken t = m_lexer.next();
-        const QChar c = m_text.at(m_i);
         const qsizetype start = m_i;
-        int target = targetOf(c);
+        int target = targetOf(t);
         ++m_i;
-        token(c, t);
-        if (c == u'(') {
+        token(t);
+        if (t.kind == model::ChartTokenKind::AlternateOpen) {
             target = indexOf({m_x, m_y});  // the cell taken back
         }
         m_ranges.push_back({start, m_i, target});
@@ -195,43 +202,35 @@ void GridReader::appendMark(const QString& mark) {
     m_cell.insert(kCellRehearsalMark, m_cell.value(kCellRehearsalMark).toString() + mark);
 }
 
-void GridReader::token(QChar c, const model::ChartToken& t) {
-    switch (c.unicode()) {
-        case u' ':
+void GridReader::token(const model::ChartToken& t) {
+    using model::ChartTokenKind;
+    // The token's first character tells the members of one kind apart.
+    const QChar c = m_text.at(t.span.offset);
+    switch (t.kind) {
+        case ChartTokenKind::Blank:
             m_cell.insert(kCellMain, QStringLiteral(" "));
-            if (at(m_i) == u'(') {
+            if (alternateFollows()) {
                 ++m_x;  // the "(" takes it back
             } else {
                 store();
             }
             return;
-        case u'*':
+        case ChartTokenKind::RehearsalMark:
             appendMark(QString(c) + at(m_i));
             ++m_i;
             return;
-        case u'|':
-            singleBarline();
+        case ChartTokenKind::BarLine:
+            barLine(c);
             return;
-        case u'[':
-        case u'{':
-            m_cell.insert(kCellOpeningBarline, QString(c));
-            return;
-        case u']':
-        case u'}':
-        case u'Z':
-            setPreviousClosing(c);
-            return;
-        case u'N':
+        case ChartTokenKind::Ending:
             m_cell.insert(kCellEnding, QString(c) + at(m_i));
             ++m_i;
             return;
-        case u'Q':
-        case u'S':
-        case u'f':
-        case u'U':
+        case ChartTokenKind::Navigation:
+        case ChartTokenKind::EndSymbol:
             appendMark(QString(c));
             return;
-        case u'T':
+        case ChartTokenKind::TimeSignature:
             if (!t.complete) {
                 m_stopped = true;
                 return;
@@ -239,35 +238,49 @@ void GridReader::token(QChar c, const model::ChartToken& t) {
             m_cell.insert(kCellTimeSignature, m_lexer.text(t.span).toString());
             m_i = t.span.end();
             return;
-        case u'r':
-        case u'p':
-        case u'n':
-        case u'x':
+        case ChartTokenKind::CellSymbol:
             m_cell.insert(kCellMain, QString(c));
-            if (at(m_i) == u'(') {
+            if (alternateFollows()) {
                 m_alternate = true;
                 ++m_i;
             } else {
                 store();
             }
             return;
-        case u'<':
+        case ChartTokenKind::StaffText:
             staffText(t);
             return;
-        case u'l':
-        case u's':
+        case ChartTokenKind::SizeMark:
             m_cell.insert(kCellSize, QString(c));
             return;
-        case u'Y':
+        case ChartTokenKind::VerticalSpace:
             spaceY(t);
             return;
-        case u'(':
+        case ChartTokenKind::AlternateOpen:
             takeBack();
             return;
-        default:
-            if (t.kind == model::ChartTokenKind::Chord) {
-                chord(t);
-            }
+        case ChartTokenKind::Chord:
+            chord(t);
+            return;
+        case ChartTokenKind::Marker:
+        case ChartTokenKind::AlternateClose:
+        case ChartTokenKind::Comma:
+        case ChartTokenKind::Other:
+            return;
+    }
+}
+
+void GridReader::barLine(QChar c) {
+    switch (c.unicode()) {
+        case u'|':
+            singleBarline();
+            return;
+        case u'[':
+        case u'{':
+            m_cell.insert(kCellOpeningBarline, QString(c));
+            return;
+        default:  // "]", "}", "Z"
+            setPreviousClosing(c);
             return;
     }
 }
@@ -380,20 +393,24 @@ QString GridReader::bass(const model::ChartToken& t) {
 }
 
 void GridReader::chordEnd() {
-    const QChar next = at(m_i);
-    if (next == u',') {
-        m_cell.insert(kCellComma, QStringLiteral(","));
-        ++m_i;
-        store();
-    } else if (next == u'(') {
-        m_alternate = true;
-        ++m_i;
-    } else if (next == u')') {
-        ++m_i;
-        store();
-        m_alternate = false;
-    } else {
-        store();  // the character is read again as a token of its own
+    switch (model::ChartLexer::kindOf(at(m_i))) {
+        case model::ChartTokenKind::Comma:
+            m_cell.insert(kCellComma, QStringLiteral(","));
+            ++m_i;
+            store();
+            return;
+        case model::ChartTokenKind::AlternateOpen:
+            m_alternate = true;
+            ++m_i;
+            return;
+        case model::ChartTokenKind::AlternateClose:
+            ++m_i;
+            store();
+            m_alternate = false;
+            return;
+        default:
+            store();  // the character is read again as a token of its own
+            return;
     }
 }
 
