@@ -1,14 +1,16 @@
 #include "model/chart_lexer.h"
 
+#include "model/catalogues.h"
+
 #include <algorithm>
 
 namespace model {
 
-bool ChartLexer::takesAccidental(QChar letter, QChar next) const {
+bool ChartLexer::takesAccidental(Rules::Accidentals rule, QChar letter, QChar next) {
     if (next != u'#' && next != u'b') {
         return false;
     }
-    switch (m_rules.rootAccidentals) {
+    switch (rule) {
         case Rules::Accidentals::Any:
             return true;
         case Rules::Accidentals::Spelled:
@@ -20,6 +22,17 @@ bool ChartLexer::takesAccidental(QChar letter, QChar next) const {
             break;
     }
     return next == u'#' ? letter != u'B' && letter != u'E' : letter != u'F';
+}
+
+bool ChartLexer::isQualitySpelling(const QString& quality) {
+    return chordQualitiesArray().contains(quality);
+}
+
+QString ChartLexer::spelledQuality(const QString& read) {
+    if (read.isEmpty() || isQualitySpelling(read)) {
+        return read.isEmpty() ? QStringLiteral("") : read;
+    }
+    return u'*' + read + u'*';
 }
 
 ChartToken ChartLexer::verticalSpace() {
@@ -86,7 +99,7 @@ ChartToken ChartLexer::chord() {
     if (token.complete && i < n && m_text.at(i) == u'/') {
         token.slash = true;
         ++i;
-        if (i < n && (m_rules.anyBassLetter || (m_text.at(i) >= u'A' && m_text.at(i) <= u'G'))) {
+        if (i < n && (m_rules.anyBassLetter || isNoteLetter(m_text.at(i)))) {
             const qsizetype start = i;
             ++i;
             if (i < n && (m_text.at(i) == u'#' || m_text.at(i) == u'b')) {

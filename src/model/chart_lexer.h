@@ -123,6 +123,16 @@ public:
     // The kind of the token that starts with this character: what a reader that looks
     // at the character after a token sees there.
     static ChartTokenKind kindOf(QChar c);
+    // Whether the character is a note letter, "A" to "G": a bass, or a root but "W".
+    static bool isNoteLetter(QChar c) { return c >= u'A' && c <= u'G'; }
+    // Whether `sign` after the note letter is the letter's accidental under the rule
+    // (Rules::Accidentals): "B#", "E#" and "Fb" are no notes unless the rule is Any.
+    static bool takesAccidental(Rules::Accidentals rule, QChar letter, QChar sign);
+    // Whether a quality is one of the 61 library spellings ("-7", "7b9", ...).
+    static bool isQualitySpelling(const QString& quality);
+    // A plain quality as the editor writes it: a library spelling as it is, any other
+    // text as a free quality in stars ("maj7" -> "*maj7*"), none as none.
+    static QString spelledQuality(const QString& read);
     // Whether the character ends a plain quality under these rules: a blank, "/", ",",
     // parentheses, "<", the bar and section lines, "Z", "p", and "Y" as the rules say.
     bool endsQuality(QChar c) const {
@@ -131,7 +141,9 @@ public:
     }
 
 private:
-    bool takesAccidental(QChar letter, QChar next) const;
+    bool takesAccidental(QChar letter, QChar next) const {
+        return takesAccidental(m_rules.rootAccidentals, letter, next);
+    }
     ChartToken chord();
     ChartToken withArgument(ChartTokenKind kind, qsizetype characters);
     ChartToken staffText();

@@ -18,10 +18,6 @@ using chart::EditorCellPosition;
 constexpr int kColumns = chart::EditorGeometry::kCellsPerRow;
 constexpr int kLines = chart::EditorGeometry::kWrittenRows;
 
-bool isQualitySpelling(const QString& quality) {
-    return model::chordQualitiesArray().contains(quality);
-}
-
 QString cellText(const EditorCell& cell);
 
 // One left-to-right pass over a chart text; lives for one call.
@@ -375,12 +371,8 @@ QString GridReader::quality(const model::ChartToken& t) {
         return QStringLiteral("");
     }
     // A star inside would end the free quality early when the text is read again.
-    const QString read = m_lexer.text(t.quality).toString().remove(u'*');
     m_i = t.quality.end();
-    if (read.isEmpty() || isQualitySpelling(read)) {
-        return read.isEmpty() ? QStringLiteral("") : read;
-    }
-    return u'*' + read + u'*';
+    return model::ChartLexer::spelledQuality(m_lexer.text(t.quality).toString().remove(u'*'));
 }
 
 QString GridReader::bass(const model::ChartToken& t) {

@@ -1,6 +1,7 @@
 // The chord field, the picker, the staff-text field and its raise.
 #include "foundation/localization.h"
 #include "model/catalogues.h"
+#include "model/chart_lexer.h"
 #include "model/text_helpers.h"
 #include "ui/editor/editor_cell_keys.h"
 #include "ui/editor/song_editor.h"
@@ -18,10 +19,6 @@ constexpr int kRaiseStep = 3;
 constexpr int kRaiseHoldMs = 400;
 constexpr int kRaiseRepeatMs = 60;
 
-bool isQualitySpelling(const QString& quality) {
-    return model::chordQualitiesArray().contains(quality);
-}
-
 QString cleanedChordText(QString text) {
     for (const QChar c : {u'*', u'=', u'?', u'@'}) {
         text.remove(c);
@@ -34,24 +31,17 @@ QString cleanedChordText(QString text) {
     return model::stringByRemovingEmoji(text);
 }
 
-// A note letter and, when it is an accidental of that letter, the sign after it: "#" is
-// none after "B" and "E", "b" none after "F".
-qsizetype noteLength(const QString& text, qsizetype at) {
-    if (at + 1 >= text.size()) {
-        return 1;
-    }
-    const QChar letter = text.at(at).toUpper();
-    const QChar sign = text.at(at + 1);
-    const bool sharp = sign == u'#' && letter != u'B' && letter != u'E';
-    const bool flat = sign == u'b' && letter != u'F';
-    return sharp || flat ? 2 : 1;
-}
+// The chord field reads roots as the drawn chart does: "#" or "b" after any root
+// letter but "B#", "E#" and "Fb" (so "W#" keeps its sign).
+constexpr model::ChartLexer::Rules kTypedChordRules{
+    .rootAccidentals = model::ChartLexer::Rules::Accidentals::SpelledAndInvisible};
 
 // A typed quality as the chart spells it: a library spelling, else a free quality.
 QString spelledQuality(QString typed, bool useMForMinor) {
+    using model::ChartLexer;
     typed.replace(QStringLiteral("ø"), QStringLiteral("h"));
     const QString compact = QString(typed).remove(u' ');
-    if (isQualitySpelling(compact)) {
+    if (ChartLexer::isQualitySpelling(compact)) {
         return compact;
     }
     if (typed.isEmpty()) {
@@ -59,7 +49,7 @@ QString spelledQuality(QString typed, bool useMForMinor) {
     }
     if (useMForMinor && typed.contains(u'm')) {
         const QString minor = QString(typed).replace(u'm', u'-');
-        if (isQualitySpelling(minor)) {
+        if (ChartLexer::isQualitySpelling(minor)) {
             return minor;
         }
     }
@@ -69,7 +59,8 @@ QString spelledQuality(QString typed, bool useMForMinor) {
 }  // namespace
 
 bool SongEditor::startsWithRoot(const QString& text) {
-    return !text.isEmpty() && model::Song::isChordRoot(text.front());
+    return !text.isEmpty() &&
+           model::ChartLexer::kindOf(text.front()) == model::ChartTokenKind::Chord;
 }
 
 QStringList SongEditor::staffTextPresets() {
@@ -123,27 +114,31 @@ void SongEditor::chordFieldDidChange(const QString& text) {
 }
 
 // A text that begins with a root: as much of the chord as can be read goes into the cell.
+// The root is the chart lexer's; the quality runs to the first "/" (a free quality may
+// hold any character); the bass is a note letter in either case and its accidental.
 void SongEditor::typeChord(const QString& text) {
     m_fields.qualityListEnabled = true;
     saveSongToUndo();
-    const qsizetype rootLength = noteLength(text, 0);
-    const QString root = text.left(rootLength);
-    const qsizetype slash = text.indexOf(u'/', rootLength);
+    model::ChartLexer lexer(text, kTypedChordRules);
+    const model::ChartToken chord = lexer.next();
+    const QString root = lexer.text(chord.root).toString();
+    const qsizetype rootEnd = chord.root.end();
+    const qsizetype slash = text.indexOf(u'/', rootEnd);
     const QString quality =
-        spelledQuality(text.mid(rootLength, slash < 0 ? -1 : slash - rootLength), useMForMinor());
+        spelledQuality(text.mid(rootEnd, slash < 0 ? -1 : slash - rootEnd), useMForMinor());
     if (slash < 0) {
         setChordToRoot(root, quality, {});
         return;
     }
     const qsizetype at = slash + 1;
     const QChar letter = at < text.size() ? text.at(at).toUpper() : QChar();
-    if (letter < u'A' || letter > u'G') {
-        setChordToRoot(root, quality, {});
-        m_fields.chordTextRed = true;
-        return;
-    }
-    const qsizetype length = noteLength(text, at);
-    if (at + length < text.size()) {
+    using model::ChartLexer;
+    const qsizetype length =
+        at + 1 < text.size() && ChartLexer::takesAccidental(ChartLexer::Rules::Accidentals::Spelled,
+                                                            letter, text.at(at + 1))
+            ? 2
+            : 1;
+    if (!ChartLexer::isNoteLetter(letter) || at + length < text.size()) {
         setChordToRoot(root, quality, {});
         m_fields.chordTextRed = true;
         return;

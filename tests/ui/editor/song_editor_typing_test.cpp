@@ -2,6 +2,8 @@
 
 #include "editor_test_support.h"
 #include "editor_world.h"
+#include "model/chart_lexer.h"
+#include "ui/editor/editor_helper.h"
 
 namespace ui::editor {
 namespace {
@@ -67,6 +69,58 @@ TEST(ChordField, ReadsTheTypedChordIntoTheCursorCell) {
         EXPECT_EQ(world.field(1, 1, kCellComma), c.main == " " ? "" : ",");
         world.moveTo(2, 1);
         EXPECT_EQ(world.editor->fields().chordText, c.shown);
+    }
+}
+
+// The field reads a typed chord by the chart lexer's rules: what it stores, written into
+// the chart and read back, is the chord it stored, and a text the lexer reads no root or
+// bass note from is refused (red) the same way.
+TEST(ChordField, ReadsTypedChordsByTheChartLexersRules) {
+    const QString accepted[] = {"Bb7",   "B#",     "E#9",     "Fb",     "Cb",    "Bbb",
+                                "W#7",   "Wb",     "F#-7/C#", "C7/Bb",  "E#/G#", "C/E",
+                                "Cmaj7", "C7 b9",  "Gsus",    "C7(b9)", "Cp",    "CY",
+                                "D7,x",  "A-7 /G", "W/E",     "C7/g",   "Ab7alt"};
+    for (const QString& typed : accepted) {
+        SCOPED_TRACE(typed.toStdString());
+        EditorWorld world("");
+        world.type(typed);
+        EXPECT_FALSE(world.editor->fields().chordTextRed);
+        const chart::EditorCell stored = world.cell(1, 1);
+        model::ChartLexer lexer(
+            typed, {.rootAccidentals = model::ChartLexer::Rules::Accidentals::SpelledAndInvisible});
+        EXPECT_EQ(stored.value(kCellMain).toString(), lexer.text(lexer.next().root));
+        const chart::EditorCell reread =
+            EditorHelper::createEditorCellGridForChordProgression(world.chart())
+                .cellGrid.value(QStringLiteral("cell1-1"))
+                .toMap();
+        for (const QString& key : {kCellMain, kCellQuality, kCellInversion}) {
+            EXPECT_EQ(reread.value(key).toString(), stored.value(key).toString())
+                << key.toStdString();
+        }
+    }
+    struct Refused {
+        QString typed;
+        QString main;  // what the cell keeps
+        QString quality;
+    };
+    const Refused refused[] = {
+        {"H7", " ", ""},                       // no root token
+        {"c7", " ", ""},                       // roots are capitals
+        {"#C", " ", ""},     {"n7", " ", ""},  // a cell symbol is no chord
+        {"C7/", "C", "7"},                     // a slash without a bass
+        {"C7/H", "C", "7"},                    // no note letter after it
+        {"C7/7", "C", "7"},  {"C7//E", "C", "7"},
+        {"C7/Fb", "C", "7"},  // "Fb" is no note: "b" is left over
+        {"C7/G9", "C", "7"},  // more after the bass
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.typed.toStdString());
+        EditorWorld world("");
+        world.type(r.typed);
+        EXPECT_TRUE(world.editor->fields().chordTextRed);
+        EXPECT_EQ(world.field(1, 1, kCellMain), r.main);
+        EXPECT_EQ(world.field(1, 1, kCellQuality), r.quality);
+        EXPECT_FALSE(world.cell(1, 1).contains(kCellInversion));
     }
 }
 
