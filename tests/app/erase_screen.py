@@ -2,8 +2,8 @@
 """More ▸ Erase All Content and Settings ▸ Erase, through the screen.
 
 Starts the program on a home whose settings were changed (instrument, count-in, night
-mode, a forum login), opens a song, then clicks the More tab, the Erase row and the
-confirmation's Erase button with the pointer. The program must still run, the song
+mode, a forum login), opens a song, then clicks the More tab and the Erase row with the pointer and
+chooses the confirmation's Erase. The program must still run, the song
 screen must let the erased song go, the title list must be empty, and `zorvi --home`
 must find an empty library and the reset settings, without the login. Also reads the
 More screen's Version row as a screen reader does: the version, two blanks and the
@@ -54,10 +54,9 @@ def main():
         if not re.fullmatch(r"\d+\.\d+\.\d+  \(\w+\)", version.description):
             failures.append(f"the Version row reads {version.description!r}")
 
-        s.click(s.wait_showing("list item", "Erase All Content and Settings"))
-        erase = s.wait("the confirmation's Erase button",
-                       lambda: s.find("push button", "Erase") or s.find("menu item", "Erase"))
-        s.click(erase[0])
+        # The confirmation is a menu at the row: its one item, Erase, chosen with keys
+        # (Qt's popup menus are not on the bus).
+        s.menu(s.wait_showing("list item", "Erase All Content and Settings"), ["Down", "Return"])
 
         def counted_none():
             count = s.find("list item", "Songs")

@@ -31,6 +31,7 @@
 #include "ui/kit/widget_colors.h"
 #include "ui/platform/alert.h"
 #include "ui/platform/form_sheet.h"
+#include "ui/platform/popup_placement.h"
 #include "ui/platform/progress_overlay.h"
 #include "ui/platform/scheduler.h"
 
@@ -174,7 +175,7 @@ void ForumBrowser::buildToolbar() {
         menu.addAction(text("forums.share.copy"), this, [this] {
             QGuiApplication::clipboard()->setText(shareAddress().toString());
         });
-        menu.exec(m_share->mapToGlobal(QPoint(0, m_share->height())));
+        ui::platform::execInside(menu, m_share, m_share->mapToGlobal(QPoint(0, m_share->height())));
     });
     m_back->setEnabled(false);
     m_forward->setEnabled(false);

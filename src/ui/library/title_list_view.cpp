@@ -29,6 +29,7 @@
 #include "ui/library/songs_sort_helper.h"
 #include "ui/library/title_list_delegate.h"
 #include "ui/platform/action_sheet.h"
+#include "ui/platform/popup_placement.h"
 
 namespace ui::library {
 namespace {
@@ -185,8 +186,8 @@ void TitleListView::buildTable() {
     pinned->hide();
     m_pinned = pinned.release();
     // Beside the rows, not inside them: a screen reader lists a list's cells only.
-    auto hint = std::make_unique<QLabel>(m_strings.text(QStringLiteral("library.empty_hint")),
-                                         body.get());
+    auto hint =
+        std::make_unique<QLabel>(m_strings.text(QStringLiteral("library.empty_hint")), body.get());
     hint->setWordWrap(true);
     hint->setAlignment(Qt::AlignCenter);
     hint->setContentsMargins(24, 0, 24, 0);
@@ -440,7 +441,7 @@ void TitleListView::showSortChoices() {
         menu.addAction(m_strings.text(choice.titleKey), &menu,
                        [this, mode] { Q_EMIT sortChosen(mode); });
     }
-    menu.exec(m_sortButton->mapToGlobal(QPoint(0, m_sortButton->height())));
+    platform::execInside(menu, this, m_sortButton->mapToGlobal(QPoint(0, m_sortButton->height())));
 }
 
 void TitleListView::scrollToRememberedRow() {

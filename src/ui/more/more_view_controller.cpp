@@ -4,8 +4,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QStandardItemModel>
 #include <QTextEdit>
@@ -22,6 +20,7 @@
 #include "ui/kit/style_kit.h"
 #include "ui/kit/table_accessories.h"
 #include "ui/kit/widget_colors.h"
+#include "ui/platform/action_sheet.h"
 
 namespace ui::more {
 
@@ -115,17 +114,6 @@ QStandardItem* itemFor(const MoreCell& cell) {
 }
 
 // The message box that asks when no other way of asking was given.
-bool askWithMessageBox(QWidget* parent, const MoreConfirmation& question) {
-    QMessageBox box(parent);
-    box.setText(foundation::tr(question.titleKey));
-    QPushButton* action = box.addButton(
-        foundation::tr(question.actionKey),
-        question.destructive ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
-    box.addButton(foundation::tr(QStringLiteral("__CANCEL__")), QMessageBox::RejectRole);
-    box.exec();
-    return box.clickedButton() == action;
-}
-
 }  // namespace
 
 MoreViewController::MoreViewController(MoreServices services, QWidget* parent)
@@ -274,13 +262,23 @@ void MoreViewController::tapRow(int section, int row) {
     const MoreRow what = m_sections[section].cells[row].action;
     switch (what) {
         case MoreRow::RestoreExercises:
-            confirmRestoreExercises();
+            if (m_services.book != nullptr) {
+                confirmThen(
+                    {QStringLiteral("__NO_DELETED__"), QStringLiteral("RESTORE_EXERCISE_SONGS")},
+                    section, row, &MoreViewController::restoreExercises);
+            }
             return;
         case MoreRow::ResetAllSettings:
-            confirmResetAllSettings();
+            confirmThen(
+                {QStringLiteral("__NO_DELETED__"), QStringLiteral("__RESET_ALL_SETTINGS__")},
+                section, row, &MoreViewController::resetAllSettingsConfirmed);
             return;
         case MoreRow::EraseAllContent:
-            confirmEraseContent();
+            if (m_services.book != nullptr) {
+                confirmThen(
+                    {QStringLiteral("CONFIRM_ERASE_ALL_CONTENT"), QStringLiteral("ERASE"), true},
+                    section, row, &MoreViewController::eraseContent);
+            }
             return;
         case MoreRow::SongCount:
             return;
@@ -308,8 +306,34 @@ void MoreViewController::openLink(MoreRow row) {
     }
 }
 
-bool MoreViewController::confirmed(const MoreConfirmation& question) {
-    return m_services.confirm ? m_services.confirm(question) : askWithMessageBox(this, question);
+void MoreViewController::confirmThen(const MoreConfirmation& question, int section, int row,
+                                     void (MoreViewController::*then)()) {
+    if (m_services.confirm) {
+        if (m_services.confirm(question)) {
+            (this->*then)();
+        }
+        return;
+    }
+    // The desktop's action sheet: a menu at the row that was clicked, closed by a click
+    // elsewhere or Escape as its cancel.
+    auto* sheet = new platform::ActionSheet(foundation::tr(question.titleKey), this);
+    const int action = sheet->addItem(
+        foundation::tr(question.actionKey),
+        question.destructive ? platform::ButtonStyle::Destructive : platform::ButtonStyle::Default);
+    sheet->addItem(foundation::tr(QStringLiteral("__CANCEL__")), platform::ButtonStyle::Cancel);
+    // Held by this screen: a screen that is gone runs nothing.
+    connect(sheet, &platform::ActionSheet::itemChosen, this, [this, sheet, action, then](int i) {
+        sheet->deleteLater();
+        if (i == action) {
+            (this->*then)();
+        }
+    });
+    QListView* view = sectionView(section);
+    if (view != nullptr && view->model() != nullptr) {
+        sheet->showFromRect(view, view->visualRect(view->model()->index(row, 0)));
+    } else {
+        sheet->showCentred(this);
+    }
 }
 
 void MoreViewController::reportSuccess(const foundation::Status& status, const char* what) {
@@ -322,20 +346,13 @@ void MoreViewController::reportSuccess(const foundation::Status& status, const c
     Q_EMIT succeeded();
 }
 
-void MoreViewController::confirmRestoreExercises() {
-    if (m_services.book == nullptr ||
-        !confirmed({QStringLiteral("__NO_DELETED__"), QStringLiteral("RESTORE_EXERCISE_SONGS")})) {
-        return;
-    }
+void MoreViewController::restoreExercises() {
     m_services.book->restoreExercises();
     reload();
     reportSuccess(foundation::Status{}, "Restoring the exercises");
 }
 
-void MoreViewController::confirmResetAllSettings() {
-    if (!confirmed({QStringLiteral("__NO_DELETED__"), QStringLiteral("__RESET_ALL_SETTINGS__")})) {
-        return;
-    }
+void MoreViewController::resetAllSettingsConfirmed() {
     m_didResetSettings = true;
     reportSuccess(resetAllSettings(*m_services.defaults, m_services.environment),
                   "Resetting settings");
@@ -349,11 +366,7 @@ void MoreViewController::confirmResetAllSettings() {
     }
 }
 
-void MoreViewController::confirmEraseContent() {
-    if (m_services.book == nullptr ||
-        !confirmed({QStringLiteral("CONFIRM_ERASE_ALL_CONTENT"), QStringLiteral("ERASE"), true})) {
-        return;
-    }
+void MoreViewController::eraseContent() {
     const foundation::Status erased =
         eraseAllContent(*m_services.book, *m_services.defaults, m_services.environment);
     reload();

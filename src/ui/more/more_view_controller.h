@@ -40,7 +40,7 @@ struct MoreServices {
     // Opens an address in the application that handles it; false when none does. The
     // desktop's handlers when not set.
     std::function<bool(const QUrl&)> openUrl;
-    // Answers whether the user confirmed; a message box when not set.
+    // Answers whether the user confirmed; when not set, a menu at the tapped row asks.
     std::function<bool(const MoreConfirmation&)> confirm;
     MoreFacts facts;  // the help count and the song count are kept up to date here
 };
@@ -87,11 +87,13 @@ protected:
 private:
     void build();
     void fillSection(int section);
-    bool confirmed(const MoreConfirmation& question);
+    // Asks `question` at the row of `section`, then runs `then` once it is confirmed.
+    void confirmThen(const MoreConfirmation& question, int section, int row,
+                     void (MoreViewController::*then)());
     void openLink(MoreRow row);
-    void confirmRestoreExercises();
-    void confirmResetAllSettings();
-    void confirmEraseContent();
+    void restoreExercises();
+    void resetAllSettingsConfirmed();
+    void eraseContent();
     void reportSuccess(const foundation::Status& status, const char* what);
 
     MoreServices m_services;

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
@@ -15,6 +14,7 @@
 #include "ui/kit/widget_colors.h"
 #include "ui/platform/accessible_roles.h"
 #include "ui/platform/bar_anchor.h"
+#include "ui/platform/popup_placement.h"
 
 namespace ui::platform {
 namespace {
@@ -159,7 +159,7 @@ void ActionSheet::popUpAt(QWidget* view, const QRect& rect) {
     });
     m_menu = menu;
     m_reported = false;
-    menu->popup(view->mapToGlobal(rect.bottomLeft() + QPoint(0, 1)));
+    popUpBelow(*menu, view, rect);
 }
 
 void ActionSheet::showCentred(QWidget* over) {

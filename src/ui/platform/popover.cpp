@@ -1,14 +1,13 @@
 #include "ui/platform/popover.h"
 
-#include <QGuiApplication>
 #include <QHideEvent>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "ui/kit/style_kit.h"
 #include "ui/kit/widget_colors.h"
 #include "ui/platform/accessible_roles.h"
 #include "ui/platform/bar_anchor.h"
+#include "ui/platform/popup_placement.h"
 
 namespace ui::platform {
 
@@ -59,11 +58,7 @@ void Popover::presentFromRect(QWidget* view, const QRect& rect) {
     }
     adjustSize();
     const QRect anchor(view->mapToGlobal(rect.topLeft()), rect.size());
-    const QScreen* screen =
-        view->screen() != nullptr ? view->screen() : QGuiApplication::primaryScreen();
-    const QRect bounds =
-        screen != nullptr ? screen->availableGeometry() : QRect(anchor.topLeft(), size());
-    setGeometry(placement(anchor, size(), bounds));
+    setGeometry(placement(anchor, size(), popupBounds(view, size())));
     show();
     if (m_content != nullptr) {
         m_content->setFocus(Qt::PopupFocusReason);

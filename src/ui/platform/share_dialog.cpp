@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
-#include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -20,6 +19,7 @@
 #include "ui/platform/alert.h"
 #include "ui/platform/bar_anchor.h"
 #include "ui/platform/popover.h"
+#include "ui/platform/popup_placement.h"
 #include "ui/platform/share_files.h"
 
 namespace ui::platform {
@@ -107,10 +107,7 @@ void ShareDialog::presentFrom(QWidget* anchor) {
     adjustSize();
     if (anchor != nullptr) {
         const QRect at(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
-        const QScreen* screen = anchor->screen();
-        const QRect bounds =
-            screen != nullptr ? screen->availableGeometry() : QRect(at.topLeft(), size());
-        move(Popover::placement(at, size(), bounds).topLeft());
+        move(Popover::placement(at, size(), popupBounds(anchor, size())).topLeft());
     } else if (parentWidget() != nullptr) {
         move(parentWidget()->geometry().center() - rect().center());
     }

@@ -3,6 +3,7 @@
 #include "ui/song/song_view.h"
 
 #include "foundation/localization.h"
+#include "ui/platform/popup_placement.h"
 #include "ui/platform/scheduler.h"
 
 #include <QPushButton>
@@ -268,7 +269,7 @@ void SongView::showEditMenu(QPointF at) {
     add(QStringLiteral("Paste"), m_editor->canPaste(), &EditorSurface::paste);
     add(QStringLiteral("Delete"), selection, &EditorSurface::deleteCells);
     add(strings.text(QStringLiteral("INSERT_SPACE")), selection, &EditorSurface::insertSpace);
-    m_editMenu->popup(mapToGlobal(at.toPoint()));
+    ui::platform::popUpInside(*m_editMenu, this, mapToGlobal(at.toPoint()));
 }
 
 QMenu* SongView::editMenu() const {

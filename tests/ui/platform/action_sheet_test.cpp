@@ -120,16 +120,34 @@ TEST_F(SortSheet, WithoutAnAnchorItIsASheetOfButtonsInTheMiddle) {
 TEST(ActionSheet, OpenedByABarCommandItIsAtThatCommandsButton) {
     NavigationController stack(test::titled(QStringLiteral("Song")));
     auto* share = new QAction(QStringLiteral("Share"), stack.topScreen());
+    auto* sort = new QAction(QStringLiteral("Sort"), stack.topScreen());
     stack.topScreen()->navigationItem().setRightItem(share);
+    stack.topScreen()->navigationItem().setLeftItem(sort);
     stack.resize(600, 400);
     stack.show();
     ActionSheet sheet(QStringLiteral("Share"));
     sheet.addItem(QStringLiteral("PDF"));
-    sheet.showFromCommand(share, &stack);
+    sheet.addItem(QStringLiteral("A choice wider than the button"));
+
+    // With room to the right: below the button, from its left edge.
+    sheet.showFromCommand(sort, &stack);
     ASSERT_NE(sheet.menu(), nullptr);
-    QToolButton* button = stack.navigationBar().buttonFor(share);
+    QToolButton* button = stack.navigationBar().buttonFor(sort);
     ASSERT_NE(button, nullptr);
     EXPECT_LE(std::abs(sheet.menu()->x() - button->mapToGlobal(QPoint(0, 0)).x()), 2);
+    sheet.dismissWithIndex(-1);
+
+    // At the window's right edge: below the button, moved left to stay inside the window.
+    sheet.showFromCommand(share, &stack);
+    ASSERT_NE(sheet.menu(), nullptr);
+    button = stack.navigationBar().buttonFor(share);
+    ASSERT_NE(button, nullptr);
+    const QRect at(button->mapToGlobal(QPoint(0, 0)), button->size());
+    const QRect menu = sheet.menu()->geometry();
+    const QRect window(stack.mapToGlobal(QPoint(0, 0)), stack.size());
+    EXPECT_TRUE(window.contains(menu)) << "the menu runs past the window";
+    EXPECT_TRUE(menu.left() <= at.right() && menu.right() >= at.left()) << "away from its button";
+    EXPECT_LE(std::abs(menu.top() - at.bottom()), 2);
     sheet.dismissWithIndex(-1);
 
     auto* hidden = new QAction(QStringLiteral("Not in a bar"), stack.topScreen());
