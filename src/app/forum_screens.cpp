@@ -39,7 +39,7 @@ bool internetIsReachable() {
 // The song search's previews through the program's own sound output.
 class DevicePreview final : public ui::forums::PreviewPlayer {
 public:
-    bool play(const QString& path) override { return m_preview.play(path).ok(); }
+    foundation::Status play(const QString& path) override { return m_preview.play(path); }
     void stop() override { m_preview.stop(); }
     bool isPlaying() const override { return m_preview.isPlaying(); }
 

@@ -13,6 +13,7 @@
 #include "ui/kit/style_kit.h"
 #include "ui/kit/table_view_cell.h"
 #include "ui/kit/widget_colors.h"
+#include "ui/platform/alert.h"
 #include "ui/platform/form_sheet.h"
 #include "ui/platform/scheduler.h"
 
@@ -287,8 +288,12 @@ void SongSearchViewController::tapRow(Section section, int r) {
             } else {
                 m_playingRow = r;
                 stopMediaPlayback();
-                if (!m_services.preview->play(m_music[r].path)) {
+                const foundation::Status played = m_services.preview->play(m_music[r].path);
+                if (!played.ok()) {
+                    // A play icon that does nothing must say why.
                     m_playingRow = -1;
+                    ui::platform::showMessage(this, m_music[r].title,
+                                              foundation::tr(played.error().key));
                 }
             }
             reloadLater();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "foundation/result.h"
 #include "ui/forums/music_folder_search.h"
 #include "ui/forums/store_search.h"
 #include "ui/platform/screen.h"
@@ -28,8 +29,9 @@ class ExternalLinks;
 class PreviewPlayer {
 public:
     virtual ~PreviewPlayer() = default;
-    // False when the file cannot be played.
-    virtual bool play(const QString& path) = 0;
+    // Why the file cannot be played, when it cannot (an error whose key is a text of the
+    // localisation: "audio.error.no_output_device").
+    virtual foundation::Status play(const QString& path) = 0;
     virtual void stop() = 0;
     virtual bool isPlaying() const = 0;
 };

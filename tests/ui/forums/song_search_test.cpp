@@ -25,6 +25,7 @@
 #include "ui/forums/music_folder_search.h"
 #include "ui/forums/song_search_view_controller.h"
 #include "ui/forums/store_search.h"
+#include "ui/platform/alert.h"
 #include "ui/platform/scheduler.h"
 
 namespace ui::forums {
@@ -36,10 +37,13 @@ using test::waitFor;
 
 class FakePreview final : public PreviewPlayer {
 public:
-    bool play(const QString& path) override {
+    foundation::Status play(const QString& path) override {
         log.append("play " + QFileInfo(path).fileName());
+        if (!refusal.isEmpty()) {
+            return foundation::makeError(refusal);
+        }
         playing = true;
-        return true;
+        return {};
     }
     void stop() override {
         log.append("stop");
@@ -48,6 +52,7 @@ public:
     bool isPlaying() const override { return playing; }
     QStringList log;
     bool playing = false;
+    QString refusal;  // the error key every play answers, when set
 };
 
 QByteArray png() {
@@ -273,6 +278,24 @@ TEST_F(SongSearchTest, TheMusicFolderIsSearchedByFileNameAndTagAndPreviewsFollow
     EXPECT_FALSE(preview.playing);
 }
 
+// Without a sound device the play icon says why instead of doing nothing.
+TEST_F(SongSearchTest, APreviewThatCannotPlaySaysWhy) {
+    server.serve("/search", {200, "application/json", storeAnswer(0, {}), {}, false, false});
+    writeRecording(music.filePath("Blue Bossa.wav"));
+    preview.refusal = "audio.error.no_output_device";
+    auto screen = open();
+    screen->configureMediaPlayerWithTitle("Blue Bossa");
+    ASSERT_EQ(screen->rowCount(SongSearchViewController::MusicFolder), 1);
+
+    screen->tapRow(SongSearchViewController::MusicFolder, 0);
+    EXPECT_EQ(screen->playingRow(), -1);
+    const QList<ui::platform::Alert*> alerts = screen->findChildren<ui::platform::Alert*>();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts[0]->isVisible());
+    EXPECT_EQ(alerts[0]->title(), "Blue Bossa");
+    EXPECT_EQ(alerts[0]->message(), "no audio output device");
+}
+
 TEST_F(SongSearchTest, AnEmptyMusicFolderSaysSo) {
     server.serve("/search", {200, "application/json", storeAnswer(0, {}), {}, false, false});
     auto screen = open();
@@ -289,12 +312,15 @@ TEST_F(SongSearchTest, AnEmptyMusicFolderSaysSo) {
 // how much sound it got.
 class DecodingPreview final : public PreviewPlayer {
 public:
-    bool play(const QString& path) override {
+    foundation::Status play(const QString& path) override {
         auto decoded = audio::decodeRecording(path, audio::FilePreview::kMaxPreviewSeconds);
         frames = decoded.ok() ? decoded.value().frames() : 0;
         playing = decoded.ok();
         log.append((playing ? "play " : "cannot play ") + QFileInfo(path).fileName());
-        return playing;
+        if (!playing) {
+            return decoded.error();
+        }
+        return {};
     }
     void stop() override { playing = false; }
     bool isPlaying() const override { return playing; }
