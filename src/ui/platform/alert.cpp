@@ -1,6 +1,7 @@
 #include "ui/platform/alert.h"
 
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,6 +31,14 @@ QString alertStyleSheet() {
              kit::toQColor(StyleKit::foregroundColor()).name(),
              kit::toQColor(StyleKit::textFieldBackgroundColor()).name(),
              kit::toQColor(StyleKit::mainTintColor()).name());
+}
+
+// The alerts presented and not yet closed, the newest last: when one closes while
+// others stand, the newest of those takes the keyboard back (the window under them
+// cannot take any key while they are up).
+QList<QPointer<Alert>>& presentedAlerts() {
+    static QList<QPointer<Alert>> alerts;
+    return alerts;
 }
 
 const char* styleName(ButtonStyle style) {
@@ -150,9 +159,32 @@ void Alert::present() {
     if (QWidget* over = parentWidget() != nullptr ? parentWidget()->window() : nullptr) {
         move(over->geometry().center() - rect().center());
     }
+    presentedAlerts().removeAll(this);
+    presentedAlerts().append(this);
     show();
     raise();
     activateWindow();
+}
+
+void Alert::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    QList<QPointer<Alert>>& alerts = presentedAlerts();
+    const bool wasPresented = alerts.removeAll(this) > 0;
+    alerts.removeAll(nullptr);
+    if (!wasPresented || alerts.isEmpty()) {
+        return;
+    }
+    // After Qt has given the activation back to the parent window.
+    QPointer<Alert> next = alerts.last();
+    QMetaObject::invokeMethod(
+        next,
+        [next] {
+            if (next && next->isVisible()) {
+                next->raise();
+                next->activateWindow();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void Alert::dismissWithButtonIndex(int index) {

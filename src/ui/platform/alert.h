@@ -65,6 +65,7 @@ Q_SIGNALS:
 
 protected:
     void reject() override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QLabel* m_title = nullptr;
