@@ -617,15 +617,22 @@ bool PlaylistView::eventFilter(QObject* watched, QEvent* event) {
     }
     // In edit mode a row dragged up or down moves to the row it is dropped on.
     const bool taken = m_rowDrag.filter(
-        event,
+        m_table->viewport(), event,
         [this](QPoint at) {
             const auto row = rowOf(m_table->indexAt(at));
             return row ? *row : -1;
         },
-        [this](int from, QPoint at) {
+        [this](QPoint at) -> std::optional<RowDrag::Landing> {
+            const int last = m_source->numberOfRows(0) - 1;
+            if (last < 0) {
+                return std::nullopt;
+            }
             const auto row = rowOf(m_table->indexAt(at));
-            moveRow(from, row ? *row : m_source->numberOfRows(0) - 1);
-        });
+            const int to = row ? std::clamp(*row, 0, last) : last;
+            const QModelIndex index = m_model->index(to, 0, m_model->index(0, 0));
+            return RowDrag::Landing{to, m_table->visualRect(index)};
+        },
+        [this](int from, int to) { moveRow(from, to); });
     if (taken) {
         return true;
     }

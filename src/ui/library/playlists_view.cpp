@@ -427,23 +427,30 @@ bool PlaylistsView::eventFilter(QObject* watched, QEvent* event) {
     }
     // In edit mode a playlist row dragged up or down moves to where it is dropped.
     const bool taken = m_rowDrag.filter(
-        event,
+        m_table->viewport(), event,
         [this](QPoint at) {
             const auto row = rowAt(m_table->indexAt(at));
             return row && row->kind == PlaylistsRow::Kind::Playlist ? row->playlist : -1;
         },
-        [this](int from, QPoint at) {
+        [this](QPoint at) -> std::optional<RowDrag::Landing> {
             const QModelIndex index = m_table->indexAt(at);
             const auto row = rowAt(index);
+            const int last = int(m_model->names().size()) - 1;
+            int to = -1;
             if (row && row->kind == PlaylistsRow::Kind::Playlist) {
-                movePlaylist(from, row->playlist);
-            } else if (row && row->kind == PlaylistsRow::Kind::NewPlaylist) {
-                movePlaylist(from, int(m_model->names().size()) - 1);
-            } else if (!index.isValid() && at.y() > 0) {
-                // Below the last row: the end of the list.
-                movePlaylist(from, int(m_model->names().size()) - 1);
+                to = row->playlist;
+            } else if ((row && row->kind == PlaylistsRow::Kind::NewPlaylist) ||
+                       (!index.isValid() && at.y() > 0)) {
+                // The new-playlist row, or below the last row: the end of the list.
+                to = last;
             }
-        });
+            if (to < 0) {
+                return std::nullopt;
+            }
+            return RowDrag::Landing{
+                to, rowRect({PlaylistsRow::Kind::Playlist, AutomaticList::LastViewed, to, {}})};
+        },
+        [this](int from, int to) { movePlaylist(from, to); });
     if (taken) {
         return true;
     }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
+#include <QWidget>
 
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -37,31 +39,89 @@ TEST(RowDrag, OnlyAMovableRowMovedPastTheThresholdWithTheLeftButtonIsDropped) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RowDrag drag;
-        std::optional<std::pair<int, QPoint>> dropped;
+        QWidget viewport;
+        std::optional<std::pair<int, int>> dropped;
         const auto pickUp = [&](QPoint at) {
             EXPECT_EQ(at, from);
             return c.row;
         };
-        const auto drop = [&](int row, QPoint at) { dropped = std::pair(row, at); };
+        // Each pointer height is a row of its own, so the drop tells where it was.
+        const auto landing = [](QPoint at) {
+            return std::optional<RowDrag::Landing>({at.y(), QRect(0, at.y(), 100, 1)});
+        };
+        const auto drop = [&](int row, int to) { dropped = std::pair(row, to); };
+        const auto filter = [&](QMouseEvent* event) {
+            return drag.filter(&viewport, event, pickUp, landing, drop);
+        };
 
         auto press = mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
-        EXPECT_FALSE(drag.filter(&press, pickUp, drop));  // the table still sees the press
+        EXPECT_FALSE(filter(&press));  // the table still sees the press
         auto move = mouse(QEvent::MouseMove, c.to, c.held);
-        EXPECT_EQ(drag.filter(&move, pickUp, drop), c.dragged);
+        EXPECT_EQ(filter(&move), c.dragged);
         auto release = mouse(QEvent::MouseButtonRelease, c.to, Qt::NoButton);
-        EXPECT_EQ(drag.filter(&release, pickUp, drop), c.dragged);
+        EXPECT_EQ(filter(&release), c.dragged);
         EXPECT_EQ(dropped.has_value(), c.dragged);
         if (dropped) {
             EXPECT_EQ(dropped->first, c.row);
-            EXPECT_EQ(dropped->second, c.to);
+            EXPECT_EQ(dropped->second, c.to.y());
         }
 
         // The release ends the drag: a later move and release without a press drop nothing.
         dropped.reset();
-        EXPECT_FALSE(drag.filter(&move, pickUp, drop));
-        EXPECT_FALSE(drag.filter(&release, pickUp, drop));
+        EXPECT_FALSE(filter(&move));
+        EXPECT_FALSE(filter(&release));
         EXPECT_FALSE(dropped.has_value());
     }
+}
+
+// While a row is dragged a line marks where it lands: the lower edge of the row it takes
+// the place of when it moves down, the upper edge when it moves up, none over itself.
+TEST(RowDrag, AMarkerShowsWhereTheDraggedRowLandsUntilTheRelease) {
+    QWidget viewport;
+    viewport.resize(300, 400);
+    RowDrag drag;
+    // Rows 40 high from the top; row 2 is picked up.
+    const auto pickUp = [](QPoint at) { return at.y() / 40; };
+    const auto landing = [](QPoint at) {
+        const int row = at.y() / 40;
+        return std::optional<RowDrag::Landing>({row, QRect(0, row * 40, 300, 40)});
+    };
+    const auto drop = [](int, int) {};
+    const auto send = [&](QEvent::Type type, int y, Qt::MouseButtons held) {
+        auto event = mouse(type, QPoint(50, y), held);
+        drag.filter(&viewport, &event, pickUp, landing, drop);
+    };
+    const auto shown = [&] {
+        return drag.marker() != nullptr && drag.marker()->isVisibleTo(&viewport);
+    };
+
+    send(QEvent::MouseButtonPress, 100, Qt::LeftButton);
+    EXPECT_FALSE(shown());
+    struct Step {
+        const char* what;
+        int y;
+        bool shown;
+        int middle;  // of the line, when shown
+    };
+    const Step steps[] = {
+        {"down over row 4: below it", 180, true, 200},
+        {"up over row 0: above it", 10, true, 0},
+        {"back over itself: no line", 90, false, 0},
+        {"down over row 3", 150, true, 160},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        send(QEvent::MouseMove, step.y, Qt::LeftButton);
+        ASSERT_EQ(shown(), step.shown);
+        if (step.shown) {
+            const QRect line = drag.marker()->geometry();
+            EXPECT_EQ(line.width(), viewport.width());
+            EXPECT_EQ(line.height(), RowDrag::kMarkerPx);
+            EXPECT_LE(std::abs(line.center().y() - step.middle), RowDrag::kMarkerPx);
+        }
+    }
+    send(QEvent::MouseButtonRelease, 150, Qt::NoButton);
+    EXPECT_FALSE(shown());
 }
 
 }  // namespace
