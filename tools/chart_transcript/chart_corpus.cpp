@@ -115,10 +115,7 @@ QStringList testSourceCharts(const QString& sourceDir) {
                     {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
-        const QString path = it.next();
-        if (!path.contains(QStringLiteral("/legacy/"))) {
-            files.append(path);
-        }
+        files.append(it.next());
     }
     files.sort();
     QStringList charts;

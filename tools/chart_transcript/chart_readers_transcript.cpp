@@ -1,6 +1,9 @@
 #include "chart_readers_transcript.h"
 
+#include "model/chart_layout_walk.h"
+#include "model/chart_parser.h"
 #include "model/keys.h"
+#include "model/song.h"
 
 #include <QStringList>
 
@@ -93,19 +96,14 @@ QString highlight(const QString& marked, const QString& chart) {
         .arg(marked.mid(prefix, marked.size() - prefix - suffix));
 }
 
-}  // namespace
-
-ChartReaders modelReaders() {
-    return {&model::walkChartLayout, &model::createChorusArray, &model::transposeChordProgression};
-}
-
-QString walkTranscript(const ChartReaders& readers, const QString& chart,
-                       const ChartLayoutRules& rules) {
+// Every event of one walk, positions to the last bit.
+QString walkTranscript(const QString& chart, const ChartLayoutRules& rules) {
     WalkEvents events;
-    readers.walk(chart, rules, events);
+    model::walkChartLayout(chart, rules, events);
     return events.text;
 }
 
+// Everything a parse of `chart` gives, unset and empty fields told apart.
 QString parseTranscript(const foundation::Result<model::ChartParse>& parse, const QString& chart) {
     if (!parse.ok()) {
         return "error " + parse.error().key + u'\n';
@@ -127,6 +125,7 @@ QString parseTranscript(const foundation::Result<model::ChartParse>& parse, cons
     return text;
 }
 
+// The walk's rule sets: the touch grid, the drawn chart, and the switches each way.
 QList<ChartLayoutRules> walkRuleSets() {
     ChartLayoutRules drawn;
     drawn.originX = 3;
@@ -143,11 +142,13 @@ QList<ChartLayoutRules> walkRuleSets() {
     return {ChartLayoutRules::grid(38), drawn, loose};
 }
 
-QString chartReadersTranscript(const ChartReaders& readers, const QString& chart) {
+}  // namespace
+
+QString chartReadersTranscript(const QString& chart) {
     QString text;
     const QList<ChartLayoutRules> rules = walkRuleSets();
     for (qsizetype i = 0; i < rules.size(); ++i) {
-        text += QStringLiteral("walk %1\n").arg(i) + walkTranscript(readers, chart, rules[i]);
+        text += QStringLiteral("walk %1\n").arg(i) + walkTranscript(chart, rules[i]);
     }
     model::Song song;
     song.chordProgression = chart;
@@ -166,7 +167,8 @@ QString chartReadersTranscript(const ChartReaders& readers, const QString& chart
                         .arg(key)
                         .arg(diff)
                         .arg(unfold ? QStringLiteral("unfolded") : QStringLiteral("folded"));
-                const QString parse = parseTranscript(readers.parse(song, options), chart);
+                const QString parse =
+                    parseTranscript(model::createChorusArray(song, options), chart);
                 const qsizetype same = parses.indexOf(parse);
                 text += QStringLiteral("parse ") + label + u'\n' +
                         (same >= 0 ? QStringLiteral("same as ") + labels[same] + u'\n' : parse);
@@ -180,8 +182,10 @@ QString chartReadersTranscript(const ChartReaders& readers, const QString& chart
         int semitones;
     };
     for (const Key key : {Key{"C", 3}, Key{"Eb-", 7}, Key{"F#", 11}, Key{"Bb", 0}}) {
-        text += QStringLiteral("transpose %1 %2: ").arg(key.name).arg(key.semitones) +
-                readers.transpose(chart, QString::fromLatin1(key.name), key.semitones) + u'\n';
+        text +=
+            QStringLiteral("transpose %1 %2: ").arg(key.name).arg(key.semitones) +
+            model::transposeChordProgression(chart, QString::fromLatin1(key.name), key.semitones) +
+            u'\n';
     }
     return text;
 }

@@ -8,9 +8,6 @@
 #include "grid_reader_transcript.h"
 #include "transcript_file.h"
 
-#include "legacy/legacy_chart_readers.h"
-#include "legacy/legacy_grid_reader.h"
-
 #include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
@@ -53,17 +50,11 @@ int main(int argc, char** argv) {
     const QString source = args[1];
     const QStringList charts = chart_transcript::corpusCharts(source, kRandomCharts);
 
-    const chart_transcript::ChartReaders readers{
-        &legacy::walkChartLayout, &legacy::createChorusArray, &legacy::transposeChordProgression};
     QList<chart_transcript::Entry> model;
     QList<chart_transcript::Entry> editor;
     for (const QString& chart : charts) {
-        model.append({chart, chart_transcript::chartReadersTranscript(readers, chart)});
-        ui::editor::EditorGridParts parts = legacy::createEditorCellGridForChordProgression(chart);
-        // The earlier reader kept no sources: those are today's.
-        parts.sources =
-            ui::editor::EditorHelper::createEditorCellGridForChordProgression(chart).sources;
-        editor.append({chart, chart_transcript::gridReaderTranscript(parts)});
+        model.append({chart, chart_transcript::chartReadersTranscript(chart)});
+        editor.append({chart, chart_transcript::gridReaderTranscript(chart)});
     }
     const bool written =
         save(source + QStringLiteral("/tests/model/data/chart_readers.transcript"),

@@ -1,5 +1,6 @@
 #include "transcript_file.h"
 
+#include <QFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -103,6 +104,19 @@ std::string differences(const QList<Entry>& expected,
                   ", and review the diff)\n";
     }
     return report;
+}
+
+std::string differencesFromFile(const QString& path, qsizetype minimum,
+                                const std::function<QString(const QString&)>& produce) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return "cannot read " + path.toStdString() + "\n";
+    }
+    const QList<Entry> expected = read(QString::fromUtf8(file.readAll()));
+    if (expected.size() <= minimum) {
+        return path.toStdString() + " holds " + std::to_string(expected.size()) + " charts\n";
+    }
+    return differences(expected, produce);
 }
 
 }  // namespace chart_transcript

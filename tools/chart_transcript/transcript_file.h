@@ -30,5 +30,8 @@ QList<Entry> read(const QString& file);
 // charts that differ, with the expected and the produced text.
 std::string differences(const QList<Entry>& expected,
                         const std::function<QString(const QString&)>& produce, int limit = 3);
+// The same for the transcript file at `path`, which must hold more than `minimum` charts.
+std::string differencesFromFile(const QString& path, qsizetype minimum,
+                                const std::function<QString(const QString&)>& produce);
 
 }  // namespace chart_transcript
