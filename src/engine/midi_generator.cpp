@@ -4,6 +4,7 @@
 
 #include "engine/defaults_settings_store.h"
 #include "engine/engine_notifications.h"
+#include "engine/practice_choruses.h"
 #include "foundation/localization.h"
 #include "foundation/notification_center.h"
 #include "foundation/settings_keys.h"
@@ -105,6 +106,7 @@ Performance MidiGenerator::perform(const GenerationRequest& request) {
     performance.countInMarks = m_countInMarks;
     performance.bars = m_wholeSongBars;
     performance.introEndBar = run.sections.introEnd;
+    performance.choruses = practiceChoruses(request, run.tempo, run.choruses);
     return performance;
 }
 

@@ -71,6 +71,15 @@ struct GenerationRequest {
     std::optional<quint32> seed;
 };
 
+// A chorus as the practice settings play it. Each part is set only while that setting
+// is on, so a display shows what changes from chorus to chorus and nothing else.
+struct PracticeChorus {
+    std::optional<int> tempo;    // bpm, while the tempo rises each chorus
+    std::optional<QString> key;  // the key's name, while the key moves each chorus
+    int keyDifference = 0;       // semitones from the first chorus's key (12, then 1 on)
+    bool operator==(const PracticeChorus&) const = default;
+};
+
 // What a generation made: the Standard MIDI File and the marks the position display
 // follows, or the reason there is no file.
 struct Performance {
@@ -79,6 +88,7 @@ struct Performance {
     QStringList countInMarks;                // "beat=label"
     QList<PerformanceBar> bars;              // the bar list that was written
     int introEndBar = 0;                     // the intro's last bar (from 1); 0 without an intro
+    QList<PracticeChorus> choruses;          // every chorus (a loop's repeats), the first first
     std::optional<foundation::Error> error;  // key and finished message of a refusal
 
     bool ok() const { return !midi.isEmpty(); }

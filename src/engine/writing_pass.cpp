@@ -2,9 +2,9 @@
 // (chorus, section, two-bar parity), writes meters and practice tempos, and hands
 // every chord to the bass lines and the harmony and every bar to the drums.
 #include "engine/bass_lines.h"
-#include "engine/generation_ranges.h"
 #include "engine/harmony_pass.h"
 #include "engine/midi_text.h"
+#include "engine/practice_choruses.h"
 #include "foundation/localization.h"
 #include "model/text_helpers.h"
 
@@ -26,8 +26,7 @@ bool containsAny(const QString& text, const char* letters) {
 void startChorus(GenerationRun& run, HarmonyState& state, Tracks& tracks, int tempo,
                  int practiceTempo, int& lastTempoWritten) {
     if (practiceTempo > 0) {
-        const int chorusTempo =
-            std::min(tempo + run.chorusCounter * practiceTempo, kTempoRange.high);
+        const int chorusTempo = practiceChorusTempo(tempo, practiceTempo, run.chorusCounter);
         if (chorusTempo != lastTempoWritten || run.chorusCounter == 0) {
             tracks.drums += tempoEvent(chorusTempo);
             lastTempoWritten = chorusTempo;

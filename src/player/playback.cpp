@@ -81,10 +81,7 @@ PositionTimer::Plan Playback::timerPlan(const engine::Performance& performance,
     // A loop plays its bars as often as it repeats: those are its choruses.
     plan.choruses = request.loop.times > 0 ? request.loop.times : request.choruses;
     plan.chordProgression = request.song.chordProgression;
-    plan.keySignature = request.song.keySignature;
-    plan.keyDiff = request.keySignatureDiff;
-    plan.practiceTempo = request.practiceTempo;
-    plan.practiceKeys = request.practiceKeys;
+    plan.practice = performance.choruses;
     plan.lowCpuMode = m_lowCpuMode;
     plan.showChorusMarks = m_showChorusMarks;
     plan.showPlaybackLocation = true;

@@ -2,8 +2,11 @@
 
 #include "audio/audio_kit.h"
 #include "audio/gm_map.h"
+#include "engine/instrument.h"
 #include "engine/midi_generator.h"
 #include "engine/shared_midi_file.h"
+#include "engine/style_registry.h"
+#include "engine/zorvi_pro_style.h"
 #include "foundation/settings_keys.h"
 #include "model/keys.h"
 #include "model/text_helpers.h"
@@ -78,6 +81,7 @@ void Player::playerWillAppear() {
     m_request.loop = {};
     m_request.startingBar = 0;
     m_request.style = model::resolveStyle(stored(kStyleKey), m_song.style, m_env.catalogue);
+    m_style = m_request.style;  // style() is the style the song plays in from here on
     m_request.choruses = startingChoruses(m_song.style, stored(kChorusesKey));
     m_request.tempo = defaultTempoForCurrentStyle();
     if (const auto tempo = stored(kTempoKey))
@@ -103,6 +107,16 @@ void Player::showSettings() {
 }
 
 void Player::play() {
+    if (soundIsStale()) {
+        // Settings changed while it played: the band is made again with them.
+        const engine::GenerationRequest::Loop loop = m_playingRequest->loop;
+        stop();
+        if (loop.times > 0)
+            loopFromBar(loop.startBar, loop.endBar);
+        else
+            playFromBar(QVariant());
+        return;
+    }
     // The system music player has no counterpart on a desktop: nothing to stop.
     if (m_playback->isPlaying()) {
         m_playback->playPause();
@@ -141,10 +155,49 @@ engine::GenerationRequest Player::generationRequest() const {
     return request;
 }
 
+Player::SoundSettings Player::soundSettings() const {
+    const engine::GenerationRequest request = generationRequest();
+    SoundSettings settings{request.style,
+                           request.tempo,
+                           request.choruses,
+                           request.keySignatureDiff,
+                           request.practiceKeys,
+                           request.practiceTempo,
+                           {}};
+    if (const auto style =
+            m_env.styles.create(model::styleAsClassName(request.style), m_env.styleSettings)) {
+        for (const engine::Instrument* part : {static_cast<engine::Instrument*>(style->harmony()),
+                                               static_cast<engine::Instrument*>(style->bass()),
+                                               static_cast<engine::Instrument*>(style->drums())})
+            settings.instruments.push_back(part ? part->currentInstrument() : -1);
+    }
+    return settings;
+}
+
+bool Player::soundIsStale() const {
+    if (!m_playing || m_playback->isGenerating() ||
+        !(m_playback->isPlaying() || m_playback->isPaused()))
+        return false;
+    return soundSettings() != *m_playing;
+}
+
+void Player::settingsChanged() {
+    showWhetherStale();
+}
+
+void Player::showWhetherStale() {
+    if (m_display)
+        m_display->setNeedsRegeneration(soundIsStale());
+}
+
 bool Player::startPlayback(const QVariant& bar) {
     m_playback->willGenerate();
     m_request.startingBar = bar.typeId() == QMetaType::QString ? bar.toString().toInt() : 0;
     const engine::GenerationRequest request = generationRequest();
+    m_playingRequest = request;
+    m_playing = soundSettings();
+    if (m_display)
+        m_display->setNeedsRegeneration(false);
     return m_playback->play(m_env.generator.perform(request), request);
 }
 
@@ -241,15 +294,21 @@ void Player::setTempo(int bpm) {
     m_tempo = bpm;
     m_request.tempo = bpm;
     savePlayerPersistence();
+    showWhetherStale();
 }
 
 void Player::setChoruses(int count) {
     m_choruses = count;
     m_request.choruses = count;
     savePlayerPersistence();
+    showWhetherStale();
 }
 
 void Player::setStyle(const QString& style) {
+    // The style already chosen is no change: its default tempo would overwrite the
+    // song's own while the band kept playing the old one.
+    if (style == m_request.style)
+        return;
     m_style = style;
     m_request.style = style;
     const int tempo = defaultTempoForCurrentStyle();
@@ -259,6 +318,7 @@ void Player::setStyle(const QString& style) {
         m_display->setTrayTempo(tempo);
     }
     savePlayerPersistence();
+    showWhetherStale();
 }
 
 void Player::savePlayerPersistence() {

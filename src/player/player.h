@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace audio {
 class AudioKit;
@@ -108,6 +109,17 @@ public:
     bool isPlaying() const;
     bool isPaused() const { return m_playback->isPaused(); }
     bool isGenerating() const { return m_playback->isGenerating(); }
+    // The sound playing or paused was made from other settings than a start now would
+    // use (style, tempo, choruses, key, practice steps, instruments): the next play()
+    // makes it again, a loop as a loop.
+    bool soundIsStale() const;
+    // Settings the player does not hold changed (the practice steps, a part's
+    // instrument): the display learns whether the sound is stale now.
+    void settingsChanged();
+    // The request the latest start generated from; none before the first.
+    const std::optional<engine::GenerationRequest>& playingRequest() const {
+        return m_playingRequest;
+    }
 
     void setTempo(int bpm);
     void setChoruses(int count);
@@ -147,6 +159,15 @@ public:
     const Playback& playback() const { return *m_playback; }
 
 private:
+    // What a sound is made of that may change while it plays.
+    struct SoundSettings {
+        QString style;
+        int tempo = 0, choruses = 0, keySignatureDiff = 0, practiceKeys = 0, practiceTempo = 0;
+        std::vector<int> instruments;  // the style's parts' choices
+        bool operator==(const SoundSettings&) const = default;
+    };
+    SoundSettings soundSettings() const;
+    void showWhetherStale();
     // Generates from `bar` (a text holding its number; else the start) and plays.
     bool startPlayback(const QVariant& bar);
     void reportRefusedSound();
@@ -185,6 +206,9 @@ private:
     int m_choruses = 0;
     QString m_style;
     QString m_recordAudioFilePath;
+    // What the sound that plays was made from; none before the first start.
+    std::optional<engine::GenerationRequest> m_playingRequest;
+    std::optional<SoundSettings> m_playing;
 
     float m_deviceAacExportFactor = 0;
     bool m_exportToAac = false;

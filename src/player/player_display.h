@@ -26,6 +26,7 @@ public:
     virtual void setChorusesButtonLabel(const QString&) {}
     virtual void setStylesButtonLabel(const QString&) {}
     virtual void setStopped() {}
+    // Whether the sound playing is stale (the player's decision): the play icon pulses.
     virtual void setNeedsRegeneration(bool) {}
     // Tray. It shows the values; the controller takes the tray's clamped values
     // itself (tempo 40..360, choruses 1..30).

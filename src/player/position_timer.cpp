@@ -1,7 +1,5 @@
 #include "player/position_timer.h"
 
-#include "engine/generation_ranges.h"
-#include "model/keys.h"
 #include "player/player_notifications.h"
 
 #include <QVariantList>
@@ -14,7 +12,6 @@
 namespace player {
 namespace {
 
-constexpr int kMaxTempo = engine::kTempoRange.high;
 constexpr int kBarLeadMs = 100;
 constexpr int kCountInLeadMs = 50;
 
@@ -89,7 +86,7 @@ void PositionTimer::handleBarMark(uint32_t p) {
         m_speedCurrentTime = t;
         m_speedCurrentBeats = int(mark.beat);
     }
-    if (m_plan.practiceTempo >= 1 && m_chorusCounter >= 2)
+    if (m_chorusCounter >= 2 && practiceChorus(m_chorusCounter - 2).tempo)
         t = adjustedTimeAtBeats(int(mark.beat));
     const int64_t lead = std::abs(t - kBarLeadMs);
     const bool passed = int64_t(p) > lead && m_countInCounter == kCountInOver;
@@ -120,21 +117,15 @@ void PositionTimer::announceChorus() {
         text = QStringLiteral("Final");
     else
         text = QStringLiteral("%1/%2").arg(m_chorusCounter).arg(m_plan.choruses);
-    if (m_plan.practiceTempo > 0) {
-        const int tempo =
-            std::min(m_plan.tempo + m_plan.practiceTempo * (m_chorusCounter - 1), kMaxTempo);
-        text = QStringLiteral("%1bpm %2").arg(tempo).arg(text);
-    }
-    int keyDiff = 0;
-    if (m_plan.practiceKeys >= 1) {
-        text = keyAtChorus(m_chorusCounter - 1, m_plan.practiceKeys) + QLatin1Char(' ') + text;
-        keyDiff = m_plan.practiceKeys * (m_chorusCounter - 1);
-        while (keyDiff > 12)
-            keyDiff -= 12;
-    }
+    const engine::PracticeChorus practice = practiceChorus(m_chorusCounter - 1);
+    if (practice.tempo)
+        text = QStringLiteral("%1bpm %2").arg(*practice.tempo).arg(text);
+    if (practice.key)
+        text = *practice.key + QLatin1Char(' ') + text;
     if (!m_plan.lowCpuMode && !text.isEmpty())
         post(player::kChorusMarkNotification,
-             {{player::kChorusTextKey, text}, {player::kPracticeKeyDifferenceKey, keyDiff}});
+             {{player::kChorusTextKey, text},
+              {player::kPracticeKeyDifferenceKey, practice.keyDifference}});
     ++m_chorusCounter;
 }
 
@@ -164,8 +155,8 @@ void PositionTimer::handleCountIn(uint32_t p) {
 
 int PositionTimer::adjustedTimeAtBeats(int beats) {
     if (m_speedCurrentBeats < beats) {
-        const int tempo =
-            std::min(m_plan.tempo + m_plan.practiceTempo * (m_chorusCounter - 2), kMaxTempo);
+        // The bars since the last mark played at the previous chorus's tempo.
+        const int tempo = practiceChorus(m_chorusCounter - 2).tempo.value_or(m_plan.tempo);
         m_speedCurrentTime +=
             int(double(float(beats - m_speedCurrentBeats)) * 60000.0 / double(float(tempo)));
         m_speedCurrentBeats = beats;
@@ -173,16 +164,10 @@ int PositionTimer::adjustedTimeAtBeats(int beats) {
     return m_speedCurrentTime;
 }
 
-QString PositionTimer::keyAtChorus(int chorusIndex, int increment) const {
-    int value = model::integerValueOfKeySignature(m_plan.keySignature) + m_plan.keyDiff +
-                chorusIndex * increment;
-    if (value < 0)
-        value += 12;
-    if (value < 0)
-        value = ((value % 12) + 12) % 12;  // beyond the Part's -12..-1
-    if (value >= 12)
-        value %= 12;
-    return model::nameOfKeySignatureValue(value, model::isMinorKey(m_plan.keySignature));
+engine::PracticeChorus PositionTimer::practiceChorus(int index) const {
+    if (index < 0 || index >= m_plan.practice.size())
+        return {};
+    return m_plan.practice[index];
 }
 
 }  // namespace player

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/midi_sound.h"
+#include "engine/performance.h"
 #include "foundation/clock.h"
 #include "foundation/main_loop_timer.h"
 #include "foundation/notification_center.h"
@@ -50,10 +51,8 @@ public:
         int loopTimes = 0;
         int choruses = 1;
         QString chordProgression;  // the song's chart text, for the "-" clearing form
-        QString keySignature;      // the song's key name ("Bb", "A-")
-        int keyDiff = 0;           // the generator's key offset at the start
-        int practiceTempo = 0;     // bpm added per chorus
-        int practiceKeys = 0;      // semitones added per chorus
+        // Each chorus's practice tempo and key, as the generator played them.
+        QList<engine::PracticeChorus> practice;
         bool lowCpuMode = false;
         bool showChorusMarks = true;
         bool showPlaybackLocation = true;
@@ -79,8 +78,6 @@ public:
 
     // Time of a beat under the practice tempo, integrated from mark to mark (ms).
     int adjustedTimeAtBeats(int beats);
-    // The practice key name for chorus index i (0 the first) at n semitones a chorus.
-    QString keyAtChorus(int chorusIndex, int increment) const;
 
     int barMarksCounter() const { return m_barMarksCounter; }
     int countInCounter() const { return m_countInCounter; }
@@ -98,6 +95,8 @@ private:
     void announceChorus();
     void handleCountIn(uint32_t p);
     void post(const QString& name, const QVariantMap& info = {}) const;
+    // Chorus `index` (0 the first) of the plan; none past its last.
+    engine::PracticeChorus practiceChorus(int index) const;
 
     foundation::NotificationCenter& m_center;
     foundation::MainLoopTimer m_timer;

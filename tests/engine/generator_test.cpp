@@ -193,6 +193,93 @@ TEST(Generator, PracticeTempoStopsAt360AndIsWrittenOnce) {
     }
 }
 
+// The display's chorus labels come from the performance: its tempos are the file's
+// tempo events, its keys the keys its bars are written in.
+TEST(Generator, ThePerformanceNamesEachChorusesPracticeTempoAndKey) {
+    struct Case {
+        const char* name;
+        int tempo, bpmPerChorus, semitonesPerChorus, choruses, loopTimes;
+        std::vector<std::optional<int>> tempos;
+        std::vector<std::optional<QString>> keys;
+        std::vector<int> keyDifferences;
+    };
+    const std::vector<Case> cases = {
+        {"off",
+         120,
+         0,
+         0,
+         2,
+         0,
+         {std::nullopt, std::nullopt},
+         {std::nullopt, std::nullopt},
+         {0, 0}},
+        {"tempo to the top",
+         350,
+         10,
+         0,
+         3,
+         0,
+         {350, 360, 360},
+         {std::nullopt, std::nullopt, std::nullopt},
+         {0, 0, 0}},
+        {"keys",
+         120,
+         0,
+         5,
+         3,
+         0,
+         {std::nullopt, std::nullopt, std::nullopt},
+         {QString("C"), QString("F"), QString("Bb")},
+         {0, 5, 10}},
+        {"both, looped twice", 120, 5, 7, 4, 2, {120, 125}, {QString("C"), QString("G")}, {0, 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f("[T44C |D-7 |G7 Z");
+        engine::GenerationRequest request;
+        request.song.title = "Ten Chars!";
+        request.song.keySignature = "C";
+        request.song.chordProgression = "[T44C |D-7 |G7 Z";
+        request.style = "Test-Swing";
+        request.tempo = c.tempo;
+        request.choruses = c.choruses;
+        request.practiceTempo = c.bpmPerChorus;
+        request.practiceKeys = c.semitonesPerChorus;
+        if (c.loopTimes > 0)
+            request.loop = {1, 3, c.loopTimes};
+        request.seed = 7;
+        const engine::Performance performance = f.generator.perform(request);
+        ASSERT_TRUE(performance.ok());
+        std::vector<std::optional<int>> tempos;
+        std::vector<std::optional<QString>> keys;
+        std::vector<int> differences;
+        for (const engine::PracticeChorus& chorus : performance.choruses) {
+            tempos.push_back(chorus.tempo);
+            keys.push_back(chorus.key);
+            differences.push_back(chorus.keyDifference);
+        }
+        EXPECT_EQ(tempos, c.tempos);
+        EXPECT_EQ(keys, c.keys);
+        EXPECT_EQ(differences, c.keyDifferences);
+        if (c.bpmPerChorus > 0 && c.loopTimes == 0) {
+            std::vector<std::optional<int>> written;
+            for (const auto& e : eventsOf(tracksOf(performance.midi)[3])) {
+                if (e.status == 0xFF && e.metaType == 0x51) {
+                    const auto* d = reinterpret_cast<const quint8*>(e.data.constData());
+                    const int bpm = 60000000 / ((d[0] << 16) | (d[1] << 8) | d[2]);
+                    if (written.empty() || written.back() != bpm)
+                        written.push_back(bpm);
+                }
+            }
+            std::vector<std::optional<int>> distinct;
+            for (const auto& t : c.tempos)
+                if (distinct.empty() || distinct.back() != t)
+                    distinct.push_back(t);
+            EXPECT_EQ(written, distinct);
+        }
+    }
+}
+
 TEST(Generator, PerformanceListWithPracticeKeysAndClosingTonic) {
     Fixture f("[T44C |D-7 |G7 Z");
     f.generator.setChoruses(3);

@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <functional>
+
 using namespace player_test;
 
 namespace {
@@ -65,6 +67,20 @@ TEST_F(PlayerFixture, StyleChangeSetsItsDefaultTempo) {
     EXPECT_EQ(player->settings().tempo, defaultTempo("PopFunk"));
     EXPECT_EQ(display.tempoLabel, QString::number(defaultTempo("PopFunk")));
     EXPECT_EQ(persisted.value(persistKey(kStyle, "The Test Song", "")), "Pop-Funk");
+}
+
+// style() is the style the shown song plays in, and choosing it again changes nothing:
+// the song's own tempo stays (the band would otherwise go on at a tempo no label shows).
+TEST_F(PlayerFixture, TheSongsStyleIsTheStyleAndChoosingItAgainKeepsTheTempo) {
+    persisted[persistKey(kTempo, "The Test Song", "")] = "150";
+    show(song("Samba"));
+    EXPECT_EQ(player->style(), player->settings().style);
+    EXPECT_FALSE(player->style().isEmpty());
+    player->setStyle(player->style());
+    EXPECT_EQ(player->settings().tempo, 150);
+    EXPECT_EQ(persisted.value(persistKey(kTempo, "The Test Song", "")), "150");
+    player->setStyle("Pop-Funk");
+    EXPECT_EQ(player->settings().tempo, defaultTempo("PopFunk")) << "a new style: its tempo";
 }
 
 TEST_F(PlayerFixture, PlayGeneratesAfterTheOverlayThenPausesAndResumes) {
@@ -215,6 +231,114 @@ TEST_F(PlayerFixture, LoopGetsAComputedCountAndKeepsTheStoredChoruses) {
     player->stop();
     EXPECT_EQ(player->settings().loop.times, 0);
     EXPECT_EQ(player->settings().choruses, 3);
+}
+
+// Whether the band plays stale settings is the player's comparison of what the sound
+// was made from with what a start now would use, not a flag the screens keep.
+TEST_F(PlayerFixture, TheSoundIsStaleWhileItsSettingsDifferFromTheNextStarts) {
+    show(song());
+    player->play();
+    clock.advance(100);
+    playFor(600);
+    ASSERT_TRUE(player->playback().isPlaying());
+    EXPECT_FALSE(player->soundIsStale());
+    const int tempo = player->tempo();
+    struct Change {
+        const char* name;
+        std::function<void()> change, back;
+    };
+    const std::vector<Change> changes = {
+        {"tempo", [&] { player->setTempo(tempo + 20); }, [&] { player->setTempo(tempo); }},
+        {"choruses", [&] { player->setChoruses(player->choruses() + 1); },
+         [&] { player->setChoruses(player->choruses() - 1); }},
+        {"practice tempo",
+         [&] {
+             settings["PREFS_PLAYER_PRACTICE_SPEED"] = 5;
+             player->settingsChanged();
+         },
+         [&] {
+             settings.remove("PREFS_PLAYER_PRACTICE_SPEED");
+             player->settingsChanged();
+         }},
+        {"practice keys",
+         [&] {
+             settings["PREFS_PLAYER_PRACTICE_KEYS"] = 2;
+             player->settingsChanged();
+         },
+         [&] {
+             settings.remove("PREFS_PLAYER_PRACTICE_KEYS");
+             player->settingsChanged();
+         }},
+        {"bass instrument",
+         [&] {
+             const auto style = styles::builtinStyles().create("JazzMediumSwing", store);
+             ASSERT_TRUE(style && style->bass());
+             (void)style->bass()->nextAvailableInstrument();
+             player->settingsChanged();
+         },
+         [&] {
+             const auto style = styles::builtinStyles().create("JazzMediumSwing", store);
+             style->bass()->resetInstrument();
+             player->settingsChanged();
+         }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        display.stale.clear();
+        c.change();
+        EXPECT_TRUE(player->soundIsStale());
+        ASSERT_FALSE(display.stale.empty());
+        EXPECT_TRUE(display.stale.back()) << "the control bar is told";
+        c.back();
+        EXPECT_FALSE(player->soundIsStale()) << "changed back: the sound matches again";
+        EXPECT_FALSE(display.stale.back());
+    }
+    player->play();
+    ASSERT_TRUE(player->isPaused());
+    player->setTempo(tempo + 10);
+    EXPECT_TRUE(player->soundIsStale()) << "paused, the sound is still the old one";
+    player->stop();
+    EXPECT_FALSE(player->soundIsStale()) << "nothing plays: nothing is stale";
+    EXPECT_FALSE(display.stale.back());
+}
+
+// A stale sound is made again at the next play: a song from its start, a loop as the
+// same loop, counted again for the new tempo; a press after that pauses.
+TEST_F(PlayerFixture, PlayMakesAStaleSoundAgainAndALoopStaysALoop) {
+    deviceModel = "iPad3,1";
+    show(song());
+    player->setTempo(120);
+    for (const bool loop : {false, true}) {
+        SCOPED_TRACE(loop ? "loop" : "song");
+        if (loop)
+            player->loopFromBar(2, 3);
+        else
+            player->play();
+        clock.advance(100);
+        playFor(600);
+        ASSERT_TRUE(player->playback().isPlaying());
+        const int times = player->settings().loop.times;
+        player->setTempo(180);
+        ASSERT_TRUE(player->soundIsStale());
+        display.stale.clear();
+        player->play();
+        EXPECT_TRUE(player->isGenerating()) << "generated anew, not paused";
+        EXPECT_FALSE(player->soundIsStale());
+        ASSERT_FALSE(display.stale.empty());
+        EXPECT_FALSE(display.stale.back());
+        EXPECT_EQ(player->settings().loop.startBar, loop ? 2 : 0);
+        EXPECT_EQ(player->settings().loop.endBar, loop ? 3 : 0);
+        if (loop) {
+            EXPECT_GT(player->settings().loop.times, times) << "more repeats fit at 180 bpm";
+        }
+        clock.advance(100);
+        EXPECT_EQ(player->generationRequest().tempo, 180);
+        playFor(600);
+        player->play();
+        EXPECT_TRUE(player->isPaused());
+        player->stop();
+        player->setTempo(120);
+    }
 }
 
 TEST_F(PlayerFixture, ImportStopsAndHideIgnoresAGoneScreen) {

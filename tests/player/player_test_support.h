@@ -32,11 +32,13 @@ struct Display : player::PlayerDisplay {
     std::vector<foundation::Error> failures;
     std::vector<player::ExportScreenState> screens;
     bool screenShown = false, overlayShown = false;
+    std::vector<bool> stale;  // every "the sound is (not) stale" the player showed
 
     void setTempoButtonLabel(const QString& t) override { tempoLabel = t; }
     void setChorusesButtonLabel(const QString& t) override { chorusesLabel = t; }
     void setStylesButtonLabel(const QString& t) override { stylesLabel = t; }
     void setStopped() override { calls << "setStopped"; }
+    void setNeedsRegeneration(bool needs) override { stale.push_back(needs); }
     void showActivityOverlay() override { overlayShown = true; }
     void dismissActivityOverlay() override { overlayShown = false; }
     void closeChordStrips() override { calls << "closeChordStrips"; }

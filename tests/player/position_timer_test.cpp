@@ -1,5 +1,6 @@
 #include "player/position_timer.h"
 
+#include "engine/practice_choruses.h"
 #include "foundation/clock.h"
 #include "foundation/notification_center.h"
 
@@ -43,9 +44,18 @@ struct TimerFixture : ::testing::Test {
         }
         p.choruses = choruses;
         p.chordProgression = "| C | F |";
-        p.keySignature = "C";
         p.lengthMs = uint32_t(PositionTimer::timeOfBeat(4.0 + 8 * choruses, 120));
         return p;
+    }
+
+    // The plan's choruses as the generator plays them with these practice settings.
+    static void practise(PositionTimer::Plan& p, int bpmPerChorus, int semitonesPerChorus,
+                         const QString& key = QStringLiteral("C")) {
+        engine::GenerationRequest request;
+        request.song.keySignature = key;
+        request.practiceTempo = bpmPerChorus;
+        request.practiceKeys = semitonesPerChorus;
+        p.practice = engine::practiceChoruses(request, p.tempo, p.choruses);
     }
 
     void run(PositionTimer::Plan p, qint64 forMs = 60000) {
@@ -162,10 +172,8 @@ TEST_F(TimerFixture, ChorusLabels) {
         posted.clear();
         PositionTimer::Plan p = plan(3);
         p.loopTimes = c.loopTimes;
-        p.practiceTempo = c.practiceTempo;
-        p.practiceKeys = c.practiceKeys;
         p.tempo = c.tempo;
-        p.keySignature = c.key;
+        practise(p, c.practiceTempo, c.practiceKeys, c.key);
         run(p);
         EXPECT_EQ(chorusTexts(), c.labels);
         std::vector<int> diffs;
@@ -178,7 +186,7 @@ TEST_F(TimerFixture, ChorusLabels) {
 
 TEST_F(TimerFixture, PracticeKeyDifferenceWrapsAfterTwelve) {
     PositionTimer::Plan p = plan(14);
-    p.practiceKeys = 1;
+    practise(p, 0, 1);
     run(p, 120000);
     const auto marks = named("CHORUS_MARK_NOTIFICATION");
     ASSERT_EQ(marks.size(), 14u);
@@ -189,7 +197,7 @@ TEST_F(TimerFixture, PracticeKeyDifferenceWrapsAfterTwelve) {
 TEST_F(TimerFixture, PracticeTempoMovesTheLaterChorusesMarksEarlier) {
     // The file speeds up by 60 bpm a chorus: the second chorus plays at 180 bpm.
     PositionTimer::Plan p = plan(2);
-    p.practiceTempo = 60;
+    practise(p, 60, 0);
     p.lengthMs = 8000;
     run(p, 20000);
     const auto bars = named("NEW_MEASURE_NOTIFICATION");

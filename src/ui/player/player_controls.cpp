@@ -326,16 +326,7 @@ void PlayerControls::playButtonPressed() {
     if (!songIsShown()) {
         return;
     }
-    if (m_needsRegeneration) {
-        const std::optional<QVariant> loop = m_host.loopDictionary();
-        if (auto* player = m_host.player()) {
-            player->stop();
-        }
-        setNeedsRegeneration(false);
-        m_host.playButtonPressed(loop ? *loop : QVariant());
-    } else {
-        m_host.playButtonPressed(QVariant());
-    }
+    m_host.playButtonPressed(QVariant());
     auto* player = m_host.player();
     if (player != nullptr && player->isPaused()) {
         setPaused();

@@ -42,8 +42,8 @@ public:
     void setPlaying();
     void setPaused();
     void setStopped();
-    // A setting changed while playing: the next play generates the band again, and
-    // the play icon pulses until then.
+    // The player found the band playing older settings (the next play makes it again):
+    // the play icon pulses until it says otherwise.
     void setNeedsRegeneration(bool needs);
     bool needsRegeneration() const { return m_needsRegeneration; }
 

@@ -68,11 +68,6 @@ PlayerGlassTray::~PlayerGlassTray() {
     }
 }
 
-bool PlayerGlassTray::playerIsPlaying() const {
-    ::player::Player* player = m_host.player();
-    return player != nullptr && player->isPlaying();
-}
-
 QString PlayerGlassTray::pageTitle(TrayPage page) const {
     switch (page) {
         case TrayPage::Tempo:

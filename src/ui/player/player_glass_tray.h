@@ -139,6 +139,8 @@ Q_SIGNALS:
     void chordLibraryRequested(ui::player::ChordLibrary library);
     // The chord page's FONT button: the chart display-mode settings.
     void chartDisplaySettingsRequested();
+    // A practice step or a part's instrument changed: what the band plays may be stale.
+    void soundSettingsChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -218,7 +220,6 @@ private:
     void chordLibraryButtonPressed();
     void squareButtonPressed();
 
-    bool playerIsPlaying() const;
     GlassSlider* makeSlider();
     QLabel* makeLabel();
     // Gives a label the look every tray label shares, hidden, as a tray component.

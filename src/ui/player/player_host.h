@@ -38,8 +38,8 @@ public:
     // The chart's loop selection as a play request, or none.
     virtual std::optional<QVariant> loopDictionary() const = 0;
 
-    // The tray's settings; each stores for the song and marks a regeneration while
-    // playing.
+    // The tray's settings; each stores for the song (the player tells whether the band
+    // now plays stale settings).
     virtual void setPlayerTempo(int bpm) = 0;
     virtual void setPlayerChoruses(int count) = 0;
     virtual void setPlayerStyle(const QString& style) = 0;

@@ -221,25 +221,13 @@ void PlayerGlassTray::mixerInstrumentPressed(int part) {
     m_styleSettings->synchronize();
     mixerSlider(part)->setText(instrumentName(next));
     mixerButton(part)->setAccessibleName(instrumentName(instrument->currentInstrument()));
-    if (playerIsPlaying()) {
-        m_controls.setNeedsRegeneration(true);
-    }
+    Q_EMIT soundSettingsChanged();
 }
 
 void PlayerGlassTray::mixerDefaultValues() {
     const std::unique_ptr<engine::ZorviProStyle> style = currentStyleObject();
     if (style == nullptr) {
         return;
-    }
-    if (playerIsPlaying()) {
-        for (int part = 0; part < kReverb; ++part) {
-            engine::Instrument* instrument = partOf(*style, part);
-            if (instrument != nullptr &&
-                instrument->currentInstrument() != instrument->defaultInstrument()) {
-                m_controls.setNeedsRegeneration(true);
-                break;
-            }
-        }
     }
     if (engine::InstrumentHarmony* harmony = style->harmony()) {
         harmony->resetInstrument();
@@ -259,6 +247,7 @@ void PlayerGlassTray::mixerDefaultValues() {
     embellishHarmoniesSwitch()->setChecked(style->harmony() &&
                                            style->harmony()->embellishHarmonies());
     flashSecondaryText(loc("__DEFAULT_INSTRUMENTS__"), 2000);
+    Q_EMIT soundSettingsChanged();
 }
 
 void PlayerGlassTray::embellishHarmoniesSwitchChanged() {

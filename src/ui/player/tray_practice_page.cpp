@@ -138,15 +138,13 @@ void PlayerGlassTray::tempoPracticeSliderChanged(int step) {
     if (step == storedStep(defaults, settings::kPrefsPlayerPracticeSpeed)) {
         return;
     }
-    if (playerIsPlaying()) {
-        m_controls.setNeedsRegeneration(true);
-    }
     if (step < 1) {
         defaults.removeObject(settings::kPrefsPlayerPracticeSpeed.name());
     } else {
         defaults.setString(settings::kPrefsPlayerPracticeSpeed.name(), QString::number(step));
     }
     m_controls.updatedUI();
+    Q_EMIT soundSettingsChanged();
 }
 
 void PlayerGlassTray::keyPracticeSliderChanged(int step) {
@@ -158,9 +156,6 @@ void PlayerGlassTray::keyPracticeSliderChanged(int step) {
     if (step == storedStep(defaults, settings::kPrefsPlayerPracticeKeys)) {
         return;
     }
-    if (playerIsPlaying()) {
-        m_controls.setNeedsRegeneration(true);
-    }
     if (step < 1) {
         defaults.removeObject(settings::kPrefsPlayerPracticeKeys.name());
         m_host.setIsInPracticeMode(false);
@@ -169,6 +164,7 @@ void PlayerGlassTray::keyPracticeSliderChanged(int step) {
         m_host.setIsInPracticeMode(true);
     }
     m_controls.updatedUI();
+    Q_EMIT soundSettingsChanged();
 }
 
 QLabel* PlayerGlassTray::countInMeasuresLabel() {

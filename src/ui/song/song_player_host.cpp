@@ -176,11 +176,7 @@ void SongViewController::playButtonPressed(const QVariant& request) {
         if (fullScreen) {
             setFullScreen(true);
         }
-        if (m_controls->needsRegeneration()) {
-            // Settings changed while playing: the next press plays them, generated anew.
-            p.stop();
-            m_controls->setNeedsRegeneration(false);
-        }
+        // A sound made from older settings is made again here, by the player.
         p.play();
         if (p.isPaused()) {
             m_controls->setPaused();
@@ -216,11 +212,7 @@ void SongViewController::setPlayerTempo(int bpm) {
     if (!m_player) {
         return;
     }
-    ::player::Player& p = m_player->player();
-    if (p.isPlaying() && bpm != p.tempo()) {
-        m_controls->setNeedsRegeneration(true);
-    }
-    p.setTempo(bpm);
+    m_player->player().setTempo(bpm);
 }
 
 void SongViewController::setPlayerChoruses(int count) {
@@ -228,21 +220,13 @@ void SongViewController::setPlayerChoruses(int count) {
     if (!m_player) {
         return;
     }
-    ::player::Player& p = m_player->player();
-    if (p.isPlaying() && count != p.choruses()) {
-        m_controls->setNeedsRegeneration(true);
-    }
-    p.setChoruses(count);
+    m_player->player().setChoruses(count);
 }
 
 void SongViewController::setPlayerStyle(const QString& style) {
     m_controls->setStylesButtonLabel(QString(style).replace(u'-', QStringLiteral(" - ")));
     if (m_player) {
-        ::player::Player& p = m_player->player();
-        if (p.isPlaying() && style != p.style()) {
-            m_controls->setNeedsRegeneration(true);
-        }
-        p.setStyle(style);
+        m_player->player().setStyle(style);
     }
     m_services.scheduler.after(0.6, this, [this] {
         hideTrayAndDeselect(true);
@@ -257,6 +241,13 @@ ui::player::PlayerGlassTray* SongViewController::playerGlassTray() {
         m_tray = new ui::player::PlayerGlassTray(*this, *m_controls, m_playerServices, this);
         connect(m_tray, &ui::player::PlayerGlassTray::chordLibraryRequested, this,
                 &SongViewController::chordLibraryRequested);
+        // The practice steps and the instruments live outside the player: it learns of
+        // their change and says whether the band now plays stale settings.
+        connect(m_tray, &ui::player::PlayerGlassTray::soundSettingsChanged, this, [this] {
+            if (m_player) {
+                m_player->player().settingsChanged();
+            }
+        });
         // The chord page's FONT button opens the chart's display settings.
         connect(m_tray, &ui::player::PlayerGlassTray::chartDisplaySettingsRequested, this,
                 &SongViewController::chartSettingsRequested);

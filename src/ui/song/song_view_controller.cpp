@@ -637,18 +637,16 @@ void SongViewController::executeAirTurnCommand(const QString& command) {
                 return;
             }
             ::player::Player& p = m_player->player();
-            if (m_controls->needsRegeneration()) {
-                p.stop();
-                m_controls->setNeedsRegeneration(false);
-            }
-            if (p.isPaused()) {
-                p.play();
+            if (!p.isPlaying()) {
+                playButtonPressed(QVariant());
                 m_controls->setPlaying();
-            } else if (p.isPlaying()) {
-                p.play();
+                return;
+            }
+            // Pauses or resumes; a sound made from older settings is made again.
+            p.play();
+            if (p.isPaused()) {
                 m_controls->setPaused();
             } else {
-                playButtonPressed(QVariant());
                 m_controls->setPlaying();
             }
             return;

@@ -161,7 +161,9 @@ TEST_F(ControlBar, ABlankScreenIgnoresEveryButton) {
     EXPECT_EQ(world.host.stops, 0);
 }
 
-TEST_F(ControlBar, APendingRegenerationReplaysTheLoopOnce) {
+// The bar only shows a stale sound; the player makes it again (a loop as the loop), which
+// PlayerFixture.PlayMakesAStaleSoundAgainAndALoopStaysALoop holds.
+TEST_F(ControlBar, AStaleSoundPulsesAndAPressIsAPlainPress) {
     bar.setNeedsRegeneration(true);
     bar.setNeedsRegeneration(true);
     EXPECT_TRUE(bar.needsRegeneration());
@@ -172,8 +174,8 @@ TEST_F(ControlBar, APendingRegenerationReplaysTheLoopOnce) {
     world.host.loop = loop;
     QTest::mouseClick(bar.playButton(), Qt::LeftButton);
     ASSERT_EQ(world.host.playRequests.size(), 1u);
-    EXPECT_EQ(world.host.playRequests[0].toMap(), loop);
-    EXPECT_FALSE(bar.needsRegeneration());
+    EXPECT_FALSE(world.host.playRequests[0].isValid()) << "the press is a plain press";
+    EXPECT_FALSE(bar.needsRegeneration()) << "the player stopped: nothing pulses";
     EXPECT_DOUBLE_EQ(play.imageOpacity(), 1.0);
     QTest::mouseClick(bar.playButton(), Qt::LeftButton);
     ASSERT_EQ(world.host.playRequests.size(), 2u);

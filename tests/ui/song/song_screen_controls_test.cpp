@@ -488,7 +488,8 @@ TEST_F(SongScreenControls, AChangedSettingRegeneratesOnTheNextPlay) {
     EXPECT_TRUE(player().isPlaying());
     EXPECT_EQ(generated->size(), 1);
     EXPECT_EQ(player().keySignatureDifference(), 2);
-    EXPECT_EQ(plan().keyDiff, 2);
+    ASSERT_TRUE(player().playingRequest().has_value());
+    EXPECT_EQ(player().playingRequest()->keySignatureDiff, 2);
 }
 
 // A two-bar count-in: the activity text goes with the first count-in beat, the panel
