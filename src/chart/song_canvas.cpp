@@ -1,6 +1,7 @@
 #include "chart/song_canvas.h"
 
 #include "chart/chart_fonts.h"
+#include "chart/chart_spacing.h"
 #include "chart/glyph_fit.h"
 #include "glyphs/glyph_kit.h"
 #include "model/keys.h"
@@ -53,15 +54,16 @@ int displayMode(int stored) {
     }
 }
 
-// Where the walk goes on after a chord: the room the chord has ends there.
+// Where the walk goes on after a chord: the room the chord has ends there, clear of
+// the bar line's ink.
 double chordRoomEnd(BarLineKind kind, double x, double u) {
     switch (kind) {
         case BarLineKind::Single:
-            return x - 0.5 * u;
+            return x - kInkClearance * u;
         case BarLineKind::RepeatClose:
             return x - 5.5 * u;  // its dots stand in front of the line
         default:
-            return x - 1.5 * u;  // a thin line one unit in front of the cursor
+            return x - (1 + kInkClearance) * u;  // a thin line one unit in front of the cursor
     }
 }
 
@@ -75,8 +77,13 @@ public:
         bool& overRepeat;  // the rehearsal mark or staff text stands at a repeat sign
     };
     ItemReportingHandler(model::ChartLayoutHandler& inner, std::function<void()> done, Room room,
-                         double u, double pageRight)
-        : m_inner(inner), m_done(std::move(done)), m_room(room), m_u(u), m_pageRight(pageRight) {}
+                         double u, double pageRight, bool diagram)
+        : m_inner(inner),
+          m_done(std::move(done)),
+          m_room(room),
+          m_u(u),
+          m_pageRight(pageRight),
+          m_diagram(diagram) {}
 
     bool finished() const override { return m_inner.finished(); }
     void barLineHook(BarLineKind kind, double x, double y) override {
@@ -90,12 +97,13 @@ public:
         m_done();
     }
     void cellSymbol(QChar token, double x, double y, bool small) override {
-        flush(x + 1.5 * m_u);
+        flush(x + (kFirstInkX - kInkClearance) * m_u);
         m_inner.cellSymbol(token, x, y, small);
         m_done();
     }
     void chord(const ChordToken& chord, double x, double y) override {
-        flush(x + 1.5 * m_u);
+        // The next chord's root starts further in when diagrams are shown.
+        flush(x + ((m_diagram ? kDiagramRootX : kFirstInkX) - kInkClearance) * m_u);
         m_chord = Pending{chord, x, y};
     }
     void rehearsalMark(QChar letter, double x, double y) override {
@@ -112,7 +120,8 @@ public:
         m_done();
     }
     void timeSignature(const QString& pair, double x, double y) override {
-        flush(x - 10 * m_u);  // the signature stands in front of the cursor
+        // The signature stands in front of the cursor.
+        flush(x - (kMeterRightGap + timeSignatureWidth(m_diagram) + kInkClearance) * m_u);
         m_inner.timeSignature(pair, x, y);
         m_done();
     }
@@ -186,6 +195,7 @@ private:
     Room m_room;
     double m_u;
     double m_pageRight;
+    bool m_diagram;
     std::optional<Pending> m_chord;
     std::vector<Waiting> m_waiting;
 };
@@ -360,7 +370,7 @@ void SongCanvas::draw(gfx::Canvas& canvas, const gfx::Rect& rect) {
     m_rightEdge = static_cast<float>(rect.x + model::ChartLayoutGrid::kRowFullX * m_unitX);
     ItemReportingHandler handler(
         *this, [this] { itemDrawn(); }, {m_chordRight, m_overRepeat}, m_unitX,
-        rect.x + rect.width - m_unitX);
+        rect.x + rect.width - m_unitX, isUsingChordDiagramFont());
     walkChart(m_song.chordProgression, grid, handler);
     drawChorusLabel(rect);
     itemDrawn();
@@ -473,9 +483,11 @@ void SongCanvas::staffText(const QString& text, int raise, double xPoints, doubl
     double top = y + (lifted ? 29 : 31) * v - raise * v;
     const gfx::TextMetrics metrics = m_target->measureText(text, m_symbolStyle.font);
     if (!lifted && raise == 0) {
-        // Below the row its capitals start clear of the bar lines' feet.
+        // A text under the row is read with the bar it is written in ("D.S. al Coda" is
+        // where the jump is taken): its capitals hang half a unit below the row's bar
+        // lines, well above the next row, whatever the face's line spacing.
         const double capTop = metrics.ascent - kCapHeight * m_symbolStyle.font.sizePt;
-        top = std::max(top, y + (model::ChartLayoutGrid::kBarLineHeight + 0.5) * v - capTop);
+        top = y + (model::ChartLayoutGrid::kBarLineHeight + 0.5) * v - capTop;
     }
     // A text in the last cells of a row would run out of the chart: it ends at the
     // header's right margin instead, or starts at the left edge when wider than the chart.

@@ -1,5 +1,6 @@
 #include "chart/song_canvas.h"
 
+#include "chart/chart_spacing.h"
 #include "chart/chart_walk.h"
 #include "foundation/log.h"
 #include "glyphs/glyph_kit.h"
@@ -128,10 +129,20 @@ void SongCanvas::ending(QChar digit, double xPoints, double yPoints) {
     }
     const double u = m_unitX;
     const double v = m_unitY;
-    const gfx::Rect rect = isUsingChordDiagramFont()
-                               ? gfx::Rect{x - 2.5 * u, y - 14 * v, 33.333333 * u, 7.5 * v}
-                               : gfx::Rect{x + 1 * u, y - 12 * v, 50 * u, 10 * v};
+    if (!isUsingChordDiagramFont()) {
+        member(*m_target, {x + 1 * u, y - 12 * v, 50 * u, 10 * v}, m_whiteFont, m_highlight,
+               font());
+        return;
+    }
+    // Over diagrams the chord's name stands as high as the bracket: the bracket's line
+    // would run across the name's top, its number right against it. Its number stands a
+    // unit further left and its line stops clear of the name.
+    const gfx::Rect rect{x - 3.5 * u, y - 14 * v, 33.333333 * u, 7.5 * v};
+    const double end = x + (kDiagramRootX - kInkClearance) * u;
+    m_target->save();
+    m_target->clipToRect({rect.x, rect.y, end - rect.x, rect.height * 1.1});  // the dot overhangs
     member(*m_target, rect, m_whiteFont, m_highlight, font());
+    m_target->restore();
 }
 
 void SongCanvas::navigationSymbol(QChar token, double xPoints, double yPoints) {
@@ -164,9 +175,10 @@ void SongCanvas::timeSignature(const QString& pair, double xPoints, double yPoin
     }
     const double u = m_unitX;
     const double v = m_unitY;
-    const gfx::Rect rect = isUsingChordDiagramFont()
-                               ? gfx::Rect{x - 8 * u, y + 1 * v, 6.857143 * u, 29.310345 * v}
-                               : gfx::Rect{x - 9.5 * u, y + 1 * v, 8.275862 * u, 29.310345 * v};
+    // The meter stands in front of the row's first bar line; its digits and fraction line
+    // reach its frame's right edge, so the frame ends clear of the line's ink.
+    const double width = timeSignatureWidth(isUsingChordDiagramFont());
+    const gfx::Rect rect{x - (kMeterRightGap + width) * u, y + 1 * v, width * u, 29.310345 * v};
     if (pair != u"12") {
         member(*m_target, rect, m_whiteFont, m_highlight, font());
         return;

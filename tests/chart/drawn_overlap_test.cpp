@@ -24,19 +24,7 @@ namespace {
 using Entry = gfx::RecordingCanvas::Entry;
 using Kind = gfx::RecordingCanvas::Kind;
 
-// The drawn things of one pass: the recording's entries grouped by the canvas's report
-// that one thing is complete.
-class ItemCanvas : public SongCanvas {
-public:
-    explicit ItemCanvas(const gfx::RecordingCanvas& recording) : m_recording(recording) {}
-    std::vector<std::size_t> ends;
-
-protected:
-    void itemDrawn() override { ends.push_back(m_recording.entries().size()); }
-
-private:
-    const gfx::RecordingCanvas& m_recording;
-};
+using chart_test::ItemCanvas;
 
 struct Box {
     gfx::Rect rect;

@@ -1,10 +1,12 @@
 #pragma once
 
 // Reading a song canvas's drawing back from a recording canvas.
+#include "chart/song_canvas.h"
 #include "gfx/geometry.h"
 #include "gfx/recording_canvas.h"
 
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 namespace chart_test {
@@ -19,6 +21,20 @@ inline std::vector<gfx::RecordingCanvas::Entry> texts(const gfx::RecordingCanvas
     }
     return out;
 }
+
+// A song canvas that notes where each drawn thing of a pass ends in the recording: the
+// recording's entries grouped by the canvas's report that one thing is complete.
+class ItemCanvas : public chart::SongCanvas {
+public:
+    explicit ItemCanvas(const gfx::RecordingCanvas& recording) : m_recording(recording) {}
+    std::vector<std::size_t> ends;
+
+protected:
+    void itemDrawn() override { ends.push_back(m_recording.entries().size()); }
+
+private:
+    const gfx::RecordingCanvas& m_recording;
+};
 
 // The same rectangle to within a thousandth of a point on every side.
 inline bool near(const gfx::Rect& a, const gfx::Rect& b) {

@@ -1,0 +1,23 @@
+#pragma once
+
+// Distances in design units that keep drawn things of the chart apart.
+namespace chart {
+
+// The clear room between the ink of two neighbouring things (a chord and the bar line
+// or chord after it, a meter and its bar line, an ending and the chord under it).
+inline constexpr double kInkClearance = 1.5;
+// Where a cell's first ink starts, right of the cell's left edge: a chord's root, a
+// beat slash.
+inline constexpr double kFirstInkX = 2;
+// Where a chord's root starts when diagrams are shown under the chord names.
+inline constexpr double kDiagramRootX = 6;
+// A meter ends this far left of the cursor: clear of the thin line one unit in front of
+// it that double bar lines and repeat signs draw.
+inline constexpr double kMeterRightGap = 1 + kInkClearance;
+
+// The width of a meter's frame, as the kit's digits are drawn to it.
+constexpr double timeSignatureWidth(bool diagram) {
+    return diagram ? 6.857143 : 8.275862;
+}
+
+}  // namespace chart

@@ -1,0 +1,390 @@
+// Charts drawn into pixels at 1x and 2x, each drawn thing on its own: neighbours that
+// used to touch on screen (a meter and its bar line, a chord and the bar line or chord
+// after it, an ending and the chord name under it) keep clear room between their ink,
+// and a jump text reads with its own row.
+#include "chart/song_canvas.h"
+
+#include "gfx/file_export.h"
+#include "gfx/qt_image.h"
+#include "gfx/recording_canvas.h"
+
+#include "recording_support.h"
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace chart {
+namespace {
+
+using Entry = gfx::RecordingCanvas::Entry;
+using Kind = gfx::RecordingCanvas::Kind;
+
+using chart_test::ItemCanvas;
+
+// Coverage from which a pixel reads as ink: an outline's edge runs through the pixels
+// it half covers.
+constexpr int kInkAlpha = 128;
+
+// One drawn thing's pixels.
+struct Ink {
+    int item = 0;
+    std::string what;
+    QImage alpha;   // of the part of the page around it
+    QPoint origin;  // the page pixel at the image's top left
+    QRect bounds;   // its ink pixels on the page
+
+    bool inkAt(int x, int y) const {
+        return alpha.constScanLine(y - origin.y())[x - origin.x()] >= kInkAlpha;
+    }
+};
+
+// Draws one recorded entry again onto `target`, in the state it was drawn in.
+void replay(const Entry& e, gfx::Canvas& target) {
+    target.save();
+    if (e.state.clip) {
+        target.clipToRect(*e.state.clip);
+    }
+    target.translate(e.state.transform.tx, e.state.transform.ty);
+    target.scale(e.state.transform.a, e.state.transform.d);
+    target.setFillColor(gfx::Color::rgba(0, 0, 0, 1));
+    target.setStrokeColor(gfx::Color::rgba(0, 0, 0, 1));
+    switch (e.kind) {
+        case Kind::Fill:
+            target.fillPath(e.path, e.rule);
+            break;
+        case Kind::Stroke:
+            target.strokePath(e.path, e.stroke);
+            break;
+        case Kind::Text:
+            target.drawText(e.text, {e.rect.x, e.rect.y}, e.font);
+            break;
+        default:
+            break;
+    }
+    target.restore();
+}
+
+struct Drawing {
+    QString chart;
+    double width = 640;
+    int mode = 0;
+    float sizeY = 0;
+};
+
+// Every drawn thing of a chart with ink, rendered alone at `scale` pixels a point.
+std::vector<Ink> inkOf(const Drawing& d, double scale) {
+    model::Song song;
+    song.title = QStringLiteral("Drawn Tune");
+    song.composer = QStringLiteral("Some Writer");
+    song.style = QStringLiteral("Medium Swing");
+    song.keySignature = QStringLiteral("C");
+    song.chordProgression = d.chart;
+    gfx::RecordingCanvas rec;
+    ItemCanvas canvas(rec);
+    canvas.setSong(song);
+    ChartSettings settings;
+    settings.songViewFont = d.mode;
+    canvas.setSettings(settings);
+    canvas.setSizeY(d.sizeY);
+    const gfx::Size page{d.width, d.width * 1.2};
+    canvas.draw(rec, {0, 0, page.width, page.height});
+    std::vector<Ink> inks;
+    std::size_t begin = 0;
+    for (std::size_t item = 0; item < canvas.ends.size(); ++item) {
+        const std::size_t end = canvas.ends[item];
+        std::string what;
+        bool drawn = false;
+        for (std::size_t i = begin; i < end; ++i) {
+            const Entry& e = rec.entries()[i];
+            if (e.kind == Kind::Text && what.empty()) {
+                what = "text \"" + e.text.toStdString() + "\"";
+            }
+            drawn = drawn || e.kind == Kind::Fill || e.kind == Kind::Stroke || e.kind == Kind::Text;
+        }
+        if (drawn) {
+            // Only the part of the page around the thing is drawn, in whole points.
+            std::optional<gfx::Rect> box;
+            const auto add = [&](gfx::Rect r, const Entry& e) {
+                if (e.state.clip) {
+                    r = r.intersected(*e.state.clip);
+                }
+                if (!box) {
+                    box = r;
+                    return;
+                }
+                const double x0 = std::min(box->x, r.x);
+                const double y0 = std::min(box->y, r.y);
+                box = gfx::Rect{x0, y0, std::max(box->maxX(), r.maxX()) - x0,
+                                std::max(box->maxY(), r.maxY()) - y0};
+            };
+            for (std::size_t i = begin; i < end; ++i) {
+                const Entry& e = rec.entries()[i];
+                if (e.kind == Kind::Fill || e.kind == Kind::Stroke) {
+                    add(e.devicePath().controlBounds(), e);
+                } else if (e.kind == Kind::Text) {
+                    const gfx::TextMetrics m = rec.measureText(e.text, e.font);
+                    add(e.state.transform.mapRect({e.rect.x, e.rect.y, m.width, m.height()}), e);
+                }
+            }
+            const double left = std::floor(box->x) - 4;
+            const double top = std::floor(box->y) - 4;
+            const gfx::Size size{std::ceil(box->width) + 9, std::ceil(box->height) + 9};
+            const auto draw = [&](gfx::Canvas& target) {
+                target.translate(-left, -top);
+                for (std::size_t i = begin; i < end; ++i) {
+                    replay(rec.entries()[i], target);
+                }
+            };
+            Ink ink;
+            ink.item = static_cast<int>(item);
+            ink.what = what.empty() ? "glyph" : what;
+            ink.alpha = gfx::toQImage(gfx::renderImage(size, scale, draw))
+                            .convertToFormat(QImage::Format_Alpha8);
+            ink.origin = QPoint(static_cast<int>(left * scale), static_cast<int>(top * scale));
+            int l = ink.alpha.width(), t = ink.alpha.height(), r = -1, b = -1;
+            for (int y = 0; y < ink.alpha.height(); ++y) {
+                const uchar* row = ink.alpha.constScanLine(y);
+                for (int x = 0; x < ink.alpha.width(); ++x) {
+                    if (row[x] >= kInkAlpha) {
+                        l = std::min(l, x);
+                        r = std::max(r, x);
+                        t = std::min(t, y);
+                        b = std::max(b, y);
+                    }
+                }
+            }
+            if (r >= 0) {
+                ink.bounds = QRect(QPoint(l, t), QPoint(r, b)).translated(ink.origin);
+                inks.push_back(std::move(ink));
+            }
+        }
+        begin = end;
+    }
+    return inks;
+}
+
+// The drawn thing whose ink box holds the point (design units), the smallest of them.
+const Ink* itemAt(const std::vector<Ink>& inks, double u, double scale, gfx::Point at) {
+    const QPoint p(static_cast<int>(at.x * u * scale), static_cast<int>(at.y * u * scale));
+    const Ink* found = nullptr;
+    for (const Ink& ink : inks) {
+        const auto area = [](const QRect& r) { return qint64(r.width()) * r.height(); };
+        if (ink.bounds.contains(p) && (!found || area(ink.bounds) < area(found->bounds))) {
+            found = &ink;
+        }
+    }
+    return found;
+}
+
+// The clear room between two drawn things' ink, in design units: the fewest unpainted
+// pixels between them across, down or on a slant, up to `limit` units.
+double clearGap(const Ink& a, const Ink& b, double u, double scale, double limit = 12) {
+    const int reach = static_cast<int>(std::ceil(limit * u * scale)) + 1;
+    const QRect near = a.bounds.adjusted(-reach, -reach, reach, reach) & b.bounds;
+    int best = reach;
+    for (int y = near.top(); y <= near.bottom(); ++y) {
+        for (int x = near.left(); x <= near.right(); ++x) {
+            if (!b.inkAt(x, y)) {
+                continue;
+            }
+            for (int ay = std::max(a.bounds.top(), y - best);
+                 ay <= std::min(a.bounds.bottom(), y + best); ++ay) {
+                for (int ax = std::max(a.bounds.left(), x - best);
+                     ax <= std::min(a.bounds.right(), x + best); ++ax) {
+                    if (a.inkAt(ax, ay)) {
+                        best = std::min(best, std::max(std::abs(ax - x), std::abs(ay - y)) - 1);
+                    }
+                }
+            }
+        }
+    }
+    return std::max(0, best) / (u * scale);
+}
+
+std::string describe(const Ink& ink, double u, double scale) {
+    std::ostringstream out;
+    const double k = u * scale;
+    out << ink.what << " (" << ink.bounds.x() / k << ".." << (ink.bounds.right() + 1) / k << ", "
+        << ink.bounds.y() / k << ".." << (ink.bounds.bottom() + 1) / k << ")";
+    return out.str();
+}
+
+// Two drawn things of a chart, each found by a point of its ink box in design units.
+struct Pair {
+    const char* what;
+    gfx::Point a;
+    gfx::Point b;
+};
+
+// The clear room between the two things of `pair`; < 0 when one is not drawn.
+double gapOf(const Drawing& d, double scale, const Pair& pair, std::string& seen) {
+    const std::vector<Ink> inks = inkOf(d, scale);
+    const double u = d.width / 320;
+    const Ink* a = itemAt(inks, u, scale, pair.a);
+    const Ink* b = itemAt(inks, u, scale, pair.b);
+    if (!a || !b || a == b) {
+        seen = !a ? "nothing at the first point" : !b ? "nothing at the second point" : "one thing";
+        return -1;
+    }
+    seen = describe(*a, u, scale) + " and " + describe(*b, u, scale);
+    return clearGap(*a, *b, u, scale);
+}
+
+// Every width and pixel density a case is drawn at.
+struct Scene {
+    double width;
+    double scale;
+};
+constexpr Scene kScenes[] = {{640, 1}, {640, 2}, {1000, 1}, {1000, 2}};
+
+std::string sceneName(const Drawing& d, double scale) {
+    return std::to_string(static_cast<int>(d.width)) + " pt at " +
+           std::to_string(static_cast<int>(scale)) + "x, mode " + std::to_string(d.mode);
+}
+
+// Neighbours keep more than a clear unit between their ink (two pixels at 640 points,
+// which still reads as touching); the chart leaves one and a half.
+constexpr double kLeastGap = 1.2;
+
+void expectApart(const Drawing& d, const Pair& pair) {
+    for (const Scene& scene : kScenes) {
+        Drawing at = d;
+        at.width = scene.width;
+        SCOPED_TRACE(sceneName(at, scene.scale) + ": " + pair.what);
+        std::string seen;
+        const double gap = gapOf(at, scene.scale, pair, seen);
+        EXPECT_GE(gap, kLeastGap) << seen;
+    }
+}
+
+TEST(ChartInk, AMeterStandsClearOfItsBarLineAndTheFirstChord) {
+    for (const char* opening : {"*A{T12", "[T12", "{T44", "[T44", "[T34"}) {
+        const QString chart =
+            QString::fromLatin1(opening) + QStringLiteral("F-7   |Gh7   |C7b9   ]");
+        SCOPED_TRACE(chart.toStdString());
+        for (int mode : {0, 6}) {
+            expectApart({chart, 640, mode}, {"meter and bar line", {5, 55}, {11, 60}});
+            expectApart({chart, 640, mode}, {"meter and first chord", {5, 55}, {20, 50}});
+        }
+        expectApart({chart, 640, 2}, {"meter and bar line over diagrams", {5, 55}, {11, 60}});
+    }
+}
+
+// A chord in a bar's last cell, right before its bar line. Cells: D7b9 at 68, "|" at 87,
+// Db at 144, "][" at 163, Db7 at 220, "Z" at 239.
+TEST(ChartInk, AChordStandsClearOfTheBarLineAfterIt) {
+    const QString chart = QStringLiteral("[C  D7b9,|C  Db,][C  Db7,Z");
+    for (int mode : {0, 6}) {
+        SCOPED_TRACE(mode);
+        expectApart({chart, 640, mode}, {"D7b9 and the bar line", {74, 50}, {87.5, 55}});
+        expectApart({chart, 640, mode}, {"Db and the double bar line", {150, 50}, {163.5, 55}});
+        expectApart({chart, 640, mode}, {"Db7 and the final bar line", {226, 50}, {239.5, 55}});
+    }
+}
+
+TEST(ChartInk, FourChordsInABarStandApart) {
+    const QString chart =
+        QStringLiteral("[C^7,D-7,E-7,F^7,|G7,A-7,Bh7,C7,|Eb^7,Eo7,C7b9,F7,|Bb^7,Ab7,G7b9,Db7,Z");
+    const auto cell = [](int k) { return 11.0 + 19 * k; };
+    for (int mode : {0, 6}) {
+        for (int k = 0; k < 16; ++k) {
+            const std::string name = "chord " + std::to_string(k + 1);
+            if (k % 4 != 3) {
+                expectApart({chart, 640, mode},
+                            {name.c_str(), {cell(k) + 6, 50}, {cell(k + 1) + 6, 50}});
+            } else {
+                const double bar = k == 15 ? cell(k + 1) - 0.5 : cell(k + 1) + 0.5;
+                expectApart({chart, 640, mode}, {name.c_str(), {cell(k) + 6, 50}, {bar, 55}});
+            }
+        }
+    }
+}
+
+// Over diagrams the chord's name stands as high as an ending's bracket: the bracket
+// ends before the name instead of running across its top. Rows at 38 and 86.3.
+TEST(ChartInk, AnEndingOverDiagramsStopsBeforeTheChordName) {
+    const QString chart = QStringLiteral(
+        "{C^7   |A-7   |D-7   |G7   |E-7   |A7   |N1C6   |G7   }|N2C6   |C6   |C6   |C6   Z");
+    const Pair endings[] = {
+        {"first ending and C6", {160, 76}, {175, 80}},
+        {"second ending and C6", {8, 124.5}, {23, 128}},
+    };
+    for (int mode : {2, 3, 7}) {
+        for (const Pair& pair : endings) {
+            expectApart({chart, 640, mode}, pair);
+            for (const Scene& scene : kScenes) {
+                const Drawing d{chart, scene.width, mode};
+                SCOPED_TRACE(sceneName(d, scene.scale) + ": " + pair.what);
+                const std::vector<Ink> inks = inkOf(d, scene.scale);
+                const double u = scene.width / 320;
+                const Ink* ending = itemAt(inks, u, scene.scale, pair.a);
+                const Ink* name = itemAt(inks, u, scene.scale, pair.b);
+                ASSERT_TRUE(ending && name && ending != name);
+                EXPECT_LT(ending->bounds.right() + kLeastGap * u * scene.scale, name->bounds.left())
+                    << describe(*ending, u, scene.scale) << " runs over "
+                    << describe(*name, u, scene.scale);
+            }
+        }
+    }
+}
+
+// "D.C. al Coda" is read where it is written, at the end of its row's last bar: it hangs
+// from that row, clear of it, and stands well away from the row below (the coda), whose
+// last bar it would otherwise seem to belong to.
+TEST(ChartInk, AJumpTextReadsWithTheBarItIsWrittenIn) {
+    struct Case {
+        const char* name;
+        QString chart;
+        double ownRowY;  // top of the row the text is written in
+    };
+    const Case cases[] = {
+        {"D.C. al Coda",
+         QStringLiteral("*A[T44G^7   |E-7   |A-7   |D7   ]*B[C^7   |F7   |B-7   "
+                        "|A-7 D7<D.C. al Coda> ][QC^7   |C-7 F7 |B-7 E7 |A-7 D7 Z"),
+         86.3},
+        {"D.S. al Coda",
+         QStringLiteral("*A[SF^7   |A-7 D7 |G-7   |C7   ]*B[A-7   |D7   |QF^7   "
+                        "|C7 <D.S. al Coda>  ][QF^7   |D7 G7 |G-7 C7 |F6   Z"),
+         86.3},
+    };
+    for (const Case& c : cases) {
+        for (const Scene& scene : kScenes) {
+            const Drawing d{c.chart, scene.width, 0};
+            SCOPED_TRACE(std::string(c.name) + ", " + sceneName(d, scene.scale));
+            const std::vector<Ink> inks = inkOf(d, scene.scale);
+            const double u = scene.width / 320;
+            const double below = c.ownRowY + 33;  // the row's bar lines end here
+            const Ink* text = itemAt(inks, u, scene.scale, {300, below + 6});
+            const Ink* ownBar = itemAt(inks, u, scene.scale, {315.5, below - 10});
+            const Ink* nextBar = itemAt(inks, u, scene.scale, {315.5, below + 25});
+            ASSERT_TRUE(text && ownBar && nextBar);
+            ASSERT_EQ(text->what, "text \"" + std::string(c.name) + "\"");
+            const double own = clearGap(*text, *ownBar, u, scene.scale);
+            const double next = clearGap(*text, *nextBar, u, scene.scale);
+            EXPECT_GE(own, kLeastGap) << describe(*text, u, scene.scale);
+            EXPECT_GE(next, 1.5 * own) << describe(*text, u, scene.scale) << ": " << own
+                                       << " units under its row, " << next << " over the next";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace chart
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
