@@ -5,6 +5,7 @@
 //   QT_QPA_PLATFORM=offscreen build/default/src/app/zorvi-tutorial-pictures resources/tutorials
 // and look at every picture before committing it.
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDir>
@@ -28,6 +29,7 @@
 #include "app/main_window.h"
 #include "app/more_presenter.h"
 #include "app/startup_steps.h"
+#include "audio/audio_kit.h"
 #include "foundation/defaults.h"
 #include "foundation/settings_keys.h"
 #include "library/song_book.h"
@@ -60,8 +62,35 @@ void settle() {
     QTest::qWait(50);
 }
 
+// The song screen's control bar once the band's settings of the shown song are on its
+// buttons (the player sets them when it takes the song); at once when no song shows.
+void waitForControlBar(app::MainWindow& window) {
+    const ui::song::SongViewController* screen = window.songScreen();
+    if (screen == nullptr || screen->song().title.isEmpty()) {
+        return;
+    }
+    const ui::player::PlayerControls* controls = screen->playerControls();
+    const auto labelled = [controls] {
+        for (const ui::player::TrayPage page :
+             {ui::player::TrayPage::Style, ui::player::TrayPage::Tempo,
+              ui::player::TrayPage::Repeats, ui::player::TrayPage::Transposition}) {
+            const QAbstractButton* button = controls->button(page);
+            if (button == nullptr || button->text().isEmpty()) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!QTest::qWaitFor(labelled, 10000)) {
+        std::fprintf(stderr, "the control bar has no labels\n");
+    }
+}
+
 QImage shot(QWidget& widget) {
     settle();
+    if (auto* window = qobject_cast<app::MainWindow*>(&widget)) {
+        waitForControlBar(*window);
+    }
     const QImage image = widget.grab().toImage();
     return image.scaledToWidth(kPictureWidthPx, Qt::SmoothTransformation);
 }
@@ -281,10 +310,15 @@ int main(int argc, char** argv) {
                          [&] { book = std::make_unique<library::SongBook>(defaults, documents); });
     defaults.setString(settings::kVersion.name(), app::bundleVersion());  // no welcome sheet
 
+    // The band's layer without a sound device: the player takes each song shown and puts
+    // its style, tempo, repeats and key on the control bar, as in the program.
+    audio::AudioKitOptions silent;
+    silent.useDevice = false;
+    audio::AudioKit audioKit(silent);
     app::MainWindow window;
     window.resize(1100, 760);
     window.show();
-    window.showLibrary(*book, defaults, {});
+    window.showLibrary(*book, defaults, [&audioKit] { return &audioKit; });
     settle();
 
     std::set<QString> sceneSet;
