@@ -124,8 +124,12 @@ void MainWindow::showLibrary(library::SongBook& book, foundation::Defaults& defa
     // Saved again: a later failure is news again, whatever its cause.
     connect(m_events, &ui::events::AppEvents::librarySavedAgain, this,
             [this] { m_reportedSaveFailures.clear(); });
-    connect(m_events, &ui::events::AppEvents::libraryReloaded, this,
-            &MainWindow::refreshTabBarController);
+    connect(m_events, &ui::events::AppEvents::libraryReloaded, this, [this] {
+        m_reportedReloadFailures.clear();
+        refreshTabBarController();
+    });
+    connect(m_events, &ui::events::AppEvents::libraryReloadFailed, this,
+            &MainWindow::showReloadFailure);
     buildTabs(book, defaults);
 
     // The editor's key click plays on the sound device only where the program has one
@@ -183,6 +187,11 @@ void MainWindow::reportLoadProblems(const library::SongBook& book,
     }
     if (const QString kept = book.setAsideFile(); !kept.isEmpty()) {
         lines << foundation::trFormat(QStringLiteral("app.library_set_aside.message"), kept);
+    }
+    // The rest loaded, but the next save leaves these out: the copy is where they are.
+    if (const library::SongBook::KeptRecords kept = book.keptRecords(); !kept.file.isEmpty()) {
+        lines << foundation::trFormat(QStringLiteral("app.library_records_kept.message"),
+                                      kept.count, kept.file);
     }
     // A library kept by another program loads later on its own (LoadRetry).
     if (const foundation::Status status = book.loadStatus();
@@ -404,6 +413,20 @@ void MainWindow::showSaveFailure(const QString& key, const QString& detail) {
     m_feedback->showAlert(text("app.save_failed.title"), message);
 }
 
+void MainWindow::showReloadFailure(const QString& key, const QString& detail) {
+    // The reload is tried at every return to the front: one alert for each cause until
+    // a reload reads the files again.
+    const QString message = foundation::trFormat(
+        key == QLatin1String("LIBRARY_SET_ASIDE") ? QStringLiteral("app.library_reload_set_aside")
+                                                  : QStringLiteral("app.library_reload_unreadable"),
+        detail);
+    if (m_reportedReloadFailures.contains(message)) {
+        return;
+    }
+    m_reportedReloadFailures.insert(message);
+    m_feedback->showAlert(text("app.library_set_aside.title"), message);
+}
+
 void MainWindow::refreshTabBarController() {
     if (!m_tabs) {
         return;
@@ -476,10 +499,10 @@ void MainWindow::presentImports(OpenedImports& imports) {
     });
     connect(&imports, &OpenedImports::importFailed, this, [this](const QString& message) {
         m_feedback->dismissProgress(false);
-        m_feedback->showAlert(text("app.open.title"), message);
+        m_feedback->showAlert(text("IMPORT_ALERT_TITLE"), message);
     });
     connect(&imports, &OpenedImports::recordsRefused, this, [this](const QString& message) {
-        m_feedback->showAlert(text("app.open.title"), message);
+        m_feedback->showAlert(text("IMPORT_ALERT_TITLE"), message);
     });
 }
 

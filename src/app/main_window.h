@@ -173,6 +173,8 @@ private:
     void wireSettingsRequests();
     // The alert of a failed library save.
     void showSaveFailure(const QString& key, const QString& detail);
+    // The alert of a reload that could not use the files another program changed.
+    void showReloadFailure(const QString& key, const QString& detail);
     // An alert for files the library's load could not use (kept aside, or unreadable).
     void reportLoadProblems(const library::SongBook& book, const foundation::Defaults& defaults);
     void returnListsToRoot();
@@ -205,9 +207,10 @@ private:
     QPointer<OpenedImports> m_imports;  // the link import of the forum browsers
     ChordBrowsers* m_chordBrowsers = nullptr;
     QSet<QString> m_reportedSaveFailures;
-    QByteArray m_pendingSplitState;  // restored once the split view stands
-    QString m_pendingSongTitle;      // the song and the tab of the last quit, shown once
-    int m_pendingTab = 0;            // the library stands
+    QSet<QString> m_reportedReloadFailures;  // reload alerts shown since the last reload
+    QByteArray m_pendingSplitState;          // restored once the split view stands
+    QString m_pendingSongTitle;              // the song and the tab of the last quit, shown once
+    int m_pendingTab = 0;                    // the library stands
     bool m_startupIsDone = false;
 };
 

@@ -4,8 +4,6 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include <algorithm>
-
 #include "foundation/localization.h"
 #include "foundation/log.h"
 #include "foundation/notification_center.h"
@@ -17,9 +15,6 @@ namespace {
 
 // An import result of this size or more brought songs in without a playlist.
 constexpr int kSongsWithoutPlaylist = 9999;
-// The refused records an alert names one by one.
-constexpr qsizetype kRefusalsNamed = 10;
-
 // The song a one-song import brought in: the first of the last-imported list, read
 // right after the import, before the next one can change the list.
 std::optional<model::Song> importedSong(const library::SongBook& book, int result) {
@@ -28,26 +23,6 @@ std::optional<model::Song> importedSong(const library::SongBook& book, int resul
     }
     const QStringList imported = book.recentList(library::RecentList::LastImported);
     return imported.isEmpty() ? std::nullopt : book.song(imported.first());
-}
-
-// The records an import left out, in the words `zorvi import` prints: how many, then one
-// line each, so that none goes without a word. A page of thousands of bad links would
-// make an alert taller than any screen: past the first few, the rest are counted.
-QString refusedText(const library::input::RefusedRecords& refused) {
-    if (refused.isEmpty()) {
-        return {};
-    }
-    QStringList lines{
-        foundation::trFormat(QStringLiteral("IMPORT_RECORDS_REFUSED"), refused.size())};
-    const qsizetype named = std::min(refused.size(), kRefusalsNamed);
-    for (qsizetype i = 0; i < named; ++i) {
-        lines.append(library::input::refusalMessage(refused.at(i)));
-    }
-    if (refused.size() > named) {
-        lines.append(
-            foundation::trFormat(QStringLiteral("app.open.more_refused"), refused.size() - named));
-    }
-    return lines.join(u'\n');
 }
 
 bool isPlainReadableFile(const QString& path) {
@@ -114,7 +89,7 @@ void OpenedImports::start(const OpenRequest& request) {
         const int result = isPlainReadableFile(request.target)
                                ? book.importUserSongFile(request.target, &refused)
                                : 0;
-        present(result, importedSong(book, result), refusedText(refused));
+        present(result, importedSong(book, result), library::input::refusedRecordsText(refused));
         return;
     }
     m_worker.start([this, &book, request] {
@@ -139,7 +114,7 @@ void OpenedImports::start(const OpenRequest& request) {
         QMetaObject::invokeMethod(
             this,
             [this, result, song = importedSong(book, result), refused] {
-                present(result, song, refusedText(refused));
+                present(result, song, library::input::refusedRecordsText(refused));
             },
             Qt::QueuedConnection);
     });

@@ -23,6 +23,8 @@ namespace {
 
 // Whether this process has told of the files its load kept aside.
 std::atomic<bool> g_setAsideTold = false;
+// Whether it has told of the records its load left out.
+std::atomic<bool> g_keptTold = false;
 
 library::SongBook* usable(Context& context, library::SongBook& book) {
     // A damaged file was kept aside and the library came up empty: the user hears of it
@@ -39,6 +41,16 @@ library::SongBook* usable(Context& context, library::SongBook& book) {
                     foundation::trFormat(QStringLiteral("LIBRARY_SET_ASIDE"), library));
         }
         return nullptr;
+    }
+    if (const library::SongBook::KeptRecords kept = book.keptRecords();
+        !kept.file.isEmpty() && !g_keptTold.exchange(true)) {
+        // The rest of the library is whole: the command runs, but the user hears of
+        // the records it goes on without.
+        context.err << "LIBRARY_RECORDS_KEPT: "
+                    << foundation::trFormat(QStringLiteral("LIBRARY_RECORDS_KEPT"), kept.count,
+                                            kept.file)
+                    << '\n';
+        context.err.flush();
     }
     if (const foundation::Status status = book.loadStatus(); !status) {
         const foundation::Error& why = status.error();

@@ -2,6 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
+
+#include <algorithm>
 
 #include "foundation/localization.h"
 #include "model/field_text.h"
@@ -48,6 +51,23 @@ QString refusalMessage(const RefusedRecord& record) {
             break;
     }
     return foundation::trFormat(QStringLiteral("IMPORT_REFUSED_EMPTY"), where, refusal.field);
+}
+
+QString refusedRecordsText(const RefusedRecords& refused, qsizetype named) {
+    if (refused.isEmpty()) {
+        return {};
+    }
+    QStringList lines{
+        foundation::trFormat(QStringLiteral("IMPORT_RECORDS_REFUSED"), refused.size())};
+    const qsizetype shown = std::min(refused.size(), std::max<qsizetype>(named, 0));
+    for (qsizetype i = 0; i < shown; ++i) {
+        lines.append(refusalMessage(refused.at(i)));
+    }
+    if (refused.size() > shown) {
+        lines.append(foundation::trFormat(QStringLiteral("IMPORT_MORE_RECORDS_REFUSED"),
+                                          refused.size() - shown));
+    }
+    return lines.join(u'\n');
 }
 
 foundation::Status checkInputFile(const QString& path, qint64 maxBytes) {

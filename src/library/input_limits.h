@@ -63,6 +63,11 @@ struct RefusedRecord {
 using RefusedRecords = QList<RefusedRecord>;
 // The English message of one, as the command line and the window show it.
 QString refusalMessage(const RefusedRecord& record);
+// The refused records as an alert shows them, in the words `zorvi import` prints: how
+// many, then one line each; past the first `named`, the rest are counted, so that a page
+// of thousands of bad links does not make an alert taller than any screen. Empty when
+// nothing was refused.
+QString refusedRecordsText(const RefusedRecords& refused, qsizetype named = 10);
 
 // Reads a file given as input. A path that is no regular file (a FIFO, a device, a
 // folder, a socket) fails with "IMPORT_NOT_A_REGULAR_FILE" unread; one larger than

@@ -18,6 +18,12 @@ inline constexpr char kLibrarySavedAgainNotification[] = "ZorviLibrarySavedAgain
 // the lists must be read anew.
 inline constexpr char kLibraryReloadedNotification[] = "ZorviLibraryReloaded";
 
+// Posted when such a reload could not use the files: read errors, or a damaged library
+// file (then kept aside). The library keeps what it had. User info kSaveErrorKey
+// ("error.library.unreadable", or "LIBRARY_SET_ASIDE" with the kept file as the
+// detail) and kSaveErrorDetailKey.
+inline constexpr char kLibraryReloadFailedNotification[] = "ZorviLibraryReloadFailed";
+
 // Posted (on the thread that made it, once its change is complete) after every
 // operation that may change the library: the lists on screen read it again.
 inline constexpr char kLibraryChangedNotification[] = "ZorviLibraryChanged";

@@ -163,6 +163,11 @@ QString SongBook::setAsideFile() const {
     return m_setAside;
 }
 
+SongBook::KeptRecords SongBook::keptRecords() const {
+    std::lock_guard write(m_writeMutex);
+    return m_keptRecords;
+}
+
 void SongBook::releaseLock() {
     std::lock_guard write(m_writeMutex);
     while (m_lock->isHeld()) {
@@ -363,6 +368,7 @@ void SongBook::setupSongsFromFile(const QString& path) {
         const foundation::Result<QString> kept =
             store::keepRejected(path, refused, m_options.clock());
         if (kept) {
+            m_keptRecords = {*kept, refused.size()};
             foundation::log(
                 "%@ records of the library file could not be loaded; they were kept "
                 "in %@",

@@ -134,6 +134,13 @@ public:
     // Where the load kept a library file that was read whole but could not be used (it
     // starts empty then; the caller tells the user); empty when it kept none.
     QString setAsideFile() const;
+    // The records of the library file the load could not make songs of, kept beside it
+    // (the next save leaves them out; the caller tells the user): the copy and how many.
+    struct KeptRecords {
+        QString file;  // empty when the load refused none, or could not keep them
+        qsizetype count = 0;
+    };
+    KeptRecords keptRecords() const;
     // Lets other programs at the library now (a command that only reads, before a long
     // run such as playing); a later save takes the lock again and takes their changes in.
     void releaseLock();
@@ -328,7 +335,9 @@ public:
     bool lastSaveFailed() const;
     // Reads the library again when another program changed its files and nothing
     // here waits to be saved; posts kLibraryReloadedNotification then. Returns
-    // whether it read them.
+    // whether it read them. A file that cannot be read whole, or is damaged (it is
+    // then kept aside and the library written anew at the next save), leaves the
+    // library as it was, and kLibraryReloadFailedNotification says why.
     bool reloadIfChangedOnDisk();
     bool isSavingPersistence() const;
     // Waits for a running save and runs a pending one (quitting).
@@ -379,6 +388,9 @@ private:
     // Reads the files (the settings maps too when `settingsMaps`); the lock is held.
     void loadFromDisk(bool settingsMaps);
     void setupSongsFromFile(const QString& path);
+    // The reload's read, with m_writeMutex held: on a failure, the library as it was
+    // before and the failure; nothing when it read the files (or had never loaded).
+    std::optional<foundation::Error> reloadKeepingWhatWasShown();
     foundation::Status lockForFiles();
     void unlockForFiles();
     QString journalPath() const;
@@ -416,6 +428,7 @@ private:
     std::unique_ptr<LibraryLock> m_lock;
     foundation::Status m_loadStatus;  // guarded by m_writeMutex
     QString m_setAside;               // guarded by m_writeMutex
+    KeptRecords m_keptRecords;        // guarded by m_writeMutex
     quint64 m_revision = 0;           // guarded by m_mutex: bumps at every change
     quint64 m_savedRevision = 0;      // guarded by m_mutex: the revision on disk
     DiskStamp m_stamp;                // guarded by m_writeMutex: the file as last synced

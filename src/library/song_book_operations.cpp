@@ -661,6 +661,7 @@ foundation::Status SongBook::storeDefaults(const LibraryData& data) {
 }
 
 bool SongBook::reloadIfChangedOnDisk() {
+    std::optional<foundation::Error> failed;
     {
         std::lock_guard write(m_writeMutex);
         if (libraryFileStamp() == m_stamp) {
@@ -672,10 +673,68 @@ bool SongBook::reloadIfChangedOnDisk() {
                 return false;  // the next save takes the other program's songs in
             }
         }
-        loadFromDisk(true);
+        failed = reloadKeepingWhatWasShown();
+    }
+    if (failed) {
+        notifications().post(QString::fromLatin1(kLibraryReloadFailedNotification), this,
+                             {{QString::fromLatin1(kSaveErrorKey), failed->key},
+                              {QString::fromLatin1(kSaveErrorDetailKey), failed->detail}});
+        return false;
     }
     notifications().post(QString::fromLatin1(kLibraryReloadedNotification), this);
     return true;
+}
+
+std::optional<foundation::Error> SongBook::reloadKeepingWhatWasShown() {
+    if (!m_loadStatus) {
+        // Never loaded whole: nothing is shown that a failed read could take away.
+        loadFromDisk(true);
+        return std::nullopt;
+    }
+    // What a failed reload puts back: the library as it was, and what it was synced with.
+    std::optional<LibraryData> data;
+    {
+        std::lock_guard lock(m_mutex);
+        data = m_data;
+    }
+    const QStringList syncedTitles = m_syncedTitles;
+    const disk_merge::Stored syncedStored = m_syncedStored;
+    const DiskStamp stamp = m_stamp;
+    const bool writeBlocked = m_fileWriteBlocked;
+    const QString setAsideBefore = m_setAside;
+    loadFromDisk(true);
+    std::optional<foundation::Error> failed;
+    if (!m_loadStatus) {
+        failed = m_loadStatus.error();
+    } else if (m_setAside != setAsideBefore) {
+        failed = foundation::makeError(QStringLiteral("LIBRARY_SET_ASIDE"), m_setAside);
+    } else {
+        return std::nullopt;
+    }
+    foundation::log("The library was not read again (%@); the songs read before stay",
+                    failed->detail);
+    m_loadStatus = {};
+    m_fileWriteBlocked = writeBlocked;
+    m_syncedTitles = syncedTitles;
+    m_syncedStored = syncedStored;
+    {
+        std::lock_guard lock(m_mutex);
+        m_data = std::move(*data);
+        if (failed->key == QLatin1String("LIBRARY_SET_ASIDE")) {
+            // The damaged file is gone: what is here is the library now, and the next
+            // save writes it where the file was.
+            m_stamp = libraryFileStamp();
+            ++m_revision;
+        } else {
+            // Read again at the next reload or save, in case the error passes.
+            m_stamp = stamp;
+        }
+    }
+    data.reset();
+    if (failed->key == QLatin1String("LIBRARY_SET_ASIDE")) {
+        m_saves->requestSave();
+    }
+    return failed;
 }
 
 bool SongBook::mergeChangesOnDisk() {

@@ -742,6 +742,73 @@ TEST_F(StartUp, ALibraryFileThatCannotBeReadIsAnAlertAndStaysWhereItIs) {
     EXPECT_EQ(QDir(documents).entryList({"UserSongs.plist.*"}), QStringList());
 }
 
+// Records of the library file the load could not make songs of were only logged: the
+// next save leaves them out, so the user hears where their copy is.
+TEST_F(StartUp, RecordsTheLoadLeftOutAreAnAlertNamingTheirCopy) {
+    QVariantList records;
+    for (const QString title : {"Kept Alpha", "Kept Bravo"}) {
+        records << QVariantMap{{"title", title},
+                               {"composer", "Me"},
+                               {"style", "Medium Swing"},
+                               {"keySignature", "C"},
+                               {"chordProgression", "[T44C^7 |F7 Z"}};
+    }
+    records.insert(1, QStringLiteral("not a song"));
+    QDir().mkpath(documents);
+    QFile file(QDir(documents).filePath("UserSongs.plist"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(*foundation::PropertyList::write(records, foundation::PropertyListFormat::Xml));
+    file.close();
+    defaults.setString("VERSION", "0.0.1");
+    start();
+    const QStringList kept = QDir(documents).entryList({"UserSongs.plist.rejected-*"});
+    ASSERT_EQ(kept.size(), 1);
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first(),
+              "Your Library Could Not Be Read: 1 song record(s) of the library file could not "
+              "be loaded, so they are left out of the library. They were kept as:\n" +
+                  QDir(documents).filePath(kept.first()));
+    EXPECT_EQ(shownTitles(table()), (QStringList{"Kept Alpha", "Kept Bravo"}));
+}
+
+// A reload that met a read error once emptied the lists the window showed: they stay,
+// and the alert says why, once for a cause; a reload that reads the file again shows
+// the other program's song.
+TEST_F(StartUp, AReloadThatCannotReadTheFileKeepsTheListsAndSaysWhy) {
+    start();
+    ASSERT_TRUE(book->savePersistenceData().ok());  // nothing waits to be saved: it reloads
+    const QStringList shown = shownTitles(table());
+    ASSERT_FALSE(shown.isEmpty());
+    {
+        foundation::Defaults store(home.filePath("Settings/defaults.plist"));
+        library::SongBook::Options options;
+        options.retryTimer = library::makeIdleRetryTimer();
+        library::SongBook other(store, documents, std::move(options));
+        ASSERT_TRUE(other.addUserSong("From Elsewhere", "X", "Funk", "", "E", "[E7   Z"));
+        ASSERT_TRUE(other.savePersistenceData().ok());
+    }
+    const QString file = QDir(documents).filePath("UserSongs.plist");
+    foundation::setDurableFailureHook([&](foundation::DurableStep step, const QString& path) {
+        return step == foundation::DurableStep::Read && path == file ? EIO : 0;
+    });
+    EXPECT_FALSE(book->reloadIfChangedOnDisk());
+    EXPECT_FALSE(book->reloadIfChangedOnDisk());  // the next return to the front
+    foundation::setDurableFailureHook({});
+    ASSERT_TRUE(test::spinUntil([&] { return !alerts.isEmpty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownTitles(table()), shown);
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts.first().startsWith(
+        "Your Library Could Not Be Read: Another program changed the library file, and it "
+        "could not be read again, so the songs shown stay as they were."))
+        << alerts.first().toStdString();
+    EXPECT_TRUE(alerts.first().contains(file)) << alerts.first().toStdString();
+
+    EXPECT_TRUE(book->reloadIfChangedOnDisk());
+    ASSERT_TRUE(test::spinUntil([&] { return shownTitles(table()).contains("From Elsewhere"); }));
+    EXPECT_EQ(alerts.size(), 1);
+}
+
 // A save that still fails is retried and not alerted again; once a save has succeeded,
 // a later failure is an alert again. The alert says when the next tries come.
 TEST_F(StartUp, ASaveThatFailsAgainAfterASuccessIsAnAlertAgain) {

@@ -366,6 +366,37 @@ TEST_F(SaveProcessTest, ADamagedFileIsKeptAsideAndTheCommandSaysWhere) {
     }
 }
 
+// A record the load cannot make a song of is left out of the library, and the next save
+// drops it: the command says where its copy is, once, and still runs.
+TEST_F(SaveProcessTest, RecordsTheLoadLeftOutAreNamedWithTheirCopy) {
+    const QString home = path("home");
+    ASSERT_EQ(zorvi(home, add("Kept")).status, 0);
+    const QString file = home + "/Documents/UserSongs.plist";
+    QFile library(file);
+    ASSERT_TRUE(library.open(QIODevice::ReadOnly));
+    QByteArray bytes = library.readAll();
+    library.close();
+    const qsizetype array = bytes.indexOf("<array>");
+    ASSERT_GE(array, 0);
+    bytes.insert(array + 7, "<string>not a song</string>");
+    ASSERT_TRUE(library.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(library.write(bytes), bytes.size());
+    library.close();
+
+    const ProcessRun run = zorvi(home, add("After"));
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    const QStringList kept = QDir(home + "/Documents").entryList({"UserSongs.plist.rejected-*"});
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(run.err.contains(
+        "\nLIBRARY_RECORDS_KEPT: 1 song record(s) of the library file could not be loaded. They "
+        "are left out of the library and were kept as " +
+        home + "/Documents/" + kept.first() + ".\n"))
+        << run.err.toStdString();
+    const ProcessRun list = zorvi(home, {"list"});
+    EXPECT_TRUE(list.out.contains("\nAfter\n") && list.out.contains("\nKept\n"));
+    EXPECT_FALSE(list.err.contains("LIBRARY_RECORDS_KEPT")) << list.err.toStdString();
+}
+
 // A save replaces the file a symbolic link leads to, and keeps the link; the new file
 // keeps the old one's permissions.
 TEST_F(SaveProcessTest, ASaveKeepsSymbolicLinksAndPermissions) {

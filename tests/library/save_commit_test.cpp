@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -469,6 +470,60 @@ TEST_F(SaveCommitTest, ASettingWrittenAloneWaitsForTheLibrarysLock) {
     EXPECT_TRUE(written.ok());
     world.reopenDefaults();
     EXPECT_EQ(world.defaults().integerForKey("WRITER_COUNT"), 7);
+}
+
+// A running program's reload that met a read error used to empty the library it showed.
+// A file that cannot be read, or that another program left damaged, leaves the library
+// as it was and says why; a read that works again takes the other program's songs in,
+// and a damaged file, kept aside, is replaced by the library at the next save.
+TEST_F(SaveCommitTest, AReloadThatCannotUseTheFilesKeepsTheLibraryAndSaysWhy) {
+    auto app = world.open();
+    QList<QVariantMap> failures;
+    const foundation::ObserverToken token =
+        foundation::NotificationCenter::defaultCenter().addObserver(
+            kLibraryReloadFailedNotification, app.get(),
+            [&](const foundation::Notification& n) { failures << n.userInfo; });
+    {
+        foundation::Defaults store(world.defaultsFile());
+        SongBook::Options options;
+        options.retryTimer = makeIdleRetryTimer();
+        SongBook other(store, world.documents(), std::move(options));
+        ASSERT_TRUE(other.addUserSong("From Elsewhere", "X", "Funk", "", "E", "[E7   Z"));
+        ASSERT_TRUE(other.savePersistenceData().ok());
+    }
+    const QStringList shown = app->mainLibrary();
+    ASSERT_EQ(shown.size(), 2);
+
+    const QString file = world.libraryFile();
+    foundation::setDurableFailureHook([&](DurableStep step, const QString& path) {
+        return step == DurableStep::Read && path == file ? EIO : 0;
+    });
+    EXPECT_FALSE(app->reloadIfChangedOnDisk());
+    foundation::setDurableFailureHook({});
+    EXPECT_EQ(app->mainLibrary(), shown);
+    EXPECT_TRUE(app->loadStatus().ok());
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_EQ(failures.first().value(kSaveErrorKey), "error.library.unreadable");
+    EXPECT_TRUE(
+        failures.first().value(kSaveErrorDetailKey).toString().contains("Input/output error"));
+
+    EXPECT_TRUE(app->reloadIfChangedOnDisk());
+    EXPECT_TRUE(app->containsSong("From Elsewhere"));
+    EXPECT_EQ(failures.size(), 1);
+
+    world.writeLibraryBytes("<?xml version=\"1.0\"?><plist><array><dict>");
+    EXPECT_FALSE(app->reloadIfChangedOnDisk());
+    EXPECT_EQ(app->mainLibrary().size(), 3);
+    ASSERT_EQ(failures.size(), 2);
+    EXPECT_EQ(failures.last().value(kSaveErrorKey), "LIBRARY_SET_ASIDE");
+    const QString kept = failures.last().value(kSaveErrorDetailKey).toString();
+    EXPECT_TRUE(QFileInfo(kept).isFile()) << kept.toStdString();
+    app->finishSaves();
+    world.reopenDefaults();
+    auto later = world.open();
+    EXPECT_EQ(later->mainLibrary().size(), 3);
+    EXPECT_TRUE(later->containsSong("From Elsewhere"));
+    EXPECT_TRUE(later->setAsideFile().isEmpty());
 }
 
 }  // namespace

@@ -97,6 +97,12 @@ AppEvents::AppEvents(foundation::NotificationCenter& center, QObject* parent)
     });
     observe(QString::fromLatin1(::library::kLibraryReloadedNotification),
             [this](const QVariantMap&) { Q_EMIT libraryReloaded(); });
+    observe(QString::fromLatin1(::library::kLibraryReloadFailedNotification),
+            [this](const QVariantMap& info) {
+                Q_EMIT libraryReloadFailed(
+                    info.value(QString::fromLatin1(::library::kSaveErrorKey)).toString(),
+                    info.value(QString::fromLatin1(::library::kSaveErrorDetailKey)).toString());
+            });
     observe(QString::fromLatin1(::library::kLibraryChangedNotification),
             [this](const QVariantMap&) { Q_EMIT libraryChanged(); });
 }

@@ -87,6 +87,11 @@ Q_SIGNALS:
     void librarySavedAgain();
     // The library was read again (another program changed its files).
     void libraryReloaded();
+    // Another program changed the library's files, but they could not be read again:
+    // the library keeps what it had. `key` is "error.library.unreadable" (the detail
+    // names the file and the reason) or "LIBRARY_SET_ASIDE" (the detail is the file the
+    // damaged library was kept as).
+    void libraryReloadFailed(const QString& key, const QString& detail);
     // An operation may have changed the library (a trash, an import, an edit, a
     // playlist change): the lists on screen read it again. Several come in a burst.
     void libraryChanged();

@@ -86,6 +86,11 @@ void BackupScreen::restore() {
     }
     Q_EMIT libraryRestored();
     Q_EMIT succeeded();
+    // As the window's other imports do: no record is left out without a word.
+    if (!restored->refused.isEmpty()) {
+        showAlert(text(QStringLiteral("IMPORT_ALERT_TITLE")),
+                  ::library::input::refusedRecordsText(restored->refused));
+    }
 }
 
 void BackupScreen::showFailure(const foundation::Error& error) {

@@ -1,6 +1,5 @@
 #include "ui/more/library_backup.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 #include "foundation/defaults.h"
@@ -101,16 +100,14 @@ foundation::Result<Restored> restoreBackup(::library::SongBook& book,
                                            foundation::Defaults& defaults,
                                            const QList<BackedUpSetting>& keys,
                                            const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return foundation::makeError(QStringLiteral("RESTORE_FAILED"),
-                                     path + QStringLiteral(": ") + file.errorString());
+    // Through the importers' reader: a FIFO or a device picked in the dialog would
+    // otherwise block the window, a huge file fill its memory.
+    const foundation::Result<QByteArray> read =
+        ::library::input::readInputFile(path, ::library::input::kMaxPageBytes);
+    if (!read.ok()) {
+        return foundation::makeError(QStringLiteral("RESTORE_FAILED"), read.error().detail);
     }
-    if (file.size() > ::library::input::kMaxPageBytes) {
-        return foundation::makeError(QStringLiteral("RESTORE_FAILED"),
-                                     path + QStringLiteral(": too large for a backup page"));
-    }
-    const QByteArray page = file.readAll();
+    const QByteArray& page = read.value();
     // Read before anything is imported, so a page whose settings are not ours changes nothing.
     foundation::Result<std::optional<BackupContent>> content = backupContentOfPage(page, keys);
     if (!content.ok()) {
@@ -118,11 +115,15 @@ foundation::Result<Restored> restoreBackup(::library::SongBook& book,
                                      path + QStringLiteral(": ") + content.error().detail);
     }
     const QStringList playlistsBefore = book.playlistNames();
-    const int count = book.importSongsFromHtmlPage(page);
+    ::library::input::RefusedRecords refused;
+    const int count = book.importSongsFromHtmlPage(page, &refused);
     if (count == 0) {
-        return foundation::makeError(QStringLiteral("RESTORE_FAILED"), path);
+        const QString named = ::library::input::refusedRecordsText(refused);
+        return foundation::makeError(
+            QStringLiteral("RESTORE_FAILED"),
+            named.isEmpty() ? path : path + QStringLiteral("\n\n") + named);
     }
-    Restored restored{count, false};
+    Restored restored{count, false, refused};
     if (const std::optional<BackupContent>& carried = content.value()) {
         applyBackupContent(*carried, songsOfPage(linkPiecesOfPage(page)), playlistsBefore, book,
                            defaults);

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "foundation/result.h"
+#include "library/input_limits.h"
 #include "ui/more/backup_settings.h"
 
 namespace foundation {
@@ -30,12 +31,15 @@ foundation::Status writeBackup(::library::SongBook& book, const foundation::Defa
 struct Restored {
     int count = 0;          // the import's count
     bool settings = false;  // the page gave settings back (not a backup of an older program)
+    // The records the library could not store, left out of the restore.
+    ::library::input::RefusedRecords refused;
 };
 
 // Imports every song and playlist of a backup page at `path` and puts back the
 // settings it carries (those of `keys`), then saves the library and synchronises
-// `defaults`. "RESTORE_FAILED" when the file cannot be read, its settings are not ours
-// (nothing is changed then) or it holds no song link that imports.
+// `defaults`. "RESTORE_FAILED" when the file is no regular file of at most a page's
+// size or cannot be read, its settings are not ours (nothing is changed then) or it
+// holds no song link that imports (the detail then names the refused records).
 foundation::Result<Restored> restoreBackup(::library::SongBook& book,
                                            foundation::Defaults& defaults,
                                            const QList<BackedUpSetting>& keys, const QString& path);

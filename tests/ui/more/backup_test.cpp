@@ -3,7 +3,12 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <future>
 #include <memory>
 
 #include "foundation/defaults.h"
@@ -11,6 +16,8 @@
 #include "foundation/settings_defaults.h"
 #include "library/per_song_settings.h"
 #include "library/song_book.h"
+#include "model/text_helpers.h"
+#include "model/zorvi_coder.h"
 #include "settings_screens_fixture.h"
 #include "ui/more/backup_screen.h"
 #include "ui/more/library_backup.h"
@@ -70,6 +77,43 @@ public:
     ScreensWorld screens;
     std::unique_ptr<library::SongBook> book;
 };
+
+// A title the library files cannot hold, as another program could write it in a link.
+const QString kUnstorableTitle = QStringLiteral("Bad") + QChar(0xFFFE) + QStringLiteral("Title");
+
+// A playlist link of `titles` named `name`, written past the library's own checks.
+QString playlistLink(const QStringList& titles, const QString& name) {
+    QString link = QStringLiteral("zorvib://");
+    for (const QString& title : titles) {
+        const QString record = QStringList{title,
+                                           "Jobim",
+                                           "",
+                                           "Bossa Nova",
+                                           "C",
+                                           "",
+                                           model::ZorviCoder::nascondi("[T44C^7 |F7 Z"),
+                                           "",
+                                           "0",
+                                           "0"}
+                                   .join('=');
+        link += model::escapedStringForURL(record + "===");
+    }
+    return link + model::escapedStringForURL(name);
+}
+
+// `page` with one more song link at its end.
+QByteArray withLink(QByteArray page, const QString& link) {
+    const qsizetype end = page.lastIndexOf("</body>");
+    page.insert(end < 0 ? page.size() : end, "<a href=\"" + link.toUtf8() + "\">more</a>\n");
+    return page;
+}
+
+QString writePage(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    QFile file(dir.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return file.fileName();
+}
 
 TEST(LibraryBackup, NameCarriesMonthDayAndTwoDigitYear) {
     EXPECT_EQ(backupName(QDate(2015, 2, 3)), "BACKUP 02-03-15");
@@ -443,6 +487,92 @@ TEST(LibraryBackup, ARestoreOfAPageWithoutSongsFailsAndChangesNothing) {
     }
 }
 
+// A restore once dropped the records the library cannot store without a word: the
+// restore names them as every other import does, brings the rest in, and fails naming
+// them when nothing is left.
+TEST(LibraryBackup, ARestoreNamesTheRecordsTheLibraryCannotStore) {
+    BackupWorld source(true, true);
+    source.addUserContent();
+    QTemporaryDir out;
+    const QString backup = out.filePath("backup.html");
+    ASSERT_TRUE(source.backUp(backup).ok());
+    QFile written(backup);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray page = written.readAll();
+    const qsizetype links = page.count("href=\"zorvib://");
+    const QString refusal = QStringLiteral(
+                                "Link %1, record 2 was not imported: its title holds U+FFFE, a "
+                                "character the library cannot store.")
+                                .arg(links + 1);
+
+    BackupWorld target(false, true);
+    const foundation::Result<Restored> restored = target.restore(writePage(
+        out, "mixed.html",
+        withLink(page, playlistLink({"Kept Before", kUnstorableTitle, "Kept After"}, "Extra"))));
+    ASSERT_TRUE(restored.ok()) << restored.error().detail.toStdString();
+    ASSERT_EQ(restored->refused.size(), 1);
+    EXPECT_EQ(library::input::refusedRecordsText(restored->refused),
+              "1 record(s) of the import were refused.\n" + refusal);
+    target.book->finishSaves();
+    for (const QString& title :
+         source.book->mainLibrary() + QStringList{"Kept Before", "Kept After"}) {
+        EXPECT_TRUE(target.book->containsSong(title)) << title.toStdString();
+    }
+    for (const QString& title : target.book->userSongTitles()) {
+        EXPECT_FALSE(title.contains(QChar(0xFFFE)));
+    }
+    // The files take the library back whole.
+    target.screens.world.reopen();
+    library::SongBook reread(target.defaults(), target.documents());
+    EXPECT_EQ(reread.mainLibrary().size(), target.book->mainLibrary().size());
+
+    BackupWorld empty(false, true);
+    const foundation::Result<Restored> failed = empty.restore(writePage(
+        out, "only-bad.html",
+        "<html><body>" + withLink({}, playlistLink({kUnstorableTitle}, "Bad")) + "</body></html>"));
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error().key, "RESTORE_FAILED");
+    EXPECT_TRUE(failed.error().detail.endsWith(
+        "1 record(s) of the import were refused.\nLink 1, record 1 was not imported: its title "
+        "holds U+FFFE, a character the library cannot store."))
+        << failed.error().detail.toStdString();
+    EXPECT_TRUE(empty.book->mainLibrary().isEmpty());
+}
+
+// A FIFO picked as the backup blocked the window in its open until something wrote to
+// it; a folder or a file larger than a page is refused unread too.
+TEST(LibraryBackup, ARestoreReadsOnlyARegularFileOfAPagesSize) {
+    BackupWorld world(true);
+    const QStringList before = world.book->mainLibrary();
+    QTemporaryDir out;
+    const QString fifo = out.filePath("pipe.html");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const QString huge = out.filePath("huge.html");
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(library::input::kMaxPageBytes + 1));  // sparse
+    }
+    QDir().mkpath(out.filePath("folder.html"));
+    for (const QString& path : {fifo, huge, out.filePath("folder.html")}) {
+        SCOPED_TRACE(path.toStdString());
+        auto restore = std::async(std::launch::async, [&] { return world.restore(path); });
+        if (restore.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            ADD_FAILURE() << "the restore blocked";
+            // Free the blocked open, so the test ends.
+            const int writer = ::open(fifo.toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) {
+                ::close(writer);
+            }
+        }
+        const foundation::Result<Restored> restored = restore.get();
+        ASSERT_FALSE(restored.ok());
+        EXPECT_EQ(restored.error().key, "RESTORE_FAILED");
+        EXPECT_TRUE(restored.error().detail.startsWith(path));
+        EXPECT_EQ(world.book->mainLibrary(), before);
+    }
+}
+
 // The backup page on the real screen: the file is asked for under the backup's name,
 // failures are shown, successes announced.
 TEST(BackupScreen, AsksForTheFileShowsFailuresAndAnnouncesSuccess) {
@@ -490,6 +620,33 @@ TEST(BackupScreen, AsksForTheFileShowsFailuresAndAnnouncesSuccess) {
     screen->table().rowView(1, 0)->click();
     EXPECT_EQ(succeeded.count(), 2);
     EXPECT_EQ(world.screens.alerts.size(), 1);
+}
+
+// A restore that left records out says so in the window's import alert, after the
+// songs it brought in are announced.
+TEST(BackupScreen, ARestoreThatRefusedRecordsIsAnAlertNamingThem) {
+    BackupWorld world(true);
+    QTemporaryDir out;
+    const QString page = writePage(
+        out, "page.html",
+        "<html><body>" +
+            withLink({}, playlistLink({"Kept One", kUnstorableTitle, "Kept Two"}, "Gig")) +
+            "</body></html>");
+    BackupServices services;
+    services.chooseRestoreFile = [&] { return page; };
+    services.environment = world.screens.world.environment();
+    auto* screen = new BackupScreen(world.screens.context(), *world.book, services);
+    world.screens.stackWith(screen);
+    QSignalSpy succeeded(screen, &BackupScreen::succeeded);
+
+    screen->table().rowView(1, 0)->click();
+    EXPECT_EQ(succeeded.count(), 1);
+    EXPECT_TRUE(world.book->containsSong("Kept One"));
+    EXPECT_TRUE(world.book->containsSong("Kept Two"));
+    EXPECT_EQ(world.screens.alerts,
+              QStringList{"Opening Songs: 1 record(s) of the import were refused.\nLink 1, record "
+                          "2 was not imported: its title holds U+FFFE, a character the library "
+                          "cannot store."});
 }
 
 }  // namespace
