@@ -149,6 +149,8 @@ private:
     void diagramStep(const ChordToken& chord, float x, float y);
     void fillGuitarLike(int index, float x, float y, bool narrow, const QStringList& codes,
                         bool ukulele);
+    // Where a guitar or ukulele diagram at a chord's cell ends on the right.
+    double guitarLikeRight(float x, bool narrow, bool ukulele) const;
     void drawVerticalSpaceMark(int run, float x, float y);
     // The rectangles of the marks drawn above a row, shared by their drawing and by the
     // staff texts that keep clear of them.
@@ -170,6 +172,8 @@ private:
                                            float y, bool narrow);
     // Whether the chord's form would be narrowed under half its width in its room.
     bool isCrowded(const ChordToken& chord, const QString& root, float x, float y, bool narrow);
+    // Where the chord's root starts in its cell at x.
+    double rootLeft(float x) const;
     // The uniform scale that brings the chord's small form into its room, at most 1.
     double crowdedScale(const ChordToken& chord, const QString& root, float x, float y);
     void drawRoot(const QString& root, float x, float y, bool narrow, bool alternate);

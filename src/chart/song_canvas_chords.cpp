@@ -1,5 +1,6 @@
 #include "chart/song_canvas.h"
 
+#include "chart/chart_spacing.h"
 #include "chart/glyph_fit.h"
 #include "foundation/log.h"
 #include "glyphs/chord_symbols.h"
@@ -62,8 +63,11 @@ void SongCanvas::chord(const ChordToken& chord, double xPoints, double yPoints) 
     const double scale = crowded ? crowdedScale(chord, root, x, y) : 1.0;
     const std::optional<double> room = m_chordRight;
     if (scale < 1) {
-        const double ax = x + 2 * m_unitX;
-        const double ay = y + 13 * m_unitY;  // the root's middle: the row keeps its centre
+        // About the root's left middle: the chord keeps its line (over diagrams, the
+        // names' line above them).
+        const bool diagram = groupOf(m_chordFont) == Group::Diagram;
+        const double ax = rootLeft(x);
+        const double ay = y + (diagram ? -8 : 13) * m_unitY;
         m_target->save();
         m_target->translate(ax, ay);
         m_target->scale(static_cast<float>(scale), static_cast<float>(scale));
@@ -132,7 +136,7 @@ std::optional<double> SongCanvas::unfittedInkWidth(const ChordToken& chord, cons
     if (!ink) {
         return std::nullopt;
     }
-    return *ink - (x + 2 * m_unitX);
+    return *ink - rootLeft(x);
 }
 
 bool SongCanvas::isCrowded(const ChordToken& chord, const QString& root, float x, float y,
@@ -150,17 +154,21 @@ bool SongCanvas::isCrowded(const ChordToken& chord, const QString& root, float x
     if (!used) {
         return false;
     }
-    const double inkEnd = x + 2 * m_unitX + *used;
+    const double inkEnd = rootLeft(x) + *used;
     return inkEnd > quality && (*m_chordRight - quality) < kLeastShare * (inkEnd - quality);
 }
 
 double SongCanvas::crowdedScale(const ChordToken& chord, const QString& root, float x, float y) {
     const auto used = unfittedInkWidth(chord, root, x, y, true);
-    const double room = *m_chordRight - (x + 2 * m_unitX);
+    const double room = *m_chordRight - rootLeft(x);
     if (!used || *used <= 0 || room >= *used) {
         return 1.0;
     }
     return std::max(0.1, room / *used);
+}
+
+double SongCanvas::rootLeft(float x) const {
+    return x + (groupOf(m_chordFont) == Group::Diagram ? kDiagramRootX : kFirstInkX) * m_unitX;
 }
 
 void SongCanvas::diagramStep(const ChordToken& chord, float x, float y) {
@@ -172,12 +180,18 @@ void SongCanvas::diagramStep(const ChordToken& chord, float x, float y) {
     if (n < 0 || n >= codes.size()) {
         return;
     }
+    // A full-size diagram is wider than its cell: with the next chord or a bar line
+    // close after it, it would run into the next diagram or across the line, and the
+    // chart's small diagram is drawn instead.
+    const bool ukulele = m_chordFont == 7;
+    const bool narrow =
+        chord.small || (m_chordRight && guitarLikeRight(x, false, ukulele) > *m_chordRight);
     switch (m_chordFont) {
         case 7:
-            drawUkuleleChord(n, x, y, chord.small, codes);
+            drawUkuleleChord(n, x, y, narrow, codes);
             break;
         case 2:
-            drawGuitarChord(n, x, y, chord.small, codes);
+            drawGuitarChord(n, x, y, narrow, codes);
             break;
         default:
             m_pianoChordCodes.append(codes.at(n) +

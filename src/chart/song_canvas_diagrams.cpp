@@ -48,6 +48,31 @@ void SongCanvas::drawUkuleleChord(int index, float x, float y, bool narrow,
     fillGuitarLike(index, x, y, narrow, codes, true);
 }
 
+namespace {
+
+// The geometry of a guitar or ukulele diagram at a chord's cell: its string spacing and
+// its first string's x.
+struct GuitarLikeFrame {
+    double w = 0;
+    double x0 = 0;
+};
+
+GuitarLikeFrame guitarLikeFrame(float x, double u, bool narrow, bool ukulele) {
+    const int strings = ukulele ? 4 : 6;
+    const double c = narrow ? (ukulele ? 10 : 9) * u : 0;
+    const double left = narrow ? x : (ukulele ? x - u : x + 2 * u);
+    const double w = (19 * u * 1.3 - c) / strings;
+    return {w, left + 1.5 * w};
+}
+
+}  // namespace
+
+double SongCanvas::guitarLikeRight(float x, bool narrow, bool ukulele) const {
+    const GuitarLikeFrame frame = guitarLikeFrame(x, m_unitX, narrow, ukulele);
+    // The last string's mark or dot reaches furthest right.
+    return frame.x0 + (ukulele ? 3.3 : 5.4) * frame.w;
+}
+
 void SongCanvas::fillGuitarLike(int index, float x, float y, bool narrow, const QStringList& codes,
                                 bool ukulele) {
     if (index < 0 || index >= codes.size()) {
@@ -68,9 +93,10 @@ void SongCanvas::fillGuitarLike(int index, float x, float y, bool narrow, const 
     const double c = narrow ? (ukulele ? 10 : 9) * u : 0;
     const double left = narrow ? x : (ukulele ? x - u : x + 2 * u);
     const double top = narrow ? y + 10 * v : y + 7 * v;
-    const double w = (19 * u * 1.3 - c) / strings;
+    const GuitarLikeFrame frame = guitarLikeFrame(x, u, narrow, ukulele);
+    const double w = frame.w;
     const double f = (19 * v * 1.4 - c) / 6;
-    const double x0 = left + 1.5 * w;
+    const double x0 = frame.x0;
     const double fretLength = (ukulele ? 3.1 : 5.1) * w;
     for (int i = 0; i < strings; ++i) {
         canvas.fillRect({x0 + i * w, top, 0.1 * w, 5 * f});

@@ -78,6 +78,7 @@ struct Drawing {
     double width = 640;
     int mode = 0;
     float sizeY = 0;
+    QStringList codes = {};  // the chord-diagram codes the chart is drawn with
 };
 
 // Every drawn thing of a chart with ink, rendered alone at `scale` pixels a point.
@@ -95,6 +96,11 @@ std::vector<Ink> inkOf(const Drawing& d, double scale) {
     settings.songViewFont = d.mode;
     canvas.setSettings(settings);
     canvas.setSizeY(d.sizeY);
+    if (!d.codes.isEmpty()) {
+        canvas.setChordCodeStore(std::make_shared<ChordCodeStore>(
+            [codes = d.codes](const ChordCodeKey&) { return codes; }));
+        canvas.prepareChordCodes();
+    }
     const gfx::Size page{d.width, d.width * 1.2};
     canvas.draw(rec, {0, 0, page.width, page.height});
     std::vector<Ink> inks;
@@ -304,6 +310,19 @@ TEST(ChartInk, FourChordsInABarStandApart) {
             } else {
                 const double bar = k == 15 ? cell(k + 1) - 0.5 : cell(k + 1) + 0.5;
                 expectApart({chart, 640, mode}, {name.c_str(), {cell(k) + 6, 50}, {bar, 55}});
+            }
+        }
+    }
+    // Over guitar and ukulele diagrams each chord with its name and diagram is one drawn
+    // thing: the full-size diagrams, wider than a cell, used to run into each other.
+    const std::pair<int, QString> diagrams[] = {{2, QStringLiteral("0=x32010")},
+                                                {7, QStringLiteral("0=0003")}};
+    for (const auto& [mode, code] : diagrams) {
+        const Drawing d{chart, 640, mode, 0, QStringList(16, code)};
+        for (int k = 0; k < 16; ++k) {
+            if (k % 4 != 3) {
+                const std::string name = "chord " + std::to_string(k + 1) + " with its diagram";
+                expectApart(d, {name.c_str(), {cell(k) + 10, 30}, {cell(k + 1) + 10, 30}});
             }
         }
     }
