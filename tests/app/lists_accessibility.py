@@ -4,12 +4,12 @@
 Starts zorvi-pro on a fresh home under a private X server, like accessibility_tree.py
 (whose set-up it uses), dismisses the welcome sheet of a first start, and checks by
 name and role: the Songs tab's title list (its bar buttons, search field and rows), the
-composer and styles lists the sort sheet brings (chosen with the keys: Qt keeps popup
-menus out of the tree); a song row's Trash and More buttons, uncovered by a drag; the
-Playlists tab's four automatic lists and its Edit button; a playlist made through the
-new-playlist name screen; the playlist screen of that playlist (search, sort, share,
-the remove/trash switch) and the trash's screen (Empty Trash, Restore All). Skips (77)
-where Xvfb, the AT-SPI bus or pyatspi is missing.
+composer and styles lists the sort sheet brings (its items chosen in the tree by their
+action, as a screen reader chooses them); a song row's Trash and More buttons, uncovered
+by a drag; the Playlists tab's four automatic lists and its Edit button; a playlist made
+through the new-playlist name screen; the playlist screen of that playlist (search, sort,
+share, the remove/trash switch) and the trash's screen (Empty Trash, Restore All). Skips
+(77) where Xvfb, the AT-SPI bus or pyatspi is missing.
 
 usage: lists_accessibility.py ZORVI-PRO
 """
@@ -23,8 +23,6 @@ import settings_accessibility as settings  # noqa: E402
 
 # X key codes.
 ESCAPE = 9
-RETURN = 36
-DOWN = 116
 
 
 def check(pyatspi, app):
@@ -38,17 +36,16 @@ def check(pyatspi, app):
         if not showing(role, name):
             failures.append(f"{where}: no {role} {name!r} on screen")
 
-    def choose(downs):
-        """Opens the sort sheet with a click and takes its `downs`-th choice with the
-        keys. Qt keeps popup menus out of the accessibility tree (a screen reader meets
-        their items through focus events), so the choice is made as a keyboard user
-        makes it; the window test checks the sheet's items by name and role."""
+    def choose(item):
+        """Opens the sort sheet with a click and takes its choice `item` through the
+        tree: the sheet is a popup menu beside the window, listing Title, Composer and
+        Style as menu items."""
         settings.open_row(pyatspi, showing("push button", "Sort")[0])
-        time.sleep(0.5)
-        for _ in range(downs):
-            pyatspi.Registry.generateKeyboardEvent(DOWN, None, pyatspi.KEY_PRESSRELEASE)
-            time.sleep(0.1)
-        pyatspi.Registry.generateKeyboardEvent(RETURN, None, pyatspi.KEY_PRESSRELEASE)
+        menu = tree.wait_for("the sort sheet", lambda: showing("popup menu", "Sort by"), 15)[0]
+        items = [a.name for a in tree.find_all(menu, lambda a: a.getRoleName() == "menu item")]
+        if items != ["Title", "Composer", "Style"]:
+            failures.append(f"the sort sheet lists {items}")
+        tree.find_all(menu, tree.role_named("menu item", item))[0].queryAction().doAction(0)
 
     start = tree.wait_for("the welcome sheet", lambda: showing("push button", "Get Started"))
     settings.press(start[0])
@@ -60,14 +57,14 @@ def check(pyatspi, app):
         expect(role, name, "the title list")
 
     # The sort sheet: each choice by name, and the list it brings.
-    choose(2)
+    choose("Composer")
     tree.wait_for("the composer list", lambda: showing("label", "Composers"), 15)
     expect("text", "Search", "the composer list")
     expect("table cell", "Zorvi Exercises", "the composer list")
-    choose(3)
+    choose("Style")
     tree.wait_for("the styles list", lambda: showing("label", "Styles"), 15)
     expect("table cell", "Funk", "the styles list")
-    choose(1)
+    choose("Title")
     tree.wait_for("the title list again", lambda: showing("label", "Songs"), 15)
 
     # A song row: the swipe's buttons are in the tree while its menu is open.

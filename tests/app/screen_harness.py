@@ -482,10 +482,11 @@ class Screen:
         return set(listed.stdout.split())
 
     def menu(self, target, *steps):
-        """Chooses from a popup menu with keys (Qt's popups are not on the bus): clicks the
+        """Chooses from a popup menu with keys, as a keyboard user does: clicks the
         target, waits for the popup's window, then sends the first step's keys; each
         further step's keys go once the next popup (a submenu, a sheet) has come:
-        menu(editor, ["Down", "Return"])."""
+        menu(editor, ["Down", "Return"]). A shown popup is in the tree too, beside the
+        window: find("menu item", "Trash") finds its item for a click."""
         before = self._windows()
         self.click(target)
         for keys in steps:

@@ -5,10 +5,10 @@ Starts zorvi-pro on a fresh home under a private X server, like accessibility_tr
 (whose set-up it uses), dismisses the welcome sheet of a first start, and checks the song
 screen: its navigation bar's buttons and the control bar's play and stop as push buttons
 by name, and the chart by name. Then it opens the Help, Editor and Share menus through
-their buttons' accessibility actions. A popup menu is not a child of the window on the
-bus; a screen reader follows it by the focus events of its items, and so does this
-check: the Down key walks each menu, and every item must come in focus as a menu item of
-its name. Return on "New Song", "Share Chord Chart" and "Share Audio" opens their sheets,
+their buttons' accessibility actions. Each open menu is in the tree beside the window,
+a popup menu listing its items as menu items by name, and a screen reader follows it by
+the focus events of its items too: the Down key walks each menu, and every item must
+come in focus as a menu item of its name. Return on "New Song", "Share Chord Chart" and "Share Audio" opens their sheets,
 which must hold their items and still be open a moment later. Skips (77) where Xvfb, the
 AT-SPI bus or pyatspi is missing.
 
@@ -63,8 +63,26 @@ def check(pyatspi, app):
         found = find_all(app, role_named(role, name))
         return [a for a in found if a.getState().contains(pyatspi.STATE_SHOWING)]
 
+    def listed(what, names):
+        """The open popup menus list the items by name, in order, in the tree."""
+        def items():
+            menus = find_all(app, lambda a: a.getRoleName() == "popup menu"
+                             and a.getState().contains(pyatspi.STATE_SHOWING))
+            for menu in menus:
+                found = [a.name for a in find_all(menu, lambda a: a.getRoleName() == "menu item")]
+                if [n for n in found if n in names] == names:
+                    return found
+            return None
+        try:
+            wait_for(f"the {what} in the tree", items, 10)
+        except AssertionError:
+            menus = find_all(app, lambda a: a.getRoleName() == "popup menu")
+            failures.append(f"the tree lists no {what} with {names} "
+                            f"(popup menus: {[m.name for m in menus]})")
+
     def walk(what, names):
         """Walks the open menu with Down; the menu items that came in focus, in order."""
+        listed(what, names)
         seen = []
         for _ in range(len(names) + 2):
             del focused[:]

@@ -138,6 +138,8 @@ void RowMenus::showContextMenu(const QModelIndex& row, const QPoint& globalPos) 
     }
     closeMenu();
     QMenu menu(&m_view);
+    // Named for its row, as the swipe's buttons stand on it.
+    menu.setAccessibleName(row.data(Qt::DisplayRole).toString());
     const QPersistentModelIndex at(row);
     menu.addAction(m_trashTitle, this, [this, at] { Q_EMIT trashRequested(at); });
     if (!m_moreTitle.isEmpty()) {

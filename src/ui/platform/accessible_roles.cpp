@@ -3,11 +3,15 @@
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QMenu>
 #include <QWidget>
 
 #include <array>
 #include <utility>
 
+#include "ui/platform/accessible_application.h"
+#include "ui/platform/accessible_menu_choice.h"
 #include "ui/platform/accessible_scroll_area.h"
 
 namespace ui::platform {
@@ -37,6 +41,17 @@ QAccessibleInterface* platformRoles(const QString& className, QObject* object) {
         if (auto* area = qobject_cast<QAbstractScrollArea*>(object)) {
             return new ScrollAreaAccessible(area);
         }
+    }
+    // Asked once per menu, when the tree first meets it; Qt's own interface serves it.
+    if (className == QLatin1String("QMenu")) {
+        if (auto* menu = qobject_cast<QMenu*>(object)) {
+            closeWhenChosenByAccessibility(*menu);
+        }
+        return nullptr;
+    }
+    // Qt's root leaves shown popups out of the tree.
+    if (className == QLatin1String("QApplication") && object == qApp) {
+        return new ApplicationAccessible;
     }
     return nullptr;
 }
