@@ -220,6 +220,10 @@ void SongView::mousePressEvent(QMouseEvent* event) {
         }
         return;
     }
+    if (event->button() == Qt::RightButton && !(event->buttons() & Qt::LeftButton)) {
+        rightClickHold(event->position());
+        return;
+    }
     if (event->button() != Qt::LeftButton) {
         // A second button while one is held is a second finger: no hold.
         m_touchBegan = false;
@@ -236,6 +240,21 @@ void SongView::mousePressEvent(QMouseEvent* event) {
     m_touchBegan = true;
     startHoldTimer();
     announceClearDiagrams();
+}
+
+void SongView::rightClickHold(QPointF at) {
+    // The desktop's form of a hold: the bar under the pointer is held at once, in place
+    // of any selection shown.
+    stopHoldTimer();
+    if (m_selectionButton0) {
+        dismissSelectionButtons();
+    }
+    m_justDismissedSelectionButton = false;
+    m_startTouchPosition = at;
+    m_lastTouchPosition = at;
+    m_touchMoved = false;
+    m_touchBegan = true;
+    touchDidHold();
 }
 
 void SongView::touchDidHold() {
@@ -344,6 +363,16 @@ void SongView::evaluateTapPoint(QPointF point) {
 }
 
 void SongView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton && !m_editor && m_touchBegan) {
+        // The end of a right click's hold: the held bar stays selected with its sign.
+        if (m_host) {
+            m_host->restoreSwipeGestureRecognizer();
+        }
+        m_touchBegan = false;
+        m_touchIsHolding = false;
+        m_prevTouchedBar = 0;
+        return;
+    }
     if (event->button() != Qt::LeftButton) {
         return;
     }

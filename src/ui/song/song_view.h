@@ -177,6 +177,8 @@ private:
     void autoScroll(QPointF location);
     void scrollStep();
     void startHoldTimer();
+    // A right click at `at` (outside the editor): what a hold there does.
+    void rightClickHold(QPointF at);
     void stopHoldTimer();
     void blinkCursor();
     void stopAutoScroll();
