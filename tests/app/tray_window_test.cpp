@@ -16,6 +16,7 @@
 
 #include "app/appearance.h"
 #include "app/chord_browsers.h"
+#include "app/window_placement.h"
 #include "audio/audio_kit.h"
 #include "foundation/clock.h"
 #include "library/save_scheduler.h"
@@ -164,6 +165,42 @@ TEST_F(TrayWindow, EachSettingButtonOpensItsPage) {
     }
     tap(TrayPage::ChordDiagrams);
     EXPECT_FALSE(tray()->trayIsVisible()) << "a second tap closes it";
+}
+
+// At the window's smallest size the room above the bar is about half the tray: the
+// tray shrinks to it, so every page shows whole, nothing cut by the screen's top or
+// hidden behind the bar.
+TEST_F(TrayWindow, AtTheSmallestWindowEveryPageFitsAboveTheBar) {
+    window.resize(kMinimumWindowSize);
+    QCoreApplication::processEvents();
+    openFromList(addSong("Aardvark Blues", "C"));
+    const QRect barPlace(bar().mapTo(&screen(), QPoint()), bar().size());
+    ASSERT_LT(barPlace.top(), ui::player::PlayerGlassTray::kHeight);
+    for (const auto& [page, name] : kBarPages) {
+        SCOPED_TRACE(name);
+        tap(page);
+        ASSERT_TRUE(tray()->trayIsVisible());
+        const QRect trayPlace(tray()->mapTo(&screen(), QPoint()), tray()->size());
+        EXPECT_GE(trayPlace.top(), 0);
+        EXPECT_LE(trayPlace.bottom(), barPlace.top());
+        EXPECT_LT(tray()->scale(), 1);
+        for (QWidget* component : tray()->shownComponents()) {
+            const QRect place(component->mapTo(&screen(), QPoint()), component->size());
+            EXPECT_GE(place.top(), 0) << component->metaObject()->className();
+            EXPECT_LE(place.bottom(), barPlace.top()) << component->metaObject()->className();
+            EXPECT_GE(place.left(), trayPlace.left()) << component->metaObject()->className();
+            EXPECT_LE(place.right(), trayPlace.right()) << component->metaObject()->className();
+        }
+        tap(page);
+    }
+    // A window large enough again: the tray at its own size.
+    window.resize(1100, 900);
+    QCoreApplication::processEvents();
+    tap(TrayPage::Transposition);
+    EXPECT_EQ(tray()->scale(), 1);
+    EXPECT_EQ(tray()->size(),
+              QSize(ui::player::PlayerGlassTray::kWidth, ui::player::PlayerGlassTray::kHeight));
+    tap(TrayPage::Transposition);
 }
 
 // The tempo set on its page is the bar's label at once, marks the playing band for a

@@ -46,6 +46,8 @@ GlassSlider::GlassSlider(QWidget* parent) : QWidget(parent) {
     installGlassAccessibility();
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::StrongFocus);
+    // The text's font; a tray shrunk to a small window makes it smaller with the slider.
+    setFont(StyleKit::mediumTextFont());
 }
 
 void GlassSlider::setValue(float value) {
@@ -187,7 +189,7 @@ void GlassSlider::paintEvent(QPaintEvent*) {
     }
     if (!m_text.isEmpty()) {
         const double drop = t > 45 ? 13 : (t > 41 ? 10 : 8);
-        painter.setFont(StyleKit::mediumTextFont());
+        painter.setFont(font());
         painter.setPen(kit::toQColor(tint));
         const QRectF textRect(0, drop, w, t);
         const QString shown =

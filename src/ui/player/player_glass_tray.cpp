@@ -7,6 +7,9 @@
 #include <QPainter>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/defaults_settings_store.h"
 #include "engine/zorvi_pro_style.h"
 #include "foundation/defaults.h"
@@ -43,6 +46,22 @@ namespace icon = kit::icon;
 constexpr double kSwipeDownDistance = 40;
 // The hint line keeps clear of the glass's rim (5 points in from the tray's sides).
 constexpr int kHintInset = 14;
+// The smallest the tray shrinks to (a window at its minimum size needs about a half).
+constexpr double kMinimumScale = 0.4;
+// What a component measures at scale 1, kept from before its first scaled layout.
+constexpr auto kBaseSizeProperty = "zorviTrayBaseSize";
+constexpr auto kGivenSizeProperty = "zorviTrayGivenSize";
+constexpr auto kBaseFontProperty = "zorviTrayBaseFont";
+constexpr auto kGivenFontProperty = "zorviTrayGivenFont";
+
+// The size (or font) a component has at scale 1: the one it had when the layout last
+// scaled it, unless it took another of its own since.
+QVariant baseValue(QWidget& widget, const QVariant& now, const char* base, const char* given) {
+    if (!widget.property(base).isValid() || widget.property(given) != now) {
+        widget.setProperty(base, now);
+    }
+    return widget.property(base);
+}
 
 PlayerGlassTray::PlayerGlassTray(PlayerHost& host, PlayerControls& controls,
                                  const PlayerServices& services, QWidget* parent)
@@ -138,6 +157,7 @@ void PlayerGlassTray::setVisibleFromView(bool visible, QWidget* bar, bool animat
     }
     if (visible) {
         m_host.removeChordDiagrams();
+        fitToRoom();
         // Centred over the bar, as the tablet's tray sits over the chart.
         const int left = bar->x() + (bar->width() - width()) / 2;
         if (!m_visible) {
@@ -285,6 +305,8 @@ void PlayerGlassTray::configureAs(TrayPage page, bool fastSetting) {
         return;
     }
     m_fastSetting = fastSetting;
+    // Before the page's texts are made: the key name's spans take the scale's sizes.
+    fitToRoom();
     glassSlider()->setTextOnly(false);
     glassSlider()->setShowX(false);
     tableView();
@@ -490,40 +512,78 @@ void PlayerGlassTray::fadeInPage(TrayPage page) {
     }
 }
 
+void PlayerGlassTray::fitToRoom() {
+    // The control bar's top is the room's bottom; the screen's top its top.
+    const double room = m_controls.parentWidget() == parentWidget() ? m_controls.y() : kHeight;
+    const double scale = std::clamp(room / kHeight, kMinimumScale, 1.0);
+    if (scale != m_scale) {
+        m_scale = scale;
+        setupUIinLandscape(false);
+    }
+}
+
 void PlayerGlassTray::setupUIinLandscape(bool) {
-    // The tablet layout, one for both orientations in the fixed 384 x 420 tray.
-    resize(kWidth, kHeight);
-    const auto centre = [](QWidget* widget, int cx, int cy) {
-        widget->move(cx - widget->width() / 2, cy - widget->height() / 2);
+    // The tablet layout, one for both orientations in the 384 x 420 tray, at the scale.
+    const double s = m_scale;
+    const auto px = [s](double v) { return static_cast<int>(std::lround(v * s)); };
+    resize(px(kWidth), px(kHeight));
+    const auto centre = [&](QWidget* widget, int cx, int cy) {
+        const QSize size =
+            baseValue(*widget, widget->size(), kBaseSizeProperty, kGivenSizeProperty).toSize();
+        widget->resize(px(size.width()), px(size.height()));
+        widget->setProperty(kGivenSizeProperty, widget->size());
+        widget->move(px(cx) - widget->width() / 2, px(cy) - widget->height() / 2);
     };
-    tableView()->setGeometry(6, 6, 372, 416);
-    titleLabel()->setGeometry(0, 20, 384, 28);
-    mainBigTextLabel()->setGeometry(0, 70, 384, 100);
-    secondaryTextLabel()->setGeometry(kHintInset, 375, kWidth - 2 * kHintInset, 22);
+    const auto place = [&](QWidget* widget, int x, int y, int w, int h) {
+        widget->setGeometry(px(x), px(y), px(w), px(h));
+    };
+    // The texts shrink with their components (the style table's rows scroll instead).
+    for (const QPointer<QWidget>& component : m_components) {
+        QWidget* label = component.data();
+        if (label == nullptr || qobject_cast<QTreeWidget*>(label) != nullptr) {
+            continue;
+        }
+        QFont font =
+            baseValue(*label, label->font(), kBaseFontProperty, kGivenFontProperty).value<QFont>();
+        if (font.pixelSize() > 0) {
+            font.setPixelSize(std::max(1, px(font.pixelSize())));
+        } else {
+            font.setPointSizeF(font.pointSizeF() * s);
+        }
+        label->setFont(font);
+        label->setProperty(kGivenFontProperty, label->font());
+    }
+    place(tableView(), 6, 6, 372, 416);
+    place(titleLabel(), 0, 20, 384, 28);
+    place(mainBigTextLabel(), 0, 70, 384, 100);
+    place(secondaryTextLabel(), kHintInset, 375, kWidth - 2 * kHintInset, 22);
     glassIcon()->resize(100, 100);
     centre(glassIcon(), 192, 200);
     centre(minusButton(), 60, 250);
     centre(plusButton(), 324, 250);
     if (m_page == TrayPage::CountInAndClick) {
-        glassSlider()->setGeometry(30, 90, 324, 50);
+        place(glassSlider(), 30, 90, 324, 50);
     } else {
-        glassSlider()->setGeometry(30, 310, 324, 50);
+        place(glassSlider(), 30, 310, 324, 50);
     }
-    centre(transpositionStaff(), 192, 220);
+    // The staff draws at its own scale.
+    transpositionStaff()->setScale(s);
+    transpositionStaff()->move(px(192) - transpositionStaff()->width() / 2,
+                               px(220) - transpositionStaff()->height() / 2);
     centre(clickSettingsButton(), 30, 30);
     centre(globalTransButton(), 30, 30);
-    globalTransLabel()->setGeometry(50, 220, 300, 60);
+    place(globalTransLabel(), 50, 220, 300, 60);
     for (int part = 0; part < 4; ++part) {
         const int y = 70 + 65 * part;
-        mixerSlider(part)->setGeometry(20, y, 295, 44);
+        place(mixerSlider(part), 20, y, 295, 44);
         centre(mixerButton(part), 342, y + 22);
     }
-    embellishHarmoniesLabel()->setGeometry(20, 330, 295, 44);
+    place(embellishHarmoniesLabel(), 20, 330, 295, 44);
     centre(embellishHarmoniesSwitch(), 335, 352);
-    tempoPracticeValueLabel()->setGeometry(30, 80, 324, 40);
-    tempoPracticeSlider()->setGeometry(30, 120, 324, 50);
-    keyPracticeValueLabel()->setGeometry(30, 200, 324, 40);
-    keyPracticeSlider()->setGeometry(30, 240, 324, 50);
+    place(tempoPracticeValueLabel(), 30, 80, 324, 40);
+    place(tempoPracticeSlider(), 30, 120, 324, 50);
+    place(keyPracticeValueLabel(), 30, 200, 324, 40);
+    place(keyPracticeSlider(), 30, 240, 324, 50);
     centre(chordDiagramSelector(), 192, 110);
     centre(chordDiagramSecondarySelector(), 192, 190);
     centre(squareButton(), 192, 280);
@@ -531,9 +591,9 @@ void PlayerGlassTray::setupUIinLandscape(bool) {
     centre(countInMeasuresLabel(), 192, 180);
     centre(countInMeasuresSelector(), 192, 220);
     centre(clickButton(1), 150, 300);
-    clickLabel(1)->setGeometry(185, 285, 230, 30);
+    place(clickLabel(1), 185, 285, 230, 30);
     centre(clickButton(2), 150, 365);
-    clickLabel(2)->setGeometry(185, 350, 200, 30);
+    place(clickLabel(2), 185, 350, 200, 30);
 }
 
 QLabel* PlayerGlassTray::makeLabel() {

@@ -67,8 +67,12 @@ public:
     // True while the shown page was opened by a press and drag on the control bar.
     bool fastSetting() const { return m_fastSetting; }
     bool isAnimatingConfiguration() const { return m_isAnimatingConfiguration; }
-    // Lays every component out (the tablet layout, for either orientation).
+    // Lays every component out (the tablet layout, for either orientation), at the
+    // tray's scale.
     void setupUIinLandscape(bool landscape);
+    // 1, or less where the room above the control bar is lower than the tray: the whole
+    // tray and its page shrink alike, so nothing is cut at the top (a small window).
+    double scale() const { return m_scale; }
     // The style catalogue, read once, shown anew.
     void loadStylesDictionary();
 
@@ -152,6 +156,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The scale for the room above the control bar; lays the page out again when it
+    // changes.
+    void fitToRoom();
     // Page switching.
     void hideAllComponents();
     void buildPage(TrayPage page, bool fastSetting);
@@ -257,6 +264,7 @@ private:
 
     // Components: children of the tray, shown only while their page is.
     std::vector<QPointer<QWidget>> m_components;  // dropped selectors leave null entries
+    double m_scale = 1;
     QPointer<QTreeWidget> m_tableView;
     QPointer<QLabel> m_titleLabel, m_mainBigTextLabel, m_secondaryTextLabel, m_glassIcon;
     QPointer<GlassSlider> m_glassSlider;

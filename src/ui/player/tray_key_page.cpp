@@ -2,6 +2,9 @@
 // slider with its commit after release, and the instrument transposition menu.
 #include <QLabel>
 
+#include <algorithm>
+#include <cmath>
+
 #include "foundation/defaults.h"
 #include "foundation/settings_keys.h"
 #include "model/keys.h"
@@ -42,15 +45,17 @@ QString withMusicSigns(QString key) {
     return key;
 }
 
-QString fontSpan(const QString& text, const QFont& font, std::optional<int> kerning = {}) {
+QString fontSpan(const QString& text, const QFont& font, double scale,
+                 std::optional<int> kerning = {}) {
+    const int size = font.pixelSize() > 0 ? font.pixelSize() : font.pointSize();
     QString style = QStringLiteral("font-family:'%1'; font-size:%2px;")
                         .arg(font.family())
-                        .arg(font.pixelSize() > 0 ? font.pixelSize() : font.pointSize());
+                        .arg(std::max(1L, std::lround(size * scale)));
     if (font.weight() != QFont::Normal) {
         style += QStringLiteral(" font-weight:%1;").arg(static_cast<int>(font.weight()));
     }
     if (kerning) {
-        style += QStringLiteral(" letter-spacing:%1px;").arg(*kerning);
+        style += QStringLiteral(" letter-spacing:%1px;").arg(*kerning * scale);
     }
     return QStringLiteral("<span style=\"%1\">%2</span>").arg(style, text.toHtmlEscaped());
 }
@@ -112,11 +117,11 @@ void PlayerGlassTray::setMainLabelToKeySignature(const QString& key) {
     QString html;
     for (const QChar c : key) {
         if (c == QChar(0x266D)) {
-            html += fontSpan(c, StyleKit::glassTrayFlatTextFont(), -5);
+            html += fontSpan(c, StyleKit::glassTrayFlatTextFont(), m_scale, -5);
         } else if (c == QChar(0x266F)) {
-            html += fontSpan(c, StyleKit::glassTraySharpTextFont(), -5);
+            html += fontSpan(c, StyleKit::glassTraySharpTextFont(), m_scale, -5);
         } else {
-            html += fontSpan(c, StyleKit::glassTrayBigTextFont());
+            html += fontSpan(c, StyleKit::glassTrayBigTextFont(), m_scale);
         }
     }
     mainBigTextLabel()->setText(html);
