@@ -56,42 +56,52 @@ bool SingleInstance::isListening() const {
     return m_server && m_server->isListening();
 }
 
-SingleInstance::Start SingleInstance::handOverOrListen(const QStringList& arguments,
-                                                       int timeoutMs) {
-    if (handOver(arguments, timeoutMs)) {
-        return Start::HandedOver;
+SingleInstance::Start SingleInstance::handOverOrListen(const QStringList& arguments, int timeoutMs,
+                                                       int answerTimeoutMs) {
+    // Two tries: another start may begin listening between the first and the listen.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        switch (handOver(arguments, timeoutMs, answerTimeoutMs)) {
+            case HandOver::Taken:
+                return Start::HandedOver;
+            case HandOver::NoAnswer:
+                // A running program that hangs: this start runs on alone, and the socket
+                // stays that program's.
+                return Start::Failed;
+            case HandOver::NoOneThere:
+                break;
+        }
+        if (attempt == 0 && listen()) {
+            return Start::Listening;
+        }
     }
-    if (listen()) {
-        return Start::Listening;
-    }
-    // Another start may have begun listening between the two steps.
-    if (handOver(arguments, timeoutMs)) {
-        return Start::HandedOver;
-    }
-    // Nobody answers on the socket: it was left by a program that died.
+    // Nobody listens on the socket: it was left by a program that died.
     QLocalServer::removeServer(m_serverName);
     return listen() ? Start::Listening : Start::Failed;
 }
 
-bool SingleInstance::handOver(const QStringList& arguments, int timeoutMs) {
+SingleInstance::HandOver SingleInstance::handOver(const QStringList& arguments, int timeoutMs,
+                                                  int answerTimeoutMs) {
     QLocalSocket socket;
     socket.connectToServer(m_serverName);
     if (!socket.waitForConnected(timeoutMs)) {
-        return false;
+        return HandOver::NoOneThere;
     }
     socket.write(encode(arguments));
     if (!socket.waitForBytesWritten(timeoutMs)) {
-        return false;
+        return socket.state() == QLocalSocket::ConnectedState ? HandOver::NoAnswer
+                                                              : HandOver::NoOneThere;
     }
-    // Handed over only once the running instance says it took them; a program that
-    // hangs or dies meanwhile leaves this start to run on its own.
+    // Handed over only once the running instance says it took them. One that is busy
+    // (still building its window on a loaded machine) reads the connection once its
+    // event loop runs; one that dies meanwhile closes it.
     while (socket.bytesAvailable() < 1) {
-        if (!socket.waitForReadyRead(timeoutMs)) {
-            return false;
+        if (!socket.waitForReadyRead(answerTimeoutMs)) {
+            return socket.state() == QLocalSocket::ConnectedState ? HandOver::NoAnswer
+                                                                  : HandOver::NoOneThere;
         }
     }
     char answer = 0;
-    return socket.getChar(&answer) && answer == kTaken;
+    return socket.getChar(&answer) && answer == kTaken ? HandOver::Taken : HandOver::NoOneThere;
 }
 
 bool SingleInstance::listen() {

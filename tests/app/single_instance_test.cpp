@@ -65,6 +65,50 @@ TEST(SingleInstance, WithNoneRunningTheNextStartBecomesTheFirst) {
     EXPECT_TRUE(next.isListening());
 }
 
+// A running instance still busy starting (its event loop not yet turning) answers once it
+// turns: the later start waits and hands over, instead of taking the socket from it.
+TEST(SingleInstance, ABusyRunningInstanceStillTakesTheArguments) {
+    QTemporaryDir runtime;
+    const QString name = runtime.filePath("zorvi-pro-test.socket");
+    SingleInstance first(name);
+    ASSERT_EQ(first.handOverOrListen({}, 200), SingleInstance::Start::Listening);
+    QSignalSpy received(&first, &SingleInstance::argumentsReceived);
+
+    auto later = std::async(std::launch::async, [name] {
+        SingleInstance second(name);
+        return second.handOverOrListen({"late.zvb"}, 200);
+    });
+    // Busy for longer than the later start's connect bound, several times over.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    while (later.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(later.get(), SingleInstance::Start::HandedOver);
+    ASSERT_TRUE(test::spinUntil([&] { return received.size() == 1; }));
+    EXPECT_EQ(received.first().first().toStringList(), QStringList{"late.zvb"});
+    EXPECT_TRUE(first.isListening());
+    EXPECT_TRUE(QFile::exists(name)) << "the running instance's socket was taken";
+}
+
+// One that never answers keeps its socket; the later start runs on alone.
+TEST(SingleInstance, AHungRunningInstanceKeepsItsSocket) {
+    QTemporaryDir runtime;
+    const QString name = runtime.filePath("zorvi-pro-test.socket");
+    SingleInstance first(name);
+    ASSERT_EQ(first.handOverOrListen({}, 200), SingleInstance::Start::Listening);
+    auto later = std::async(std::launch::async, [name] {
+        SingleInstance second(name);
+        const SingleInstance::Start start = second.handOverOrListen({"late.zvb"}, 200, 500);
+        return std::pair(start, second.isListening());
+    });
+    const auto [start, listening] = later.get();  // this thread never turns its loop
+    EXPECT_EQ(start, SingleInstance::Start::Failed);
+    EXPECT_FALSE(listening);
+    EXPECT_TRUE(QFile::exists(name));
+    // The running instance still takes a later start's arguments.
+    EXPECT_EQ(startLater(name, {"next.zvb"}), SingleInstance::Start::HandedOver);
+}
+
 TEST(SingleInstance, AnOversizedOrGarbledMessageIsRefused) {
     QTemporaryDir runtime;
     const QString name = runtime.filePath("zorvi-pro-test.socket");
