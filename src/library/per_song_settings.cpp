@@ -250,6 +250,11 @@ std::optional<int> chordDiagram(const LibraryData& data, const QString& type, co
 
 void setChordDiagram(LibraryData& data, const QString& type, int value, const QString& chord,
                      const QString& title) {
+    // As for the player settings: a key the settings file cannot keep would make every
+    // later save fail (a backup's block may name any chord).
+    if (!model::isFieldText(chord) || !model::isFieldText(title)) {
+        return;
+    }
     QVariantMap forType = mapAt(data.chordDiagrams, type);
     QVariantMap forSong = mapAt(forType, title);
     if (value == -1) {

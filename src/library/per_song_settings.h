@@ -52,7 +52,8 @@ const QStringList& diagramTypes();
 
 std::optional<int> chordDiagram(const LibraryData& data, const QString& type, const QString& chord,
                                 const QString& title);
-// Stores the variant; -1 removes it.
+// Stores the variant; -1 removes it. A chord or title that is not field text is
+// refused (nothing is stored).
 void setChordDiagram(LibraryData& data, const QString& type, int value, const QString& chord,
                      const QString& title);
 void removeChordDiagrams(LibraryData& data, const QString& type, const QString& title);

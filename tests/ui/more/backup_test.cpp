@@ -1,5 +1,8 @@
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -537,6 +540,69 @@ TEST(LibraryBackup, ARestoreNamesTheRecordsTheLibraryCannotStore) {
         "holds U+FFFE, a character the library cannot store."))
         << failed.error().detail.toStdString();
     EXPECT_TRUE(empty.book->mainLibrary().isEmpty());
+}
+
+// A settings block is text from anywhere: what it holds that the files cannot keep is
+// left out, so that the library is saved and loads whole afterwards. A chord named with
+// U+FFFE once entered the chord-diagram choices and made every later save fail.
+TEST(LibraryBackup, ARestoreKeepsNothingTheFilesCannotHold) {
+    BackupWorld source(true, true);
+    source.addUserContent();
+    const QString links = source.book->htmlPageForBackupNamed("BACKUP");
+    const QString bad = QString(QChar(0xFFFE));
+    const QString control = QString(QChar(0x01));
+    const QJsonObject block{
+        {"zorviBackup", 1},
+        {"settings",
+         QJsonObject{{"COLORS", "color-" + bad}, {"TRANSPOSITION_PREFERENCE", "E" + control}}},
+        {"songs",
+         QJsonObject{
+             {"Harbour Lights",
+              QJsonObject{{"main", QJsonObject{{"key", 3},
+                                               {"player", QJsonObject{{"ZVB_PLAYER_PERSISTENCE_"
+                                                                       "STYLE",
+                                                                       "Funk" + bad}}}}},
+                          {"diagrams", QJsonObject{{"ZVB_CHORD_DIAGRAMS_PERSISTENCE_GUITAR",
+                                                    QJsonObject{{"C" + bad + "7", 2},
+                                                                {"F" + control, 1},
+                                                                {"Eb^7", 3}}}}}}}}},
+        {"playlists",
+         QJsonArray{QJsonObject{{"name", "Set" + bad}, {"titles", QJsonArray{"Harbour Lights"}}},
+                    QJsonObject{{"name", "Gig"},
+                                {"titles", QJsonArray{"Rain & Shine", "Harbour Lights"}}}}}};
+    QString page = links;
+    page.insert(page.lastIndexOf("</body>"),
+                R"(<script type="application/json" id="zorvi-backup">)" +
+                    QString::fromUtf8(QJsonDocument(block).toJson(QJsonDocument::Compact)) +
+                    "</script>");
+    QTemporaryDir out;
+
+    BackupWorld target(false, true);
+    const foundation::Result<Restored> restored =
+        target.restore(writePage(out, "hostile.html", page.toUtf8()));
+    ASSERT_TRUE(restored.ok()) << restored.error().detail.toStdString();
+    target.book->finishSaves();
+    EXPECT_TRUE(target.book->savePersistenceData().ok());
+    EXPECT_FALSE(target.book->lastSaveFailed());
+    EXPECT_EQ(target.book->chordDiagram("ZVB_CHORD_DIAGRAMS_PERSISTENCE_GUITAR", "Eb^7",
+                                        "Harbour Lights"),
+              3);
+    EXPECT_EQ(target.book->transposition("Harbour Lights", ""), 3);
+
+    // Read again from the files, as after a restart: nothing set aside, everything there.
+    target.screens.world.reopen();
+    EXPECT_TRUE(target.defaults().setAsidePath().isEmpty());
+    library::SongBook reread(target.defaults(), target.documents());
+    EXPECT_TRUE(reread.loadStatus().ok());
+    EXPECT_TRUE(reread.setAsideFile().isEmpty());
+    EXPECT_EQ(reread.mainLibrary().size(), source.book->mainLibrary().size());
+    EXPECT_EQ(reread.playlist("Gig"), source.book->playlist("Gig"));
+    EXPECT_FALSE(reread.playlist("Set" + bad));
+    EXPECT_EQ(
+        reread.chordDiagram("ZVB_CHORD_DIAGRAMS_PERSISTENCE_GUITAR", "Eb^7", "Harbour Lights"), 3);
+    EXPECT_FALSE(reread.chordDiagram("ZVB_CHORD_DIAGRAMS_PERSISTENCE_GUITAR", "C" + bad + "7",
+                                     "Harbour Lights"));
+    EXPECT_NE(target.defaults().stringForKey("COLORS"), "color-" + bad);
 }
 
 // A FIFO picked as the backup blocked the window in its open until something wrote to
