@@ -406,6 +406,11 @@ private:
     bool mergeChangesOnDisk();
     // The songs part of it, from the library file's records.
     bool takeInSongs(const QList<library_file::Record>& records);
+    // Runs one of the two saves below, then posts kLibraryReloadedNotification when it
+    // took another program's changes in, and reports a failure.
+    foundation::Status saveAndReport(foundation::Status (SongBook::*save)(bool& merged));
+    // What every save checks before it writes, then the files' lock; m_writeMutex is held.
+    foundation::Status lockForSave();
     foundation::Status saveUnderLock(bool& merged);
     // Records whether a save that reached the files failed (posting
     // kLibrarySavedAgainNotification when one succeeds after a failure).

@@ -471,16 +471,19 @@ bool SongBook::lastSaveFailed() const {
 }
 
 foundation::Status SongBook::savePersistenceData() {
+    return saveAndReport(&SongBook::saveUnderLock);
+}
+
+foundation::Status SongBook::saveAndReport(foundation::Status (SongBook::*save)(bool& merged)) {
     bool merged = false;
-    foundation::Status status = saveUnderLock(merged);
+    foundation::Status status = (this->*save)(merged);
     if (merged) {
         notifications().post(QString::fromLatin1(kLibraryReloadedNotification), this);
     }
     return reportSave(std::move(status));
 }
 
-foundation::Status SongBook::saveUnderLock(bool& merged) {
-    std::lock_guard write(m_writeMutex);
+foundation::Status SongBook::lockForSave() {
     if (!m_loadStatus) {
         // A library that was never loaded must not be written over the real one.
         return m_loadStatus;
@@ -490,6 +493,14 @@ foundation::Status SongBook::saveUnderLock(bool& merged) {
     }
     if (foundation::Status locked = lockForFiles(); !locked) {
         m_saveFailed = true;
+        return locked;
+    }
+    return {};
+}
+
+foundation::Status SongBook::saveUnderLock(bool& merged) {
+    std::lock_guard write(m_writeMutex);
+    if (foundation::Status locked = lockForSave(); !locked) {
         return locked;
     }
     // A commit cut short (here, after its commit point) is finished first: the merge
@@ -585,24 +596,12 @@ foundation::Status SongBook::savePersistenceDataUserDefaults() {
         // file lacks, and the next load would drop them from their playlists.
         return savePersistenceData();
     }
-    bool merged = false;
-    foundation::Status status = saveSettingsUnderLock(merged);
-    if (merged) {
-        notifications().post(QString::fromLatin1(kLibraryReloadedNotification), this);
-    }
-    return reportSave(std::move(status));
+    return saveAndReport(&SongBook::saveSettingsUnderLock);
 }
 
 foundation::Status SongBook::saveSettingsUnderLock(bool& merged) {
     std::lock_guard write(m_writeMutex);
-    if (!m_loadStatus) {
-        return m_loadStatus;
-    }
-    if (const foundation::Status writable = checkWritable(); !writable) {
-        return writable;
-    }
-    if (foundation::Status locked = lockForFiles(); !locked) {
-        m_saveFailed = true;
+    if (foundation::Status locked = lockForSave(); !locked) {
         return locked;
     }
     merged = mergeChangesOnDisk();
