@@ -5,6 +5,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 #include "library/input_limits.h"
@@ -46,6 +47,16 @@ ResolvedTitle resolveTitle(const LibraryData& data, const QString& title,
 // songs::finaliseSongsToUntrash). `secondsSinceReference` names a moved trashed song.
 void applyResolution(LibraryData& data, const ResolvedTitle& resolved,
                      qint64 secondsSinceReference);
+
+// A field of an incoming record and the length it must have, in UTF-16 units.
+struct FieldLength {
+    const char* field;  // as messages name it
+    const QString& text;
+    qsizetype low;
+    qsizetype high;
+};
+// The first field shorter or longer than its bounds, refused as empty or too long.
+std::optional<input::Refusal> lengthRefusal(std::initializer_list<FieldLength> fields);
 
 // The limits the library file's load holds songs to, in UTF-16 units: title 1..80,
 // composer 1..60, composer last name 0..60, style 1..60, key 1..5; and no text the

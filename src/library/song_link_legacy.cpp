@@ -30,13 +30,7 @@ struct LegacyGroup {
     // An empty key passes: the load gives such a song "C". Characters first, as for
     // current links.
     std::optional<input::Refusal> refusal(const QString& finalTitle) const {
-        struct Field {
-            const char* name;
-            const QString& text;
-            qsizetype low;
-            qsizetype high;
-        };
-        const Field fields[] = {
+        const std::initializer_list<FieldLength> fields = {
             {"title", finalTitle, 1, loader::kMaxTitleLength},
             {"composer", composer, 1, loader::kMaxNameLength},
             {"style", style, 1, loader::kMaxNameLength},
@@ -44,26 +38,14 @@ struct LegacyGroup {
             {"time signature", timeSignature, 1, 5},
             {"chart", chart, 0, input::kMaxChartLength},
         };
-        for (const Field& field : fields) {
+        for (const FieldLength& field : fields) {
             if (!model::isFieldText(field.text)) {
                 return input::Refusal{input::Refusal::Reason::Character,
-                                      QString::fromLatin1(field.name),
+                                      QString::fromLatin1(field.field),
                                       model::firstRefusedCharacter(field.text), 0};
             }
         }
-        for (const Field& field : fields) {
-            if (field.text.size() < field.low) {
-                return input::Refusal{
-                    input::Refusal::Reason::Empty, QString::fromLatin1(field.name), {}, field.high};
-            }
-            if (field.text.size() > field.high) {
-                return input::Refusal{input::Refusal::Reason::TooLong,
-                                      QString::fromLatin1(field.name),
-                                      {},
-                                      field.high};
-            }
-        }
-        return std::nullopt;
+        return lengthRefusal(fields);
     }
 };
 

@@ -52,34 +52,31 @@ void applyResolution(LibraryData& data, const ResolvedTitle& resolved,
     }
 }
 
+std::optional<input::Refusal> lengthRefusal(std::initializer_list<FieldLength> fields) {
+    for (const FieldLength& field : fields) {
+        if (!withinLimits(field.text, field.low, field.high)) {
+            const bool empty = field.text.size() < field.low;
+            return input::Refusal{
+                empty ? input::Refusal::Reason::Empty : input::Refusal::Reason::TooLong,
+                QString::fromLatin1(field.field),
+                {},
+                field.high};
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<input::Refusal> fieldRefusal(const model::Song& song) {
     if (std::optional<input::Refusal> refused = input::textRefusal(song)) {
         return refused;
     }
-    struct Limit {
-        const char* field;
-        const QString& text;
-        qsizetype low;
-        qsizetype high;
-    };
-    const Limit limits[] = {
+    return lengthRefusal({
         {"title", song.title, 1, loader::kMaxTitleLength},
         {"composer", song.composer, 1, loader::kMaxNameLength},
         {"composer last name", song.composerLastName, 0, loader::kMaxNameLength},
         {"style", song.style, 1, loader::kMaxNameLength},
         {"key", song.keySignature, 1, loader::kMaxKeyLength},
-    };
-    for (const Limit& limit : limits) {
-        if (!withinLimits(limit.text, limit.low, limit.high)) {
-            const bool empty = limit.text.size() < limit.low;
-            return input::Refusal{
-                empty ? input::Refusal::Reason::Empty : input::Refusal::Reason::TooLong,
-                QString::fromLatin1(limit.field),
-                {},
-                limit.high};
-        }
-    }
-    return std::nullopt;
+    });
 }
 
 bool passesFieldLimits(const model::Song& song) {
