@@ -23,8 +23,11 @@ import tempfile
 import time
 import urllib.parse
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import program_support as support  # noqa: E402
+
 PROGRAM, ZORVI = sys.argv[1], sys.argv[2]
-CHART = "[T44C^7 |A-7 |D-7 |G7 Z"
+CHART = support.CHART
 
 
 def fail(message):
@@ -32,20 +35,7 @@ def fail(message):
     sys.exit(1)
 
 
-def zorvi(home, *arguments):
-    result = subprocess.run([ZORVI, "--home", home, *arguments], capture_output=True, text=True)
-    if result.returncode != 0:
-        fail("zorvi %s failed: %s" % (" ".join(arguments), result.stderr))
-    return result.stdout
-
-
-def legacy_link(titles, playlist):
-    fields = []
-    for title in titles:
-        fields += [title, "Someone", "Medium Swing", "C", "4/4", CHART]
-    if playlist:
-        fields.append(playlist)
-    return "zorvibook://" + urllib.parse.quote("=".join(fields), safe="")
+zorvi = support.zorvi_runner(ZORVI, fail)
 
 
 class Run:
@@ -159,7 +149,7 @@ def main():
         # SIGTERM once the first link is saved.
         run = Run(root, "sigterm")
         sizes = {"First Set": 300, "Second Set": 900, "Third Set": 300}
-        links = [legacy_link(["%s %04d" % (name, i) for i in range(size)], name)
+        links = [support.legacy_link(["%s %04d" % (name, i) for i in range(size)], name)
                  for name, size in sizes.items()]
         run.process = run.start(*links)
         run.wait_for("the first playlist", lambda: run.library_holds("First Set 0299"))

@@ -13,10 +13,11 @@ import subprocess
 import sys
 import tempfile
 import time
-import urllib.parse
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import program_support as support  # noqa: E402
 
 PROGRAM, ZORVI = sys.argv[1], sys.argv[2]
-CHART = "[T44C^7 |A-7 |D-7 |G7 Z"
 TITLES = ["Full Disk One", "Full Disk Two"]
 
 
@@ -25,18 +26,7 @@ def fail(message):
     sys.exit(1)
 
 
-def zorvi(home, *arguments):
-    result = subprocess.run([ZORVI, "--home", home, *arguments], capture_output=True, text=True)
-    if result.returncode != 0:
-        fail("zorvi %s failed: %s" % (" ".join(arguments), result.stderr))
-    return result.stdout
-
-
-def link(titles, playlist):
-    fields = []
-    for title in titles:
-        fields += [title, "Someone", "Medium Swing", "C", "4/4", CHART]
-    return "zorvibook://" + urllib.parse.quote("=".join(fields + [playlist]), safe="")
+zorvi = support.zorvi_runner(ZORVI, fail)
 
 
 def wait_for(what, done, process, seconds=90):
@@ -49,37 +39,9 @@ def wait_for(what, done, process, seconds=90):
         time.sleep(0.05)
 
 
-def fill(folder):
-    """Takes every free block of the disk."""
-    with open(os.path.join(folder, "filler"), "wb", buffering=0) as filler:
-        block = b"f" * 4096
-        try:
-            while True:
-                filler.write(block)
-        except OSError:
-            pass
-    # What a partly written block left.
-    try:
-        with open(os.path.join(folder, "filler-tail"), "wb", buffering=0) as tail:
-            while True:
-                tail.write(b"f")
-    except OSError:
-        pass
-
-
 def main():
-    with tempfile.TemporaryDirectory() as root:
-        disk = os.path.join(root, "disk")
-        os.makedirs(disk)
-        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=4m", "tmpfs", disk],
-                                 capture_output=True, text=True)
-        if mounted.returncode != 0:
-            print("skip: a small tmpfs cannot be mounted here (%s)" % mounted.stderr.strip())
-            return 77
-        try:
-            return run(root, disk)
-        finally:
-            subprocess.run(["umount", "-l", disk], capture_output=True)
+    with tempfile.TemporaryDirectory() as root, support.small_disk(root) as disk:
+        return run(root, disk) if disk else 77
 
 
 def run(root, disk):
@@ -110,16 +72,15 @@ def run(root, disk):
                      process)
             library = os.path.join(home, "Documents", "UserSongs.plist")
             wait_for("the first library", lambda: os.path.exists(library), process)
-            fill(disk)
+            support.fill(disk)
             # A second start hands the link over and ends; the window imports it.
-            second = subprocess.run([PROGRAM, link(TITLES, "Full Disk Gig")], env=env,
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                    timeout=90)
+            link = support.legacy_link(TITLES, "Full Disk Gig")
+            second = subprocess.run([PROGRAM, link], env=env, stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL, timeout=90)
             if second.returncode != 0:
                 fail("the second start ended with %d" % second.returncode)
             wait_for("the failed save", lambda: logged("The library could not be saved"), process)
-            for name in ("filler", "filler-tail"):
-                os.remove(os.path.join(disk, name))
+            support.free(disk)
         finally:
             if process.poll() is None:
                 terminate()

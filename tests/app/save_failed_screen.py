@@ -15,16 +15,15 @@ import os
 import subprocess
 import sys
 import tempfile
-import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 try:
     import screen_harness as sh  # noqa: E402
+    import program_support as support  # noqa: E402
 except ImportError:
     print("skip: the screen harness is missing")
     sys.exit(77)
 
-CHART = "[T44C^7 |A-7 |D-7 |G7 Z"
 TITLES = ["Full Screen Disk One", "Full Screen Disk Two"]
 PLAYLIST = "Full Screen Disk Gig"
 ALERT = "Your Library Could Not Be Saved"
@@ -32,40 +31,12 @@ RETRY = ("Zorvi Pro tries again at your next change, when its window loses the f
          "when you quit.")
 
 
-def link(titles, playlist):
-    fields = []
-    for title in titles:
-        fields += [title, "Someone", "Medium Swing", "C", "4/4", CHART]
-    return "zorvibook://" + urllib.parse.quote("=".join(fields + [playlist]), safe="")
-
-
-def fill(folder):
-    """Takes every free block of the disk, and what a partly written block left."""
-    for name, block in (("filler", b"f" * 4096), ("filler-tail", b"f")):
-        try:
-            with open(os.path.join(folder, name), "wb", buffering=0) as filler:
-                while True:
-                    filler.write(block)
-        except OSError:
-            pass
-
-
 def main():
     if len(sys.argv) != 3:
         print(__doc__)
         return 2
-    with tempfile.TemporaryDirectory() as root:
-        disk = os.path.join(root, "disk")
-        os.makedirs(disk)
-        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=4m", "tmpfs", disk],
-                                 capture_output=True, text=True)
-        if mounted.returncode != 0:
-            print("skip: a small tmpfs cannot be mounted here (%s)" % mounted.stderr.strip())
-            return 77
-        try:
-            return run(disk)
-        finally:
-            subprocess.run(["umount", "-l", disk], capture_output=True)
+    with tempfile.TemporaryDirectory() as root, support.small_disk(root) as disk:
+        return run(disk) if disk else 77
 
 
 def run(disk):
@@ -76,8 +47,8 @@ def run(disk):
         s.get_started()
         library = os.path.join(home, "Documents", "UserSongs.plist")
         s.wait("the first library", lambda: os.path.exists(library), 60)
-        fill(disk)
-        second = subprocess.run([program, link(TITLES, PLAYLIST)], env=s.env,
+        support.fill(disk)
+        second = subprocess.run([program, support.legacy_link(TITLES, PLAYLIST)], env=s.env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                 timeout=120)
         if second.returncode != 0:
@@ -94,8 +65,7 @@ def run(disk):
         if message not in labels:
             failures.append(f"no label reads the alert's message (labels {labels!r})")
         s.settled().save(os.path.abspath("save_failed_screen-alert.png"))
-        for name in ("filler", "filler-tail"):
-            os.remove(os.path.join(disk, name))
+        support.free(disk)
         s.click(s.find("push button", "OK", under=alert)[0])
         s.wait_gone("alert", ALERT)
         if not s.alive():
