@@ -42,8 +42,7 @@ public:
           m_n(chart.size()),
           m_r(rules),
           m_handler(handler),
-          m_lexer(chart, {.verticalSpaceEndsQuality = false,
-                          .rootAccidentals = ChartLexer::Rules::Accidentals::SpelledAndInvisible}) {
+          m_lexer(chart, {.rootAccidentals = ChartLexer::Rules::Accidentals::SpelledAndInvisible}) {
         m_left = add(rules.originX, rules.firstCellX * rules.unitX);
         m_right = add(rules.originX, rules.rowLimitX * rules.unitX);
         m_x = m_left;

@@ -71,9 +71,6 @@ struct ChartToken {
 class ChartLexer {
 public:
     struct Rules {
-        // Whether "Y" ends a plain quality (the parser's and the transposition's rule; the
-        // drawn layout reads "Y" into the quality).
-        bool verticalSpaceEndsQuality = true;
         // Which "#" or "b" after a root letter belongs to the root.
         enum class Accidentals {
             Spelled,              // not after "B#", "E#", "Fb", nor after "W"
@@ -133,12 +130,10 @@ public:
     // A plain quality as the editor writes it: a library spelling as it is, any other
     // text as a free quality in stars ("maj7" -> "*maj7*"), none as none.
     static QString spelledQuality(const QString& read);
-    // Whether the character ends a plain quality under these rules: a blank, "/", ",",
-    // parentheses, "<", the bar and section lines, "Z", "p", and "Y" as the rules say.
-    bool endsQuality(QChar c) const {
-        return c == u'Y' ? m_rules.verticalSpaceEndsQuality
-                         : detail::isBarLineSpaceOrEdgeSymbol(c.unicode());
-    }
+    // Whether the character ends a plain quality: a blank, "/", ",", parentheses, "<",
+    // the bar and section lines, "Y", "Z" and "p", for every reader alike (the editor
+    // writes a vertical space right after a chord).
+    static bool endsQuality(QChar c) { return detail::isBarLineSpaceOrEdgeSymbol(c.unicode()); }
 
 private:
     bool takesAccidental(QChar letter, QChar next) const {

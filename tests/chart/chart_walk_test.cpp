@@ -133,6 +133,14 @@ TEST(ChartWalk, ReadsChordGrammar) {
     // A blank after a chord is an empty cell of its own.
     EXPECT_FLOAT_EQ(walk(QStringLiteral("C F "))[1].x, 49);
     EXPECT_FLOAT_EQ(walk(QStringLiteral("C,F "))[1].x, 30);
+    // "Y" ends a quality here as everywhere: the editor writes a vertical space right
+    // after a chord ("G7Y"), which once drew as the chord "G7Y" with no space.
+    const auto spaced = walk(QStringLiteral("G7Y C "));
+    ASSERT_EQ(spaced.size(), 2u);
+    EXPECT_EQ(spaced[0].what, "G7");
+    EXPECT_EQ(spaced[1].what, "C");
+    EXPECT_FLOAT_EQ(spaced[1].x, 49);
+    EXPECT_FLOAT_EQ(spaced[1].y, spaced[0].y + 20);
 }
 
 TEST(ChartWalk, StaffTextRaiseAndVerticalSpaceAfterFullRow) {
