@@ -481,12 +481,16 @@ void SongCanvas::staffText(const QString& text, int raise, double xPoints, doubl
     const double v = m_unitY;
     const bool lifted = m_chordFont == 6 || isUsingChordDiagramFont();
     double top = y + (lifted ? 29 : 31) * v - raise * v;
-    const gfx::TextMetrics metrics = m_target->measureText(text, m_symbolStyle.font);
+    // In a squeezed chart the rows stand closer than the type is tall: the text shrinks
+    // with them, as the header does, so it stays clear of the row below.
+    gfx::Font font = m_symbolStyle.font;
+    font.sizePt *= std::min(1.0, v / m_unitX);
+    const gfx::TextMetrics metrics = m_target->measureText(text, font);
     if (!lifted && raise == 0) {
         // A text under the row is read with the bar it is written in ("D.S. al Coda" is
         // where the jump is taken): its capitals hang half a unit below the row's bar
         // lines, well above the next row, whatever the face's line spacing.
-        const double capTop = metrics.ascent - kCapHeight * m_symbolStyle.font.sizePt;
+        const double capTop = metrics.ascent - kCapHeight * font.sizePt;
         top = y + (model::ChartLayoutGrid::kBarLineHeight + 0.5) * v - capTop;
     }
     // A text in the last cells of a row would run out of the chart: it ends at the
@@ -499,7 +503,7 @@ void SongCanvas::staffText(const QString& text, int raise, double xPoints, doubl
     }
     // A text under a row's first cell meets the marks opening the next row: it moves
     // right past them, and keeps its place when it would then leave the chart.
-    const double capTop = metrics.ascent - kCapHeight * m_symbolStyle.font.sizePt;
+    const double capTop = metrics.ascent - kCapHeight * font.sizePt;
     double clear = left;
     for (bool moved = true; moved;) {
         moved = false;
@@ -517,7 +521,7 @@ void SongCanvas::staffText(const QString& text, int raise, double xPoints, doubl
         left = clear;
     }
     m_target->setFillColor(m_symbolStyle.color);
-    m_target->drawText(text, {left, top}, m_symbolStyle.font);
+    m_target->drawText(text, {left, top}, font);
 }
 
 }  // namespace chart

@@ -362,34 +362,46 @@ TEST(ChartInk, AnEndingOverDiagramsStopsBeforeTheChordName) {
 TEST(ChartInk, AJumpTextReadsWithTheBarItIsWrittenIn) {
     struct Case {
         const char* name;
+        const char* text;
         QString chart;
-        double ownRowY;  // top of the row the text is written in
     };
+    const QString dc = QStringLiteral(
+        "*A[T44G^7   |E-7   |A-7   |D7   ]*B[C^7   |F7   |B-7   "
+        "|A-7 D7<D.C. al Coda> ][QC^7   |C-7 F7 |B-7 E7 |A-7 D7 ");
     const Case cases[] = {
-        {"D.C. al Coda",
-         QStringLiteral("*A[T44G^7   |E-7   |A-7   |D7   ]*B[C^7   |F7   |B-7   "
-                        "|A-7 D7<D.C. al Coda> ][QC^7   |C-7 F7 |B-7 E7 |A-7 D7 Z"),
-         86.3},
-        {"D.S. al Coda",
+        {"D.C. al Coda", "D.C. al Coda", dc + u'Z'},
+        {"D.S. al Coda", "D.S. al Coda",
          QStringLiteral("*A[SF^7   |A-7 D7 |G-7   |C7   ]*B[A-7   |D7   |QF^7   "
-                        "|C7 <D.S. al Coda>  ][QF^7   |D7 G7 |G-7 C7 |F6   Z"),
-         86.3},
+                        "|C7 <D.S. al Coda>  ][QF^7   |D7 G7 |G-7 C7 |F6   Z")},
+        // Rows squeezed to six tenths of their height: the text's type shrinks with them.
+        {"D.C. al Coda in a long chart", "D.C. al Coda",
+         dc + QStringLiteral("|C   ").repeated(60) + u'Z'},
     };
     for (const Case& c : cases) {
+        model::Song song;
+        song.chordProgression = c.chart;
+        const float sizeY = static_cast<float>(song.visualHeight());
+        const double k = sizeY > 424 ? 424 / sizeY : 1;  // the vertical unit, in u
         for (const Scene& scene : kScenes) {
-            const Drawing d{c.chart, scene.width, 0};
+            const Drawing d{c.chart, scene.width, 0, sizeY};
             SCOPED_TRACE(std::string(c.name) + ", " + sceneName(d, scene.scale));
             const std::vector<Ink> inks = inkOf(d, scene.scale);
             const double u = scene.width / 320;
-            const double below = c.ownRowY + 33;  // the row's bar lines end here
-            const Ink* text = itemAt(inks, u, scene.scale, {300, below + 6});
-            const Ink* ownBar = itemAt(inks, u, scene.scale, {315.5, below - 10});
-            const Ink* nextBar = itemAt(inks, u, scene.scale, {315.5, below + 25});
+            const double below = (38 + 48.3 + 33) * k;  // the second row's bar lines end here
+            const Ink* text = itemAt(inks, u, scene.scale, {300, below + 4 * k});
+            const Ink* ownBar = itemAt(inks, u, scene.scale, {315.5, below - 10 * k});
+            const Ink* nextBar = itemAt(inks, u, scene.scale, {315.5, below + 25 * k});
             ASSERT_TRUE(text && ownBar && nextBar);
-            ASSERT_EQ(text->what, "text \"" + std::string(c.name) + "\"");
+            ASSERT_EQ(text->what, "text \"" + std::string(c.text) + "\"");
             const double own = clearGap(*text, *ownBar, u, scene.scale);
             const double next = clearGap(*text, *nextBar, u, scene.scale);
-            EXPECT_GE(own, kLeastGap) << describe(*text, u, scene.scale);
+            // Its capitals hang half a vertical unit under the bar lines, which a squeeze
+            // makes less than the clear unit neighbours keep elsewhere.
+            if (k < 1) {
+                EXPECT_GT(own, 0) << describe(*text, u, scene.scale);
+            } else {
+                EXPECT_GE(own, kLeastGap) << describe(*text, u, scene.scale);
+            }
             EXPECT_GE(next, 1.5 * own) << describe(*text, u, scene.scale) << ": " << own
                                        << " units under its row, " << next << " over the next";
         }
