@@ -4,7 +4,11 @@
 #include <QFile>
 #include <QThread>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <thread>
 #include <vector>
 
 extern "C" {
@@ -18,38 +22,27 @@ extern "C" {
 
 #include "audio/detail/ffmpeg_calls.h"
 #include "audio/detail/sndfile_calls.h"
+#include "audio/usable_processors.h"
 
 namespace audio {
 namespace {
 
 constexpr int kOutputRate = 44100;
 constexpr int64_t kBitRate = 192000;
+constexpr int kReadFrames = 4096;
 
-struct Conversion {
-    SNDFILE* in = nullptr;
-    SF_INFO info{};
-    AVFormatContext* format = nullptr;
-    AVCodecContext* codec = nullptr;
-    AVStream* stream = nullptr;
-    SwrContext* resampler = nullptr;
-    AVFrame* frame = nullptr;
-    AVPacket* packet = nullptr;
-    bool opened = false;
-
-    ~Conversion() {
-        if (in)
-            sf_close(in);
-        av_packet_free(&packet);
-        av_frame_free(&frame);
-        swr_free(&resampler);
-        avcodec_free_context(&codec);
-        if (format) {
-            if (opened)
-                avio_closep(&format->pb);
-            avformat_free_context(format);
-        }
-    }
-};
+// A long file is encoded in pieces side by side, one encoder each, and the pieces'
+// packets are written in order. An encoder starts this many frames (3 s) before its
+// piece, so that its rate control has mostly settled where the piece begins (decoded
+// against the source, a 100 s export came out 0.8 dB noisier than one encoder's with
+// 8 frames, 0.2 dB with 128, equal with 512 at twice the encoding work), and runs
+// this many past it (the piece's last window choice sees what follows); the packets
+// outside its piece are dropped.
+constexpr int kLeadInFrames = 128;
+constexpr int kLeadOutFrames = 2;
+// Sound per piece below which a further encoder spends more on its lead-in than it
+// saves.
+constexpr int64_t kMinPieceSeconds = 12;
 
 foundation::Error failed(const QString& step, int code = 0) {
     QString detail = step;
@@ -61,121 +54,303 @@ foundation::Error failed(const QString& step, int code = 0) {
     return foundation::makeError("audio.error.conversion_failed", detail);
 }
 
-foundation::Status openEncoder(Conversion& c, const QString& m4aPath) {
-    const QByteArray out = QFile::encodeName(m4aPath);
-    int e = avformat_alloc_output_context2(&c.format, nullptr, "ipod", out.constData());
-    if (e < 0 || !c.format)
-        return failed("container", e);
+struct PacketFree {
+    void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+using Packet = std::unique_ptr<AVPacket, PacketFree>;
+
+struct Input {
+    SNDFILE* file = nullptr;
+    SF_INFO info{};
+    ~Input() {
+        if (file)
+            sf_close(file);
+    }
+};
+
+foundation::Status openInput(Input& in, const QString& wavPath) {
+    in.file = sf_open(QFile::encodeName(wavPath).constData(), SFM_READ, &in.info);
+    if (!in.file)
+        return failed("read " + wavPath + ": " + QString::fromUtf8(sf_strerror(nullptr)));
+    if (in.info.channels < 1 || in.info.channels > 2 || in.info.samplerate <= 0)
+        return failed("unsupported WAV layout");
+    return {};
+}
+
+// One AAC encoder with the resampler in front of it.
+struct Encoder {
+    AVCodecContext* codec = nullptr;
+    SwrContext* resampler = nullptr;
+    AVFrame* frame = nullptr;
+    AVPacket* packet = nullptr;
+
+    ~Encoder() {
+        av_packet_free(&packet);
+        av_frame_free(&frame);
+        swr_free(&resampler);
+        avcodec_free_context(&codec);
+    }
+};
+
+foundation::Status openEncoder(Encoder& e, const SF_INFO& input, bool globalHeader) {
     const AVCodec* aac = avcodec_find_encoder(AV_CODEC_ID_AAC);
     if (!aac)
         return failed("no AAC encoder");
-    c.stream = avformat_new_stream(c.format, nullptr);
-    c.codec = avcodec_alloc_context3(aac);
-    if (!c.stream || !c.codec)
+    e.codec = avcodec_alloc_context3(aac);
+    if (!e.codec)
         return failed("encoder");
-    c.codec->sample_fmt = AV_SAMPLE_FMT_FLTP;
-    c.codec->sample_rate = kOutputRate;
-    c.codec->bit_rate = kBitRate;
-    av_channel_layout_default(&c.codec->ch_layout, 2);
-    c.codec->time_base = AVRational{1, kOutputRate};
-    if (c.format->oformat->flags & AVFMT_GLOBALHEADER)
-        c.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if ((e = avcodec_open2(c.codec, aac, nullptr)) < 0)
-        return failed("encoder", e);
-    if ((e = avcodec_parameters_from_context(c.stream->codecpar, c.codec)) < 0)
-        return failed("stream", e);
-    c.stream->time_base = c.codec->time_base;
-    if ((e = avio_open(&c.format->pb, out.constData(), AVIO_FLAG_WRITE)) < 0)
-        return failed("open " + m4aPath, e);
-    c.opened = true;
-    if ((e = avformat_write_header(c.format, nullptr)) < 0)
-        return failed("header", e);
-    c.frame = av_frame_alloc();
-    c.packet = av_packet_alloc();
-    if (!c.frame || !c.packet)
+    e.codec->sample_fmt = AV_SAMPLE_FMT_FLTP;
+    e.codec->sample_rate = kOutputRate;
+    e.codec->bit_rate = kBitRate;
+    av_channel_layout_default(&e.codec->ch_layout, 2);
+    e.codec->time_base = AVRational{1, kOutputRate};
+    if (globalHeader)
+        e.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (int r = avcodec_open2(e.codec, aac, nullptr); r < 0)
+        return failed("encoder", r);
+    e.frame = av_frame_alloc();
+    e.packet = av_packet_alloc();
+    if (!e.frame || !e.packet)
         return failed("memory");
-    c.frame->format = AV_SAMPLE_FMT_FLTP;
-    c.frame->sample_rate = kOutputRate;
-    c.frame->nb_samples = c.codec->frame_size;
-    av_channel_layout_copy(&c.frame->ch_layout, &c.codec->ch_layout);
-    if ((e = av_frame_get_buffer(c.frame, 0)) < 0)
-        return failed("frame", e);
-    return {};
-}
+    e.frame->format = AV_SAMPLE_FMT_FLTP;
+    e.frame->sample_rate = kOutputRate;
+    e.frame->nb_samples = e.codec->frame_size;
+    av_channel_layout_copy(&e.frame->ch_layout, &e.codec->ch_layout);
+    if (int r = av_frame_get_buffer(e.frame, 0); r < 0)
+        return failed("frame", r);
 
-foundation::Status openResampler(Conversion& c) {
     AVChannelLayout inLayout;
-    av_channel_layout_default(&inLayout, c.info.channels);
-    int e = swr_alloc_set_opts2(&c.resampler, &c.codec->ch_layout, AV_SAMPLE_FMT_FLTP, kOutputRate,
-                                &inLayout, AV_SAMPLE_FMT_FLT, c.info.samplerate, 0, nullptr);
+    av_channel_layout_default(&inLayout, input.channels);
+    int r = swr_alloc_set_opts2(&e.resampler, &e.codec->ch_layout, AV_SAMPLE_FMT_FLTP, kOutputRate,
+                                &inLayout, AV_SAMPLE_FMT_FLT, input.samplerate, 0, nullptr);
     av_channel_layout_uninit(&inLayout);
-    if (e < 0 || (e = swr_init(c.resampler)) < 0)
-        return failed("resampler", e);
+    if (r < 0 || (r = swr_init(e.resampler)) < 0)
+        return failed("resampler", r);
     return {};
 }
 
-// Sends a frame (null flushes) and writes every packet the encoder gives back.
-foundation::Status encode(Conversion& c, AVFrame* frame) {
-    int e = avcodec_send_frame(c.codec, frame);
-    if (e < 0)
-        return failed("encode", e);
-    while ((e = avcodec_receive_packet(c.codec, c.packet)) >= 0) {
-        av_packet_rescale_ts(c.packet, c.codec->time_base, c.stream->time_base);
-        c.packet->stream_index = c.stream->index;
-        if ((e = av_interleaved_write_frame(c.format, c.packet)) < 0)
-            return failed("write", e);
+// Where an encoder's packets go, in the encoder's time base.
+using PacketSink = std::function<foundation::Status(AVPacket* packet)>;
+
+// Sends a frame (null flushes) and passes on every packet the encoder gives back.
+foundation::Status encode(Encoder& e, AVFrame* frame, const PacketSink& sink) {
+    int r = avcodec_send_frame(e.codec, frame);
+    if (r < 0)
+        return failed("encode", r);
+    while ((r = avcodec_receive_packet(e.codec, e.packet)) >= 0) {
+        foundation::Status passed = sink(e.packet);
+        av_packet_unref(e.packet);
+        if (!passed.ok())
+            return passed;
     }
-    return e == AVERROR(EAGAIN) || e == AVERROR_EOF ? foundation::Status{} : failed("encode", e);
+    return r == AVERROR(EAGAIN) || r == AVERROR_EOF ? foundation::Status{} : failed("encode", r);
 }
 
 // Pulls resampled frames of the encoder's size out of the resampler; `flush` drains
 // the rest, padding the last frame with silence.
-foundation::Status drain(Conversion& c, int64_t& pts, bool flush) {
-    while (swr_get_out_samples(c.resampler, 0) >= c.frame->nb_samples || flush) {
-        if (int e = av_frame_make_writable(c.frame); e < 0)
-            return failed("frame", e);
-        const int got = swr_convert(c.resampler, c.frame->data, c.frame->nb_samples, nullptr, 0);
+foundation::Status drain(Encoder& e, int64_t& pts, bool flush, const PacketSink& sink) {
+    while (swr_get_out_samples(e.resampler, 0) >= e.frame->nb_samples || flush) {
+        if (int r = av_frame_make_writable(e.frame); r < 0)
+            return failed("frame", r);
+        const int got = swr_convert(e.resampler, e.frame->data, e.frame->nb_samples, nullptr, 0);
         if (got < 0)
             return failed("resample", got);
         if (got == 0)
             break;
         for (int ch = 0; ch < 2; ++ch)
-            std::fill(reinterpret_cast<float*>(c.frame->data[ch]) + got,
-                      reinterpret_cast<float*>(c.frame->data[ch]) + c.frame->nb_samples, 0.0f);
-        c.frame->pts = pts;
+            std::fill(reinterpret_cast<float*>(e.frame->data[ch]) + got,
+                      reinterpret_cast<float*>(e.frame->data[ch]) + e.frame->nb_samples, 0.0f);
+        e.frame->pts = pts;
         pts += got;
-        if (auto s = encode(c, c.frame); !s.ok())
+        if (auto s = encode(e, e.frame, sink); !s.ok())
             return s;
     }
     return {};
 }
 
-foundation::Status run(Conversion& c, const QString& m4aPath,
-                       const std::function<void(int64_t)>& progress) {
-    if (auto s = openEncoder(c, m4aPath); !s.ok())
-        return s;
-    if (auto s = openResampler(c); !s.ok())
-        return s;
-    std::vector<float> block(size_t(4096) * size_t(c.info.channels));
-    int64_t pts = 0, read = 0;
-    sf_count_t n;
-    while ((n = sf_readf_float(c.in, block.data(), 4096)) > 0) {
+// Encodes the input's frames [first, end) (read from where the file stands, which
+// is `first`) to the end of the encoder's stream; the frames' times count from
+// `first`. `progress` hears each block read.
+foundation::Status encodeRange(Encoder& e, Input& in, int64_t first, int64_t end,
+                               const PacketSink& sink,
+                               const std::function<void(int64_t frames)>& progress = {}) {
+    std::vector<float> block(size_t(kReadFrames) * size_t(in.info.channels));
+    int64_t pts = first;
+    int64_t position = first;
+    while (position < end) {
+        const sf_count_t n = sf_readf_float(
+            in.file, block.data(), sf_count_t(std::min<int64_t>(kReadFrames, end - position)));
+        if (n <= 0)
+            break;
         const auto* input = reinterpret_cast<const uint8_t*>(block.data());
-        if (int e = swr_convert(c.resampler, nullptr, 0, &input, int(n)); e < 0)
-            return failed("resample", e);
-        if (auto s = drain(c, pts, false); !s.ok())
+        if (int r = swr_convert(e.resampler, nullptr, 0, &input, int(n)); r < 0)
+            return failed("resample", r);
+        if (auto s = drain(e, pts, false, sink); !s.ok())
             return s;
-        read += n;
+        position += n;
         if (progress)
-            progress(read * 1000 / c.info.samplerate);
+            progress(position);
     }
-    if (auto s = drain(c, pts, true); !s.ok())
+    if (auto s = drain(e, pts, true, sink); !s.ok())
         return s;
-    if (auto s = encode(c, nullptr); !s.ok())
-        return s;
-    if (int e = av_write_trailer(c.format); e < 0)
-        return failed("trailer", e);
+    return encode(e, nullptr, sink);
+}
+
+struct Output {
+    AVFormatContext* format = nullptr;
+    AVStream* stream = nullptr;
+    bool opened = false;
+
+    ~Output() {
+        if (format) {
+            if (opened)
+                avio_closep(&format->pb);
+            avformat_free_context(format);
+        }
+    }
+};
+
+foundation::Status openOutput(Output& out, const QString& m4aPath) {
+    const QByteArray path = QFile::encodeName(m4aPath);
+    int r = avformat_alloc_output_context2(&out.format, nullptr, "ipod", path.constData());
+    if (r < 0 || !out.format)
+        return failed("container", r);
+    out.stream = avformat_new_stream(out.format, nullptr);
+    if (!out.stream)
+        return failed("encoder");
     return {};
+}
+
+bool needsGlobalHeader(const Output& out) {
+    return (out.format->oformat->flags & AVFMT_GLOBALHEADER) != 0;
+}
+
+foundation::Status writeHeader(Output& out, const Encoder& e, const QString& m4aPath) {
+    if (int r = avcodec_parameters_from_context(out.stream->codecpar, e.codec); r < 0)
+        return failed("stream", r);
+    out.stream->time_base = e.codec->time_base;
+    if (int r = avio_open(&out.format->pb, QFile::encodeName(m4aPath).constData(), AVIO_FLAG_WRITE);
+        r < 0)
+        return failed("open " + m4aPath, r);
+    out.opened = true;
+    if (int r = avformat_write_header(out.format, nullptr); r < 0)
+        return failed("header", r);
+    return {};
+}
+
+PacketSink writerTo(Output& out, AVRational codecTimeBase) {
+    return [&out, codecTimeBase](AVPacket* packet) -> foundation::Status {
+        av_packet_rescale_ts(packet, codecTimeBase, out.stream->time_base);
+        packet->stream_index = out.stream->index;
+        if (int r = av_interleaved_write_frame(out.format, packet); r < 0)
+            return failed("write", r);
+        return {};
+    };
+}
+
+// One encoder over the whole file, its packets written as they come.
+foundation::Status convertWhole(Input& in, Output& out, const QString& m4aPath,
+                                const std::function<void(int64_t)>& progress) {
+    Encoder e;
+    if (auto s = openEncoder(e, in.info, needsGlobalHeader(out)); !s.ok())
+        return s;
+    if (auto s = writeHeader(out, e, m4aPath); !s.ok())
+        return s;
+    const std::function<void(int64_t)> heard =
+        progress ? std::function<void(int64_t)>(
+                       [&](int64_t frames) { progress(frames * 1000 / in.info.samplerate); })
+                 : std::function<void(int64_t)>();
+    if (auto s = encodeRange(e, in, 0, in.info.frames, writerTo(out, e.codec->time_base), heard);
+        !s.ok())
+        return s;
+    return {};
+}
+
+// A piece of the file: the packets of the frames [first, end), all to the stream's end
+// for the last piece.
+struct Piece {
+    int64_t first = 0;
+    int64_t end = 0;
+    bool last = false;
+    std::vector<Packet> packets;
+    foundation::Status status;
+};
+
+// Encodes one piece with its lead-in and lead-out and keeps the packets it owns. An
+// AAC packet stamped t holds the frame of the samples from t + delay on (the delay is
+// the encoder's priming), so a piece owns the packets stamped [first, end) − delay.
+void encodePiece(Piece& piece, Encoder& e, const QString& wavPath, int64_t totalFrames) {
+    Input in;
+    if (piece.status = openInput(in, wavPath); !piece.status.ok())
+        return;
+    const int64_t frame = e.codec->frame_size;
+    const int64_t delay = e.codec->initial_padding;
+    const int64_t from = std::max<int64_t>(0, piece.first - kLeadInFrames * frame);
+    const int64_t until =
+        piece.last ? totalFrames : std::min(totalFrames, piece.end + kLeadOutFrames * frame);
+    if (sf_seek(in.file, sf_count_t(from), SEEK_SET) < 0) {
+        piece.status = failed("seek " + wavPath);
+        return;
+    }
+    const PacketSink keep = [&piece, delay](AVPacket* packet) -> foundation::Status {
+        const int64_t start = packet->pts + delay;
+        if (start < piece.first || (!piece.last && start >= piece.end))
+            return {};
+        Packet copy(av_packet_clone(packet));
+        if (!copy)
+            return failed("memory");
+        piece.packets.push_back(std::move(copy));
+        return {};
+    };
+    piece.status = encodeRange(e, in, from, until, keep);
+}
+
+// Several encoders side by side, one per piece; the pieces' packets written in order.
+foundation::Status convertInPieces(Input& in, Output& out, const QString& wavPath,
+                                   const QString& m4aPath, int pieces,
+                                   const std::function<void(int64_t)>& progress) {
+    std::vector<Encoder> encoders(static_cast<size_t>(pieces));
+    for (Encoder& e : encoders)
+        if (auto s = openEncoder(e, in.info, needsGlobalHeader(out)); !s.ok())
+            return s;
+    if (auto s = writeHeader(out, encoders.front(), m4aPath); !s.ok())
+        return s;
+    const int64_t frame = encoders.front().codec->frame_size;
+    const int64_t total = in.info.frames;
+    std::vector<Piece> plan(static_cast<size_t>(pieces));
+    for (int i = 0; i < pieces; ++i) {
+        // Boundaries on whole AAC frames, so each packet belongs to exactly one piece.
+        plan[size_t(i)].first = total * i / pieces / frame * frame;
+        plan[size_t(i)].end = i + 1 == pieces ? total : total * (i + 1) / pieces / frame * frame;
+        plan[size_t(i)].last = i + 1 == pieces;
+    }
+    {
+        std::vector<std::jthread> workers;
+        for (size_t i = 1; i < plan.size(); ++i)
+            workers.emplace_back([&, i] { encodePiece(plan[i], encoders[i], wavPath, total); });
+        encodePiece(plan.front(), encoders.front(), wavPath, total);
+    }
+    const PacketSink write = writerTo(out, encoders.front().codec->time_base);
+    for (Piece& piece : plan) {
+        if (!piece.status.ok())
+            return piece.status;
+        for (Packet& packet : piece.packets)
+            if (auto s = write(packet.get()); !s.ok())
+                return s;
+        piece.packets.clear();
+        if (progress)
+            progress(piece.end * 1000 / in.info.samplerate);
+    }
+    return {};
+}
+
+// Pieces worth encoding side by side: one per processor, none shorter than the
+// minimum; a file at another rate goes through one resampler whole.
+int piecesFor(const SF_INFO& info) {
+    if (info.samplerate != kOutputRate)
+        return 1;
+    const int64_t byLength = info.frames / (kMinPieceSeconds * kOutputRate);
+    return int(std::clamp<int64_t>(byLength, 1, usableProcessors()));
 }
 
 }  // namespace
@@ -193,13 +368,19 @@ foundation::Status convertWavToAac(const QString& wavPath, const QString& m4aPat
     av_log_set_level(AV_LOG_ERROR);
     foundation::Status status;
     {
-        Conversion c;
-        c.in = sf_open(QFile::encodeName(wavPath).constData(), SFM_READ, &c.info);
-        if (!c.in)
-            return failed("read " + wavPath + ": " + QString::fromUtf8(sf_strerror(nullptr)));
-        if (c.info.channels < 1 || c.info.channels > 2 || c.info.samplerate <= 0)
-            return failed("unsupported WAV layout");
-        status = run(c, m4aPath, progress);
+        Input in;
+        if (auto s = openInput(in, wavPath); !s.ok())
+            return s;
+        Output out;
+        status = openOutput(out, m4aPath);
+        if (status.ok()) {
+            const int pieces = piecesFor(in.info);
+            status = pieces > 1 ? convertInPieces(in, out, wavPath, m4aPath, pieces, progress)
+                                : convertWhole(in, out, m4aPath, progress);
+        }
+        if (status.ok())
+            if (int r = av_write_trailer(out.format); r < 0)
+                status = failed("trailer", r);
     }
     if (!status.ok())
         QFile::remove(m4aPath);

@@ -1,24 +1,11 @@
 #include "audio/ahead_render.h"
 
-#include <sched.h>
+#include "audio/usable_processors.h"
 
 #include <algorithm>
 #include <numeric>
 
 namespace audio {
-namespace {
-
-// Processors this process may run on (taskset and cgroups narrow it below the
-// machine's count).
-int usableProcessors() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-        return std::max(1, CPU_COUNT(&set));
-    return int(std::max(1u, std::thread::hardware_concurrency()));
-}
-
-}  // namespace
 
 int AheadRender::workersFor(int parts) {
     const int processors = usableProcessors();

@@ -126,6 +126,61 @@ TEST(AacConverter, FailureIsReportedAndLeavesNoPartialFile) {
     EXPECT_GT(QFileInfo(goodWav).size(), 44);  // the intact WAV stays
 }
 
+// A file long enough to be encoded in pieces side by side: its packets must join
+// into one stream as long as the file, with no gap, repeat or click where one
+// encoder's piece meets the next (a lost or doubled packet shifts the tone after it).
+TEST(AacConverter, ALongFileEncodedInPiecesDecodesAsOneUnbrokenStream) {
+    QTemporaryDir dir;
+    const QString wav = dir.filePath("long.wav");
+    constexpr int kRate = 44100;
+    constexpr int kSeconds = 40;
+    SF_INFO info{};
+    info.samplerate = kRate;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* out = sf_open(wav.toLocal8Bit().constData(), SFM_WRITE, &info);
+    ASSERT_NE(out, nullptr);
+    // A tone whose pitch glides, so a piece put out of place cannot line up again.
+    auto tone = [](int64_t i) {
+        const double t = double(i) / kRate;
+        return 0.25 * std::sin(2 * M_PI * (220.0 * t + 2.0 * t * t));
+    };
+    std::vector<float> samples(size_t(kRate) * kSeconds * 2);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = float(tone(int64_t(i / 2)));
+    sf_writef_float(out, samples.data(), sf_count_t(samples.size() / 2));
+    sf_close(out);
+
+    const QString m4a = dir.filePath("long.m4a");
+    ASSERT_TRUE(convertOffMain(wav, m4a).ok());
+    const QJsonObject probed = probe(m4a);
+    EXPECT_NEAR(probed["format"].toObject()["duration"].toString().toDouble(), kSeconds, 0.03);
+
+    QProcess decode;
+    decode.start("ffmpeg", {"-v", "error", "-i", m4a, "-f", "f32le", "-"});
+    ASSERT_TRUE(decode.waitForFinished(60000));
+    const QByteArray pcm = decode.readAllStandardOutput();
+    const auto* decoded = reinterpret_cast<const float*>(pcm.constData());
+    const int64_t frames = pcm.size() / qsizetype(2 * sizeof(float));
+    ASSERT_NEAR(double(frames), double(kRate) * kSeconds, 2048);
+    // Block by block (of a tenth of a second), the decoded tone (its left channel)
+    // stays on the source.
+    double worst = 0;
+    int64_t worstAt = 0;
+    for (int64_t block = 0; block + 4410 <= frames; block += 4410) {
+        double error = 0, signal = 0;
+        for (int64_t i = block; i < block + 4410; ++i) {
+            error += std::pow(decoded[2 * i] - tone(i), 2);
+            signal += std::pow(tone(i), 2);
+        }
+        if (error / signal > worst) {
+            worst = error / signal;
+            worstAt = block;
+        }
+    }
+    EXPECT_LT(10 * std::log10(worst), -30.0) << "at " << double(worstAt) / kRate << " s";
+}
+
 TEST(AacConverter, RefusesTheMainThread) {
     int argc = 1;
     char name[] = "audio_tests";

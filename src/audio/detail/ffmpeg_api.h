@@ -27,6 +27,7 @@ extern "C" {
 
 #define ZORVI_AVCODEC_FUNCTIONS(X)     \
     X(av_packet_alloc)                 \
+    X(av_packet_clone)                 \
     X(av_packet_free)                  \
     X(av_packet_rescale_ts)            \
     X(av_packet_unref)                 \

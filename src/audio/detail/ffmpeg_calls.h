@@ -15,6 +15,7 @@
 #define av_strerror (::audio::detail::ffmpegApi().av_strerror)
 #define av_packet_alloc (::audio::detail::ffmpegApi().av_packet_alloc)
 #define av_packet_free (::audio::detail::ffmpegApi().av_packet_free)
+#define av_packet_clone (::audio::detail::ffmpegApi().av_packet_clone)
 #define av_packet_rescale_ts (::audio::detail::ffmpegApi().av_packet_rescale_ts)
 #define avcodec_alloc_context3 (::audio::detail::ffmpegApi().avcodec_alloc_context3)
 #define avcodec_find_encoder (::audio::detail::ffmpegApi().avcodec_find_encoder)

@@ -9,6 +9,7 @@
     X(sf_close)                    \
     X(sf_open)                     \
     X(sf_readf_float)              \
+    X(sf_seek)                     \
     X(sf_strerror)                 \
     X(sf_writef_short)
 

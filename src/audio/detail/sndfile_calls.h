@@ -7,5 +7,6 @@
 #define sf_close (::audio::detail::sndfileApi().sf_close)
 #define sf_open (::audio::detail::sndfileApi().sf_open)
 #define sf_readf_float (::audio::detail::sndfileApi().sf_readf_float)
+#define sf_seek (::audio::detail::sndfileApi().sf_seek)
 #define sf_strerror (::audio::detail::sndfileApi().sf_strerror)
 #define sf_writef_short (::audio::detail::sndfileApi().sf_writef_short)
