@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QTreeView>
 
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <thread>
 
@@ -80,13 +82,14 @@ int main(int argc, char** argv) {
     });
     load.start();
     // The chart's outlines and the control bar's clef (its strokes are slow to taper and
-    // merge) are made and the audio layer opens the sound device (tens of milliseconds) on
-    // threads of their own too; the first user of each waits for it if need be.
+    // merge) are made and the audio layer opens the sound device (tens of milliseconds, a
+    // second or more with some sound servers) on threads of their own too; the first user
+    // of each waits for it if need be.
     const std::jthread artworkStart([] {
         glyphs::preloadArtwork();
         (void)ui::kit::icon::trebleClefShape();
     });
-    const std::jthread audioStart([] { (void)audio::AudioKit::sharedInstance(); });
+    audio::AudioKit& audioKit = audio::AudioKit::sharedInstance();
 
     app::setupAppearance(application);
     app::MainWindow& window = windowSlot.emplace();
@@ -152,5 +155,14 @@ int main(int argc, char** argv) {
 
     window.show();
     imports.openArguments(opened, QDir::currentPath());
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // The quit's saves have run. A sound device still opening keeps its thread inside
+    // the sound libraries, which the ordinary ending would unload under it, and a sound
+    // server that never answers would hold the quit for good: the process ends here,
+    // and its window with it.
+    if (audioKit.deviceOpening()) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }

@@ -4,6 +4,11 @@
 #include "foundation/defaults.h"
 #include "foundation/log.h"
 
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
 namespace audio {
 
 AudioKit& AudioKit::sharedInstance() {
@@ -14,35 +19,43 @@ AudioKit& AudioKit::sharedInstance() {
         options.setting = [](const QString& key) {
             return foundation::Defaults::standardDefaults().stringForKey(key);
         };
+        options.openDeviceInBackground = true;
         return options;
     }());
     return kit;
 }
 
+// The device's opening, shared with its thread: the thread may outlive the kit.
+struct AudioKit::Opening {
+    std::mutex mutex;
+    std::condition_variable done;
+    std::optional<foundation::Result<std::unique_ptr<AudioSystem>>> device;
+};
+
+namespace {
+
+foundation::Result<std::unique_ptr<AudioSystem>> openDevice(double sampleRate) {
+    return AudioSystem::create({OutputKind::Device, sampleRate, QString()});
+}
+
+}  // namespace
+
 AudioKit::AudioKit(AudioKitOptions options) : m_options(std::move(options)) {
-    if (m_options.useDevice) {
-        auto device =
-            AudioSystem::create({OutputKind::Device, m_options.deviceSampleRate, QString()});
-        if (device.ok()) {
-            m_output = std::move(device).value();
-        } else {
-            m_outputStatus = device.error();
-            foundation::writeLogLine(
-                foundation::LogStream::System,
-                QStringLiteral("no audio output device (%1)").arg(device.error().detail));
-        }
-    }
-    if (!m_output) {
-        m_output = std::move(AudioSystem::create(
-                                 {OutputKind::Manual, m_options.deviceSampleRate, QString()}))
-                       .value();
-    }
-    m_current = m_output.get();
     MicrophoneFactory microphones = m_options.microphones;
     if (!microphones && m_options.useDevice)
         microphones = deviceMicrophoneFactory(m_options.deviceSampleRate);
     m_recording = std::make_unique<RecordingMix>(*this, std::move(microphones));
-    startAU();
+    if (m_options.useDevice && m_options.openDeviceInBackground) {
+        m_opening = std::make_shared<Opening>();
+        std::thread([opening = m_opening, rate = m_options.deviceSampleRate] {
+            auto device = openDevice(rate);
+            std::lock_guard guard(opening->mutex);
+            opening->device.emplace(std::move(device));
+            opening->done.notify_all();
+        }).detach();
+        return;
+    }
+    settleOutput();
 }
 
 AudioKit::~AudioKit() {
@@ -51,17 +64,57 @@ AudioKit::~AudioKit() {
     m_output.reset();
 }
 
+bool AudioKit::deviceOpening() const {
+    if (!m_opening)
+        return false;
+    std::lock_guard guard(m_opening->mutex);
+    return !m_opening->device.has_value();
+}
+
+void AudioKit::settleOutput() const {
+    if (m_settled)
+        return;
+    m_settled = true;
+    std::optional<foundation::Result<std::unique_ptr<AudioSystem>>> device;
+    if (m_opening) {
+        std::unique_lock lock(m_opening->mutex);
+        m_opening->done.wait(lock, [this] { return m_opening->device.has_value(); });
+        device = std::move(m_opening->device);
+    } else if (m_options.useDevice) {
+        device.emplace(openDevice(m_options.deviceSampleRate));
+    }
+    if (device && device->ok()) {
+        m_output = std::move(*device).value();
+    } else if (device) {
+        m_outputStatus = device->error();
+        foundation::writeLogLine(
+            foundation::LogStream::System,
+            QStringLiteral("no audio output device (%1)").arg(device->error().detail));
+    }
+    if (!m_output) {
+        m_output = std::move(AudioSystem::create(
+                                 {OutputKind::Manual, m_options.deviceSampleRate, QString()}))
+                       .value();
+    }
+    m_current = m_output.get();
+    startOutput();
+}
+
 AudioSystem* AudioKit::systemObject() const {
+    settleOutput();
     return m_current;
 }
 AudioSystem* AudioKit::outputSystemObject() const {
+    settleOutput();
     return m_output.get();
 }
 const foundation::Status& AudioKit::outputStatus() const {
+    settleOutput();
     return m_outputStatus;
 }
 
 foundation::Status AudioKit::switchOutput(const QString& wavPath) {
+    settleOutput();
     if (wavPath.isEmpty()) {
         m_current = m_output.get();
         m_wavWriterFlag = false;
@@ -91,6 +144,11 @@ bool AudioKit::isWavWriter() const {
 }
 
 void AudioKit::startAU() {
+    settleOutput();
+    startOutput();
+}
+
+void AudioKit::startOutput() const {
     if (m_output->kind() == OutputKind::Device) {
         if (auto status = m_output->start(); !status.ok()) {
             foundation::writeLogLine(
@@ -103,11 +161,13 @@ void AudioKit::startAU() {
 }
 
 void AudioKit::stopAU() {
+    settleOutput();
     m_output->stop();
     m_running = false;
 }
 
 bool AudioKit::running() const {
+    settleOutput();
     return m_running;
 }
 

@@ -26,6 +26,10 @@ struct AudioKitOptions {
     std::function<QString(const QString& key)> setting;
     // The microphone; unset, the device's default input (with useDevice) or none.
     MicrophoneFactory microphones;
+    // The device opens on a thread of its own, so making the kit never waits for it
+    // (a sound server may take a second or more to answer, or never answer); the
+    // first call that needs the output waits for it.
+    bool openDeviceInBackground = false;
 };
 
 // The one audio layer of the process: the device-output system every playback,
@@ -38,10 +42,12 @@ public:
     static constexpr const char* kPopProKey = "poppro";
     static constexpr const char* kDefaultBankPath = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
 
-    // The process's layer (device output), created on first use.
+    // The process's layer (device output), created on first use; its device opens in
+    // the background.
     static AudioKit& sharedInstance();
 
     explicit AudioKit(AudioKitOptions options = {});
+    // A device still opening is left to its thread, which closes it once open.
     ~AudioKit();
     AudioKit(const AudioKit&) = delete;
     AudioKit& operator=(const AudioKit&) = delete;
@@ -80,16 +86,28 @@ public:
     // The recording side (microphone capture and the recording mix).
     RecordingMix& recording();
 
+    // True while the device is still opening in the background. Any thread.
+    bool deviceOpening() const;
+
 private:
+    struct Opening;
+    // Takes the device output once it is open (waiting for it if need be), or the
+    // manual system when there is none; the first call starts the output.
+    void settleOutput() const;
+    void startOutput() const;
+
     AudioKitOptions m_options;
-    std::unique_ptr<AudioSystem> m_output;
+    // Set once, by the first call that needs the output (from const accessors too).
+    mutable std::unique_ptr<AudioSystem> m_output;
     std::unique_ptr<AudioSystem> m_wavWriter;
-    AudioSystem* m_current = nullptr;
+    mutable AudioSystem* m_current = nullptr;
     bool m_wavWriterFlag = false;
-    bool m_running = false;
+    mutable bool m_running = false;
     bool m_isPlaying = false;
-    foundation::Status m_outputStatus;
+    mutable foundation::Status m_outputStatus;
     std::unique_ptr<RecordingMix> m_recording;
+    std::shared_ptr<Opening> m_opening;
+    mutable bool m_settled = false;
 };
 
 }  // namespace audio
