@@ -49,6 +49,9 @@ int main(int argc, char** argv) {
     // The forum browser keeps song links to itself; the web engine must know the schemes
     // before the application object exists.
     ui::forums::registerSongLinkSchemes();
+    // The Forums tab's web engine sets up its graphics when a page is first made, not
+    // at every start.
+    ui::forums::deferPageGraphics();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zorvi Pro"));
     QGuiApplication::setDesktopFileName(QStringLiteral("zorvi-pro"));

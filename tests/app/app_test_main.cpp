@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
     }
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
     ui::forums::registerSongLinkSchemes();
+    // As the program starts: the pages' graphics wait for the first page.
+    ui::forums::deferPageGraphics();
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

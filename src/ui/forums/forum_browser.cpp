@@ -71,6 +71,7 @@ ForumBrowser::ForumBrowser(ForumBrowserRole role, ForumBrowserServices services,
     colors.setColor(QPalette::Window, ui::kit::toQColor(StyleKit::tableViewCellBackgroundColor()));
     setPalette(colors);
 
+    preparePageGraphics();
     QWebEngineProfile* profile =
         m_services.profile ? m_services.profile : forumProfile(standardForumStorageFolder());
     m_page = new ForumPage(

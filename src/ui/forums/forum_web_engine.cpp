@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -12,6 +15,10 @@
 
 #include "foundation/paths.h"
 #include "ui/forums/login_scripts.h"
+
+// QtGui's, left out of its public headers: the context that top-level windows and the
+// web engine's pages share.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace ui::forums {
 namespace {
@@ -50,6 +57,36 @@ void registerSongLinkSchemes() {
         scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
         QWebEngineUrlScheme::registerScheme(scheme);
     }
+}
+
+void deferPageGraphics() {
+    if (QCoreApplication::instance() || QOpenGLContext::globalShareContext()) {
+        return;
+    }
+    // The web engine makes and sets up this context as the application object starts
+    // (some 50 ms of OpenGL at every start, the Forums tab opened or not) unless one is
+    // set already, and so does the application object for the sharing asked for here;
+    // one set here, not yet made, keeps both from doing so. It lives until the
+    // application object ends, as the engine's own would.
+    auto* context = new QOpenGLContext;
+    qt_gl_set_global_share_context(context);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    qAddPostRoutine([] {
+        QOpenGLContext* shared = QOpenGLContext::globalShareContext();
+        qt_gl_set_global_share_context(nullptr);
+        delete shared;
+    });
+}
+
+void preparePageGraphics() {
+    QOpenGLContext* shared = QOpenGLContext::globalShareContext();
+    if (!shared || shared->isValid()) {
+        return;
+    }
+    shared->setScreen(QGuiApplication::primaryScreen());
+    shared->setFormat(QSurfaceFormat::defaultFormat());
+    // Without it the engine draws its pages in software.
+    (void)shared->create();
 }
 
 QString standardForumStorageFolder() {

@@ -15,6 +15,15 @@ namespace ui::forums {
 // before the application object exists; later calls do nothing.
 void registerSongLinkSchemes();
 
+// Keeps the web engine from setting up OpenGL as the application object starts: the
+// context its pages share is made by preparePageGraphics() instead, when the first page
+// is about to be made. Must run before the application object exists; later calls do
+// nothing.
+void deferPageGraphics();
+// Main thread, before the first web engine object: makes the context deferred by
+// deferPageGraphics() (nothing when the engine made its own).
+void preparePageGraphics();
+
 // The forum's web profile, made once: its cookies and cache persist in `storageFolder`
 // (under the program's own folders), requests of the song-link schemes never leave it
 // (they are answered with a refusal), and every page gets the browser's bridge script
