@@ -7,8 +7,8 @@
 // and the load average at the start. Run by hand; `taskset -c 0,1` gives a
 // two-processor machine (the children inherit it).
 //
-// With ZORVI_BEFORE set to another build's `zorvi`, BM_ExportAgainstBuild pairs the
-// two builds' WAV exports of the same seeded song instead.
+// With ZORVI_BEFORE set to another build's `zorvi`, BM_WavExportAgainstBuild and
+// BM_AacExportAgainstBuild pair the two builds' exports of the same seeded song.
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -175,18 +175,29 @@ void BM_AacExportAgainstFluidSynthAndFfmpeg(benchmark::State& state) {
     runPairs(state, zorvi, peer);
 }
 
-void BM_WavExportAgainstBuild(benchmark::State& state) {
+// The two builds' exports of the same seeded song, WAV or AAC (the format's extension
+// as the argument's text).
+void exportAgainstBuild(benchmark::State& state, const char* format) {
     const QString before = qEnvironmentVariable("ZORVI_BEFORE");
     if (before.isEmpty()) {
         state.SkipWithError("ZORVI_BEFORE names no other build's zorvi");
         return;
     }
     Fixture f;
-    const QString ours = f.home.filePath(QStringLiteral("after.wav"));
-    const QString theirs = f.home.filePath(QStringLiteral("before.wav"));
-    Side after{"after", [&] { return run(f.zorvi, f.exportArguments("wav", ours)); }, {}, {}};
-    Side earlier{"before", [&] { return run(before, f.exportArguments("wav", theirs)); }, {}, {}};
+    const QString extension = QString::fromLatin1(format);
+    const QString ours = f.home.filePath(QStringLiteral("after.") + extension);
+    const QString theirs = f.home.filePath(QStringLiteral("before.") + extension);
+    Side after{"after", [&] { return run(f.zorvi, f.exportArguments(format, ours)); }, {}, {}};
+    Side earlier{"before", [&] { return run(before, f.exportArguments(format, theirs)); }, {}, {}};
     runPairs(state, after, earlier);
+}
+
+void BM_WavExportAgainstBuild(benchmark::State& state) {
+    exportAgainstBuild(state, "wav");
+}
+
+void BM_AacExportAgainstBuild(benchmark::State& state) {
+    exportAgainstBuild(state, "m4a");
 }
 
 }  // namespace
@@ -200,3 +211,4 @@ BENCHMARK(BM_AacExportAgainstFluidSynthAndFfmpeg)
     ->UseRealTime()
     ->Iterations(6);
 BENCHMARK(BM_WavExportAgainstBuild)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_AacExportAgainstBuild)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);
