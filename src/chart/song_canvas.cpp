@@ -102,6 +102,12 @@ public:
         m_done();
     }
     void chord(const ChordToken& chord, double x, double y) override {
+        // An alternate chord stands small above the chord of its cell, which keeps the
+        // room up to what follows them both.
+        if (chord.alternate && m_chord && !m_chord->chord.alternate) {
+            m_alternates.push_back(Pending{chord, x, y});
+            return;
+        }
         // The next chord's root starts further in when diagrams are shown.
         flush(x + ((m_diagram ? kDiagramRootX : kFirstInkX) - kInkClearance) * m_u);
         m_chord = Pending{chord, x, y};
@@ -178,6 +184,11 @@ private:
             m_chord.reset();
             m_done();
         }
+        for (const Pending& alternate : m_alternates) {
+            m_inner.chord(alternate.chord, alternate.x, alternate.y);
+            m_done();
+        }
+        m_alternates.clear();
         flushMark(repeatX);
     }
     void flushMark(double repeatX) {
@@ -197,6 +208,7 @@ private:
     double m_pageRight;
     bool m_diagram;
     std::optional<Pending> m_chord;
+    std::vector<Pending> m_alternates;  // drawn after the chord of their cell
     std::vector<Waiting> m_waiting;
 };
 

@@ -356,6 +356,45 @@ TEST(ChartInk, AnEndingOverDiagramsStopsBeforeTheChordName) {
     }
 }
 
+// An alternate chord in parentheses stands small above the chord of its cell; the main
+// chord keeps the size it has without it (it used to shrink into its own cell, as if the
+// alternate were the next chord).
+TEST(ChartInk, AnAlternateChordLeavesTheMainChordItsSize) {
+    const struct {
+        QString alone;
+        QString withAlternate;
+    } cases[] = {
+        {QStringLiteral("[D-7 G7alt |C^7   Z"), QStringLiteral("[D-7(Db7) G7alt |C^7   Z")},
+        {QStringLiteral("[D-7,G7alt  |C^7   Z"), QStringLiteral("[D-7(Db7)G7alt  |C^7   Z")},
+        {QStringLiteral("[C-7/Bb F7 |C^7   Z"), QStringLiteral("[C-7/Bb(Ab^7) F7 |C^7   Z")},
+    };
+    for (const auto& c : cases) {
+        for (int mode : {0, 6}) {
+            for (const Scene& scene : kScenes) {
+                const Drawing alone{c.alone, scene.width, mode};
+                const Drawing with{c.withAlternate, scene.width, mode};
+                SCOPED_TRACE(c.withAlternate.toStdString() + ", " + sceneName(with, scene.scale));
+                const double u = scene.width / 320;
+                const std::vector<Ink> plain = inkOf(alone, scene.scale);
+                const std::vector<Ink> inks = inkOf(with, scene.scale);
+                // The main chord's root, in the first cell.
+                const Ink* expected = itemAt(plain, u, scene.scale, {18, 52});
+                const Ink* main = itemAt(inks, u, scene.scale, {18, 52});
+                ASSERT_TRUE(expected);
+                ASSERT_TRUE(main) << "nothing drawn where " << describe(*expected, u, scene.scale)
+                                  << " stands alone";
+                EXPECT_EQ(main->bounds, expected->bounds)
+                    << describe(*main, u, scene.scale) << " instead of "
+                    << describe(*expected, u, scene.scale);
+                // The alternate stands over the bar, not over the main chord's ink.
+                const Ink* alternate = itemAt(inks, u, scene.scale, {20, 30});
+                ASSERT_TRUE(alternate && alternate != main);
+                EXPECT_LT(alternate->bounds.bottom(), main->bounds.top());
+            }
+        }
+    }
+}
+
 // "D.C. al Coda" is read where it is written, at the end of its row's last bar: it hangs
 // from that row, clear of it, and stands well away from the row below (the coda), whose
 // last bar it would otherwise seem to belong to.
