@@ -32,7 +32,7 @@ def role_named(role, name):
 
 
 def wait_for(what, probe, seconds=30):
-    end = time.time() + seconds
+    end = time.time() + seconds * sh.TIME_SCALE
     while time.time() < end:
         value = probe()
         if value:

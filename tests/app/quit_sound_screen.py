@@ -83,12 +83,13 @@ def main():
             failures.append("the program still runs 20 s after SIGTERM")
         elif program.returncode != 0:
             failures.append(f"the program ended with {program.returncode} after SIGTERM")
-        if gone * 1000 > WINDOW_GONE_MS:
+        # A sanitizer build also checks for leaks as it ends: its bounds scale.
+        if gone * 1000 > WINDOW_GONE_MS * sh.TIME_SCALE:
             failures.append(f"the window went {gone * 1000:.0f} ms after SIGTERM "
-                            f"(at most {WINDOW_GONE_MS})")
-        if ended * 1000 > ENDED_MS:
+                            f"(at most {WINDOW_GONE_MS * sh.TIME_SCALE:.0f})")
+        if ended * 1000 > ENDED_MS * sh.TIME_SCALE:
             failures.append(f"the program ended {ended * 1000:.0f} ms after SIGTERM "
-                            f"(at most {ENDED_MS})")
+                            f"(at most {ENDED_MS * sh.TIME_SCALE:.0f})")
         if TITLE not in s.zorvi("list").splitlines():
             failures.append("the handed-over song is not in the library after the quit")
     return sh.report(failures, "checked through the screen with a sound server")

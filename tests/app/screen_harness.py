@@ -46,6 +46,9 @@ import time
 
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 SKIP = 77
+# How much longer everything takes in this build: the sanitizer preset sets
+# ZORVI_TEST_TIME_SCALE, and every wait's bound (and a test's own time bounds) scales.
+TIME_SCALE = max(1.0, float(os.environ.get("ZORVI_TEST_TIME_SCALE") or 1))
 
 
 class Skip(Exception):
@@ -70,9 +73,9 @@ def report(failures, done="checked through the screen"):
 
 
 def wait(what, probe, seconds=30.0, every=0.1):
-    """The first true value of probe() before the deadline; AssertionError after it.
-    A probe that raises (a node that went away) counts as not yet."""
-    end = time.monotonic() + seconds
+    """The first true value of probe() before the deadline (scaled by TIME_SCALE);
+    AssertionError after it. A probe that raises (a node that went away) counts as not yet."""
+    end = time.monotonic() + seconds * TIME_SCALE
     while True:
         try:
             value = probe()
