@@ -46,9 +46,15 @@ def main():
         inset = 14 * scale  # inside the rounded corners
         box = (x + (w - BOX_WIDTH * scale) // 2 + inset, y + (h - BOX_HEIGHT * scale) // 2 + inset,
                (BOX_WIDTH - 28) * scale, (BOX_HEIGHT - 28) * scale)
-        # The grab where the box is darkest: the overlay at its full opacity.
+        # The grab where the box is darkest: the overlay at its full opacity. Its own
+        # state says when it goes (a walk of the whole tree takes too long in a slow build).
+        def shows():
+            try:
+                return overlay.getState().contains(s.pyatspi.STATE_SHOWING)
+            except Exception:  # noqa: BLE001  (the node went away with the overlay)
+                return False
         frames = []
-        while s.find("progress bar") and len(frames) < 40:
+        while shows() and len(frames) < 40:
             frames.append(s.grab(box))
         if not frames:
             failures.append("the error overlay went before it could be grabbed")

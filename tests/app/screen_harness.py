@@ -383,9 +383,12 @@ class Screen:
 
     def box(self, acc):
         """(x, y, width, height) of a node on the screen, in the screen's pixels (the
-        tree gives the program's own, which the scale factor makes larger)."""
-        e = acc.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
-        return tuple(v * self.scale for v in (e.x, e.y, e.width, e.height))
+        tree gives the program's own, which the scale factor makes larger). Asked again
+        while the program is too busy to answer (a slow build's main thread)."""
+        def extents():
+            e = acc.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+            return tuple(v * self.scale for v in (e.x, e.y, e.width, e.height))
+        return self.wait("the program to say where a control is", extents)
 
     def _point(self, target):
         if isinstance(target, tuple) and len(target) == 2:
