@@ -303,9 +303,12 @@ void SongCanvas::drawHeader(const gfx::Rect& rect) {
     const double titleY = hand ? rect.y - 2 * v : rect.y;
     canvas.drawText(title, {rect.x + w / 2 - titleWidth / 2, titleY}, titleFont);
 
-    QString style = QStringLiteral("(%1)").arg(m_song.style);
+    // A song without a style shows no empty parentheses, as one without a composer
+    // shows no composer.
+    QString style = m_song.style.isEmpty() ? QString() : QStringLiteral("(%1)").arg(m_song.style);
     if (m_settings.transpositionPreference != QStringLiteral("C") && !m_editMode) {
         style += QStringLiteral(" %1-Part").arg(m_settings.transpositionPreference);
+        style = style.trimmed();
     }
     const QString composer = m_song.flippedComposerNames();
     const bool showComposer =
@@ -326,7 +329,9 @@ void SongCanvas::drawHeader(const gfx::Rect& rect) {
         styleWidth = canvas.measureText(style, line).width;
         composerWidth = canvas.measureText(shownComposer, line).width;
     }
-    canvas.drawText(style, {styleX, rect.y + 11 * v}, line);
+    if (!style.isEmpty()) {
+        canvas.drawText(style, {styleX, rect.y + 11 * v}, line);
+    }
     const QString fitted = elidedToWidth(canvas, shownComposer, line,
                                          std::min(room - styleWidth, composerEnd - styleX));
     if (!fitted.isEmpty()) {

@@ -5,6 +5,8 @@
 #include "recording_support.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +161,47 @@ TEST(SongCanvas, TranspositionValues) {
     EXPECT_EQ(canvas.transposedKeySignatureName(), "C");
     EXPECT_EQ(SongCanvas::normalizedTranspositionOf(-13), 11);
     EXPECT_EQ(SongCanvas::normalizedTranspositionOf(25), 1);
+}
+
+// The second line of the header for a song with and without a style: an empty style
+// draws nothing in its place (it drew "()"); the composer keeps its place either way.
+TEST(SongCanvas, HeaderStyleTextOfASongWithoutStyle) {
+    const struct {
+        const char* style;
+        const char* instrument;
+        QStringList expected;
+    } cases[] = {
+        {"Medium Swing", "C", {"Blue Test", "(Medium Swing)", "Some Writer"}},
+        {"", "C", {"Blue Test", "Some Writer"}},
+        {"", "Bb", {"Blue Test", "Bb-Part", "Some Writer"}},
+    };
+    std::optional<double> composerX;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.style) + ", " + c.instrument);
+        model::Song s = song(QStringLiteral("|F   |"));
+        s.style = QString::fromLatin1(c.style);
+        SongCanvas canvas;
+        canvas.setSong(s);
+        ChartSettings settings;
+        settings.transpositionPreference = QString::fromLatin1(c.instrument);
+        canvas.setSettings(settings);
+        gfx::RecordingCanvas rec;
+        canvas.draw(rec, {0, 0, 320, 200});
+        QStringList drawn;
+        for (const auto& t : texts(rec)) {
+            if (!t.text.isEmpty()) {
+                drawn.append(t.text);
+            }
+        }
+        EXPECT_EQ(drawn.mid(0, c.expected.size()).join(u'/').toStdString(),
+                  c.expected.join(u'/').toStdString());
+        for (const auto& t : texts(rec)) {
+            if (t.text == QStringLiteral("Some Writer")) {
+                EXPECT_DOUBLE_EQ(t.rect.x, composerX.value_or(t.rect.x));
+                composerX = t.rect.x;
+            }
+        }
+    }
 }
 
 TEST(SongCanvas, TallChartIsSqueezedUnlessPrinting) {
