@@ -31,37 +31,7 @@ class QuietHost final : public ui::player::PlayerHost {
 public:
     ::player::Player* player() override { return nullptr; }
     QString songTitle() const override { return QStringLiteral("Blue Bossa"); }
-    QString songKeySignature() const override { return QStringLiteral("C-"); }
-    void playButtonPressed(const QVariant&) override {}
-    void stopPlayback() override {}
-    std::optional<QVariant> loopDictionary() const override { return std::nullopt; }
-    void setPlayerTempo(int) override {}
-    void setPlayerChoruses(int) override {}
-    void setPlayerStyle(const QString&) override {}
-    void redrawSongToNewKeySignatureValue(int) override {}
-    std::optional<int> currentTranspositionNumber() const override { return std::nullopt; }
-    bool isInPracticeMode() const override { return false; }
-    void setIsInPracticeMode(bool) override {}
-    void playerControlsButtonTouchDown(TrayPage) override {}
-    void playerControlsButtonTouchUp(TrayPage, bool) override {}
-    void playerControlsButtonPressed(TrayPage) override {}
-    void showControls() override {}
-    void hideControls() override {}
-    bool controlsAreVisible() const override { return true; }
-    void closeAllPlayerSettingsControls() override {}
-    void removeChordDiagrams() override {}
-    void removeSwipeGestureRecognizer() override {}
-    void restoreSwipeGestureRecognizer() override {}
-    bool guitarChordsIsOn() const override { return false; }
-    bool ukuleleChordsIsOn() const override { return false; }
-    bool pianoChordsIsOn() const override { return false; }
-    bool chordScaleIsOn() const override { return false; }
-    void setGuitarChordsIsOn(bool) override {}
-    void setUkuleleChordsIsOn(bool) override {}
-    void setPianoChordsIsOn(bool) override {}
-    void setChordScaleIsOn(bool) override {}
-    void refreshSongView() override {}
-    void presentModal(QWidget*) override {}
+    ui::player::ChordStrip chordStrip() const override { return ui::player::ChordStrip::None; }
     ui::player::PlayerGlassTray* playerGlassTray() override { return tray; }
     ui::player::PlayerGlassTray* tray = nullptr;
 };

@@ -326,7 +326,7 @@ void PlayerControls::playButtonPressed() {
     if (!songIsShown()) {
         return;
     }
-    m_host.playButtonPressed(QVariant());
+    Q_EMIT playPressed();
     auto* player = m_host.player();
     if (player != nullptr && player->isPaused()) {
         setPaused();
@@ -343,9 +343,9 @@ void PlayerControls::stopRwdButtonPressed() {
     }
     setNeedsRegeneration(false);
     m_play->setSelected(false);
-    m_host.stopPlayback();
+    Q_EMIT stopPressed();
     if (PlayerGlassTray* shown = tray(); shown != nullptr && shown->trayIsVisible()) {
-        m_host.hideControls();
+        Q_EMIT hideControlsRequested();
     }
 }
 
@@ -395,7 +395,7 @@ void PlayerControls::buttonPressed(ControlBarButton& button) {
         return;
     }
     if (allowsFastSetting(page)) {
-        m_host.playerControlsButtonTouchDown(page);
+        Q_EMIT settingTouchedDown(page);
     }
 }
 
@@ -409,9 +409,9 @@ void PlayerControls::buttonReleased(ControlBarButton& button) {
     setButtonTextGlow(button, button.isSelected());
     if (allowsFastSetting(page)) {
         const PlayerGlassTray* shown = tray();
-        m_host.playerControlsButtonTouchUp(page, !(shown != nullptr && shown->fastSetting()));
+        Q_EMIT settingTouchedUp(page, !(shown != nullptr && shown->fastSetting()));
     } else {
-        m_host.playerControlsButtonPressed(page);
+        Q_EMIT settingTapped(page);
     }
 }
 
@@ -440,7 +440,7 @@ void PlayerControls::onFastSettingPan(ControlBarButton& button, int phase, doubl
             }
             break;
         default:
-            m_host.playerControlsButtonTouchUp(page, true);
+            Q_EMIT settingTouchedUp(page, true);
             button.setSelected(false);
             deselectAllButtonsBut(page);
             setButtonTextGlow(button, false);
@@ -484,17 +484,24 @@ void PlayerControls::updatedUI() {
     using IconMaker = QImage (*)(bool, bool);
     IconMaker icon = &IconImages::imageOfGuitarNeckIcon;
     std::optional<QString> used;
-    if (m_host.guitarChordsIsOn()) {
-        used = QStringLiteral("guitar");
-    } else if (m_host.pianoChordsIsOn()) {
-        icon = &IconImages::imageOfPianoIcon;
-        used = QStringLiteral("piano");
-    } else if (m_host.ukuleleChordsIsOn()) {
-        icon = &IconImages::imageOfUkuleleNeckIcon;
-        used = QStringLiteral("ukulele");
-    } else if (m_host.chordScaleIsOn()) {
-        icon = &IconImages::imageOfScalesIcon;
-        used = QStringLiteral("scales");
+    switch (m_host.chordStrip()) {
+        case ChordStrip::Guitar:
+            used = QStringLiteral("guitar");
+            break;
+        case ChordStrip::Piano:
+            icon = &IconImages::imageOfPianoIcon;
+            used = QStringLiteral("piano");
+            break;
+        case ChordStrip::Ukulele:
+            icon = &IconImages::imageOfUkuleleNeckIcon;
+            used = QStringLiteral("ukulele");
+            break;
+        case ChordStrip::ChordScales:
+            icon = &IconImages::imageOfScalesIcon;
+            used = QStringLiteral("scales");
+            break;
+        case ChordStrip::None:
+            break;
     }
     if (used) {
         defaults.setString(foundation::settings::kLastUsedChordDiagram.name(), *used);
@@ -512,17 +519,6 @@ void PlayerControls::updatedUI() {
     m_chordPlate->setVisible(used.has_value());
     m_settingButtons[6]->setImages(icon(true, false), icon(true, true), icon(true, true));
     (void)defaults.synchronize();
-}
-
-void PlayerControls::setVisibleFromBottomOfView(bool visible, QWidget* view) {
-    if (view != nullptr) {
-        const int y = visible ? view->height() - height() : view->height();
-        move(x(), y);
-    }
-    setVisible(visible);
-    updatedUI();
-    m_host.removeSwipeGestureRecognizer();
-    m_host.restoreSwipeGestureRecognizer();
 }
 
 void PlayerControls::resizeEvent(QResizeEvent*) {

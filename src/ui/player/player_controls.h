@@ -18,9 +18,9 @@ class PlaybackProgressView;
 class PlayerHost;
 
 // The strip of transport and setting buttons over the bottom of the chart. It keeps no
-// playback state: presses go to the host, and the host and the tray set its labels and
-// its play state. It follows the engine's playing time, its loop sign and the remote
-// play toggle.
+// playback state: its presses are signals, and the screen and the tray set its labels
+// and its play state. It follows the engine's playing time, its loop sign and the
+// remote play toggle.
 class PlayerControls : public QWidget {
     Q_OBJECT
 
@@ -47,8 +47,6 @@ public:
     void setNeedsRegeneration(bool needs);
     bool needsRegeneration() const { return m_needsRegeneration; }
 
-    // Shows the bar against the bottom of `view` (its parent), or moves it just below.
-    void setVisibleFromBottomOfView(bool visible, QWidget* view);
     // Every setting button but `except` loses its selection and glow (play and stop
     // are never touched).
     void deselectAllButtonsBut(std::optional<TrayPage> except);
@@ -80,6 +78,20 @@ public Q_SLOTS:
     // Play, pause or resume, as a press of the play button does.
     void playButtonPressed();
     void stopRwdButtonPressed();
+
+Q_SIGNALS:
+    // The play button (or the remote toggle) on a shown song: play, pause or resume;
+    // the bar shows the player's state right after.
+    void playPressed();
+    void stopPressed();
+    // A setting button with a fast setting was pressed (a drag may follow), and its
+    // press ended (hide: it was a tap, or the drag ended).
+    void settingTouchedDown(ui::player::TrayPage page);
+    void settingTouchedUp(ui::player::TrayPage page, bool hide);
+    // A setting button without a fast setting was tapped.
+    void settingTapped(ui::player::TrayPage page);
+    // Stop with the tray open: the tray closes.
+    void hideControlsRequested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

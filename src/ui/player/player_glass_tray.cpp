@@ -156,7 +156,7 @@ void PlayerGlassTray::setVisibleFromView(bool visible, QWidget* bar, bool animat
         return;
     }
     if (visible) {
-        m_host.removeChordDiagrams();
+        Q_EMIT stripsDismissed();
         fitToRoom();
         // Centred over the bar, as the tablet's tray sits over the chart.
         const int left = bar->x() + (bar->width() - width()) / 2;
@@ -193,7 +193,7 @@ void PlayerGlassTray::setVisibleFromView(bool visible, QWidget* bar, bool animat
 
 void PlayerGlassTray::didSwipeDown() {
     setVisibleFromView(false, &m_controls, true);
-    m_host.restoreSwipeGestureRecognizer();
+    Q_EMIT pagingGivenBack();
     m_controls.deselectAllButtonsAfterDelay(0.2);
 }
 

@@ -145,6 +145,26 @@ Q_SIGNALS:
     void chartDisplaySettingsRequested();
     // A practice step or a part's instrument changed: what the band plays may be stale.
     void soundSettingsChanged();
+    // The tempo and repeats pages' values (clamped), and every value the screen set.
+    void tempoChosen(int bpm);
+    void chorusesChosen(int count);
+    // A style row was chosen.
+    void styleChosen(const QString& style);
+    // The key page's (or a fast key drag's) target key, 0..11: the band stops and the
+    // chart is drawn in it.
+    void keyChosen(int key);
+    // The chart draws again in the song's own key (the key page shows the default).
+    void chartRedrawRequested();
+    // The key practice step went on or off.
+    void practiceModeChanged(bool on);
+    // The chord page's choice of strip; the screen shows it from then on.
+    void chordStripChosen(ui::player::ChordStrip strip);
+    // The tray opens: the strips over the chart go.
+    void stripsDismissed();
+    // A swipe closed the tray: paging by dragging the chart comes back.
+    void pagingGivenBack();
+    // A library or display-settings button: the controls go with the tray.
+    void hideControlsRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -55,14 +55,21 @@ GlassSegmentedControl* PlayerGlassTray::chordDiagramSelector() {
             this);
         m_chordDiagramSelector->setAccessibleName(loc("__CHORD_DIAGRAMS__"));
         int segment = kOff;
-        if (m_host.guitarChordsIsOn()) {
-            segment = kGuitar;
-        } else if (m_host.pianoChordsIsOn()) {
-            segment = kPiano;
-        } else if (m_host.ukuleleChordsIsOn()) {
-            segment = kUkulele;
-        } else if (m_host.chordScaleIsOn()) {
-            segment = kScales;
+        switch (m_host.chordStrip()) {
+            case ChordStrip::Guitar:
+                segment = kGuitar;
+                break;
+            case ChordStrip::Piano:
+                segment = kPiano;
+                break;
+            case ChordStrip::Ukulele:
+                segment = kUkulele;
+                break;
+            case ChordStrip::ChordScales:
+                segment = kScales;
+                break;
+            case ChordStrip::None:
+                break;
         }
         m_chordDiagramSelector->setSelectedSegmentIndex(segment);
         platform::Animator::setOpacity(*m_chordDiagramSelector, 0);
@@ -126,10 +133,7 @@ void PlayerGlassTray::configureChordDiagrams() {
 
 void PlayerGlassTray::chordDiagramSelected() {
     const int segment = chordDiagramSelector()->selectedSegmentIndex();
-    m_host.setGuitarChordsIsOn(false);
-    m_host.setPianoChordsIsOn(false);
-    m_host.setChordScaleIsOn(false);
-    m_host.setUkuleleChordsIsOn(false);
+    ChordStrip strip = ChordStrip::None;
     setTitle(loc(kindTitle(segment)).toUpper());
     GlassSegmentedControl* second = chordDiagramSecondarySelector();
     foundation::Defaults& defaults = m_services.defaults;
@@ -137,8 +141,7 @@ void PlayerGlassTray::chordDiagramSelected() {
         switch (segment) {
             case kGuitar:
             case kUkulele: {
-                (segment == kGuitar ? m_host.setGuitarChordsIsOn(true)
-                                    : m_host.setUkuleleChordsIsOn(true));
+                strip = segment == kGuitar ? ChordStrip::Guitar : ChordStrip::Ukulele;
                 second->setItem(0, {{}, IconImages::imageOfLeftHandIcon(), loc("__LEFT__")});
                 second->setItem(1, {{}, IconImages::imageOfRightHandIcon(), loc("__RIGHT__")});
                 second->setSelectedSegmentIndex(
@@ -146,7 +149,7 @@ void PlayerGlassTray::chordDiagramSelected() {
                 break;
             }
             case kPiano:
-                m_host.setPianoChordsIsOn(true);
+                strip = ChordStrip::Piano;
                 second->setItem(0,
                                 {{}, IconImages::imageOfLeftHandIcon(), loc("__PIANO_ONE_HAND__")});
                 second->setItem(
@@ -155,7 +158,7 @@ void PlayerGlassTray::chordDiagramSelected() {
                     defaults.boolForKey(settings::kPlayerPianoChordsTwoHands.name()) ? 1 : 0);
                 break;
             default:
-                m_host.setChordScaleIsOn(true);
+                strip = ChordStrip::ChordScales;
                 second->setItem(0,
                                 {{}, IconImages::imageOfTrebleClefIcon(), loc("__TREBLE_CLEF__")});
                 second->setItem(1, {{}, IconImages::imageOfBassClefIcon(), loc("__BASS_CLEF__")});
@@ -178,30 +181,32 @@ void PlayerGlassTray::chordDiagramSelected() {
             fadeTo(widget, 0, kSelectionFadeMs);
         }
     }
+    Q_EMIT chordStripChosen(strip);
     second->sizeToFit();
     m_controls.updatedUI();
     setupUIinLandscape(false);
-    defaults.setBool(settings::kPlayerGuitarChords.name(), m_host.guitarChordsIsOn());
-    defaults.setBool(settings::kPlayerPianoChords.name(), m_host.pianoChordsIsOn());
-    defaults.setBool(settings::kPlayerUkuleleChords.name(), m_host.ukuleleChordsIsOn());
-    defaults.setBool(settings::kPlayerChordScales.name(), m_host.chordScaleIsOn());
+    defaults.setBool(settings::kPlayerGuitarChords.name(), strip == ChordStrip::Guitar);
+    defaults.setBool(settings::kPlayerPianoChords.name(), strip == ChordStrip::Piano);
+    defaults.setBool(settings::kPlayerUkuleleChords.name(), strip == ChordStrip::Ukulele);
+    defaults.setBool(settings::kPlayerChordScales.name(), strip == ChordStrip::ChordScales);
     (void)defaults.synchronize();
 }
 
 void PlayerGlassTray::chordDiagramSecondarySelectionMade(int segment) {
     foundation::Defaults& defaults = m_services.defaults;
     const qint64 font = defaults.integerForKey(settings::kSongViewFont.name());
-    if (m_host.guitarChordsIsOn() || m_host.ukuleleChordsIsOn()) {
+    const ChordStrip strip = m_host.chordStrip();
+    if (strip == ChordStrip::Guitar || strip == ChordStrip::Ukulele) {
         defaults.setBool(settings::kGuitarChordsLeftHanded.name(), segment == 0);
         if (font == kSongViewFontGuitar) {
             m_services.events.announceVisualSettingsChanged();
         }
-    } else if (m_host.pianoChordsIsOn()) {
+    } else if (strip == ChordStrip::Piano) {
         defaults.setBool(settings::kPlayerPianoChordsTwoHands.name(), segment == 1);
         if (font == kSongViewFontPiano) {
             m_services.events.announceVisualSettingsChanged();
         }
-    } else if (m_host.chordScaleIsOn()) {
+    } else if (strip == ChordStrip::ChordScales) {
         defaults.setBool(settings::kZvbChordScalesClef.name(), segment == 1);
     }
     (void)defaults.synchronize();
@@ -223,12 +228,12 @@ void PlayerGlassTray::chordLibraryButtonPressed() {
             break;
     }
     Q_EMIT chordLibraryRequested(library);
-    m_host.hideControls();
+    Q_EMIT hideControlsRequested();
 }
 
 void PlayerGlassTray::squareButtonPressed() {
     Q_EMIT chartDisplaySettingsRequested();
-    m_host.hideControls();
+    Q_EMIT hideControlsRequested();
 }
 
 }  // namespace ui::player

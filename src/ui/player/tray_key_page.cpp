@@ -77,18 +77,18 @@ void PlayerGlassTray::setTransposedKeySignatureValue(std::optional<int> key) {
 void PlayerGlassTray::transposeUp() {
     const int current = m_transposedKey.value_or(songKeyValue());
     setTransposedKeySignature(current >= 11 ? 0 : current + 1);
-    m_host.redrawSongToNewKeySignatureValue(*m_transposedKey);
+    Q_EMIT keyChosen(*m_transposedKey);
 }
 
 void PlayerGlassTray::transposeDown() {
     const int current = m_transposedKey.value_or(songKeyValue());
     setTransposedKeySignature(current <= 0 ? 11 : current - 1);
-    m_host.redrawSongToNewKeySignatureValue(*m_transposedKey);
+    Q_EMIT keyChosen(*m_transposedKey);
 }
 
 void PlayerGlassTray::resetToDefaultKeySignature() {
     setTransposedKeySignature(std::nullopt);
-    m_host.redrawSongToNewKeySignatureValue(songKeyValue());
+    Q_EMIT keyChosen(songKeyValue());
 }
 
 void PlayerGlassTray::setTransposedKeySignature(std::optional<int> key) {
@@ -106,7 +106,7 @@ void PlayerGlassTray::setTransposedKeySignature(std::optional<int> key) {
         glassSlider()->setText(loc("DEFAULT_KEY_SIGNATURE"));
         setMainLabelToKeySignature(withMusicSigns(m_defaultKeySignature));
         transpositionStaff()->configureForKeySignature(m_defaultKeySignature);
-        m_host.refreshSongView();
+        Q_EMIT chartRedrawRequested();
     }
     setAccessibilityTranspositionValues();
 }
@@ -151,7 +151,7 @@ void PlayerGlassTray::keySliderReleased(float position) {
         const int key =
             maps::keyPlusOffset(songKeyValue(), maps::keyOffsetForPosition(position + 0.01f));
         setTransposedKeySignature(key);
-        m_host.redrawSongToNewKeySignatureValue(key);
+        Q_EMIT keyChosen(key);
     });
 }
 
@@ -285,7 +285,7 @@ void PlayerGlassTray::globalTransMenuSelected(int item) {
                                   kGlobalKeys[item - 1]);
     (void)m_services.defaults.synchronize();
     configureGlobalTransButtonSpecificKey(false);
-    m_host.redrawSongToNewKeySignatureValue(m_transposedKey.value_or(songKeyValue()));
+    Q_EMIT keyChosen(m_transposedKey.value_or(songKeyValue()));
 }
 
 }  // namespace ui::player

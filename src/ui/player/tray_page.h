@@ -20,4 +20,7 @@ constexpr bool allowsFastSetting(TrayPage page) {
     return page == TrayPage::Tempo || page == TrayPage::Repeats || page == TrayPage::Transposition;
 }
 
+// The chord-diagram strip under the chart, as the tray's chord page chooses it.
+enum class ChordStrip : int { None, Guitar, Ukulele, Piano, ChordScales };
+
 }  // namespace ui::player

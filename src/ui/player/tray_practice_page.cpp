@@ -158,10 +158,10 @@ void PlayerGlassTray::keyPracticeSliderChanged(int step) {
     }
     if (step < 1) {
         defaults.removeObject(settings::kPrefsPlayerPracticeKeys.name());
-        m_host.setIsInPracticeMode(false);
+        Q_EMIT practiceModeChanged(false);
     } else {
         defaults.setString(settings::kPrefsPlayerPracticeKeys.name(), QString::number(step));
-        m_host.setIsInPracticeMode(true);
+        Q_EMIT practiceModeChanged(true);
     }
     m_controls.updatedUI();
     Q_EMIT soundSettingsChanged();

@@ -150,7 +150,7 @@ void PlayerGlassTray::styleRowClicked(QTreeWidgetItem* item) {
     }
     m_tableView->clearSelection();
     m_style = item->data(0, Qt::UserRole).toString() + QLatin1Char('-') + item->text(0);
-    m_host.setPlayerStyle(m_style);
+    Q_EMIT styleChosen(m_style);
     m_services.scheduler.after(0.3, this, [this] { refreshStyleChecks(); });
     m_services.events.announceVisualSettingsChanged();
 }

@@ -26,7 +26,7 @@ constexpr double kTapResetSeconds = 1.5;
 
 void PlayerGlassTray::setTempo(int bpm) {
     m_tempo = std::clamp(bpm, maps::kMinTempo, maps::kMaxTempo);
-    m_host.setPlayerTempo(m_tempo);
+    Q_EMIT tempoChosen(m_tempo);
     if (m_page == TrayPage::Tempo) {
         refreshTempoPage();
     }
@@ -34,7 +34,7 @@ void PlayerGlassTray::setTempo(int bpm) {
 
 void PlayerGlassTray::setChoruses(int count) {
     m_choruses = std::clamp(count, maps::kMinChoruses, maps::kMaxChoruses);
-    m_host.setPlayerChoruses(m_choruses);
+    Q_EMIT chorusesChosen(m_choruses);
     if (m_page == TrayPage::Repeats) {
         refreshRepeatsPage();
     }
@@ -77,7 +77,7 @@ void PlayerGlassTray::sliderValueChanged(float value) {
             const bool changed = m_transposedKey ? key != *m_transposedKey : key != songKeyValue();
             setTransposedKeySignature(key);
             if (changed) {
-                m_host.redrawSongToNewKeySignatureValue(key);
+                Q_EMIT keyChosen(key);
             }
             break;
         }

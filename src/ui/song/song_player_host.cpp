@@ -71,10 +71,6 @@ QString SongViewController::songTitle() const {
     return m_song.title;
 }
 
-QString SongViewController::songKeySignature() const {
-    return m_song.keySignature;
-}
-
 std::optional<int> SongViewController::currentTranspositionNumber() const {
     if (isBlank()) {
         return std::nullopt;
@@ -186,15 +182,6 @@ void SongViewController::playButtonPressed(const QVariant& request) {
     }
 }
 
-std::optional<QVariant> SongViewController::loopDictionary() const {
-    const SongView* view = songView();
-    if (!view || !view->isLooping()) {
-        return std::nullopt;
-    }
-    return QVariant(QVariantMap{{QStringLiteral("LOOP_START"), view->loopStartBar()},
-                                {QStringLiteral("LOOP_END"), view->loopEndBar()}});
-}
-
 void SongViewController::stopPlayback() {
     if (!m_player) {
         return;
@@ -239,6 +226,19 @@ void SongViewController::setPlayerStyle(const QString& style) {
 ui::player::PlayerGlassTray* SongViewController::playerGlassTray() {
     if (!m_tray) {
         m_tray = new ui::player::PlayerGlassTray(*this, *m_controls, m_playerServices, this);
+        using Tray = ui::player::PlayerGlassTray;
+        connect(m_tray, &Tray::tempoChosen, this, &SongViewController::setPlayerTempo);
+        connect(m_tray, &Tray::chorusesChosen, this, &SongViewController::setPlayerChoruses);
+        connect(m_tray, &Tray::styleChosen, this, &SongViewController::setPlayerStyle);
+        connect(m_tray, &Tray::keyChosen, this,
+                &SongViewController::redrawSongToNewKeySignatureValue);
+        connect(m_tray, &Tray::chartRedrawRequested, this, &SongViewController::refreshSongView);
+        connect(m_tray, &Tray::practiceModeChanged, this, &SongViewController::setIsInPracticeMode);
+        connect(m_tray, &Tray::chordStripChosen, this, &SongViewController::setChordStrip);
+        connect(m_tray, &Tray::stripsDismissed, this, &SongViewController::removeChordDiagrams);
+        connect(m_tray, &Tray::pagingGivenBack, this,
+                &SongViewController::restoreSwipeGestureRecognizer);
+        connect(m_tray, &Tray::hideControlsRequested, this, &SongViewController::hideControls);
         connect(m_tray, &ui::player::PlayerGlassTray::chordLibraryRequested, this,
                 &SongViewController::chordLibraryRequested);
         // The practice steps and the instruments live outside the player: it learns of
@@ -322,6 +322,28 @@ void SongViewController::playerControlsButtonPressed(TrayPage page) {
             removeSwipeGestureRecognizer();
         }
     });
+}
+
+ui::player::ChordStrip SongViewController::chordStrip() const {
+    using ui::player::ChordStrip;
+    if (m_guitarChordsIsOn) {
+        return ChordStrip::Guitar;
+    }
+    if (m_pianoChordsIsOn) {
+        return ChordStrip::Piano;
+    }
+    if (m_ukuleleChordsIsOn) {
+        return ChordStrip::Ukulele;
+    }
+    return m_chordScaleIsOn ? ChordStrip::ChordScales : ChordStrip::None;
+}
+
+void SongViewController::setChordStrip(ui::player::ChordStrip strip) {
+    using ui::player::ChordStrip;
+    m_guitarChordsIsOn = strip == ChordStrip::Guitar;
+    m_ukuleleChordsIsOn = strip == ChordStrip::Ukulele;
+    m_pianoChordsIsOn = strip == ChordStrip::Piano;
+    m_chordScaleIsOn = strip == ChordStrip::ChordScales;
 }
 
 void SongViewController::closeAllPlayerSettingsControls() {

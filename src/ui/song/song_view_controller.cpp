@@ -133,6 +133,16 @@ SongViewController::SongViewController(SongScreenServices services, QWidget* par
     m_paging->watch(*m_page);
 
     m_controls = new ui::player::PlayerControls(*this, m_playerServices, this);
+    using Bar = ui::player::PlayerControls;
+    connect(m_controls, &Bar::playPressed, this, [this] { playButtonPressed(QVariant()); });
+    connect(m_controls, &Bar::stopPressed, this, &SongViewController::stopPlayback);
+    connect(m_controls, &Bar::settingTouchedDown, this,
+            &SongViewController::playerControlsButtonTouchDown);
+    connect(m_controls, &Bar::settingTouchedUp, this,
+            &SongViewController::playerControlsButtonTouchUp);
+    connect(m_controls, &Bar::settingTapped, this,
+            &SongViewController::playerControlsButtonPressed);
+    connect(m_controls, &Bar::hideControlsRequested, this, &SongViewController::hideControls);
     // Space, the desktop's play key, named in the button's tooltip (and so its
     // accessible description).
     m_controls->playButton()->setToolTip(QStringLiteral("%1 (%2)").arg(
@@ -726,16 +736,6 @@ void SongViewController::setFullScreen(bool on) {
     layoutParts();
     refreshSongView();
     Q_EMIT fullScreenChanged(on);
-}
-
-void SongViewController::presentModal(QWidget* screen) {
-    if (!screen) {
-        return;
-    }
-    screen->setParent(this, Qt::Dialog);
-    screen->setAttribute(Qt::WA_DeleteOnClose);
-    screen->setWindowModality(Qt::WindowModal);
-    screen->show();
 }
 
 // --- What the strips read of the last generation ----------------------------------------

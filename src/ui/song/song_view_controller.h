@@ -187,36 +187,39 @@ public:
     // ui::player::PlayerHost
     ::player::Player* player() override;
     QString songTitle() const override;
-    QString songKeySignature() const override;
+    ui::player::ChordStrip chordStrip() const override;
+
+    // What the control bar and the tray ask for, connected where the screen builds them
+    // (tests call them as those do).
+    // A null request plays, pauses or resumes; a text "%i" plays from that bar; a map
+    // {"LOOP_START", "LOOP_END"} loops the bars.
     void playButtonPressed(const QVariant& request) override;
-    std::optional<QVariant> loopDictionary() const override;
-    void setPlayerTempo(int bpm) override;
-    void setPlayerChoruses(int count) override;
-    void setPlayerStyle(const QString& style) override;
-    void redrawSongToNewKeySignatureValue(int key) override;
-    std::optional<int> currentTranspositionNumber() const override;
-    bool isInPracticeMode() const override { return m_isInPracticeMode; }
-    void setIsInPracticeMode(bool on) override { m_isInPracticeMode = on; }
-    void playerControlsButtonTouchDown(ui::player::TrayPage page) override;
-    void playerControlsButtonTouchUp(ui::player::TrayPage page, bool hide) override;
-    void playerControlsButtonPressed(ui::player::TrayPage page) override;
+    // The tray's settings; each stores for the song.
+    void setPlayerTempo(int bpm);
+    void setPlayerChoruses(int count);
+    void setPlayerStyle(const QString& style);
+    // Stops, stores the target key (0..11) for the song and redraws the chart in it.
+    void redrawSongToNewKeySignatureValue(int key);
+    // The stored target key of the shown song, or none.
+    std::optional<int> currentTranspositionNumber() const;
+    void playerControlsButtonTouchDown(ui::player::TrayPage page);
+    void playerControlsButtonTouchUp(ui::player::TrayPage page, bool hide);
+    void playerControlsButtonPressed(ui::player::TrayPage page);
     void showControls() override;
     void hideControls() override;
     bool controlsAreVisible() const override { return m_controlsAreVisible; }
-    void closeAllPlayerSettingsControls() override;
-    void removeChordDiagrams() override;
+    void closeAllPlayerSettingsControls();
+    void removeChordDiagrams();
     void removeSwipeGestureRecognizer() override;
     void restoreSwipeGestureRecognizer() override;
     bool guitarChordsIsOn() const override { return m_guitarChordsIsOn; }
     bool ukuleleChordsIsOn() const override { return m_ukuleleChordsIsOn; }
     bool pianoChordsIsOn() const override { return m_pianoChordsIsOn; }
     bool chordScaleIsOn() const override { return m_chordScaleIsOn; }
-    void setGuitarChordsIsOn(bool on) override { m_guitarChordsIsOn = on; }
-    void setUkuleleChordsIsOn(bool on) override { m_ukuleleChordsIsOn = on; }
-    void setPianoChordsIsOn(bool on) override { m_pianoChordsIsOn = on; }
-    void setChordScaleIsOn(bool on) override { m_chordScaleIsOn = on; }
-    void refreshSongView() override;
-    void presentModal(QWidget* screen) override;
+    void setGuitarChordsIsOn(bool on) { m_guitarChordsIsOn = on; }
+    void setChordStrip(ui::player::ChordStrip strip);
+    void setIsInPracticeMode(bool on) override { m_isInPracticeMode = on; }
+    void refreshSongView();
 
     // chords::StripHost
     QWidget* view() override { return this; }

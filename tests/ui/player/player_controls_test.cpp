@@ -23,6 +23,8 @@ struct ControlBar : ::testing::Test {
     PlayerWorld world;
     PlayerControls bar{world.host, world.services()};
 
+    ControlBar() { world.host.listen(bar); }
+
     ControlBarButton& settingButton(TrayPage page) {
         return *static_cast<ControlBarButton*>(bar.button(page));
     }

@@ -14,54 +14,75 @@
 #include "ui/events/app_events.h"
 #include "ui/platform/animator.h"
 #include "ui/platform/scheduler.h"
+#include "ui/player/player_controls.h"
+#include "ui/player/player_glass_tray.h"
 #include "ui/player/player_host.h"
 #include "ui/player/player_services.h"
 
 namespace ui::player::testing {
 
-// The song screen as the bar and the tray see it: it records what they ask and
-// answers from plain fields.
+// The song screen as the bar and the tray see it: it answers their questions from plain
+// fields and, once it listens to them, records what their signals ask for.
 class FakePlayerHost final : public PlayerHost {
 public:
     ::player::Player* player() override { return playerObject; }
     QString songTitle() const override { return title; }
-    QString songKeySignature() const override { return key; }
-    void playButtonPressed(const QVariant& request) override { playRequests.push_back(request); }
-    void stopPlayback() override { ++stops; }
-    std::optional<QVariant> loopDictionary() const override { return loop; }
-    void setPlayerTempo(int bpm) override { tempos.push_back(bpm); }
-    void setPlayerChoruses(int count) override { choruses.push_back(count); }
-    void setPlayerStyle(const QString& style) override { styles.push_back(style); }
-    void redrawSongToNewKeySignatureValue(int value) override { redraws.push_back(value); }
-    std::optional<int> currentTranspositionNumber() const override { return transposition; }
-    bool isInPracticeMode() const override { return practiceMode; }
-    void setIsInPracticeMode(bool on) override { practiceMode = on; }
-    void playerControlsButtonTouchDown(TrayPage page) override { touchDowns.push_back(page); }
-    void playerControlsButtonTouchUp(TrayPage page, bool hide) override {
-        touchUps.push_back({page, hide});
+    ChordStrip chordStrip() const override {
+        if (guitar) {
+            return ChordStrip::Guitar;
+        }
+        if (piano) {
+            return ChordStrip::Piano;
+        }
+        if (ukulele) {
+            return ChordStrip::Ukulele;
+        }
+        return scales ? ChordStrip::ChordScales : ChordStrip::None;
     }
-    void playerControlsButtonPressed(TrayPage page) override { presses.push_back(page); }
-    void showControls() override { controlsVisible = true; }
-    void hideControls() override {
+    PlayerGlassTray* playerGlassTray() override { return tray; }
+
+    void listen(PlayerControls& bar) {
+        QObject::connect(&bar, &PlayerControls::playPressed, &bar,
+                         [this] { playRequests.emplace_back(); });
+        QObject::connect(&bar, &PlayerControls::stopPressed, &bar, [this] { ++stops; });
+        QObject::connect(&bar, &PlayerControls::settingTouchedDown, &bar,
+                         [this](TrayPage page) { touchDowns.push_back(page); });
+        QObject::connect(&bar, &PlayerControls::settingTouchedUp, &bar,
+                         [this](TrayPage page, bool hide) {
+                             touchUps.push_back({page, hide});
+                         });
+        QObject::connect(&bar, &PlayerControls::settingTapped, &bar,
+                         [this](TrayPage page) { presses.push_back(page); });
+        QObject::connect(&bar, &PlayerControls::hideControlsRequested, &bar,
+                         [this] { hideControls(); });
+    }
+    void listen(PlayerGlassTray& shown) {
+        using Tray = PlayerGlassTray;
+        QObject::connect(&shown, &Tray::tempoChosen, &shown,
+                         [this](int bpm) { tempos.push_back(bpm); });
+        QObject::connect(&shown, &Tray::chorusesChosen, &shown,
+                         [this](int count) { choruses.push_back(count); });
+        QObject::connect(&shown, &Tray::styleChosen, &shown,
+                         [this](const QString& style) { styles.push_back(style); });
+        QObject::connect(&shown, &Tray::keyChosen, &shown,
+                         [this](int key) { redraws.push_back(key); });
+        QObject::connect(&shown, &Tray::chartRedrawRequested, &shown, [this] { ++refreshes; });
+        QObject::connect(&shown, &Tray::practiceModeChanged, &shown,
+                         [this](bool on) { practiceMode = on; });
+        QObject::connect(&shown, &Tray::chordStripChosen, &shown, [this](ChordStrip strip) {
+            guitar = strip == ChordStrip::Guitar;
+            ukulele = strip == ChordStrip::Ukulele;
+            piano = strip == ChordStrip::Piano;
+            scales = strip == ChordStrip::ChordScales;
+        });
+        QObject::connect(&shown, &Tray::stripsDismissed, &shown, [this] { ++diagramRemovals; });
+        QObject::connect(&shown, &Tray::pagingGivenBack, &shown, [this] { ++swipeRestores; });
+        QObject::connect(&shown, &Tray::hideControlsRequested, &shown, [this] { hideControls(); });
+    }
+    void hideControls() {
         ++hides;
         controlsVisible = false;
     }
-    bool controlsAreVisible() const override { return controlsVisible; }
-    void closeAllPlayerSettingsControls() override { ++closes; }
-    void removeChordDiagrams() override { ++diagramRemovals; }
-    void removeSwipeGestureRecognizer() override { ++swipeRemovals; }
-    void restoreSwipeGestureRecognizer() override { ++swipeRestores; }
-    bool guitarChordsIsOn() const override { return guitar; }
-    bool ukuleleChordsIsOn() const override { return ukulele; }
-    bool pianoChordsIsOn() const override { return piano; }
-    bool chordScaleIsOn() const override { return scales; }
-    void setGuitarChordsIsOn(bool on) override { guitar = on; }
-    void setUkuleleChordsIsOn(bool on) override { ukulele = on; }
-    void setPianoChordsIsOn(bool on) override { piano = on; }
-    void setChordScaleIsOn(bool on) override { scales = on; }
-    void refreshSongView() override { ++refreshes; }
-    void presentModal(QWidget* screen) override { presented.emplace_back(screen); }
-    PlayerGlassTray* playerGlassTray() override { return tray; }
 
     ::player::Player* playerObject = nullptr;
     PlayerGlassTray* tray = nullptr;

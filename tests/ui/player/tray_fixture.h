@@ -23,6 +23,8 @@ struct TrayFixture : ::testing::Test {
         bar = new PlayerControls(world.host, world.services(), &screen);
         bar->setGeometry(0, 640 - 106, 768, 106);
         tray = new PlayerGlassTray(world.host, *bar, world.services(), &screen);
+        world.host.listen(*bar);
+        world.host.listen(*tray);
         world.host.tray = tray;
         tray->setDefaultKeySignature(world.host.key);
     }
