@@ -36,7 +36,6 @@ public:
     int currentSongViewFont() const override { return 0; }
     bool playerIsExportingAudio() const override { return false; }
     bool playerIsPlaying() const override { return true; }
-    void togglePlayback() override {}
     QString songTitle() const override { return QStringLiteral("Bench"); }
     QString transposedKeySignatureName() const override { return QStringLiteral("C"); }
     int introEndMeasureNumber() const override { return 0; }
@@ -46,8 +45,6 @@ public:
     std::optional<int> storedChoice(const QString&, const QString&, const QString&) const override {
         return std::nullopt;
     }
-    void storeChoice(const QString&, int, const QString&, const QString&) override {}
-    void showAlert(const QString&, const QString&, const QString&) override {}
 
     QWidget widget;
     bool guitar = false, piano = false, scales = false;

@@ -60,7 +60,7 @@ void ChordScaleViewController::detailPageTurned(int row, int page) {
     card.setScaleName(scales[page]);
     card.setScaleStructure(m_tables.scaleStructure(scales[page]));
     card.setDiagramNumber(page);
-    m_host.storeChoice(kStoreType, page, card.chord().descriptionNoInversion(), m_host.songTitle());
+    Q_EMIT choiceMade(kStoreType, page, card.chord().descriptionNoInversion(), m_host.songTitle());
 }
 
 }  // namespace ui::chords

@@ -118,9 +118,9 @@ void ChordScaleViewController::showWarningOnce() {
     if (defaults.boolForKey(kWarningKey))
         return;
     const auto& strings = foundation::Localization::shared();
-    m_host.showAlert(strings.text(QStringLiteral("__CHORD_SCALES__")),
-                     strings.text(QStringLiteral("CHORD_SCALES_WARNING")),
-                     strings.text(QStringLiteral("OK")));
+    Q_EMIT alertRequested(strings.text(QStringLiteral("__CHORD_SCALES__")),
+                          strings.text(QStringLiteral("CHORD_SCALES_WARNING")),
+                          strings.text(QStringLiteral("OK")));
     defaults.setBool(kWarningKey, true);
     (void)defaults.synchronize();
 }

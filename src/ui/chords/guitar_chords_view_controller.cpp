@@ -176,15 +176,15 @@ void GuitarChordsViewController::detailPageTurned(int row, int page) {
     view.setChordCode(choice.code);
     const model::Chord& chord = view.chord();
     if (m_ukulele)
-        m_host.storeChoice(::chords::kUkulelePersistenceType, page, chord.descriptionNoInversion(),
-                           m_host.songTitle());
+        Q_EMIT choiceMade(::chords::kUkulelePersistenceType, page, chord.descriptionNoInversion(),
+                          m_host.songTitle());
     else
-        m_host.storeChoice(::chords::kGuitarPersistenceType, page, chord.description(),
-                           m_host.songTitle());
+        Q_EMIT choiceMade(::chords::kGuitarPersistenceType, page, chord.description(),
+                          m_host.songTitle());
 }
 
 void GuitarChordsViewController::detailLayerClosed() {
-    m_host.refreshChartDiagrams();
+    Q_EMIT chartDiagramsChanged();
     // The same bar again, drawn with the new choices.
     if (m_notificationBackup)
         measureNotification(*m_notificationBackup);

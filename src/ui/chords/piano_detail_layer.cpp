@@ -58,12 +58,12 @@ void PianoChordsViewController::detailPageTurned(int row, int page) {
     if (page >= voicings.size())
         return;
     view.setChordCode(voicings[page]);
-    m_host.storeChoice(storeType(), page, storedChordText(view.chord()), m_host.songTitle());
+    Q_EMIT choiceMade(storeType(), page, storedChordText(view.chord()), m_host.songTitle());
 }
 
 void PianoChordsViewController::detailLayerClosed() {
     // The chart's piano diagrams take the new choices.
-    m_host.refreshChartDiagrams();
+    Q_EMIT chartDiagramsChanged();
 }
 
 }  // namespace ui::chords

@@ -217,7 +217,7 @@ QList<ChordViewBase*> StripFrame::detailPages(int row) const {
 
 void StripFrame::chordSelectedFromChordView(ChordViewBase& view) {
     if (m_playerIsActive && !m_layer)
-        m_host.togglePlayback();
+        Q_EMIT playbackToggleRequested();
     m_isShowingDetails = true;
     m_indexOfSelectedView = static_cast<int>(m_views.indexOf(QPointer<ChordViewBase>(&view)));
     dropDetailLayer();
@@ -378,7 +378,7 @@ void StripFrame::removeChordDetailsAndTogglePlayback() {
         return;
     removeChordDetails();
     if (m_playerIsActive)
-        m_host.togglePlayback();
+        Q_EMIT playbackToggleRequested();
 }
 
 }  // namespace ui::chords

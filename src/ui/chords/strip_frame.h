@@ -103,6 +103,18 @@ public:
     // The page diagrams of row `row`, in page order.
     QList<ChordViewBase*> detailPages(int row) const;
 
+Q_SIGNALS:
+    // A tap paused (or the layer's close resumes) the playing bar.
+    void playbackToggleRequested();
+    // A page turned in the layer: the song's diagram choice for that chord (store type,
+    // value, chord text, song title) is to be stored.
+    void choiceMade(const QString& type, int value, const QString& chord, const QString& title);
+    // The stored diagram choices changed: the chart forgets its diagram codes and draws
+    // them again.
+    void chartDiagramsChanged();
+    // A message over the song screen with one button that only closes it.
+    void alertRequested(const QString& title, const QString& message, const QString& button);
+
 protected:
     StripFrame(StripHost& host, events::AppEvents& events, platform::Animator& animator);
 

@@ -16,7 +16,8 @@ struct Measure;
 namespace ui::chords {
 
 // What a live strip asks of the song screen that owns it (and, through it, of the
-// player, the generator and the library). Main thread only.
+// player, the generator and the library): questions only; what it asks the screen to
+// do it says as signals of StripFrame. Main thread only.
 class StripHost {
 public:
     virtual ~StripHost() = default;
@@ -36,7 +37,6 @@ public:
     virtual bool playerIsExportingAudio() const = 0;
     // Playing, paused or generating.
     virtual bool playerIsPlaying() const = 0;
-    virtual void togglePlayback() = 0;
     virtual QString songTitle() const = 0;
     // The key the chart is drawn in.
     virtual QString transposedKeySignatureName() const = 0;
@@ -51,15 +51,6 @@ public:
     // The song's stored diagram choices (store type, chord text, song title).
     virtual std::optional<int> storedChoice(const QString& type, const QString& chord,
                                             const QString& title) const = 0;
-    virtual void storeChoice(const QString& type, int value, const QString& chord,
-                             const QString& title) = 0;
-
-    // The stored diagram choices changed: the chart forgets its diagram codes and draws
-    // them again.
-    virtual void refreshChartDiagrams() {}
-
-    // A message over the song screen with one button that only closes it.
-    virtual void showAlert(const QString& title, const QString& message, const QString& button) = 0;
 };
 
 }  // namespace ui::chords

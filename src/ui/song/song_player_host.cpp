@@ -54,6 +54,16 @@ void SongViewController::instantiatePlayer() {
             *this, m_services.events, m_services.animator);
         m_pianoChords = std::make_unique<chords::PianoChordsViewController>(
             *this, m_services.events, m_services.animator);
+        for (chords::StripFrame* strip : std::initializer_list<chords::StripFrame*>{
+                 m_chordScales.get(), m_guitarChords.get(), m_pianoChords.get()}) {
+            connect(strip, &chords::StripFrame::playbackToggleRequested, this,
+                    &SongViewController::togglePlayback);
+            connect(strip, &chords::StripFrame::choiceMade, this, &SongViewController::storeChoice);
+            connect(strip, &chords::StripFrame::chartDiagramsChanged, this,
+                    &SongViewController::refreshChartDiagrams);
+            connect(strip, &chords::StripFrame::alertRequested, this,
+                    &SongViewController::showAlert);
+        }
     }
     ::player::Player& p = m_player->player();
     p.setSong(m_song);

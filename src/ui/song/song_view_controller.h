@@ -228,7 +228,7 @@ public:
     int currentSongViewFont() const override;
     bool playerIsExportingAudio() const override;
     bool playerIsPlaying() const override;
-    void togglePlayback() override;
+    void togglePlayback();
     QString transposedKeySignatureName() const override;
     int introEndMeasureNumber() const override;
     int outroStartMeasureNumber() const override;
@@ -236,10 +236,10 @@ public:
     qsizetype chorusBarCount() const override;
     std::optional<int> storedChoice(const QString& type, const QString& chord,
                                     const QString& title) const override;
-    void storeChoice(const QString& type, int value, const QString& chord,
-                     const QString& title) override;
-    void refreshChartDiagrams() override;
-    void showAlert(const QString& title, const QString& message, const QString& button) override;
+    // What the strips ask for, connected where the screen makes them.
+    void storeChoice(const QString& type, int value, const QString& chord, const QString& title);
+    void refreshChartDiagrams();
+    void showAlert(const QString& title, const QString& message, const QString& button);
 
     // SongViewHost (the chart view of the current page)
     QString pageChart() const override;

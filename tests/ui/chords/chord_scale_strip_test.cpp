@@ -223,6 +223,7 @@ TEST_F(ChordScaleStripTest, ShowsNothingWhenTheScreenSaysNo) {
         FakeHost local;
         c.apply(local);
         ChordScaleViewController other(local, events);
+        local.listen(other);
         announce({bar({chord("C")})});
         c.held ? holdBar(0) : playBar(0);
         EXPECT_TRUE(other.chordViewsArray().isEmpty()) << c.name;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/measure.h"
+#include "ui/chords/strip_frame.h"
 #include "ui/chords/strip_host.h"
 
 #include <QMap>
@@ -24,11 +25,9 @@ public:
     bool guitarChordsIsOn() const override { return guitarOn; }
     bool pianoChordsIsOn() const override { return pianoOn; }
     bool ukuleleChordsIsOn() const override { return ukuleleOn; }
-    void refreshChartDiagrams() override { ++chartRefreshes; }
     int currentSongViewFont() const override { return font; }
     bool playerIsExportingAudio() const override { return exporting; }
     bool playerIsPlaying() const override { return playing; }
-    void togglePlayback() override { ++toggles; }
     QString songTitle() const override { return QStringLiteral("Blue Bossa"); }
     QString transposedKeySignatureName() const override { return QStringLiteral("C"); }
     int introEndMeasureNumber() const override { return introEnd; }
@@ -40,13 +39,23 @@ public:
         const auto it = choices.find(type + '|' + title + '|' + chord);
         return it == choices.end() ? std::nullopt : std::optional<int>(*it);
     }
-    void storeChoice(const QString& type, int value, const QString& chord,
-                     const QString& title) override {
-        choices[type + '|' + title + '|' + chord] = value;
-        ++stores;
-    }
-    void showAlert(const QString& title, const QString& message, const QString& button) override {
-        alerts.append({title, message, button});
+    // Records what `strip`'s signals ask for, as the song screen does it.
+    void listen(StripFrame& strip) {
+        QObject::connect(&strip, &StripFrame::playbackToggleRequested, &strip,
+                         [this] { ++toggles; });
+        QObject::connect(
+            &strip, &StripFrame::choiceMade, &strip,
+            [this](const QString& type, int value, const QString& chord, const QString& title) {
+                choices[type + '|' + title + '|' + chord] = value;
+                ++stores;
+            });
+        QObject::connect(&strip, &StripFrame::chartDiagramsChanged, &strip,
+                         [this] { ++chartRefreshes; });
+        QObject::connect(
+            &strip, &StripFrame::alertRequested, &strip,
+            [this](const QString& title, const QString& message, const QString& button) {
+                alerts.append({title, message, button});
+            });
     }
 
     QWidget widget;

@@ -81,6 +81,7 @@ protected:
     GuitarChordsViewController guitar{host, events, animator};
     PianoChordsViewController piano{host, events, animator};
     ChordScaleViewController scales{host, events, animator};
+    const bool listening = (host.listen(guitar), host.listen(piano), host.listen(scales), true);
 };
 
 // A chart with a repeat: the strips show each bar's chord changes in the order played,

@@ -50,6 +50,7 @@ protected:
     platform::Scheduler scheduler{clock};
     platform::Animator animator{scheduler};
     Strip strip{host, events, animator};
+    const bool listening = (host.listen(strip), true);
 };
 
 // A strip layout's expected frames: on `screen`, `count` diagrams stand at `frames`.
