@@ -166,7 +166,7 @@ void BM_PlayPressToFirstSound(benchmark::State& state) {
     ScreenWorld world;
     ::player::Player* player = nullptr;
     for (auto _ : state) {
-        world.screen->playButtonPressed(QVariant());
+        world.screen->playButtonPressed();
         world.clock.advance(100);  // the generation
         world.clock.advance(500);  // the start delay
         world.redraw();

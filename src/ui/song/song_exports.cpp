@@ -309,7 +309,7 @@ void SongExports::startRecording() {
         return;
     }
     player->playback().setIsRecording(true);
-    host.playButtonPressed(QVariant());
+    host.playButtonPressed(PlayRequest::transport());
 }
 
 void SongExports::presentExportScreen() {

@@ -2,11 +2,11 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QVariant>
 
 #include <optional>
 
 #include "model/song.h"
+#include "ui/song/play_request.h"
 
 class QAction;
 class QWidget;
@@ -57,8 +57,8 @@ public:
     virtual ::player::Player* instantiatePlayer() = 0;
     // Stops playback (and a recording) when a player exists.
     virtual void stopPlayback() = 0;
-    // A null request plays, pauses or resumes (the recording's start uses it).
-    virtual void playButtonPressed(const QVariant& request) = 0;
+    // Plays, pauses or resumes (the recording's start uses it).
+    virtual void playButtonPressed(const PlayRequest& request) = 0;
 
     // Page turns to the neighbours of the list, as the user's paging does; refused
     // while the band plays or is being generated.

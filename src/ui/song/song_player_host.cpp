@@ -140,10 +140,10 @@ void SongViewController::redrawSongToNewKeySignatureValue(int key) {
     }
 }
 
-void SongViewController::playButtonPressed(const QVariant& request) {
+void SongViewController::playButtonPressed(const PlayRequest& request) {
     SongView* view = songView();
     // The screen's play button while bars are selected plays the selection.
-    if (!request.isValid() && view && view->selectionMode()) {
+    if (request.kind == PlayRequest::Kind::Transport && view && view->selectionMode()) {
         view->playLoopSelectionButtonPressed();
         return;
     }
@@ -158,22 +158,19 @@ void SongViewController::playButtonPressed(const QVariant& request) {
     }
     ::player::Player& p = m_player->player();
     const bool fullScreen = m_services.defaults.boolForKey(keys::kDefaultIpadToFullScreen.name());
-    const QVariantMap loop = request.toMap();
-    if (request.typeId() == QMetaType::QString) {
+    if (request.kind == PlayRequest::Kind::FromBar) {
         if (fullScreen) {
             setFullScreen(true);
         }
-        p.playFromBar(request);
+        p.playFromBar(QString::number(request.firstBar));
         if (p.isPlaying()) {
             m_controls->setPlaying();
         }
-    } else if (loop.contains(QStringLiteral("LOOP_START")) &&
-               loop.contains(QStringLiteral("LOOP_END"))) {
+    } else if (request.kind == PlayRequest::Kind::Loop) {
         if (fullScreen) {
             setFullScreen(true);
         }
-        p.loopFromBar(loop.value(QStringLiteral("LOOP_START")).toInt(),
-                      loop.value(QStringLiteral("LOOP_END")).toInt());
+        p.loopFromBar(request.firstBar, request.lastBar);
         if (p.isPlaying()) {
             m_controls->setPlaying();
         }

@@ -86,7 +86,7 @@ public:
         return m_screen.player();
     }
     void stopPlayback() override { m_screen.stopPlayback(); }
-    void playButtonPressed(const QVariant& request) override {
+    void playButtonPressed(const PlayRequest& request) override {
         m_screen.playButtonPressed(request);
     }
     void nextSong() override { (void)m_screen.nextSong(); }
@@ -134,7 +134,8 @@ SongViewController::SongViewController(SongScreenServices services, QWidget* par
 
     m_controls = new ui::player::PlayerControls(*this, m_playerServices, this);
     using Bar = ui::player::PlayerControls;
-    connect(m_controls, &Bar::playPressed, this, [this] { playButtonPressed(QVariant()); });
+    connect(m_controls, &Bar::playPressed, this,
+            [this] { playButtonPressed(PlayRequest::transport()); });
     connect(m_controls, &Bar::stopPressed, this, &SongViewController::stopPlayback);
     connect(m_controls, &Bar::settingTouchedDown, this,
             &SongViewController::playerControlsButtonTouchDown);
@@ -648,7 +649,7 @@ void SongViewController::executeAirTurnCommand(const QString& command) {
             }
             ::player::Player& p = m_player->player();
             if (!p.isPlaying()) {
-                playButtonPressed(QVariant());
+                playButtonPressed(PlayRequest::transport());
                 m_controls->setPlaying();
                 return;
             }

@@ -2,7 +2,6 @@
 
 #include <QPointer>
 #include <QString>
-#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -191,9 +190,8 @@ public:
 
     // What the control bar and the tray ask for, connected where the screen builds them
     // (tests call them as those do).
-    // A null request plays, pauses or resumes; a text "%i" plays from that bar; a map
-    // {"LOOP_START", "LOOP_END"} loops the bars.
-    void playButtonPressed(const QVariant& request) override;
+    // The transport plays, pauses or resumes; a bar plays from there; a loop loops.
+    void playButtonPressed(const PlayRequest& request = PlayRequest::transport()) override;
     // The tray's settings; each stores for the song.
     void setPlayerTempo(int bpm);
     void setPlayerChoruses(int count);

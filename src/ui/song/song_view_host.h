@@ -1,10 +1,10 @@
 #pragma once
 
 #include "gfx/color.h"
+#include "ui/song/play_request.h"
 
 #include <QSize>
 #include <QString>
-#include <QVariant>
 
 namespace ui::song {
 
@@ -30,8 +30,8 @@ public:
     // Page turning by swiping is off while a selection is being made.
     virtual void removeSwipeGestureRecognizer() {}
     virtual void restoreSwipeGestureRecognizer() {}
-    // A text plays from the bar it holds; {"LOOP_START", "LOOP_END"} loops the range.
-    virtual void playButtonPressed(const QVariant& /*sender*/) {}
+    // A bar of the chart plays from there; a range of bars loops.
+    virtual void playButtonPressed(const PlayRequest& /*request*/) {}
     virtual bool controlsAreVisible() const { return true; }
     virtual void hideControls() {}
     virtual void showControls() {}

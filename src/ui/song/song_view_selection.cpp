@@ -187,7 +187,7 @@ void SongView::playLoopSelectionButtonPressed() {
     m_isLooping = false;
     QPointer<SongView> self(this);
     if (m_loopStartBar == m_loopEndBar) {
-        const QString bar = QString::number(m_loopStartBar);
+        const PlayRequest bar = PlayRequest::fromBar(m_loopStartBar);
         m_scheduler.afterMs(kRequestDelayMs, this, [self, bar] {
             if (self && self->m_host) {
                 self->m_host->playButtonPressed(bar);
@@ -199,8 +199,7 @@ void SongView::playLoopSelectionButtonPressed() {
     if (m_loopEndBar < m_loopStartBar) {
         std::swap(m_loopStartBar, m_loopEndBar);
     }
-    const QVariantMap loop{{QStringLiteral("LOOP_START"), m_loopStartBar},
-                           {QStringLiteral("LOOP_END"), m_loopEndBar}};
+    const PlayRequest loop = PlayRequest::loop(m_loopStartBar, m_loopEndBar);
     m_scheduler.afterMs(kRequestDelayMs, this, [self, loop] {
         if (self && self->m_host) {
             self->m_host->playButtonPressed(loop);

@@ -106,7 +106,7 @@ public:
             m_player->stop();
         }
     }
-    void playButtonPressed(const QVariant&) override {
+    void playButtonPressed(const PlayRequest&) override {
         calls << "play";
         if (m_player) {
             m_player->play();

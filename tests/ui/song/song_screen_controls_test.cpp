@@ -156,14 +156,14 @@ TEST_F(SongScreenControls, EveryWayOfTurningThePageKeepsItsRefusals) {
         }
         const QString before = screen->song().title;
         if (c.state == S::Generating || c.state == S::Playing || c.state == S::Paused) {
-            screen->playButtonPressed(QVariant());
+            screen->playButtonPressed();
             ASSERT_TRUE(player().isGenerating());
             if (c.state != S::Generating) {
                 startSounding();
                 ASSERT_TRUE(player().isPlaying());
             }
             if (c.state == S::Paused) {
-                screen->playButtonPressed(QVariant());
+                screen->playButtonPressed();
                 ASSERT_TRUE(player().isPaused());
             }
         }
@@ -223,7 +223,7 @@ TEST_F(SongScreenControls, WhilePedalInputIsOffItsKeysOnlyTurnPages) {
         EXPECT_EQ(screen->song().title, c.shown);
         EXPECT_FALSE(screen->player() && (player().isGenerating() || player().isPlaying()));
     }
-    screen->playButtonPressed(QVariant());
+    screen->playButtonPressed();
     startSounding();
     ASSERT_TRUE(player().isPlaying());
     QTest::keyClick(screen->songView(), Qt::Key_PageDown);
@@ -576,7 +576,8 @@ TEST_F(SongScreenControls, APlayWithoutASoundDeviceSaysWhy) {
         std::function<void()> press;
     } starts[] = {
         {"the play button", [&] { alone->playerControls()->playButton()->click(); }},
-        {"a bar of the chart", [&] { alone->playButtonPressed(QStringLiteral("2")); }},
+        {"a bar of the chart",
+         [&] { alone->playButtonPressed(ui::song::PlayRequest::fromBar(2)); }},
     };
     for (const auto& start : starts) {
         SCOPED_TRACE(start.from);

@@ -44,7 +44,7 @@ protected:
 TEST_F(SongScreenPlayback, EveryChorusHighlightsEachOfItsBarsInOrder) {
     open(0);
     screen->setPlayerChoruses(3);
-    screen->playButtonPressed(QVariant());
+    screen->playButtonPressed();
     const QList<int> walked = highlightsUntilTheEnd(120'000);
     EXPECT_FALSE(player().isPlaying());
     const QList<int> expected = {0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3};
@@ -59,7 +59,7 @@ TEST_F(SongScreenPlayback, EachPracticeChorusIsDrawnInItsKeyWithTheHighlightWalk
     defaults.setInteger("PREFS_PLAYER_PRACTICE_KEYS", 1);
     open(0);
     screen->setPlayerChoruses(3);
-    screen->playButtonPressed(QVariant());
+    screen->playButtonPressed();
     QList<int> keys;
     const QList<int> walked = highlightsUntilTheEnd(120'000, &keys);
     EXPECT_FALSE(player().isPlaying());
@@ -77,8 +77,7 @@ TEST_F(SongScreenPlayback, EachPracticeChorusIsDrawnInItsKeyWithTheHighlightWalk
 // of freezing on its second.
 TEST_F(SongScreenPlayback, ALoopHighlightsBothOfItsBarsOnEveryPass) {
     open(0);
-    screen->playButtonPressed(
-        QVariantMap{{QStringLiteral("LOOP_START"), 2}, {QStringLiteral("LOOP_END"), 3}});
+    screen->playButtonPressed(ui::song::PlayRequest::loop(2, 3));
     ASSERT_TRUE(player().isGenerating() || player().isPlaying());
     const QList<int> walked = highlightsUntilTheEnd(20'000);
     ASSERT_GE(walked.size(), 6);

@@ -31,12 +31,14 @@ public:
     int hides = 0;
     int shows = 0;
     bool controls = true;
-    QList<QVariant> requests;
+    QList<ui::song::PlayRequest> requests;
     QString pageChart() const override { return chart; }
     QString songTitle() const override { return QStringLiteral("Four Bars"); }
     QString songChart() const override { return kChart; }
     void stopPlayer() override { ++stops; }
-    void playButtonPressed(const QVariant& sender) override { requests.append(sender); }
+    void playButtonPressed(const ui::song::PlayRequest& request) override {
+        requests.append(request);
+    }
     bool controlsAreVisible() const override { return controls; }
     void hideControls() override {
         ++hides;
@@ -201,9 +203,7 @@ TEST_F(SongViewTest, PlayLoopButtonLoopsTheRangeAfterADelay) {
     EXPECT_TRUE(page.requests.isEmpty()) << "the request comes 0.3 s after the press";
     clock.advance(1);
     ASSERT_EQ(page.requests.size(), 1);
-    const QVariantMap loop = page.requests[0].toMap();
-    EXPECT_EQ(loop.value("LOOP_START").toInt(), 2);
-    EXPECT_EQ(loop.value("LOOP_END").toInt(), 4);
+    EXPECT_EQ(page.requests[0], ui::song::PlayRequest::loop(2, 4));
     EXPECT_TRUE(view->isLooping());
 
     // One bar plays from that bar.
@@ -216,7 +216,7 @@ TEST_F(SongViewTest, PlayLoopButtonLoopsTheRangeAfterADelay) {
     EXPECT_EQ(page.requests.size(), 1);
     clock.advance(1);
     ASSERT_EQ(page.requests.size(), 2);
-    EXPECT_EQ(page.requests[1].toString(), "2");
+    EXPECT_EQ(page.requests[1], ui::song::PlayRequest::fromBar(2));
     EXPECT_FALSE(view->isLooping());
 }
 
