@@ -71,7 +71,7 @@ void SongEditMenu::open() {
 
 void SongEditMenu::editCurrentSong(bool duplicate) {
     SongMenuHost& host = m_menus.host();
-    host.stopPlayback();
+    Q_EMIT m_menus.stopRequested();
     model::Song copy = host.shownSong();
     if (copy.title.isEmpty()) {
         return;
@@ -108,7 +108,7 @@ void SongEditMenu::createNewSong() {
 }
 
 void SongEditMenu::createNewSongFromTemplate(const QString& chart) {
-    m_menus.host().stopPlayback();
+    Q_EMIT m_menus.stopRequested();
     m_menus.services().scheduler.after(0, &m_menus,
                                        [this, chart] { Q_EMIT m_menus.newSongRequested(chart); });
 }
@@ -118,13 +118,13 @@ void SongEditMenu::pageAway(::ui::library::SongsDataSource* source, const model:
     platform::Scheduler& scheduler = m_menus.services().scheduler;
     switch (neighbourOf(source, song)) {
         case Neighbour::Next:
-            scheduler.after(delay, &m_menus, [this] { m_menus.host().nextSong(); });
+            scheduler.after(delay, &m_menus, [this] { Q_EMIT m_menus.nextSongRequested(); });
             break;
         case Neighbour::Previous:
-            scheduler.after(delay, &m_menus, [this] { m_menus.host().previousSong(); });
+            scheduler.after(delay, &m_menus, [this] { Q_EMIT m_menus.previousSongRequested(); });
             break;
         case Neighbour::None:
-            m_menus.host().displaySong(std::nullopt);
+            Q_EMIT m_menus.blankChartRequested();
             break;
     }
 }
@@ -138,13 +138,13 @@ void SongEditMenu::removeCurrentSongFromPlaylist() {
     // The band stops before the page turns (a playing screen refuses to turn) and
     // before the song leaves the list, so nothing is stored for a song the playlist no
     // longer holds.
-    host.stopPlayback();
+    Q_EMIT m_menus.stopRequested();
     ::ui::library::SongsDataSource* source = host.songDataSource();
     const QPointer<::ui::library::PlaylistDataSource> playlist = playlistSource(source);
     platform::Scheduler& scheduler = m_menus.services().scheduler;
     pageAway(source, song, kRemovalPageTurnDelay);
     scheduler.after(kLibraryChangeDelay, &m_menus, [this, playlist, song] {
-        m_menus.host().stopPlayback();
+        Q_EMIT m_menus.stopRequested();
         if (playlist) {
             playlist->removeSongFromCurrentPlaylist(song);
         }
@@ -157,7 +157,7 @@ void SongEditMenu::trashSong() {
     if (song.title.isEmpty()) {
         return;
     }
-    host.stopPlayback();
+    Q_EMIT m_menus.stopRequested();
     ::ui::library::SongsDataSource* source = host.songDataSource();
     // The list and its kind as they were when the item was chosen: the user may open
     // another list before the trash step runs.

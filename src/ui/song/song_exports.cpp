@@ -218,7 +218,7 @@ void SongExports::startAudioExport(bool toAac) {
     if (song.title.isEmpty()) {
         return;
     }
-    host.stopPlayback();
+    Q_EMIT m_menus.stopRequested();
     if (host.instantiatePlayer() == nullptr) {
         showFailure(foundation::makeError(QStringLiteral("song.export.no_player")));
         return;
@@ -275,7 +275,7 @@ void SongExports::showRecordingDialog() {
     if (host.shownSong().title.isEmpty()) {
         return;
     }
-    host.stopPlayback();
+    Q_EMIT m_menus.stopRequested();
     if (m_recordingDialog) {
         m_recordingDialog->close();
     }
@@ -309,7 +309,7 @@ void SongExports::startRecording() {
         return;
     }
     player->playback().setIsRecording(true);
-    host.playButtonPressed(PlayRequest::transport());
+    Q_EMIT m_menus.playRequested(PlayRequest::transport());
 }
 
 void SongExports::presentExportScreen() {

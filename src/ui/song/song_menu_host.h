@@ -21,9 +21,9 @@ class SongsDataSource;
 namespace ui::song {
 
 // What the song screen's edit and share menus (SongMenus) ask of the screen that shows
-// them. The screen implements it; the menus never reach into the screen otherwise, and
-// report what the other screens must do (edit, new song, forum, find) as signals of
-// SongMenus, which the screen passes on as its own. Main thread only.
+// them: questions only. The menus never reach into the screen otherwise; what it or the
+// other screens must do (stop, page, edit, new song, forum, find) they say as signals of
+// SongMenus. Main thread only.
 class SongMenuHost {
 public:
     virtual ~SongMenuHost() = default;
@@ -42,12 +42,6 @@ public:
     // The screen's part of the menu preparation every menu button runs first.
     // While a chord-diagram strip shows its details the buttons do nothing.
     virtual bool chordDiagramsDetailsAreShowing() const = 0;
-    // The diagram strips forget their bar list (edit and share buttons only).
-    virtual void clearTitleForGeneratedBarArray() = 0;
-    // Closes an open settings tray towards the control bar, whose buttons are
-    // deselected 0.1 s later; nothing when the tray is closed.
-    virtual void closePlayerTray() = 0;
-    virtual void removeChordDiagrams() = 0;
 
     // The player of the shown song; null before the screen made one.
     virtual ::player::Player* player() = 0;
@@ -55,17 +49,6 @@ public:
     // style, tempo, repeats and key in the screen's playlist); null when none can be made
     // (no audio layer).
     virtual ::player::Player* instantiatePlayer() = 0;
-    // Stops playback (and a recording) when a player exists.
-    virtual void stopPlayback() = 0;
-    // Plays, pauses or resumes (the recording's start uses it).
-    virtual void playButtonPressed(const PlayRequest& request) = 0;
-
-    // Page turns to the neighbours of the list, as the user's paging does; refused
-    // while the band plays or is being generated.
-    virtual void nextSong() = 0;
-    virtual void previousSong() = 0;
-    // Shows that song at once; none blanks the chart.
-    virtual void displaySong(const std::optional<model::Song>& song) = 0;
 
     // The shown chart as a one-page PDF (the chart page's songAsPdf), with the page's
     // drawing restored afterwards; none when no chart is shown.

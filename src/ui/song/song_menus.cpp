@@ -45,7 +45,7 @@ bool SongMenus::prepareForMenu(MenuButton button) {
         return false;
     }
     if (button == MenuButton::Edit || button == MenuButton::Share) {
-        m_host.clearTitleForGeneratedBarArray();
+        Q_EMIT stripBarsForgotten();
     }
     if (m_sheet) {
         m_sheet->dismissWithIndex(-1);
@@ -53,8 +53,8 @@ bool SongMenus::prepareForMenu(MenuButton button) {
     if (m_shareDialog) {
         m_shareDialog->close();
     }
-    m_host.closePlayerTray();
-    m_host.removeChordDiagrams();
+    Q_EMIT trayCloseRequested();
+    Q_EMIT stripsDismissed();
     return true;
 }
 

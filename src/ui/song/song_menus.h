@@ -11,6 +11,7 @@
 #include "player/player_display.h"
 #include "ui/platform/action_sheet.h"
 #include "ui/platform/share_dialog.h"
+#include "ui/song/play_request.h"
 
 class QAction;
 
@@ -113,6 +114,22 @@ Q_SIGNALS:
     void listsNeedRefresh();
     // A playlist was made or got a song: the playlist screens show the change.
     void playlistsChanged();
+
+    // What the menus ask of the song screen.
+    // The band stops (and a recording).
+    void stopRequested();
+    // Plays, pauses or resumes (the recording's start).
+    void playRequested(const ui::song::PlayRequest& request);
+    // Page turns to the list's neighbours, as the user's paging does (refused while the
+    // band plays or is being generated), and a blank chart.
+    void nextSongRequested();
+    void previousSongRequested();
+    void blankChartRequested();
+    // The diagram strips forget their bar list (edit and share buttons).
+    void stripBarsForgotten();
+    // An open settings tray closes towards the control bar; the strips go.
+    void trayCloseRequested();
+    void stripsDismissed();
 
 private:
     SongMenuHost& m_host;

@@ -94,7 +94,7 @@ void SongShareMenu::findSong() {
     if (song.title.isEmpty()) {
         return;
     }
-    host.stopPlayback();
+    Q_EMIT m_menus.stopRequested();
     Q_EMIT m_menus.findSongRequested(model::cleanTitleForSearchOnTheWeb(song.title));
 }
 

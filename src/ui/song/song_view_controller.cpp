@@ -77,22 +77,10 @@ public:
     bool chordDiagramsDetailsAreShowing() const override {
         return m_screen.chordDiagramsDetailsAreShowing();
     }
-    void clearTitleForGeneratedBarArray() override { m_screen.clearTitleForGeneratedBarArray(); }
-    void closePlayerTray() override { m_screen.hideTrayAndDeselect(true); }
-    void removeChordDiagrams() override { m_screen.removeChordDiagrams(); }
     ::player::Player* player() override { return m_screen.player(); }
     ::player::Player* instantiatePlayer() override {
         m_screen.instantiatePlayer();
         return m_screen.player();
-    }
-    void stopPlayback() override { m_screen.stopPlayback(); }
-    void playButtonPressed(const PlayRequest& request) override {
-        m_screen.playButtonPressed(request);
-    }
-    void nextSong() override { (void)m_screen.nextSong(); }
-    void previousSong() override { (void)m_screen.previousSong(); }
-    void displaySong(const std::optional<model::Song>& song) override {
-        (void)m_screen.displaySong(song);
     }
     std::optional<QByteArray> songAsPdf() override {
         if (m_screen.isBlank() || !m_screen.songView()) {
@@ -253,6 +241,17 @@ void SongViewController::setupMenus() {
             &SongViewController::forumShareRequested);
     connect(m_menus.get(), &SongMenus::findSongRequested, this,
             &SongViewController::findSongRequested);
+    SongMenus* menus = m_menus.get();
+    connect(menus, &SongMenus::stopRequested, this, &SongViewController::stopPlayback);
+    connect(menus, &SongMenus::playRequested, this, &SongViewController::playButtonPressed);
+    connect(menus, &SongMenus::nextSongRequested, this, [this] { (void)nextSong(); });
+    connect(menus, &SongMenus::previousSongRequested, this, [this] { (void)previousSong(); });
+    connect(menus, &SongMenus::blankChartRequested, this,
+            [this] { (void)displaySong(std::nullopt); });
+    connect(menus, &SongMenus::stripBarsForgotten, this,
+            &SongViewController::clearTitleForGeneratedBarArray);
+    connect(menus, &SongMenus::trayCloseRequested, this, [this] { hideTrayAndDeselect(true); });
+    connect(menus, &SongMenus::stripsDismissed, this, &SongViewController::removeChordDiagrams);
 }
 
 void SongViewController::connectEvents() {

@@ -76,7 +76,21 @@ public:
         layout->addStretch();
     }
 
-    void setMenus(SongMenus* songMenus) { menus = songMenus; }
+    // Shows `songMenus`' sheets and does what their signals ask, as the screen does.
+    void setMenus(SongMenus* songMenus) {
+        menus = songMenus;
+        const auto listen = [this, songMenus](auto signal, auto slot) {
+            QObject::connect(songMenus, signal, this, slot, Qt::UniqueConnection);
+        };
+        listen(&SongMenus::stopRequested, &FakeSongScreen::stopPlayback);
+        listen(&SongMenus::playRequested, &FakeSongScreen::playButtonPressed);
+        listen(&SongMenus::nextSongRequested, &FakeSongScreen::nextSong);
+        listen(&SongMenus::previousSongRequested, &FakeSongScreen::previousSong);
+        listen(&SongMenus::blankChartRequested, &FakeSongScreen::blankChart);
+        listen(&SongMenus::stripBarsForgotten, &FakeSongScreen::clearTitleForGeneratedBarArray);
+        listen(&SongMenus::trayCloseRequested, &FakeSongScreen::closePlayerTray);
+        listen(&SongMenus::stripsDismissed, &FakeSongScreen::removeChordDiagrams);
+    }
 
     model::Song shownSong() const override { return song; }
     ::ui::library::SongsDataSource* songDataSource() const override { return source; }
@@ -86,9 +100,9 @@ public:
         return source != nullptr && !automatic ? source->name().value_or(QString()) : QString();
     }
     bool chordDiagramsDetailsAreShowing() const override { return detailsShowing; }
-    void clearTitleForGeneratedBarArray() override { calls << "clearBarArray"; }
-    void closePlayerTray() override { calls << "closeTray"; }
-    void removeChordDiagrams() override { calls << "removeDiagrams"; }
+    void clearTitleForGeneratedBarArray() { calls << "clearBarArray"; }
+    void closePlayerTray() { calls << "closeTray"; }
+    void removeChordDiagrams() { calls << "removeDiagrams"; }
     ::player::Player* player() override { return m_player.get(); }
     ::player::Player* instantiatePlayer() override {
         calls << "instantiatePlayer";
@@ -100,21 +114,22 @@ public:
         m_player->playerWillAppear();
         return m_player.get();
     }
-    void stopPlayback() override {
+    void stopPlayback() {
         calls << "stop";
         if (m_player) {
             m_player->stop();
         }
     }
-    void playButtonPressed(const PlayRequest&) override {
+    void playButtonPressed(const PlayRequest&) {
         calls << "play";
         if (m_player) {
             m_player->play();
         }
     }
-    void nextSong() override { page(true); }
-    void previousSong() override { page(false); }
-    void displaySong(const std::optional<model::Song>& shown) override {
+    void nextSong() { page(true); }
+    void previousSong() { page(false); }
+    void blankChart() { displaySong(std::nullopt); }
+    void displaySong(const std::optional<model::Song>& shown) {
         calls << (shown ? "display " + shown->title : QString("display none"));
         song = shown.value_or(model::Song{});
     }
