@@ -77,6 +77,9 @@ def check(pyatspi, app):
     return failures
 
 
+# The running screen (screen_harness.Screen), for checks that wait on its windows.
+screen = None
+
 # A check may set this to prepare the fresh home (the program's environment given, with
 # HOME and ZORVI_HOME) before the program starts: settings, files, servers.
 prepare = None
@@ -85,6 +88,7 @@ prepare = None
 def main():
     """Starts the program through the screen harness (its own X server, buses and home)
     and runs `check` on its tree; the exit status (77: skipped)."""
+    global screen
     program = sys.argv[1]
     screen = sh.Screen(program, prepare=prepare and (lambda home: prepare(screen.env)))
     try:

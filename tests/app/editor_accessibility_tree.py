@@ -23,10 +23,9 @@ def check(pyatspi, app):
              lambda: not find_all(app, lambda a: a.getRoleName() == "dialog"))
     new_song = wait_for("the New Song button",
                         lambda: find_all(app, role_named("push button", "New Song")))
-    new_song[0].queryAction().doAction(0)
     # The menu pops up at the button with its first item, Blank, current; a popup menu is
     # not always on the bus, so the key press a user would make chooses it.
-    time.sleep(1)
+    tree.screen.popup(lambda: new_song[0].queryAction().doAction(0), "the template menu")
     blank = find_all(app, lambda a: a.getRoleName() == "menu item" and a.name == "Blank")
     if blank:
         blank[0].queryAction().doAction(0)

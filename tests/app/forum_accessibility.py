@@ -166,14 +166,17 @@ def check(pyatspi, app):
     row = tree.wait_for("the song's row", lambda: showing("table cell", SONG))
     box = row[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     pyatspi.Registry.generateMouseEvent(box.x + box.width // 2, box.y + box.height // 2, "b1c")
-    time.sleep(1)
 
     def share_menu(*path):
-        press(tree.wait_for("the Share button", lambda: showing("push button", "Share"))[0])
-        time.sleep(1)
-        for downs in path:
-            key(pyatspi, *([DOWN] * downs), RETURN)
-            time.sleep(1)
+        """Opens the Share menu and takes each step's item with the keys, each step once
+        its menu (the Share menu, then a submenu) has opened."""
+        share = tree.wait_for("the Share button", lambda: showing("push button", "Share"))[0]
+        tree.screen.popup(lambda: press(share), "the Share menu")
+        for i, downs in enumerate(path):
+            if i + 1 < len(path):
+                tree.screen.popup(lambda: key(pyatspi, *([DOWN] * downs), RETURN), "a submenu")
+            else:
+                key(pyatspi, *([DOWN] * downs), RETURN)
 
     # Share Chord Chart (the first item), then Forums (the third): the share browser.
     share_menu(1, 3)
@@ -186,7 +189,7 @@ def check(pyatspi, app):
     # The paste message comes over it; then Done closes it.
     for button in showing("push button", "OK"):
         press(button)
-    time.sleep(0.5)
+    tree.wait_for("the paste message to close", lambda: not showing("push button", "OK"), 30)
     press(showing("push button", "Done")[-1])
     tree.wait_for("the share browser to close", lambda: not showing("push button", "Done"), 30)
 

@@ -500,6 +500,13 @@ class Screen:
             before |= shown
             self.key(*keys)
 
+    def popup(self, action, what="a popup menu", seconds=30.0):
+        """Runs `action` (an accessibility action, a click, a key) and returns once a window
+        that was not there before shows: a popup menu, a submenu or a sheet has opened."""
+        before = self._windows()
+        action()
+        return self.wait(what, lambda: self._windows() - before, seconds)
+
     def shown_song(self):
         """The title on the song screen's navigation bar (None without one)."""
         bar = self.find("tool bar", "Navigation bar")

@@ -89,8 +89,8 @@ def check(pyatspi, app):
 
     # The user sorts by composer: the sort sheet opened with a click, its second
     # choice taken with the keys (Qt keeps popup menus out of the tree).
-    settings.open_row(pyatspi, showing("push button", "Sort")[0])
-    time.sleep(0.5)
+    sort = showing("push button", "Sort")[0]
+    tree.screen.popup(lambda: settings.open_row(pyatspi, sort), "the sort sheet")
     for _ in range(2):
         pyatspi.Registry.generateKeyboardEvent(DOWN, None, pyatspi.KEY_PRESSRELEASE)
         time.sleep(0.1)
