@@ -1,5 +1,74 @@
 # Build helpers shared by every module, test suite and tool.
 
+# Unity builds (ZORVI_UNITY, on in the ci preset): a test program's sources compiled
+# ZORVI_UNITY_BATCH at a time as one translation unit. The GoogleTest, Qt and project
+# headers a test file reads are most of its compile, so a batch reads them once: the
+# test programs then take about a third of the CPU time they took file by file, which is
+# what a two-core CI machine waits for. The modules stay file by file, each file proving
+# it includes what it uses; a developer's tree may leave it off, for the smallest
+# rebuild after a change to one test file. A test file that defines a name another file
+# of its program defines too (a helper or constant in its anonymous namespace, a
+# file-scope using) is compiled alone: listed in ZORVI_UNITY_ALONE, from the source root.
+set(ZORVI_UNITY_BATCH 16 CACHE STRING "Sources per unity translation unit (ZORVI_UNITY)")
+set(ZORVI_UNITY_ALONE
+  tests/app/desktop_window_test.cpp
+  tests/app/forum_tab_test.cpp
+  tests/chart/drawn_overlap_test.cpp
+  tests/chart/highlight_test.cpp
+  tests/chords/chord_scale_tests.cpp
+  tests/cli/cli_test.cpp
+  tests/cli/codes_command_test.cpp
+  tests/cli/defaults_command_test.cpp
+  tests/cli/generation_options_test.cpp
+  tests/cli/glyphs_command_test.cpp
+  tests/cli/model_commands_test.cpp
+  tests/cli/player_commands_test.cpp
+  tests/cli/render_command_test.cpp
+  tests/engine/generator_test.cpp
+  tests/library/song_file_test.cpp
+  tests/library/song_link_import_test.cpp
+  tests/library/song_link_page_test.cpp
+  tests/library/song_link_test.cpp
+  tests/library/songs_test.cpp
+  tests/library/stored_text_test.cpp
+  tests/library/window_saves_test.cpp
+  tests/styles/jazz_trad_tables_test.cpp
+  tests/styles/latin_pop_tables_test.cpp
+  tests/styles/style_sound_test.cpp
+  tests/styles/swing_tables_test.cpp
+  tests/ui/chords/chord_scale_strip_test.cpp
+  tests/ui/chords/chord_scale_test.cpp
+  tests/ui/chords/guitar_strip_test.cpp
+  tests/ui/chords/piano_chord_test.cpp
+  tests/ui/chords/piano_strip_test.cpp
+  tests/ui/more/information_screens_test.cpp
+  tests/ui/more/more_screen_test.cpp
+  tests/ui/more/settings_screens_test.cpp
+  tests/ui/more/settings_table_test.cpp
+  tests/ui/platform/platform_gallery_test.cpp
+  tests/ui/transport_icons_test.cpp
+)
+function(zorvi_unity target)
+  if(NOT ZORVI_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES
+    UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${ZORVI_UNITY_BATCH})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # In a batch every file is an included one, so GCC takes a fixture in a file's
+    # anonymous namespace for a header's type leaking out of it.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    cmake_path(ABSOLUTE_PATH source NORMALIZE OUTPUT_VARIABLE absolute)
+    file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${absolute}")
+    if(relative IN_LIST ZORVI_UNITY_ALONE)
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 # Warnings and standard for one of our own targets.
 function(zorvi_target_defaults target)
   target_compile_features(${target} PUBLIC cxx_std_20)
@@ -96,14 +165,18 @@ function(zorvi_add_module name)
   cmake_language(EVAL CODE "cmake_language(DEFER CALL zorvi_precompile [[zorvi_${name}]] ${pch})")
 endfunction()
 
-# zorvi_add_test(NAME [AUTOMOC] SOURCES ... DEPENDS modules [LIBS ...])
+# zorvi_add_test(NAME [AUTOMOC] SOURCES ... DEPENDS modules [LIBS ...] [TOGETHER Suite...])
 # One GoogleTest binary; every test runs with a ZORVI_HOME of its own under the build
 # tree's scratch folder (tests/support) and the offscreen Qt platform, so nothing touches
-# the user's files and parallel tests never share a library.
+# the user's files and parallel tests never share a library. Each case is a CTest test
+# of its own, except the cases of a TOGETHER suite (GoogleTest's full suite name, e.g.
+# Styles/ExportRender): they run as one CTest test of the suite's name, in one process,
+# for cases that share an expensive result.
 function(zorvi_add_test name)
-  cmake_parse_arguments(ARG "AUTOMOC" "" "SOURCES;DEPENDS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "AUTOMOC" "" "SOURCES;DEPENDS;LIBS;TOGETHER" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   zorvi_target_defaults(${name})
+  zorvi_unity(${name})
   if(ARG_AUTOMOC)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
   endif()
@@ -119,12 +192,27 @@ function(zorvi_add_test name)
     ZORVI_BINARY_DIR="${PROJECT_BINARY_DIR}")
   # The test list is read when CTest starts, not after each link: a build on a busy
   # machine never fails because a test program was slow to list its tests.
+  set(apart)
+  if(ARG_TOGETHER)
+    list(TRANSFORM ARG_TOGETHER APPEND ".*" OUTPUT_VARIABLE together)
+    list(JOIN together ":" together)
+    set(apart TEST_FILTER "-${together}")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
+    ${apart}
     # One variable per property: gtest_discover_tests (CMake 3.25) splits list values.
     PROPERTIES ENVIRONMENT "ZORVI_HOME=${CMAKE_CURRENT_BINARY_DIR}/home-${name}"
                ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
+  foreach(suite IN LISTS ARG_TOGETHER)
+    add_test(NAME ${suite} COMMAND ${name} --gtest_filter=${suite}.*)
+    set_tests_properties(${suite} PROPERTIES
+      ENVIRONMENT "ZORVI_HOME=${CMAKE_CURRENT_BINARY_DIR}/home-${name}"
+      ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen"
+      # A suite renamed away from its name here must not pass by running nothing.
+      FAIL_REGULAR_EXPRESSION "Running 0 tests")
+  endforeach()
 endfunction()
 
 # zorvi_add_bench(NAME SOURCES ... DEPENDS modules)

@@ -28,7 +28,8 @@ gfx::Path withCounter() {
     return p;
 }
 
-QImage render(const gfx::DrawFunction& draw) {
+// A 30-point square on white.
+QImage renderSquare(const gfx::DrawFunction& draw) {
     return gfx::toQImage(gfx::renderImage({30, 30}, 1, draw, gfx::Color::rgba(1, 1, 1, 1)));
 }
 
@@ -37,7 +38,7 @@ bool isBlack(const QImage& image, int x, int y) {
 }
 
 TEST(PainterCanvas, FillsNonZeroByDefault) {
-    const QImage image = render([](gfx::Canvas& c) { c.fillPath(overlapping()); });
+    const QImage image = renderSquare([](gfx::Canvas& c) { c.fillPath(overlapping()); });
     EXPECT_TRUE(isBlack(image, 15, 15));
     EXPECT_TRUE(isBlack(image, 5, 5));
     EXPECT_FALSE(isBlack(image, 25, 5));
@@ -45,27 +46,27 @@ TEST(PainterCanvas, FillsNonZeroByDefault) {
 
 TEST(PainterCanvas, FillsEvenOddOnRequest) {
     const QImage image =
-        render([](gfx::Canvas& c) { c.fillPath(overlapping(), gfx::FillRule::EvenOdd); });
+        renderSquare([](gfx::Canvas& c) { c.fillPath(overlapping(), gfx::FillRule::EvenOdd); });
     EXPECT_FALSE(isBlack(image, 15, 15));
     EXPECT_TRUE(isBlack(image, 5, 5));
 }
 
 TEST(PainterCanvas, CounterWoundAgainstItsOutlineStaysEmpty) {
-    const QImage image = render([](gfx::Canvas& c) { c.fillPath(withCounter()); });
+    const QImage image = renderSquare([](gfx::Canvas& c) { c.fillPath(withCounter()); });
     EXPECT_EQ(image.pixelColor(15, 15), QColor(255, 255, 255));
     EXPECT_TRUE(isBlack(image, 5, 5));
 }
 
 TEST(PainterCanvas, FillDoesNotStrokeItsEdge) {
     // A fill stroked with the default pen would darken the pixels just outside it.
-    const QImage image = render([](gfx::Canvas& c) { c.fillRect({10, 10, 10, 10}); });
+    const QImage image = renderSquare([](gfx::Canvas& c) { c.fillRect({10, 10, 10, 10}); });
     EXPECT_EQ(image.pixelColor(9, 15), QColor(255, 255, 255));
     EXPECT_EQ(image.pixelColor(20, 15), QColor(255, 255, 255));
     EXPECT_TRUE(isBlack(image, 10, 15));
 }
 
 TEST(PainterCanvas, ClipAndTransformFollowTheCanvasState) {
-    const QImage image = render([](gfx::Canvas& c) {
+    const QImage image = renderSquare([](gfx::Canvas& c) {
         c.save();
         c.translate(10, 0);
         c.clipToRect({0, 0, 5, 30});
@@ -81,7 +82,7 @@ TEST(PainterCanvas, ClipAndTransformFollowTheCanvasState) {
 }
 
 TEST(PainterCanvas, DarkenKeepsTheDarkerColour) {
-    const QImage image = render([](gfx::Canvas& c) {
+    const QImage image = renderSquare([](gfx::Canvas& c) {
         c.setFillColor({0.2, 0.8, 0.2, 1});
         c.fillRect({0, 0, 30, 30});
         c.setBlendMode(gfx::BlendMode::Darken);

@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -79,7 +80,7 @@ void addExportRoom(audio::AudioSystem& system) {
                      audio::MidiSound::kDecaySeconds);
 }
 
-std::vector<float> renderedInTurn(const QByteArray& song) {
+std::vector<float> renderInTurn(const QByteArray& song) {
     auto created = audio::AudioSystem::create({audio::OutputKind::Manual, kRate, {}});
     if (!created.ok() || !(*created)->loadSound(song, QString::fromLatin1(kBank)).ok())
         return {};
@@ -93,6 +94,16 @@ std::vector<float> renderedInTurn(const QByteArray& song) {
         done += size_t(n);
     }
     return out;
+}
+
+// Both cases of a style compare with this render; run in one process (as ctest runs
+// them) they share it.
+const std::vector<float>& renderedInTurn(const QByteArray& song) {
+    static std::map<QByteArray, std::vector<float>> renders;
+    auto found = renders.find(song);
+    if (found == renders.end())
+        found = renders.emplace(song, renderInTurn(song)).first;
+    return found->second;
 }
 
 // The export's file, its writer started on `processors` processors (0: all), which
@@ -179,7 +190,7 @@ protected:
 };
 
 TEST_P(ExportRender, FileHoldsThePartsAsTheMixerRendersThemInTurn) {
-    const std::vector<float> inTurn = renderedInTurn(song);
+    const std::vector<float>& inTurn = renderedInTurn(song);
     ASSERT_FALSE(inTurn.empty());
     std::vector<int16_t> expected(inTurn.size());
     audio::toPcm16(inTurn.data(), expected.data(), long(inTurn.size()));
@@ -192,7 +203,7 @@ TEST_P(ExportRender, FileHoldsThePartsAsTheMixerRendersThemInTurn) {
 }
 
 TEST_P(ExportRender, StaysWithinABoundOfOneInstancePlayingEveryChannel) {
-    const std::vector<float> parts = renderedInTurn(song);
+    const std::vector<float>& parts = renderedInTurn(song);
     const std::vector<float> one = oneInstance(song);
     ASSERT_EQ(parts.size(), one.size());
     double signal = 0, level = 0, difference = 0;
