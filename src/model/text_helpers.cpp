@@ -1,5 +1,6 @@
 #include "model/text_helpers.h"
 
+#include "model/chart_lexer.h"
 #include "model/platform_text.h"
 #include "model/song.h"
 
@@ -143,10 +144,21 @@ int valueOfGlobalTranspositionString(const QString& setting) {
 }
 
 QString stringByRemovingPositionMarkers(const QString& text) {
-    QString result = text;
-    result.replace(QLatin1String("|M"), QLatin1String("|"));
-    result.replace(QLatin1String("[M"), QLatin1String("["));
-    result.replace(QLatin1String("{M"), QLatin1String("{"));
+    // Read as the chart's tokens: "|M" inside a staff text or a free quality is text.
+    QString result;
+    result.reserve(text.size());
+    ChartLexer lexer(text);
+    bool afterOpening = false;
+    while (!lexer.atEnd()) {
+        const ChartToken token = lexer.next();
+        const bool marker = token.kind == ChartTokenKind::Marker;
+        if (!(marker && afterOpening)) {
+            result.append(lexer.text(token.span));
+        }
+        const QChar c = text.at(token.span.offset);
+        afterOpening =
+            token.kind == ChartTokenKind::BarLine && (c == u'|' || c == u'[' || c == u'{');
+    }
     return result;
 }
 

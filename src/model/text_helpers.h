@@ -34,7 +34,7 @@ QString firstLetterOfSongTitle(const QString& title);
 // anything else 0.
 int valueOfGlobalTranspositionString(const QString& setting);
 
-// "|M", "[M" and "{M" back to "|", "[" and "{".
+// "|M", "[M" and "{M" back to "|", "[" and "{", where those are the chart's bar lines.
 QString stringByRemovingPositionMarkers(const QString& text);
 
 // Percent-escaped UTF-8: every character a URL may not hold, and "?=&+(),"; "" for a

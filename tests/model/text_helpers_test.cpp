@@ -29,7 +29,11 @@ TEST(TextHelpers, SimpleOperations) {
              {{"Jazz-Medium Swing", "JazzMediumSwing"},
               {"Latin-Cuba: Son Montuno 2\u20133", "LatinCubaSonMontuno23"},
               {"Jazz-Swing Two/Four", "JazzSwingTwoFour"}});
-    checkAll("markers", stringByRemovingPositionMarkers, {{"[MC |MD {ME ]MF", "[C |D {E ]MF"}});
+    checkAll("markers", stringByRemovingPositionMarkers,
+             {{"[MC |MD {ME ]MF", "[C |D {E ]MF"},
+              {"|MMC", "|MC"},
+              {"[C<|Mute> |MD*|M*  Z", "[C<|Mute> |D*|M*  Z"},
+              {"|M<[Mel.", "|<[Mel."}});
     checkAll("cleaned", cleanedStringForURL, {{"a=b==c", "abc"}, {"", ""}});
     checkAll("escaped", escapedStringForURL,
              {{"", ""},

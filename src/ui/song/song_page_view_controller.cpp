@@ -14,6 +14,7 @@
 
 #include "chart/chart_settings.h"
 #include "gfx/painter_canvas.h"
+#include "model/chart_lexer.h"
 #include "model/keys.h"
 #include "model/text_helpers.h"
 #include "ui/kit/style_kit_ios.h"
@@ -28,8 +29,19 @@ namespace {
 // The key value of number notation: a chart in numbers reads the same in every key.
 constexpr int kNumberNotation = 12;
 
-bool isBarLine(QChar c) {
-    return c == u'|' || c == u'[' || c == u'{';
+// The offsets just after each bar line that opens a bar ("|", "[", "{"), read as the
+// chart's tokens: a "|" inside a staff text or a free quality is no bar line.
+QList<qsizetype> openingBarLineEnds(const QString& chart) {
+    QList<qsizetype> ends;
+    model::ChartLexer lexer(chart);
+    while (!lexer.atEnd()) {
+        const model::ChartToken token = lexer.next();
+        const QChar c = chart.at(token.span.offset);
+        if (token.kind == model::ChartTokenKind::BarLine && (c == u'|' || c == u'[' || c == u'{')) {
+            ends.append(token.span.end());
+        }
+    }
+    return ends;
 }
 
 // The marked chart of a chorus played `semitones` above the song's own chart, carried
@@ -46,32 +58,26 @@ std::optional<QString> markOnOwnChart(const QString& marked, const model::Song& 
         return std::nullopt;
     }
     QList<int> markedLines;  // the bar lines (counted from 0) a marker follows
-    int lines = 0;
-    for (qsizetype i = 0; i < marked.size(); ++i) {
-        if (marked[i] == u'M' && i > 0 && isBarLine(marked[i - 1])) {
-            markedLines.append(lines - 1);
-        } else if (isBarLine(marked[i])) {
-            ++lines;
+    const QList<qsizetype> markedEnds = openingBarLineEnds(marked);
+    for (int line = 0; line < markedEnds.size(); ++line) {
+        if (markedEnds[line] < marked.size() && marked.at(markedEnds[line]) == u'M') {
+            markedLines.append(line);
         }
     }
+    const QString& chart = song.chordProgression;
+    const QList<qsizetype> ends = openingBarLineEnds(chart);
     QString own;
-    own.reserve(song.chordProgression.size() + markedLines.size());
-    int line = 0;
-    qsizetype next = 0;
-    for (const QChar c : song.chordProgression) {
-        own.append(c);
-        if (!isBarLine(c)) {
-            continue;
+    own.reserve(chart.size() + markedLines.size());
+    qsizetype copied = 0;
+    for (const int line : markedLines) {
+        if (line >= ends.size()) {
+            return std::nullopt;
         }
-        if (next < markedLines.size() && markedLines[next] == line) {
-            own.append(u'M');
-            ++next;
-        }
-        ++line;
+        own.append(QStringView(chart).sliced(copied, ends[line] - copied));
+        own.append(u'M');
+        copied = ends[line];
     }
-    if (next != markedLines.size()) {
-        return std::nullopt;
-    }
+    own.append(QStringView(chart).sliced(copied));
     return own;
 }
 

@@ -2,17 +2,22 @@
 
 #include <QString>
 
+#include "model/chart_lexer.h"
+
 namespace song_screen_test {
 
 // The bar (from 0) the chart on screen highlights: its "M" follows that bar's opening
-// bar line. -1: none is highlighted.
+// bar line. -1: none is highlighted. Read as the chart's tokens, so a "|" in a staff
+// text is no bar.
 inline int highlightedBar(const QString& chart) {
     int bar = -1;
-    for (qsizetype i = 0; i < chart.size(); ++i) {
-        const QChar c = chart[i];
-        if (c == u'|' || c == u'[' || c == u'{') {
+    model::ChartLexer lexer(chart);
+    while (!lexer.atEnd()) {
+        const model::ChartToken token = lexer.next();
+        const QChar c = chart.at(token.span.offset);
+        if (token.kind == model::ChartTokenKind::BarLine && (c == u'|' || c == u'[' || c == u'{')) {
             ++bar;
-            if (i + 1 < chart.size() && chart[i + 1] == u'M') {
+            if (token.span.end() < chart.size() && chart.at(token.span.end()) == u'M') {
                 return bar;
             }
         }

@@ -3,6 +3,7 @@
 #include <QList>
 
 #include "chart_highlight.h"
+#include "model/text_helpers.h"
 #include "song_screen_fixture.h"
 #include "ui/song/song_page_view_controller.h"
 #include "ui/song/song_view.h"
@@ -71,6 +72,42 @@ TEST_F(SongScreenPlayback, EachPracticeChorusIsDrawnInItsKeyWithTheHighlightWalk
     view.repaint();
     EXPECT_EQ(view.canvas().totalTransposition(), 0);
     EXPECT_EQ(view.song().chordProgression, song(0).chordProgression);
+}
+
+// The same with a staff text holding bar-line characters in the first bar: the chart is
+// highlighted (its "[M" was taken for the playback mark, and the chart for another),
+// a re-keyed chorus's mark lands on the bar the band plays, and the text stays as written.
+TEST_F(SongScreenPlayback, APracticeChorusMarkPassesOverBarLinesInAStaffText) {
+    const QString chart = QStringLiteral("[T44C^7<[Mel. 1|2> |A-7 |D-7 |G7 Z");
+    ASSERT_TRUE(book->addUserSong("Delta", "Me", "Medium Swing", "4/4", "C", chart));
+    list.songs.append(*book->song("Delta"));
+    defaults.setInteger("PREFS_PLAYER_PRACTICE_KEYS", 1);
+    open(3);
+    screen->setPlayerChoruses(2);
+    screen->playButtonPressed();
+    QList<int> keys;
+    QList<int> walked;
+    int last = -1;
+    for (int done = 0; done < 120'000; done += 10) {
+        playFor(10);
+        ui::song::SongView& view = *screen->songView();
+        const QString shown = view.song().chordProgression;
+        const int bar = highlightedBar(shown);
+        if (bar != last && bar >= 0) {
+            walked.append(bar);
+            view.repaint();
+            keys.append(view.canvas().totalTransposition());
+            EXPECT_EQ(model::stringByRemovingPositionMarkers(shown), chart);
+        }
+        last = bar;
+        if (done > 200 && !player().isPlaying() && !player().isGenerating()) {
+            break;
+        }
+    }
+    const QList<int> expectedBars = {0, 1, 2, 3, 0, 1, 2, 3};
+    const QList<int> expectedKeys = {0, 0, 0, 0, 1, 1, 1, 1};
+    EXPECT_EQ(walked, expectedBars);
+    EXPECT_EQ(keys, expectedKeys);
 }
 
 // A two-bar loop: the highlight goes back to the loop's first bar on every pass instead
