@@ -129,7 +129,7 @@ void SongView::prepareColorsForPass() {
 void SongView::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     if (m_host) {
-        m_host->setIsInPracticeMode(m_defaults.integerForKey(kPracticeKeys) > 0);
+        Q_EMIT practiceModeSeen(m_defaults.integerForKey(kPracticeKeys) > 0);
     }
     if (song().chordProgression.isEmpty()) {
         painter.fillRect(rect(), toQColor(m_backgroundCustomColor));
@@ -173,7 +173,7 @@ void SongView::Canvas::addSelectionCircles(const gfx::Rect& bar) {
 void SongView::willDrawPositionMarker(const gfx::Rect& marker, const gfx::Rect& drawn) {
     if (m_host && drawn.height > 0) {
         const double percent = marker.y / drawn.height * 100;
-        m_host->setDrawChordsAtBottom(percent <= 45);
+        Q_EMIT chordsSideChosen(percent <= 45);
     }
 }
 
@@ -274,14 +274,14 @@ void SongView::touchDidHold() {
         m_touchBegan = false;  // the finger moved a little: the hold selects nothing
         return;
     }
-    m_host->stopPlayer();
+    Q_EMIT stopRequested();
     const Bar bar = barAt(location, 0);
     if (bar.number == 0) {
         // A chart the band cannot play has no bar to hold: the screen says why.
-        m_host->heldBarNotFound();
+        Q_EMIT heldBarNotFound();
         return;
     }
-    m_host->removeSwipeGestureRecognizer();
+    Q_EMIT pagingTakenAway();
     announceMarkedChart(bar.markedChart);
     announceClearDiagrams();
     m_loopStartBar = m_loopEndBar = m_prevTouchedBar = bar.number;
@@ -307,7 +307,7 @@ void SongView::prepareDiagramsForBar(int bar) {
             if (!ok) {
                 // Nothing shows for a chart the band cannot play; the screen says why.
                 if (self->m_host && self->m_host->songTitle() == title) {
-                    self->m_host->chordDiagramBarsFailed();
+                    Q_EMIT self->diagramBarsFailed();
                 }
                 return;
             }
@@ -366,7 +366,7 @@ void SongView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton && !m_editor && m_touchBegan) {
         // The end of a right click's hold: the held bar stays selected with its sign.
         if (m_host) {
-            m_host->restoreSwipeGestureRecognizer();
+            Q_EMIT pagingGivenBack();
         }
         m_touchBegan = false;
         m_touchIsHolding = false;
@@ -377,7 +377,7 @@ void SongView::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     if (m_host) {
-        m_host->restoreSwipeGestureRecognizer();
+        Q_EMIT pagingGivenBack();
     }
     if (m_editor) {
         editorRelease(event->position());
@@ -400,11 +400,7 @@ void SongView::mouseReleaseEvent(QMouseEvent* event) {
     if (m_justDismissedSelectionButton) {
         m_justDismissedSelectionButton = false;
     } else if (m_host) {
-        if (m_host->controlsAreVisible()) {
-            m_host->hideControls();
-        } else {
-            m_host->showControls();
-        }
+        Q_EMIT controlsToggleRequested();
     }
 }
 

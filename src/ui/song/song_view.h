@@ -3,6 +3,7 @@
 #include "chart/editor_surface.h"
 #include "chart/song_canvas.h"
 #include "player/player_notifications.h"
+#include "ui/song/play_request.h"
 #include "ui/song/song_view_editor_host.h"
 #include "ui/song/song_view_host.h"
 
@@ -115,6 +116,25 @@ Q_SIGNALS:
     // The loop selection changed: the page's chart with the selected bars marked, or the
     // song's own chart when the selection went away.
     void markedChartChanged(const QString& chart);
+    // What the view asks of the song screen that shows it (a view without a screen, a
+    // preview or a test, asks nobody).
+    // The key practice step is on or off as the chart is drawn.
+    void practiceModeSeen(bool on);
+    // The playing bar is high on the chart (the strips go to the bottom) or low.
+    void chordsSideChosen(bool atBottom);
+    // A hold on the chart: the band stops first.
+    void stopRequested();
+    // A hold found no bar (the band cannot play the chart), or the held bar's bar list
+    // could not be made: the screen says why.
+    void heldBarNotFound();
+    void diagramBarsFailed();
+    // Paging by dragging the chart goes while a selection is made, and comes back.
+    void pagingTakenAway();
+    void pagingGivenBack();
+    // The selection's button: play from the held bar, or loop the selected bars.
+    void playRequested(const ui::song::PlayRequest& request);
+    // A tap on the chart: the controls hide, or show again.
+    void controlsToggleRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

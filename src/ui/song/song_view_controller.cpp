@@ -173,6 +173,25 @@ std::unique_ptr<SongPageViewController> SongViewController::makePage(const model
     }
     connect(page.get(), &SongPageViewController::countInStarted, this,
             [this] { dismissActivityOverlay(); });
+    // What the page's chart view asks of the screen.
+    SongView* view = page->songView();
+    connect(view, &SongView::practiceModeSeen, this, &SongViewController::setIsInPracticeMode);
+    connect(view, &SongView::chordsSideChosen, this, &SongViewController::setDrawChordsAtBottom);
+    connect(view, &SongView::stopRequested, this, &SongViewController::stopPlayback);
+    connect(view, &SongView::heldBarNotFound, this, &SongViewController::heldBarNotFound);
+    connect(view, &SongView::diagramBarsFailed, this, &SongViewController::chordDiagramBarsFailed);
+    connect(view, &SongView::pagingTakenAway, this,
+            &SongViewController::removeSwipeGestureRecognizer);
+    connect(view, &SongView::pagingGivenBack, this,
+            &SongViewController::restoreSwipeGestureRecognizer);
+    connect(view, &SongView::playRequested, this, &SongViewController::playButtonPressed);
+    connect(view, &SongView::controlsToggleRequested, this, [this] {
+        if (m_controlsAreVisible) {
+            hideControls();
+        } else {
+            showControls();
+        }
+    });
     return page;
 }
 

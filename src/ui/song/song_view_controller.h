@@ -16,6 +16,7 @@
 #include "ui/player/player_glass_tray.h"
 #include "ui/player/player_host.h"
 #include "ui/player/player_services.h"
+#include "ui/song/play_request.h"
 #include "ui/song/song_view_host.h"
 
 class QAction;
@@ -191,7 +192,7 @@ public:
     // What the control bar and the tray ask for, connected where the screen builds them
     // (tests call them as those do).
     // The transport plays, pauses or resumes; a bar plays from there; a loop loops.
-    void playButtonPressed(const PlayRequest& request = PlayRequest::transport()) override;
+    void playButtonPressed(const PlayRequest& request = PlayRequest::transport());
     // The tray's settings; each stores for the song.
     void setPlayerTempo(int bpm);
     void setPlayerChoruses(int count);
@@ -203,20 +204,20 @@ public:
     void playerControlsButtonTouchDown(ui::player::TrayPage page);
     void playerControlsButtonTouchUp(ui::player::TrayPage page, bool hide);
     void playerControlsButtonPressed(ui::player::TrayPage page);
-    void showControls() override;
-    void hideControls() override;
-    bool controlsAreVisible() const override { return m_controlsAreVisible; }
+    void showControls();
+    void hideControls();
+    bool controlsAreVisible() const { return m_controlsAreVisible; }
     void closeAllPlayerSettingsControls();
     void removeChordDiagrams();
-    void removeSwipeGestureRecognizer() override;
-    void restoreSwipeGestureRecognizer() override;
+    void removeSwipeGestureRecognizer();
+    void restoreSwipeGestureRecognizer();
     bool guitarChordsIsOn() const override { return m_guitarChordsIsOn; }
     bool ukuleleChordsIsOn() const override { return m_ukuleleChordsIsOn; }
     bool pianoChordsIsOn() const override { return m_pianoChordsIsOn; }
     bool chordScaleIsOn() const override { return m_chordScaleIsOn; }
     void setGuitarChordsIsOn(bool on) { m_guitarChordsIsOn = on; }
     void setChordStrip(ui::player::ChordStrip strip);
-    void setIsInPracticeMode(bool on) override { m_isInPracticeMode = on; }
+    void setIsInPracticeMode(bool on) { m_isInPracticeMode = on; }
     void refreshSongView();
 
     // chords::StripHost
@@ -243,11 +244,11 @@ public:
     QString pageChart() const override;
     QString songChart() const override { return m_song.chordProgression; }
     QSize songViewSize() const override;
-    void setDrawChordsAtBottom(bool bottom) override;
-    void stopPlayer() override { stopPlayback(); }
+    void setDrawChordsAtBottom(bool bottom);
+    void stopPlayer() { stopPlayback(); }
     bool generateSongMeasuresArrayForChordDiagrams() override;
-    void chordDiagramBarsFailed() override;
-    void heldBarNotFound() override;
+    void chordDiagramBarsFailed();
+    void heldBarNotFound();
 
     // The refusal shown when a song is asked for while the band is being generated.
     static QString busyMessage();

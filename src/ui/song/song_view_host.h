@@ -1,16 +1,15 @@
 #pragma once
 
 #include "gfx/color.h"
-#include "ui/song/play_request.h"
 
 #include <QSize>
 #include <QString>
 
 namespace ui::song {
 
-// What the song screen and its page do for the chart view: the view calls these and
-// never reaches into the screen itself. Every member has a harmless default, so a view
-// without a screen (a preview, a test) works.
+// What the chart view asks of the song screen and its page: questions only (what it
+// asks them to do it says as signals of SongView). Every member has a harmless default,
+// so a view without a screen (a preview, a test) works.
 class SongViewHost {
 public:
     virtual ~SongViewHost() = default;
@@ -24,24 +23,9 @@ public:
     virtual QString playlistName() const { return {}; }
     virtual QSize songViewSize() const { return {}; }
 
-    virtual void setIsInPracticeMode(bool /*on*/) {}
-    virtual void setDrawChordsAtBottom(bool /*bottom*/) {}
-    virtual void stopPlayer() {}
-    // Page turning by swiping is off while a selection is being made.
-    virtual void removeSwipeGestureRecognizer() {}
-    virtual void restoreSwipeGestureRecognizer() {}
-    // A bar of the chart plays from there; a range of bars loops.
-    virtual void playButtonPressed(const PlayRequest& /*request*/) {}
-    virtual bool controlsAreVisible() const { return true; }
-    virtual void hideControls() {}
-    virtual void showControls() {}
     // Builds the bar list of the diagram panels for the current song; false when the
     // song yields no bars. Called on a background thread.
     virtual bool generateSongMeasuresArrayForChordDiagrams() { return true; }
-    // The held bar's bar list could not be made: the screen says why (main thread).
-    virtual void chordDiagramBarsFailed() {}
-    // A hold found no bar: when the band cannot play the chart, the screen says why.
-    virtual void heldBarNotFound() {}
     virtual gfx::Color defaultSongBackgroundColor() const { return gfx::Color::rgba(1, 1, 1, 1); }
 };
 

@@ -144,7 +144,7 @@ bool SongView::eventFilter(QObject* watched, QEvent* event) {
 
 void SongView::handlePressed(QPushButton* /*handle*/) {
     if (m_host) {
-        m_host->removeSwipeGestureRecognizer();
+        Q_EMIT pagingTakenAway();
     }
     m_selectionButtonDown = true;
 }
@@ -152,7 +152,7 @@ void SongView::handlePressed(QPushButton* /*handle*/) {
 void SongView::handleReleased(QPushButton* /*handle*/) {
     m_selectionButtonDown = false;
     if (m_host) {
-        m_host->restoreSwipeGestureRecognizer();
+        Q_EMIT pagingGivenBack();
     }
 }
 
@@ -190,7 +190,7 @@ void SongView::playLoopSelectionButtonPressed() {
         const PlayRequest bar = PlayRequest::fromBar(m_loopStartBar);
         m_scheduler.afterMs(kRequestDelayMs, this, [self, bar] {
             if (self && self->m_host) {
-                self->m_host->playButtonPressed(bar);
+                Q_EMIT self->playRequested(bar);
             }
         });
         return;
@@ -202,7 +202,7 @@ void SongView::playLoopSelectionButtonPressed() {
     const PlayRequest loop = PlayRequest::loop(m_loopStartBar, m_loopEndBar);
     m_scheduler.afterMs(kRequestDelayMs, this, [self, loop] {
         if (self && self->m_host) {
-            self->m_host->playButtonPressed(loop);
+            Q_EMIT self->playRequested(loop);
             self->m_titleForGeneratedBarArray.clear();
         }
     });

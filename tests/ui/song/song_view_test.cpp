@@ -35,18 +35,20 @@ public:
     QString pageChart() const override { return chart; }
     QString songTitle() const override { return QStringLiteral("Four Bars"); }
     QString songChart() const override { return kChart; }
-    void stopPlayer() override { ++stops; }
-    void playButtonPressed(const ui::song::PlayRequest& request) override {
-        requests.append(request);
-    }
-    bool controlsAreVisible() const override { return controls; }
-    void hideControls() override {
-        ++hides;
-        controls = false;
-    }
-    void showControls() override {
-        ++shows;
-        controls = true;
+    // Does what `view`'s signals ask, as the screen does.
+    void listen(SongView& view) {
+        QObject::connect(&view, &SongView::stopRequested, &view, [this] { ++stops; });
+        QObject::connect(
+            &view, &SongView::playRequested, &view,
+            [this](const ui::song::PlayRequest& request) { requests.append(request); });
+        QObject::connect(&view, &SongView::controlsToggleRequested, &view, [this] {
+            if (controls) {
+                ++hides;
+            } else {
+                ++shows;
+            }
+            controls = !controls;
+        });
     }
 };
 
@@ -62,6 +64,7 @@ protected:
         defaults = std::make_unique<foundation::Defaults>(dir.filePath("defaults.plist"));
         view = std::make_unique<SongView>(*defaults, center, scheduler);
         view->setHost(&page);
+        page.listen(*view);
         model::Song song;
         song.title = QStringLiteral("Four Bars");
         song.keySignature = QStringLiteral("C");
