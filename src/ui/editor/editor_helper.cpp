@@ -425,6 +425,11 @@ QString cellText(const EditorCell& cell) {
     for (const QString* key : {&kCellSize, &kCellMain, &kCellQuality, &kCellInversion}) {
         appendField(text, cell, *key);
     }
+    // An alternate chord with no chord of its own in the cell stands over a blank: alone,
+    // its "(" would take back the cell before.
+    if (cell.contains(kCellAltRoot) && cell.value(kCellMain).toString().isEmpty()) {
+        text.append(u' ');
+    }
     if (cell.contains(kCellAltRoot)) {
         text.append(u'(');
         for (const QString* key : {&kCellAltRoot, &kCellAltQuality, &kCellAltInversion}) {

@@ -265,6 +265,33 @@ TEST(ChartTextReading, RandomTextsSettle) {
     }
 }
 
+// An alternate chord with no chord under it in its cell: the editor wrote it as "(Db)",
+// which it read back as the alternate of the cell before, so every further open and
+// save overwrote that cell's alternate and dropped a cell.
+TEST(ChartTextRoundTrip, AnAlternateWithoutItsChordKeepsItsCell) {
+    const auto save = [](const QString& text) {
+        const EditorGridParts parts = EditorHelper::createEditorCellGridForChordProgression(text);
+        return EditorHelper::chordProgressionFromEditorCellGrid(parts.cellGrid, &parts.sources);
+    };
+    const struct {
+        const char* chart;
+        const char* saved;
+    } cases[] = {
+        // "(" after a bar line opens the alternate of the cell before it, so these
+        // alternates share the first cell and the last one read is kept.
+        {"(C)|(Db)|(D) Z", "| (D) Z "},
+        {"(C*C*)|(Db) ", "| (Db) "},
+        {"[C |(D7) G7 Z", "[C| (D7) G7 Z "},
+        {"(Bb7)C ", "(Bb7)C "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chart);
+        const QString once = save(QString::fromLatin1(c.chart));
+        EXPECT_EQ(once.toStdString(), c.saved);
+        EXPECT_EQ(save(once).toStdString(), once.toStdString());
+    }
+}
+
 std::optional<QList<model::Measure>> barsOf(model::Song song, const QString& chart) {
     song.chordProgression = chart;
     const auto parse = model::createChorusArray(song, {});
