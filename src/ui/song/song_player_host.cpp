@@ -228,8 +228,6 @@ void SongViewController::setPlayerStyle(const QString& style) {
     });
 }
 
-// --- The tray -------------------------------------------------------------------------
-
 ui::player::PlayerGlassTray* SongViewController::playerGlassTray() {
     if (!m_tray) {
         m_tray = new ui::player::PlayerGlassTray(*this, *m_controls, m_playerServices, this);
@@ -365,8 +363,6 @@ void SongViewController::restoreSwipeGestureRecognizer() {
     m_paging->giveBack();
 }
 
-// --- Controls shown and hidden -------------------------------------------------------
-
 void SongViewController::showControls() {
     m_controlsAreVisible = true;
     layoutParts();
@@ -409,8 +405,6 @@ void SongViewController::refreshSongView() {
         m_page->refreshSongView();
     }
 }
-
-// --- Strips ---------------------------------------------------------------------------
 
 void SongViewController::removeChordDiagrams() {
     if (m_chordScales) {
@@ -547,8 +541,6 @@ void SongViewController::heldBarNotFound() {
         platform::ProgressOverlay::of(this).showError(why);
     }
 }
-
-// --- What the player shows ----------------------------------------------------------
 
 void SongViewController::setTempoButtonLabel(const QString& label) {
     m_controls->setTempoButtonLabel(label);

@@ -347,8 +347,6 @@ void SongViewController::layoutParts() {
     }
 }
 
-// --- Showing a song --------------------------------------------------------------
-
 QString SongViewController::playlistName() const {
     if (!m_source || m_isAutomaticPlaylist || !m_source->supports(library::ListOperation::Name)) {
         return {};
@@ -530,8 +528,6 @@ void SongViewController::showStatus(const QString& message) {
     platform::ProgressOverlay::of(this).showStatus(message);
 }
 
-// --- Paging -------------------------------------------------------------------------
-
 bool SongViewController::nextSong() {
     return m_paging->command(1);
 }
@@ -539,8 +535,6 @@ bool SongViewController::nextSong() {
 bool SongViewController::previousSong() {
     return m_paging->command(-1);
 }
-
-// --- Keys and pedals ----------------------------------------------------------------
 
 bool SongViewController::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
@@ -689,8 +683,6 @@ void SongViewController::executeAirTurnCommand(const QString& command) {
     }
 }
 
-// --- The navigation bar ---------------------------------------------------------------
-
 bool SongViewController::prepareForMenu(bool clearGeneratedBars) {
     return m_menus->prepareForMenu(clearGeneratedBars ? MenuButton::Edit : MenuButton::Help);
 }
@@ -756,8 +748,6 @@ void SongViewController::setFullScreen(bool on) {
     refreshSongView();
     Q_EMIT fullScreenChanged(on);
 }
-
-// --- What the strips read of the last generation ----------------------------------------
 
 int SongViewController::introEndMeasureNumber() const {
     return m_player ? m_player->lastUnfolding().sections.introEnd : 0;

@@ -94,7 +94,7 @@ public:
     explicit SongViewController(SongScreenServices services, QWidget* parent = nullptr);
     ~SongViewController() override;
 
-    // --- Showing a song (the lists, the window).
+    // Showing a song (the lists, the window).
     // The list paged through (held weakly: the list keeps it). Another list, while
     // nothing is generated, stops the player and blanks the chart until displaySong.
     void setSongDataSource(library::SongsDataSource* source);
@@ -120,18 +120,18 @@ public:
     void stopPlayback() override;
     void songsLeaveList(const std::optional<model::Song>& song) override;
 
-    // --- Paging.
+    // Paging.
     // The neighbours, as a pedal or a menu asks for them: refused while the player is
     // playing, paused or generating, and on a blank screen. True when the page turned.
     bool nextSong();
     bool previousSong();
     SongPaging& paging() const { return *m_paging; }
 
-    // --- Pedals: the command stored for pedal 1..4, and a command run directly.
+    // Pedals: the command stored for pedal 1..4, and a command run directly.
     void airTurnEvent(int pedal);
     void executeAirTurnCommand(const QString& command);
 
-    // --- The navigation bar.
+    // The navigation bar.
     void helpButtonPressed();
     void visualSettingsButtonPressed();
     // The edit and share buttons; the menus connect to the signals below.
@@ -161,7 +161,7 @@ public:
     // the strips away.
     bool prepareForMenu(bool clearGeneratedBars);
 
-    // --- The parts, for the menus and tests.
+    // The parts, for the menus and tests.
     SongPageViewController* currentSongPageViewController() const { return m_page; }
     SongView* songView() const;
     ui::player::PlayerControls* playerControls() const { return m_controls; }
