@@ -37,6 +37,13 @@ private:
     bool alternateFollows() const {
         return model::ChartLexer::kindOf(at(m_i)) == model::ChartTokenKind::AlternateOpen;
     }
+    // Whether a "(" after the working cell's chord opened an alternate that never came:
+    // what follows must not overwrite the chord.
+    bool unclosedAlternate() const {
+        const QString main = m_cell.value(kCellMain).toString();
+        return m_alternate && !m_cell.contains(kCellAltRoot) && !main.isEmpty() &&
+               model::Song::isChordRoot(main.front());
+    }
     void store();
     void appendMark(const QString& mark);
     EditorCellPosition previous() const;
@@ -204,6 +211,12 @@ void GridReader::token(const model::ChartToken& t) {
     const QChar c = m_text.at(t.span.offset);
     switch (t.kind) {
         case ChartTokenKind::Blank:
+            if (unclosedAlternate()) {
+                // A "(" that no chord followed: the blank ends the chord's cell.
+                m_alternate = false;
+                store();
+                return;
+            }
             m_cell.insert(kCellMain, QStringLiteral(" "));
             if (alternateFollows()) {
                 ++m_x;  // the "(" takes it back
@@ -235,6 +248,10 @@ void GridReader::token(const model::ChartToken& t) {
             m_i = t.span.end();
             return;
         case ChartTokenKind::CellSymbol:
+            if (unclosedAlternate()) {
+                m_alternate = false;
+                store();  // the chord keeps its cell; the symbol takes the next
+            }
             m_cell.insert(kCellMain, QString(c));
             if (alternateFollows()) {
                 m_alternate = true;

@@ -292,6 +292,33 @@ TEST(ChartTextRoundTrip, AnAlternateWithoutItsChordKeepsItsCell) {
     }
 }
 
+// A "(" that no chord follows: the blank or symbol after it took the chord's cell, so
+// the editor showed "7" without its root and wrote it back so once the cell was edited.
+TEST(ChartTextReading, AnUnclosedAlternateKeepsTheChordBeforeIt) {
+    const struct {
+        const char* chart;
+        const char* cell;  // the chord's cell
+        const char* next;  // the cell after it
+        QString nextMain;
+    } cases[] = {
+        {"G7( } ", "cell1-1", "cell2-1", " "},
+        {"G7(x } ", "cell1-1", "cell2-1", "x"},
+        {"C G7( N1 ", "cell3-1", "cell4-1", " "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chart);
+        const chart::EditorCellGrid grid =
+            EditorHelper::createEditorCellGridForChordProgression(QString::fromLatin1(c.chart))
+                .cellGrid;
+        const QVariantMap chord = grid.value(QString::fromLatin1(c.cell)).toMap();
+        EXPECT_EQ(chord.value(kCellMain).toString().toStdString(), "G");
+        EXPECT_EQ(chord.value(kCellQuality).toString().toStdString(), "7");
+        EXPECT_FALSE(chord.contains(kCellAltRoot));
+        EXPECT_EQ(grid.value(QString::fromLatin1(c.next)).toMap().value(kCellMain).toString(),
+                  c.nextMain);
+    }
+}
+
 std::optional<QList<model::Measure>> barsOf(model::Song song, const QString& chart) {
     song.chordProgression = chart;
     const auto parse = model::createChorusArray(song, {});
