@@ -133,6 +133,9 @@ EditorGridParts GridReader::run() {
         const model::ChartToken t = m_lexer.next();
         const qsizetype start = m_i;
         int target = targetOf(t);
+        if (t.kind == model::ChartTokenKind::CellSymbol && unclosedAlternate()) {
+            ++target;  // the chord keeps its cell, the symbol takes the next
+        }
         ++m_i;
         token(t);
         if (t.kind == model::ChartTokenKind::AlternateOpen) {

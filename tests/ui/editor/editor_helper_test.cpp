@@ -283,6 +283,7 @@ TEST(ChartTextRoundTrip, AnAlternateWithoutItsChordKeepsItsCell) {
         {"(C*C*)|(Db) ", "| (Db) "},
         {"[C |(D7) G7 Z", "[C| (D7) G7 Z "},
         {"(Bb7)C ", "(Bb7)C "},
+        {"G7(x } ", "G7(,x } "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chart);
