@@ -340,9 +340,10 @@ void PlayerGlassTray::buildPage(TrayPage page, bool fastSetting) {
     switch (page) {
         case TrayPage::Style:
             attach(tableView());
-            loadStylesDictionary();
+            tableView()->loadStylesDictionary();
             tableView()->collapseAll();
-            m_services.scheduler.after(0.15, this, [this] { findSelectedStyleAndScroll(); });
+            m_services.scheduler.after(0.15, this,
+                                       [this] { tableView()->findSelectedStyleAndScroll(); });
             return;
         case TrayPage::Tempo:
         case TrayPage::Repeats: {
@@ -702,6 +703,33 @@ RoundGlassButton* PlayerGlassTray::clickSettingsButton() {
         m_components.emplace_back(m_clickSettingsButton.data());
     }
     return m_clickSettingsButton;
+}
+
+TrayStylePage* PlayerGlassTray::tableView() {
+    if (m_tableView == nullptr) {
+        auto* page = new TrayStylePage(m_services, this);
+        m_tableView = page;
+        page->setStyle(m_style);
+        connect(page, &TrayStylePage::styleChosen, this, [this](const QString& style) {
+            m_style = style;
+            Q_EMIT styleChosen(style);
+        });
+        platform::Animator::setOpacity(*page, 0);
+        page->hide();
+        m_components.push_back(page);
+    }
+    return m_tableView;
+}
+
+void PlayerGlassTray::loadStylesDictionary() {
+    tableView()->loadStylesDictionary();
+}
+
+void PlayerGlassTray::setStyle(const QString& style) {
+    m_style = style;
+    if (m_tableView != nullptr) {
+        m_tableView->setStyle(style);
+    }
 }
 
 }  // namespace ui::player

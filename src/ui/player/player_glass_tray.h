@@ -2,6 +2,7 @@
 
 #include "ui/player/player_services.h"
 #include "ui/player/tray_page.h"
+#include "ui/player/tray_style_page.h"
 
 #include <QPointer>
 #include <QString>
@@ -14,8 +15,6 @@
 #include <vector>
 
 class QLabel;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace engine {
 class SettingsStore;
@@ -118,7 +117,7 @@ public:
     RoundGlassButton* globalTransButton();
     QLabel* globalTransLabel();
     RadialMenu* globalTransMenu() const;
-    QTreeWidget* tableView();
+    TrayStylePage* tableView();
     GlassSlider* mixerSlider(int part);  // 0 harmony, 1 bass, 2 drums, 3 reverb
     RoundGlassButton* mixerButton(int part);
     GlassSwitch* embellishHarmoniesSwitch();
@@ -214,11 +213,6 @@ private:
     void globalTransMenuSelected(int item);
     void fadeKeyControls(bool visible, qint64 ms);
 
-    // Style page.
-    void findSelectedStyleAndScroll();
-    void styleRowClicked(QTreeWidgetItem* item);
-    void refreshStyleChecks();
-
     // Mixer page.
     void configureMixer();
     void updateMixerLabels();
@@ -285,7 +279,7 @@ private:
     // Components: children of the tray, shown only while their page is.
     std::vector<QPointer<QWidget>> m_components;  // dropped selectors leave null entries
     double m_scale = 1;
-    QPointer<QTreeWidget> m_tableView;
+    QPointer<TrayStylePage> m_tableView;
     QPointer<QLabel> m_titleLabel, m_mainBigTextLabel, m_secondaryTextLabel, m_glassIcon;
     QPointer<GlassSlider> m_glassSlider;
     QPointer<RoundGlassButton> m_plusButton, m_minusButton, m_clickSettingsButton;

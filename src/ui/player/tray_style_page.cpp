@@ -1,5 +1,5 @@
-// The style page: a table of the three genres, each opening to its styles, with the
-// current style checked and scrolled into the middle when the page opens.
+#include "ui/player/tray_style_page.h"
+
 #include <QHeaderView>
 #include <QPainter>
 #include <QTreeWidget>
@@ -10,10 +10,7 @@
 #include "ui/kit/style_kit.h"
 #include "ui/kit/table_accessories.h"
 #include "ui/kit/widget_colors.h"
-#include "ui/platform/animator.h"
 #include "ui/platform/scheduler.h"
-#include "ui/player/player_glass_tray.h"
-#include "ui/player/player_host.h"
 #include "ui/player/tray_text.h"
 
 namespace ui::player {
@@ -48,68 +45,60 @@ QIcon checkMarkIcon() {
 
 }  // namespace
 
-QTreeWidget* PlayerGlassTray::tableView() {
-    if (m_tableView == nullptr) {
-        auto* table = new QTreeWidget(this);
-        m_tableView = table;
-        table->setColumnCount(2);
-        table->header()->hide();
-        table->header()->setStretchLastSection(false);
-        table->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-        table->header()->setSectionResizeMode(1, QHeaderView::Fixed);
-        table->header()->resizeSection(1, 36);
-        table->setRootIsDecorated(true);
-        table->setIndentation(24);
-        table->setUniformRowHeights(true);
-        table->setExpandsOnDoubleClick(false);
-        table->setFrameShape(QFrame::NoFrame);
-        table->setIconSize(QSize(22, 22));
-        table->setAccessibleName(loc("__STYLE__"));
-        const QString tint = kit::toQColor(StyleKit::mainTintColor()).name(QColor::HexArgb);
-        const QString separator =
-            kit::toQColor(StyleKit::glassTableViewSeparatorColor()).name(QColor::HexArgb);
-        const QString genreBackground =
-            kit::toQColor(StyleKit::mainTintDarkSatColor().withAlpha(0.1)).name(QColor::HexArgb);
-        table->setStyleSheet(
-            QStringLiteral("QTreeWidget { background: transparent; color: %1; border: none; "
-                           "border-radius: 12px; }"
-                           "QTreeWidget::item { height: 44px; border-bottom: 1px solid %2; }"
-                           "QTreeWidget::item:selected { background: %2; color: %1; }"
-                           "QTreeWidget::item:has-children { background: %3; }"
-                           "QScrollBar:vertical { background: transparent; width: 6px; }"
-                           "QScrollBar::handle:vertical { background: %2; border-radius: 3px; "
-                           "min-height: 24px; }"
-                           "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical "
-                           "{ height: 0; }")
-                .arg(tint, separator, genreBackground));
-        table->viewport()->setAutoFillBackground(false);
-        table->setFont(StyleKit::tablelViewTextFont());
-        connect(table, &QTreeWidget::itemClicked, this,
-                [this](QTreeWidgetItem* item, int) { styleRowClicked(item); });
-        connect(table, &QTreeWidget::itemActivated, this,
-                [this](QTreeWidgetItem* item, int) { styleRowClicked(item); });
-        // One genre open at a time.
-        connect(table, &QTreeWidget::itemExpanded, this, [table](QTreeWidgetItem* opened) {
-            for (int row = 0; row < table->topLevelItemCount(); ++row) {
-                if (table->topLevelItem(row) != opened) {
-                    table->topLevelItem(row)->setExpanded(false);
-                }
+TrayStylePage::TrayStylePage(const PlayerServices& services, QWidget* parent)
+    : QTreeWidget(parent), m_services(services) {
+    setColumnCount(2);
+    header()->hide();
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    header()->setSectionResizeMode(1, QHeaderView::Fixed);
+    header()->resizeSection(1, 36);
+    setRootIsDecorated(true);
+    setIndentation(24);
+    setUniformRowHeights(true);
+    setExpandsOnDoubleClick(false);
+    setFrameShape(QFrame::NoFrame);
+    setIconSize(QSize(22, 22));
+    setAccessibleName(loc("__STYLE__"));
+    const QString tint = kit::toQColor(StyleKit::mainTintColor()).name(QColor::HexArgb);
+    const QString separator =
+        kit::toQColor(StyleKit::glassTableViewSeparatorColor()).name(QColor::HexArgb);
+    const QString genreBackground =
+        kit::toQColor(StyleKit::mainTintDarkSatColor().withAlpha(0.1)).name(QColor::HexArgb);
+    setStyleSheet(
+        QStringLiteral("QTreeWidget { background: transparent; color: %1; border: none; "
+                       "border-radius: 12px; }"
+                       "QTreeWidget::item { height: 44px; border-bottom: 1px solid %2; }"
+                       "QTreeWidget::item:selected { background: %2; color: %1; }"
+                       "QTreeWidget::item:has-children { background: %3; }"
+                       "QScrollBar:vertical { background: transparent; width: 6px; }"
+                       "QScrollBar::handle:vertical { background: %2; border-radius: 3px; "
+                       "min-height: 24px; }"
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical "
+                       "{ height: 0; }")
+            .arg(tint, separator, genreBackground));
+    viewport()->setAutoFillBackground(false);
+    setFont(StyleKit::tablelViewTextFont());
+    connect(this, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item, int) { styleRowClicked(item); });
+    connect(this, &QTreeWidget::itemActivated, this,
+            [this](QTreeWidgetItem* item, int) { styleRowClicked(item); });
+    // One genre open at a time.
+    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* opened) {
+        for (int row = 0; row < topLevelItemCount(); ++row) {
+            if (topLevelItem(row) != opened) {
+                topLevelItem(row)->setExpanded(false);
             }
-        });
-        platform::Animator::setOpacity(*table, 0);
-        table->hide();
-        m_components.push_back(table);
-        loadStylesDictionary();
-    }
-    return m_tableView;
+        }
+    });
+    loadStylesDictionary();
 }
 
-void PlayerGlassTray::loadStylesDictionary() {
-    QTreeWidget* table = tableView();
+void TrayStylePage::loadStylesDictionary() {
     static const QMap<QString, QStringList> catalogue = model::stylesCatalogue();
-    if (table->topLevelItemCount() == 0) {
+    if (topLevelItemCount() == 0) {
         for (const QString& genre : kGenres) {
-            auto* row = new QTreeWidgetItem(table, {genre});
+            auto* row = new QTreeWidgetItem(this, {genre});
             for (const QString& name : catalogue.value(genre)) {
                 auto* sub = new QTreeWidgetItem(row, {name});
                 sub->setData(0, Qt::UserRole, genre);
@@ -119,10 +108,10 @@ void PlayerGlassTray::loadStylesDictionary() {
     refreshStyleChecks();
 }
 
-void PlayerGlassTray::refreshStyleChecks() {
+void TrayStylePage::refreshStyleChecks() {
     const QString current = styleName(m_style);
-    for (int row = 0; row < m_tableView->topLevelItemCount(); ++row) {
-        QTreeWidgetItem* genre = m_tableView->topLevelItem(row);
+    for (int row = 0; row < topLevelItemCount(); ++row) {
+        QTreeWidgetItem* genre = topLevelItem(row);
         for (int sub = 0; sub < genre->childCount(); ++sub) {
             QTreeWidgetItem* item = genre->child(sub);
             const bool checked = item->text(0) == current;
@@ -133,14 +122,12 @@ void PlayerGlassTray::refreshStyleChecks() {
     }
 }
 
-void PlayerGlassTray::setStyle(const QString& style) {
+void TrayStylePage::setStyle(const QString& style) {
     m_style = style;
-    if (m_tableView != nullptr) {
-        refreshStyleChecks();
-    }
+    refreshStyleChecks();
 }
 
-void PlayerGlassTray::styleRowClicked(QTreeWidgetItem* item) {
+void TrayStylePage::styleRowClicked(QTreeWidgetItem* item) {
     if (item == nullptr) {
         return;
     }
@@ -148,17 +135,16 @@ void PlayerGlassTray::styleRowClicked(QTreeWidgetItem* item) {
         item->setExpanded(!item->isExpanded());
         return;
     }
-    m_tableView->clearSelection();
+    clearSelection();
     m_style = item->data(0, Qt::UserRole).toString() + QLatin1Char('-') + item->text(0);
     Q_EMIT styleChosen(m_style);
     m_services.scheduler.after(0.3, this, [this] { refreshStyleChecks(); });
     m_services.events.announceVisualSettingsChanged();
 }
 
-void PlayerGlassTray::findSelectedStyleAndScroll() {
-    QTreeWidget* table = tableView();
-    for (int row = 0; row < table->topLevelItemCount(); ++row) {
-        QTreeWidgetItem* genre = table->topLevelItem(row);
+void TrayStylePage::findSelectedStyleAndScroll() {
+    for (int row = 0; row < topLevelItemCount(); ++row) {
+        QTreeWidgetItem* genre = topLevelItem(row);
         if (!m_style.startsWith(genre->text(0))) {
             continue;
         }
@@ -169,10 +155,9 @@ void PlayerGlassTray::findSelectedStyleAndScroll() {
             }
             genre->setExpanded(true);
             m_services.scheduler.after(0.1, this, [this, row, sub] {
-                QTreeWidgetItem* opened = m_tableView->topLevelItem(row);
+                QTreeWidgetItem* opened = topLevelItem(row);
                 if (opened != nullptr && sub < opened->childCount()) {
-                    m_tableView->scrollToItem(opened->child(sub),
-                                              QAbstractItemView::PositionAtCenter);
+                    scrollToItem(opened->child(sub), QAbstractItemView::PositionAtCenter);
                 }
             });
             return;
