@@ -15,11 +15,15 @@ namespace audio {
 // each part on one worker, in chunks of whole quanta, a few chunks ahead. The mixer
 // takes the chunks in order and sums them as it would sum parts it rendered itself,
 // so the file is the same sample for sample; only the synthesizers' work is shared
-// out (it is most of an export's time).
+// out (it is most of an export's time). A piece that starts at a cut of its part's
+// timeline renders on a thread of its own into a buffer of its whole length, not
+// held back by the mixer: it is then done by the time the mixer reaches it.
 class AheadRender {
 public:
     static constexpr int kChunkFrames = 16 * Sequencer::kQuantumFrames;
-    static constexpr int kSlots = 4;  // chunks a worker may run ahead of the mixer
+    // Chunks a worker may run ahead of the mixer: enough that a worker the system
+    // puts aside for a moment does not hold up the others at once.
+    static constexpr int kSlots = 32;
 
     // Workers worth starting for `parts` parts on this process's processors (one is
     // left to the mixer); 0 where rendering in the mixer's own thread is as fast.
@@ -47,12 +51,19 @@ public:
 
 private:
     void work(size_t worker, std::vector<size_t> parts);
+    void workAhead(size_t worker, size_t part);
+    void renderChunk(size_t part, int64_t chunk, float* left, float* right);
+    void markRendered(size_t worker, int64_t chunk);
     float* slot(size_t part, int64_t chunk, int side);
 
     const int m_workers;
     std::vector<ChannelPart>* m_parts = nullptr;
     int64_t m_lengthFrames = 0;
     std::vector<float> m_storage;  // part, slot, left/right, frames
+    // Pieces after a cut: chunk, left/right, frames, from the piece's first chunk.
+    std::vector<std::vector<float>> m_whole;
+    std::vector<int64_t> m_firstChunk;
+    std::vector<float> m_silence;  // a chunk of a piece before its start
     std::vector<std::thread> m_threads;
 
     std::mutex m_mutex;

@@ -110,7 +110,8 @@ foundation::Status AudioSystem::loadSound(const QByteArray& midiFile, const QStr
     MixEngine::Parts parts;
     parts.replaceSynths = pool.empty() || pool.front()->bankPath() != bankPath;
     const size_t have = parts.replaceSynths ? 0 : pool.size();
-    const size_t needed = std::max<size_t>(ChannelPart::layout(*sequence).size(), 1);
+    const size_t needed =
+        std::max<size_t>(MixEngine::layoutFor(*sequence, kind() == OutputKind::WavFile).size(), 1);
     // Loading a bank takes a while: done before the mixer lock is taken, the
     // instances side by side.
     auto made = createSynths(bankPath, sampleRate(), needed > have ? needed - have : 0);

@@ -15,6 +15,11 @@ MixEngine::MixEngine(double sampleRate) : m_sampleRate(sampleRate) {
 
 MixEngine::~MixEngine() = default;
 
+std::vector<PartKeys> MixEngine::layoutFor(const MidiSequence& sound, bool renderAhead) {
+    const int workers = renderAhead ? AheadRender::workersFor(Synth::kChannels * 2) : 0;
+    return ChannelPart::layout(sound, workers);
+}
+
 void MixEngine::stopAhead() {
     if (m_ahead)
         m_ahead->stop();
@@ -34,7 +39,7 @@ MixEngine::Parts MixEngine::installSound(Parts parts) {
     }
     std::unique_ptr<MidiSequence> sequence = std::move(parts.sequence);
     const std::vector<PartKeys> layout =
-        sequence ? ChannelPart::layout(*sequence) : std::vector<PartKeys>{};
+        sequence ? layoutFor(*sequence, m_renderAhead) : std::vector<PartKeys>{};
     const bool enough = sequence && m_synths.size() >= layout.size();
     if (enough) {
         for (size_t i = 0; i < layout.size(); ++i) {

@@ -28,6 +28,10 @@ public:
     explicit MixEngine(double sampleRate);
     ~MixEngine();
 
+    // The parts a sound plays as (one synth instance each): a mixer that renders
+    // ahead cuts its busiest parts in time for its workers.
+    static std::vector<PartKeys> layoutFor(const MidiSequence& sound, bool renderAhead);
+
     double sampleRate() const { return m_sampleRate; }
     std::mutex& mixerLock() { return m_lock; }
 
