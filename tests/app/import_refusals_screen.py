@@ -12,18 +12,17 @@ Skips (77) without Xvfb, the buses or the tools.
 usage: import_refusals_screen.py ZORVI-PRO ZORVI
 """
 import os
-import subprocess
 import sys
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 try:
     import screen_harness as sh  # noqa: E402
+    from program_support import legacy_link  # noqa: E402
 except ImportError:
     print("skip: the screen harness is missing")
     sys.exit(77)
 
-CHART = "[T44C^7 |A-7 |D-7 |G7 Z"
 BAD = "Bad\ufffeTitle"
 GOOD = ["Refusal Kept One", "Refusal Kept Two"]
 PLAYLIST = "Refusal Gig"
@@ -33,13 +32,6 @@ REFUSED_FIRST = ("Record 1 was not imported: its title holds U+FFFE, a character
                  "library cannot store.")
 NOTHING_OPENED = ("The link, song file or page could not be opened: it holds no song that "
                   "could be imported.")
-
-
-def legacy_link(titles, playlist):
-    fields = []
-    for title in titles:
-        fields += [title, "Someone", "Medium Swing", "C", "4/4", CHART]
-    return "zorvibook://" + urllib.parse.quote("=".join(fields + [playlist]), safe="")
 
 
 def song_link(title):
@@ -56,14 +48,6 @@ def main():
     with sh.Screen(program, cli=cli) as s:
         s.get_started()
 
-        def hand_over(link):
-            # As a browser does with a link it cannot open itself: start the program
-            # with it; the second start gives it to the running window and ends.
-            second = subprocess.run([program, link], env=s.env, stdout=subprocess.DEVNULL,
-                                    stderr=subprocess.DEVNULL, timeout=120)
-            if second.returncode != 0:
-                raise AssertionError(f"the second start ended with {second.returncode}")
-
         def read_alert(what):
             alert = s.wait(what, lambda: s.find("alert", "Opening Songs"), 60)[0]
             message = alert.description
@@ -77,7 +61,7 @@ def main():
             s.click(s.find("push button", "OK", under=alert)[0])
             s.wait_gone("alert", "Opening Songs")
 
-        hand_over(legacy_link([GOOD[0], BAD, GOOD[1]], PLAYLIST))
+        s.hand_over(legacy_link([GOOD[0], BAD, GOOD[1]], PLAYLIST))
         alert, message = read_alert("the alert of the playlist with a refused record")
         if REFUSED_SECOND not in message.splitlines():
             failures.append(f"the playlist's alert does not name the refused record: {message!r}")
@@ -86,7 +70,7 @@ def main():
         s.settled().save(os.path.abspath("import_refusals_screen-playlist.png"))
         dismiss(alert)
 
-        hand_over(song_link(BAD))
+        s.hand_over(song_link(BAD))
         alert, message = read_alert("the alert of the link whose only record is refused")
         lines = message.splitlines()
         if not lines or lines[0] != NOTHING_OPENED or REFUSED_FIRST not in lines:

@@ -48,11 +48,7 @@ def run(disk):
         library = os.path.join(home, "Documents", "UserSongs.plist")
         s.wait("the first library", lambda: os.path.exists(library), 60)
         support.fill(disk)
-        second = subprocess.run([program, support.legacy_link(TITLES, PLAYLIST)], env=s.env,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                timeout=120)
-        if second.returncode != 0:
-            return sh.report([f"the second start ended with {second.returncode}"])
+        s.hand_over(support.legacy_link(TITLES, PLAYLIST))
         alert = s.wait("the failed save's alert", lambda: s.find("alert", ALERT), 90)[0]
         message = alert.description
         if not message.startswith("The file could not be written. "):

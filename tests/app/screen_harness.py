@@ -459,6 +459,15 @@ class Screen:
             raise ValueError("Screen(cli=...) not given")
         return zorvi(self.cli, self.home, *args)
 
+    def hand_over(self, *arguments):
+        """Starts the program again with ARGUMENTS, as a browser does with a link it cannot
+        open itself: the second start gives them to the running window and ends."""
+        second = subprocess.run([self.program, *arguments], env=self.env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                timeout=120)
+        if second.returncode != 0:
+            raise AssertionError(f"the second start ended with {second.returncode}")
+
     def get_started(self):
         """Closes the welcome sheet of a first start with a click on Get Started."""
         self.click(self.wait_showing("push button", "Get Started", 60))

@@ -10,7 +10,6 @@ anything while the alert stood. Skips (77) without Xvfb, the buses or the tools.
 usage: two_alerts_screen.py ZORVI-PRO ZORVI
 """
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -33,15 +32,9 @@ def main():
     with sh.Screen(program, cli=cli) as s:
         s.get_started()
 
-        def hand_over(link):
-            second = subprocess.run([program, link], env=s.env, stdout=subprocess.DEVNULL,
-                                    stderr=subprocess.DEVNULL, timeout=120)
-            if second.returncode != 0:
-                raise AssertionError(f"the second start ended with {second.returncode}")
-
-        hand_over(legacy_link([GOOD[0], BAD, GOOD[1]], PLAYLIST))
+        s.hand_over(legacy_link([GOOD[0], BAD, GOOD[1]], PLAYLIST))
         first = s.wait("the first alert", lambda: s.find("alert", TITLE), 60)[0].description
-        hand_over(song_link(BAD))
+        s.hand_over(song_link(BAD))
         alerts = s.wait("the second alert", lambda: (lambda a: a if len(a) == 2 else None)(
             s.find("alert", TITLE)), 60)
         newer = [a for a in alerts if a.description != first]
