@@ -27,6 +27,7 @@
 #include "ui/player/glass_segmented_control.h"
 #include "ui/player/player_controls.h"
 #include "ui/player/player_glass_tray.h"
+#include "ui/player/tray_chord_page.h"
 #include "ui/song/song_menus.h"
 #include "ui/song/song_view_controller.h"
 
@@ -112,9 +113,10 @@ TEST_F(ChordBrowsersWindow, TheTraysChordPageOpensTheChosenLibrary) {
         {0, "Guitar chords"}, {1, "Piano chords"}, {2, "Ukulele chords"}, {3, "Chord Scales"}};
     for (const auto& [segment, title] : choices) {
         SCOPED_TRACE(title);
-        tray->chordDiagramSelector()->segment(segment)->click();
-        ASSERT_TRUE(test::spinUntil([&] { return tray->chordLibraryButton()->isVisible(); }));
-        QTest::mouseClick(tray->chordLibraryButton(), Qt::LeftButton);
+        tray->chordPage().chordDiagramSelector()->segment(segment)->click();
+        ASSERT_TRUE(
+            test::spinUntil([&] { return tray->chordPage().chordLibraryButton()->isVisible(); }));
+        QTest::mouseClick(tray->chordPage().chordLibraryButton(), Qt::LeftButton);
         expectShown(title);
     }
 }

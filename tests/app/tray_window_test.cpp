@@ -35,6 +35,7 @@
 #include "ui/player/glass_slider.h"
 #include "ui/player/player_controls.h"
 #include "ui/player/player_glass_tray.h"
+#include "ui/player/tray_chord_page.h"
 #include "ui/song/song_view.h"
 #include "ui/song/song_view_controller.h"
 
@@ -398,7 +399,7 @@ protected:
     // The chord page's kind, as a user picks it, then the tray closed.
     void chooseStrip(int segment) {
         tap(TrayPage::ChordDiagrams);
-        tray()->chordDiagramSelector()->segment(segment)->click();
+        tray()->chordPage().chordDiagramSelector()->segment(segment)->click();
         advance(300);
         tap(TrayPage::ChordDiagrams);
     }

@@ -33,11 +33,14 @@
 #include "ui/player/player_controls.h"
 #include "ui/player/player_host.h"
 #include "ui/player/radial_menu.h"
+#include "ui/player/slider_maps.h"
 #include "ui/player/transposition_staff_view.h"
+#include "ui/player/tray_chord_page.h"
 #include "ui/player/tray_text.h"
 
 namespace ui::player {
 
+namespace maps = slider_maps;
 using kit::IconImages;
 using kit::StyleKit;
 namespace icon = kit::icon;
@@ -48,20 +51,6 @@ constexpr double kSwipeDownDistance = 40;
 constexpr int kHintInset = 14;
 // The smallest the tray shrinks to (a window at its minimum size needs about a half).
 constexpr double kMinimumScale = 0.4;
-// What a component measures at scale 1, kept from before its first scaled layout.
-constexpr auto kBaseSizeProperty = "zorviTrayBaseSize";
-constexpr auto kGivenSizeProperty = "zorviTrayGivenSize";
-constexpr auto kBaseFontProperty = "zorviTrayBaseFont";
-constexpr auto kGivenFontProperty = "zorviTrayGivenFont";
-
-// The size (or font) a component has at scale 1: the one it had when the layout last
-// scaled it, unless it took another of its own since.
-QVariant baseValue(QWidget& widget, const QVariant& now, const char* base, const char* given) {
-    if (!widget.property(base).isValid() || widget.property(given) != now) {
-        widget.setProperty(base, now);
-    }
-    return widget.property(base);
-}
 
 PlayerGlassTray::PlayerGlassTray(PlayerHost& host, PlayerControls& controls,
                                  const PlayerServices& services, QWidget* parent)
@@ -70,7 +59,16 @@ PlayerGlassTray::PlayerGlassTray(PlayerHost& host, PlayerControls& controls,
       m_controls(controls),
       m_services(services),
       m_styleSettings(std::make_unique<engine::DefaultsSettingsStore>(services.defaults)),
-      m_clickPreview(std::make_unique<ClickPreview>(services.previewAudio)) {
+      m_clickPreview(std::make_unique<ClickPreview>(services.previewAudio)),
+      m_chordPage(std::make_unique<TrayChordPage>(*this)) {
+    connect(m_chordPage.get(), &TrayChordPage::chordStripChosen, this,
+            &PlayerGlassTray::chordStripChosen);
+    connect(m_chordPage.get(), &TrayChordPage::chordLibraryRequested, this,
+            &PlayerGlassTray::chordLibraryRequested);
+    connect(m_chordPage.get(), &TrayChordPage::chartDisplaySettingsRequested, this,
+            &PlayerGlassTray::chartDisplaySettingsRequested);
+    connect(m_chordPage.get(), &TrayChordPage::hideControlsRequested, this,
+            &PlayerGlassTray::hideControlsRequested);
     installGlassAccessibility();
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::StrongFocus);
@@ -85,6 +83,23 @@ PlayerGlassTray::~PlayerGlassTray() {
          {m_repeatTimer, m_resetTapTimer, m_mixerSave, m_keyCommit, m_pendingConfigure}) {
         m_services.scheduler.cancel(id);
     }
+}
+
+TrayPageContent* PlayerGlassTray::content(TrayPage page) {
+    switch (page) {
+        case TrayPage::ChordDiagrams:
+            return m_chordPage.get();
+        default:
+            return nullptr;
+    }
+}
+
+QList<TrayPageContent*> PlayerGlassTray::contents() {
+    return {m_chordPage.get()};
+}
+
+void PlayerGlassTray::chordDiagramSelected() {
+    m_chordPage->chordDiagramSelected();
 }
 
 QString PlayerGlassTray::pageTitle(TrayPage page) const {
@@ -181,13 +196,12 @@ void PlayerGlassTray::setVisibleFromView(bool visible, QWidget* bar, bool animat
         hide();
         m_visible = false;
         hideAllComponents();
-        // Built anew at the next opening, from the screen's flags then.
-        for (QPointer<GlassSegmentedControl>* selector :
-             {&m_chordDiagramSelector, &m_chordDiagramSecondarySelector,
-              &m_countInMeasuresSelector}) {
-            delete selector->data();
-            *selector = nullptr;
+        for (TrayPageContent* page : contents()) {
+            page->trayClosed();
         }
+        // Built anew at the next opening, from the screen's flags then.
+        delete m_countInMeasuresSelector.data();
+        m_countInMeasuresSelector = nullptr;
     });
 }
 
@@ -337,6 +351,10 @@ void PlayerGlassTray::configureAs(TrayPage page, bool fastSetting) {
 }
 
 void PlayerGlassTray::buildPage(TrayPage page, bool fastSetting) {
+    if (TrayPageContent* own = content(page)) {
+        own->build(fastSetting);
+        return;
+    }
     switch (page) {
         case TrayPage::Style:
             attach(tableView());
@@ -420,20 +438,22 @@ void PlayerGlassTray::buildPage(TrayPage page, bool fastSetting) {
         case TrayPage::Practice:
             configurePractice();
             return;
-        case TrayPage::ChordDiagrams:
-            configureChordDiagrams();
-            return;
         case TrayPage::CountInAndClick:
             configureCountIn();
+            return;
+        case TrayPage::ChordDiagrams:
             return;
     }
 }
 
 void PlayerGlassTray::fadeInPage(TrayPage page) {
-    QList<QPair<QWidget*, double>> targets;
+    QList<TrayFade> targets;
     const auto add = [&targets](QWidget* widget, double alpha = 1) {
         targets.append({widget, alpha});
     };
+    if (TrayPageContent* own = content(page)) {
+        targets = own->fadeTargets();
+    }
     const auto addValuePage = [&] {
         for (QWidget* widget :
              {static_cast<QWidget*>(titleLabel()), static_cast<QWidget*>(glassIcon()),
@@ -480,19 +500,8 @@ void PlayerGlassTray::fadeInPage(TrayPage page) {
             add(keyPracticeValueLabel());
             add(keyPracticeSlider());
             break;
-        case TrayPage::ChordDiagrams: {
-            add(titleLabel());
-            add(chordDiagramSelector());
-            const int segment = chordDiagramSelector()->selectedSegmentIndex();
-            if (segment != 4) {
-                add(chordDiagramSecondarySelector());
-                add(chordLibraryButton());
-            }
-            if (segment != 4 && segment != 2) {
-                add(squareButton());
-            }
+        case TrayPage::ChordDiagrams:
             break;
-        }
         case TrayPage::CountInAndClick:
             add(titleLabel());
             add(glassSlider());
@@ -505,11 +514,42 @@ void PlayerGlassTray::fadeInPage(TrayPage page) {
             add(clickSettingsButton());
             break;
     }
-    for (const auto& [widget, alpha] : targets) {
+    for (const TrayFade& target : targets) {
         // A component not on this page fades without effect: it stays hidden.
-        if (widget->isVisibleTo(this)) {
-            fadeTo(widget, alpha, kFadeMs);
+        if (target.component->isVisibleTo(this)) {
+            fadeTo(target.component, target.alpha, kFadeMs);
         }
+    }
+}
+
+void PlayerGlassTray::sliderValueChanged(float value) {
+    if (TrayPageContent* own = content(m_page)) {
+        own->sliderMoved(value);
+        return;
+    }
+    switch (m_page) {
+        case TrayPage::Tempo:
+            setTempo(maps::tempoForPosition(value));
+            break;
+        case TrayPage::Repeats:
+            setChoruses(maps::chorusesForPosition(value));
+            break;
+        case TrayPage::Transposition: {
+            const int key = maps::keyPlusOffset(songKeyValue(), maps::keyOffsetForPosition(value));
+            const bool changed = m_transposedKey ? key != *m_transposedKey : key != songKeyValue();
+            setTransposedKeySignature(key);
+            if (changed) {
+                Q_EMIT keyChosen(key);
+            }
+            break;
+        }
+        case TrayPage::CountInAndClick:
+            m_services.defaults.setDouble(foundation::settings::kCountInVolume.name(), value);
+            glassSlider()->setAccessibilityValue(
+                QStringLiteral("%1 %").arg(static_cast<int>(value * 100)));
+            break;
+        default:
+            break;
     }
 }
 
@@ -526,33 +566,20 @@ void PlayerGlassTray::fitToRoom() {
 void PlayerGlassTray::setupUIinLandscape(bool) {
     // The tablet layout, one for both orientations in the 384 x 420 tray, at the scale.
     const double s = m_scale;
-    const auto px = [s](double v) { return static_cast<int>(std::lround(v * s)); };
+    const TrayLayout layout(s);
+    const auto px = [&layout](double v) { return layout.px(v); };
     resize(px(kWidth), px(kHeight));
-    const auto centre = [&](QWidget* widget, int cx, int cy) {
-        const QSize size =
-            baseValue(*widget, widget->size(), kBaseSizeProperty, kGivenSizeProperty).toSize();
-        widget->resize(px(size.width()), px(size.height()));
-        widget->setProperty(kGivenSizeProperty, widget->size());
-        widget->move(px(cx) - widget->width() / 2, px(cy) - widget->height() / 2);
+    const auto centre = [&layout](QWidget* widget, int cx, int cy) {
+        layout.centre(*widget, cx, cy);
     };
-    const auto place = [&](QWidget* widget, int x, int y, int w, int h) {
-        widget->setGeometry(px(x), px(y), px(w), px(h));
+    const auto place = [&layout](QWidget* widget, int x, int y, int w, int h) {
+        layout.place(*widget, x, y, w, h);
     };
     // The texts shrink with their components (the style table's rows scroll instead).
     for (const QPointer<QWidget>& component : m_components) {
-        QWidget* label = component.data();
-        if (label == nullptr || qobject_cast<QTreeWidget*>(label) != nullptr) {
-            continue;
+        if (component != nullptr && qobject_cast<QTreeWidget*>(component.data()) == nullptr) {
+            layout.scaleFont(*component);
         }
-        QFont font =
-            baseValue(*label, label->font(), kBaseFontProperty, kGivenFontProperty).value<QFont>();
-        if (font.pixelSize() > 0) {
-            font.setPixelSize(std::max(1, px(font.pixelSize())));
-        } else {
-            font.setPointSizeF(font.pointSizeF() * s);
-        }
-        label->setFont(font);
-        label->setProperty(kGivenFontProperty, label->font());
     }
     place(tableView(), 6, 6, 372, 416);
     place(titleLabel(), 0, 20, 384, 28);
@@ -585,10 +612,9 @@ void PlayerGlassTray::setupUIinLandscape(bool) {
     place(tempoPracticeSlider(), 30, 120, 324, 50);
     place(keyPracticeValueLabel(), 30, 200, 324, 40);
     place(keyPracticeSlider(), 30, 240, 324, 50);
-    centre(chordDiagramSelector(), 192, 110);
-    centre(chordDiagramSecondarySelector(), 192, 190);
-    centre(squareButton(), 192, 280);
-    centre(chordLibraryButton(), 192, 350);
+    for (TrayPageContent* page : contents()) {
+        page->layOut(layout);
+    }
     centre(countInMeasuresLabel(), 192, 180);
     centre(countInMeasuresSelector(), 192, 220);
     centre(clickButton(1), 150, 300);
@@ -607,18 +633,20 @@ QLabel* PlayerGlassTray::setUpLabel(QLabel* label) {
     label->setFont(StyleKit::mediumTextFont());
     label->setAlignment(Qt::AlignCenter);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    platform::Animator::setOpacity(*label, 0);
-    label->hide();
-    m_components.push_back(label);
+    addComponent(*label);
     return label;
 }
 
 GlassSlider* PlayerGlassTray::makeSlider() {
     auto* slider = new GlassSlider(this);
-    platform::Animator::setOpacity(*slider, 0);
-    slider->hide();
-    m_components.push_back(slider);
+    addComponent(*slider);
     return slider;
+}
+
+void PlayerGlassTray::addComponent(QWidget& component) {
+    platform::Animator::setOpacity(component, 0);
+    component.hide();
+    m_components.emplace_back(&component);
 }
 
 QLabel* PlayerGlassTray::titleLabel() {
@@ -658,7 +686,13 @@ GlassSlider* PlayerGlassTray::glassSlider() {
         m_glassSlider = makeSlider();
         connect(m_glassSlider, &GlassSlider::valueChangedByUser, this,
                 &PlayerGlassTray::sliderValueChanged);
-        connect(m_glassSlider, &GlassSlider::released, this, &PlayerGlassTray::keySliderReleased);
+        connect(m_glassSlider, &GlassSlider::released, this, [this](float position) {
+            if (TrayPageContent* own = content(m_page)) {
+                own->sliderReleased(position);
+            } else {
+                keySliderReleased(position);
+            }
+        });
     }
     return m_glassSlider;
 }
@@ -669,8 +703,20 @@ RoundGlassButton* PlayerGlassTray::plusButton() {
         m_plusButton->resize(70, 70);
         platform::Animator::setOpacity(*m_plusButton, 0);
         m_plusButton->hide();
-        connect(m_plusButton, &QAbstractButton::pressed, this, &PlayerGlassTray::plusButtonPressed);
-        connect(m_plusButton, &QAbstractButton::released, this, &PlayerGlassTray::buttonReleased);
+        connect(m_plusButton, &QAbstractButton::pressed, this, [this] {
+            if (TrayPageContent* own = content(m_page)) {
+                own->plusPressed();
+            } else {
+                plusButtonPressed();
+            }
+        });
+        connect(m_plusButton, &QAbstractButton::released, this, [this] {
+            if (TrayPageContent* own = content(m_page)) {
+                own->plusMinusReleased();
+            } else {
+                buttonReleased();
+            }
+        });
         m_components.emplace_back(m_plusButton.data());
     }
     return m_plusButton;
@@ -682,9 +728,20 @@ RoundGlassButton* PlayerGlassTray::minusButton() {
         m_minusButton->resize(70, 70);
         platform::Animator::setOpacity(*m_minusButton, 0);
         m_minusButton->hide();
-        connect(m_minusButton, &QAbstractButton::pressed, this,
-                &PlayerGlassTray::minusButtonPressed);
-        connect(m_minusButton, &QAbstractButton::released, this, &PlayerGlassTray::buttonReleased);
+        connect(m_minusButton, &QAbstractButton::pressed, this, [this] {
+            if (TrayPageContent* own = content(m_page)) {
+                own->minusPressed();
+            } else {
+                minusButtonPressed();
+            }
+        });
+        connect(m_minusButton, &QAbstractButton::released, this, [this] {
+            if (TrayPageContent* own = content(m_page)) {
+                own->plusMinusReleased();
+            } else {
+                buttonReleased();
+            }
+        });
         m_components.emplace_back(m_minusButton.data());
     }
     return m_minusButton;

@@ -2,6 +2,7 @@
 
 #include "ui/player/player_services.h"
 #include "ui/player/tray_page.h"
+#include "ui/player/tray_page_frame.h"
 #include "ui/player/tray_style_page.h"
 
 #include <QPointer>
@@ -33,15 +34,14 @@ class RadialMenu;
 class RoundGlassButton;
 class SquareGlassButton;
 class TranspositionStaffView;
-
-// Which browser a "library" button asks for.
-enum class ChordLibrary { Guitar, Piano, Ukulele, ChordScales };
+class TrayChordPage;
 
 // The settings tray: a glass panel that slides up from behind the control bar and
 // shows one settings page at a time. The song screen creates it on first use and
 // feeds it the song's values. Its components are built once, on first use, and only
 // shown while their page is; a page switch fades the old page out and the new one in.
-class PlayerGlassTray : public QWidget {
+// The pages are classes of their own; the tray slides, fades, switches and lays out.
+class PlayerGlassTray : public QWidget, public TrayPageFrame {
     Q_OBJECT
 
 public:
@@ -58,13 +58,13 @@ public:
     // Slides the tray up above `bar` (the control bar) or back behind it.
     void setVisibleFromView(bool visible, QWidget* bar, bool animated);
     // True from the end of the show to the end of the hide.
-    bool trayIsVisible() const { return m_visible; }
+    bool trayIsVisible() const override { return m_visible; }
     // Switches to a page; a fast setting (press and drag) only for tempo, repeats, key.
     // A switch while another page shows fades it out first; the last request wins.
     void configureAs(TrayPage page, bool fastSetting);
-    TrayPage currentConfiguration() const { return m_page; }
+    TrayPage currentConfiguration() const override { return m_page; }
     // True while the shown page was opened by a press and drag on the control bar.
-    bool fastSetting() const { return m_fastSetting; }
+    bool fastSetting() const override { return m_fastSetting; }
     bool isAnimatingConfiguration() const { return m_isAnimatingConfiguration; }
     // Lays every component out (the tablet layout, for either orientation), at the
     // tray's scale.
@@ -105,14 +105,29 @@ public:
     void clickSettingsButtonPressed();
 
     // The components, for the host's tests and the screenshots; built on first use.
-    GlassSlider* glassSlider();
-    RoundGlassButton* plusButton();
-    RoundGlassButton* minusButton();
-    QLabel* titleLabel();
-    QLabel* mainBigTextLabel();
-    QLabel* secondaryTextLabel();
-    QLabel* glassIcon();
-    RoundGlassButton* clickSettingsButton();
+    // TrayPageFrame: the components the pages share.
+    QWidget& surface() override { return *this; }
+    const PlayerServices& services() const override { return m_services; }
+    PlayerHost& host() override { return m_host; }
+    PlayerControls& controls() override { return m_controls; }
+    GlassSlider* glassSlider() override;
+    RoundGlassButton* plusButton() override;
+    RoundGlassButton* minusButton() override;
+    QLabel* titleLabel() override;
+    QLabel* mainBigTextLabel() override;
+    QLabel* secondaryTextLabel() override;
+    QLabel* glassIcon() override;
+    RoundGlassButton* clickSettingsButton() override;
+    void setTitle(const QString& text) override;
+    void attach(QWidget* component, std::optional<double> alpha = std::nullopt) override;
+    void fadeTo(QWidget* component, double alpha, qint64 ms) override;
+    void addComponent(QWidget& component) override;
+    QLabel* makeLabel() override;
+    GlassSlider* makeSlider() override;
+    void layOutAgain() override { setupUIinLandscape(false); }
+
+    // The pages.
+    TrayChordPage& chordPage() { return *m_chordPage; }
     TranspositionStaffView* transpositionStaff();
     RoundGlassButton* globalTransButton();
     QLabel* globalTransLabel();
@@ -130,10 +145,6 @@ public:
     GlassSegmentedControl* countInMeasuresSelector();
     RoundGlassButton* clickButton(int which);  // 1 or 2
     QLabel* clickLabel(int which);
-    GlassSegmentedControl* chordDiagramSelector();
-    GlassSegmentedControl* chordDiagramSecondarySelector();
-    SquareGlassButton* squareButton();
-    SquareGlassButton* chordLibraryButton();
     // The components of the shown page (visible in the tray).
     QList<QWidget*> shownComponents() const;
 
@@ -182,12 +193,12 @@ private:
     void hideAllComponents();
     void buildPage(TrayPage page, bool fastSetting);
     void fadeInPage(TrayPage page);
-    void attach(QWidget* component, std::optional<double> alpha = std::nullopt);
-    void fadeTo(QWidget* component, double alpha, qint64 ms);
+    // The page's own class; none for a page the tray still builds itself.
+    TrayPageContent* content(TrayPage page);
+    QList<TrayPageContent*> contents();
     void didSwipeDown();
     void slideTo(int y, bool animated, std::function<void()> done);
     QString pageTitle(TrayPage page) const;
-    void setTitle(const QString& text);
 
     // Tempo and repeats (with the shared plus, minus and slider).
     void plusButtonPressed();
@@ -235,14 +246,6 @@ private:
     QString storedClickKey(int which) const;
     int storedClick(int which);
 
-    // Chord diagrams.
-    void configureChordDiagrams();
-    void chordDiagramSecondarySelectionMade(int segment);
-    void chordLibraryButtonPressed();
-    void squareButtonPressed();
-
-    GlassSlider* makeSlider();
-    QLabel* makeLabel();
     // Gives a label the look every tray label shares, hidden, as a tray component.
     QLabel* setUpLabel(QLabel* label);
 
@@ -251,6 +254,7 @@ private:
     PlayerServices m_services;
     std::unique_ptr<engine::SettingsStore> m_styleSettings;
     std::unique_ptr<ClickPreview> m_clickPreview;
+    std::unique_ptr<TrayChordPage> m_chordPage;
 
     TrayPage m_page = TrayPage::Style;
     TrayPage m_previousConfiguration = TrayPage::Tempo;
@@ -297,8 +301,6 @@ private:
     QPointer<GlassSegmentedControl> m_countInMeasuresSelector;
     QPointer<RoundGlassButton> m_clickButtons[2];
     QPointer<QLabel> m_clickLabels[2];
-    QPointer<GlassSegmentedControl> m_chordDiagramSelector, m_chordDiagramSecondarySelector;
-    QPointer<SquareGlassButton> m_squareButton, m_chordLibraryButton;
 };
 
 }  // namespace ui::player

@@ -1,6 +1,5 @@
-// The chord diagrams page: which diagram panel the song screen shows (or none), the
-// hand or clef of that kind, and the buttons to the diagram library and the chart's
-// display settings.
+#include "ui/player/tray_chord_page.h"
+
 #include <QLabel>
 
 #include "foundation/defaults.h"
@@ -11,7 +10,6 @@
 #include "ui/player/glass_buttons.h"
 #include "ui/player/glass_segmented_control.h"
 #include "ui/player/player_controls.h"
-#include "ui/player/player_glass_tray.h"
 #include "ui/player/player_host.h"
 #include "ui/player/tray_text.h"
 
@@ -44,7 +42,11 @@ const char* kindTitle(int segment) {
 
 }  // namespace
 
-GlassSegmentedControl* PlayerGlassTray::chordDiagramSelector() {
+TrayChordPage::TrayChordPage(TrayPageFrame& frame) : m_frame(frame) {}
+
+TrayChordPage::~TrayChordPage() = default;
+
+GlassSegmentedControl* TrayChordPage::chordDiagramSelector() {
     if (m_chordDiagramSelector == nullptr) {
         m_chordDiagramSelector = new GlassSegmentedControl(
             {{{}, IconImages::imageOfGuitarNeckIcon(true, false), loc("__GUITAR_CHORDS__")},
@@ -52,10 +54,10 @@ GlassSegmentedControl* PlayerGlassTray::chordDiagramSelector() {
              {{}, IconImages::imageOfUkuleleNeckIcon(true, false), loc("__UKULELE__")},
              {{}, IconImages::imageOfScalesIcon(true, false), loc("__CHORD_SCALES__")},
              {loc("__OFF__"), {}, {}}},
-            this);
+            &m_frame.surface());
         m_chordDiagramSelector->setAccessibleName(loc("__CHORD_DIAGRAMS__"));
         int segment = kOff;
-        switch (m_host.chordStrip()) {
+        switch (m_frame.host().chordStrip()) {
             case ChordStrip::Guitar:
                 segment = kGuitar;
                 break;
@@ -72,71 +74,93 @@ GlassSegmentedControl* PlayerGlassTray::chordDiagramSelector() {
                 break;
         }
         m_chordDiagramSelector->setSelectedSegmentIndex(segment);
-        platform::Animator::setOpacity(*m_chordDiagramSelector, 0);
-        m_chordDiagramSelector->hide();
         connect(m_chordDiagramSelector, &GlassSegmentedControl::valueChanged, this,
-                &PlayerGlassTray::chordDiagramSelected);
-        m_components.emplace_back(m_chordDiagramSelector.data());
+                &TrayChordPage::chordDiagramSelected);
+        m_frame.addComponent(*m_chordDiagramSelector);
     }
     return m_chordDiagramSelector;
 }
 
-GlassSegmentedControl* PlayerGlassTray::chordDiagramSecondarySelector() {
+GlassSegmentedControl* TrayChordPage::chordDiagramSecondarySelector() {
     if (m_chordDiagramSecondarySelector == nullptr) {
         const QImage placeholder = IconImages::imageOfGuitarNeckIcon(true, false);
-        m_chordDiagramSecondarySelector =
-            new GlassSegmentedControl({{{}, placeholder, {}}, {{}, placeholder, {}}}, this);
-        platform::Animator::setOpacity(*m_chordDiagramSecondarySelector, 0);
-        m_chordDiagramSecondarySelector->hide();
+        m_chordDiagramSecondarySelector = new GlassSegmentedControl(
+            {{{}, placeholder, {}}, {{}, placeholder, {}}}, &m_frame.surface());
         connect(m_chordDiagramSecondarySelector, &GlassSegmentedControl::valueChanged, this,
-                &PlayerGlassTray::chordDiagramSecondarySelectionMade);
-        m_components.emplace_back(m_chordDiagramSecondarySelector.data());
+                &TrayChordPage::chordDiagramSecondarySelectionMade);
+        m_frame.addComponent(*m_chordDiagramSecondarySelector);
     }
     return m_chordDiagramSecondarySelector;
 }
 
-SquareGlassButton* PlayerGlassTray::squareButton() {
+SquareGlassButton* TrayChordPage::squareButton() {
     if (m_squareButton == nullptr) {
-        m_squareButton = SquareGlassButton::glassButtonWithTitle(loc("FONT"), this);
+        m_squareButton = SquareGlassButton::glassButtonWithTitle(loc("FONT"), &m_frame.surface());
         m_squareButton->setAccessibleName(loc("FONT"));
-        platform::Animator::setOpacity(*m_squareButton, 0);
-        m_squareButton->hide();
         connect(m_squareButton, &QAbstractButton::clicked, this,
-                &PlayerGlassTray::squareButtonPressed);
-        m_components.emplace_back(m_squareButton.data());
+                &TrayChordPage::squareButtonPressed);
+        m_frame.addComponent(*m_squareButton);
     }
     return m_squareButton;
 }
 
-SquareGlassButton* PlayerGlassTray::chordLibraryButton() {
+SquareGlassButton* TrayChordPage::chordLibraryButton() {
     if (m_chordLibraryButton == nullptr) {
-        m_chordLibraryButton = SquareGlassButton::glassButtonWithTitle(loc("__LIBRARY__"), this);
+        m_chordLibraryButton =
+            SquareGlassButton::glassButtonWithTitle(loc("__LIBRARY__"), &m_frame.surface());
         m_chordLibraryButton->setAccessibleName(loc("__LIBRARY__"));
-        platform::Animator::setOpacity(*m_chordLibraryButton, 0);
-        m_chordLibraryButton->hide();
         connect(m_chordLibraryButton, &QAbstractButton::clicked, this,
-                &PlayerGlassTray::chordLibraryButtonPressed);
-        m_components.emplace_back(m_chordLibraryButton.data());
+                &TrayChordPage::chordLibraryButtonPressed);
+        m_frame.addComponent(*m_chordLibraryButton);
     }
     return m_chordLibraryButton;
 }
 
-void PlayerGlassTray::configureChordDiagrams() {
-    setTitle(loc("__CHORD_DIAGRAMS__").toUpper());
-    attach(titleLabel());
-    attach(chordDiagramSelector());
-    attach(chordDiagramSecondarySelector());
-    attach(squareButton());
-    attach(chordLibraryButton());
+void TrayChordPage::build(bool) {
+    m_frame.setTitle(loc("__CHORD_DIAGRAMS__").toUpper());
+    m_frame.attach(m_frame.titleLabel());
+    m_frame.attach(chordDiagramSelector());
+    m_frame.attach(chordDiagramSecondarySelector());
+    m_frame.attach(squareButton());
+    m_frame.attach(chordLibraryButton());
     chordDiagramSelected();
 }
 
-void PlayerGlassTray::chordDiagramSelected() {
+QList<TrayFade> TrayChordPage::fadeTargets() {
+    QList<TrayFade> targets{{m_frame.titleLabel()}, {chordDiagramSelector()}};
+    const int segment = chordDiagramSelector()->selectedSegmentIndex();
+    if (segment != kOff) {
+        targets.append({chordDiagramSecondarySelector()});
+        targets.append({chordLibraryButton()});
+    }
+    if (segment != kOff && segment != kUkulele) {
+        targets.append({squareButton()});
+    }
+    return targets;
+}
+
+void TrayChordPage::layOut(const TrayLayout& layout) {
+    layout.centre(*chordDiagramSelector(), 192, 110);
+    layout.centre(*chordDiagramSecondarySelector(), 192, 190);
+    layout.centre(*squareButton(), 192, 280);
+    layout.centre(*chordLibraryButton(), 192, 350);
+}
+
+void TrayChordPage::trayClosed() {
+    // Made anew at the next opening, from the screen's strip then.
+    for (QPointer<GlassSegmentedControl>* selector :
+         {&m_chordDiagramSelector, &m_chordDiagramSecondarySelector}) {
+        delete selector->data();
+        *selector = nullptr;
+    }
+}
+
+void TrayChordPage::chordDiagramSelected() {
     const int segment = chordDiagramSelector()->selectedSegmentIndex();
     ChordStrip strip = ChordStrip::None;
-    setTitle(loc(kindTitle(segment)).toUpper());
+    m_frame.setTitle(loc(kindTitle(segment)).toUpper());
     GlassSegmentedControl* second = chordDiagramSecondarySelector();
-    foundation::Defaults& defaults = m_services.defaults;
+    foundation::Defaults& defaults = m_frame.services().defaults;
     if (segment >= kGuitar && segment <= kScales) {
         switch (segment) {
             case kGuitar:
@@ -166,25 +190,25 @@ void PlayerGlassTray::chordDiagramSelected() {
                     defaults.boolForKey(settings::kZvbChordScalesClef.name()) ? 1 : 0);
                 break;
         }
-        if (m_visible) {
+        if (m_frame.trayIsVisible()) {
             for (QWidget* widget :
                  {static_cast<QWidget*>(second), static_cast<QWidget*>(chordLibraryButton()),
-                  static_cast<QWidget*>(titleLabel())}) {
-                fadeTo(widget, 1, kSelectionFadeMs);
+                  static_cast<QWidget*>(m_frame.titleLabel())}) {
+                m_frame.fadeTo(widget, 1, kSelectionFadeMs);
             }
-            fadeTo(squareButton(), segment == kScales ? 0 : 1, kSelectionFadeMs);
+            m_frame.fadeTo(squareButton(), segment == kScales ? 0 : 1, kSelectionFadeMs);
         }
-    } else if (m_visible) {
+    } else if (m_frame.trayIsVisible()) {
         for (QWidget* widget :
              {static_cast<QWidget*>(squareButton()), static_cast<QWidget*>(second),
               static_cast<QWidget*>(chordLibraryButton())}) {
-            fadeTo(widget, 0, kSelectionFadeMs);
+            m_frame.fadeTo(widget, 0, kSelectionFadeMs);
         }
     }
     Q_EMIT chordStripChosen(strip);
     second->sizeToFit();
-    m_controls.updatedUI();
-    setupUIinLandscape(false);
+    m_frame.controls().updatedUI();
+    m_frame.layOutAgain();
     defaults.setBool(settings::kPlayerGuitarChords.name(), strip == ChordStrip::Guitar);
     defaults.setBool(settings::kPlayerPianoChords.name(), strip == ChordStrip::Piano);
     defaults.setBool(settings::kPlayerUkuleleChords.name(), strip == ChordStrip::Ukulele);
@@ -192,19 +216,19 @@ void PlayerGlassTray::chordDiagramSelected() {
     (void)defaults.synchronize();
 }
 
-void PlayerGlassTray::chordDiagramSecondarySelectionMade(int segment) {
-    foundation::Defaults& defaults = m_services.defaults;
+void TrayChordPage::chordDiagramSecondarySelectionMade(int segment) {
+    foundation::Defaults& defaults = m_frame.services().defaults;
     const qint64 font = defaults.integerForKey(settings::kSongViewFont.name());
-    const ChordStrip strip = m_host.chordStrip();
+    const ChordStrip strip = m_frame.host().chordStrip();
     if (strip == ChordStrip::Guitar || strip == ChordStrip::Ukulele) {
         defaults.setBool(settings::kGuitarChordsLeftHanded.name(), segment == 0);
         if (font == kSongViewFontGuitar) {
-            m_services.events.announceVisualSettingsChanged();
+            m_frame.services().events.announceVisualSettingsChanged();
         }
     } else if (strip == ChordStrip::Piano) {
         defaults.setBool(settings::kPlayerPianoChordsTwoHands.name(), segment == 1);
         if (font == kSongViewFontPiano) {
-            m_services.events.announceVisualSettingsChanged();
+            m_frame.services().events.announceVisualSettingsChanged();
         }
     } else if (strip == ChordStrip::ChordScales) {
         defaults.setBool(settings::kZvbChordScalesClef.name(), segment == 1);
@@ -212,7 +236,7 @@ void PlayerGlassTray::chordDiagramSecondarySelectionMade(int segment) {
     (void)defaults.synchronize();
 }
 
-void PlayerGlassTray::chordLibraryButtonPressed() {
+void TrayChordPage::chordLibraryButtonPressed() {
     ChordLibrary library = ChordLibrary::ChordScales;
     switch (chordDiagramSelector()->selectedSegmentIndex()) {
         case kGuitar:
@@ -231,7 +255,7 @@ void PlayerGlassTray::chordLibraryButtonPressed() {
     Q_EMIT hideControlsRequested();
 }
 
-void PlayerGlassTray::squareButtonPressed() {
+void TrayChordPage::squareButtonPressed() {
     Q_EMIT chartDisplaySettingsRequested();
     Q_EMIT hideControlsRequested();
 }

@@ -20,6 +20,9 @@ constexpr bool allowsFastSetting(TrayPage page) {
     return page == TrayPage::Tempo || page == TrayPage::Repeats || page == TrayPage::Transposition;
 }
 
+// Which browser the chord page's library button asks for.
+enum class ChordLibrary { Guitar, Piano, Ukulele, ChordScales };
+
 // The chord-diagram strip under the chart, as the tray's chord page chooses it.
 enum class ChordStrip : int { None, Guitar, Ukulele, Piano, ChordScales };
 

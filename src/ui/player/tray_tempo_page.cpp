@@ -64,33 +64,6 @@ void PlayerGlassTray::refreshRepeatsPage() {
     glassSlider()->setAccessibilityValue(value);
 }
 
-void PlayerGlassTray::sliderValueChanged(float value) {
-    switch (m_page) {
-        case TrayPage::Tempo:
-            setTempo(maps::tempoForPosition(value));
-            break;
-        case TrayPage::Repeats:
-            setChoruses(maps::chorusesForPosition(value));
-            break;
-        case TrayPage::Transposition: {
-            const int key = maps::keyPlusOffset(songKeyValue(), maps::keyOffsetForPosition(value));
-            const bool changed = m_transposedKey ? key != *m_transposedKey : key != songKeyValue();
-            setTransposedKeySignature(key);
-            if (changed) {
-                Q_EMIT keyChosen(key);
-            }
-            break;
-        }
-        case TrayPage::CountInAndClick:
-            m_services.defaults.setDouble(foundation::settings::kCountInVolume.name(), value);
-            glassSlider()->setAccessibilityValue(
-                QStringLiteral("%1 %").arg(static_cast<int>(value * 100)));
-            break;
-        default:
-            break;
-    }
-}
-
 void PlayerGlassTray::hideSlideHelpMessage() {
     if (m_secondaryTextLabel != nullptr) {
         platform::Animator::setOpacity(*m_secondaryTextLabel, 0);

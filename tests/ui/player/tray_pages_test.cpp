@@ -15,6 +15,7 @@
 #include "ui/player/glass_slider.h"
 #include "ui/player/radial_menu.h"
 #include "ui/player/transposition_staff_view.h"
+#include "ui/player/tray_chord_page.h"
 
 namespace ui::player {
 namespace {
@@ -324,30 +325,32 @@ TEST_F(TrayPages, AnUnknownCountInValueOpensOnTheDefault) {
 TEST_F(TrayPages, TheChordPageSwitchesPanelsAndStoresTheirOptions) {
     world.host.piano = true;
     open(TrayPage::ChordDiagrams);
-    EXPECT_EQ(tray->chordDiagramSelector()->selectedSegmentIndex(), 1);
+    EXPECT_EQ(tray->chordPage().chordDiagramSelector()->selectedSegmentIndex(), 1);
     EXPECT_TRUE(world.defaults.boolForKey(settings::kPlayerPianoChords.name()));
-    EXPECT_TRUE(shows(tray->squareButton()));
-    QTest::mouseClick(tray->chordDiagramSecondarySelector()->segment(1), Qt::LeftButton);
+    EXPECT_TRUE(shows(tray->chordPage().squareButton()));
+    QTest::mouseClick(tray->chordPage().chordDiagramSecondarySelector()->segment(1),
+                      Qt::LeftButton);
     EXPECT_TRUE(world.defaults.boolForKey(settings::kPlayerPianoChordsTwoHands.name()));
 
-    QTest::mouseClick(tray->chordDiagramSelector()->segment(2), Qt::LeftButton);
+    QTest::mouseClick(tray->chordPage().chordDiagramSelector()->segment(2), Qt::LeftButton);
     EXPECT_TRUE(world.host.ukulele);
     EXPECT_FALSE(world.host.piano);
     Posts redraws(world.center, events::kVisualSettingsDidChangeNotification);
-    QTest::mouseClick(tray->chordDiagramSecondarySelector()->segment(0), Qt::LeftButton);
+    QTest::mouseClick(tray->chordPage().chordDiagramSecondarySelector()->segment(0),
+                      Qt::LeftButton);
     EXPECT_TRUE(world.defaults.boolForKey(settings::kGuitarChordsLeftHanded.name()));
     EXPECT_TRUE(redraws.infos.empty()) << "the chart shows no guitar diagrams";
 
     QSignalSpy library(tray, &PlayerGlassTray::chordLibraryRequested);
-    QTest::mouseClick(tray->chordDiagramSelector()->segment(3), Qt::LeftButton);
+    QTest::mouseClick(tray->chordPage().chordDiagramSelector()->segment(3), Qt::LeftButton);
     world.advance(300);
-    EXPECT_DOUBLE_EQ(platform::Animator::opacity(*tray->squareButton()), 0.0);
-    QTest::mouseClick(tray->chordLibraryButton(), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(platform::Animator::opacity(*tray->chordPage().squareButton()), 0.0);
+    QTest::mouseClick(tray->chordPage().chordLibraryButton(), Qt::LeftButton);
     ASSERT_EQ(library.count(), 1);
     EXPECT_EQ(library.at(0).at(0).value<ChordLibrary>(), ChordLibrary::ChordScales);
     EXPECT_EQ(world.host.hides, 1);
 
-    QTest::mouseClick(tray->chordDiagramSelector()->segment(4), Qt::LeftButton);
+    QTest::mouseClick(tray->chordPage().chordDiagramSelector()->segment(4), Qt::LeftButton);
     for (const auto* key : {&settings::kPlayerGuitarChords, &settings::kPlayerPianoChords,
                             &settings::kPlayerUkuleleChords, &settings::kPlayerChordScales}) {
         EXPECT_FALSE(world.defaults.boolForKey(key->name()));

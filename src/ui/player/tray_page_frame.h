@@ -1,0 +1,111 @@
+#pragma once
+
+#include "ui/player/player_services.h"
+#include "ui/player/tray_page.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class QLabel;
+class QWidget;
+
+namespace ui::player {
+
+class GlassSlider;
+class PlayerControls;
+class PlayerHost;
+class RoundGlassButton;
+
+// Places components in the tray's 384 x 420 design points at the tray's scale: a
+// component keeps the size it was given at scale 1 and is shrunk from that each time.
+class TrayLayout {
+public:
+    explicit TrayLayout(double scale) : m_scale(scale) {}
+
+    double scale() const { return m_scale; }
+    int px(double value) const;
+    // The component at its own (scale 1) size, scaled and centred on (cx, cy).
+    void centre(QWidget& component, int cx, int cy) const;
+    void place(QWidget& component, int x, int y, int width, int height) const;
+    // The component's font at its scale 1 size, scaled.
+    void scaleFont(QWidget& component) const;
+
+private:
+    double m_scale;
+};
+
+// A component of a page and the opacity it ends its fade-in at.
+struct TrayFade {
+    QWidget* component = nullptr;
+    double alpha = 1;
+};
+
+// What a page has of the tray: the components every page shares (the title, the slider,
+// plus and minus, the big value, the hint line, the icon, the count-in button), the fades
+// and the layout. Each shared component is made on first use.
+class TrayPageFrame {
+public:
+    // The tray itself, the parent of every component (components use its coordinates).
+    virtual QWidget& surface() = 0;
+    virtual const PlayerServices& services() const = 0;
+    virtual PlayerHost& host() = 0;
+    virtual PlayerControls& controls() = 0;
+    // True from the end of the show to the end of the hide.
+    virtual bool trayIsVisible() const = 0;
+    virtual TrayPage currentConfiguration() const = 0;
+    virtual bool fastSetting() const = 0;
+
+    virtual QLabel* titleLabel() = 0;
+    virtual QLabel* mainBigTextLabel() = 0;
+    virtual QLabel* secondaryTextLabel() = 0;
+    virtual QLabel* glassIcon() = 0;
+    virtual GlassSlider* glassSlider() = 0;
+    virtual RoundGlassButton* plusButton() = 0;
+    virtual RoundGlassButton* minusButton() = 0;
+    virtual RoundGlassButton* clickSettingsButton() = 0;
+    // The title in the tray's spaced capitals, and its accessible name.
+    virtual void setTitle(const QString& text) = 0;
+
+    // Shows a component at `alpha` (none: fully faded out) on top, ending its fade.
+    virtual void attach(QWidget* component, std::optional<double> alpha = std::nullopt) = 0;
+    virtual void fadeTo(QWidget* component, double alpha, qint64 ms) = 0;
+    // Takes in a page's new component: hidden and faded out until its page shows, its
+    // font shrinking with the tray, hidden again with its page.
+    virtual void addComponent(QWidget& component) = 0;
+    // A label with the look every tray label shares, as a component.
+    virtual QLabel* makeLabel() = 0;
+    virtual GlassSlider* makeSlider() = 0;
+    // Lays every component out again (a component took another size).
+    virtual void layOutAgain() = 0;
+
+protected:
+    ~TrayPageFrame() = default;
+};
+
+// What the tray asks of one of its pages. A page makes its own components (children of
+// the frame's surface) on first use and keeps them; the tray shows, fades and hides them.
+class TrayPageContent {
+public:
+    virtual ~TrayPageContent() = default;
+
+    // Shows the page's components, faded out, ready for the fade-in; a fast setting is
+    // a page opened by a press and drag on the control bar.
+    virtual void build(bool fastSetting) = 0;
+    // What fades in once the page is built.
+    virtual QList<TrayFade> fadeTargets() = 0;
+    // Places the page's own components (every page is laid out, the shown one or not).
+    virtual void layOut(const TrayLayout& layout) = 0;
+    // The tray slid away: components made from the screen's flags of the moment go.
+    virtual void trayClosed() {}
+
+    // The shared slider, plus and minus, while this page shows.
+    virtual void sliderMoved(float /*position*/) {}
+    virtual void sliderReleased(float /*position*/) {}
+    virtual void plusPressed() {}
+    virtual void minusPressed() {}
+    virtual void plusMinusReleased() {}
+};
+
+}  // namespace ui::player
