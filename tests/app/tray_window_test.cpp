@@ -36,6 +36,7 @@
 #include "ui/player/player_controls.h"
 #include "ui/player/player_glass_tray.h"
 #include "ui/player/tray_chord_page.h"
+#include "ui/song/chord_strips_coordinator.h"
 #include "ui/song/song_view.h"
 #include "ui/song/song_view_controller.h"
 
@@ -435,7 +436,7 @@ protected:
         if (detail == Detail::Shown) {
             QTest::mouseClick(shown.first(), Qt::LeftButton);
             advance(500);
-            EXPECT_TRUE(screen().chordDiagramsDetailsAreShowing())
+            EXPECT_TRUE(screen().strips().chordDiagramsDetailsAreShowing())
                 << "a tap opens the detail layer";
             if (inDetail) {
                 inDetail();

@@ -12,6 +12,7 @@
 #include "ui/events/app_events.h"
 #include "ui/library/songs_data_source.h"
 #include "ui/platform/animator.h"
+#include "ui/song/chord_strips_coordinator.h"
 #include "ui/song/song_page_view_controller.h"
 #include "ui/song/song_player.h"
 #include "ui/song/song_view.h"
@@ -118,7 +119,7 @@ bool SongPaging::command(int direction) {
         return false;
     }
     m_screen.hideTrayAndDeselect(true);
-    m_screen.clearTitleForGeneratedBarArray();
+    m_screen.m_strips->clearTitleForGeneratedBarArray();
     if (m_screen.m_player) {
         m_screen.m_player->resetGeneratorForNewSong();
     }

@@ -10,13 +10,11 @@
 #include "library/song_book.h"
 #include "model/keys.h"
 #include "player/player.h"
-#include "ui/chords/chord_scale_view_controller.h"
-#include "ui/chords/guitar_chords_view_controller.h"
-#include "ui/chords/piano_chords_view_controller.h"
 #include "ui/events/app_events.h"
 #include "ui/platform/progress_overlay.h"
 #include "ui/platform/scheduler.h"
 #include "ui/player/player_controls.h"
+#include "ui/song/chord_strips_coordinator.h"
 #include "ui/song/song_menus.h"
 #include "ui/song/song_page_view_controller.h"
 #include "ui/song/song_paging.h"
@@ -47,23 +45,7 @@ void SongViewController::instantiatePlayer() {
         m_player =
             std::make_unique<SongPlayer>(m_services.book, m_services.defaults, *kit,
                                          m_services.events.center(), m_services.clock, display);
-        // The strips fade on the screen's own clock, as everything else on it.
-        m_chordScales = std::make_unique<chords::ChordScaleViewController>(*this, m_services.events,
-                                                                           m_services.animator);
-        m_guitarChords = std::make_unique<chords::GuitarChordsViewController>(
-            *this, m_services.events, m_services.animator);
-        m_pianoChords = std::make_unique<chords::PianoChordsViewController>(
-            *this, m_services.events, m_services.animator);
-        for (chords::StripFrame* strip : std::initializer_list<chords::StripFrame*>{
-                 m_chordScales.get(), m_guitarChords.get(), m_pianoChords.get()}) {
-            connect(strip, &chords::StripFrame::playbackToggleRequested, this,
-                    &SongViewController::togglePlayback);
-            connect(strip, &chords::StripFrame::choiceMade, this, &SongViewController::storeChoice);
-            connect(strip, &chords::StripFrame::chartDiagramsChanged, this,
-                    &SongViewController::refreshChartDiagrams);
-            connect(strip, &chords::StripFrame::alertRequested, this,
-                    &SongViewController::showAlert);
-        }
+        m_strips->makeStrips();
     }
     ::player::Player& p = m_player->player();
     p.setSong(m_song);
@@ -132,7 +114,7 @@ void SongViewController::redrawSongToNewKeySignatureValue(int key) {
                                      m_song.integerValueOfKeySignature());
     updateKeySignatureButton();
     setPlayerTransposition();
-    clearTitleForGeneratedBarArray();
+    m_strips->clearTitleForGeneratedBarArray();
     m_codes->reset();
     if (m_page) {
         m_page->setChosenKey(currentTranspositionNumber());
@@ -194,7 +176,7 @@ void SongViewController::stopPlayback() {
         return;
     }
     if (m_isInPracticeMode) {
-        clearTitleForGeneratedBarArray();
+        m_strips->clearTitleForGeneratedBarArray();
         m_player->resetGeneratorForNewSong();
     }
     m_player->player().stop();
@@ -239,8 +221,10 @@ ui::player::PlayerGlassTray* SongViewController::playerGlassTray() {
                 &SongViewController::redrawSongToNewKeySignatureValue);
         connect(m_tray, &Tray::chartRedrawRequested, this, &SongViewController::refreshSongView);
         connect(m_tray, &Tray::practiceModeChanged, this, &SongViewController::setIsInPracticeMode);
-        connect(m_tray, &Tray::chordStripChosen, this, &SongViewController::setChordStrip);
-        connect(m_tray, &Tray::stripsDismissed, this, &SongViewController::removeChordDiagrams);
+        connect(m_tray, &Tray::chordStripChosen, m_strips.get(),
+                &ChordStripsCoordinator::setChordStrip);
+        connect(m_tray, &Tray::stripsDismissed, m_strips.get(),
+                &ChordStripsCoordinator::removeChordDiagrams);
         connect(m_tray, &Tray::pagingGivenBack, this,
                 &SongViewController::restoreSwipeGestureRecognizer);
         connect(m_tray, &Tray::hideControlsRequested, this, &SongViewController::hideControls);
@@ -330,25 +314,7 @@ void SongViewController::playerControlsButtonPressed(TrayPage page) {
 }
 
 ui::player::ChordStrip SongViewController::chordStrip() const {
-    using ui::player::ChordStrip;
-    if (m_guitarChordsIsOn) {
-        return ChordStrip::Guitar;
-    }
-    if (m_pianoChordsIsOn) {
-        return ChordStrip::Piano;
-    }
-    if (m_ukuleleChordsIsOn) {
-        return ChordStrip::Ukulele;
-    }
-    return m_chordScaleIsOn ? ChordStrip::ChordScales : ChordStrip::None;
-}
-
-void SongViewController::setChordStrip(ui::player::ChordStrip strip) {
-    using ui::player::ChordStrip;
-    m_guitarChordsIsOn = strip == ChordStrip::Guitar;
-    m_ukuleleChordsIsOn = strip == ChordStrip::Ukulele;
-    m_pianoChordsIsOn = strip == ChordStrip::Piano;
-    m_chordScaleIsOn = strip == ChordStrip::ChordScales;
+    return m_strips->chordStrip();
 }
 
 void SongViewController::closeAllPlayerSettingsControls() {
@@ -406,66 +372,10 @@ void SongViewController::refreshSongView() {
     }
 }
 
-void SongViewController::removeChordDiagrams() {
-    if (m_chordScales) {
-        m_chordScales->removeChordScaleViews();
-    }
-    if (m_pianoChords) {
-        m_pianoChords->removePianoChordViews();
-    }
-    if (m_guitarChords) {
-        m_guitarChords->removeGuitarChordViews();
-    }
-    if (SongView* view = songView()) {
-        view->dismissSelectionButtons();
-    }
-}
-
-void SongViewController::clearTitleForGeneratedBarArray() {
-    if (SongView* view = songView()) {
-        view->setTitleForGeneratedBarArray(QString());
-    }
-    if (m_chordScales) {
-        m_chordScales->clearAllData();
-    }
-    if (m_pianoChords) {
-        m_pianoChords->clearAllData();
-    }
-    if (m_guitarChords) {
-        m_guitarChords->clearAllData();
-    }
-}
-
-void SongViewController::setDrawChordsAtBottom(bool bottom) {
-    if (m_chordScales) {
-        m_chordScales->setDrawAtBottom(bottom);
-    }
-    if (m_pianoChords) {
-        m_pianoChords->setDrawAtBottom(bottom);
-    }
-    if (m_guitarChords) {
-        m_guitarChords->setDrawAtBottom(bottom);
-    }
-}
-
-bool SongViewController::chordDiagramsDetailsAreShowing() const {
-    return (m_chordScales && m_chordScales->isShowingDetails()) ||
-           (m_pianoChords && m_pianoChords->isShowingDetails()) ||
-           (m_guitarChords && m_guitarChords->isShowingDetails());
-}
-
 void SongViewController::updatePianoHandSelection() {
     if (m_tray) {
         m_tray->chordDiagramSelected();
     }
-}
-
-bool SongViewController::playerIsExportingAudio() const {
-    return m_player && m_player->player().isExporting();
-}
-
-bool SongViewController::playerIsPlaying() const {
-    return isPlayingOrPaused();
 }
 
 void SongViewController::togglePlayback() {
@@ -474,38 +384,11 @@ void SongViewController::togglePlayback() {
     }
 }
 
-chords::StripScreen SongViewController::screen() const {
-    chords::StripScreen s;
-    s.width = width();
-    s.height = height();
-    s.controlsVisible = m_controlsAreVisible;
-    if (m_controls != nullptr && m_controlsAreVisible) {
-        s.controlsHeight = std::max(0, height() - m_controls->geometry().top());
-    }
-    s.landscape = width() > height();
-    return s;
-}
-
-int SongViewController::currentSongViewFont() const {
-    const SongView* view = songView();
-    return view ? view->chordFont() : 0;
-}
-
 QString SongViewController::transposedKeySignatureName() const {
     if (const std::optional<int> chosen = currentTranspositionNumber()) {
         return model::nameOfKeySignatureValue(*chosen, m_song.keySignature.endsWith(u'-'));
     }
     return m_song.keySignature;
-}
-
-std::optional<int> SongViewController::storedChoice(const QString& type, const QString& chord,
-                                                    const QString& title) const {
-    return m_services.book.chordDiagram(type, chord, title);
-}
-
-void SongViewController::storeChoice(const QString& type, int value, const QString& chord,
-                                     const QString& title) {
-    m_services.book.setChordDiagram(type, value, chord, title);
 }
 
 QString SongViewController::pageChart() const {
@@ -518,10 +401,9 @@ QSize SongViewController::songViewSize() const {
     return view ? view->size() : QSize();
 }
 
-// From a worker thread, for a bar held on the chart: the strips' bar list of the shown
-// song, announced to them.
+// From a worker thread, for a bar held on the chart.
 bool SongViewController::generateSongMeasuresArrayForChordDiagrams() {
-    return m_player && m_player->generateDiagramBars();
+    return m_strips->generateSongMeasuresArrayForChordDiagrams();
 }
 
 void SongViewController::chordDiagramBarsFailed() {

@@ -25,21 +25,18 @@
 #include "player/player.h"
 #include "styles/code_pass.h"
 #include "styles/style_catalog.h"
-#include "ui/chords/chord_scale_view_controller.h"
-#include "ui/chords/guitar_chords_view_controller.h"
-#include "ui/chords/piano_chords_view_controller.h"
 #include "ui/events/app_events.h"
 #include "ui/kit/icon_images.h"
 #include "ui/kit/style_kit_ios.h"
 #include "ui/kit/widget_colors.h"
 #include "ui/library/songs_data_source.h"
 #include "ui/platform/action_sheet.h"
-#include "ui/platform/alert.h"
 #include "ui/platform/form_sheet.h"
 #include "ui/platform/progress_overlay.h"
 #include "ui/platform/scheduler.h"
 #include "ui/platform/share_dialog.h"
 #include "ui/player/player_controls.h"
+#include "ui/song/chord_strips_coordinator.h"
 #include "ui/song/pedal_commands.h"
 #include "ui/song/song_exports.h"
 #include "ui/song/song_menu_host.h"
@@ -75,7 +72,7 @@ public:
     bool isAutomaticPlaylist() const override { return m_screen.m_isAutomaticPlaylist; }
     QString playlistName() const override { return m_screen.playlistName(); }
     bool chordDiagramsDetailsAreShowing() const override {
-        return m_screen.chordDiagramsDetailsAreShowing();
+        return m_screen.m_strips->chordDiagramsDetailsAreShowing();
     }
     ::player::Player* player() override { return m_screen.player(); }
     ::player::Player* instantiatePlayer() override {
@@ -98,6 +95,35 @@ private:
     SongViewController& m_screen;
 };
 
+// The screen as its strips' coordinator sees it.
+class SongViewController::StripsHost final : public ChordStripsHost {
+public:
+    explicit StripsHost(SongViewController& screen) : m_screen(screen) {}
+
+    chords::StripScreen stripScreen() const override {
+        chords::StripScreen s;
+        s.width = m_screen.width();
+        s.height = m_screen.height();
+        s.controlsVisible = m_screen.m_controlsAreVisible;
+        if (m_screen.m_controls != nullptr && m_screen.m_controlsAreVisible) {
+            s.controlsHeight =
+                std::max(0, m_screen.height() - m_screen.m_controls->geometry().top());
+        }
+        s.landscape = m_screen.width() > m_screen.height();
+        return s;
+    }
+    bool trayIsVisible() const override { return m_screen.trayIsVisible(); }
+    QString songTitle() const override { return m_screen.m_song.title; }
+    QString transposedKeySignatureName() const override {
+        return m_screen.transposedKeySignatureName();
+    }
+    SongView* songView() const override { return m_screen.songView(); }
+    SongPlayer* songPlayer() const override { return m_screen.m_player.get(); }
+
+private:
+    SongViewController& m_screen;
+};
+
 SongViewController::SongViewController(SongScreenServices services, QWidget* parent)
     : Screen(parent),
       m_services(std::move(services)),
@@ -114,6 +140,14 @@ SongViewController::SongViewController(SongScreenServices services, QWidget* par
     m_codes = std::make_shared<chart::ChordCodeStore>(
         styles::chartCodeGenerator(::chords::storedDiagramChoice(m_services.book)));
     m_paging = std::make_unique<SongPaging>(*this);
+    m_stripsHost = std::make_unique<StripsHost>(*this);
+    m_strips = std::make_unique<ChordStripsCoordinator>(*m_stripsHost, *this, m_services.book,
+                                                        m_services.defaults, m_services.events,
+                                                        m_services.animator);
+    connect(m_strips.get(), &ChordStripsCoordinator::playbackToggleRequested, this,
+            &SongViewController::togglePlayback);
+    connect(m_strips.get(), &ChordStripsCoordinator::chartDiagramsChanged, this,
+            &SongViewController::refreshChartDiagrams);
 
     m_pane = new QWidget(this);
     m_page = makePage(model::Song(), true).release();
@@ -137,7 +171,6 @@ SongViewController::SongViewController(SongScreenServices services, QWidget* par
     m_controls->playButton()->setToolTip(QStringLiteral("%1 (%2)").arg(
         text("__PLAY_PAUSE__"), QKeySequence(Qt::Key_Space).toString(QKeySequence::NativeText)));
 
-    loadPreferences();
     setupNavBarButtons();
     setupMenus();
     connectEvents();
@@ -148,8 +181,7 @@ SongViewController::SongViewController(SongScreenServices services, QWidget* par
 SongViewController::~SongViewController() {
     qApp->removeEventFilter(this);
     // The strips and the player go before the bridge and the book they read.
-    m_chordScales.reset();
-    m_pianoChords.reset();
+    m_strips.reset();
     m_player.reset();
     // A generation still running reads the book, which may go right after the screen.
     if (m_codes->isGenerating()) {
@@ -176,7 +208,8 @@ std::unique_ptr<SongPageViewController> SongViewController::makePage(const model
     // What the page's chart view asks of the screen.
     SongView* view = page->songView();
     connect(view, &SongView::practiceModeSeen, this, &SongViewController::setIsInPracticeMode);
-    connect(view, &SongView::chordsSideChosen, this, &SongViewController::setDrawChordsAtBottom);
+    connect(view, &SongView::chordsSideChosen, m_strips.get(),
+            &ChordStripsCoordinator::setDrawChordsAtBottom);
     connect(view, &SongView::stopRequested, this, &SongViewController::stopPlayback);
     connect(view, &SongView::heldBarNotFound, this, &SongViewController::heldBarNotFound);
     connect(view, &SongView::diagramBarsFailed, this, &SongViewController::chordDiagramBarsFailed);
@@ -267,10 +300,11 @@ void SongViewController::setupMenus() {
     connect(menus, &SongMenus::previousSongRequested, this, [this] { (void)previousSong(); });
     connect(menus, &SongMenus::blankChartRequested, this,
             [this] { (void)displaySong(std::nullopt); });
-    connect(menus, &SongMenus::stripBarsForgotten, this,
-            &SongViewController::clearTitleForGeneratedBarArray);
+    connect(menus, &SongMenus::stripBarsForgotten, m_strips.get(),
+            &ChordStripsCoordinator::clearTitleForGeneratedBarArray);
     connect(menus, &SongMenus::trayCloseRequested, this, [this] { hideTrayAndDeselect(true); });
-    connect(menus, &SongMenus::stripsDismissed, this, &SongViewController::removeChordDiagrams);
+    connect(menus, &SongMenus::stripsDismissed, m_strips.get(),
+            &ChordStripsCoordinator::removeChordDiagrams);
 }
 
 void SongViewController::connectEvents() {
@@ -316,14 +350,6 @@ void SongViewController::connectEvents() {
             m_page->displayBarMark(marked, false);
         }
     });
-}
-
-void SongViewController::loadPreferences() {
-    const foundation::Defaults& d = m_services.defaults;
-    m_guitarChordsIsOn = d.boolForKey(keys::kPlayerGuitarChords.name());
-    m_pianoChordsIsOn = d.boolForKey(keys::kPlayerPianoChords.name());
-    m_ukuleleChordsIsOn = d.boolForKey(keys::kPlayerUkuleleChords.name());
-    m_chordScaleIsOn = d.boolForKey(keys::kPlayerChordScales.name());
 }
 
 void SongViewController::resizeEvent(QResizeEvent* event) {
@@ -390,7 +416,7 @@ bool SongViewController::displaySong(const std::optional<model::Song>& song) {
     stopPlayback();
     if (song && !song->title.isEmpty()) {
         announceShown(*song);
-        clearTitleForGeneratedBarArray();
+        m_strips->clearTitleForGeneratedBarArray();
         if (m_player) {
             m_player->resetGeneratorForNewSong();
         }
@@ -398,7 +424,7 @@ bool SongViewController::displaySong(const std::optional<model::Song>& song) {
         m_page->setChosenKey(m_services.book.transposition(m_song.title, playlistName()));
         m_page->setSong(m_song);
         m_page->setIsVisible(true);
-        removeChordDiagrams();
+        m_strips->removeChordDiagrams();
         updateKeySignatureButton();
         instantiatePlayer();
         Q_EMIT songShown(m_song);
@@ -411,7 +437,7 @@ bool SongViewController::displaySong(const std::optional<model::Song>& song) {
             page->redrawSongView();
         }
     });
-    removeChordDiagrams();
+    m_strips->removeChordDiagrams();
     updateKeySignatureButton();
     return true;
 }
@@ -442,7 +468,7 @@ void SongViewController::setSongDataSource(library::SongsDataSource* source) {
     stopPlayback();
     m_song = model::Song();
     m_page->setSong(m_song);
-    removeChordDiagrams();
+    m_strips->removeChordDiagrams();
 }
 
 bool SongViewController::showSongFromList(const model::Song& song, library::SongsDataSource* source,
@@ -480,7 +506,7 @@ std::optional<model::Song> SongViewController::shownSong() const {
 
 void SongViewController::displayNewSongAfterSwipe(const model::Song& song) {
     m_song = song;
-    clearTitleForGeneratedBarArray();
+    m_strips->clearTitleForGeneratedBarArray();
     if (m_player) {
         m_player->resetGeneratorForNewSong();
     }
@@ -513,7 +539,7 @@ void SongViewController::visualSettingsHaveChanged() {
         return;
     }
     stopPlayback();
-    loadPreferences();
+    m_strips->loadPreferences();
     hideTrayAndDeselect(true);
     m_controls->updatedUI();
     refreshSongView();
@@ -749,35 +775,9 @@ void SongViewController::setFullScreen(bool on) {
     Q_EMIT fullScreenChanged(on);
 }
 
-int SongViewController::introEndMeasureNumber() const {
-    return m_player ? m_player->lastUnfolding().sections.introEnd : 0;
-}
-
-int SongViewController::outroStartMeasureNumber() const {
-    return m_player ? m_player->lastUnfolding().sections.outroStart : 0;
-}
-
-int SongViewController::stopMeasureNumber() const {
-    return m_player ? m_player->lastUnfolding().sections.stop : 0;
-}
-
-qsizetype SongViewController::chorusBarCount() const {
-    return m_player ? m_player->lastUnfolding().chorusBars : 0;
-}
-
-// A detail layer stored new diagram choices: the chart's diagram codes are made again
-// with them and the page redraws.
 void SongViewController::refreshChartDiagrams() {
     m_codes->reset();
     refreshSongView();
-}
-
-void SongViewController::showAlert(const QString& title, const QString& message,
-                                   const QString& button) {
-    auto* alert = new platform::Alert(title, message, this);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->addButton(button, platform::ButtonStyle::Cancel);
-    alert->present();
 }
 
 }  // namespace ui::song

@@ -9,7 +9,6 @@
 
 #include "model/song.h"
 #include "player/player_display.h"
-#include "ui/chords/strip_host.h"
 #include "ui/library/song_display.h"
 #include "ui/platform/action_sheet.h"
 #include "ui/platform/screen.h"
@@ -35,11 +34,6 @@ class Defaults;
 namespace library {
 class SongBook;
 }
-namespace ui::chords {
-class ChordScaleViewController;
-class GuitarChordsViewController;
-class PianoChordsViewController;
-}  // namespace ui::chords
 namespace ui::events {
 class AppEvents;
 }
@@ -57,6 +51,7 @@ class PlayerControls;
 
 namespace ui::song {
 
+class ChordStripsCoordinator;
 class SongMenus;
 class SongPageViewController;
 class SongPaging;
@@ -84,7 +79,6 @@ struct SongScreenServices {
 // share and full-screen buttons. Screens of other folders open through its signals.
 class SongViewController : public platform::Screen,
                            public ui::player::PlayerHost,
-                           public chords::StripHost,
                            public library::SongDisplay,
                            public SongViewHost,
                            public ::player::PlayerDisplay {
@@ -162,6 +156,7 @@ public:
     bool prepareForMenu(bool clearGeneratedBars);
 
     // The parts, for the menus and tests.
+    ChordStripsCoordinator& strips() const { return *m_strips; }
     SongPageViewController* currentSongPageViewController() const { return m_page; }
     SongView* songView() const;
     ui::player::PlayerControls* playerControls() const { return m_controls; }
@@ -174,8 +169,6 @@ public:
     void instantiatePlayer();
     void setPlayerTransposition();
     void updateKeySignatureButton();
-    void clearTitleForGeneratedBarArray();
-    bool chordDiagramsDetailsAreShowing() const;
     // The piano library switched hands: the tray's chord page shows the new choice.
     void updatePianoHandSelection();
     void conditionallyHideControls();
@@ -208,43 +201,21 @@ public:
     void hideControls();
     bool controlsAreVisible() const { return m_controlsAreVisible; }
     void closeAllPlayerSettingsControls();
-    void removeChordDiagrams();
     void removeSwipeGestureRecognizer();
     void restoreSwipeGestureRecognizer();
-    bool guitarChordsIsOn() const override { return m_guitarChordsIsOn; }
-    bool ukuleleChordsIsOn() const override { return m_ukuleleChordsIsOn; }
-    bool pianoChordsIsOn() const override { return m_pianoChordsIsOn; }
-    bool chordScaleIsOn() const override { return m_chordScaleIsOn; }
-    void setGuitarChordsIsOn(bool on) { m_guitarChordsIsOn = on; }
-    void setChordStrip(ui::player::ChordStrip strip);
     void setIsInPracticeMode(bool on) { m_isInPracticeMode = on; }
     void refreshSongView();
 
-    // chords::StripHost
-    QWidget* view() override { return this; }
-    chords::StripScreen screen() const override;
-    bool trayIsVisible() const override;
-    int currentSongViewFont() const override;
-    bool playerIsExportingAudio() const override;
-    bool playerIsPlaying() const override;
-    void togglePlayback();
-    QString transposedKeySignatureName() const override;
-    int introEndMeasureNumber() const override;
-    int outroStartMeasureNumber() const override;
-    int stopMeasureNumber() const override;
-    qsizetype chorusBarCount() const override;
-    std::optional<int> storedChoice(const QString& type, const QString& chord,
-                                    const QString& title) const override;
-    // What the strips ask for, connected where the screen makes them.
-    void storeChoice(const QString& type, int value, const QString& chord, const QString& title);
+    // The key the shown song's chart is drawn in.
+    QString transposedKeySignatureName() const;
+    // A strip stored new diagram choices: the chart's diagram codes are made again
+    // with them and the page redraws.
     void refreshChartDiagrams();
-    void showAlert(const QString& title, const QString& message, const QString& button);
 
     // SongViewHost (the chart view of the current page)
     QString pageChart() const override;
     QString songChart() const override { return m_song.chordProgression; }
     QSize songViewSize() const override;
-    void setDrawChordsAtBottom(bool bottom);
     void stopPlayer() { stopPlayback(); }
     bool generateSongMeasuresArrayForChordDiagrams() override;
     void chordDiagramBarsFailed();
@@ -284,6 +255,7 @@ protected:
 
 private:
     class MenuHost;
+    class StripsHost;
     // ::player::PlayerDisplay
     void presentExportScreen() override;
     void updateExportScreen(const ::player::ExportScreenState& state) override;
@@ -307,10 +279,11 @@ private:
     void setupMenus();
     void connectEvents();
     void layoutParts();
-    void loadPreferences();
     bool isGenerating() const;
     bool isPlayingOrPaused() const;
     bool isBlank() const { return m_song.title.isEmpty(); }
+    bool trayIsVisible() const;
+    void togglePlayback();
     // The page turned to `song` (after a slide, an edit): it becomes the shown song.
     void displayNewSongAfterSwipe(const model::Song& song);
     void replacePage(SongPageViewController* page);
@@ -339,10 +312,6 @@ private:
     bool m_controlsAreVisible = true;
     bool m_fullScreen = false;
     bool m_isInPracticeMode = false;
-    bool m_guitarChordsIsOn = false;
-    bool m_ukuleleChordsIsOn = false;
-    bool m_pianoChordsIsOn = false;
-    bool m_chordScaleIsOn = false;
     bool m_activityShown = false;
 
     std::shared_ptr<chart::ChordCodeStore> m_codes;
@@ -358,9 +327,8 @@ private:
         QString style;
     } m_trayValues;
     std::unique_ptr<SongPlayer> m_player;
-    std::unique_ptr<chords::ChordScaleViewController> m_chordScales;
-    std::unique_ptr<chords::PianoChordsViewController> m_pianoChords;
-    std::unique_ptr<chords::GuitarChordsViewController> m_guitarChords;
+    std::unique_ptr<StripsHost> m_stripsHost;
+    std::unique_ptr<ChordStripsCoordinator> m_strips;
     std::unique_ptr<platform::ShareEnvironment> m_shareEnvironment;
     std::unique_ptr<MenuHost> m_menuHost;
     std::unique_ptr<SongMenus> m_menus;

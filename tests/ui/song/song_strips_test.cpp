@@ -14,6 +14,7 @@
 #include "ui/chords/strip_host.h"
 #include "ui/library/new_song_templates.h"
 #include "ui/platform/progress_overlay.h"
+#include "ui/song/chord_strips_coordinator.h"
 #include "ui/song/song_view.h"
 
 namespace song_screen_test {
@@ -41,7 +42,7 @@ protected:
         EXPECT_TRUE(screen->showSongFromList(song, &list, {}));
         return song;
     }
-    const ui::chords::StripHost& host() const { return *screen; }
+    const ui::chords::StripHost& host() const { return screen->strips(); }
     // The guitar diagrams on screen.
     QList<ui::chords::GuitarChordView*> shownDiagrams() const {
         QList<ui::chords::GuitarChordView*> shown;
@@ -108,7 +109,7 @@ TEST_F(SongStrips, AStoredChoiceRedrawsTheChartsDiagrams) {
     ASSERT_TRUE(spinUntil([&] { return !codes.codesFor(key)->isEmpty(); }));
     const QStringList before = *codes.codesFor(key);
 
-    screen->storeChoice(chords::kGuitarPersistenceType, 1, "C^7", song.title);
+    screen->strips().storeChoice(chords::kGuitarPersistenceType, 1, "C^7", song.title);
     screen->refreshChartDiagrams();
     screen->songView()->repaint();
     ASSERT_TRUE(spinUntil([&] { return !codes.codesFor(key)->isEmpty(); }));
@@ -125,7 +126,7 @@ TEST_F(SongStrips, AStoredChoiceRedrawsTheChartsDiagrams) {
 // A bar held on the chart while nothing has played yet: the strip shows that bar's
 // chords, from the bar list the song screen has the generator make for it.
 TEST_F(SongStrips, AHeldBarShowsItsDiagramsBeforeAnyPlay) {
-    screen->setGuitarChordsIsOn(true);
+    screen->strips().setGuitarChordsIsOn(true);
     show("Held", "[T44C^7 |A-7 |D-7 G7 |C^7 Z");
     ui::song::SongView& chart = *screen->songView();
     // The second bar of the first row, where the chart's layout puts it at any width.
@@ -153,7 +154,7 @@ TEST_F(SongStrips, AHeldBarShowsItsDiagramsBeforeAnyPlay) {
 // cannot play: holding its first bar shows no diagram (none of the other song's bar list)
 // and says why the chart cannot be played.
 TEST_F(SongStrips, AHeldBarOfAnUnplayableChartShowsNothingAndSaysWhy) {
-    screen->setGuitarChordsIsOn(true);
+    screen->strips().setGuitarChordsIsOn(true);
     show("Held", "[T44C^7 |A-7 |D-7 G7 |C^7 Z");
     ui::song::SongView& chart = *screen->songView();
     const QPoint second(chart.width() * 60 / 320, chart.width() * 50 / 320);
@@ -164,7 +165,7 @@ TEST_F(SongStrips, AHeldBarOfAnUnplayableChartShowsNothingAndSaysWhy) {
     }));
     QTest::mouseRelease(&chart, Qt::LeftButton, {}, second);
     chart.dismissSelectionButtons();
-    screen->removeChordDiagrams();
+    screen->strips().removeChordDiagrams();
 
     const QString aaba = ui::library::newSongTemplates().at(1).chart;
     const model::Song made = ui::library::newSongFromTemplate(book->userSongTitles(), aaba);
