@@ -87,6 +87,8 @@ PlayerGlassTray::~PlayerGlassTray() {
 
 TrayPageContent* PlayerGlassTray::content(TrayPage page) {
     switch (page) {
+        case TrayPage::Style:
+            return tableView();
         case TrayPage::ChordDiagrams:
             return m_chordPage.get();
         default:
@@ -95,7 +97,7 @@ TrayPageContent* PlayerGlassTray::content(TrayPage page) {
 }
 
 QList<TrayPageContent*> PlayerGlassTray::contents() {
-    return {m_chordPage.get()};
+    return {tableView(), m_chordPage.get()};
 }
 
 void PlayerGlassTray::chordDiagramSelected() {
@@ -356,13 +358,6 @@ void PlayerGlassTray::buildPage(TrayPage page, bool fastSetting) {
         return;
     }
     switch (page) {
-        case TrayPage::Style:
-            attach(tableView());
-            tableView()->loadStylesDictionary();
-            tableView()->collapseAll();
-            m_services.scheduler.after(0.15, this,
-                                       [this] { tableView()->findSelectedStyleAndScroll(); });
-            return;
         case TrayPage::Tempo:
         case TrayPage::Repeats: {
             const bool tempo = page == TrayPage::Tempo;
@@ -441,6 +436,7 @@ void PlayerGlassTray::buildPage(TrayPage page, bool fastSetting) {
         case TrayPage::CountInAndClick:
             configureCountIn();
             return;
+        case TrayPage::Style:
         case TrayPage::ChordDiagrams:
             return;
     }
@@ -463,9 +459,6 @@ void PlayerGlassTray::fadeInPage(TrayPage page) {
         }
     };
     switch (page) {
-        case TrayPage::Style:
-            add(tableView());
-            break;
         case TrayPage::Tempo:
             add(clickSettingsButton());
             addValuePage();
@@ -500,6 +493,7 @@ void PlayerGlassTray::fadeInPage(TrayPage page) {
             add(keyPracticeValueLabel());
             add(keyPracticeSlider());
             break;
+        case TrayPage::Style:
         case TrayPage::ChordDiagrams:
             break;
         case TrayPage::CountInAndClick:
@@ -581,7 +575,6 @@ void PlayerGlassTray::setupUIinLandscape(bool) {
             layout.scaleFont(*component);
         }
     }
-    place(tableView(), 6, 6, 372, 416);
     place(titleLabel(), 0, 20, 384, 28);
     place(mainBigTextLabel(), 0, 70, 384, 100);
     place(secondaryTextLabel(), kHintInset, 375, kWidth - 2 * kHintInset, 22);
@@ -764,16 +757,14 @@ RoundGlassButton* PlayerGlassTray::clickSettingsButton() {
 
 TrayStylePage* PlayerGlassTray::tableView() {
     if (m_tableView == nullptr) {
-        auto* page = new TrayStylePage(m_services, this);
+        auto* page = new TrayStylePage(*this);
         m_tableView = page;
         page->setStyle(m_style);
         connect(page, &TrayStylePage::styleChosen, this, [this](const QString& style) {
             m_style = style;
             Q_EMIT styleChosen(style);
         });
-        platform::Animator::setOpacity(*page, 0);
-        page->hide();
-        m_components.push_back(page);
+        addComponent(*page);
     }
     return m_tableView;
 }

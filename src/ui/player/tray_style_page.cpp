@@ -45,8 +45,8 @@ QIcon checkMarkIcon() {
 
 }  // namespace
 
-TrayStylePage::TrayStylePage(const PlayerServices& services, QWidget* parent)
-    : QTreeWidget(parent), m_services(services) {
+TrayStylePage::TrayStylePage(TrayPageFrame& frame)
+    : QTreeWidget(&frame.surface()), m_frame(frame), m_services(frame.services()) {
     setColumnCount(2);
     header()->hide();
     header()->setStretchLastSection(false);
@@ -163,6 +163,17 @@ void TrayStylePage::findSelectedStyleAndScroll() {
             return;
         }
     }
+}
+
+void TrayStylePage::build(bool) {
+    m_frame.attach(this);
+    loadStylesDictionary();
+    collapseAll();
+    m_services.scheduler.after(0.15, this, [this] { findSelectedStyleAndScroll(); });
+}
+
+void TrayStylePage::layOut(const TrayLayout& layout) {
+    layout.place(*this, 6, 6, 372, 416);
 }
 
 }  // namespace ui::player

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/player/player_services.h"
+#include "ui/player/tray_page_frame.h"
 
 #include <QString>
 #include <QTreeWidget>
@@ -9,11 +10,16 @@ namespace ui::player {
 
 // The tray's style page: a table of the three genres, each opening to its styles, with
 // the current style checked. One genre is open at a time.
-class TrayStylePage : public QTreeWidget {
+class TrayStylePage : public QTreeWidget, public TrayPageContent {
     Q_OBJECT
 
 public:
-    TrayStylePage(const PlayerServices& services, QWidget* parent);
+    explicit TrayStylePage(TrayPageFrame& frame);
+
+    // Shows the table with every genre closed, then scrolls to the current style.
+    void build(bool fastSetting) override;
+    QList<TrayFade> fadeTargets() override { return {{this}}; }
+    void layOut(const TrayLayout& layout) override;
 
     // "Jazz-Medium Swing": the genre, a hyphen and the style's name; checks its row.
     void setStyle(const QString& style);
@@ -31,6 +37,7 @@ private:
     void styleRowClicked(QTreeWidgetItem* item);
     void refreshStyleChecks();
 
+    TrayPageFrame& m_frame;
     PlayerServices m_services;
     QString m_style;
 };
