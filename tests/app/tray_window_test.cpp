@@ -36,6 +36,7 @@
 #include "ui/player/player_controls.h"
 #include "ui/player/player_glass_tray.h"
 #include "ui/player/tray_chord_page.h"
+#include "ui/player/tray_count_in_page.h"
 #include "ui/song/chord_strips_coordinator.h"
 #include "ui/song/song_view.h"
 #include "ui/song/song_view_controller.h"
@@ -324,7 +325,7 @@ TEST_F(TrayWindow, TheCountInPageShowsTheFirstLaunchChoiceThenTheUsers) {
         ASSERT_EQ(tray()->currentConfiguration(), TrayPage::CountInAndClick);
     };
     openCountIn();
-    ui::player::GlassSegmentedControl& selector = *tray()->countInMeasuresSelector();
+    ui::player::GlassSegmentedControl& selector = *tray()->countInPage().countInMeasuresSelector();
     ASSERT_EQ(selector.selectedSegmentIndex(), 3);
     EXPECT_EQ(selector.segment(3)->text(), "Auto");
 
@@ -334,7 +335,7 @@ TEST_F(TrayWindow, TheCountInPageShowsTheFirstLaunchChoiceThenTheUsers) {
     tap(TrayPage::Tempo);
     ASSERT_FALSE(tray()->trayIsVisible());
     openCountIn();
-    EXPECT_EQ(tray()->countInMeasuresSelector()->selectedSegmentIndex(), 2);
+    EXPECT_EQ(tray()->countInPage().countInMeasuresSelector()->selectedSegmentIndex(), 2);
     tap(TrayPage::Tempo);
     tap(TrayPage::Tempo);
 

@@ -25,7 +25,6 @@
 #include "ui/kit/widget_colors.h"
 #include "ui/platform/animator.h"
 #include "ui/platform/scheduler.h"
-#include "ui/player/click_preview.h"
 #include "ui/player/glass_accessibility.h"
 #include "ui/player/glass_buttons.h"
 #include "ui/player/glass_segmented_control.h"
@@ -36,6 +35,8 @@
 #include "ui/player/slider_maps.h"
 #include "ui/player/transposition_staff_view.h"
 #include "ui/player/tray_chord_page.h"
+#include "ui/player/tray_count_in_page.h"
+#include "ui/player/tray_practice_page.h"
 #include "ui/player/tray_text.h"
 
 namespace ui::player {
@@ -59,8 +60,13 @@ PlayerGlassTray::PlayerGlassTray(PlayerHost& host, PlayerControls& controls,
       m_controls(controls),
       m_services(services),
       m_styleSettings(std::make_unique<engine::DefaultsSettingsStore>(services.defaults)),
-      m_clickPreview(std::make_unique<ClickPreview>(services.previewAudio)),
-      m_chordPage(std::make_unique<TrayChordPage>(*this)) {
+      m_practicePage(std::make_unique<TrayPracticePage>(*this)),
+      m_chordPage(std::make_unique<TrayChordPage>(*this)),
+      m_countInPage(std::make_unique<TrayCountInPage>(*this)) {
+    connect(m_practicePage.get(), &TrayPracticePage::soundSettingsChanged, this,
+            &PlayerGlassTray::soundSettingsChanged);
+    connect(m_practicePage.get(), &TrayPracticePage::practiceModeChanged, this,
+            &PlayerGlassTray::practiceModeChanged);
     connect(m_chordPage.get(), &TrayChordPage::chordStripChosen, this,
             &PlayerGlassTray::chordStripChosen);
     connect(m_chordPage.get(), &TrayChordPage::chordLibraryRequested, this,
@@ -89,19 +95,27 @@ TrayPageContent* PlayerGlassTray::content(TrayPage page) {
     switch (page) {
         case TrayPage::Style:
             return tableView();
+        case TrayPage::Practice:
+            return m_practicePage.get();
         case TrayPage::ChordDiagrams:
             return m_chordPage.get();
+        case TrayPage::CountInAndClick:
+            return m_countInPage.get();
         default:
             return nullptr;
     }
 }
 
 QList<TrayPageContent*> PlayerGlassTray::contents() {
-    return {tableView(), m_chordPage.get()};
+    return {tableView(), m_practicePage.get(), m_chordPage.get(), m_countInPage.get()};
 }
 
 void PlayerGlassTray::chordDiagramSelected() {
     m_chordPage->chordDiagramSelected();
+}
+
+void PlayerGlassTray::clickSettingsButtonPressed() {
+    m_countInPage->clickSettingsButtonPressed();
 }
 
 QString PlayerGlassTray::pageTitle(TrayPage page) const {
@@ -201,9 +215,6 @@ void PlayerGlassTray::setVisibleFromView(bool visible, QWidget* bar, bool animat
         for (TrayPageContent* page : contents()) {
             page->trayClosed();
         }
-        // Built anew at the next opening, from the screen's flags then.
-        delete m_countInMeasuresSelector.data();
-        m_countInMeasuresSelector = nullptr;
     });
 }
 
@@ -430,14 +441,10 @@ void PlayerGlassTray::buildPage(TrayPage page, bool fastSetting) {
             attach(clickSettingsButton());
             configureMixer();
             return;
-        case TrayPage::Practice:
-            configurePractice();
-            return;
-        case TrayPage::CountInAndClick:
-            configureCountIn();
-            return;
         case TrayPage::Style:
+        case TrayPage::Practice:
         case TrayPage::ChordDiagrams:
+        case TrayPage::CountInAndClick:
             return;
     }
 }
@@ -486,26 +493,10 @@ void PlayerGlassTray::fadeInPage(TrayPage page) {
             add(embellishHarmoniesSwitch());
             add(embellishHarmoniesLabel());
             break;
-        case TrayPage::Practice:
-            add(titleLabel());
-            add(tempoPracticeValueLabel());
-            add(tempoPracticeSlider());
-            add(keyPracticeValueLabel());
-            add(keyPracticeSlider());
-            break;
         case TrayPage::Style:
+        case TrayPage::Practice:
         case TrayPage::ChordDiagrams:
-            break;
         case TrayPage::CountInAndClick:
-            add(titleLabel());
-            add(glassSlider());
-            add(countInMeasuresLabel());
-            add(countInMeasuresSelector());
-            for (int which : {1, 2}) {
-                add(clickButton(which));
-                add(clickLabel(which));
-            }
-            add(clickSettingsButton());
             break;
     }
     for (const TrayFade& target : targets) {
@@ -537,11 +528,6 @@ void PlayerGlassTray::sliderValueChanged(float value) {
             }
             break;
         }
-        case TrayPage::CountInAndClick:
-            m_services.defaults.setDouble(foundation::settings::kCountInVolume.name(), value);
-            glassSlider()->setAccessibilityValue(
-                QStringLiteral("%1 %").arg(static_cast<int>(value * 100)));
-            break;
         default:
             break;
     }
@@ -582,11 +568,9 @@ void PlayerGlassTray::setupUIinLandscape(bool) {
     centre(glassIcon(), 192, 200);
     centre(minusButton(), 60, 250);
     centre(plusButton(), 324, 250);
-    if (m_page == TrayPage::CountInAndClick) {
-        place(glassSlider(), 30, 90, 324, 50);
-    } else {
-        place(glassSlider(), 30, 310, 324, 50);
-    }
+    // Before the pages: a page may place a shared component elsewhere (the count-in
+    // page's volume sits at its top).
+    place(glassSlider(), 30, 310, 324, 50);
     // The staff draws at its own scale.
     transpositionStaff()->setScale(s);
     transpositionStaff()->move(px(192) - transpositionStaff()->width() / 2,
@@ -601,19 +585,9 @@ void PlayerGlassTray::setupUIinLandscape(bool) {
     }
     place(embellishHarmoniesLabel(), 20, 330, 295, 44);
     centre(embellishHarmoniesSwitch(), 335, 352);
-    place(tempoPracticeValueLabel(), 30, 80, 324, 40);
-    place(tempoPracticeSlider(), 30, 120, 324, 50);
-    place(keyPracticeValueLabel(), 30, 200, 324, 40);
-    place(keyPracticeSlider(), 30, 240, 324, 50);
     for (TrayPageContent* page : contents()) {
         page->layOut(layout);
     }
-    centre(countInMeasuresLabel(), 192, 180);
-    centre(countInMeasuresSelector(), 192, 220);
-    centre(clickButton(1), 150, 300);
-    place(clickLabel(1), 185, 285, 230, 30);
-    centre(clickButton(2), 150, 365);
-    place(clickLabel(2), 185, 350, 200, 30);
 }
 
 QLabel* PlayerGlassTray::makeLabel() {

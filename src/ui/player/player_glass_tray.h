@@ -24,7 +24,6 @@ class ZorviProStyle;
 
 namespace ui::player {
 
-class ClickPreview;
 class GlassSegmentedControl;
 class GlassSlider;
 class GlassSwitch;
@@ -35,6 +34,8 @@ class RoundGlassButton;
 class SquareGlassButton;
 class TranspositionStaffView;
 class TrayChordPage;
+class TrayCountInPage;
+class TrayPracticePage;
 
 // The settings tray: a glass panel that slides up from behind the control bar and
 // shows one settings page at a time. The song screen creates it on first use and
@@ -61,7 +62,7 @@ public:
     bool trayIsVisible() const override { return m_visible; }
     // Switches to a page; a fast setting (press and drag) only for tempo, repeats, key.
     // A switch while another page shows fades it out first; the last request wins.
-    void configureAs(TrayPage page, bool fastSetting);
+    void configureAs(TrayPage page, bool fastSetting) override;
     TrayPage currentConfiguration() const override { return m_page; }
     // True while the shown page was opened by a press and drag on the control bar.
     bool fastSetting() const override { return m_fastSetting; }
@@ -127,7 +128,9 @@ public:
     void layOutAgain() override { setupUIinLandscape(false); }
 
     // The pages.
+    TrayPracticePage& practicePage() { return *m_practicePage; }
     TrayChordPage& chordPage() { return *m_chordPage; }
+    TrayCountInPage& countInPage() { return *m_countInPage; }
     TranspositionStaffView* transpositionStaff();
     RoundGlassButton* globalTransButton();
     QLabel* globalTransLabel();
@@ -137,14 +140,6 @@ public:
     RoundGlassButton* mixerButton(int part);
     GlassSwitch* embellishHarmoniesSwitch();
     QLabel* embellishHarmoniesLabel();
-    GlassSlider* tempoPracticeSlider();
-    GlassSlider* keyPracticeSlider();
-    QLabel* tempoPracticeValueLabel();
-    QLabel* keyPracticeValueLabel();
-    QLabel* countInMeasuresLabel();
-    GlassSegmentedControl* countInMeasuresSelector();
-    RoundGlassButton* clickButton(int which);  // 1 or 2
-    QLabel* clickLabel(int which);
     // The components of the shown page (visible in the tray).
     QList<QWidget*> shownComponents() const;
 
@@ -236,16 +231,6 @@ private:
     std::unique_ptr<engine::ZorviProStyle> currentStyleObject();
     void flashSecondaryText(const QString& text, qint64 fadeMs);
 
-    // Practice, count-in and click.
-    void configurePractice();
-    void tempoPracticeSliderChanged(int step);
-    void keyPracticeSliderChanged(int step);
-    void configureCountIn();
-    void countInMeasuresSelected(int segment);
-    void clickButtonPressed(int which);
-    QString storedClickKey(int which) const;
-    int storedClick(int which);
-
     // Gives a label the look every tray label shares, hidden, as a tray component.
     QLabel* setUpLabel(QLabel* label);
 
@@ -253,11 +238,11 @@ private:
     PlayerControls& m_controls;
     PlayerServices m_services;
     std::unique_ptr<engine::SettingsStore> m_styleSettings;
-    std::unique_ptr<ClickPreview> m_clickPreview;
+    std::unique_ptr<TrayPracticePage> m_practicePage;
     std::unique_ptr<TrayChordPage> m_chordPage;
+    std::unique_ptr<TrayCountInPage> m_countInPage;
 
     TrayPage m_page = TrayPage::Style;
-    TrayPage m_previousConfiguration = TrayPage::Tempo;
     bool m_visible = false;
     bool m_fastSetting = false;
     bool m_isAnimatingConfiguration = false;
@@ -295,12 +280,6 @@ private:
     QPointer<RoundGlassButton> m_mixerButtons[4];
     QPointer<GlassSwitch> m_embellishSwitch;
     QPointer<QLabel> m_embellishLabel;
-    QPointer<GlassSlider> m_tempoPracticeSlider, m_keyPracticeSlider;
-    QPointer<QLabel> m_tempoPracticeValueLabel, m_keyPracticeValueLabel;
-    QPointer<QLabel> m_countInMeasuresLabel;
-    QPointer<GlassSegmentedControl> m_countInMeasuresSelector;
-    QPointer<RoundGlassButton> m_clickButtons[2];
-    QPointer<QLabel> m_clickLabels[2];
 };
 
 }  // namespace ui::player

@@ -55,6 +55,8 @@ public:
     // True from the end of the show to the end of the hide.
     virtual bool trayIsVisible() const = 0;
     virtual TrayPage currentConfiguration() const = 0;
+    // Switches to another page (the count-in page opens from a page and returns to it).
+    virtual void configureAs(TrayPage page, bool fastSetting) = 0;
     virtual bool fastSetting() const = 0;
 
     virtual QLabel* titleLabel() = 0;

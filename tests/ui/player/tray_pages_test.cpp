@@ -16,6 +16,8 @@
 #include "ui/player/radial_menu.h"
 #include "ui/player/transposition_staff_view.h"
 #include "ui/player/tray_chord_page.h"
+#include "ui/player/tray_count_in_page.h"
+#include "ui/player/tray_practice_page.h"
 
 namespace ui::player {
 namespace {
@@ -270,19 +272,21 @@ TEST_F(TrayPages, OpeningThePracticePageRewritesNothing) {
               QStringLiteral("7"));
     EXPECT_EQ(world.defaults.stringForKey(settings::kPrefsPlayerPracticeKeys.name()),
               QStringLiteral("3"));
-    EXPECT_EQ(tray->tempoPracticeValueLabel()->text(), QStringLiteral("+ 7 BPM"));
-    EXPECT_EQ(tray->keyPracticeValueLabel()->text(), QStringLiteral("+3  (\u2191m3)"));
+    EXPECT_EQ(tray->practicePage().tempoPracticeValueLabel()->text(), QStringLiteral("+ 7 BPM"));
+    EXPECT_EQ(tray->practicePage().keyPracticeValueLabel()->text(),
+              QStringLiteral("+3  (\u2191m3)"));
     EXPECT_FALSE(world.host.practiceMode) << "no change, no call";
 
-    Q_EMIT tray->tempoPracticeSlider()->valueChangedByUser(0.52f);
+    Q_EMIT tray->practicePage().tempoPracticeSlider()->valueChangedByUser(0.52f);
     EXPECT_EQ(world.defaults.stringForKey(settings::kPrefsPlayerPracticeSpeed.name()),
               QStringLiteral("10"));
-    Q_EMIT tray->tempoPracticeSlider()->valueChangedByUser(0);
+    Q_EMIT tray->practicePage().tempoPracticeSlider()->valueChangedByUser(0);
     EXPECT_FALSE(world.defaults.hasStoredValue(settings::kPrefsPlayerPracticeSpeed.name()));
-    Q_EMIT tray->keyPracticeSlider()->valueChangedByUser(1);
-    EXPECT_EQ(tray->keyPracticeValueLabel()->text(), QStringLiteral("\u20131  (\u2193\u00BD)"));
+    Q_EMIT tray->practicePage().keyPracticeSlider()->valueChangedByUser(1);
+    EXPECT_EQ(tray->practicePage().keyPracticeValueLabel()->text(),
+              QStringLiteral("\u20131  (\u2193\u00BD)"));
     EXPECT_TRUE(world.host.practiceMode);
-    Q_EMIT tray->keyPracticeSlider()->valueChangedByUser(0.6f);
+    Q_EMIT tray->practicePage().keyPracticeSlider()->valueChangedByUser(0.6f);
     EXPECT_EQ(world.defaults.stringForKey(settings::kPrefsPlayerPracticeKeys.name()),
               QStringLiteral("6"));
 }
@@ -294,16 +298,16 @@ TEST_F(TrayPages, TheCountInPageStoresItsChoicesAndFallsBackToDefaults) {
     QTest::mouseClick(tray->clickSettingsButton(), Qt::LeftButton);
     world.advance(400);
     EXPECT_EQ(tray->currentConfiguration(), TrayPage::CountInAndClick);
-    EXPECT_EQ(tray->countInMeasuresSelector()->selectedSegmentIndex(), 1);
+    EXPECT_EQ(tray->countInPage().countInMeasuresSelector()->selectedSegmentIndex(), 1);
     EXPECT_EQ(world.defaults.integerForKey(settings::kMixerClick1Persistence.name()), 900);
     EXPECT_EQ(world.defaults.integerForKey(settings::kMixerClick2Persistence.name()), 901)
         << "an unknown id takes the default";
-    QTest::mouseClick(tray->countInMeasuresSelector()->segment(0), Qt::LeftButton);
+    QTest::mouseClick(tray->countInPage().countInMeasuresSelector()->segment(0), Qt::LeftButton);
     EXPECT_EQ(world.defaults.integerForKey(settings::kCountInBars.name()), 3);
-    QTest::mouseClick(tray->countInMeasuresSelector()->segment(3), Qt::LeftButton);
+    QTest::mouseClick(tray->countInPage().countInMeasuresSelector()->segment(3), Qt::LeftButton);
     EXPECT_EQ(world.defaults.integerForKey(settings::kCountInBars.name()), 2);
     for (int press = 0; press < 8; ++press) {
-        QTest::mouseClick(tray->clickButton(1), Qt::LeftButton);
+        QTest::mouseClick(tray->countInPage().clickButton(1), Qt::LeftButton);
     }
     EXPECT_EQ(world.defaults.integerForKey(settings::kMixerClick1Persistence.name()), 900);
     tray->sliderValueChanged(0.4f);
@@ -319,7 +323,7 @@ TEST_F(TrayPages, TheCountInPageStoresItsChoicesAndFallsBackToDefaults) {
 TEST_F(TrayPages, AnUnknownCountInValueOpensOnTheDefault) {
     world.defaults.setInteger(settings::kCountInBars.name(), 9);
     open(TrayPage::CountInAndClick);
-    EXPECT_EQ(tray->countInMeasuresSelector()->selectedSegmentIndex(), 3);
+    EXPECT_EQ(tray->countInPage().countInMeasuresSelector()->selectedSegmentIndex(), 3);
 }
 
 TEST_F(TrayPages, TheChordPageSwitchesPanelsAndStoresTheirOptions) {

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "ui/player/tray_page_frame.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class QLabel;
+
+namespace ui::player {
+
+class ClickPreview;
+class GlassSegmentedControl;
+class RoundGlassButton;
+
+// The count-in and click page, opened from the tempo and mixer pages' metronome button:
+// the count-in bars, the click volume on the shared slider, and the two click sounds,
+// each played once as it is chosen. The bars selector is made anew at each opening of
+// the tray, from the stored choice then.
+class TrayCountInPage : public QObject, public TrayPageContent {
+    Q_OBJECT
+
+public:
+    explicit TrayCountInPage(TrayPageFrame& frame);
+    ~TrayCountInPage() override;
+
+    void build(bool fastSetting) override;
+    QList<TrayFade> fadeTargets() override;
+    void layOut(const TrayLayout& layout) override;
+    void trayClosed() override;
+    // The shared slider sets the click volume.
+    void sliderMoved(float position) override;
+
+    // Opens this page, or returns from it to the page it came from.
+    void clickSettingsButtonPressed();
+
+    QLabel* countInMeasuresLabel();
+    GlassSegmentedControl* countInMeasuresSelector();
+    RoundGlassButton* clickButton(int which);  // 1 or 2
+    QLabel* clickLabel(int which);
+
+private:
+    void countInMeasuresSelected(int segment);
+    void clickButtonPressed(int which);
+    QString storedClickKey(int which) const;
+    int storedClick(int which);
+
+    TrayPageFrame& m_frame;
+    std::unique_ptr<ClickPreview> m_clickPreview;
+    TrayPage m_previousConfiguration = TrayPage::Tempo;
+    QPointer<QLabel> m_countInMeasuresLabel;
+    QPointer<GlassSegmentedControl> m_countInMeasuresSelector;
+    QPointer<RoundGlassButton> m_clickButtons[2];
+    QPointer<QLabel> m_clickLabels[2];
+};
+
+}  // namespace ui::player
