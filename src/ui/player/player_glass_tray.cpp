@@ -37,6 +37,7 @@
 #include "ui/player/tray_chord_page.h"
 #include "ui/player/tray_count_in_page.h"
 #include "ui/player/tray_practice_page.h"
+#include "ui/player/tray_tempo_page.h"
 #include "ui/player/tray_text.h"
 
 namespace ui::player {
@@ -62,7 +63,8 @@ PlayerGlassTray::PlayerGlassTray(PlayerHost& host, PlayerControls& controls,
       m_styleSettings(std::make_unique<engine::DefaultsSettingsStore>(services.defaults)),
       m_practicePage(std::make_unique<TrayPracticePage>(*this)),
       m_chordPage(std::make_unique<TrayChordPage>(*this)),
-      m_countInPage(std::make_unique<TrayCountInPage>(*this)) {
+      m_countInPage(std::make_unique<TrayCountInPage>(*this)),
+      m_tempoPage(std::make_unique<TrayTempoPage>(*this)) {
     connect(m_practicePage.get(), &TrayPracticePage::soundSettingsChanged, this,
             &PlayerGlassTray::soundSettingsChanged);
     connect(m_practicePage.get(), &TrayPracticePage::practiceModeChanged, this,
@@ -75,6 +77,9 @@ PlayerGlassTray::PlayerGlassTray(PlayerHost& host, PlayerControls& controls,
             &PlayerGlassTray::chartDisplaySettingsRequested);
     connect(m_chordPage.get(), &TrayChordPage::hideControlsRequested, this,
             &PlayerGlassTray::hideControlsRequested);
+    connect(m_tempoPage.get(), &TrayTempoPage::tempoChosen, this, &PlayerGlassTray::tempoChosen);
+    connect(m_tempoPage.get(), &TrayTempoPage::chorusesChosen, this,
+            &PlayerGlassTray::chorusesChosen);
     installGlassAccessibility();
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::StrongFocus);
@@ -85,8 +90,7 @@ PlayerGlassTray::PlayerGlassTray(PlayerHost& host, PlayerControls& controls,
 
 PlayerGlassTray::~PlayerGlassTray() {
     qApp->removeEventFilter(this);
-    for (const quint64 id :
-         {m_repeatTimer, m_resetTapTimer, m_mixerSave, m_keyCommit, m_pendingConfigure}) {
+    for (const quint64 id : {m_mixerSave, m_keyCommit, m_pendingConfigure}) {
         m_services.scheduler.cancel(id);
     }
 }
@@ -101,17 +105,43 @@ TrayPageContent* PlayerGlassTray::content(TrayPage page) {
             return m_chordPage.get();
         case TrayPage::CountInAndClick:
             return m_countInPage.get();
+        case TrayPage::Tempo:
+        case TrayPage::Repeats:
+            return m_tempoPage.get();
         default:
             return nullptr;
     }
 }
 
 QList<TrayPageContent*> PlayerGlassTray::contents() {
-    return {tableView(), m_practicePage.get(), m_chordPage.get(), m_countInPage.get()};
+    return {tableView(), m_practicePage.get(), m_chordPage.get(), m_countInPage.get(),
+            m_tempoPage.get()};
 }
 
 void PlayerGlassTray::chordDiagramSelected() {
     m_chordPage->chordDiagramSelected();
+}
+
+void PlayerGlassTray::setTempo(int bpm) {
+    m_tempoPage->setTempo(bpm);
+}
+
+int PlayerGlassTray::tempo() const {
+    return m_tempoPage->tempo();
+}
+
+void PlayerGlassTray::setChoruses(int count) {
+    m_tempoPage->setChoruses(count);
+}
+
+int PlayerGlassTray::choruses() const {
+    return m_tempoPage->choruses();
+}
+
+void PlayerGlassTray::hideSlideHelpMessage() {
+    if (m_secondaryTextLabel != nullptr) {
+        platform::Animator::setOpacity(*m_secondaryTextLabel, 0);
+    }
 }
 
 void PlayerGlassTray::clickSettingsButtonPressed() {
@@ -206,7 +236,9 @@ void PlayerGlassTray::setVisibleFromView(bool visible, QWidget* bar, bool animat
         return;
     }
     (void)m_services.defaults.synchronize();
-    stopRepeatTimer();
+    for (TrayPageContent* page : contents()) {
+        page->trayClosing();
+    }
     qApp->removeEventFilter(this);
     slideTo(bar->y(), animated, [this] {
         hide();
@@ -226,9 +258,8 @@ void PlayerGlassTray::didSwipeDown() {
 
 void PlayerGlassTray::mousePressEvent(QMouseEvent* event) {
     m_pressPoint = event->position();
-    if (m_page == TrayPage::Tempo && m_mainBigTextLabel != nullptr &&
-        m_mainBigTextLabel->isVisible() && platform::Animator::opacity(*m_mainBigTextLabel) > 0) {
-        tapTempo();
+    if (TrayPageContent* own = content(m_page)) {
+        own->trayPressed();
     }
 }
 
@@ -369,45 +400,6 @@ void PlayerGlassTray::buildPage(TrayPage page, bool fastSetting) {
         return;
     }
     switch (page) {
-        case TrayPage::Tempo:
-        case TrayPage::Repeats: {
-            const bool tempo = page == TrayPage::Tempo;
-            const QString what = loc(tempo ? "__TEMPO__" : "__TIMES__");
-            if (!fastSetting) {
-                attach(plusButton());
-                attach(minusButton());
-                plusButton()->setAccessibleName(
-                    QStringLiteral("%1 %2").arg(loc("__INCREASE__"), what));
-                minusButton()->setAccessibleName(
-                    QStringLiteral("%1 %2").arg(loc("__DECREASE__"), what));
-                attach(glassSlider());
-                glassSlider()->setAccessibleName(what);
-                glassSlider()->setAccessibilityIncrementValue(tempo ? 0.025f : 0.05f);
-                if (tempo) {
-                    secondaryTextLabel()->setText(loc("__TAP_TEMPO__"));
-                    attach(secondaryTextLabel(), 0.0);
-                    attach(clickSettingsButton());
-                }
-            } else {
-                secondaryTextLabel()->setText(loc("SLIDE_TO_SET"));
-                attach(secondaryTextLabel(), 1.0);
-            }
-            setTitle(pageTitle(page));
-            attach(titleLabel());
-            glassIcon()->setPixmap(QPixmap::fromImage(tempo
-                                                          ? IconImages::imageOfMetronomeIconLarge()
-                                                          : IconImages::imageOfRepeatsIconLarge()));
-            m_isFlippedTempoIcon = false;
-            attach(glassIcon());
-            attach(mainBigTextLabel());
-            mainBigTextLabel()->lower();
-            if (tempo) {
-                setTempo(m_tempo);
-            } else {
-                setChoruses(m_choruses);
-            }
-            return;
-        }
         case TrayPage::Transposition:
             attach(glassSlider());
             glassSlider()->setAccessibleName(loc("KEY_SIGNATURE"));
@@ -442,6 +434,8 @@ void PlayerGlassTray::buildPage(TrayPage page, bool fastSetting) {
             configureMixer();
             return;
         case TrayPage::Style:
+        case TrayPage::Tempo:
+        case TrayPage::Repeats:
         case TrayPage::Practice:
         case TrayPage::ChordDiagrams:
         case TrayPage::CountInAndClick:
@@ -457,22 +451,7 @@ void PlayerGlassTray::fadeInPage(TrayPage page) {
     if (TrayPageContent* own = content(page)) {
         targets = own->fadeTargets();
     }
-    const auto addValuePage = [&] {
-        for (QWidget* widget :
-             {static_cast<QWidget*>(titleLabel()), static_cast<QWidget*>(glassIcon()),
-              static_cast<QWidget*>(plusButton()), static_cast<QWidget*>(minusButton()),
-              static_cast<QWidget*>(mainBigTextLabel()), static_cast<QWidget*>(glassSlider())}) {
-            add(widget);
-        }
-    };
     switch (page) {
-        case TrayPage::Tempo:
-            add(clickSettingsButton());
-            addValuePage();
-            break;
-        case TrayPage::Repeats:
-            addValuePage();
-            break;
         case TrayPage::Transposition:
             add(titleLabel());
             add(mainBigTextLabel());
@@ -494,6 +473,8 @@ void PlayerGlassTray::fadeInPage(TrayPage page) {
             add(embellishHarmoniesLabel());
             break;
         case TrayPage::Style:
+        case TrayPage::Tempo:
+        case TrayPage::Repeats:
         case TrayPage::Practice:
         case TrayPage::ChordDiagrams:
         case TrayPage::CountInAndClick:
@@ -513,12 +494,6 @@ void PlayerGlassTray::sliderValueChanged(float value) {
         return;
     }
     switch (m_page) {
-        case TrayPage::Tempo:
-            setTempo(maps::tempoForPosition(value));
-            break;
-        case TrayPage::Repeats:
-            setChoruses(maps::chorusesForPosition(value));
-            break;
         case TrayPage::Transposition: {
             const int key = maps::keyPlusOffset(songKeyValue(), maps::keyOffsetForPosition(value));
             const bool changed = m_transposedKey ? key != *m_transposedKey : key != songKeyValue();
@@ -673,15 +648,13 @@ RoundGlassButton* PlayerGlassTray::plusButton() {
         connect(m_plusButton, &QAbstractButton::pressed, this, [this] {
             if (TrayPageContent* own = content(m_page)) {
                 own->plusPressed();
-            } else {
-                plusButtonPressed();
+            } else if (m_page == TrayPage::Transposition) {
+                transposeUp();
             }
         });
         connect(m_plusButton, &QAbstractButton::released, this, [this] {
             if (TrayPageContent* own = content(m_page)) {
                 own->plusMinusReleased();
-            } else {
-                buttonReleased();
             }
         });
         m_components.emplace_back(m_plusButton.data());
@@ -698,15 +671,13 @@ RoundGlassButton* PlayerGlassTray::minusButton() {
         connect(m_minusButton, &QAbstractButton::pressed, this, [this] {
             if (TrayPageContent* own = content(m_page)) {
                 own->minusPressed();
-            } else {
-                minusButtonPressed();
+            } else if (m_page == TrayPage::Transposition) {
+                transposeDown();
             }
         });
         connect(m_minusButton, &QAbstractButton::released, this, [this] {
             if (TrayPageContent* own = content(m_page)) {
                 own->plusMinusReleased();
-            } else {
-                buttonReleased();
             }
         });
         m_components.emplace_back(m_minusButton.data());

@@ -36,6 +36,7 @@ class TranspositionStaffView;
 class TrayChordPage;
 class TrayCountInPage;
 class TrayPracticePage;
+class TrayTempoPage;
 
 // The settings tray: a glass panel that slides up from behind the control bar and
 // shows one settings page at a time. The song screen creates it on first use and
@@ -83,9 +84,9 @@ public:
     std::optional<int> transposedKeySignatureValue() const { return m_transposedKey; }
     // Clamped to 40..360 BPM and 1..30; each goes to the host at once.
     void setTempo(int bpm);
-    int tempo() const { return m_tempo; }
+    int tempo() const;
     void setChoruses(int count);
-    int choruses() const { return m_choruses; }
+    int choruses() const;
     // "Jazz-Medium Swing": the genre, a hyphen and the style's name.
     void setStyle(const QString& style);
     const QString& style() const { return m_style; }
@@ -195,20 +196,6 @@ private:
     void slideTo(int y, bool animated, std::function<void()> done);
     QString pageTitle(TrayPage page) const;
 
-    // Tempo and repeats (with the shared plus, minus and slider).
-    void plusButtonPressed();
-    void minusButtonPressed();
-    void buttonReleased();
-    void repeatPlusButton();
-    void repeatMinusButton();
-    void startRepeatTimer(bool plus);
-    void stopRepeatTimer();
-    void tapTempo();
-    void flashTapMessage();
-    void resetTapDates();
-    void refreshTempoPage();
-    void refreshRepeatsPage();
-
     // Key page.
     int songKeyValue() const;
     void keySliderReleased(float position);
@@ -241,26 +228,21 @@ private:
     std::unique_ptr<TrayPracticePage> m_practicePage;
     std::unique_ptr<TrayChordPage> m_chordPage;
     std::unique_ptr<TrayCountInPage> m_countInPage;
+    std::unique_ptr<TrayTempoPage> m_tempoPage;
 
     TrayPage m_page = TrayPage::Style;
     bool m_visible = false;
     bool m_fastSetting = false;
     bool m_isAnimatingConfiguration = false;
     bool m_isAnimating = false;
-    bool m_isFlippedTempoIcon = false;
     QString m_defaultKeySignature;
     std::optional<int> m_transposedKey;
-    int m_tempo = 120;
-    int m_choruses = 3;
     QString m_style;
 
     quint64 m_slide = 0;
-    quint64 m_repeatTimer = 0;
-    quint64 m_resetTapTimer = 0;
     quint64 m_mixerSave = 0;
     quint64 m_keyCommit = 0;
     quint64 m_pendingConfigure = 0;
-    std::optional<qint64> m_previousTap, m_prePreviousTap, m_prePrePreviousTap;
     std::optional<QPointF> m_pressPoint;
 
     std::map<const QWidget*, quint64> m_fades;

@@ -99,8 +99,12 @@ public:
     virtual QList<TrayFade> fadeTargets() = 0;
     // Places the page's own components (every page is laid out, the shown one or not).
     virtual void layOut(const TrayLayout& layout) = 0;
+    // The tray starts to slide away: what runs on its own (a held button's repeat) stops.
+    virtual void trayClosing() {}
     // The tray slid away: components made from the screen's flags of the moment go.
     virtual void trayClosed() {}
+    // A press on the tray itself while this page shows (its labels let presses through).
+    virtual void trayPressed() {}
 
     // The shared slider, plus and minus, while this page shows.
     virtual void sliderMoved(float /*position*/) {}

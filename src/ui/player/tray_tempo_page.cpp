@@ -1,108 +1,184 @@
-// The tempo and repeats pages: the shared slider, plus and minus with their
-// auto-repeat, the big value and tap tempo.
+#include "ui/player/tray_tempo_page.h"
+
 #include <QLabel>
 
 #include <algorithm>
 
 #include "foundation/clock.h"
-#include "foundation/defaults.h"
-#include "foundation/settings_keys.h"
 #include "ui/kit/icon_images.h"
 #include "ui/platform/animator.h"
 #include "ui/platform/scheduler.h"
 #include "ui/player/glass_buttons.h"
 #include "ui/player/glass_slider.h"
-#include "ui/player/player_glass_tray.h"
-#include "ui/player/player_host.h"
 #include "ui/player/slider_maps.h"
+#include "ui/player/tray_text.h"
 
 namespace ui::player {
 
 namespace maps = slider_maps;
+using kit::IconImages;
+
+namespace {
 
 constexpr double kRepeatUpSeconds = 0.3;
 constexpr double kRepeatDownSeconds = 0.4;
 constexpr double kTapResetSeconds = 1.5;
 
-void PlayerGlassTray::setTempo(int bpm) {
+}  // namespace
+
+TrayTempoPage::TrayTempoPage(TrayPageFrame& frame) : m_frame(frame) {}
+
+TrayTempoPage::~TrayTempoPage() {
+    for (const quint64 id : {m_repeatTimer, m_resetTapTimer}) {
+        m_frame.services().scheduler.cancel(id);
+    }
+}
+
+void TrayTempoPage::setTempo(int bpm) {
     m_tempo = std::clamp(bpm, maps::kMinTempo, maps::kMaxTempo);
     Q_EMIT tempoChosen(m_tempo);
-    if (m_page == TrayPage::Tempo) {
+    if (shownPage() == TrayPage::Tempo) {
         refreshTempoPage();
     }
 }
 
-void PlayerGlassTray::setChoruses(int count) {
+void TrayTempoPage::setChoruses(int count) {
     m_choruses = std::clamp(count, maps::kMinChoruses, maps::kMaxChoruses);
     Q_EMIT chorusesChosen(m_choruses);
-    if (m_page == TrayPage::Repeats) {
+    if (shownPage() == TrayPage::Repeats) {
         refreshRepeatsPage();
     }
 }
 
-void PlayerGlassTray::refreshTempoPage() {
+void TrayTempoPage::build(bool fastSetting) {
+    const bool tempo = shownPage() == TrayPage::Tempo;
+    const QString what = loc(tempo ? "__TEMPO__" : "__TIMES__");
+    if (!fastSetting) {
+        m_frame.attach(m_frame.plusButton());
+        m_frame.attach(m_frame.minusButton());
+        m_frame.plusButton()->setAccessibleName(
+            QStringLiteral("%1 %2").arg(loc("__INCREASE__"), what));
+        m_frame.minusButton()->setAccessibleName(
+            QStringLiteral("%1 %2").arg(loc("__DECREASE__"), what));
+        m_frame.attach(m_frame.glassSlider());
+        m_frame.glassSlider()->setAccessibleName(what);
+        m_frame.glassSlider()->setAccessibilityIncrementValue(tempo ? 0.025f : 0.05f);
+        if (tempo) {
+            m_frame.secondaryTextLabel()->setText(loc("__TAP_TEMPO__"));
+            m_frame.attach(m_frame.secondaryTextLabel(), 0.0);
+            m_frame.attach(m_frame.clickSettingsButton());
+        }
+    } else {
+        m_frame.secondaryTextLabel()->setText(loc("SLIDE_TO_SET"));
+        m_frame.attach(m_frame.secondaryTextLabel(), 1.0);
+    }
+    m_frame.setTitle(what.toUpper());
+    m_frame.attach(m_frame.titleLabel());
+    m_frame.glassIcon()->setPixmap(QPixmap::fromImage(
+        tempo ? IconImages::imageOfMetronomeIconLarge() : IconImages::imageOfRepeatsIconLarge()));
+    m_isFlippedTempoIcon = false;
+    m_frame.attach(m_frame.glassIcon());
+    m_frame.attach(m_frame.mainBigTextLabel());
+    m_frame.mainBigTextLabel()->lower();
+    if (tempo) {
+        setTempo(m_tempo);
+    } else {
+        setChoruses(m_choruses);
+    }
+}
+
+QList<TrayFade> TrayTempoPage::fadeTargets() {
+    QList<TrayFade> targets;
+    if (shownPage() == TrayPage::Tempo) {
+        targets.append({m_frame.clickSettingsButton()});
+    }
+    for (QWidget* widget :
+         {static_cast<QWidget*>(m_frame.titleLabel()), static_cast<QWidget*>(m_frame.glassIcon()),
+          static_cast<QWidget*>(m_frame.plusButton()), static_cast<QWidget*>(m_frame.minusButton()),
+          static_cast<QWidget*>(m_frame.mainBigTextLabel()),
+          static_cast<QWidget*>(m_frame.glassSlider())}) {
+        targets.append({widget});
+    }
+    return targets;
+}
+
+void TrayTempoPage::trayClosing() {
+    stopRepeatTimer();
+}
+
+void TrayTempoPage::trayPressed() {
+    QLabel* value = m_frame.mainBigTextLabel();
+    if (shownPage() == TrayPage::Tempo && value->isVisible() &&
+        platform::Animator::opacity(*value) > 0) {
+        tapTempo();
+    }
+}
+
+void TrayTempoPage::sliderMoved(float position) {
+    if (shownPage() == TrayPage::Tempo) {
+        setTempo(maps::tempoForPosition(position));
+    } else {
+        setChoruses(maps::chorusesForPosition(position));
+    }
+}
+
+void TrayTempoPage::refreshTempoPage() {
     const QString value = QString::number(m_tempo);
-    glassSlider()->setValue(maps::positionForTempo(m_tempo));
-    mainBigTextLabel()->setText(value);
-    mainBigTextLabel()->setAccessibleName(value);
-    for (QWidget* control :
-         {static_cast<QWidget*>(plusButton()), static_cast<QWidget*>(minusButton())}) {
+    m_frame.glassSlider()->setValue(maps::positionForTempo(m_tempo));
+    m_frame.mainBigTextLabel()->setText(value);
+    m_frame.mainBigTextLabel()->setAccessibleName(value);
+    for (QWidget* control : {static_cast<QWidget*>(m_frame.plusButton()),
+                             static_cast<QWidget*>(m_frame.minusButton())}) {
         control->setAccessibleDescription(value);
     }
-    glassSlider()->setAccessibilityValue(value);
+    m_frame.glassSlider()->setAccessibilityValue(value);
 }
 
-void PlayerGlassTray::refreshRepeatsPage() {
+void TrayTempoPage::refreshRepeatsPage() {
     const QString value = QString::number(m_choruses);
-    glassSlider()->setValue(maps::positionForChoruses(m_choruses));
-    mainBigTextLabel()->setText(value + QLatin1Char('x'));
-    mainBigTextLabel()->setAccessibleName(value + QLatin1Char('x'));
-    for (QWidget* control :
-         {static_cast<QWidget*>(plusButton()), static_cast<QWidget*>(minusButton())}) {
+    m_frame.glassSlider()->setValue(maps::positionForChoruses(m_choruses));
+    m_frame.mainBigTextLabel()->setText(value + QLatin1Char('x'));
+    m_frame.mainBigTextLabel()->setAccessibleName(value + QLatin1Char('x'));
+    for (QWidget* control : {static_cast<QWidget*>(m_frame.plusButton()),
+                             static_cast<QWidget*>(m_frame.minusButton())}) {
         control->setAccessibleDescription(value);
     }
-    glassSlider()->setAccessibilityValue(value);
+    m_frame.glassSlider()->setAccessibilityValue(value);
 }
 
-void PlayerGlassTray::hideSlideHelpMessage() {
-    if (m_secondaryTextLabel != nullptr) {
-        platform::Animator::setOpacity(*m_secondaryTextLabel, 0);
-    }
-}
-
-void PlayerGlassTray::plusButtonPressed() {
-    if (m_page == TrayPage::Transposition) {
-        transposeUp();
-    } else if (m_page == TrayPage::Tempo && m_tempo < maps::kMaxTempo) {
+void TrayTempoPage::plusPressed() {
+    if (shownPage() == TrayPage::Tempo && m_tempo < maps::kMaxTempo) {
         setTempo(m_tempo + 1);
         startRepeatTimer(true);
-    } else if (m_page == TrayPage::Repeats && m_choruses < maps::kMaxChoruses) {
+    } else if (shownPage() == TrayPage::Repeats && m_choruses < maps::kMaxChoruses) {
         setChoruses(m_choruses + 1);
         startRepeatTimer(true);
     }
 }
 
-void PlayerGlassTray::minusButtonPressed() {
-    if (m_page == TrayPage::Transposition) {
-        transposeDown();
-    } else if (m_page == TrayPage::Tempo && m_tempo > maps::kMinTempo) {
+void TrayTempoPage::minusPressed() {
+    if (shownPage() == TrayPage::Tempo && m_tempo > maps::kMinTempo) {
         setTempo(m_tempo - 1);
         startRepeatTimer(false);
-    } else if (m_page == TrayPage::Repeats && m_choruses > maps::kMinChoruses) {
+    } else if (shownPage() == TrayPage::Repeats && m_choruses > maps::kMinChoruses) {
         setChoruses(m_choruses - 1);
         startRepeatTimer(false);
     }
 }
 
-void PlayerGlassTray::buttonReleased() {
+void TrayTempoPage::plusMinusReleased() {
     stopRepeatTimer();
 }
 
-void PlayerGlassTray::startRepeatTimer(bool plus) {
+void TrayTempoPage::startRepeatTimer(bool plus) {
     stopRepeatTimer();
     const double interval = plus ? kRepeatUpSeconds : kRepeatDownSeconds;
-    m_repeatTimer = m_services.scheduler.after(interval, this, [this, plus] {
+    m_repeatTimer = m_frame.services().scheduler.after(interval, this, [this, plus] {
         m_repeatTimer = 0;
+        // The release reaches the shown page only: on another page the hold is over.
+        if (shownPage() != TrayPage::Tempo && shownPage() != TrayPage::Repeats) {
+            return;
+        }
         if (plus) {
             repeatPlusButton();
         } else {
@@ -112,37 +188,38 @@ void PlayerGlassTray::startRepeatTimer(bool plus) {
     });
 }
 
-void PlayerGlassTray::stopRepeatTimer() {
-    m_services.scheduler.cancel(m_repeatTimer);
+void TrayTempoPage::stopRepeatTimer() {
+    m_frame.services().scheduler.cancel(m_repeatTimer);
     m_repeatTimer = 0;
 }
 
-void PlayerGlassTray::repeatPlusButton() {
-    if (m_page == TrayPage::Tempo && m_tempo < maps::kMaxTempo) {
+void TrayTempoPage::repeatPlusButton() {
+    if (shownPage() == TrayPage::Tempo && m_tempo < maps::kMaxTempo) {
         const int next = m_tempo + 10;
         setTempo(next - next % 10);
-    } else if (m_page == TrayPage::Repeats && m_choruses < maps::kMaxChoruses) {
+    } else if (shownPage() == TrayPage::Repeats && m_choruses < maps::kMaxChoruses) {
         const int next = m_choruses + 2;
         setChoruses(next - next % 2);
     }
 }
 
-void PlayerGlassTray::repeatMinusButton() {
-    if (m_page == TrayPage::Tempo && m_tempo > maps::kMinTempo) {
+void TrayTempoPage::repeatMinusButton() {
+    if (shownPage() == TrayPage::Tempo && m_tempo > maps::kMinTempo) {
         const int next = m_tempo - 1;
         setTempo(std::max(maps::kMinTempo, next - next % 10));
-    } else if (m_page == TrayPage::Repeats && m_choruses > maps::kMinChoruses) {
+    } else if (shownPage() == TrayPage::Repeats && m_choruses > maps::kMinChoruses) {
         const int next = m_choruses - 1;
         setChoruses(std::max(maps::kMinChoruses, next - next % 2));
     }
 }
 
-void PlayerGlassTray::tapTempo() {
-    glassIcon()->setPixmap(QPixmap::fromImage(
-        m_isFlippedTempoIcon ? kit::IconImages::imageOfMetronomeIconLarge()
-                             : kit::IconImages::imageOfMetronomeIconLargeFlipped()));
+void TrayTempoPage::tapTempo() {
+    m_frame.glassIcon()->setPixmap(
+        QPixmap::fromImage(m_isFlippedTempoIcon ? IconImages::imageOfMetronomeIconLarge()
+                                                : IconImages::imageOfMetronomeIconLargeFlipped()));
     m_isFlippedTempoIcon = !m_isFlippedTempoIcon;
-    const qint64 now = m_services.scheduler.clock().nowMs();
+    platform::Scheduler& scheduler = m_frame.services().scheduler;
+    const qint64 now = scheduler.clock().nowMs();
     if (!m_previousTap || !m_prePreviousTap || !m_prePrePreviousTap) {
         // Fewer than four taps give fewer than three intervals: nothing to measure yet.
         m_prePrePreviousTap = m_prePreviousTap;
@@ -157,9 +234,8 @@ void PlayerGlassTray::tapTempo() {
     m_prePrePreviousTap = m_prePreviousTap;
     m_prePreviousTap = m_previousTap;
     m_previousTap = now;
-    m_services.scheduler.cancel(m_resetTapTimer);
-    m_resetTapTimer =
-        m_services.scheduler.after(kTapResetSeconds, this, [this] { resetTapDates(); });
+    scheduler.cancel(m_resetTapTimer);
+    m_resetTapTimer = scheduler.after(kTapResetSeconds, this, [this] { resetTapDates(); });
     const qint64 average = (i1 + i2 + i3) / 3;
     // Taps faster than a millisecond apart cannot come from a finger: the fastest tempo.
     const qint64 tapped =
@@ -168,15 +244,16 @@ void PlayerGlassTray::tapTempo() {
     setTempo(static_cast<int>((m_tempo + 2 * tapped) / 3));
 }
 
-void PlayerGlassTray::flashTapMessage() {
-    m_services.scheduler.cancel(m_resetTapTimer);
-    m_resetTapTimer =
-        m_services.scheduler.after(kTapResetSeconds, this, [this] { resetTapDates(); });
-    platform::Animator::setOpacity(*secondaryTextLabel(), 1);
-    fadeTo(secondaryTextLabel(), 0, static_cast<qint64>(kTapResetSeconds * 1000));
+void TrayTempoPage::flashTapMessage() {
+    platform::Scheduler& scheduler = m_frame.services().scheduler;
+    scheduler.cancel(m_resetTapTimer);
+    m_resetTapTimer = scheduler.after(kTapResetSeconds, this, [this] { resetTapDates(); });
+    QLabel* hint = m_frame.secondaryTextLabel();
+    platform::Animator::setOpacity(*hint, 1);
+    m_frame.fadeTo(hint, 0, static_cast<qint64>(kTapResetSeconds * 1000));
 }
 
-void PlayerGlassTray::resetTapDates() {
+void TrayTempoPage::resetTapDates() {
     m_resetTapTimer = 0;
     m_previousTap.reset();
     m_prePreviousTap.reset();

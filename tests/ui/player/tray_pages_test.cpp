@@ -94,6 +94,15 @@ TEST_F(TrayPages, HoldingPlusOrMinusRepeatsInLargerStepsUpFasterThanDown) {
     EXPECT_TRUE(world.host.tempos.empty()) << "at the limit nothing happens";
 }
 
+TEST_F(TrayPages, ClosingTheTrayEndsAHeldPlus) {
+    open(TrayPage::Tempo);
+    tray->setTempo(100);
+    QTest::mousePress(tray->plusButton(), Qt::LeftButton);
+    tray->setVisibleFromView(false, bar, true);
+    world.advance(1000);
+    EXPECT_EQ(tray->tempo(), 101) << "no steps once the tray goes";
+}
+
 TEST_F(TrayPages, RepeatsStepThroughEvenCounts) {
     open(TrayPage::Repeats);
     tray->setChoruses(2);
@@ -183,6 +192,19 @@ TEST_F(TrayPages, TheKeySliderCommitsHalfASecondAfterRelease) {
     EXPECT_EQ(world.host.redraws.size(), afterDrag);
     world.advance(150);
     ASSERT_EQ(world.host.redraws.size(), afterDrag + 1) << "one commit, changed or not";
+}
+
+TEST_F(TrayPages, ATempoSliderReleasedJustBeforeTheKeyPageOpensLeavesTheKey) {
+    tray->setDefaultKeySignature(QStringLiteral("C"));
+    open(TrayPage::Tempo);
+    tray->glassSlider()->resize(324, 50);
+    world.host.redraws.clear();
+    QTest::mousePress(tray->glassSlider(), Qt::LeftButton, {}, QPoint(200, 25));
+    QTest::mouseRelease(tray->glassSlider(), Qt::LeftButton, {}, QPoint(200, 25));
+    tray->configureAs(TrayPage::Transposition, false);
+    world.advance(600);
+    EXPECT_TRUE(world.host.redraws.empty()) << "the tempo's release is no key";
+    EXPECT_FALSE(tray->transposedKeySignatureValue().has_value());
 }
 
 TEST_F(TrayPages, AMinorSongMovesInItsModeAndNumberNotationStaysInTheTable) {

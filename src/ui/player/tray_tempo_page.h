@@ -1,0 +1,65 @@
+#pragma once
+
+#include "ui/player/tray_page_frame.h"
+
+#include <QObject>
+
+#include <optional>
+
+namespace ui::player {
+
+// The tempo and the repeats pages: the value on the tray's shared slider, plus and minus
+// (held, they step on in tens or twos) and the big value; a tap on the free glass of the
+// tempo page taps the tempo. One class serves both pages: they differ only in their
+// range, their steps and the tap.
+class TrayTempoPage : public QObject, public TrayPageContent {
+    Q_OBJECT
+
+public:
+    explicit TrayTempoPage(TrayPageFrame& frame);
+    ~TrayTempoPage() override;
+
+    // Clamped to 40..360 BPM and 1..30; each is announced at once.
+    void setTempo(int bpm);
+    int tempo() const { return m_tempo; }
+    void setChoruses(int count);
+    int choruses() const { return m_choruses; }
+
+    void build(bool fastSetting) override;
+    QList<TrayFade> fadeTargets() override;
+    // Its components are the ones every page shares: the tray places them.
+    void layOut(const TrayLayout&) override {}
+    void trayClosing() override;
+    void trayPressed() override;
+    void sliderMoved(float position) override;
+    void plusPressed() override;
+    void minusPressed() override;
+    void plusMinusReleased() override;
+
+Q_SIGNALS:
+    // The value (clamped) of each change, the screen's own included.
+    void tempoChosen(int bpm);
+    void chorusesChosen(int count);
+
+private:
+    TrayPage shownPage() const { return m_frame.currentConfiguration(); }
+    void refreshTempoPage();
+    void refreshRepeatsPage();
+    void startRepeatTimer(bool plus);
+    void stopRepeatTimer();
+    void repeatPlusButton();
+    void repeatMinusButton();
+    void tapTempo();
+    void flashTapMessage();
+    void resetTapDates();
+
+    TrayPageFrame& m_frame;
+    int m_tempo = 120;
+    int m_choruses = 3;
+    bool m_isFlippedTempoIcon = false;
+    quint64 m_repeatTimer = 0;
+    quint64 m_resetTapTimer = 0;
+    std::optional<qint64> m_previousTap, m_prePreviousTap, m_prePrePreviousTap;
+};
+
+}  // namespace ui::player
