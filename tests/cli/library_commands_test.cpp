@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QTemporaryDir>
-#include <QTextStream>
 
 #include "cli/cli.h"
 #include "command_runner.h"
@@ -11,13 +10,14 @@ namespace {
 
 using CliRun = cli::testing::CommandRun;
 
-// The library is one per process, so the whole walk runs in one home.
+// The walk starts from a first run's library, which an earlier test of this binary
+// may have opened in-process on its own home: each command runs as a program.
 TEST(LibraryCommands, AWalkThroughTheLibrary) {
     QTemporaryDir home;
-    const auto run = [&](QStringList args) {
-        args.prepend(home.path());
-        args.prepend("--home");
-        return cli::testing::runCommand(args);
+    ASSERT_TRUE(home.isValid());
+    const auto run = [&](const QStringList& args) {
+        return cli::testing::runProcess(QStringLiteral(ZORVI_EXECUTABLE),
+                                        QStringList{"--home", home.path()} + args);
     };
 
     // A first run starts from the exercises.
