@@ -24,6 +24,7 @@
 #include "ui/platform/navigation_controller.h"
 #include "ui/platform/scheduler.h"
 #include "ui/song/song_paging.h"
+#include "ui/song/song_playback.h"
 #include "ui/song/song_view_controller.h"
 
 namespace {
@@ -166,12 +167,12 @@ void BM_PlayPressToFirstSound(benchmark::State& state) {
     ScreenWorld world;
     ::player::Player* player = nullptr;
     for (auto _ : state) {
-        world.screen->playButtonPressed();
+        world.screen->playback().playButtonPressed();
         world.clock.advance(100);  // the generation
         world.clock.advance(500);  // the start delay
         world.redraw();
         state.PauseTiming();
-        player = world.screen->player();
+        player = world.screen->playback().player();
         if (player == nullptr || !player->isPlaying()) {
             state.SkipWithError("the band did not start");
             break;

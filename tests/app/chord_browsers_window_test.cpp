@@ -29,6 +29,7 @@
 #include "ui/player/player_glass_tray.h"
 #include "ui/player/tray_chord_page.h"
 #include "ui/song/song_menus.h"
+#include "ui/song/song_playback.h"
 #include "ui/song/song_view_controller.h"
 
 namespace app {
@@ -104,7 +105,7 @@ TEST_F(ChordBrowsersWindow, TheTraysChordPageOpensTheChosenLibrary) {
     QTest::mouseClick(bar.button(ui::player::TrayPage::ChordDiagrams), Qt::LeftButton);
     ui::player::PlayerGlassTray* tray = nullptr;
     ASSERT_TRUE(test::spinUntil([&] {
-        tray = screen().playerGlassTray();
+        tray = screen().playback().playerGlassTray();
         return tray->trayIsVisible() &&
                tray->currentConfiguration() == ui::player::TrayPage::ChordDiagrams &&
                !tray->isAnimatingConfiguration();

@@ -14,6 +14,7 @@
 #include "ui/platform/split_view_controller.h"
 #include "ui/platform/tab_bar_controller.h"
 #include "ui/player/player_controls.h"
+#include "ui/song/song_playback.h"
 #include "ui/song/song_view.h"
 
 namespace app {
@@ -111,7 +112,7 @@ TEST_F(DesktopWindow, DefaultToFullScreenTakesTheWholeWindowWhenPlaybackStarts) 
     defaults.setBool(QStringLiteral("DEFAULT_IPAD_TO_FULL_SCREEN"), true);
     QTest::mouseClick(screen().playerControls()->playButton(), Qt::LeftButton);
     clock.advance(100);  // the generation
-    ASSERT_TRUE(screen().player()->isPlaying());
+    ASSERT_TRUE(screen().playback().player()->isPlaying());
     ASSERT_NO_FATAL_FAILURE(expectWholeWindow(true));
     screen().showControls();
     EXPECT_TRUE(screen().playerControls()->isVisible());
@@ -176,7 +177,7 @@ TEST_F(DesktopWindow, WithBackgroundAudioOffTheBandStopsWhenTheWindowGoesToTheBa
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.backgroundAudio << " " << int(c.state));
         defaults.setBool(QStringLiteral("PREFS_BACKGROUND_AUDIO"), c.backgroundAudio);
-        ::player::Player& player = *screen().player();
+        ::player::Player& player = *screen().playback().player();
         if (!player.isPlaying()) {
             QTest::mouseClick(screen().playerControls()->playButton(), Qt::LeftButton);
             clock.advance(100);  // the generation

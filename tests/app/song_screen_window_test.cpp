@@ -25,6 +25,7 @@
 #include "ui/song/chart_highlight.h"
 #include "ui/song/count_in_view.h"
 #include "ui/song/song_page_view_controller.h"
+#include "ui/song/song_playback.h"
 #include "ui/song/song_view.h"
 
 namespace app {
@@ -41,7 +42,7 @@ protected:
     }
 
     ui::song::SongViewController& screen() const { return *window.songScreen(); }
-    ::player::Player& player() const { return *screen().player(); }
+    ::player::Player& player() const { return *screen().playback().player(); }
 
     void openFromTheList(const QString& title) {
         ASSERT_NO_FATAL_FAILURE(test::clickRow(window.titleList()->table(), title));
@@ -168,7 +169,7 @@ TEST_F(SongScreenWindow, ASongPlaysToItsEndWithTheHighlightOnEveryBar) {
     QCoreApplication::processEvents();
     save(window, QStringLiteral("song-screen"));
 
-    screen().setPlayerChoruses(2);  // as the tray's repeats page sets it
+    screen().playback().setPlayerChoruses(2);  // as the tray's repeats page sets it
     ui::player::PlayerControls& bar = *screen().playerControls();
     QTest::mouseClick(bar.playButton(), Qt::LeftButton);
     ASSERT_TRUE(player().isGenerating());

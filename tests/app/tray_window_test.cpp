@@ -38,6 +38,7 @@
 #include "ui/player/tray_chord_page.h"
 #include "ui/player/tray_count_in_page.h"
 #include "ui/song/chord_strips_coordinator.h"
+#include "ui/song/song_playback.h"
 #include "ui/song/song_view.h"
 #include "ui/song/song_view_controller.h"
 
@@ -75,7 +76,7 @@ protected:
 
     ui::song::SongViewController& screen() const { return *window.songScreen(); }
     ui::player::PlayerControls& bar() const { return *screen().playerControls(); }
-    ui::player::PlayerGlassTray* tray() const { return screen().playerGlassTray(); }
+    ui::player::PlayerGlassTray* tray() const { return screen().playback().playerGlassTray(); }
 
     // Time passes on the window's clock, the events of each step delivered.
     void advance(int ms) {
@@ -91,7 +92,7 @@ protected:
         // The generation runs on a pool thread; its end is picked up on the clock.
         const bool generated = test::spinUntil([&] {
             advance(10);
-            return screen().player() && !screen().player()->isGenerating();
+            return screen().playback().player() && !screen().playback().player()->isGenerating();
         });
         for (int done = 0; done < 800; done += 10) {
             if (audio::AudioSystem* system = windowKit().outputSystemObject()) {
@@ -100,7 +101,8 @@ protected:
             }
             advance(10);
         }
-        return generated && screen().player() && screen().player()->isPlaying();
+        return generated && screen().playback().player() &&
+               screen().playback().player()->isPlaying();
     }
 
     // Opens the song `title` as a user does: its row in the title list.
@@ -212,7 +214,7 @@ TEST_F(TrayWindow, TheTempoPageReachesTheBarAndTheNextPlay) {
     openFromList(addSong("Aardvark Blues", "C"));
     QTest::mouseClick(bar().playButton(), Qt::LeftButton);
     ASSERT_TRUE(playUntilSounding());
-    const int tempo = screen().player()->tempo();
+    const int tempo = screen().playback().player()->tempo();
     const QString before = bar().remainingTimeLabel()->text();
     ASSERT_TRUE(before.startsWith('-')) << before.toStdString();
 
@@ -238,7 +240,7 @@ TEST_F(TrayWindow, TheTempoPageReachesTheBarAndTheNextPlay) {
     QTest::mouseClick(bar().playButton(), Qt::LeftButton);
     ASSERT_TRUE(playUntilSounding());
     EXPECT_FALSE(bar().needsRegeneration());
-    EXPECT_EQ(screen().player()->tempo(), tempo + 20);
+    EXPECT_EQ(screen().playback().player()->tempo(), tempo + 20);
     const auto seconds = [](const QString& label) {
         const QStringList parts = label.mid(1).split(':');
         return parts.value(0).toInt() * 60 + parts.value(1).toInt();
@@ -269,7 +271,7 @@ TEST_F(TrayWindow, TheKeyPageRedrawsTheChartAndTransposesTheNextPlay) {
     tap(TrayPage::Transposition);  // closes the tray
     QTest::mouseClick(bar().playButton(), Qt::LeftButton);
     ASSERT_TRUE(playUntilSounding());
-    EXPECT_EQ(screen().player()->keySignatureDifference(), 2);
+    EXPECT_EQ(screen().playback().player()->keySignatureDifference(), 2);
     screen().stopPlayback();
 }
 
@@ -298,17 +300,17 @@ TEST_F(TrayWindow, TheStylePageSetsTheStyleOfTheNextPlay) {
     QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.visualItemRect(bossa).center());
     const QString style = bossa->parent()->text(0) + "-Brazil: Bossa Acoustic";
     EXPECT_EQ(tray()->style(), style);
-    EXPECT_EQ(screen().player()->style(), style);
+    EXPECT_EQ(screen().playback().player()->style(), style);
     EXPECT_EQ(bar().button(TrayPage::Style)->text(), QString(style).replace("-", " - "));
     // The new style changes the chart's look too: the band stops and the tray closes.
-    EXPECT_FALSE(screen().player()->isPlaying());
+    EXPECT_FALSE(screen().playback().player()->isPlaying());
     advance(700);
     EXPECT_FALSE(tray()->trayIsVisible());
 
     QTest::mouseClick(bar().playButton(), Qt::LeftButton);
     ASSERT_TRUE(playUntilSounding());
     EXPECT_FALSE(bar().needsRegeneration());
-    EXPECT_EQ(screen().player()->style(), style);
+    EXPECT_EQ(screen().playback().player()->style(), style);
     screen().stopPlayback();
 }
 
@@ -341,7 +343,7 @@ TEST_F(TrayWindow, TheCountInPageShowsTheFirstLaunchChoiceThenTheUsers) {
 
     QTest::mouseClick(bar().playButton(), Qt::LeftButton);
     ASSERT_TRUE(playUntilSounding());
-    EXPECT_EQ(screen().player()->playback().timer().plan().countInMarks.size(), 8)
+    EXPECT_EQ(screen().playback().player()->playback().timer().plan().countInMarks.size(), 8)
         << "two bars of four beats";
     screen().stopPlayback();
 }

@@ -14,6 +14,7 @@
 #include "ui/platform/animator.h"
 #include "ui/song/chord_strips_coordinator.h"
 #include "ui/song/song_page_view_controller.h"
+#include "ui/song/song_playback.h"
 #include "ui/song/song_player.h"
 #include "ui/song/song_view.h"
 #include "ui/song/song_view_controller.h"
@@ -66,7 +67,8 @@ PagingState SongPaging::state() const {
     PagingState s;
     s.generating = m_screen.isGenerating();
     s.playing = m_screen.isPlayingOrPaused();
-    const ::player::Player* player = m_screen.m_player ? &m_screen.m_player->player() : nullptr;
+    SongPlayer* songPlayer = m_screen.m_playback->songPlayer();
+    const ::player::Player* player = songPlayer ? &songPlayer->player() : nullptr;
     s.paused = player && player->isPaused();
     s.blank = m_screen.isBlank();
     s.selectingBars = m_screen.songView() && m_screen.songView()->selectionMode();
@@ -89,7 +91,7 @@ bool SongPaging::swipe(int direction) {
     if (next.title == shown.title) {
         return false;
     }
-    m_screen.hideTrayAndDeselect(true);
+    m_screen.m_playback->hideTrayAndDeselect(true);
     // The neighbour's page is built hidden; building it counts as viewing its song.
     m_screen.announceShown(next);
     m_screen.stopPlayback();
@@ -118,18 +120,16 @@ bool SongPaging::command(int direction) {
     if (next.title == shown.title) {
         return false;
     }
-    m_screen.hideTrayAndDeselect(true);
+    m_screen.m_playback->hideTrayAndDeselect(true);
     m_screen.m_strips->clearTitleForGeneratedBarArray();
-    if (m_screen.m_player) {
-        m_screen.m_player->resetGeneratorForNewSong();
-    }
+    m_screen.m_playback->resetGeneratorForNewSong();
     m_screen.m_song = next;
     SongPageViewController* incoming = m_screen.makePage(next, true).release();
     // The new page counts as viewing its song, as a swipe's does.
     m_screen.announceShown(next);
     slideTo(incoming, direction, [this] {
         m_screen.updateKeySignatureButton();
-        m_screen.instantiatePlayer();
+        m_screen.m_playback->instantiatePlayer();
         Q_EMIT m_screen.songShown(m_screen.m_song);
     });
     return true;

@@ -1,17 +1,10 @@
 #include "ui/song/song_view_controller.h"
 
 #include <QAbstractButton>
-#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
-#include <QFocusEvent>
-#include <QKeyEvent>
 #include <QKeySequence>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QResizeEvent>
-#include <QTextEdit>
 
 #include "audio/audio_kit.h"
 #include "chart/chord_code_store.h"
@@ -22,6 +15,7 @@
 #include "foundation/paths.h"
 #include "foundation/settings_keys.h"
 #include "library/song_book.h"
+#include "model/keys.h"
 #include "player/player.h"
 #include "styles/code_pass.h"
 #include "styles/style_catalog.h"
@@ -36,14 +30,14 @@
 #include "ui/platform/scheduler.h"
 #include "ui/platform/share_dialog.h"
 #include "ui/player/player_controls.h"
+#include "ui/player/player_glass_tray.h"
 #include "ui/song/chord_strips_coordinator.h"
-#include "ui/song/pedal_commands.h"
 #include "ui/song/song_exports.h"
 #include "ui/song/song_menu_host.h"
 #include "ui/song/song_menus.h"
 #include "ui/song/song_page_view_controller.h"
 #include "ui/song/song_paging.h"
-#include "ui/song/song_player.h"
+#include "ui/song/song_playback.h"
 #include "ui/song/song_view.h"
 
 namespace ui::song {
@@ -55,9 +49,6 @@ using ui::player::TrayPage;
 QString text(const char* key) {
     return foundation::tr(QString::fromLatin1(key));
 }
-
-// The control bar clears its button selection this long after the tray closes.
-constexpr double kDeselectDelay = 0.1;
 
 }  // namespace
 
@@ -74,10 +65,12 @@ public:
     bool chordDiagramsDetailsAreShowing() const override {
         return m_screen.m_strips->chordDiagramsDetailsAreShowing();
     }
-    ::player::Player* player() override { return m_screen.player(); }
+    ::player::Player* player() override {
+        return m_screen.m_playback ? m_screen.m_playback->player() : nullptr;
+    }
     ::player::Player* instantiatePlayer() override {
-        m_screen.instantiatePlayer();
-        return m_screen.player();
+        m_screen.m_playback->instantiatePlayer();
+        return m_screen.m_playback->player();
     }
     std::optional<QByteArray> songAsPdf() override {
         if (m_screen.isBlank() || !m_screen.songView()) {
@@ -95,6 +88,25 @@ private:
     SongViewController& m_screen;
 };
 
+// The screen as its playback sees it.
+class SongViewController::PlaybackHost final : public SongPlaybackHost {
+public:
+    explicit PlaybackHost(SongViewController& screen) : m_screen(screen) {}
+
+    const model::Song& song() const override { return m_screen.m_song; }
+    QString playlistName() const override { return m_screen.playlistName(); }
+    std::optional<int> currentTranspositionNumber() const override {
+        return m_screen.currentTranspositionNumber();
+    }
+    SongView* songView() const override { return m_screen.songView(); }
+    ui::player::ChordStrip chordStrip() const override {
+        return m_screen.m_strips ? m_screen.m_strips->chordStrip() : ui::player::ChordStrip::None;
+    }
+
+private:
+    SongViewController& m_screen;
+};
+
 // The screen as its strips' coordinator sees it.
 class SongViewController::StripsHost final : public ChordStripsHost {
 public:
@@ -105,31 +117,31 @@ public:
         s.width = m_screen.width();
         s.height = m_screen.height();
         s.controlsVisible = m_screen.m_controlsAreVisible;
-        if (m_screen.m_controls != nullptr && m_screen.m_controlsAreVisible) {
-            s.controlsHeight =
-                std::max(0, m_screen.height() - m_screen.m_controls->geometry().top());
+        if (m_screen.m_playback && m_screen.m_controlsAreVisible) {
+            const int top = m_screen.m_playback->controls().geometry().top();
+            s.controlsHeight = std::max(0, m_screen.height() - top);
         }
         s.landscape = m_screen.width() > m_screen.height();
         return s;
     }
-    bool trayIsVisible() const override { return m_screen.trayIsVisible(); }
+    bool trayIsVisible() const override {
+        return m_screen.m_playback && m_screen.m_playback->trayIsVisible();
+    }
     QString songTitle() const override { return m_screen.m_song.title; }
     QString transposedKeySignatureName() const override {
         return m_screen.transposedKeySignatureName();
     }
     SongView* songView() const override { return m_screen.songView(); }
-    SongPlayer* songPlayer() const override { return m_screen.m_player.get(); }
+    SongPlayer* songPlayer() const override {
+        return m_screen.m_playback ? m_screen.m_playback->songPlayer() : nullptr;
+    }
 
 private:
     SongViewController& m_screen;
 };
 
 SongViewController::SongViewController(SongScreenServices services, QWidget* parent)
-    : Screen(parent),
-      m_services(std::move(services)),
-      m_playerServices{m_services.defaults,     m_services.events,
-                       m_services.scheduler,    m_services.animator,
-                       styles::builtinStyles(), m_services.audio ? m_services.audio() : nullptr} {
+    : Screen(parent), m_services(std::move(services)) {
     setAccessibleName(text("song.screen"));
     setAutoFillBackground(true);
     QPalette dark = palette();
@@ -144,8 +156,6 @@ SongViewController::SongViewController(SongScreenServices services, QWidget* par
     m_strips = std::make_unique<ChordStripsCoordinator>(*m_stripsHost, *this, m_services.book,
                                                         m_services.defaults, m_services.events,
                                                         m_services.animator);
-    connect(m_strips.get(), &ChordStripsCoordinator::playbackToggleRequested, this,
-            &SongViewController::togglePlayback);
     connect(m_strips.get(), &ChordStripsCoordinator::chartDiagramsChanged, this,
             &SongViewController::refreshChartDiagrams);
 
@@ -154,23 +164,7 @@ SongViewController::SongViewController(SongScreenServices services, QWidget* par
     m_page->setParent(m_pane);
     m_paging->watch(*m_page);
 
-    m_controls = new ui::player::PlayerControls(*this, m_playerServices, this);
-    using Bar = ui::player::PlayerControls;
-    connect(m_controls, &Bar::playPressed, this,
-            [this] { playButtonPressed(PlayRequest::transport()); });
-    connect(m_controls, &Bar::stopPressed, this, &SongViewController::stopPlayback);
-    connect(m_controls, &Bar::settingTouchedDown, this,
-            &SongViewController::playerControlsButtonTouchDown);
-    connect(m_controls, &Bar::settingTouchedUp, this,
-            &SongViewController::playerControlsButtonTouchUp);
-    connect(m_controls, &Bar::settingTapped, this,
-            &SongViewController::playerControlsButtonPressed);
-    connect(m_controls, &Bar::hideControlsRequested, this, &SongViewController::hideControls);
-    // Space, the desktop's play key, named in the button's tooltip (and so its
-    // accessible description).
-    m_controls->playButton()->setToolTip(QStringLiteral("%1 (%2)").arg(
-        text("__PLAY_PAUSE__"), QKeySequence(Qt::Key_Space).toString(QKeySequence::NativeText)));
-
+    setupPlayback();
     setupNavBarButtons();
     setupMenus();
     connectEvents();
@@ -182,7 +176,7 @@ SongViewController::~SongViewController() {
     qApp->removeEventFilter(this);
     // The strips and the player go before the bridge and the book they read.
     m_strips.reset();
-    m_player.reset();
+    m_playback.reset();
     // A generation still running reads the book, which may go right after the screen.
     if (m_codes->isGenerating()) {
         foundation::waitForBackgroundWork();
@@ -203,21 +197,25 @@ std::unique_ptr<SongPageViewController> SongViewController::makePage(const model
     if (!song.title.isEmpty()) {
         page->setChosenKey(m_services.book.transposition(song.title, playlistName()));
     }
+    // The first page comes before the playback: these reach it when they happen.
     connect(page.get(), &SongPageViewController::countInStarted, this,
-            [this] { dismissActivityOverlay(); });
+            [this] { m_playback->dismissActivityOverlay(); });
     // What the page's chart view asks of the screen.
     SongView* view = page->songView();
-    connect(view, &SongView::practiceModeSeen, this, &SongViewController::setIsInPracticeMode);
+    connect(view, &SongView::practiceModeSeen, this,
+            [this](bool on) { m_playback->setIsInPracticeMode(on); });
     connect(view, &SongView::chordsSideChosen, m_strips.get(),
             &ChordStripsCoordinator::setDrawChordsAtBottom);
     connect(view, &SongView::stopRequested, this, &SongViewController::stopPlayback);
-    connect(view, &SongView::heldBarNotFound, this, &SongViewController::heldBarNotFound);
-    connect(view, &SongView::diagramBarsFailed, this, &SongViewController::chordDiagramBarsFailed);
+    connect(view, &SongView::heldBarNotFound, this, [this] { m_playback->heldBarNotFound(); });
+    connect(view, &SongView::diagramBarsFailed, this,
+            [this] { m_playback->chordDiagramBarsFailed(); });
     connect(view, &SongView::pagingTakenAway, this,
             &SongViewController::removeSwipeGestureRecognizer);
     connect(view, &SongView::pagingGivenBack, this,
             &SongViewController::restoreSwipeGestureRecognizer);
-    connect(view, &SongView::playRequested, this, &SongViewController::playButtonPressed);
+    connect(view, &SongView::playRequested, this,
+            [this](const PlayRequest& request) { m_playback->playButtonPressed(request); });
     connect(view, &SongView::controlsToggleRequested, this, [this] {
         if (m_controlsAreVisible) {
             hideControls();
@@ -242,6 +240,42 @@ void SongViewController::replacePage(SongPageViewController* page) {
         old->hide();
         old->deleteLater();
     }
+}
+
+void SongViewController::setupPlayback() {
+    m_playbackHost = std::make_unique<PlaybackHost>(*this);
+    m_playback = std::make_unique<SongPlayback>(*m_playbackHost, m_services, *this);
+    SongPlayback* playback = m_playback.get();
+    ChordStripsCoordinator* strips = m_strips.get();
+    connect(playback, &SongPlayback::playerMade, strips, &ChordStripsCoordinator::makeStrips);
+    connect(playback, &SongPlayback::trayMade, this, &SongViewController::layoutParts);
+    connect(playback, &SongPlayback::fullScreenRequested, this, [this] { setFullScreen(true); });
+    connect(playback, &SongPlayback::pagingTakenAway, this,
+            &SongViewController::removeSwipeGestureRecognizer);
+    connect(playback, &SongPlayback::pagingGivenBack, this,
+            &SongViewController::restoreSwipeGestureRecognizer);
+    connect(playback, &SongPlayback::stripBarsForgotten, strips,
+            &ChordStripsCoordinator::clearTitleForGeneratedBarArray);
+    connect(playback, &SongPlayback::hideControlsRequested, this,
+            &SongViewController::hideControls);
+    connect(playback, &SongPlayback::keyChosen, this,
+            &SongViewController::redrawSongToNewKeySignatureValue);
+    connect(playback, &SongPlayback::chartRedrawRequested, this,
+            &SongViewController::refreshSongView);
+    connect(playback, &SongPlayback::chordStripChosen, strips,
+            &ChordStripsCoordinator::setChordStrip);
+    connect(playback, &SongPlayback::stripsDismissed, strips,
+            &ChordStripsCoordinator::removeChordDiagrams);
+    connect(playback, &SongPlayback::chordLibraryRequested, this,
+            &SongViewController::chordLibraryRequested);
+    connect(playback, &SongPlayback::chartDisplaySettingsRequested, this,
+            &SongViewController::chartSettingsRequested);
+    connect(strips, &ChordStripsCoordinator::playbackToggleRequested, playback,
+            &SongPlayback::togglePlayback);
+    // Space, the desktop's play key, named in the button's tooltip (and so its
+    // accessible description).
+    playback->controls().playButton()->setToolTip(QStringLiteral("%1 (%2)").arg(
+        text("__PLAY_PAUSE__"), QKeySequence(Qt::Key_Space).toString(QKeySequence::NativeText)));
 }
 
 void SongViewController::setupNavBarButtons() {
@@ -295,16 +329,24 @@ void SongViewController::setupMenus() {
             &SongViewController::findSongRequested);
     SongMenus* menus = m_menus.get();
     connect(menus, &SongMenus::stopRequested, this, &SongViewController::stopPlayback);
-    connect(menus, &SongMenus::playRequested, this, &SongViewController::playButtonPressed);
+    connect(menus, &SongMenus::playRequested, m_playback.get(), &SongPlayback::playButtonPressed);
     connect(menus, &SongMenus::nextSongRequested, this, [this] { (void)nextSong(); });
     connect(menus, &SongMenus::previousSongRequested, this, [this] { (void)previousSong(); });
     connect(menus, &SongMenus::blankChartRequested, this,
             [this] { (void)displaySong(std::nullopt); });
     connect(menus, &SongMenus::stripBarsForgotten, m_strips.get(),
             &ChordStripsCoordinator::clearTitleForGeneratedBarArray);
-    connect(menus, &SongMenus::trayCloseRequested, this, [this] { hideTrayAndDeselect(true); });
+    connect(menus, &SongMenus::trayCloseRequested, this,
+            [this] { m_playback->hideTrayAndDeselect(true); });
     connect(menus, &SongMenus::stripsDismissed, m_strips.get(),
             &ChordStripsCoordinator::removeChordDiagrams);
+    // The export's screens are the menus' own.
+    SongPlayback* playback = m_playback.get();
+    connect(playback, &SongPlayback::exportScreenPresented, menus, &SongMenus::presentExportScreen);
+    connect(playback, &SongPlayback::exportScreenUpdated, menus, &SongMenus::updateExportScreen);
+    connect(playback, &SongPlayback::exportScreenDismissed, menus, &SongMenus::dismissExportScreen);
+    connect(playback, &SongPlayback::audioFileFinished, menus, &SongMenus::shareAudioFileAtPath);
+    connect(playback, &SongPlayback::exportFailed, menus, &SongMenus::showExportFailure);
 }
 
 void SongViewController::connectEvents() {
@@ -330,7 +372,8 @@ void SongViewController::connectEvents() {
     // The band is generated and its sound starts: the generation's activity text goes (a
     // song without a count-in has no count-in mark to take it away). Not on audioStarted:
     // the player posts that at the press, before the generation the text is shown for.
-    connect(&events, &events::AppEvents::playerHidden, this, [this] { dismissActivityOverlay(); });
+    connect(&events, &events::AppEvents::playerHidden, m_playback.get(),
+            &SongPlayback::dismissActivityOverlay);
     connect(&events, &events::AppEvents::songEdited, this,
             [this](const model::Song& song) { songEdited(song); });
     connect(&events, &events::AppEvents::newSongFinishedEditing, this,
@@ -358,18 +401,19 @@ void SongViewController::resizeEvent(QResizeEvent* event) {
 }
 
 void SongViewController::layoutParts() {
-    const int barHeight = m_controls->sizeHint().height();
+    ui::player::PlayerControls& controls = m_playback->controls();
+    const int barHeight = controls.sizeHint().height();
     const int paneHeight = m_controlsAreVisible ? height() - barHeight : height();
     m_pane->setGeometry(0, 0, width(), std::max(0, paneHeight));
     if (m_page && !m_paging->isSliding()) {
         m_page->setGeometry(m_pane->rect());
     }
-    m_controls->setGeometry(0, height() - barHeight, width(), barHeight);
-    m_controls->setVisible(m_controlsAreVisible);
-    m_controls->raise();
-    if (m_tray) {
-        m_tray->raise();
-        m_controls->raise();
+    controls.setGeometry(0, height() - barHeight, width(), barHeight);
+    controls.setVisible(m_controlsAreVisible);
+    controls.raise();
+    if (ui::player::PlayerGlassTray* tray = m_playback->trayIfMade()) {
+        tray->raise();
+        controls.raise();
     }
 }
 
@@ -381,23 +425,16 @@ QString SongViewController::playlistName() const {
 }
 
 bool SongViewController::isGenerating() const {
-    return m_player && m_player->player().isGenerating();
+    return m_playback->isGenerating();
 }
 
 bool SongViewController::isPlayingOrPaused() const {
-    return m_player && m_player->player().isPlaying();
+    return m_playback->isPlayingOrPaused();
 }
 
 void SongViewController::announceShown(const model::Song& song) {
     if (!song.title.isEmpty()) {
         m_services.events.announceLastSongViewed(song);
-    }
-}
-
-void SongViewController::hideTrayAndDeselect(bool animated) {
-    if (m_tray && m_tray->trayIsVisible()) {
-        m_tray->setVisibleFromView(false, m_controls, animated);
-        m_controls->deselectAllButtonsAfterDelay(kDeselectDelay);
     }
 }
 
@@ -412,21 +449,19 @@ bool SongViewController::displaySong(const std::optional<model::Song>& song) {
         // A song chosen while a page slides in wins over the slide's song.
         replacePage(m_page);
     }
-    hideTrayAndDeselect(true);
+    m_playback->hideTrayAndDeselect(true);
     stopPlayback();
     if (song && !song->title.isEmpty()) {
         announceShown(*song);
         m_strips->clearTitleForGeneratedBarArray();
-        if (m_player) {
-            m_player->resetGeneratorForNewSong();
-        }
+        m_playback->resetGeneratorForNewSong();
         m_song = *song;
         m_page->setChosenKey(m_services.book.transposition(m_song.title, playlistName()));
         m_page->setSong(m_song);
         m_page->setIsVisible(true);
         m_strips->removeChordDiagrams();
         updateKeySignatureButton();
-        instantiatePlayer();
+        m_playback->instantiatePlayer();
         Q_EMIT songShown(m_song);
         return true;
     }
@@ -464,7 +499,7 @@ void SongViewController::setSongDataSource(library::SongsDataSource* source) {
         return;
     }
     m_source = source;
-    hideTrayAndDeselect(true);
+    m_playback->hideTrayAndDeselect(true);
     stopPlayback();
     m_song = model::Song();
     m_page->setSong(m_song);
@@ -507,15 +542,13 @@ std::optional<model::Song> SongViewController::shownSong() const {
 void SongViewController::displayNewSongAfterSwipe(const model::Song& song) {
     m_song = song;
     m_strips->clearTitleForGeneratedBarArray();
-    if (m_player) {
-        m_player->resetGeneratorForNewSong();
-    }
+    m_playback->resetGeneratorForNewSong();
     if (m_page) {
         m_page->setChosenKey(m_services.book.transposition(m_song.title, playlistName()));
         m_page->redrawSongView();
     }
     updateKeySignatureButton();
-    instantiatePlayer();
+    m_playback->instantiatePlayer();
     Q_EMIT songShown(m_song);
 }
 
@@ -540,8 +573,8 @@ void SongViewController::visualSettingsHaveChanged() {
     }
     stopPlayback();
     m_strips->loadPreferences();
-    hideTrayAndDeselect(true);
-    m_controls->updatedUI();
+    m_playback->hideTrayAndDeselect(true);
+    m_playback->controls().updatedUI();
     refreshSongView();
     m_services.scheduler.after(0.05, this, [this] { refreshSongView(); });
 }
@@ -560,153 +593,6 @@ bool SongViewController::nextSong() {
 
 bool SongViewController::previousSong() {
     return m_paging->command(-1);
-}
-
-bool SongViewController::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        m_focusByKeyboard = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
-    }
-    if (event->type() == QEvent::KeyPress) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (widget && (widget == this || isAncestorOf(widget)) &&
-            handleKey(key->key(), key->modifiers())) {
-            return true;
-        }
-        // Space plays from anywhere in the window (the lists beside the chart included)
-        // while the chart shows, as on a desktop player.
-        if (widget && widget->window() == window() && isVisible() && spaceIsFree(*widget) &&
-            playPauseKey(key->key(), key->modifiers())) {
-            return true;
-        }
-    }
-    return Screen::eventFilter(watched, event);
-}
-
-bool SongViewController::handleKey(int key, Qt::KeyboardModifiers modifiers) {
-    const QKeySequence pressed(QKeyCombination(modifiers & ~Qt::KeypadModifier, Qt::Key(key)));
-    // While pedal input is on, a pedal's key runs the pedal's command; a pedal without one
-    // leaves the key to paging. While it is off the keys are plain keys.
-    const bool pedalsOn = m_services.defaults.boolForKey(keys::kAirTurnEnabled.name());
-    if (const std::optional<int> pedal =
-            pedalsOn ? pedalForKey(m_services.defaults, pressed) : std::nullopt;
-        pedal && storedPedalCommand(m_services.defaults, *pedal)) {
-        airTurnEvent(*pedal);
-        return true;
-    }
-    if (const std::optional<int> direction = pagingDirectionForKey(key, modifiers)) {
-        m_paging->swipe(*direction);
-        return true;
-    }
-    return false;
-}
-
-bool SongViewController::spaceIsFree(const QWidget& focused) const {
-    // A text field keeps Space for typing, a button reached with Tab for pressing it (a
-    // button merely clicked last does not: Space then plays, as a user expects).
-    if (qobject_cast<const QAbstractButton*>(&focused)) {
-        return !m_focusByKeyboard;
-    }
-    return !qobject_cast<const QLineEdit*>(&focused) && !qobject_cast<const QTextEdit*>(&focused) &&
-           !qobject_cast<const QPlainTextEdit*>(&focused) &&
-           !qobject_cast<const QAbstractSpinBox*>(&focused) &&
-           !qobject_cast<const QComboBox*>(&focused);
-}
-
-bool SongViewController::playPauseKey(int key, Qt::KeyboardModifiers modifiers) {
-    // Space is the desktop's play and pause: the control bar's play button, pressed.
-    if (key != Qt::Key_Space || (modifiers & ~Qt::KeypadModifier) != Qt::NoModifier) {
-        return false;
-    }
-    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
-        return false;
-    }
-    // A pedal that sends Space keeps it while pedal input is on.
-    if (m_services.defaults.boolForKey(keys::kAirTurnEnabled.name()) &&
-        pedalForKey(m_services.defaults, QKeySequence(Qt::Key_Space))) {
-        return false;
-    }
-    m_controls->playButton()->click();
-    return true;
-}
-
-void SongViewController::airTurnEvent(int pedal) {
-    // A screen over the song screen (a sheet, a menu) keeps the pedals for itself.
-    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
-        return;
-    }
-    runPedalCommand(pedal);
-}
-
-bool SongViewController::runPedalCommand(int pedal) {
-    const std::optional<PedalCommand> command = storedPedalCommand(m_services.defaults, pedal);
-    if (!command) {
-        return false;
-    }
-    switch (*command) {
-        case PedalCommand::PreviousSong:
-            executeAirTurnCommand(QStringLiteral("BACK"));
-            break;
-        case PedalCommand::NextSong:
-            executeAirTurnCommand(QStringLiteral("NEXT"));
-            break;
-        case PedalCommand::PlayPause:
-            executeAirTurnCommand(QStringLiteral("__PLAY__"));
-            break;
-        case PedalCommand::Stop:
-            executeAirTurnCommand(QStringLiteral("__STOP__"));
-            break;
-    }
-    return true;
-}
-
-void SongViewController::executeAirTurnCommand(const QString& command) {
-    const std::optional<PedalCommand> what = pedalCommandFor(command);
-    if (!what) {
-        return;
-    }
-    switch (*what) {
-        case PedalCommand::PreviousSong:
-            if (!isPlayingOrPaused()) {
-                previousSong();
-            }
-            return;
-        case PedalCommand::NextSong:
-            if (!isPlayingOrPaused()) {
-                nextSong();
-            }
-            return;
-        case PedalCommand::PlayPause: {
-            if (isBlank()) {
-                return;
-            }
-            instantiatePlayer();
-            if (!m_player || isGenerating()) {
-                return;
-            }
-            ::player::Player& p = m_player->player();
-            if (!p.isPlaying()) {
-                playButtonPressed(PlayRequest::transport());
-                m_controls->setPlaying();
-                return;
-            }
-            // Pauses or resumes; a sound made from older settings is made again.
-            p.play();
-            if (p.isPaused()) {
-                m_controls->setPaused();
-            } else {
-                m_controls->setPlaying();
-            }
-            return;
-        }
-        case PedalCommand::Stop:
-            if (m_player) {
-                m_player->player().stop();
-            }
-            m_controls->setStopped();
-            return;
-    }
 }
 
 bool SongViewController::prepareForMenu(bool clearGeneratedBars) {
@@ -766,7 +652,7 @@ void SongViewController::setFullScreen(bool on) {
     }
     m_fullScreen = on;
     if (on) {
-        hideTrayAndDeselect(false);
+        m_playback->hideTrayAndDeselect(false);
     }
     m_controlsAreVisible = !on;
     m_fullScreenAction->setText(text(on ? "song.exit_full_screen" : "song.full_screen"));
@@ -778,6 +664,134 @@ void SongViewController::setFullScreen(bool on) {
 void SongViewController::refreshChartDiagrams() {
     m_codes->reset();
     refreshSongView();
+}
+
+SongView* SongViewController::songView() const {
+    return m_page ? m_page->songView() : nullptr;
+}
+
+ui::player::PlayerControls* SongViewController::playerControls() const {
+    return &m_playback->controls();
+}
+
+std::optional<int> SongViewController::currentTranspositionNumber() const {
+    if (isBlank()) {
+        return std::nullopt;
+    }
+    return m_services.book.transposition(m_song.title, playlistName());
+}
+
+QString SongViewController::transposedKeySignatureName() const {
+    if (const std::optional<int> chosen = currentTranspositionNumber()) {
+        return model::nameOfKeySignatureValue(*chosen, m_song.keySignature.endsWith(u'-'));
+    }
+    return m_song.keySignature;
+}
+
+void SongViewController::updateKeySignatureButton() {
+    ui::player::PlayerControls& controls = m_playback->controls();
+    if (m_song.title.isEmpty() || m_song.keySignature.isEmpty()) {
+        setTitle(QString());
+        controls.setTranspositionButtonLabel(QString());
+        return;
+    }
+    setTitle(m_song.title);
+    QString label = m_song.keySignature;
+    if (const std::optional<int> chosen = currentTranspositionNumber()) {
+        label = QStringLiteral("•") +
+                model::nameOfKeySignatureValue(*chosen, m_song.keySignature.endsWith(u'-'));
+    }
+    controls.setTranspositionButtonLabel(label);
+}
+
+void SongViewController::redrawSongToNewKeySignatureValue(int key) {
+    stopPlayback();
+    if (isBlank()) {
+        return;
+    }
+    m_services.book.setTransposition(m_song.title, playlistName(), key,
+                                     m_song.integerValueOfKeySignature());
+    updateKeySignatureButton();
+    m_playback->setPlayerTransposition();
+    m_strips->clearTitleForGeneratedBarArray();
+    m_codes->reset();
+    if (m_page) {
+        m_page->setChosenKey(currentTranspositionNumber());
+        m_page->redrawSongView();
+    }
+}
+
+void SongViewController::stopPlayback() {
+    m_playback->stopPlayback();
+}
+
+void SongViewController::closeAllPlayerSettingsControls() {
+    m_playback->hideTrayAndDeselect(true);
+}
+
+void SongViewController::removeSwipeGestureRecognizer() {
+    m_paging->takeAway();
+}
+
+void SongViewController::restoreSwipeGestureRecognizer() {
+    m_paging->giveBack();
+}
+
+void SongViewController::showControls() {
+    m_controlsAreVisible = true;
+    layoutParts();
+    refreshSongView();
+}
+
+void SongViewController::hideControls() {
+    if (m_playback->trayIsVisible()) {
+        // A first hide request closes the tray, a second one hides the controls.
+        m_playback->hideTrayAndDeselect(true);
+        return;
+    }
+    m_controlsAreVisible = false;
+    layoutParts();
+    refreshSongView();
+}
+
+void SongViewController::applicationStateChanged(Qt::ApplicationState state) {
+    m_playback->applicationStateChanged(state);
+}
+
+void SongViewController::conditionallyHideControls() {
+    if (m_services.defaults.boolForKey(keys::kDefaultIpadToFullScreen.name()) &&
+        m_controlsAreVisible) {
+        m_services.scheduler.after(0.7, this, [this] { hideControls(); });
+    }
+}
+
+void SongViewController::refreshSongView() {
+    if (m_page) {
+        m_page->refreshSongView();
+    }
+}
+
+void SongViewController::updatePianoHandSelection() {
+    m_playback->updatePianoHandSelection();
+}
+
+QString SongViewController::pageChart() const {
+    const SongView* view = songView();
+    return view ? view->song().chordProgression : QString();
+}
+
+QSize SongViewController::songViewSize() const {
+    const SongView* view = songView();
+    return view ? view->size() : QSize();
+}
+
+// From a worker thread, for a bar held on the chart.
+bool SongViewController::generateSongMeasuresArrayForChordDiagrams() {
+    return m_strips && m_strips->generateSongMeasuresArrayForChordDiagrams();
+}
+
+platform::ActionSheet* SongViewController::actionSheet() const {
+    return m_menus->actionSheet();
 }
 
 }  // namespace ui::song

@@ -3,48 +3,26 @@
 #include <QPointer>
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
 #include "model/song.h"
-#include "player/player_display.h"
 #include "ui/library/song_display.h"
 #include "ui/platform/action_sheet.h"
 #include "ui/platform/screen.h"
-#include "ui/player/player_glass_tray.h"
-#include "ui/player/player_host.h"
-#include "ui/player/player_services.h"
-#include "ui/song/play_request.h"
+#include "ui/player/tray_page.h"
+#include "ui/song/song_screen_services.h"
 #include "ui/song/song_view_host.h"
 
 class QAction;
 class QToolButton;
 
-namespace audio {
-class AudioKit;
-}
 namespace chart {
 class ChordCodeStore;
-}
-namespace foundation {
-class Clock;
-class Defaults;
-}  // namespace foundation
-namespace library {
-class SongBook;
-}
-namespace ui::events {
-class AppEvents;
 }
 namespace ui::library {
 class SongsDataSource;
 }
-namespace ui::platform {
-class Animator;
-class ShareEnvironment;
-class Scheduler;
-}  // namespace ui::platform
 namespace ui::player {
 class PlayerControls;
 }
@@ -55,33 +33,18 @@ class ChordStripsCoordinator;
 class SongMenus;
 class SongPageViewController;
 class SongPaging;
-class SongPlayer;
+class SongPlayback;
 class SongView;
-
-// What the song screen is built on. Every reference must outlive the screen.
-struct SongScreenServices {
-    ::library::SongBook& book;
-    foundation::Defaults& defaults;
-    events::AppEvents& events;  // the bridge; its centre is the one the player posts to
-    foundation::Clock& clock;   // the player's and the scheduler's
-    platform::Scheduler& scheduler;
-    platform::Animator& animator;
-    // The audio layer, asked for when the player is made; null: there is none.
-    std::function<audio::AudioKit*()> audio;
-    // Where the share dialog opens and saves files; null: the desktop's own.
-    platform::ShareEnvironment* share = nullptr;
-};
 
 // The song screen, the split view's right side: one chart page at a time from the list
 // it was opened from, paging to the neighbours (drag, trackpad swipe, keys, pedals),
-// the one player of the screen with its control bar and settings tray, the count-in
-// panel, the chord-diagram strips and the navigation bar's help, chart-settings, edit,
-// share and full-screen buttons. Screens of other folders open through its signals.
+// the navigation bar's help, chart-settings, edit, share and full-screen buttons, and
+// the layout of its parts: the page, the control bar and tray of its playback (the one
+// player of the screen) and its chord strips' coordinator, which it builds and wires.
+// Screens of other folders open through its signals.
 class SongViewController : public platform::Screen,
-                           public ui::player::PlayerHost,
                            public library::SongDisplay,
-                           public SongViewHost,
-                           public ::player::PlayerDisplay {
+                           public SongViewHost {
     Q_OBJECT
 
 public:
@@ -156,19 +119,13 @@ public:
     bool prepareForMenu(bool clearGeneratedBars);
 
     // The parts, for the menus and tests.
+    SongPlayback& playback() const { return *m_playback; }
     ChordStripsCoordinator& strips() const { return *m_strips; }
     SongPageViewController* currentSongPageViewController() const { return m_page; }
     SongView* songView() const;
-    ui::player::PlayerControls* playerControls() const { return m_controls; }
-    // The tray, made on first use.
-    ui::player::PlayerGlassTray* playerGlassTray() override;
-    bool hasPlayerGlassTray() const { return m_tray != nullptr; }
-    SongPlayer* songPlayer() const { return m_player.get(); }
+    // The playback's control bar, laid out along the screen's bottom.
+    ui::player::PlayerControls* playerControls() const;
     const std::shared_ptr<chart::ChordCodeStore>& chordCodeStore() const { return m_codes; }
-    // Makes the player (once) and hands it the shown song, its playlist and key.
-    void instantiatePlayer();
-    void setPlayerTransposition();
-    void updateKeySignatureButton();
     // The piano library switched hands: the tray's chord page shows the new choice.
     void updatePianoHandSelection();
     void conditionallyHideControls();
@@ -177,33 +134,17 @@ public:
     // band stops there; an audio export or a recording runs on.
     void applicationStateChanged(Qt::ApplicationState state);
 
-    // ui::player::PlayerHost
-    ::player::Player* player() override;
-    QString songTitle() const override;
-    ui::player::ChordStrip chordStrip() const override;
-
-    // What the control bar and the tray ask for, connected where the screen builds them
-    // (tests call them as those do).
-    // The transport plays, pauses or resumes; a bar plays from there; a loop loops.
-    void playButtonPressed(const PlayRequest& request = PlayRequest::transport());
-    // The tray's settings; each stores for the song.
-    void setPlayerTempo(int bpm);
-    void setPlayerChoruses(int count);
-    void setPlayerStyle(const QString& style);
-    // Stops, stores the target key (0..11) for the song and redraws the chart in it.
+    // The tray's key: stops, stores the target key (0..11) for the song and redraws
+    // the chart in it.
     void redrawSongToNewKeySignatureValue(int key);
     // The stored target key of the shown song, or none.
     std::optional<int> currentTranspositionNumber() const;
-    void playerControlsButtonTouchDown(ui::player::TrayPage page);
-    void playerControlsButtonTouchUp(ui::player::TrayPage page, bool hide);
-    void playerControlsButtonPressed(ui::player::TrayPage page);
     void showControls();
     void hideControls();
     bool controlsAreVisible() const { return m_controlsAreVisible; }
     void closeAllPlayerSettingsControls();
     void removeSwipeGestureRecognizer();
     void restoreSwipeGestureRecognizer();
-    void setIsInPracticeMode(bool on) { m_isInPracticeMode = on; }
     void refreshSongView();
 
     // The key the shown song's chart is drawn in.
@@ -214,12 +155,11 @@ public:
 
     // SongViewHost (the chart view of the current page)
     QString pageChart() const override;
+    QString songTitle() const override { return m_song.title; }
     QString songChart() const override { return m_song.chordProgression; }
     QSize songViewSize() const override;
     void stopPlayer() { stopPlayback(); }
     bool generateSongMeasuresArrayForChordDiagrams() override;
-    void chordDiagramBarsFailed();
-    void heldBarNotFound();
 
     // The refusal shown when a song is asked for while the band is being generated.
     static QString busyMessage();
@@ -255,26 +195,11 @@ protected:
 
 private:
     class MenuHost;
+    class PlaybackHost;
     class StripsHost;
-    // ::player::PlayerDisplay
-    void presentExportScreen() override;
-    void updateExportScreen(const ::player::ExportScreenState& state) override;
-    void dismissExportScreen() override;
-    void shareAudioFileAtPath(const QString& path) override;
-    void setTempoButtonLabel(const QString& text) override;
-    void setChorusesButtonLabel(const QString& text) override;
-    void setStylesButtonLabel(const QString& text) override;
-    void setStopped() override;
-    void setNeedsRegeneration(bool needs) override;
-    void setTrayTempo(int bpm) override;
-    void setTrayChoruses(int count) override;
-    void setTrayStyle(const QString& style) override;
-    void showActivityOverlay() override;
-    void dismissActivityOverlay() override;
-    void showFailure(const foundation::Error& error) override;
-    void showPlaybackFailure(const foundation::Error& error) override;
 
     friend class SongPaging;
+    void setupPlayback();
     void setupNavBarButtons();
     void setupMenus();
     void connectEvents();
@@ -282,8 +207,7 @@ private:
     bool isGenerating() const;
     bool isPlayingOrPaused() const;
     bool isBlank() const { return m_song.title.isEmpty(); }
-    bool trayIsVisible() const;
-    void togglePlayback();
+    void updateKeySignatureButton();
     // The page turned to `song` (after a slide, an edit): it becomes the shown song.
     void displayNewSongAfterSwipe(const model::Song& song);
     void replacePage(SongPageViewController* page);
@@ -291,7 +215,6 @@ private:
     void songEdited(const model::Song& song);
     void visualSettingsHaveChanged();
     void outsideDeletionPerformed();
-    void hideTrayAndDeselect(bool animated);
     void announceShown(const model::Song& song);
     void showStatus(const QString& text);
     // A key press inside the screen: a pedal key, else a paging key. True when used.
@@ -304,29 +227,19 @@ private:
     SongScreenServices m_services;
     // Whether the focus last moved with Tab: a button reached so keeps Space.
     bool m_focusByKeyboard = false;
-    ui::player::PlayerServices m_playerServices;
     model::Song m_song;
     library::SongsDataSource* m_source = nullptr;  // not owned
     bool m_isInPlaylist = false;
     bool m_isAutomaticPlaylist = false;
     bool m_controlsAreVisible = true;
     bool m_fullScreen = false;
-    bool m_isInPracticeMode = false;
-    bool m_activityShown = false;
 
     std::shared_ptr<chart::ChordCodeStore> m_codes;
     QWidget* m_pane = nullptr;  // the pages' area above the control bar
     SongPageViewController* m_page = nullptr;
     std::unique_ptr<SongPaging> m_paging;
-    ui::player::PlayerControls* m_controls = nullptr;
-    ui::player::PlayerGlassTray* m_tray = nullptr;
-    // What the player last showed for the tray, kept for a tray made later.
-    struct TrayValues {
-        int tempo = 0;
-        int choruses = 0;
-        QString style;
-    } m_trayValues;
-    std::unique_ptr<SongPlayer> m_player;
+    std::unique_ptr<PlaybackHost> m_playbackHost;
+    std::unique_ptr<SongPlayback> m_playback;
     std::unique_ptr<StripsHost> m_stripsHost;
     std::unique_ptr<ChordStripsCoordinator> m_strips;
     std::unique_ptr<platform::ShareEnvironment> m_shareEnvironment;

@@ -89,7 +89,7 @@ protected:
 
     // Back to a quiet screen: the band stopped, paging given back.
     void quieten() {
-        if (screen->player() && player().isGenerating()) {
+        if (screen->playback().player() && player().isGenerating()) {
             clock.advance(100);
         }
         screen->stopPlayback();
@@ -156,14 +156,14 @@ TEST_F(SongScreenControls, EveryWayOfTurningThePageKeepsItsRefusals) {
         }
         const QString before = screen->song().title;
         if (c.state == S::Generating || c.state == S::Playing || c.state == S::Paused) {
-            screen->playButtonPressed();
+            screen->playback().playButtonPressed();
             ASSERT_TRUE(player().isGenerating());
             if (c.state != S::Generating) {
                 startSounding();
                 ASSERT_TRUE(player().isPlaying());
             }
             if (c.state == S::Paused) {
-                screen->playButtonPressed();
+                screen->playback().playButtonPressed();
                 ASSERT_TRUE(player().isPaused());
             }
         }
@@ -177,7 +177,8 @@ TEST_F(SongScreenControls, EveryWayOfTurningThePageKeepsItsRefusals) {
         if (c.turns) {
             EXPECT_NE(screen->song().title, before);
             EXPECT_EQ(screen->songView()->song().title, screen->song().title);
-            EXPECT_FALSE(screen->player() && player().isPlaying()) << "a turn stops the band";
+            EXPECT_FALSE(screen->playback().player() && player().isPlaying())
+                << "a turn stops the band";
         } else {
             EXPECT_EQ(screen->song().title, before);
         }
@@ -221,9 +222,10 @@ TEST_F(SongScreenControls, WhilePedalInputIsOffItsKeysOnlyTurnPages) {
         QTest::keyClick(screen->songView(), c.key);
         EXPECT_TRUE(slideEnds());
         EXPECT_EQ(screen->song().title, c.shown);
-        EXPECT_FALSE(screen->player() && (player().isGenerating() || player().isPlaying()));
+        EXPECT_FALSE(screen->playback().player() &&
+                     (player().isGenerating() || player().isPlaying()));
     }
-    screen->playButtonPressed();
+    screen->playback().playButtonPressed();
     startSounding();
     ASSERT_TRUE(player().isPlaying());
     QTest::keyClick(screen->songView(), Qt::Key_PageDown);
@@ -383,7 +385,7 @@ TEST_F(SongScreenControls, TheChartsSelectionPlaysFromItsBarAndHoldsThePage) {
     clock.advance(299);
     EXPECT_TRUE(generated->isEmpty());
     clock.advance(1);
-    ASSERT_TRUE(screen->player() && player().isGenerating());
+    ASSERT_TRUE(screen->playback().player() && player().isGenerating());
     startSounding();
     EXPECT_TRUE(player().isPlaying());
     EXPECT_EQ(generated->size(), 1);
@@ -436,14 +438,17 @@ TEST_F(SongScreenControls, AChangedSettingRegeneratesOnTheNextPlay) {
     const QString kSwing = QStringLiteral("Jazz-Up Tempo Swing");
     QString newStyle;
     const Change changes[] = {
-        {"tempo", [&] { screen->setPlayerTempo(player().tempo()); },
-         [&] { screen->setPlayerTempo(target = player().tempo() + 20); },
+        {"tempo", [&] { screen->playback().setPlayerTempo(player().tempo()); },
+         [&] { screen->playback().setPlayerTempo(target = player().tempo() + 20); },
          [&] { return plan().tempo == target; }},
-        {"repeats", [&] { screen->setPlayerChoruses(player().choruses()); },
-         [&] { screen->setPlayerChoruses(target = player().choruses() + 1); },
+        {"repeats", [&] { screen->playback().setPlayerChoruses(player().choruses()); },
+         [&] { screen->playback().setPlayerChoruses(target = player().choruses() + 1); },
          [&] { return plan().choruses == target; }},
-        {"style", [&] { screen->setPlayerStyle(player().style()); },
-         [&] { screen->setPlayerStyle(newStyle = player().style() == kBossa ? kSwing : kBossa); },
+        {"style", [&] { screen->playback().setPlayerStyle(player().style()); },
+         [&] {
+             screen->playback().setPlayerStyle(newStyle =
+                                                   player().style() == kBossa ? kSwing : kBossa);
+         },
          [&] { return player().style() == newStyle; }},
     };
     for (const bool byPedal : {false, true}) {
@@ -577,7 +582,7 @@ TEST_F(SongScreenControls, APlayWithoutASoundDeviceSaysWhy) {
     } starts[] = {
         {"the play button", [&] { alone->playerControls()->playButton()->click(); }},
         {"a bar of the chart",
-         [&] { alone->playButtonPressed(ui::song::PlayRequest::fromBar(2)); }},
+         [&] { alone->playback().playButtonPressed(ui::song::PlayRequest::fromBar(2)); }},
     };
     for (const auto& start : starts) {
         SCOPED_TRACE(start.from);
@@ -586,8 +591,8 @@ TEST_F(SongScreenControls, APlayWithoutASoundDeviceSaysWhy) {
         clock.advance(300);
         EXPECT_EQ(overlay.mode(), ui::platform::ProgressOverlay::Mode::Error);
         EXPECT_EQ(overlay.status(), "no audio output device");
-        EXPECT_FALSE(alone->player()->isPlaying());
-        EXPECT_FALSE(alone->player()->isGenerating());
+        EXPECT_FALSE(alone->playback().player()->isPlaying());
+        EXPECT_FALSE(alone->playback().player()->isGenerating());
         const auto* play = qobject_cast<const ui::player::ControlBarButton*>(
             alone->playerControls()->playButton());
         ASSERT_NE(play, nullptr);

@@ -21,6 +21,7 @@
 #include "ui/platform/animator.h"
 #include "ui/platform/navigation_controller.h"
 #include "ui/platform/scheduler.h"
+#include "ui/song/song_playback.h"
 #include "ui/song/song_view_controller.h"
 
 namespace song_screen_test {
@@ -84,7 +85,7 @@ protected:
     const model::Song& song(int i) const { return list.songs[i]; }
     void open(int i) { ASSERT_TRUE(screen->showSongFromList(song(i), &list, {})); }
 
-    ::player::Player& player() { return *screen->player(); }
+    ::player::Player& player() { return *screen->playback().player(); }
 
     // Plays `ms` of sound: the mixer renders and the clock runs alongside.
     void playFor(int ms) {

@@ -44,8 +44,8 @@ protected:
 // chorus sign, which the screen must not take for another chart).
 TEST_F(SongScreenPlayback, EveryChorusHighlightsEachOfItsBarsInOrder) {
     open(0);
-    screen->setPlayerChoruses(3);
-    screen->playButtonPressed();
+    screen->playback().setPlayerChoruses(3);
+    screen->playback().playButtonPressed();
     const QList<int> walked = highlightsUntilTheEnd(120'000);
     EXPECT_FALSE(player().isPlaying());
     const QList<int> expected = {0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3};
@@ -59,8 +59,8 @@ TEST_F(SongScreenPlayback, EveryChorusHighlightsEachOfItsBarsInOrder) {
 TEST_F(SongScreenPlayback, EachPracticeChorusIsDrawnInItsKeyWithTheHighlightWalking) {
     defaults.setInteger("PREFS_PLAYER_PRACTICE_KEYS", 1);
     open(0);
-    screen->setPlayerChoruses(3);
-    screen->playButtonPressed();
+    screen->playback().setPlayerChoruses(3);
+    screen->playback().playButtonPressed();
     QList<int> keys;
     const QList<int> walked = highlightsUntilTheEnd(120'000, &keys);
     EXPECT_FALSE(player().isPlaying());
@@ -83,8 +83,8 @@ TEST_F(SongScreenPlayback, APracticeChorusMarkPassesOverBarLinesInAStaffText) {
     list.songs.append(*book->song("Delta"));
     defaults.setInteger("PREFS_PLAYER_PRACTICE_KEYS", 1);
     open(3);
-    screen->setPlayerChoruses(2);
-    screen->playButtonPressed();
+    screen->playback().setPlayerChoruses(2);
+    screen->playback().playButtonPressed();
     QList<int> keys;
     QList<int> walked;
     int last = -1;
@@ -114,7 +114,7 @@ TEST_F(SongScreenPlayback, APracticeChorusMarkPassesOverBarLinesInAStaffText) {
 // of freezing on its second.
 TEST_F(SongScreenPlayback, ALoopHighlightsBothOfItsBarsOnEveryPass) {
     open(0);
-    screen->playButtonPressed(ui::song::PlayRequest::loop(2, 3));
+    screen->playback().playButtonPressed(ui::song::PlayRequest::loop(2, 3));
     ASSERT_TRUE(player().isGenerating() || player().isPlaying());
     const QList<int> walked = highlightsUntilTheEnd(20'000);
     ASSERT_GE(walked.size(), 6);

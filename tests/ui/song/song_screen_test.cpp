@@ -105,7 +105,7 @@ TEST_F(SongScreenFixture, DisplaySongShowsChangesBlanksAndRefusesWhileGenerating
     EXPECT_FALSE(screen->shownSong().has_value());
 
     open(1);
-    screen->playButtonPressed();
+    screen->playback().playButtonPressed();
     ASSERT_TRUE(player().isGenerating());
     EXPECT_FALSE(screen->displaySong(song(2)));
     EXPECT_FALSE(screen->displaySong(std::nullopt));
@@ -138,7 +138,7 @@ TEST_F(SongScreenFixture, PedalKeysTurnThePageOnlyWhileNothingPlays) {
     EXPECT_EQ(screen->song().title, "Bravo");
     EXPECT_EQ(screen->songView()->song().title, "Bravo");
 
-    screen->playButtonPressed();
+    screen->playback().playButtonPressed();
     startSounding();
     ASSERT_TRUE(player().isPlaying());
     QTest::keyClick(screen->songView(), Qt::Key_Left);

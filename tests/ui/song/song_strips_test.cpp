@@ -75,7 +75,7 @@ TEST_F(SongStrips, TheSectionBarsAreThoseOfThePlayingGeneration) {
     ASSERT_EQ(expected.introEndMeasureNumber, 2) << "the fixture has an intro";
     ASSERT_GT(expected.outroStartMeasureNumber, 0) << "and an outro";
 
-    screen->playButtonPressed();
+    screen->playback().playButtonPressed();
     startSounding();
     ASSERT_TRUE(spinUntil([&] { return player().isPlaying(); }));
     EXPECT_EQ(host().introEndMeasureNumber(), expected.introEndMeasureNumber);
@@ -86,7 +86,7 @@ TEST_F(SongStrips, TheSectionBarsAreThoseOfThePlayingGeneration) {
 
     // A chart without sections: every count but the chorus is back to none.
     show("Plain", "[T44C^7 |A-7 |D-7 |G7 Z");
-    screen->playButtonPressed();
+    screen->playback().playButtonPressed();
     startSounding();
     ASSERT_TRUE(spinUntil([&] { return player().isPlaying(); }));
     EXPECT_EQ(host().introEndMeasureNumber(), 0);
