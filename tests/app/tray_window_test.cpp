@@ -37,6 +37,7 @@
 #include "ui/player/player_glass_tray.h"
 #include "ui/player/tray_chord_page.h"
 #include "ui/player/tray_count_in_page.h"
+#include "ui/player/tray_mixer_page.h"
 #include "ui/song/chord_strips_coordinator.h"
 #include "ui/song/song_playback.h"
 #include "ui/song/song_view.h"
@@ -157,7 +158,8 @@ TEST_F(TrayWindow, EachSettingButtonOpensItsPage) {
         } else if (page == TrayPage::Style) {
             EXPECT_EQ(QString(tray()->style()).replace("-", " - "), bar().button(page)->text());
         } else if (page == TrayPage::Mixer) {
-            EXPECT_EQ(tray()->mixerSlider(0)->text(), "Piano") << "the style's harmony part";
+            EXPECT_EQ(tray()->mixerPage().mixerSlider(0)->text(), "Piano")
+                << "the style's harmony part";
         }
         for (QWidget* component : tray()->shownComponents()) {
             EXPECT_TRUE(component->isVisible());

@@ -5,8 +5,7 @@ A class whose members are spread over more files holds more than one job: its pa
 become classes of their own. Reads each src/ui .cpp file's member definitions (a line
 at column 0 naming `Class::member(`) and fails on each class defined in more than two
 files, naming them. The generated icon tables are one class by construction and are
-left out; a class still waiting for its split is listed below and must not stay listed
-once it is split.
+left out.
 
 Usage: check_class_files.py SRC_DIR
 """
@@ -16,8 +15,6 @@ import sys
 
 MAX_FILES = 2
 GENERATED = {"InstrumentIcons", "PlayerIcons"}
-# The settings tray's pages are still members of the tray.
-NOT_YET_SPLIT = {"PlayerGlassTray"}
 
 DEFINITION = re.compile(r"^(?![\s/#])(?:[^(=;]*?[\s*&])?((?:[A-Z]\w*::)+)~?\w+\s*\(")
 
@@ -45,12 +42,9 @@ def main():
     for owner, paths in sorted(files.items()):
         if owner in GENERATED:
             continue
-        spread = len(paths) > MAX_FILES
-        if spread and owner not in NOT_YET_SPLIT:
+        if len(paths) > MAX_FILES:
             failures.append(f"{owner} is defined in {len(paths)} files: "
                             + ", ".join(f"ui/{p}" for p in sorted(paths)))
-        elif not spread and owner in NOT_YET_SPLIT:
-            failures.append(f"{owner} is split now: take it off the waiting list")
     for line in failures:
         print(line)
     print(f"{len(failures)} class(es) of src/ui over {MAX_FILES} files")

@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/defaults_settings_store.h"
-#include "engine/zorvi_pro_style.h"
 #include "foundation/defaults.h"
 #include "foundation/localization.h"
 #include "foundation/settings_keys.h"
@@ -36,6 +34,7 @@
 #include "ui/player/transposition_staff_view.h"
 #include "ui/player/tray_chord_page.h"
 #include "ui/player/tray_count_in_page.h"
+#include "ui/player/tray_mixer_page.h"
 #include "ui/player/tray_practice_page.h"
 #include "ui/player/tray_tempo_page.h"
 #include "ui/player/tray_text.h"
@@ -60,11 +59,11 @@ PlayerGlassTray::PlayerGlassTray(PlayerHost& host, PlayerControls& controls,
       m_host(host),
       m_controls(controls),
       m_services(services),
-      m_styleSettings(std::make_unique<engine::DefaultsSettingsStore>(services.defaults)),
       m_practicePage(std::make_unique<TrayPracticePage>(*this)),
       m_chordPage(std::make_unique<TrayChordPage>(*this)),
       m_countInPage(std::make_unique<TrayCountInPage>(*this)),
-      m_tempoPage(std::make_unique<TrayTempoPage>(*this)) {
+      m_tempoPage(std::make_unique<TrayTempoPage>(*this)),
+      m_mixerPage(std::make_unique<TrayMixerPage>(*this)) {
     connect(m_practicePage.get(), &TrayPracticePage::soundSettingsChanged, this,
             &PlayerGlassTray::soundSettingsChanged);
     connect(m_practicePage.get(), &TrayPracticePage::practiceModeChanged, this,
@@ -80,6 +79,8 @@ PlayerGlassTray::PlayerGlassTray(PlayerHost& host, PlayerControls& controls,
     connect(m_tempoPage.get(), &TrayTempoPage::tempoChosen, this, &PlayerGlassTray::tempoChosen);
     connect(m_tempoPage.get(), &TrayTempoPage::chorusesChosen, this,
             &PlayerGlassTray::chorusesChosen);
+    connect(m_mixerPage.get(), &TrayMixerPage::soundSettingsChanged, this,
+            &PlayerGlassTray::soundSettingsChanged);
     installGlassAccessibility();
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::StrongFocus);
@@ -90,7 +91,7 @@ PlayerGlassTray::PlayerGlassTray(PlayerHost& host, PlayerControls& controls,
 
 PlayerGlassTray::~PlayerGlassTray() {
     qApp->removeEventFilter(this);
-    for (const quint64 id : {m_mixerSave, m_keyCommit, m_pendingConfigure}) {
+    for (const quint64 id : {m_keyCommit, m_pendingConfigure}) {
         m_services.scheduler.cancel(id);
     }
 }
@@ -108,14 +109,16 @@ TrayPageContent* PlayerGlassTray::content(TrayPage page) {
         case TrayPage::Tempo:
         case TrayPage::Repeats:
             return m_tempoPage.get();
+        case TrayPage::Mixer:
+            return m_mixerPage.get();
         default:
             return nullptr;
     }
 }
 
 QList<TrayPageContent*> PlayerGlassTray::contents() {
-    return {tableView(), m_practicePage.get(), m_chordPage.get(), m_countInPage.get(),
-            m_tempoPage.get()};
+    return {tableView(),       m_mixerPage.get(),   m_practicePage.get(),
+            m_chordPage.get(), m_countInPage.get(), m_tempoPage.get()};
 }
 
 void PlayerGlassTray::chordDiagramSelected() {
@@ -427,15 +430,10 @@ void PlayerGlassTray::buildPage(TrayPage page, bool fastSetting) {
             setTransposedKeySignature(m_transposedKey);
             configureGlobalTransButtonSpecificKey(false);
             return;
-        case TrayPage::Mixer:
-            setTitle(pageTitle(page));
-            attach(titleLabel());
-            attach(clickSettingsButton());
-            configureMixer();
-            return;
         case TrayPage::Style:
         case TrayPage::Tempo:
         case TrayPage::Repeats:
+        case TrayPage::Mixer:
         case TrayPage::Practice:
         case TrayPage::ChordDiagrams:
         case TrayPage::CountInAndClick:
@@ -462,19 +460,10 @@ void PlayerGlassTray::fadeInPage(TrayPage page) {
             add(globalTransButton());
             add(globalTransLabel(), 0);
             break;
-        case TrayPage::Mixer:
-            add(clickSettingsButton());
-            add(titleLabel());
-            for (int part = 0; part < 4; ++part) {
-                add(mixerSlider(part));
-                add(mixerButton(part));
-            }
-            add(embellishHarmoniesSwitch());
-            add(embellishHarmoniesLabel());
-            break;
         case TrayPage::Style:
         case TrayPage::Tempo:
         case TrayPage::Repeats:
+        case TrayPage::Mixer:
         case TrayPage::Practice:
         case TrayPage::ChordDiagrams:
         case TrayPage::CountInAndClick:
@@ -553,13 +542,6 @@ void PlayerGlassTray::setupUIinLandscape(bool) {
     centre(clickSettingsButton(), 30, 30);
     centre(globalTransButton(), 30, 30);
     place(globalTransLabel(), 50, 220, 300, 60);
-    for (int part = 0; part < 4; ++part) {
-        const int y = 70 + 65 * part;
-        place(mixerSlider(part), 20, y, 295, 44);
-        centre(mixerButton(part), 342, y + 22);
-    }
-    place(embellishHarmoniesLabel(), 20, 330, 295, 44);
-    centre(embellishHarmoniesSwitch(), 335, 352);
     for (TrayPageContent* page : contents()) {
         page->layOut(layout);
     }

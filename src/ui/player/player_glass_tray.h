@@ -17,16 +17,10 @@
 
 class QLabel;
 
-namespace engine {
-class SettingsStore;
-class ZorviProStyle;
-}  // namespace engine
-
 namespace ui::player {
 
 class GlassSegmentedControl;
 class GlassSlider;
-class GlassSwitch;
 class PlayerControls;
 class PlayerHost;
 class RadialMenu;
@@ -35,6 +29,7 @@ class SquareGlassButton;
 class TranspositionStaffView;
 class TrayChordPage;
 class TrayCountInPage;
+class TrayMixerPage;
 class TrayPracticePage;
 class TrayTempoPage;
 
@@ -89,7 +84,7 @@ public:
     int choruses() const;
     // "Jazz-Medium Swing": the genre, a hyphen and the style's name.
     void setStyle(const QString& style);
-    const QString& style() const { return m_style; }
+    const QString& style() const override { return m_style; }
 
     // A slider position (0 to 1) for the shown page: tempo, repeats, key or click volume.
     void sliderValueChanged(float value);
@@ -132,15 +127,12 @@ public:
     TrayPracticePage& practicePage() { return *m_practicePage; }
     TrayChordPage& chordPage() { return *m_chordPage; }
     TrayCountInPage& countInPage() { return *m_countInPage; }
+    TrayMixerPage& mixerPage() { return *m_mixerPage; }
     TranspositionStaffView* transpositionStaff();
     RoundGlassButton* globalTransButton();
     QLabel* globalTransLabel();
     RadialMenu* globalTransMenu() const;
     TrayStylePage* tableView();
-    GlassSlider* mixerSlider(int part);  // 0 harmony, 1 bass, 2 drums, 3 reverb
-    RoundGlassButton* mixerButton(int part);
-    GlassSwitch* embellishHarmoniesSwitch();
-    QLabel* embellishHarmoniesLabel();
     // The components of the shown page (visible in the tray).
     QList<QWidget*> shownComponents() const;
 
@@ -206,29 +198,17 @@ private:
     void globalTransMenuSelected(int item);
     void fadeKeyControls(bool visible, qint64 ms);
 
-    // Mixer page.
-    void configureMixer();
-    void updateMixerLabels();
-    void mixerVolumeChanged(int part, float value);
-    void mixerReverbChanged(float value);
-    void saveMixerPersistence();
-    void mixerInstrumentPressed(int part);
-    void mixerDefaultValues();
-    void embellishHarmoniesSwitchChanged();
-    std::unique_ptr<engine::ZorviProStyle> currentStyleObject();
-    void flashSecondaryText(const QString& text, qint64 fadeMs);
-
     // Gives a label the look every tray label shares, hidden, as a tray component.
     QLabel* setUpLabel(QLabel* label);
 
     PlayerHost& m_host;
     PlayerControls& m_controls;
     PlayerServices m_services;
-    std::unique_ptr<engine::SettingsStore> m_styleSettings;
     std::unique_ptr<TrayPracticePage> m_practicePage;
     std::unique_ptr<TrayChordPage> m_chordPage;
     std::unique_ptr<TrayCountInPage> m_countInPage;
     std::unique_ptr<TrayTempoPage> m_tempoPage;
+    std::unique_ptr<TrayMixerPage> m_mixerPage;
 
     TrayPage m_page = TrayPage::Style;
     bool m_visible = false;
@@ -240,7 +220,6 @@ private:
     QString m_style;
 
     quint64 m_slide = 0;
-    quint64 m_mixerSave = 0;
     quint64 m_keyCommit = 0;
     quint64 m_pendingConfigure = 0;
     std::optional<QPointF> m_pressPoint;
@@ -258,10 +237,6 @@ private:
     QPointer<RoundGlassButton> m_globalTransButton;
     QPointer<QLabel> m_globalTransLabel;
     QPointer<RadialMenu> m_globalTransMenu;
-    QPointer<GlassSlider> m_mixerSliders[4];
-    QPointer<RoundGlassButton> m_mixerButtons[4];
-    QPointer<GlassSwitch> m_embellishSwitch;
-    QPointer<QLabel> m_embellishLabel;
 };
 
 }  // namespace ui::player

@@ -1,8 +1,8 @@
-// The mixer page: the three part volumes and the reverb, live on the playing mix and
-// saved 0.5 s after the last move; the instrument buttons, the defaults button and the
-// embellishment switch, stored by the style's parts.
+#include "ui/player/tray_mixer_page.h"
+
 #include <QLabel>
 
+#include "engine/defaults_settings_store.h"
 #include "engine/instrument.h"
 #include "engine/settings_store.h"
 #include "engine/style_registry.h"
@@ -16,8 +16,6 @@
 #include "ui/platform/scheduler.h"
 #include "ui/player/glass_buttons.h"
 #include "ui/player/glass_slider.h"
-#include "ui/player/player_controls.h"
-#include "ui/player/player_glass_tray.h"
 #include "ui/player/slider_maps.h"
 #include "ui/player/tray_text.h"
 
@@ -65,12 +63,20 @@ engine::Instrument* partOf(engine::ZorviProStyle& style, int part) {
 
 }  // namespace
 
-GlassSlider* PlayerGlassTray::mixerSlider(int part) {
+TrayMixerPage::TrayMixerPage(TrayPageFrame& frame)
+    : m_frame(frame),
+      m_styleSettings(std::make_unique<engine::DefaultsSettingsStore>(frame.services().defaults)) {}
+
+TrayMixerPage::~TrayMixerPage() {
+    m_frame.services().scheduler.cancel(m_mixerSave);
+}
+
+GlassSlider* TrayMixerPage::mixerSlider(int part) {
     if (part < 0 || part > kReverb) {
         return nullptr;
     }
     if (m_mixerSliders[part] == nullptr) {
-        GlassSlider* slider = makeSlider();
+        GlassSlider* slider = m_frame.makeSlider();
         m_mixerSliders[part] = slider;
         slider->setAccessibilityIncrementValue(0.1f);
         slider->setShowX(true);
@@ -78,7 +84,7 @@ GlassSlider* PlayerGlassTray::mixerSlider(int part) {
             slider->setText(loc("REVERB"));
             slider->setAccessibleName(loc("REVERB"));
             connect(slider, &GlassSlider::valueChangedByUser, this,
-                    &PlayerGlassTray::mixerReverbChanged);
+                    &TrayMixerPage::mixerReverbChanged);
         } else {
             static const char* const kNames[3] = {"__PIANO__", "BASS", "DRUMS"};
             slider->setAccessibleName(
@@ -90,7 +96,7 @@ GlassSlider* PlayerGlassTray::mixerSlider(int part) {
     return m_mixerSliders[part];
 }
 
-RoundGlassButton* PlayerGlassTray::mixerButton(int part) {
+RoundGlassButton* TrayMixerPage::mixerButton(int part) {
     if (part < 0 || part > kReverb) {
         return nullptr;
     }
@@ -98,58 +104,59 @@ RoundGlassButton* PlayerGlassTray::mixerButton(int part) {
         const QImage images[4] = {IconImages::imageOfTrebleClefIcon(),
                                   IconImages::imageOfBassClefIcon(), IconImages::imageOfDrumsIcon(),
                                   IconImages::imageOfDefaultMixerIcon()};
-        auto* button = RoundGlassButton::glassButtonWithImage(images[part], this);
+        auto* button = RoundGlassButton::glassButtonWithImage(images[part], &m_frame.surface());
         m_mixerButtons[part] = button;
         button->resize(52, 52);
-        platform::Animator::setOpacity(*button, 0);
-        button->hide();
         if (part == kReverb) {
             button->setAccessibleName(loc("__DEFAULT_INSTRUMENTS__"));
-            connect(button, &QAbstractButton::clicked, this, &PlayerGlassTray::mixerDefaultValues);
+            connect(button, &QAbstractButton::clicked, this, &TrayMixerPage::mixerDefaultValues);
         } else {
             connect(button, &QAbstractButton::clicked, this,
                     [this, part] { mixerInstrumentPressed(part); });
         }
-        m_components.push_back(button);
+        m_frame.addComponent(*button);
     }
     return m_mixerButtons[part];
 }
 
-GlassSwitch* PlayerGlassTray::embellishHarmoniesSwitch() {
+GlassSwitch* TrayMixerPage::embellishHarmoniesSwitch() {
     if (m_embellishSwitch == nullptr) {
-        m_embellishSwitch = new GlassSwitch(this);
+        m_embellishSwitch = new GlassSwitch(&m_frame.surface());
         m_embellishSwitch->setAccessibleName(loc("__EMBELLISH_HARMONIES__"));
-        m_embellishSwitch->hide();
         connect(m_embellishSwitch, &QAbstractButton::clicked, this,
-                &PlayerGlassTray::embellishHarmoniesSwitchChanged);
-        m_components.emplace_back(m_embellishSwitch.data());
+                &TrayMixerPage::embellishHarmoniesSwitchChanged);
+        m_frame.addComponent(*m_embellishSwitch);
     }
     return m_embellishSwitch;
 }
 
-QLabel* PlayerGlassTray::embellishHarmoniesLabel() {
+QLabel* TrayMixerPage::embellishHarmoniesLabel() {
     if (m_embellishLabel == nullptr) {
-        m_embellishLabel = makeLabel();
+        m_embellishLabel = m_frame.makeLabel();
         m_embellishLabel->setText(loc("__EMBELLISH_HARMONIES__"));
     }
     return m_embellishLabel;
 }
 
-std::unique_ptr<engine::ZorviProStyle> PlayerGlassTray::currentStyleObject() {
-    return m_services.styles.create(model::styleAsClassName(m_style), *m_styleSettings);
+std::unique_ptr<engine::ZorviProStyle> TrayMixerPage::currentStyleObject() {
+    return m_frame.services().styles.create(model::styleAsClassName(m_frame.style()),
+                                            *m_styleSettings);
 }
 
-void PlayerGlassTray::configureMixer() {
+void TrayMixerPage::build(bool) {
+    m_frame.setTitle(loc("__MIXER__").toUpper());
+    m_frame.attach(m_frame.titleLabel());
+    m_frame.attach(m_frame.clickSettingsButton());
     for (int part = 0; part <= kReverb; ++part) {
-        attach(mixerSlider(part));
+        m_frame.attach(mixerSlider(part));
     }
     for (int part = 0; part <= kReverb; ++part) {
-        attach(mixerButton(part));
+        m_frame.attach(mixerButton(part));
     }
-    attach(secondaryTextLabel(), 1.0);
-    attach(embellishHarmoniesSwitch(), 1.0);
-    attach(embellishHarmoniesLabel());
-    foundation::Defaults& defaults = m_services.defaults;
+    m_frame.attach(m_frame.secondaryTextLabel(), 1.0);
+    m_frame.attach(embellishHarmoniesSwitch(), 1.0);
+    m_frame.attach(embellishHarmoniesLabel());
+    foundation::Defaults& defaults = m_frame.services().defaults;
     for (int part = 0; part < kReverb; ++part) {
         // A missing value is the registered default, never a silent part.
         const auto value = static_cast<float>(numberSetting(defaults, volumeKey(part)));
@@ -164,13 +171,35 @@ void PlayerGlassTray::configureMixer() {
     updateMixerLabels();
 }
 
-void PlayerGlassTray::flashSecondaryText(const QString& text, qint64 fadeMs) {
-    secondaryTextLabel()->setText(text);
-    platform::Animator::setOpacity(*secondaryTextLabel(), 1);
-    fadeTo(secondaryTextLabel(), 0, fadeMs);
+QList<TrayFade> TrayMixerPage::fadeTargets() {
+    QList<TrayFade> targets{{m_frame.clickSettingsButton()}, {m_frame.titleLabel()}};
+    for (int part = 0; part <= kReverb; ++part) {
+        targets.append({mixerSlider(part)});
+        targets.append({mixerButton(part)});
+    }
+    targets.append({embellishHarmoniesSwitch()});
+    targets.append({embellishHarmoniesLabel()});
+    return targets;
 }
 
-void PlayerGlassTray::updateMixerLabels() {
+void TrayMixerPage::layOut(const TrayLayout& layout) {
+    for (int part = 0; part <= kReverb; ++part) {
+        const int y = 70 + 65 * part;
+        layout.place(*mixerSlider(part), 20, y, 295, 44);
+        layout.centre(*mixerButton(part), 342, y + 22);
+    }
+    layout.place(*embellishHarmoniesLabel(), 20, 330, 295, 44);
+    layout.centre(*embellishHarmoniesSwitch(), 335, 352);
+}
+
+void TrayMixerPage::flashSecondaryText(const QString& text, qint64 fadeMs) {
+    QLabel* hint = m_frame.secondaryTextLabel();
+    hint->setText(text);
+    platform::Animator::setOpacity(*hint, 1);
+    m_frame.fadeTo(hint, 0, fadeMs);
+}
+
+void TrayMixerPage::updateMixerLabels() {
     const std::unique_ptr<engine::ZorviProStyle> style = currentStyleObject();
     for (int part = 0; part < kReverb; ++part) {
         engine::Instrument* instrument = style ? partOf(*style, part) : nullptr;
@@ -184,25 +213,27 @@ void PlayerGlassTray::updateMixerLabels() {
                                            style->harmony()->embellishHarmonies());
 }
 
-void PlayerGlassTray::mixerVolumeChanged(int part, float value) {
-    m_services.events.announceVolumeChanged(kPartTags[part], value);
+void TrayMixerPage::mixerVolumeChanged(int part, float value) {
+    m_frame.services().events.announceVolumeChanged(kPartTags[part], value);
     mixerSlider(part)->setAccessibilityValue(percent(value));
-    m_services.scheduler.cancel(m_mixerSave);
-    m_mixerSave =
-        m_services.scheduler.after(kMixerSaveSeconds, this, [this] { saveMixerPersistence(); });
+    scheduleMixerSave();
 }
 
-void PlayerGlassTray::mixerReverbChanged(float value) {
-    m_services.events.announceReverbChanged(slider_maps::reverbForPosition(value));
+void TrayMixerPage::mixerReverbChanged(float value) {
+    m_frame.services().events.announceReverbChanged(slider_maps::reverbForPosition(value));
     mixerSlider(kReverb)->setAccessibilityValue(percent(value));
-    m_services.scheduler.cancel(m_mixerSave);
-    m_mixerSave =
-        m_services.scheduler.after(kMixerSaveSeconds, this, [this] { saveMixerPersistence(); });
+    scheduleMixerSave();
 }
 
-void PlayerGlassTray::saveMixerPersistence() {
+void TrayMixerPage::scheduleMixerSave() {
+    platform::Scheduler& scheduler = m_frame.services().scheduler;
+    scheduler.cancel(m_mixerSave);
+    m_mixerSave = scheduler.after(kMixerSaveSeconds, this, [this] { saveMixerPersistence(); });
+}
+
+void TrayMixerPage::saveMixerPersistence() {
     m_mixerSave = 0;
-    foundation::Defaults& defaults = m_services.defaults;
+    foundation::Defaults& defaults = m_frame.services().defaults;
     for (int part = 0; part < kReverb; ++part) {
         defaults.setDouble(volumeKey(part).name(), mixerSlider(part)->value());
     }
@@ -211,7 +242,7 @@ void PlayerGlassTray::saveMixerPersistence() {
     (void)defaults.synchronize();
 }
 
-void PlayerGlassTray::mixerInstrumentPressed(int part) {
+void TrayMixerPage::mixerInstrumentPressed(int part) {
     const std::unique_ptr<engine::ZorviProStyle> style = currentStyleObject();
     engine::Instrument* instrument = style ? partOf(*style, part) : nullptr;
     if (instrument == nullptr) {
@@ -224,7 +255,7 @@ void PlayerGlassTray::mixerInstrumentPressed(int part) {
     Q_EMIT soundSettingsChanged();
 }
 
-void PlayerGlassTray::mixerDefaultValues() {
+void TrayMixerPage::mixerDefaultValues() {
     const std::unique_ptr<engine::ZorviProStyle> style = currentStyleObject();
     if (style == nullptr) {
         return;
@@ -250,7 +281,7 @@ void PlayerGlassTray::mixerDefaultValues() {
     Q_EMIT soundSettingsChanged();
 }
 
-void PlayerGlassTray::embellishHarmoniesSwitchChanged() {
+void TrayMixerPage::embellishHarmoniesSwitchChanged() {
     const std::unique_ptr<engine::ZorviProStyle> style = currentStyleObject();
     if (style != nullptr && style->harmony() != nullptr) {
         style->harmony()->saveUserChoiceEmbellishHarmonies(

@@ -58,6 +58,8 @@ public:
     // Switches to another page (the count-in page opens from a page and returns to it).
     virtual void configureAs(TrayPage page, bool fastSetting) = 0;
     virtual bool fastSetting() const = 0;
+    // The chosen style, "Jazz-Medium Swing" (the mixer sets that style's parts).
+    virtual const QString& style() const = 0;
 
     virtual QLabel* titleLabel() = 0;
     virtual QLabel* mainBigTextLabel() = 0;

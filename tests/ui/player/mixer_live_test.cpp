@@ -17,6 +17,7 @@
 #include "engine/performance.h"
 #include "tray_fixture.h"
 #include "ui/player/glass_slider.h"
+#include "ui/player/tray_mixer_page.h"
 
 namespace ui::player {
 namespace {
@@ -84,9 +85,9 @@ TEST_F(MixerLive, TheMixersSlidersReachTheChannelGainsOfAPlayingSong) {
     ASSERT_TRUE(midi->isPlaying());
     tray->setStyle(QStringLiteral("Jazz-Medium Swing"));
     open(TrayPage::Mixer);
-    Q_EMIT tray->mixerSlider(1)->valueChangedByUser(0.25f);
+    Q_EMIT tray->mixerPage().mixerSlider(1)->valueChangedByUser(0.25f);
     EXPECT_FLOAT_EQ(system->musicChannelVolume(1), 0.25f);
-    Q_EMIT tray->mixerSlider(2)->valueChangedByUser(0.5f);
+    Q_EMIT tray->mixerPage().mixerSlider(2)->valueChangedByUser(0.5f);
     EXPECT_FLOAT_EQ(system->musicChannelVolume(3), 0.5f) << "the drums are channel 3";
     EXPECT_FLOAT_EQ(system->musicChannelVolume(0), 1.0f);
     midi->stop();
@@ -132,8 +133,8 @@ TEST_F(MixerLive, ThePartsLevelInTheWrittenMixFollowsItsSlider) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.slider);
         // As a drag on the slider does: its value, then the report.
-        tray->mixerSlider(1)->setValue(c.slider);
-        Q_EMIT tray->mixerSlider(1)->valueChangedByUser(c.slider);
+        tray->mixerPage().mixerSlider(1)->setValue(c.slider);
+        Q_EMIT tray->mixerPage().mixerSlider(1)->valueChangedByUser(c.slider);
         world.advance(600);  // the coalesced save
         ASSERT_FLOAT_EQ(static_cast<float>(world.defaults.doubleForKey("PLAYER_BASS_VOLUME")),
                         c.slider);

@@ -10,6 +10,7 @@
 #include "ui/player/glass_buttons.h"
 #include "ui/player/glass_slider.h"
 #include "ui/player/transposition_staff_view.h"
+#include "ui/player/tray_mixer_page.h"
 
 namespace ui::player {
 namespace {
@@ -106,13 +107,13 @@ TEST_F(TrayFrame, ASwitchFadesTheOldPageOutBeforeTheNewOneIsBuiltAndTheLastWins)
     tray->configureAs(TrayPage::Mixer, false);
     world.advance(50);
     EXPECT_TRUE(shows(tray->plusButton())) << "nothing built before the fade-out ends";
-    EXPECT_FALSE(shows(tray->mixerSlider(0)));
+    EXPECT_FALSE(shows(tray->mixerPage().mixerSlider(0)));
     world.advance(300);
     EXPECT_FALSE(tray->isAnimatingConfiguration());
     EXPECT_EQ(tray->currentConfiguration(), TrayPage::Mixer);
-    EXPECT_TRUE(shows(tray->mixerSlider(0)));
+    EXPECT_TRUE(shows(tray->mixerPage().mixerSlider(0)));
     EXPECT_FALSE(shows(tray->plusButton()));
-    EXPECT_DOUBLE_EQ(platform::Animator::opacity(*tray->mixerSlider(0)), 1.0);
+    EXPECT_DOUBLE_EQ(platform::Animator::opacity(*tray->mixerPage().mixerSlider(0)), 1.0);
 }
 
 TEST_F(TrayFrame, ASwitchWhileHiddenBuildsAtOnceAndFadesIn) {

@@ -17,6 +17,7 @@
 #include "ui/player/transposition_staff_view.h"
 #include "ui/player/tray_chord_page.h"
 #include "ui/player/tray_count_in_page.h"
+#include "ui/player/tray_mixer_page.h"
 #include "ui/player/tray_practice_page.h"
 
 namespace ui::player {
@@ -248,22 +249,23 @@ TEST_F(TrayPages, TheMixerPostsEachMoveAndSavesOnceAfterTheLast) {
     Posts reverbs(world.center, audio::kPlayerFxChangeNotification);
     tray->setStyle(QStringLiteral("Jazz-Medium Swing"));
     open(TrayPage::Mixer);
-    EXPECT_FLOAT_EQ(tray->mixerSlider(1)->value(), 1.0f) << "missing: the registered default";
-    EXPECT_NEAR(tray->mixerSlider(3)->value(), 1.0 / 3.0, 1e-6);
+    EXPECT_FLOAT_EQ(tray->mixerPage().mixerSlider(1)->value(), 1.0f)
+        << "missing: the registered default";
+    EXPECT_NEAR(tray->mixerPage().mixerSlider(3)->value(), 1.0 / 3.0, 1e-6);
     for (int move = 0; move < 10; ++move) {
-        tray->mixerSlider(1)->setValue(0.25f);
-        Q_EMIT tray->mixerSlider(1)->valueChangedByUser(0.25f);
+        tray->mixerPage().mixerSlider(1)->setValue(0.25f);
+        Q_EMIT tray->mixerPage().mixerSlider(1)->valueChangedByUser(0.25f);
         world.advance(40);
     }
     ASSERT_EQ(volumes.infos.size(), 10u);
     const QVariantMap vol = volumes.infos.back().value(audio::kVolumeKey).toMap();
     EXPECT_EQ(vol.value(audio::kVolumeTagKey).toInt(), 1);
     EXPECT_FLOAT_EQ(vol.value(audio::kVolumeValueKey).toFloat(), 0.25f);
-    EXPECT_EQ(tray->mixerSlider(1)->accessibilityValue(), QStringLiteral("25 %"));
+    EXPECT_EQ(tray->mixerPage().mixerSlider(1)->accessibilityValue(), QStringLiteral("25 %"));
     EXPECT_FALSE(world.defaults.hasStoredValue(settings::kPlayerBassVolume.name()));
     world.advance(500);
     EXPECT_DOUBLE_EQ(world.defaults.doubleForKey(settings::kPlayerBassVolume.name()), 0.25);
-    Q_EMIT tray->mixerSlider(3)->valueChangedByUser(0);
+    Q_EMIT tray->mixerPage().mixerSlider(3)->valueChangedByUser(0);
     ASSERT_EQ(reverbs.infos.size(), 1u);
     EXPECT_FLOAT_EQ(reverbs.infos[0].value(audio::kFxKey).toFloat(), -3000.0f);
 }
@@ -271,19 +273,20 @@ TEST_F(TrayPages, TheMixerPostsEachMoveAndSavesOnceAfterTheLast) {
 TEST_F(TrayPages, InstrumentButtonsCycleTheStylesPartsAndDefaultsResetThem) {
     tray->setStyle(QStringLiteral("Jazz-Medium Swing"));
     open(TrayPage::Mixer);
-    const QString before = tray->mixerSlider(1)->text();
-    QTest::mouseClick(tray->mixerButton(1), Qt::LeftButton);
-    EXPECT_NE(tray->mixerSlider(1)->text(), before);
+    const QString before = tray->mixerPage().mixerSlider(1)->text();
+    QTest::mouseClick(tray->mixerPage().mixerButton(1), Qt::LeftButton);
+    EXPECT_NE(tray->mixerPage().mixerSlider(1)->text(), before);
     EXPECT_FALSE(bar->needsRegeneration()) << "stopped: nothing to regenerate";
-    QTest::mouseClick(tray->mixerButton(3), Qt::LeftButton);
-    EXPECT_EQ(tray->mixerSlider(1)->text(), before);
-    QTest::mouseClick(tray->embellishHarmoniesSwitch(), Qt::LeftButton);
-    const bool on = tray->embellishHarmoniesSwitch()->isChecked();
+    QTest::mouseClick(tray->mixerPage().mixerButton(3), Qt::LeftButton);
+    EXPECT_EQ(tray->mixerPage().mixerSlider(1)->text(), before);
+    QTest::mouseClick(tray->mixerPage().embellishHarmoniesSwitch(), Qt::LeftButton);
+    const bool on = tray->mixerPage().embellishHarmoniesSwitch()->isChecked();
     tray->configureAs(TrayPage::Tempo, false);
     world.advance(400);
     tray->configureAs(TrayPage::Mixer, false);
     world.advance(400);
-    EXPECT_EQ(tray->embellishHarmoniesSwitch()->isChecked(), on) << "the style's part stored it";
+    EXPECT_EQ(tray->mixerPage().embellishHarmoniesSwitch()->isChecked(), on)
+        << "the style's part stored it";
 }
 
 TEST_F(TrayPages, OpeningThePracticePageRewritesNothing) {
