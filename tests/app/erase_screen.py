@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """More ▸ Erase All Content and Settings ▸ Erase, through the screen.
 
-Starts the program on a home whose settings were changed (instrument, count-in, night
-mode, a forum login), opens a song, then clicks the More tab and the Erase row with the pointer and
-chooses the confirmation's Erase. The program must still run, the song
-screen must let the erased song go, the title list must be empty, and `zorvi --home`
-must find an empty library and the reset settings, without the login. Also reads the
-More screen's Version row as a screen reader does: the version, two blanks and the
-build number in parentheses. Skips (77) without Xvfb, the buses or the tools.
+Starts the program on a home whose settings were changed (instrument, reverb, night
+mode, a forum login), quits it and changes the count-in (the first start's upgrade step
+stores two bars, so a count-in changed before it would prove nothing), starts it again
+and checks that every changed value stands. Then opens a song, clicks the More tab and
+the Erase row with the pointer and chooses the confirmation's Erase. The program must
+still run, the song screen must let the erased song go, the title list must be empty,
+and `zorvi --home` must find an empty library and the reset settings, without the
+login. Also reads the More screen's Version row as a screen reader does: the version,
+two blanks and the build number in parentheses. Skips (77) without Xvfb, the buses or the tools.
 
 usage: erase_screen.py ZORVI-PRO ZORVI
 """
@@ -23,8 +25,13 @@ except ImportError:
     print("skip: the screen harness is missing")
     sys.exit(77)
 
-CHANGED = {"TRANSPOSITION_PREFERENCE": ("Eb", "C"), "COUNT_IN_BARS": ("4", "2"),
-           "PLAYER_FX": ("-500", "-2000")}
+CHANGED = {"TRANSPOSITION_PREFERENCE": ("Eb", "C"), "PLAYER_FX": ("-500", "-2000")}
+# Changed after the first start, whose upgrade step stores two bars of count-in.
+CHANGED_LATER = {"COUNT_IN_BARS": ("4", "2")}
+
+
+def same(key, stored, value):
+    return stored == value if key == "TRANSPOSITION_PREFERENCE" else float(stored) == float(value)
 
 
 def main():
@@ -42,8 +49,22 @@ def main():
 
     with sh.Screen(sys.argv[1], cli=cli, prepare=prepare) as s:
         s.get_started()
-        titles = s.zorvi("list").splitlines()
         song = "Bossa Practice"
+        # The window has the keyboard once it was clicked.
+        s.click(s.wait_showing("table cell", song))
+        s.wait_showing("label", song)
+        s.key("ctrl+q")
+
+        def change_later():
+            for key, (value, _) in CHANGED_LATER.items():
+                s.zorvi("defaults", "set", key, value)
+        s.restart(between=change_later)
+        for key, (value, _) in {**CHANGED, **CHANGED_LATER}.items():
+            stored = s.zorvi("defaults", "get", key)
+            if not same(key, stored, value):
+                return sh.report([f"{key} is {stored!r} before the erase, not {value!r}: "
+                                  "the erase's reset of it would show nothing"])
+        titles = s.zorvi("list").splitlines()
         if song not in titles:
             return sh.report([f"the first start's library has no {song!r}"])
         s.click(s.wait_showing("table cell", song))
@@ -76,10 +97,9 @@ def main():
         listed = s.zorvi("list")
         if listed:
             failures.append(f"zorvi list after the erase: {listed[:200]!r}")
-        for key, (_, reset) in CHANGED.items():
+        for key, (_, reset) in {**CHANGED, **CHANGED_LATER}.items():
             stored = s.zorvi("defaults", "get", key)
-            if float(stored) != float(reset) if key != "TRANSPOSITION_PREFERENCE" \
-                    else stored != reset:
+            if not same(key, stored, reset):
                 failures.append(f"{key} is {stored!r} after the erase, not {reset!r}")
         dump = s.zorvi("defaults", "dump", "--json")
         for gone in ("NIGHT_MODE", "username"):

@@ -291,9 +291,10 @@ class Screen:
 
         self.app = wait("the window on the accessibility bus", application, 120, 0.3)
 
-    def restart(self, seconds=30.0):
+    def restart(self, seconds=30.0, between=None):
         """After the test has quit the program (Ctrl+Q, say): waits for it to end, with
-        exit status 0, and starts it again on the same home and display."""
+        exit status 0, and starts it again on the same home and display; `between()`,
+        when given, runs once it has ended (settings changed through `zorvi`, say)."""
         program = self.children.pop()
         try:
             code = program.wait(seconds)
@@ -302,6 +303,8 @@ class Screen:
             raise AssertionError(f"zorvi-pro still runs {seconds:.0f} s after the quit") from None
         if code != 0:
             raise AssertionError(f"zorvi-pro ended with {code} at the quit")
+        if between:
+            between()
         self._launch()
 
     def _start_server(self, env):
