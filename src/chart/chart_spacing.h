@@ -15,6 +15,9 @@ inline constexpr double kDiagramRootX = 6;
 // it that double bar lines and repeat signs draw.
 inline constexpr double kMeterRightGap = 1 + kInkClearance;
 
+// How far above its row's top a chord name over diagrams starts: the root's capital.
+inline constexpr double kDiagramNameTop = 12;
+
 // The width of a meter's frame, as the kit's digits are drawn to it.
 constexpr double timeSignatureWidth(bool diagram) {
     return diagram ? 6.857143 : 8.275862;

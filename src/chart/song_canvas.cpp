@@ -20,6 +20,9 @@ using Kit = glyphs::ZuzaDazazIzi;
 constexpr float kHeaderShrinkLimit = 3;
 // Capital letters' height in the chart's faces, as a share of the font size.
 constexpr double kCapHeight = 0.72;
+// A text's ink without descenders as a share of its size: capitals and the round
+// letters' overshoot above and below them.
+constexpr double kTextInkHeight = 0.75;
 constexpr double kHeaderMargin = 3;  // design units between the chart's edge and its texts
 // The desktop counts as a tablet: a chart taller than this is drawn squeezed.
 constexpr float kTabletHeightLimit = 424;
@@ -381,7 +384,7 @@ void SongCanvas::draw(gfx::Canvas& canvas, const gfx::Rect& rect) {
         }
     }
     resetWalkState();
-    collectMarksAboveRows();
+    collectMarksAndBarLines();
     const WalkGrid grid{static_cast<float>(rect.x), static_cast<float>(rect.y), m_unitX, m_unitY};
     m_leftEdge = static_cast<float>(rect.x + model::ChartLayoutGrid::kDrawnFirstCellX * m_unitX);
     m_rightEdge = static_cast<float>(rect.x + model::ChartLayoutGrid::kRowFullX * m_unitX);
@@ -497,17 +500,25 @@ void SongCanvas::staffText(const QString& text, int raise, double xPoints, doubl
     const float y = static_cast<float>(yPoints);
     const double v = m_unitY;
     const bool lifted = m_chordFont == 6 || isUsingChordDiagramFont();
+    if (isUsingChordDiagramFont() && raise == 0) {
+        if (const std::optional<StaffTextPlace> place = staffTextOverDiagrams(text, x, y)) {
+            m_target->setFillColor(m_symbolStyle.color);
+            m_target->drawText(text, place->topLeft, place->font);
+            return;
+        }
+    }
     double top = y + (lifted ? 29 : 31) * v - raise * v;
     // In a squeezed chart the rows stand closer than the type is tall: the text shrinks
     // with them, as the header does, so it stays clear of the row below.
     gfx::Font font = m_symbolStyle.font;
     font.sizePt *= std::min(1.0, v / m_unitX);
     const gfx::TextMetrics metrics = m_target->measureText(text, font);
+    // The capitals' top under the line's top.
+    const double capTop = metrics.ascent - kCapHeight * font.sizePt;
     if (!lifted && raise == 0) {
         // A text under the row is read with the bar it is written in ("D.S. al Coda" is
         // where the jump is taken): its capitals hang half a unit below the row's bar
         // lines, well above the next row, whatever the face's line spacing.
-        const double capTop = metrics.ascent - kCapHeight * font.sizePt;
         top = y + (model::ChartLayoutGrid::kBarLineHeight + 0.5) * v - capTop;
     }
     // A text in the last cells of a row would run out of the chart: it ends at the
@@ -518,15 +529,19 @@ void SongCanvas::staffText(const QString& text, int raise, double xPoints, doubl
     if (m_overRepeat) {
         left = std::max(left, x + 2.5 * m_unitX);  // after the repeat sign's dots
     }
+    left = clearOfMarksAboveRows({left, top + capTop, width, metrics.height() - capTop}, right);
+    m_target->setFillColor(m_symbolStyle.color);
+    m_target->drawText(text, {left, top}, font);
+}
+
+double SongCanvas::clearOfMarksAboveRows(const gfx::Rect& box, double right) const {
     // A text under a row's first cell meets the marks opening the next row: it moves
     // right past them, and keeps its place when it would then leave the chart.
-    const double capTop = metrics.ascent - kCapHeight * font.sizePt;
-    double clear = left;
+    double clear = box.x;
     for (bool moved = true; moved;) {
         moved = false;
-        const gfx::Rect box{clear, top + capTop, width, metrics.height() - capTop};
         for (const gfx::Rect& mark : m_marksAboveRows) {
-            const bool meets = box.x < mark.x + mark.width && mark.x < box.x + box.width &&
+            const bool meets = clear < mark.x + mark.width && mark.x < clear + box.width &&
                                box.y < mark.y + mark.height && mark.y < box.y + box.height;
             if (meets) {
                 clear = mark.x + mark.width + 2 * m_unitX;
@@ -534,11 +549,97 @@ void SongCanvas::staffText(const QString& text, int raise, double xPoints, doubl
             }
         }
     }
-    if (clear + width <= right) {
-        left = clear;
+    return clear + box.width <= right ? clear : box.x;
+}
+
+std::optional<SongCanvas::StaffTextBar> SongCanvas::staffTextBar(double x, double y) const {
+    const double u = m_unitX;
+    const double near = 0.01 * u;
+    const auto onRow = [&](double rowY) { return std::abs(rowY - y) < near; };
+    const auto closing =
+        std::find_if(m_barLines.begin(), m_barLines.end(),
+                     [&](const BarLineAt& b) { return onRow(b.y) && b.x >= x - near; });
+    if (closing == m_barLines.end()) {
+        return std::nullopt;
     }
-    m_target->setFillColor(m_symbolStyle.color);
-    m_target->drawText(text, {left, top}, font);
+    StaffTextBar bar;
+    bar.right = chordRoomEnd(closing->kind, closing->x, u);
+    bar.inkRight = m_drawn.x;
+    double opening = m_drawn.x;
+    for (const BarLineAt& line : m_barLines) {
+        if (onRow(line.y) && line.x < closing->x - near) {
+            opening = std::max(opening, line.x);
+            bar.inkRight =
+                std::max(bar.inkRight, line.x + (line.kind == BarLineKind::Single ? 1 : 2) * u);
+        }
+    }
+    bar.left = bar.inkRight + kInkClearance * u;
+    bar.chords = static_cast<int>(m_pianoChordCodes.size());  // the bar's, up to the text
+    int chordsAfterOpening = 0;
+    for (const CellTaken& cell : m_cellsTaken) {
+        if (onRow(cell.y) && cell.x < closing->x - near) {
+            // A full-size diagram, or the widest cell symbol (the no-chord sign).
+            const double end =
+                cell.chord && m_chordFont != 3
+                    ? guitarLikeRight(static_cast<float>(cell.x), false, m_chordFont == 7)
+                    : cell.x + 33 * u;
+            bar.inkRight = std::max(bar.inkRight, end);
+            chordsAfterOpening += cell.chord && cell.x >= opening - near ? 1 : 0;
+        }
+    }
+    // Piano keyboards stack by the bar's chords, those after the text included.
+    bar.chords = std::max(bar.chords, chordsAfterOpening);
+    return bar;
+}
+
+std::optional<SongCanvas::StaffTextPlace> SongCanvas::staffTextOverDiagrams(const QString& text,
+                                                                            double x,
+                                                                            double y) const {
+    // Over diagrams the next row's chord names stand right under this row's diagrams,
+    // where a text hung from the row would run across them. The text stays in its own
+    // row and ends before the bar line that closes its bar: in the room its bar leaves
+    // right of its last diagram, or else in the band between the diagrams and the next
+    // row's names, whichever gives it the larger type.
+    const std::optional<StaffTextBar> bar = staffTextBar(x, y);
+    if (!bar) {
+        return std::nullopt;  // no bar line follows on the row
+    }
+    const double u = m_unitX;
+    const double v = m_unitY;
+    gfx::Font full = m_symbolStyle.font;
+    full.sizePt *= std::min(1.0, v / u);
+    const double fullWidth = m_target->measureText(text, full).width;
+    if (fullWidth <= 0) {
+        return std::nullopt;
+    }
+    // Beside the last diagram: piano keyboards fill their bar, and leave no room.
+    gfx::Font beside = full;
+    const double room = bar->right - (bar->inkRight + kInkClearance * u);
+    beside.sizePt = m_chordFont == 3 ? 0 : std::min(full.sizePt, full.sizePt * room / fullWidth);
+    // In the band: capitals and round letters fit between the clearances.
+    const double diagrams = y + (diagramsBottom(bar->chords) + kInkClearance) * v;
+    const double names =
+        y + (model::ChartLayoutGrid::kRowPitch - kDiagramNameTop - kInkClearance) * v;
+    gfx::Font band = full;
+    band.sizePt = std::min(full.sizePt, (names - diagrams) / kTextInkHeight);
+    if (band.sizePt <= 0 && beside.sizePt <= 0) {
+        return std::nullopt;
+    }
+    const bool inBand = band.sizePt > beside.sizePt;
+    const gfx::Font& font = inBand ? band : beside;
+    const gfx::TextMetrics metrics = m_target->measureText(text, font);
+    const double overshoot = (kTextInkHeight - kCapHeight) / 2 * font.sizePt;
+    if (!inBand) {
+        // Standing on the line where the diagrams end.
+        const double baseline = y + diagramsBottom(0) * v - overshoot;
+        return StaffTextPlace{{bar->right - metrics.width, baseline - metrics.ascent}, font};
+    }
+    // Hanging under the diagrams, at its cursor unless it would pass the bar line.
+    const double capTop = metrics.ascent - kCapHeight * font.sizePt;
+    const double top = diagrams + overshoot - capTop;
+    const double left = std::max(m_drawn.x, std::min(x, bar->right - metrics.width));
+    const gfx::Rect ink{left, top + capTop, metrics.width, metrics.height() - capTop};
+    return StaffTextPlace{{clearOfMarksAboveRows(ink, bar->right), top}, font};
 }
 
 }  // namespace chart

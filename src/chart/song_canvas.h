@@ -151,12 +151,36 @@ private:
                         bool ukulele);
     // Where a guitar or ukulele diagram at a chord's cell ends on the right.
     double guitarLikeRight(float x, bool narrow, bool ukulele) const;
+    // How far under its row's top the full-size diagrams of a bar with that many chords
+    // reach, in vertical units.
+    double diagramsBottom(int chordsInBar) const;
     void drawVerticalSpaceMark(int run, float x, float y);
     // The rectangles of the marks drawn above a row, shared by their drawing and by the
     // staff texts that keep clear of them.
     gfx::Rect rehearsalMarkRect(double x, double y) const;
     gfx::Rect navigationSymbolRect(QChar token, double x, double y) const;
-    void collectMarksAboveRows();
+    // The marks above rows, the bar lines and the cells taken, found by a walk before
+    // the drawing one.
+    void collectMarksAndBarLines();
+    // Where a staff text over diagrams stands: its top left and its type.
+    struct StaffTextPlace {
+        gfx::Point topLeft;
+        gfx::Font font;
+    };
+    std::optional<StaffTextPlace> staffTextOverDiagrams(const QString& text, double x,
+                                                        double y) const;
+    // The bar a staff text at (x, y) is written in, as the walk before the pass found it:
+    // none when no bar line follows on the row.
+    struct StaffTextBar {
+        double left = 0;      // clear of the bar line that opens it
+        double right = 0;     // clear of the bar line that closes it
+        double inkRight = 0;  // where its last cell's drawing ends
+        int chords = 0;
+    };
+    std::optional<StaffTextBar> staffTextBar(double x, double y) const;
+    // Where a staff text's ink box starts once moved right past the marks above the next
+    // row; its own place when it would then pass `right`.
+    double clearOfMarksAboveRows(const gfx::Rect& box, double right) const;
     // The navigation symbol's rectangle moved right past a rehearsal mark it would cover.
     gfx::Rect placedNavigationSymbolRect(QChar token, double x, double y,
                                          const std::vector<gfx::Rect>& marks) const;
@@ -248,6 +272,18 @@ private:
     // staff text under a row must not run into the marks opening the row below.
     std::vector<gfx::Rect> m_marksAboveRows;
     std::vector<gfx::Rect> m_rehearsalMarkRects;  // a coda after a mark stands clear of it
+    struct BarLineAt {
+        BarLineKind kind;
+        double x = 0;
+        double y = 0;
+    };
+    std::vector<BarLineAt> m_barLines;  // every bar line of the pass, in walk order
+    struct CellTaken {
+        double x = 0;
+        double y = 0;
+        bool chord = false;  // else a repeat, beat slash or no-chord sign
+    };
+    std::vector<CellTaken> m_cellsTaken;  // every chord and cell symbol, in walk order
     float m_rightEdge = 0;
     float m_leftEdge = 0;
     // The playback marker of this pass and the rows the marked bar has run over since.

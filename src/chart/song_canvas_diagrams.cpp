@@ -6,12 +6,24 @@
 #include "chords/diagram_codes.h"
 #include "glyphs/glyph_kit.h"
 
+#include <algorithm>
+
 namespace chart {
 namespace {
 
 using Kit = glyphs::ZuzaDazazIzi;
 
 constexpr int kFretRows = 6;
+// Where a guitar or ukulele grid starts under its row's top, and its fret spacing, in
+// vertical units.
+constexpr double kGuitarLikeTop = 7;
+constexpr double kFretPitch = 19 * 1.4 / 6;
+// A keyboard under the chord names: its top under the row's top and its height, both in
+// vertical units, and the gap between stacked keyboards, as a share of their height.
+constexpr double kKeyboardTop = 6;
+constexpr double kKeyboardHeight = 22;
+constexpr double kStackedShare = 0.85;
+constexpr double kStackedPitch = 1.35;
 constexpr int kOneHandStart = 14;  // one hand: always white keys 7 to 20
 constexpr int kTintedKey = 28;     // the middle of the 28-key range
 
@@ -92,7 +104,7 @@ void SongCanvas::fillGuitarLike(int index, float x, float y, bool narrow, const 
     const double v = m_unitY;
     const double c = narrow ? (ukulele ? 10 : 9) * u : 0;
     const double left = narrow ? x : (ukulele ? x - u : x + 2 * u);
-    const double top = narrow ? y + 10 * v : y + 7 * v;
+    const double top = narrow ? y + 10 * v : y + kGuitarLikeTop * v;
     const GuitarLikeFrame frame = guitarLikeFrame(x, u, narrow, ukulele);
     const double w = frame.w;
     const double f = (19 * v * 1.4 - c) / 6;
@@ -136,6 +148,16 @@ void SongCanvas::fillGuitarLike(int index, float x, float y, bool narrow, const 
     }
 }
 
+double SongCanvas::diagramsBottom(int chordsInBar) const {
+    if (m_chordFont != 3) {
+        return kGuitarLikeTop + (kFretRows - 1 + 0.1) * kFretPitch;  // the last fret's line
+    }
+    // The lowest keyboard of the bar, with half its outline's stroke (u / v at most 1).
+    const int n = std::max(1, chordsInBar);
+    const double h = n == 1 ? kKeyboardHeight : kKeyboardHeight / n * kStackedShare;
+    return kKeyboardTop + (n - 1) * h * kStackedPitch + h + 0.5 * m_unitX / m_unitY;
+}
+
 void SongCanvas::drawPianoChord(int index, float x, float y, float barWidth, int chordsInBar,
                                 int position, bool twoHands, const QStringList& codes) {
     if (index < 0 || index >= codes.size() || chordsInBar < 1) {
@@ -154,11 +176,11 @@ void SongCanvas::drawPianoChord(int index, float x, float y, float barWidth, int
     } else {
         left += 0.065 * barWidth;
     }
-    double h = 22 * v;
-    double top = y + 6 * v;
+    double h = kKeyboardHeight * v;
+    double top = y + kKeyboardTop * v;
     if (chordsInBar != 1) {
-        h = 22 * v / chordsInBar * 0.85;
-        top = y + 6 * v + position * h * 1.35;
+        h = kKeyboardHeight * v / chordsInBar * kStackedShare;
+        top = y + kKeyboardTop * v + position * h * kStackedPitch;
     }
     const QList<int> keys = chords::keyPositions(entry);
     const int first = keys.isEmpty() ? 0 : keys.first();

@@ -73,7 +73,7 @@ gfx::Rect SongCanvas::navigationSymbolRect(QChar token, double xPoints, double y
                    : gfx::Rect{x + 2 * u, y - 15 * v, 14 * u, 18 * v};
 }
 
-void SongCanvas::collectMarksAboveRows() {
+void SongCanvas::collectMarksAndBarLines() {
     // The walk places tokens without asking its handler: a first walk that only
     // listens finds every mark before anything is drawn.
     class Collector final : public model::ChartLayoutHandler {
@@ -81,12 +81,25 @@ void SongCanvas::collectMarksAboveRows() {
         explicit Collector(const SongCanvas& canvas) : m_canvas(canvas) {}
         std::vector<gfx::Rect> rects;
         std::vector<gfx::Rect> letters;
+        std::vector<BarLineAt> barLines;
+        std::vector<CellTaken> cells;
         void rehearsalMark(QChar /*letter*/, double x, double y) override {
             letters.push_back(m_canvas.rehearsalMarkRect(x, y));
             rects.push_back(letters.back());
         }
         void navigationSymbol(QChar token, double x, double y) override {
             rects.push_back(m_canvas.placedNavigationSymbolRect(token, x, y, letters));
+        }
+        void barLine(BarLineKind kind, double x, double y) override {
+            barLines.push_back({kind, x, y});
+        }
+        void chord(const ChordToken& chord, double x, double y) override {
+            if (!chord.alternate) {
+                cells.push_back({x, y, true});
+            }
+        }
+        void cellSymbol(QChar /*token*/, double x, double y, bool /*small*/) override {
+            cells.push_back({x, y, false});
         }
 
     private:
@@ -98,6 +111,8 @@ void SongCanvas::collectMarksAboveRows() {
     walkChart(m_song.chordProgression, grid, collector);
     m_marksAboveRows = std::move(collector.rects);
     m_rehearsalMarkRects = std::move(collector.letters);
+    m_barLines = std::move(collector.barLines);
+    m_cellsTaken = std::move(collector.cells);
 }
 
 gfx::Rect SongCanvas::placedNavigationSymbolRect(QChar token, double x, double y,

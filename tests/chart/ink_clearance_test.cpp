@@ -447,6 +447,77 @@ TEST(ChartInk, AJumpTextReadsWithTheBarItIsWrittenIn) {
     }
 }
 
+// Over diagrams a row's chord names stand right under the diagrams of the row above:
+// a jump text at the end of a row used to run across the next row's last names. It
+// reads clear of everything drawn around it, its own row's diagrams and closing bar
+// line included, and stays above the next row's names.
+TEST(ChartInk, AJumpTextOverDiagramsStandsClearOfBothRows) {
+    const QString dc = QStringLiteral(
+        "*A[T44G^7   |E-7   |A-7   |D7   ]*B[C^7   |F7   |B-7   "
+        "|A-7 D7<D.C. al Coda> ][QC^7   |C-7 F7 |B-7 E7 |A-7 D7 ");
+    const struct {
+        const char* name;
+        const char* text;
+        QString chart;
+    } cases[] = {
+        // The last bar's second diagram leaves no room beside it.
+        {"D.C. al Coda", "D.C. al Coda", dc + u'Z'},
+        // A bar of one chord leaves room beside its diagram.
+        {"D.S. al Coda", "D.S. al Coda",
+         QStringLiteral("*A[SF^7   |A-7 D7 |G-7   |C7   ]*B[A-7   |D7   |QF^7   "
+                        "|C7 <D.S. al Coda>  ][QF^7   |D7 G7 |G-7 C7 |F6   Z")},
+        // A bar of four chords stacks four keyboards down to the band under the row.
+        {"D.C. al Coda after four chords", "D.C. al Coda",
+         QStringLiteral("*A[T44G^7   |E-7   |A-7   |D7   ]*B[C^7   |F7   |B-7   "
+                        "|A-7,D7,G^7,<D.C. al Coda>C7,][QC^7   |C-7 F7 |B-7 E7 |A-7 D7 Z")},
+        // Rows squeezed to six tenths of their height.
+        {"D.C. al Coda in a long chart", "D.C. al Coda",
+         dc + QStringLiteral("|C   ").repeated(60) + u'Z'},
+    };
+    const std::pair<int, QString> diagrams[] = {{2, QStringLiteral("0=x32010")},
+                                                {3, QStringLiteral("26-30-35-38")},
+                                                {7, QStringLiteral("0=0003")}};
+    for (const auto& c : cases) {
+        model::Song song;
+        song.chordProgression = c.chart;
+        const float sizeY = static_cast<float>(song.visualHeight());
+        const double k = sizeY > 424 ? 424 / sizeY : 1;  // the vertical unit, in u
+        for (const auto& [mode, code] : diagrams) {
+            for (const Scene& scene : kScenes) {
+                const Drawing d{c.chart, scene.width, mode, sizeY, QStringList(40, code)};
+                SCOPED_TRACE(std::string(c.name) + ", " + sceneName(d, scene.scale));
+                const std::vector<Ink> inks = inkOf(d, scene.scale);
+                const double u = scene.width / 320;
+                const std::string what = "text \"" + std::string(c.text) + "\"";
+                const auto text = std::find_if(inks.begin(), inks.end(),
+                                               [&](const Ink& ink) { return ink.what == what; });
+                ASSERT_NE(text, inks.end());
+                for (const Ink& other : inks) {
+                    if (other.item == text->item) {
+                        continue;
+                    }
+                    const double gap = clearGap(*text, other, u, scene.scale);
+                    // A squeeze brings the rows closer than the clear unit kept elsewhere.
+                    if (k < 1) {
+                        EXPECT_GT(gap, 0) << describe(*text, u, scene.scale) << " on "
+                                          << describe(other, u, scene.scale);
+                    } else {
+                        EXPECT_GE(gap, kLeastGap) << describe(*text, u, scene.scale) << " near "
+                                                  << describe(other, u, scene.scale);
+                    }
+                }
+                // It stays with its own row: above the next row's names (their capitals
+                // start 12 units over the row) and left of its closing bar line.
+                const double nextRow = (38 + 2 * 48.3) * k;
+                EXPECT_LT(text->bounds.bottom() + 1, (nextRow - 12 * k) * u * scene.scale)
+                    << describe(*text, u, scene.scale);
+                EXPECT_LT(text->bounds.right() + 1, 314 * u * scene.scale)
+                    << describe(*text, u, scene.scale);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace chart
 
