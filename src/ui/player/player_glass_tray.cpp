@@ -29,11 +29,9 @@
 #include "ui/player/glass_slider.h"
 #include "ui/player/player_controls.h"
 #include "ui/player/player_host.h"
-#include "ui/player/radial_menu.h"
-#include "ui/player/slider_maps.h"
-#include "ui/player/transposition_staff_view.h"
 #include "ui/player/tray_chord_page.h"
 #include "ui/player/tray_count_in_page.h"
+#include "ui/player/tray_key_page.h"
 #include "ui/player/tray_mixer_page.h"
 #include "ui/player/tray_practice_page.h"
 #include "ui/player/tray_tempo_page.h"
@@ -41,7 +39,6 @@
 
 namespace ui::player {
 
-namespace maps = slider_maps;
 using kit::IconImages;
 using kit::StyleKit;
 namespace icon = kit::icon;
@@ -63,7 +60,8 @@ PlayerGlassTray::PlayerGlassTray(PlayerHost& host, PlayerControls& controls,
       m_chordPage(std::make_unique<TrayChordPage>(*this)),
       m_countInPage(std::make_unique<TrayCountInPage>(*this)),
       m_tempoPage(std::make_unique<TrayTempoPage>(*this)),
-      m_mixerPage(std::make_unique<TrayMixerPage>(*this)) {
+      m_mixerPage(std::make_unique<TrayMixerPage>(*this)),
+      m_keyPage(std::make_unique<TrayKeyPage>(*this)) {
     connect(m_practicePage.get(), &TrayPracticePage::soundSettingsChanged, this,
             &PlayerGlassTray::soundSettingsChanged);
     connect(m_practicePage.get(), &TrayPracticePage::practiceModeChanged, this,
@@ -81,6 +79,9 @@ PlayerGlassTray::PlayerGlassTray(PlayerHost& host, PlayerControls& controls,
             &PlayerGlassTray::chorusesChosen);
     connect(m_mixerPage.get(), &TrayMixerPage::soundSettingsChanged, this,
             &PlayerGlassTray::soundSettingsChanged);
+    connect(m_keyPage.get(), &TrayKeyPage::keyChosen, this, &PlayerGlassTray::keyChosen);
+    connect(m_keyPage.get(), &TrayKeyPage::chartRedrawRequested, this,
+            &PlayerGlassTray::chartRedrawRequested);
     installGlassAccessibility();
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::StrongFocus);
@@ -91,7 +92,7 @@ PlayerGlassTray::PlayerGlassTray(PlayerHost& host, PlayerControls& controls,
 
 PlayerGlassTray::~PlayerGlassTray() {
     qApp->removeEventFilter(this);
-    for (const quint64 id : {m_keyCommit, m_pendingConfigure}) {
+    for (const quint64 id : {m_pendingConfigure}) {
         m_services.scheduler.cancel(id);
     }
 }
@@ -111,18 +112,52 @@ TrayPageContent* PlayerGlassTray::content(TrayPage page) {
             return m_tempoPage.get();
         case TrayPage::Mixer:
             return m_mixerPage.get();
+        case TrayPage::Transposition:
+            return m_keyPage.get();
         default:
             return nullptr;
     }
 }
 
 QList<TrayPageContent*> PlayerGlassTray::contents() {
-    return {tableView(),       m_mixerPage.get(),   m_practicePage.get(),
-            m_chordPage.get(), m_countInPage.get(), m_tempoPage.get()};
+    return {tableView(),         m_mixerPage.get(), m_practicePage.get(), m_chordPage.get(),
+            m_countInPage.get(), m_tempoPage.get(), m_keyPage.get()};
 }
 
 void PlayerGlassTray::chordDiagramSelected() {
     m_chordPage->chordDiagramSelected();
+}
+
+void PlayerGlassTray::setDefaultKeySignature(const QString& key) {
+    m_keyPage->setDefaultKeySignature(key);
+}
+
+const QString& PlayerGlassTray::defaultKeySignature() const {
+    return m_keyPage->defaultKeySignature();
+}
+
+void PlayerGlassTray::setTransposedKeySignatureValue(std::optional<int> key) {
+    m_keyPage->setTransposedKeySignatureValue(key);
+}
+
+std::optional<int> PlayerGlassTray::transposedKeySignatureValue() const {
+    return m_keyPage->transposedKeySignatureValue();
+}
+
+void PlayerGlassTray::transposeUp() {
+    m_keyPage->transposeUp();
+}
+
+void PlayerGlassTray::transposeDown() {
+    m_keyPage->transposeDown();
+}
+
+void PlayerGlassTray::resetToDefaultKeySignature() {
+    m_keyPage->resetToDefaultKeySignature();
+}
+
+void PlayerGlassTray::setTransposedKeySignature(std::optional<int> key) {
+    m_keyPage->setTransposedKeySignature(key);
 }
 
 void PlayerGlassTray::setTempo(int bpm) {
@@ -149,28 +184,6 @@ void PlayerGlassTray::hideSlideHelpMessage() {
 
 void PlayerGlassTray::clickSettingsButtonPressed() {
     m_countInPage->clickSettingsButtonPressed();
-}
-
-QString PlayerGlassTray::pageTitle(TrayPage page) const {
-    switch (page) {
-        case TrayPage::Tempo:
-            return loc("__TEMPO__").toUpper();
-        case TrayPage::Repeats:
-            return loc("__TIMES__").toUpper();
-        case TrayPage::Transposition:
-            return loc("__TRANSPOSITION__").toUpper();
-        case TrayPage::Mixer:
-            return loc("__MIXER__").toUpper();
-        case TrayPage::Practice:
-            return loc("__PRACTICE__").toUpper();
-        case TrayPage::ChordDiagrams:
-            return loc("__CHORD_DIAGRAMS__").toUpper();
-        case TrayPage::CountInAndClick:
-            return loc("COUNT_IN").toUpper();
-        case TrayPage::Style:
-            break;
-    }
-    return {};
 }
 
 void PlayerGlassTray::setTitle(const QString& text) {
@@ -348,11 +361,8 @@ void PlayerGlassTray::hideAllComponents() {
     if (m_glassSlider != nullptr) {
         m_glassSlider->setText(QString());
     }
-    if (m_globalTransMenu != nullptr) {
-        m_globalTransMenu->close();
-        m_globalTransMenu->deleteLater();
-        m_globalTransMenu = nullptr;
-        m_isAnimating = false;
+    for (TrayPageContent* page : contents()) {
+        page->componentsHidden();
     }
     for (const QPointer<QWidget>& component : m_components) {
         if (component != nullptr) {
@@ -400,74 +410,13 @@ void PlayerGlassTray::configureAs(TrayPage page, bool fastSetting) {
 void PlayerGlassTray::buildPage(TrayPage page, bool fastSetting) {
     if (TrayPageContent* own = content(page)) {
         own->build(fastSetting);
-        return;
-    }
-    switch (page) {
-        case TrayPage::Transposition:
-            attach(glassSlider());
-            glassSlider()->setAccessibleName(loc("KEY_SIGNATURE"));
-            glassSlider()->setAccessibilityIncrementValue(0.1f);
-            if (fastSetting) {
-                glassSlider()->setTextOnly(true);
-                secondaryTextLabel()->setText(loc("SLIDE_TO_SET"));
-                attach(secondaryTextLabel(), 1.0);
-            } else {
-                attach(plusButton());
-                attach(minusButton());
-                const QString what = loc("__TRANSPOSITION__");
-                plusButton()->setAccessibleName(
-                    QStringLiteral("%1 %2").arg(loc("__INCREASE__"), what));
-                minusButton()->setAccessibleName(
-                    QStringLiteral("%1 %2").arg(loc("__DECREASE__"), what));
-                attach(globalTransButton());
-                attach(globalTransLabel());
-            }
-            setTitle(pageTitle(page));
-            attach(titleLabel());
-            attach(mainBigTextLabel());
-            mainBigTextLabel()->lower();
-            attach(transpositionStaff());
-            setTransposedKeySignature(m_transposedKey);
-            configureGlobalTransButtonSpecificKey(false);
-            return;
-        case TrayPage::Style:
-        case TrayPage::Tempo:
-        case TrayPage::Repeats:
-        case TrayPage::Mixer:
-        case TrayPage::Practice:
-        case TrayPage::ChordDiagrams:
-        case TrayPage::CountInAndClick:
-            return;
     }
 }
 
 void PlayerGlassTray::fadeInPage(TrayPage page) {
     QList<TrayFade> targets;
-    const auto add = [&targets](QWidget* widget, double alpha = 1) {
-        targets.append({widget, alpha});
-    };
     if (TrayPageContent* own = content(page)) {
         targets = own->fadeTargets();
-    }
-    switch (page) {
-        case TrayPage::Transposition:
-            add(titleLabel());
-            add(mainBigTextLabel());
-            add(transpositionStaff(), 0.9);
-            add(plusButton());
-            add(minusButton());
-            add(glassSlider());
-            add(globalTransButton());
-            add(globalTransLabel(), 0);
-            break;
-        case TrayPage::Style:
-        case TrayPage::Tempo:
-        case TrayPage::Repeats:
-        case TrayPage::Mixer:
-        case TrayPage::Practice:
-        case TrayPage::ChordDiagrams:
-        case TrayPage::CountInAndClick:
-            break;
     }
     for (const TrayFade& target : targets) {
         // A component not on this page fades without effect: it stays hidden.
@@ -480,20 +429,6 @@ void PlayerGlassTray::fadeInPage(TrayPage page) {
 void PlayerGlassTray::sliderValueChanged(float value) {
     if (TrayPageContent* own = content(m_page)) {
         own->sliderMoved(value);
-        return;
-    }
-    switch (m_page) {
-        case TrayPage::Transposition: {
-            const int key = maps::keyPlusOffset(songKeyValue(), maps::keyOffsetForPosition(value));
-            const bool changed = m_transposedKey ? key != *m_transposedKey : key != songKeyValue();
-            setTransposedKeySignature(key);
-            if (changed) {
-                Q_EMIT keyChosen(key);
-            }
-            break;
-        }
-        default:
-            break;
     }
 }
 
@@ -535,13 +470,7 @@ void PlayerGlassTray::setupUIinLandscape(bool) {
     // Before the pages: a page may place a shared component elsewhere (the count-in
     // page's volume sits at its top).
     place(glassSlider(), 30, 310, 324, 50);
-    // The staff draws at its own scale.
-    transpositionStaff()->setScale(s);
-    transpositionStaff()->move(px(192) - transpositionStaff()->width() / 2,
-                               px(220) - transpositionStaff()->height() / 2);
     centre(clickSettingsButton(), 30, 30);
-    centre(globalTransButton(), 30, 30);
-    place(globalTransLabel(), 50, 220, 300, 60);
     for (TrayPageContent* page : contents()) {
         page->layOut(layout);
     }
@@ -613,8 +542,6 @@ GlassSlider* PlayerGlassTray::glassSlider() {
         connect(m_glassSlider, &GlassSlider::released, this, [this](float position) {
             if (TrayPageContent* own = content(m_page)) {
                 own->sliderReleased(position);
-            } else {
-                keySliderReleased(position);
             }
         });
     }
@@ -630,8 +557,6 @@ RoundGlassButton* PlayerGlassTray::plusButton() {
         connect(m_plusButton, &QAbstractButton::pressed, this, [this] {
             if (TrayPageContent* own = content(m_page)) {
                 own->plusPressed();
-            } else if (m_page == TrayPage::Transposition) {
-                transposeUp();
             }
         });
         connect(m_plusButton, &QAbstractButton::released, this, [this] {
@@ -653,8 +578,6 @@ RoundGlassButton* PlayerGlassTray::minusButton() {
         connect(m_minusButton, &QAbstractButton::pressed, this, [this] {
             if (TrayPageContent* own = content(m_page)) {
                 own->minusPressed();
-            } else if (m_page == TrayPage::Transposition) {
-                transposeDown();
             }
         });
         connect(m_minusButton, &QAbstractButton::released, this, [this] {

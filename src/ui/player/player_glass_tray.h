@@ -23,12 +23,11 @@ class GlassSegmentedControl;
 class GlassSlider;
 class PlayerControls;
 class PlayerHost;
-class RadialMenu;
 class RoundGlassButton;
 class SquareGlassButton;
-class TranspositionStaffView;
 class TrayChordPage;
 class TrayCountInPage;
+class TrayKeyPage;
 class TrayMixerPage;
 class TrayPracticePage;
 class TrayTempoPage;
@@ -68,15 +67,15 @@ public:
     void setupUIinLandscape(bool landscape);
     // 1, or less where the room above the control bar is lower than the tray: the whole
     // tray and its page shrink alike, so nothing is cut at the top (a small window).
-    double scale() const { return m_scale; }
+    double scale() const override { return m_scale; }
     // The style catalogue, read once, shown anew.
     void loadStylesDictionary();
 
     // The song's values, handed over before a page shows.
     void setDefaultKeySignature(const QString& key);
-    const QString& defaultKeySignature() const { return m_defaultKeySignature; }
+    const QString& defaultKeySignature() const;
     void setTransposedKeySignatureValue(std::optional<int> key);
-    std::optional<int> transposedKeySignatureValue() const { return m_transposedKey; }
+    std::optional<int> transposedKeySignatureValue() const;
     // Clamped to 40..360 BPM and 1..30; each goes to the host at once.
     void setTempo(int bpm);
     int tempo() const;
@@ -128,10 +127,7 @@ public:
     TrayChordPage& chordPage() { return *m_chordPage; }
     TrayCountInPage& countInPage() { return *m_countInPage; }
     TrayMixerPage& mixerPage() { return *m_mixerPage; }
-    TranspositionStaffView* transpositionStaff();
-    RoundGlassButton* globalTransButton();
-    QLabel* globalTransLabel();
-    RadialMenu* globalTransMenu() const;
+    TrayKeyPage& keyPage() { return *m_keyPage; }
     TrayStylePage* tableView();
     // The components of the shown page (visible in the tray).
     QList<QWidget*> shownComponents() const;
@@ -186,17 +182,6 @@ private:
     QList<TrayPageContent*> contents();
     void didSwipeDown();
     void slideTo(int y, bool animated, std::function<void()> done);
-    QString pageTitle(TrayPage page) const;
-
-    // Key page.
-    int songKeyValue() const;
-    void keySliderReleased(float position);
-    void setMainLabelToKeySignature(const QString& key);
-    void setAccessibilityTranspositionValues();
-    void configureGlobalTransButtonSpecificKey(bool specificKey);
-    void globalTransButtonPressed();
-    void globalTransMenuSelected(int item);
-    void fadeKeyControls(bool visible, qint64 ms);
 
     // Gives a label the look every tray label shares, hidden, as a tray component.
     QLabel* setUpLabel(QLabel* label);
@@ -209,18 +194,15 @@ private:
     std::unique_ptr<TrayCountInPage> m_countInPage;
     std::unique_ptr<TrayTempoPage> m_tempoPage;
     std::unique_ptr<TrayMixerPage> m_mixerPage;
+    std::unique_ptr<TrayKeyPage> m_keyPage;
 
     TrayPage m_page = TrayPage::Style;
     bool m_visible = false;
     bool m_fastSetting = false;
     bool m_isAnimatingConfiguration = false;
-    bool m_isAnimating = false;
-    QString m_defaultKeySignature;
-    std::optional<int> m_transposedKey;
     QString m_style;
 
     quint64 m_slide = 0;
-    quint64 m_keyCommit = 0;
     quint64 m_pendingConfigure = 0;
     std::optional<QPointF> m_pressPoint;
 
@@ -233,10 +215,6 @@ private:
     QPointer<QLabel> m_titleLabel, m_mainBigTextLabel, m_secondaryTextLabel, m_glassIcon;
     QPointer<GlassSlider> m_glassSlider;
     QPointer<RoundGlassButton> m_plusButton, m_minusButton, m_clickSettingsButton;
-    QPointer<TranspositionStaffView> m_transpositionStaff;
-    QPointer<RoundGlassButton> m_globalTransButton;
-    QPointer<QLabel> m_globalTransLabel;
-    QPointer<RadialMenu> m_globalTransMenu;
 };
 
 }  // namespace ui::player

@@ -1,5 +1,5 @@
-// The transposition page: the big key name, the staff, plus and minus, the -5..+6
-// slider with its commit after release, and the instrument transposition menu.
+#include "ui/player/tray_key_page.h"
+
 #include <QLabel>
 
 #include <algorithm>
@@ -15,8 +15,6 @@
 #include "ui/player/glass_buttons.h"
 #include "ui/player/glass_slider.h"
 #include "ui/player/player_controls.h"
-#include "ui/player/player_glass_tray.h"
-#include "ui/player/player_host.h"
 #include "ui/player/radial_menu.h"
 #include "ui/player/slider_maps.h"
 #include "ui/player/transposition_staff_view.h"
@@ -62,48 +60,116 @@ QString fontSpan(const QString& text, const QFont& font, double scale,
 
 }  // namespace
 
-int PlayerGlassTray::songKeyValue() const {
+TrayKeyPage::TrayKeyPage(TrayPageFrame& frame) : m_frame(frame) {}
+
+TrayKeyPage::~TrayKeyPage() {
+    m_frame.services().scheduler.cancel(m_keyCommit);
+}
+
+void TrayKeyPage::build(bool fastSetting) {
+    m_frame.attach(m_frame.glassSlider());
+    m_frame.glassSlider()->setAccessibleName(loc("KEY_SIGNATURE"));
+    m_frame.glassSlider()->setAccessibilityIncrementValue(0.1f);
+    if (fastSetting) {
+        m_frame.glassSlider()->setTextOnly(true);
+        m_frame.secondaryTextLabel()->setText(loc("SLIDE_TO_SET"));
+        m_frame.attach(m_frame.secondaryTextLabel(), 1.0);
+    } else {
+        m_frame.attach(m_frame.plusButton());
+        m_frame.attach(m_frame.minusButton());
+        const QString what = loc("__TRANSPOSITION__");
+        m_frame.plusButton()->setAccessibleName(
+            QStringLiteral("%1 %2").arg(loc("__INCREASE__"), what));
+        m_frame.minusButton()->setAccessibleName(
+            QStringLiteral("%1 %2").arg(loc("__DECREASE__"), what));
+        m_frame.attach(globalTransButton());
+        m_frame.attach(globalTransLabel());
+    }
+    m_frame.setTitle(loc("__TRANSPOSITION__").toUpper());
+    m_frame.attach(m_frame.titleLabel());
+    m_frame.attach(m_frame.mainBigTextLabel());
+    m_frame.mainBigTextLabel()->lower();
+    m_frame.attach(transpositionStaff());
+    setTransposedKeySignature(m_transposedKey);
+    configureGlobalTransButtonSpecificKey(false);
+}
+
+QList<TrayFade> TrayKeyPage::fadeTargets() {
+    return {{m_frame.titleLabel()}, {m_frame.mainBigTextLabel()}, {transpositionStaff(), 0.9},
+            {m_frame.plusButton()}, {m_frame.minusButton()},      {m_frame.glassSlider()},
+            {globalTransButton()},  {globalTransLabel(), 0}};
+}
+
+void TrayKeyPage::layOut(const TrayLayout& layout) {
+    // The staff draws at its own scale.
+    TranspositionStaffView* staff = transpositionStaff();
+    staff->setScale(layout.scale());
+    staff->move(layout.px(192) - staff->width() / 2, layout.px(220) - staff->height() / 2);
+    layout.centre(*globalTransButton(), 30, 30);
+    layout.place(*globalTransLabel(), 50, 220, 300, 60);
+}
+
+void TrayKeyPage::componentsHidden() {
+    // The instrument menu is made anew at the next press of its button.
+    if (m_globalTransMenu != nullptr) {
+        m_globalTransMenu->close();
+        m_globalTransMenu->deleteLater();
+        m_globalTransMenu = nullptr;
+        m_isAnimating = false;
+    }
+}
+
+void TrayKeyPage::sliderMoved(float position) {
+    const int key = maps::keyPlusOffset(songKeyValue(), maps::keyOffsetForPosition(position));
+    const bool changed = m_transposedKey ? key != *m_transposedKey : key != songKeyValue();
+    setTransposedKeySignature(key);
+    if (changed) {
+        Q_EMIT keyChosen(key);
+    }
+}
+
+int TrayKeyPage::songKeyValue() const {
     return tableKey(model::integerValueOfKeySignature(m_defaultKeySignature));
 }
 
-void PlayerGlassTray::setDefaultKeySignature(const QString& key) {
+void TrayKeyPage::setDefaultKeySignature(const QString& key) {
     m_defaultKeySignature = key;
 }
 
-void PlayerGlassTray::setTransposedKeySignatureValue(std::optional<int> key) {
+void TrayKeyPage::setTransposedKeySignatureValue(std::optional<int> key) {
     m_transposedKey = key ? std::optional<int>(tableKey(*key)) : std::nullopt;
 }
 
-void PlayerGlassTray::transposeUp() {
+void TrayKeyPage::transposeUp() {
     const int current = m_transposedKey.value_or(songKeyValue());
     setTransposedKeySignature(current >= 11 ? 0 : current + 1);
     Q_EMIT keyChosen(*m_transposedKey);
 }
 
-void PlayerGlassTray::transposeDown() {
+void TrayKeyPage::transposeDown() {
     const int current = m_transposedKey.value_or(songKeyValue());
     setTransposedKeySignature(current <= 0 ? 11 : current - 1);
     Q_EMIT keyChosen(*m_transposedKey);
 }
 
-void PlayerGlassTray::resetToDefaultKeySignature() {
+void TrayKeyPage::resetToDefaultKeySignature() {
     setTransposedKeySignature(std::nullopt);
     Q_EMIT keyChosen(songKeyValue());
 }
 
-void PlayerGlassTray::setTransposedKeySignature(std::optional<int> key) {
+void TrayKeyPage::setTransposedKeySignature(std::optional<int> key) {
     m_transposedKey = key ? std::optional<int>(tableKey(*key)) : std::nullopt;
     const int song = songKeyValue();
     const int offset = m_transposedKey ? *m_transposedKey - song : 0;
-    glassSlider()->setValue(maps::positionForKeyOffset(offset));
-    glassSlider()->setText(QString());
+    m_frame.glassSlider()->setValue(maps::positionForKeyOffset(offset));
+    m_frame.glassSlider()->setText(QString());
     const bool minor = model::isMinorKey(m_defaultKeySignature);
     if (m_transposedKey && *m_transposedKey != song) {
         const QString name = model::nameOfKeySignatureValue(*m_transposedKey, minor);
         setMainLabelToKeySignature(withMusicSigns(name));
         transpositionStaff()->configureForKeySignature(name);
     } else {
-        glassSlider()->setText(loc("DEFAULT_KEY_SIGNATURE"));
+        m_frame.glassSlider()->setText(loc("DEFAULT_KEY_SIGNATURE"));
         setMainLabelToKeySignature(withMusicSigns(m_defaultKeySignature));
         transpositionStaff()->configureForKeySignature(m_defaultKeySignature);
         Q_EMIT chartRedrawRequested();
@@ -111,40 +177,40 @@ void PlayerGlassTray::setTransposedKeySignature(std::optional<int> key) {
     setAccessibilityTranspositionValues();
 }
 
-void PlayerGlassTray::setMainLabelToKeySignature(const QString& key) {
+void TrayKeyPage::setMainLabelToKeySignature(const QString& key) {
     // The signs take the glass fonts: the flat and the sharp their own (drawn closer),
     // the minor dash the big one.
     QString html;
     for (const QChar c : key) {
         if (c == QChar(0x266D)) {
-            html += fontSpan(c, StyleKit::glassTrayFlatTextFont(), m_scale, -5);
+            html += fontSpan(c, StyleKit::glassTrayFlatTextFont(), m_frame.scale(), -5);
         } else if (c == QChar(0x266F)) {
-            html += fontSpan(c, StyleKit::glassTraySharpTextFont(), m_scale, -5);
+            html += fontSpan(c, StyleKit::glassTraySharpTextFont(), m_frame.scale(), -5);
         } else {
-            html += fontSpan(c, StyleKit::glassTrayBigTextFont(), m_scale);
+            html += fontSpan(c, StyleKit::glassTrayBigTextFont(), m_frame.scale());
         }
     }
-    mainBigTextLabel()->setText(html);
-    mainBigTextLabel()->setAccessibleName(key);
+    m_frame.mainBigTextLabel()->setText(html);
+    m_frame.mainBigTextLabel()->setAccessibleName(key);
 }
 
-void PlayerGlassTray::setAccessibilityTranspositionValues() {
+void TrayKeyPage::setAccessibilityTranspositionValues() {
     const QString name = model::nameOfKeySignatureValue(m_transposedKey.value_or(songKeyValue()),
                                                         model::isMinorKey(m_defaultKeySignature));
     QString spoken = PlayerControls::voiceOverStringForKeySignature(name);
-    if (!glassSlider()->text().isEmpty()) {
-        spoken += QStringLiteral(". %1").arg(glassSlider()->text());
+    if (!m_frame.glassSlider()->text().isEmpty()) {
+        spoken += QStringLiteral(". %1").arg(m_frame.glassSlider()->text());
     }
-    plusButton()->setAccessibleDescription(spoken);
-    minusButton()->setAccessibleDescription(spoken);
-    glassSlider()->setAccessibilityValue(spoken);
+    m_frame.plusButton()->setAccessibleDescription(spoken);
+    m_frame.minusButton()->setAccessibleDescription(spoken);
+    m_frame.glassSlider()->setAccessibilityValue(spoken);
 }
 
-void PlayerGlassTray::keySliderReleased(float position) {
-    m_services.scheduler.cancel(m_keyCommit);
-    m_keyCommit = m_services.scheduler.after(kKeyCommitSeconds, this, [this, position] {
+void TrayKeyPage::sliderReleased(float position) {
+    m_frame.services().scheduler.cancel(m_keyCommit);
+    m_keyCommit = m_frame.services().scheduler.after(kKeyCommitSeconds, this, [this, position] {
         m_keyCommit = 0;
-        if (m_page != TrayPage::Transposition) {
+        if (m_frame.currentConfiguration() != TrayPage::Transposition) {
             return;
         }
         // A little past the position, so a release exactly on a key's step keeps it.
@@ -155,46 +221,46 @@ void PlayerGlassTray::keySliderReleased(float position) {
     });
 }
 
-TranspositionStaffView* PlayerGlassTray::transpositionStaff() {
+TranspositionStaffView* TrayKeyPage::transpositionStaff() {
     if (m_transpositionStaff == nullptr) {
-        m_transpositionStaff = new TranspositionStaffView(this);
+        m_transpositionStaff = new TranspositionStaffView(&m_frame.surface());
         m_transpositionStaff->setAccessibleName(loc("KEY_SIGNATURE"));
-        platform::Animator::setOpacity(*m_transpositionStaff, 0);
-        m_transpositionStaff->hide();
         connect(m_transpositionStaff, &TranspositionStaffView::tapped, this,
-                &PlayerGlassTray::resetToDefaultKeySignature);
-        m_components.emplace_back(m_transpositionStaff.data());
+                &TrayKeyPage::resetToDefaultKeySignature);
+        m_frame.addComponent(*m_transpositionStaff);
     }
     return m_transpositionStaff;
 }
 
-RoundGlassButton* PlayerGlassTray::globalTransButton() {
+RoundGlassButton* TrayKeyPage::globalTransButton() {
     if (m_globalTransButton == nullptr) {
         m_globalTransButton = RoundGlassButton::glassButtonWithImage(
-            IconImages::imageOfTransposingInstrumentsIcon(), this);
+            IconImages::imageOfTransposingInstrumentsIcon(), &m_frame.surface());
         m_globalTransButton->resize(48, 48);
         m_globalTransButton->setAccessibleName(loc("TRANSPOSITION_FOR_WIND_INSTRUMENTS"));
-        platform::Animator::setOpacity(*m_globalTransButton, 0);
-        m_globalTransButton->hide();
         connect(m_globalTransButton, &QAbstractButton::clicked, this,
-                &PlayerGlassTray::globalTransButtonPressed);
-        m_components.emplace_back(m_globalTransButton.data());
+                &TrayKeyPage::globalTransButtonPressed);
+        m_frame.addComponent(*m_globalTransButton);
     }
     return m_globalTransButton;
 }
 
-QLabel* PlayerGlassTray::globalTransLabel() {
+QLabel* TrayKeyPage::globalTransLabel() {
     if (m_globalTransLabel == nullptr) {
-        m_globalTransLabel = makeLabel();
+        m_globalTransLabel = m_frame.makeLabel();
         m_globalTransLabel->setWordWrap(true);
         m_globalTransLabel->setText(loc("TRANSPOSITION_FOR_WIND_INSTRUMENTS"));
     }
     return m_globalTransLabel;
 }
 
-void PlayerGlassTray::configureGlobalTransButtonSpecificKey(bool specificKey) {
-    const QString stored =
-        m_services.defaults.stringForKey(foundation::settings::kTranspositionPreference.name());
+RadialMenu* TrayKeyPage::globalTransMenu() const {
+    return m_globalTransMenu;
+}
+
+void TrayKeyPage::configureGlobalTransButtonSpecificKey(bool specificKey) {
+    const QString stored = m_frame.services().defaults.stringForKey(
+        foundation::settings::kTranspositionPreference.name());
     QImage image = IconImages::imageOfTransposingInstrumentsIcon();
     if (specificKey) {
         if (stored == QLatin1String("Bb")) {
@@ -214,20 +280,22 @@ void PlayerGlassTray::configureGlobalTransButtonSpecificKey(bool specificKey) {
         PlayerControls::voiceOverStringForKeySignature(stored));
 }
 
-void PlayerGlassTray::fadeKeyControls(bool visible, qint64 ms) {
+void TrayKeyPage::fadeKeyControls(bool visible, qint64 ms) {
     for (QWidget* control :
-         {static_cast<QWidget*>(titleLabel()), static_cast<QWidget*>(mainBigTextLabel()),
-          static_cast<QWidget*>(secondaryTextLabel()), static_cast<QWidget*>(minusButton()),
-          static_cast<QWidget*>(plusButton()), static_cast<QWidget*>(transpositionStaff()),
-          static_cast<QWidget*>(glassSlider())}) {
-        if (control->isVisibleTo(this)) {
-            fadeTo(control, visible ? 1 : 0, ms);
+         {static_cast<QWidget*>(m_frame.titleLabel()),
+          static_cast<QWidget*>(m_frame.mainBigTextLabel()),
+          static_cast<QWidget*>(m_frame.secondaryTextLabel()),
+          static_cast<QWidget*>(m_frame.minusButton()), static_cast<QWidget*>(m_frame.plusButton()),
+          static_cast<QWidget*>(transpositionStaff()),
+          static_cast<QWidget*>(m_frame.glassSlider())}) {
+        if (control->isVisibleTo(&m_frame.surface())) {
+            m_frame.fadeTo(control, visible ? 1 : 0, ms);
         }
     }
-    fadeTo(globalTransLabel(), visible ? 0 : 1, ms);
+    m_frame.fadeTo(globalTransLabel(), visible ? 0 : 1, ms);
 }
 
-void PlayerGlassTray::globalTransButtonPressed() {
+void TrayKeyPage::globalTransButtonPressed() {
     if (m_isAnimating) {
         return;
     }
@@ -238,10 +306,10 @@ void PlayerGlassTray::globalTransButtonPressed() {
                                             IconImages::imageOfGlobalTranspositionIconEb(),
                                             IconImages::imageOfGlobalTranspositionIconF(),
                                             IconImages::imageOfGlobalTranspositionIconG()},
-                                           m_services.animator, this);
+                                           m_frame.services().animator, &m_frame.surface());
         m_globalTransMenu->show();
         connect(m_globalTransMenu, &RadialMenu::itemSelected, this,
-                &PlayerGlassTray::globalTransMenuSelected);
+                &TrayKeyPage::globalTransMenuSelected);
     }
     const bool opening = !m_globalTransMenu->isOpen();
     if (opening) {
@@ -252,7 +320,7 @@ void PlayerGlassTray::globalTransButtonPressed() {
     }
     const auto finish = [this, opening] {
         configureGlobalTransButtonSpecificKey(opening);
-        m_services.scheduler.after(0.4, this, [this] {
+        m_frame.services().scheduler.after(0.4, this, [this] {
             m_isAnimating = false;
             if (m_globalTransMenu != nullptr) {
                 for (int i = 1; i <= m_globalTransMenu->itemCount(); ++i) {
@@ -264,36 +332,28 @@ void PlayerGlassTray::globalTransButtonPressed() {
     };
     if (opening) {
         fadeKeyControls(false, 300);
-        m_services.animator.animate(300, this, {}, finish);
+        m_frame.services().animator.animate(300, this, {}, finish);
     } else {
-        m_services.scheduler.after(0.6, this, [this, finish] {
+        m_frame.services().scheduler.after(0.6, this, [this, finish] {
             fadeKeyControls(true, 300);
-            m_services.animator.animate(300, this, {}, finish);
+            m_frame.services().animator.animate(300, this, {}, finish);
         });
     }
 }
 
-void PlayerGlassTray::globalTransMenuSelected(int item) {
+void TrayKeyPage::globalTransMenuSelected(int item) {
     if (item < 1 || item > kGlobalKeys.size()) {
         return;
     }
     if (m_globalTransMenu != nullptr) {
         m_globalTransMenu->close();
     }
-    m_services.scheduler.after(0.3, this, [this] { fadeKeyControls(true, 600); });
-    m_services.defaults.setString(foundation::settings::kTranspositionPreference.name(),
-                                  kGlobalKeys[item - 1]);
-    (void)m_services.defaults.synchronize();
+    m_frame.services().scheduler.after(0.3, this, [this] { fadeKeyControls(true, 600); });
+    m_frame.services().defaults.setString(foundation::settings::kTranspositionPreference.name(),
+                                          kGlobalKeys[item - 1]);
+    (void)m_frame.services().defaults.synchronize();
     configureGlobalTransButtonSpecificKey(false);
     Q_EMIT keyChosen(m_transposedKey.value_or(songKeyValue()));
-}
-
-}  // namespace ui::player
-
-namespace ui::player {
-
-RadialMenu* PlayerGlassTray::globalTransMenu() const {
-    return m_globalTransMenu;
 }
 
 }  // namespace ui::player

@@ -58,6 +58,8 @@ public:
     // Switches to another page (the count-in page opens from a page and returns to it).
     virtual void configureAs(TrayPage page, bool fastSetting) = 0;
     virtual bool fastSetting() const = 0;
+    // 1, or less where the tray shrinks to the room above the control bar.
+    virtual double scale() const = 0;
     // The chosen style, "Jazz-Medium Swing" (the mixer sets that style's parts).
     virtual const QString& style() const = 0;
 
@@ -105,6 +107,9 @@ public:
     virtual void trayClosing() {}
     // The tray slid away: components made from the screen's flags of the moment go.
     virtual void trayClosed() {}
+    // The tray hid every component (a page switch, or the tray slid away): what the page
+    // shows outside its components (an open menu) goes too.
+    virtual void componentsHidden() {}
     // A press on the tray itself while this page shows (its labels let presses through).
     virtual void trayPressed() {}
 

@@ -17,6 +17,7 @@
 #include "ui/player/transposition_staff_view.h"
 #include "ui/player/tray_chord_page.h"
 #include "ui/player/tray_count_in_page.h"
+#include "ui/player/tray_key_page.h"
 #include "ui/player/tray_mixer_page.h"
 #include "ui/player/tray_practice_page.h"
 
@@ -165,7 +166,7 @@ TEST_F(TrayPages, TheKeyPageMovesTheKeyAndRedrawsOnlyOnAChange) {
     EXPECT_EQ(world.host.redraws, (std::vector<int>{10}));
     tray->sliderValueChanged(0.02f);
     EXPECT_EQ(world.host.redraws.size(), 1u) << "the same key: no redraw";
-    EXPECT_EQ(tray->transpositionStaff()->currentKey(), QStringLiteral("Bb"));
+    EXPECT_EQ(tray->keyPage().transpositionStaff()->currentKey(), QStringLiteral("Bb"));
     EXPECT_TRUE(tray->mainBigTextLabel()->text().contains(QStringLiteral("\u266D")));
     QTest::mouseRelease(tray->glassSlider(), Qt::LeftButton);
     tray->sliderValueChanged(1);
@@ -176,7 +177,7 @@ TEST_F(TrayPages, TheKeyPageMovesTheKeyAndRedrawsOnlyOnAChange) {
     EXPECT_EQ(tray->transposedKeySignatureValue(), 0);
     tray->transposeDown();
     EXPECT_EQ(tray->transposedKeySignatureValue(), 11);
-    QTest::mouseClick(tray->transpositionStaff(), Qt::LeftButton);
+    QTest::mouseClick(tray->keyPage().transpositionStaff(), Qt::LeftButton);
     EXPECT_FALSE(tray->transposedKeySignatureValue().has_value());
     EXPECT_EQ(world.host.redraws.back(), 3) << "a tap on the staff: the song's own key";
 }
@@ -213,7 +214,7 @@ TEST_F(TrayPages, AMinorSongMovesInItsModeAndNumberNotationStaysInTheTable) {
     open(TrayPage::Transposition);
     tray->transposeUp();
     tray->transposeUp();
-    EXPECT_EQ(tray->transpositionStaff()->currentKey(), QStringLiteral("D-"));
+    EXPECT_EQ(tray->keyPage().transpositionStaff()->currentKey(), QStringLiteral("D-"));
 
     tray->setDefaultKeySignature(QStringLiteral("123"));
     tray->setTransposedKeySignatureValue(12);
@@ -228,20 +229,21 @@ TEST_F(TrayPages, TheInstrumentMenuStoresTheTranspositionPreference) {
     world.host.key = QStringLiteral("F");
     tray->setDefaultKeySignature(QStringLiteral("F"));
     open(TrayPage::Transposition);
-    QTest::mouseClick(tray->globalTransButton(), Qt::LeftButton);
-    QTest::mouseClick(tray->globalTransButton(), Qt::LeftButton);
+    QTest::mouseClick(tray->keyPage().globalTransButton(), Qt::LeftButton);
+    QTest::mouseClick(tray->keyPage().globalTransButton(), Qt::LeftButton);
     world.advance(1000);
-    ASSERT_NE(tray->globalTransMenu(), nullptr);
-    EXPECT_TRUE(tray->globalTransMenu()->isOpen()) << "a press while animating is ignored";
+    ASSERT_NE(tray->keyPage().globalTransMenu(), nullptr);
+    EXPECT_TRUE(tray->keyPage().globalTransMenu()->isOpen())
+        << "a press while animating is ignored";
     world.host.redraws.clear();
-    QTest::mouseClick(tray->globalTransMenu()->item(3), Qt::LeftButton);
+    QTest::mouseClick(tray->keyPage().globalTransMenu()->item(3), Qt::LeftButton);
     EXPECT_EQ(world.defaults.stringForKey(settings::kTranspositionPreference.name()),
               QStringLiteral("Eb"));
     EXPECT_EQ(world.host.redraws, (std::vector<int>{5}));
     world.advance(1000);
     tray->configureAs(TrayPage::Tempo, false);
     world.advance(400);
-    EXPECT_EQ(tray->globalTransMenu(), nullptr) << "leaving the page drops the menu";
+    EXPECT_EQ(tray->keyPage().globalTransMenu(), nullptr) << "leaving the page drops the menu";
 }
 
 TEST_F(TrayPages, TheMixerPostsEachMoveAndSavesOnceAfterTheLast) {
