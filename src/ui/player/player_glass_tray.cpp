@@ -92,9 +92,7 @@ PlayerGlassTray::PlayerGlassTray(PlayerHost& host, PlayerControls& controls,
 
 PlayerGlassTray::~PlayerGlassTray() {
     qApp->removeEventFilter(this);
-    for (const quint64 id : {m_pendingConfigure}) {
-        m_services.scheduler.cancel(id);
-    }
+    m_services.scheduler.cancel(m_pendingConfigure);
 }
 
 TrayPageContent* PlayerGlassTray::content(TrayPage page) {

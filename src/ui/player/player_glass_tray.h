@@ -177,7 +177,8 @@ private:
     void hideAllComponents();
     void buildPage(TrayPage page, bool fastSetting);
     void fadeInPage(TrayPage page);
-    // The page's own class; none for a page the tray still builds itself.
+    // The page's class, which builds, fades and lays out its components (none only for
+    // a value that names no page).
     TrayPageContent* content(TrayPage page);
     QList<TrayPageContent*> contents();
     void didSwipeDown();
