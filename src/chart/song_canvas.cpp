@@ -634,12 +634,75 @@ std::optional<SongCanvas::StaffTextPlace> SongCanvas::staffTextOverDiagrams(cons
         const double baseline = y + diagramsBottom(0) * v - overshoot;
         return StaffTextPlace{{bar->right - metrics.width, baseline - metrics.ascent}, font};
     }
-    // Hanging under the diagrams, at its cursor unless it would pass the bar line.
+    // Hanging under the diagrams, at its cursor unless it would pass the bar line, and
+    // further left where the next row's accidentals, endings or marks rise into the band.
     const double capTop = metrics.ascent - kCapHeight * font.sizePt;
     const double top = diagrams + overshoot - capTop;
     const double left = std::max(m_drawn.x, std::min(x, bar->right - metrics.width));
     const gfx::Rect ink{left, top + capTop, metrics.width, metrics.height() - capTop};
-    return StaffTextPlace{{clearOfMarksAboveRows(ink, bar->right), top}, font};
+    if (const std::optional<double> clear = clearOfRisingInk(ink, bar->left)) {
+        return StaffTextPlace{{*clear, top}, font};
+    }
+    // Nothing that wide is clear in the bar: the type shrinks into its widest clear
+    // stretch, unless the room beside the last diagram then takes a larger one.
+    const auto [from, to] = widestClearStretch(ink, bar->left, bar->right);
+    gfx::Font shrunk = font;
+    shrunk.sizePt *= std::max(0.0, to - from) / metrics.width;
+    if (shrunk.sizePt <= beside.sizePt) {
+        const double baseline = y + diagramsBottom(0) * v - overshoot;
+        const gfx::TextMetrics m = m_target->measureText(text, beside);
+        return StaffTextPlace{{bar->right - m.width, baseline - m.ascent}, beside};
+    }
+    const gfx::TextMetrics m = m_target->measureText(text, shrunk);
+    const double shrunkCapTop = m.ascent - kCapHeight * shrunk.sizePt;
+    return StaffTextPlace{{to - m.width, diagrams + overshoot - shrunkCapTop}, shrunk};
+}
+
+std::optional<double> SongCanvas::clearOfRisingInk(const gfx::Rect& box, double left) const {
+    const double gap = kInkClearance * m_unitX;
+    double x = box.x;
+    for (bool moved = true; moved && x >= left;) {
+        moved = false;
+        for (const std::vector<gfx::Rect>* list : {&m_risingInk, &m_marksAboveRows}) {
+            for (const gfx::Rect& r : *list) {
+                const bool meets = x < r.x + r.width + gap && r.x - gap < x + box.width &&
+                                   box.y < r.y + r.height && r.y < box.y + box.height;
+                if (meets) {
+                    x = r.x - gap - box.width;
+                    moved = true;
+                }
+            }
+        }
+    }
+    return x >= left ? std::optional<double>(x) : std::nullopt;
+}
+
+std::pair<double, double> SongCanvas::widestClearStretch(const gfx::Rect& box, double left,
+                                                         double right) const {
+    const double gap = kInkClearance * m_unitX;
+    std::vector<std::pair<double, double>> taken;
+    for (const std::vector<gfx::Rect>* list : {&m_risingInk, &m_marksAboveRows}) {
+        for (const gfx::Rect& r : *list) {
+            if (box.y < r.y + r.height && r.y < box.y + box.height) {
+                taken.emplace_back(r.x - gap, r.x + r.width + gap);
+            }
+        }
+    }
+    std::sort(taken.begin(), taken.end());
+    std::pair<double, double> best{left, left};
+    double from = left;
+    const auto consider = [&](double to) {
+        to = std::min(to, right);
+        if (to - from >= best.second - best.first) {
+            best = {from, to};
+        }
+    };
+    for (const auto& [start, end] : taken) {
+        consider(start);
+        from = std::max(from, end);
+    }
+    consider(right);
+    return best;
 }
 
 }  // namespace chart

@@ -158,6 +158,8 @@ private:
     // The rectangles of the marks drawn above a row, shared by their drawing and by the
     // staff texts that keep clear of them.
     gfx::Rect rehearsalMarkRect(double x, double y) const;
+    // Over diagrams: where an ending's bracket and number are drawn, in front of the name.
+    gfx::Rect endingRect(double x, double y) const;
     gfx::Rect navigationSymbolRect(QChar token, double x, double y) const;
     // The marks above rows, the bar lines and the cells taken, found by a walk before
     // the drawing one.
@@ -181,6 +183,14 @@ private:
     // Where a staff text's ink box starts once moved right past the marks above the next
     // row; its own place when it would then pass `right`.
     double clearOfMarksAboveRows(const gfx::Rect& box, double right) const;
+    // Where a staff text's ink box under diagrams stands clear of what rises from the next
+    // row towards it, moved left from its place but not before `left`; none when nothing
+    // that wide is clear there.
+    std::optional<double> clearOfRisingInk(const gfx::Rect& box, double left) const;
+    // The widest stretch between `left` and `right` clear of the rising ink at the height
+    // of `box`, the rightmost of equals.
+    std::pair<double, double> widestClearStretch(const gfx::Rect& box, double left,
+                                                 double right) const;
     // The navigation symbol's rectangle moved right past a rehearsal mark it would cover.
     gfx::Rect placedNavigationSymbolRect(QChar token, double x, double y,
                                          const std::vector<gfx::Rect>& marks) const;
@@ -271,6 +281,9 @@ private:
     // Every rehearsal mark and navigation symbol of the pass, known before the walk: a
     // staff text under a row must not run into the marks opening the row below.
     std::vector<gfx::Rect> m_marksAboveRows;
+    // Over diagrams, what rises above the chord names' capitals into the room under the
+    // row above: a root's accidental, an ending's bracket.
+    std::vector<gfx::Rect> m_risingInk;
     std::vector<gfx::Rect> m_rehearsalMarkRects;  // a coda after a mark stands clear of it
     struct BarLineAt {
         BarLineKind kind;

@@ -83,6 +83,7 @@ void SongCanvas::collectMarksAndBarLines() {
         std::vector<gfx::Rect> letters;
         std::vector<BarLineAt> barLines;
         std::vector<CellTaken> cells;
+        std::vector<gfx::Rect> rising;
         void rehearsalMark(QChar /*letter*/, double x, double y) override {
             letters.push_back(m_canvas.rehearsalMarkRect(x, y));
             rects.push_back(letters.back());
@@ -94,9 +95,19 @@ void SongCanvas::collectMarksAndBarLines() {
             barLines.push_back({kind, x, y});
         }
         void chord(const ChordToken& chord, double x, double y) override {
-            if (!chord.alternate) {
-                cells.push_back({x, y, true});
+            if (chord.alternate) {
+                return;  // not drawn over diagrams, and takes no cell
             }
+            cells.push_back({x, y, true});
+            // An accidental rises above the root's capital, from its stem to its right.
+            if (m_canvas.shownNote(chord.root, false).size() > 1) {
+                const double u = m_canvas.m_unitX;
+                const double v = m_canvas.m_unitY;
+                rising.push_back({x + 11.5 * u, y - 16 * v, 7 * u, 4.5 * v});
+            }
+        }
+        void ending(QChar /*digit*/, double x, double y) override {
+            rising.push_back(m_canvas.endingRect(x, y));
         }
         void cellSymbol(QChar /*token*/, double x, double y, bool /*small*/) override {
             cells.push_back({x, y, false});
@@ -113,6 +124,8 @@ void SongCanvas::collectMarksAndBarLines() {
     m_rehearsalMarkRects = std::move(collector.letters);
     m_barLines = std::move(collector.barLines);
     m_cellsTaken = std::move(collector.cells);
+    m_risingInk =
+        isUsingChordDiagramFont() ? std::move(collector.rising) : std::vector<gfx::Rect>{};
 }
 
 gfx::Rect SongCanvas::placedNavigationSymbolRect(QChar token, double x, double y,
@@ -152,12 +165,22 @@ void SongCanvas::ending(QChar digit, double xPoints, double yPoints) {
     // Over diagrams the chord's name stands as high as the bracket: the bracket's line
     // would run across the name's top, its number right against it. Its number stands a
     // unit further left and its line stops clear of the name.
-    const gfx::Rect rect{x - 3.5 * u, y - 14 * v, 33.333333 * u, 7.5 * v};
-    const double end = x + (kDiagramRootX - kInkClearance) * u;
+    const gfx::Rect clip = endingRect(x, y);
+    const gfx::Rect rect{clip.x, clip.y, 33.333333 * u, 7.5 * v};
     m_target->save();
-    m_target->clipToRect({rect.x, rect.y, end - rect.x, rect.height * 1.1});  // the dot overhangs
+    m_target->clipToRect(clip);
     member(*m_target, rect, m_whiteFont, m_highlight, font());
     m_target->restore();
+}
+
+gfx::Rect SongCanvas::endingRect(double xPoints, double yPoints) const {
+    const float x = static_cast<float>(xPoints);
+    const float y = static_cast<float>(yPoints);
+    const double u = m_unitX;
+    const double v = m_unitY;
+    const double left = x - 3.5 * u;
+    const double end = x + (kDiagramRootX - kInkClearance) * u;
+    return {left, y - 14 * v, end - left, 7.5 * v * 1.1};  // the dot overhangs
 }
 
 void SongCanvas::navigationSymbol(QChar token, double xPoints, double yPoints) {

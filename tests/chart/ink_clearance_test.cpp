@@ -473,6 +473,14 @@ TEST(ChartInk, AJumpTextOverDiagramsStandsClearOfBothRows) {
         // Rows squeezed to six tenths of their height.
         {"D.C. al Coda in a long chart", "D.C. al Coda",
          dc + QStringLiteral("|C   ").repeated(60) + u'Z'},
+        // Accidentals rise above the next row's names, and a second ending over them.
+        {"D.C. al Coda over flats", "D.C. al Coda",
+         dc.left(dc.indexOf(u'Q')) + QStringLiteral("QC^7   |C-7 F7 |B-7 E7 |Bb-7 Eb7 Z")},
+        {"D.C. al Coda over sharps", "D.C. al Coda",
+         dc.left(dc.indexOf(u'Q')) + QStringLiteral("QC^7   |C-7 F7 |B-7 E7 |F#-7 C#7 Z")},
+        {"D.C. al Coda over an ending", "D.C. al Coda",
+         dc.left(dc.indexOf(u'Q') - 1) +
+             QStringLiteral("{QC^7   |C-7 F7 |B-7 E7 |A-7,D7,E7,|N1D7,}|N2G6   Z")},
     };
     const std::pair<int, QString> diagrams[] = {{2, QStringLiteral("0=x32010")},
                                                 {3, QStringLiteral("26-30-35-38")},
