@@ -500,8 +500,9 @@ void SongCanvas::staffText(const QString& text, int raise, double xPoints, doubl
     const float y = static_cast<float>(yPoints);
     const double v = m_unitY;
     const bool lifted = m_chordFont == 6 || isUsingChordDiagramFont();
+    const std::size_t index = m_staffTextsMet++;
     if (isUsingChordDiagramFont() && raise == 0) {
-        if (const std::optional<StaffTextPlace> place = staffTextOverDiagrams(text, x, y)) {
+        if (const std::optional<StaffTextPlace> place = staffTextOverDiagrams(text, index, x, y)) {
             m_target->setFillColor(m_symbolStyle.color);
             m_target->drawText(text, place->topLeft, place->font);
             return;
@@ -552,14 +553,17 @@ double SongCanvas::clearOfMarksAboveRows(const gfx::Rect& box, double right) con
     return clear + box.width <= right ? clear : box.x;
 }
 
-std::optional<SongCanvas::StaffTextBar> SongCanvas::staffTextBar(double x, double y) const {
+std::optional<SongCanvas::StaffTextBar> SongCanvas::staffTextBar(std::size_t index, double x,
+                                                                 double y) const {
     const double u = m_unitX;
     const double near = 0.01 * u;
     const auto onRow = [&](double rowY) { return std::abs(rowY - y) < near; };
+    if (index >= m_staffTextClosings.size() || m_staffTextClosings[index] >= m_barLines.size()) {
+        return std::nullopt;
+    }
     const auto closing =
-        std::find_if(m_barLines.begin(), m_barLines.end(),
-                     [&](const BarLineAt& b) { return onRow(b.y) && b.x >= x - near; });
-    if (closing == m_barLines.end()) {
+        m_barLines.begin() + static_cast<std::ptrdiff_t>(m_staffTextClosings[index]);
+    if (!onRow(closing->y) || closing->x < x - near) {
         return std::nullopt;
     }
     StaffTextBar bar;
@@ -593,6 +597,7 @@ std::optional<SongCanvas::StaffTextBar> SongCanvas::staffTextBar(double x, doubl
 }
 
 std::optional<SongCanvas::StaffTextPlace> SongCanvas::staffTextOverDiagrams(const QString& text,
+                                                                            std::size_t index,
                                                                             double x,
                                                                             double y) const {
     // Over diagrams the next row's chord names stand right under this row's diagrams,
@@ -600,7 +605,7 @@ std::optional<SongCanvas::StaffTextPlace> SongCanvas::staffTextOverDiagrams(cons
     // row and ends before the bar line that closes its bar: in the room its bar leaves
     // right of its last diagram, or else in the band between the diagrams and the next
     // row's names, whichever gives it the larger type.
-    const std::optional<StaffTextBar> bar = staffTextBar(x, y);
+    const std::optional<StaffTextBar> bar = staffTextBar(index, x, y);
     if (!bar) {
         return std::nullopt;  // no bar line follows on the row
     }
@@ -638,16 +643,18 @@ std::optional<SongCanvas::StaffTextPlace> SongCanvas::staffTextOverDiagrams(cons
     // further left where the next row's accidentals, endings or marks rise into the band.
     const double capTop = metrics.ascent - kCapHeight * font.sizePt;
     const double top = diagrams + overshoot - capTop;
-    const double left = std::max(m_drawn.x, std::min(x, bar->right - metrics.width));
+    const double left = std::max(bar->left, std::min(x, bar->right - metrics.width));
     const gfx::Rect ink{left, top + capTop, metrics.width, metrics.height() - capTop};
-    if (const std::optional<double> clear = clearOfRisingInk(ink, bar->left)) {
+    const std::optional<double> clear =
+        left + metrics.width <= bar->right ? clearOfRisingInk(ink, bar->left) : std::nullopt;
+    if (clear) {
         return StaffTextPlace{{*clear, top}, font};
     }
-    // Nothing that wide is clear in the bar: the type shrinks into its widest clear
-    // stretch, unless the room beside the last diagram then takes a larger one.
+    // The bar is narrower than the text, or nothing that wide is clear in it: the type shrinks into
+    // its widest clear stretch, unless the room beside the last diagram then takes a larger one.
     const auto [from, to] = widestClearStretch(ink, bar->left, bar->right);
     gfx::Font shrunk = font;
-    shrunk.sizePt *= std::max(0.0, to - from) / metrics.width;
+    shrunk.sizePt *= std::clamp((to - from) / metrics.width, 0.0, 1.0);
     if (shrunk.sizePt <= beside.sizePt) {
         const double baseline = y + diagramsBottom(0) * v - overshoot;
         const gfx::TextMetrics m = m_target->measureText(text, beside);

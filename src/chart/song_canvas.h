@@ -169,17 +169,17 @@ private:
         gfx::Point topLeft;
         gfx::Font font;
     };
-    std::optional<StaffTextPlace> staffTextOverDiagrams(const QString& text, double x,
-                                                        double y) const;
-    // The bar a staff text at (x, y) is written in, as the walk before the pass found it:
-    // none when no bar line follows on the row.
+    std::optional<StaffTextPlace> staffTextOverDiagrams(const QString& text, std::size_t index,
+                                                        double x, double y) const;
+    // The bar the staff text `index` (in walk order) at (x, y) is written in, as the walk
+    // before the pass found it: none when no bar line follows it on its row.
     struct StaffTextBar {
         double left = 0;      // clear of the bar line that opens it
         double right = 0;     // clear of the bar line that closes it
         double inkRight = 0;  // where its last cell's drawing ends
         int chords = 0;
     };
-    std::optional<StaffTextBar> staffTextBar(double x, double y) const;
+    std::optional<StaffTextBar> staffTextBar(std::size_t index, double x, double y) const;
     // Where a staff text's ink box starts once moved right past the marks above the next
     // row; its own place when it would then pass `right`.
     double clearOfMarksAboveRows(const gfx::Rect& box, double right) const;
@@ -297,6 +297,9 @@ private:
         bool chord = false;  // else a repeat, beat slash or no-chord sign
     };
     std::vector<CellTaken> m_cellsTaken;  // every chord and cell symbol, in walk order
+    // For each staff text in walk order, the index in m_barLines of the bar line after it.
+    std::vector<std::size_t> m_staffTextClosings;
+    std::size_t m_staffTextsMet = 0;  // staff texts drawn so far in the pass
     float m_rightEdge = 0;
     float m_leftEdge = 0;
     // The playback marker of this pass and the rows the marked bar has run over since.

@@ -84,6 +84,7 @@ void SongCanvas::collectMarksAndBarLines() {
         std::vector<BarLineAt> barLines;
         std::vector<CellTaken> cells;
         std::vector<gfx::Rect> rising;
+        std::vector<std::size_t> textClosings;
         void rehearsalMark(QChar /*letter*/, double x, double y) override {
             letters.push_back(m_canvas.rehearsalMarkRect(x, y));
             rects.push_back(letters.back());
@@ -112,6 +113,12 @@ void SongCanvas::collectMarksAndBarLines() {
         void cellSymbol(QChar /*token*/, double x, double y, bool /*small*/) override {
             cells.push_back({x, y, false});
         }
+        // A staff text belongs to the bar the next bar line closes, even where that line
+        // stands at the text's own place.
+        void staffText(const QString& /*text*/, int /*raise*/, double /*x*/,
+                       double /*y*/) override {
+            textClosings.push_back(barLines.size());
+        }
 
     private:
         const SongCanvas& m_canvas;
@@ -124,6 +131,8 @@ void SongCanvas::collectMarksAndBarLines() {
     m_rehearsalMarkRects = std::move(collector.letters);
     m_barLines = std::move(collector.barLines);
     m_cellsTaken = std::move(collector.cells);
+    m_staffTextClosings = std::move(collector.textClosings);
+    m_staffTextsMet = 0;
     m_risingInk =
         isUsingChordDiagramFont() ? std::move(collector.rising) : std::vector<gfx::Rect>{};
 }

@@ -473,7 +473,17 @@ TEST(ChartInk, AJumpTextOverDiagramsStandsClearOfBothRows) {
         // Rows squeezed to six tenths of their height.
         {"D.C. al Coda in a long chart", "D.C. al Coda",
          dc + QStringLiteral("|C   ").repeated(60) + u'Z'},
-        // Accidentals rise above the next row's names, and a second ending over them.
+        // Written right after the bar line that opens its bar.
+        {"D.C. al Coda at the bar's start", "D.C. al Coda",
+         QString(dc).replace(QStringLiteral("|A-7 D7<D.C. al Coda> ]"),
+                             QStringLiteral("|<D.C. al Coda>A-7 D7 ]")) +
+             u'Z'},
+        // Wider than its bar at the band's type.
+        {"a long text in the last bar", "Solos on AABA, then back to the top",
+         QString(dc).replace(QStringLiteral("<D.C. al Coda>"),
+                             QStringLiteral("<Solos on AABA, then back to the top>")) +
+             u'Z'},
+        // Accidentals rise above the next row's names, and a first ending over them.
         {"D.C. al Coda over flats", "D.C. al Coda",
          dc.left(dc.indexOf(u'Q')) + QStringLiteral("QC^7   |C-7 F7 |B-7 E7 |Bb-7 Eb7 Z")},
         {"D.C. al Coda over sharps", "D.C. al Coda",
@@ -514,10 +524,13 @@ TEST(ChartInk, AJumpTextOverDiagramsStandsClearOfBothRows) {
                                                   << describe(other, u, scene.scale);
                     }
                 }
-                // It stays with its own row: above the next row's names (their capitals
-                // start 12 units over the row) and left of its closing bar line.
+                // It stays with its own row and bar: above the next row's names (their
+                // capitals start 12 units over the row), right of the bar line opening the
+                // last bar and left of the one closing it.
                 const double nextRow = (38 + 2 * 48.3) * k;
                 EXPECT_LT(text->bounds.bottom() + 1, (nextRow - 12 * k) * u * scene.scale)
+                    << describe(*text, u, scene.scale);
+                EXPECT_GT(text->bounds.left(), 240 * u * scene.scale)
                     << describe(*text, u, scene.scale);
                 EXPECT_LT(text->bounds.right() + 1, 314 * u * scene.scale)
                     << describe(*text, u, scene.scale);
