@@ -201,7 +201,7 @@ void ActionSheet::showCentred(QWidget* over) {
     sheet->adjustSize();
     sheet->setMinimumWidth(std::max(sheet->width(), 320));
     if (over != nullptr) {
-        sheet->move(over->window()->geometry().center() - sheet->rect().center());
+        sheet->move(centredOver(over, sheet->size()));
     }
     sheet->show();
     sheet->raise();

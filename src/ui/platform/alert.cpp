@@ -11,6 +11,7 @@
 #include "ui/kit/style_kit.h"
 #include "ui/kit/widget_colors.h"
 #include "ui/platform/accessible_roles.h"
+#include "ui/platform/popup_placement.h"
 
 namespace ui::platform {
 namespace {
@@ -156,8 +157,8 @@ void Alert::present() {
     }
     setWindowModality(parentWidget() != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
     adjustSize();
-    if (QWidget* over = parentWidget() != nullptr ? parentWidget()->window() : nullptr) {
-        move(over->geometry().center() - rect().center());
+    if (parentWidget() != nullptr) {
+        move(centredOver(parentWidget(), size()));
     }
     presentedAlerts().removeAll(this);
     presentedAlerts().append(this);

@@ -6,6 +6,7 @@
 
 #include "foundation/localization.h"
 #include "ui/platform/navigation_controller.h"
+#include "ui/platform/popup_placement.h"
 #include "ui/platform/screen.h"
 
 namespace ui::platform {
@@ -60,8 +61,8 @@ FormSheet* FormSheet::of(const QWidget* widget) {
 
 void FormSheet::presentSheet() {
     setWindowModality(parentWidget() != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
-    if (QWidget* over = parentWidget()) {
-        move(over->geometry().center() - rect().center());
+    if (parentWidget() != nullptr) {
+        move(centredOver(parentWidget(), size()));
     }
     show();
     raise();

@@ -51,6 +51,17 @@ QRect keptInside(QRect place, const QRect& bounds) {
     return place;
 }
 
+QPoint centredOver(const QWidget* owner, const QSize& size) {
+    const QWidget* window = owner->window();
+    // move() places a window's frame, so the frames are what is centred.
+    const QRect frame = window->frameGeometry();
+    const QRect inside(window->mapToGlobal(QPoint(0, 0)), window->size());
+    const QSize framed = size + (frame.size() - inside.size());
+    QRect place(QPoint(), framed);
+    place.moveCenter(frame.center());
+    return keptInside(place, popupBounds(owner, framed)).topLeft();
+}
+
 QRect placementBelow(const QRect& anchor, const QSize& size, const QRect& bounds) {
     QRect place(QPoint(anchor.left(), anchor.bottom() + 1), size);
     if (place.bottom() > bounds.bottom() && anchor.top() - size.height() >= bounds.top()) {

@@ -19,6 +19,12 @@ QRect popupBounds(const QWidget* owner, const QSize& size);
 // inside when it is the larger).
 QRect keptInside(QRect place, const QRect& bounds);
 
+// Where move() puts a window whose inside is `size` so that it stands in the middle of
+// `owner`'s window (any widget of it), frames and all: its frame taken to be as thick as
+// that window's, the desktop draws both. Kept inside popupBounds: the window's part on
+// its screen, or the screen where it does not fit there.
+QPoint centredOver(const QWidget* owner, const QSize& size);
+
 // Where a popup of `size` goes below `anchor` (global), its left edge at the anchor's,
 // or above the anchor when there is no room below; inside `bounds`.
 QRect placementBelow(const QRect& anchor, const QSize& size, const QRect& bounds);

@@ -109,7 +109,7 @@ void ShareDialog::presentFrom(QWidget* anchor) {
         const QRect at(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
         move(Popover::placement(at, size(), popupBounds(anchor, size())).topLeft());
     } else if (parentWidget() != nullptr) {
-        move(parentWidget()->geometry().center() - rect().center());
+        move(centredOver(parentWidget(), size()));
     }
     show();
     raise();
