@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -20,9 +21,11 @@ using Kit = glyphs::ZuzaDazazIzi;
 constexpr float kHeaderShrinkLimit = 3;
 // Capital letters' height in the chart's faces, as a share of the font size.
 constexpr double kCapHeight = 0.72;
-// A text's ink without descenders as a share of its size: capitals and the round
-// letters' overshoot above and below them.
-constexpr double kTextInkHeight = 0.75;
+// A text's ink without descenders, as shares of its size: the capitals with the round
+// letters' overshoot above the baseline, that overshoot below it.
+constexpr double kInkAboveBaseline = 0.76;
+constexpr double kInkBelowBaseline = 0.02;
+constexpr double kTextInkHeight = kInkAboveBaseline + kInkBelowBaseline;
 constexpr double kHeaderMargin = 3;  // design units between the chart's edge and its texts
 // The desktop counts as a tablet: a chart taller than this is drawn squeezed.
 constexpr float kTabletHeightLimit = 424;
@@ -621,48 +624,75 @@ std::optional<SongCanvas::StaffTextPlace> SongCanvas::staffTextOverDiagrams(cons
     gfx::Font beside = full;
     const double room = bar->right - (bar->inkRight + kInkClearance * u);
     beside.sizePt = m_chordFont == 3 ? 0 : std::min(full.sizePt, full.sizePt * room / fullWidth);
-    // In the band: capitals and round letters fit between the clearances.
+    // In the band: capitals and round letters fit between the clearances. A vertical
+    // space lowers the next row; under the last row nothing follows.
     const double diagrams = y + (diagramsBottom(bar->chords) + kInkClearance) * v;
-    const double names =
-        y + (model::ChartLayoutGrid::kRowPitch - kDiagramNameTop - kInkClearance) * v;
+    const double names = nextRowTop(y) - (kDiagramNameTop + kInkClearance) * v;
     gfx::Font band = full;
     band.sizePt = std::min(full.sizePt, (names - diagrams) / kTextInkHeight);
     if (band.sizePt <= 0 && beside.sizePt <= 0) {
         return std::nullopt;
     }
-    const bool inBand = band.sizePt > beside.sizePt;
-    const gfx::Font& font = inBand ? band : beside;
-    const gfx::TextMetrics metrics = m_target->measureText(text, font);
-    const double overshoot = (kTextInkHeight - kCapHeight) / 2 * font.sizePt;
-    if (!inBand) {
-        // Standing on the line where the diagrams end.
-        const double baseline = y + diagramsBottom(0) * v - overshoot;
-        return StaffTextPlace{{bar->right - metrics.width, baseline - metrics.ascent}, font};
+    // Where the text's line top goes for its ink to start at `inkTop`, or to end on
+    // `inkBottom`.
+    const auto hangingFrom = [&](const gfx::Font& f, double inkTop) {
+        return inkTop + kInkAboveBaseline * f.sizePt - m_target->measureText(text, f).ascent;
+    };
+    const auto standingOn = [&](const gfx::Font& f, double inkBottom) {
+        return inkBottom - kInkBelowBaseline * f.sizePt - m_target->measureText(text, f).ascent;
+    };
+    const auto besideTheDiagram = [&] {
+        const double width = m_target->measureText(text, beside).width;
+        return StaffTextPlace{{bar->right - width, standingOn(beside, y + diagramsBottom(0) * v)},
+                              beside};
+    };
+    if (beside.sizePt >= band.sizePt) {
+        return besideTheDiagram();
     }
     // Hanging under the diagrams, at its cursor unless it would pass the bar line, and
     // further left where the next row's accidentals, endings or marks rise into the band.
-    const double capTop = metrics.ascent - kCapHeight * font.sizePt;
-    const double top = diagrams + overshoot - capTop;
-    const double left = std::max(bar->left, std::min(x, bar->right - metrics.width));
-    const gfx::Rect ink{left, top + capTop, metrics.width, metrics.height() - capTop};
+    const double width = m_target->measureText(text, band).width;
+    const double left = std::max(bar->left, std::min(x, bar->right - width));
+    const gfx::Rect ink{left, diagrams, width, kTextInkHeight * band.sizePt};
     const std::optional<double> clear =
-        left + metrics.width <= bar->right ? clearOfRisingInk(ink, bar->left) : std::nullopt;
+        left + width <= bar->right ? clearOfRisingInk(ink, bar->left) : std::nullopt;
     if (clear) {
-        return StaffTextPlace{{*clear, top}, font};
+        return StaffTextPlace{{*clear, hangingFrom(band, diagrams)}, band};
     }
-    // The bar is narrower than the text, or nothing that wide is clear in it: the type shrinks into
-    // its widest clear stretch, unless the room beside the last diagram then takes a larger one.
+    // The bar is narrower than the text, or nothing that wide is clear in it: the type
+    // shrinks into its widest clear stretch, unless the room beside the last diagram then
+    // takes a larger one. It shrinks to half at most, and else keeps its place: a text
+    // touching an accidental still reads, one too small to read does not.
     const auto [from, to] = widestClearStretch(ink, bar->left, bar->right);
-    gfx::Font shrunk = font;
-    shrunk.sizePt *= std::clamp((to - from) / metrics.width, 0.0, 1.0);
-    if (shrunk.sizePt <= beside.sizePt) {
-        const double baseline = y + diagramsBottom(0) * v - overshoot;
-        const gfx::TextMetrics m = m_target->measureText(text, beside);
-        return StaffTextPlace{{bar->right - m.width, baseline - m.ascent}, beside};
+    const double share = (to - from) / width;
+    if (share < 0.5 && beside.sizePt < 0.5 * band.sizePt) {
+        return StaffTextPlace{{left, hangingFrom(band, diagrams)}, band};
     }
-    const gfx::TextMetrics m = m_target->measureText(text, shrunk);
-    const double shrunkCapTop = m.ascent - kCapHeight * shrunk.sizePt;
-    return StaffTextPlace{{to - m.width, diagrams + overshoot - shrunkCapTop}, shrunk};
+    gfx::Font shrunk = band;
+    shrunk.sizePt *= std::clamp(share, 0.5, 1.0);
+    if (shrunk.sizePt <= beside.sizePt) {
+        return besideTheDiagram();
+    }
+    const double shrunkWidth = m_target->measureText(text, shrunk).width;
+    return StaffTextPlace{{to - shrunkWidth, hangingFrom(shrunk, diagrams)}, shrunk};
+}
+
+double SongCanvas::nextRowTop(double y) const {
+    // Rows only hold bar lines and cells: the nearest of them below the row is the next
+    // row's top.
+    const double below = y + 0.5 * m_unitY;
+    double top = std::numeric_limits<double>::infinity();
+    for (const BarLineAt& bar : m_barLines) {
+        if (bar.y > below) {
+            top = std::min(top, bar.y);
+        }
+    }
+    for (const CellTaken& cell : m_cellsTaken) {
+        if (cell.y > below) {
+            top = std::min(top, cell.y);
+        }
+    }
+    return top;
 }
 
 std::optional<double> SongCanvas::clearOfRisingInk(const gfx::Rect& box, double left) const {

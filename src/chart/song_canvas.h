@@ -180,6 +180,8 @@ private:
         int chords = 0;
     };
     std::optional<StaffTextBar> staffTextBar(std::size_t index, double x, double y) const;
+    // The top of the first row drawn below the row at y; infinity under the last one.
+    double nextRowTop(double y) const;
     // Where a staff text's ink box starts once moved right past the marks above the next
     // row; its own place when it would then pass `right`.
     double clearOfMarksAboveRows(const gfx::Rect& box, double right) const;

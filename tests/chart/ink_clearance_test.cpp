@@ -459,6 +459,7 @@ TEST(ChartInk, AJumpTextOverDiagramsStandsClearOfBothRows) {
         const char* name;
         const char* text;
         QString chart;
+        bool lastRow = false;  // nothing under it: the text keeps its full type
     } cases[] = {
         // The last bar's second diagram leaves no room beside it.
         {"D.C. al Coda", "D.C. al Coda", dc + u'Z'},
@@ -473,6 +474,10 @@ TEST(ChartInk, AJumpTextOverDiagramsStandsClearOfBothRows) {
         // Rows squeezed to six tenths of their height.
         {"D.C. al Coda in a long chart", "D.C. al Coda",
          dc + QStringLiteral("|C   ").repeated(60) + u'Z'},
+        {"D.C. al Fine on the last row", "D.C. al Fine",
+         QStringLiteral("*A[T44G^7   |E-7   |A-7   |D7   ]*B[C^7   |F7   |B-7   "
+                        "|A-7 D7<D.C. al Fine> Z"),
+         true},
         // Written right after the bar line that opens its bar.
         {"D.C. al Coda at the bar's start", "D.C. al Coda",
          QString(dc).replace(QStringLiteral("|A-7 D7<D.C. al Coda> ]"),
@@ -528,10 +533,17 @@ TEST(ChartInk, AJumpTextOverDiagramsStandsClearOfBothRows) {
                 // capitals start 12 units over the row), right of the bar line opening the
                 // last bar and left of the one closing it.
                 const double nextRow = (38 + 2 * 48.3) * k;
-                EXPECT_LT(text->bounds.bottom() + 1, (nextRow - 12 * k) * u * scene.scale)
-                    << describe(*text, u, scene.scale);
+                if (!c.lastRow) {
+                    EXPECT_LT(text->bounds.bottom() + 1, (nextRow - 12 * k) * u * scene.scale)
+                        << describe(*text, u, scene.scale);
+                }
                 EXPECT_GT(text->bounds.left(), 240 * u * scene.scale)
                     << describe(*text, u, scene.scale);
+                if (c.lastRow) {
+                    // 13 units of type: about 9.5 units of capitals.
+                    EXPECT_GT(text->bounds.height(), 9 * u * scene.scale)
+                        << describe(*text, u, scene.scale);
+                }
                 EXPECT_LT(text->bounds.right() + 1, 314 * u * scene.scale)
                     << describe(*text, u, scene.scale);
             }
