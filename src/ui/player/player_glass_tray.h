@@ -100,8 +100,7 @@ public:
     // Opens the count-in and click page, or returns from it to the page it came from.
     void clickSettingsButtonPressed();
 
-    // The components, for the host's tests and the screenshots; built on first use.
-    // TrayPageFrame: the components the pages share.
+    // TrayPageFrame: the components the pages share, built on first use.
     QWidget& surface() override { return *this; }
     const PlayerServices& services() const override { return m_services; }
     PlayerHost& host() override { return m_host; }
