@@ -6,11 +6,16 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include <cstdlib>
 #include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -208,6 +213,124 @@ TEST_F(TrayWindow, AtTheSmallestWindowEveryPageFitsAboveTheBar) {
     EXPECT_EQ(tray()->size(),
               QSize(ui::player::PlayerGlassTray::kWidth, ui::player::PlayerGlassTray::kHeight));
     tap(TrayPage::Transposition);
+}
+
+// What a page looks like: the tray's place over the bar, and each shown component's
+// class, place in the tray, font size and text, one line each.
+std::vector<std::string> pageLook(ui::player::PlayerGlassTray& tray, const QWidget& bar) {
+    const QRect place = tray.geometry();
+    std::vector<std::string> look{QStringLiteral("tray %1,%2 %3x%4 scale %5, bar top %6, centre %7")
+                                      .arg(place.x())
+                                      .arg(place.y())
+                                      .arg(place.width())
+                                      .arg(place.height())
+                                      .arg(tray.scale())
+                                      .arg(bar.y())
+                                      .arg(bar.geometry().center().x())
+                                      .toStdString()};
+    for (QWidget* component : tray.shownComponents()) {
+        const QRect at = component->geometry();
+        const QFont font = component->font();
+        auto* label = qobject_cast<QLabel*>(component);
+        look.push_back(QStringLiteral("%1 %2,%3 %4x%5 font %6 %7")
+                           .arg(QString::fromLatin1(component->metaObject()->className()))
+                           .arg(at.x())
+                           .arg(at.y())
+                           .arg(at.width())
+                           .arg(at.height())
+                           .arg(font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF())
+                           .arg(label != nullptr ? label->text() : QString())
+                           .toStdString());
+    }
+    return look;
+}
+
+// A window made smaller or larger while a page shows: the tray takes the new room at
+// once, standing whole above the bar and centred over it, and looks as the same page
+// opened at that size does, its values kept.
+TEST_F(TrayWindow, AWindowResizedUnderAnOpenPageRefitsTheTrayAtOnce) {
+    openFromList(addSong("Aardvark Blues", "Eb"));
+    const QSize large(1100, 900);
+    std::map<TrayPage, std::vector<std::string>> small, big;
+    for (const auto& [size, looks] : {std::pair{kMinimumWindowSize, &small}, {large, &big}}) {
+        window.resize(size);
+        QCoreApplication::processEvents();
+        for (const auto& [page, name] : kBarPages) {
+            tap(page);
+            (*looks)[page] = pageLook(*tray(), bar());
+            tap(page);
+        }
+    }
+    for (const auto& [page, name] : kBarPages) {
+        SCOPED_TRACE(name);
+        tap(page);
+        window.resize(kMinimumWindowSize);
+        QCoreApplication::processEvents();  // no time passes: no slide, no fade
+        ASSERT_TRUE(tray()->trayIsVisible());
+        EXPECT_EQ(tray()->currentConfiguration(), page);
+        EXPECT_LT(tray()->scale(), 1);
+        const QRect trayPlace = tray()->geometry();
+        EXPECT_GE(trayPlace.top(), 0);
+        EXPECT_EQ(trayPlace.bottom() + 1, bar().y()) << "standing on the bar";
+        EXPECT_LE(std::abs(trayPlace.center().x() - bar().geometry().center().x()), 1);
+        EXPECT_EQ(pageLook(*tray(), bar()), small[page]);
+
+        window.resize(large);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(tray()->trayIsVisible());
+        EXPECT_EQ(tray()->scale(), 1);
+        EXPECT_EQ(tray()->size(),
+                  QSize(ui::player::PlayerGlassTray::kWidth, ui::player::PlayerGlassTray::kHeight));
+        EXPECT_EQ(pageLook(*tray(), bar()), big[page]);
+        tap(page);
+    }
+}
+
+// A resize while the tray slides ends the slide at once where it was going, at the new
+// room; one while the tempo slider is dragged leaves the drag going.
+TEST_F(TrayWindow, AWindowResizedWhileTheTraySlidesOrADragGoesOn) {
+    openFromList(addSong("Aardvark Blues", "C"));
+    QTest::mouseClick(bar().button(TrayPage::Mixer), Qt::LeftButton);
+    advance(60);
+    ASSERT_TRUE(tray()->isVisible());
+    ASSERT_FALSE(tray()->trayIsVisible()) << "still sliding up";
+    window.resize(kMinimumWindowSize);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(tray()->trayIsVisible());
+    EXPECT_LT(tray()->scale(), 1);
+    EXPECT_EQ(tray()->geometry().bottom() + 1, bar().y());
+    advance(500);
+    EXPECT_EQ(tray()->geometry().bottom() + 1, bar().y()) << "no slide left to run";
+
+    QTest::mouseClick(bar().button(TrayPage::Mixer), Qt::LeftButton);
+    advance(60);
+    ASSERT_TRUE(tray()->isVisible()) << "still sliding down";
+    window.resize(1100, 900);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(tray()->isVisible());
+    EXPECT_FALSE(tray()->trayIsVisible());
+    tap(TrayPage::Mixer);
+    EXPECT_EQ(tray()->scale(), 1);
+    EXPECT_EQ(tray()->geometry().bottom() + 1, bar().y());
+    tap(TrayPage::Mixer);
+
+    tap(TrayPage::Tempo);
+    const int tempo = tray()->tempo();
+    ui::player::GlassSlider& slider = *tray()->glassSlider();
+    QTest::mousePress(&slider, Qt::LeftButton, {}, QPoint(slider.width() / 2, 25));
+    window.resize(kMinimumWindowSize);
+    QCoreApplication::processEvents();
+    ASSERT_LT(tray()->scale(), 1);
+    const QPoint end(slider.width() - 1, slider.height() / 2);
+    QMouseEvent move(QEvent::MouseMove, end, slider.mapToGlobal(end), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&slider, &move);
+    QTest::mouseRelease(&slider, Qt::LeftButton, {}, end);
+    advance(100);
+    EXPECT_TRUE(tray()->trayIsVisible());
+    EXPECT_EQ(tray()->currentConfiguration(), TrayPage::Tempo);
+    EXPECT_GT(tray()->tempo(), tempo) << "the drag went on to the slider's end";
+    tap(TrayPage::Tempo);
 }
 
 // The tempo set on its page is the bar's label at once, marks the playing band for a

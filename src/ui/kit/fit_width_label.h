@@ -25,6 +25,8 @@ public:
 
     void setAdjustsFontSizeToFitWidth(bool adjusts);
     bool adjustsFontSizeToFitWidth() const { return m_adjusts; }
+    // The font given with setFont (font() is the fitted one once the label has drawn).
+    const QFont& givenFont() const { return m_baseFont; }
     // The font the text is drawn with at the label's current width.
     QFont fittedFont() const;
     // The text's width in `font`, without wrapping.

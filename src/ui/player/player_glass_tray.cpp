@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "foundation/defaults.h"
 #include "foundation/localization.h"
@@ -88,6 +89,7 @@ PlayerGlassTray::PlayerGlassTray(PlayerHost& host, PlayerControls& controls,
     setAccessibleName(loc("__PLAYER_SETTINGS__"));
     resize(kWidth, kHeight);
     hide();
+    m_controls.installEventFilter(this);
 }
 
 PlayerGlassTray::~PlayerGlassTray() {
@@ -213,17 +215,30 @@ void PlayerGlassTray::paintEvent(QPaintEvent*) {
 }
 
 void PlayerGlassTray::slideTo(int y, bool animated, std::function<void()> done) {
+    // A slide that gives way to another never ends: its `done` goes with it.
     m_services.animator.stop(m_slide);
+    m_slideDone = std::move(done);
+    m_slidingUp = y < m_controls.y();
     if (!animated) {
         move(x(), y);
-        done();
+        finishSlide();
         return;
     }
     const int from = this->y();
     m_slide = m_services.animator.animate(
         kSlideMs, this,
         [this, from, y](double p) { move(x(), from + static_cast<int>((y - from) * p)); },
-        std::move(done));
+        [this] { finishSlide(); });
+}
+
+void PlayerGlassTray::finishSlide() {
+    if (std::function<void()> done = std::exchange(m_slideDone, {})) {
+        done();
+    }
+}
+
+int PlayerGlassTray::leftOver(const QWidget& bar) const {
+    return bar.x() + (bar.width() - width()) / 2;
 }
 
 void PlayerGlassTray::setVisibleFromView(bool visible, QWidget* bar, bool animated) {
@@ -234,11 +249,10 @@ void PlayerGlassTray::setVisibleFromView(bool visible, QWidget* bar, bool animat
         Q_EMIT stripsDismissed();
         fitToRoom();
         // Centred over the bar, as the tablet's tray sits over the chart.
-        const int left = bar->x() + (bar->width() - width()) / 2;
         if (!m_visible) {
-            move(left, bar->y());
+            move(leftOver(*bar), bar->y());
         } else {
-            move(left, y());
+            move(leftOver(*bar), y());
         }
         show();
         stackUnder(bar);
@@ -262,6 +276,20 @@ void PlayerGlassTray::setVisibleFromView(bool visible, QWidget* bar, bool animat
             page->trayClosed();
         }
     });
+}
+
+void PlayerGlassTray::followBar() {
+    if (isHidden()) {
+        return;  // fitted when it opens next
+    }
+    fitToRoom();
+    const bool sliding = m_services.animator.isRunning(m_slide);
+    const bool up = sliding ? m_slidingUp : true;
+    move(leftOver(m_controls), up ? m_controls.y() - height() : m_controls.y());
+    if (sliding) {
+        m_services.animator.stop(m_slide);
+        finishSlide();
+    }
 }
 
 void PlayerGlassTray::didSwipeDown() {
@@ -301,6 +329,12 @@ void PlayerGlassTray::keyPressEvent(QKeyEvent* event) {
 }
 
 bool PlayerGlassTray::eventFilter(QObject* watched, QEvent* event) {
+    // While the application's filter is in too this comes twice; the second finds the
+    // tray in place already.
+    if (watched == &m_controls &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        followBar();
+    }
     // A click anywhere outside the tray and its bar closes it, as a tap beside it does.
     if (event->type() == QEvent::MouseButtonPress && m_visible && isVisible()) {
         auto* widget = qobject_cast<QWidget*>(watched);

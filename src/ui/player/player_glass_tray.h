@@ -172,6 +172,12 @@ private:
     // The scale for the room above the control bar; lays the page out again when it
     // changes.
     void fitToRoom();
+    // The left edge that centres the tray over the bar.
+    int leftOver(const QWidget& bar) const;
+    // The bar moved or took another size (the window's): a tray on screen fits the new
+    // room and stands over the bar at once; a slide ends at once where it was going.
+    void followBar();
+    void finishSlide();
     // Page switching.
     void hideAllComponents();
     void buildPage(TrayPage page, bool fastSetting);
@@ -203,6 +209,9 @@ private:
     QString m_style;
 
     quint64 m_slide = 0;
+    // What the running slide does when it ends, and whether it opens the tray.
+    std::function<void()> m_slideDone;
+    bool m_slidingUp = false;
     quint64 m_pendingConfigure = 0;
     std::optional<QPointF> m_pressPoint;
 

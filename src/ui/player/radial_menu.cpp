@@ -81,6 +81,16 @@ void RadialMenu::close() {
         });
 }
 
+void RadialMenu::setCentre(QPoint centre) {
+    const QPoint by = centre - m_centre;
+    m_centre = centre;
+    // A flight under way places its items from the centre at its next frame.
+    for (RoundGlassButton* button : m_items) {
+        button->move(button->pos() + by);
+    }
+    updateMask();
+}
+
 void RadialMenu::updateMask() {
     QRegion items;
     for (const RoundGlassButton* button : m_items) {

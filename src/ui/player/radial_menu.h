@@ -37,6 +37,8 @@ public:
     void openFrom(QPoint centre);
     // Flies them back into the centre they came from.
     void close();
+    // The button moved (the tray took another scale): the items go with it at once.
+    void setCentre(QPoint centre);
 
 Q_SIGNALS:
     void itemSelected(int index);

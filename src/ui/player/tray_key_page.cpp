@@ -107,6 +107,14 @@ void TrayKeyPage::layOut(const TrayLayout& layout) {
     staff->move(layout.px(192) - staff->width() / 2, layout.px(220) - staff->height() / 2);
     layout.centre(*globalTransButton(), 30, 30);
     layout.place(*globalTransLabel(), 50, 220, 300, 60);
+    // The key name's spans carry their sizes: made again at this scale while it shows.
+    if (!m_keyNameHtml.isEmpty() && m_frame.mainBigTextLabel()->text() == m_keyNameHtml) {
+        setMainLabelToKeySignature(m_keyName);
+    }
+    if (m_globalTransMenu != nullptr) {
+        m_globalTransMenu->setGeometry(m_frame.surface().rect());
+        m_globalTransMenu->setCentre(globalTransButton()->geometry().center());
+    }
 }
 
 void TrayKeyPage::componentsHidden() {
@@ -190,6 +198,8 @@ void TrayKeyPage::setMainLabelToKeySignature(const QString& key) {
             html += fontSpan(c, StyleKit::glassTrayBigTextFont(), m_frame.scale());
         }
     }
+    m_keyName = key;
+    m_keyNameHtml = html;
     m_frame.mainBigTextLabel()->setText(html);
     m_frame.mainBigTextLabel()->setAccessibleName(key);
 }

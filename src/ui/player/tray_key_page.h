@@ -73,6 +73,8 @@ private:
     TrayPageFrame& m_frame;
     QString m_defaultKeySignature;
     std::optional<int> m_transposedKey;
+    // The key name last shown, with music signs, and its text with the spans' sizes.
+    QString m_keyName, m_keyNameHtml;
     // The menu opens or closes: presses of its button wait.
     bool m_isAnimating = false;
     quint64 m_keyCommit = 0;

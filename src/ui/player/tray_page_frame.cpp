@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/kit/fit_width_label.h"
+
 namespace ui::player {
 
 namespace {
@@ -23,6 +25,13 @@ QVariant baseValue(QWidget& widget, const QVariant& now, const char* base, const
         widget.setProperty(base, now);
     }
     return widget.property(base);
+}
+
+// The font a component was given: a label fitting its text draws in a smaller one,
+// which is not a size of its own.
+QFont givenFont(const QWidget& widget) {
+    const auto* fitting = dynamic_cast<const kit::FitWidthLabel*>(&widget);
+    return fitting != nullptr ? fitting->givenFont() : widget.font();
 }
 
 }  // namespace
@@ -44,7 +53,7 @@ void TrayLayout::place(QWidget& component, int x, int y, int width, int height) 
 }
 
 void TrayLayout::scaleFont(QWidget& component) const {
-    QFont font = baseValue(component, component.font(), kBaseFontProperty, kGivenFontProperty)
+    QFont font = baseValue(component, givenFont(component), kBaseFontProperty, kGivenFontProperty)
                      .value<QFont>();
     if (font.pixelSize() > 0) {
         font.setPixelSize(std::max(1, px(font.pixelSize())));
@@ -52,7 +61,7 @@ void TrayLayout::scaleFont(QWidget& component) const {
         font.setPointSizeF(font.pointSizeF() * m_scale);
     }
     component.setFont(font);
-    component.setProperty(kGivenFontProperty, component.font());
+    component.setProperty(kGivenFontProperty, givenFont(component));
 }
 
 }  // namespace ui::player

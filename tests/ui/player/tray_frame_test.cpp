@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QSignalSpy>
@@ -97,6 +98,34 @@ TEST_F(TrayFrame, EveryHintLineFitsInsideTheGlass) {
         tray->setVisibleFromView(false, bar, true);
         world.advance(300);
     }
+}
+
+// The mixer's hint is drawn smaller to fit the glass; a later page's hint is drawn at
+// the tray's own size again, not at the mixer's, also after the tray shrank to a room
+// lower than itself and grew back.
+TEST_F(TrayFrame, AHintAfterTheMixersShrunkOneHasItsOwnSizeAgain) {
+    screen.show();
+    const auto drawnHintSize = [this](TrayPage page, bool fast) {
+        tray->configureAs(page, fast);
+        tray->setVisibleFromView(true, bar, true);
+        world.advance(400);
+        QLabel* hint = tray->secondaryTextLabel();
+        hint->grab();
+        const int size = QFontInfo(hint->font()).pixelSize();
+        tray->setVisibleFromView(false, bar, true);
+        world.advance(300);
+        return size;
+    };
+    const int own = drawnHintSize(TrayPage::Tempo, true);
+    ASSERT_LT(drawnHintSize(TrayPage::Mixer, false), own) << "the mixer's hint is shrunk";
+    EXPECT_EQ(drawnHintSize(TrayPage::Tempo, true), own);
+    bar->move(0, PlayerGlassTray::kHeight / 2);
+    const int half = drawnHintSize(TrayPage::Tempo, true);
+    EXPECT_LT(half, own);
+    ASSERT_LT(drawnHintSize(TrayPage::Mixer, false), half);
+    EXPECT_EQ(drawnHintSize(TrayPage::Tempo, true), half);
+    bar->move(0, 640 - bar->height());
+    EXPECT_EQ(drawnHintSize(TrayPage::Tempo, true), own);
 }
 
 TEST_F(TrayFrame, ASwitchFadesTheOldPageOutBeforeTheNewOneIsBuiltAndTheLastWins) {
