@@ -1,5 +1,6 @@
 #include "ui/platform/accessible_roles.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -7,10 +8,12 @@
 #include <QMenu>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
 #include "ui/platform/accessible_application.h"
+#include "ui/platform/accessible_item_view.h"
 #include "ui/platform/accessible_menu_choice.h"
 #include "ui/platform/accessible_scroll_area.h"
 
@@ -25,6 +28,16 @@ constexpr std::array<std::pair<const char*, QAccessible::Role>, 5> kRoles{{
     {"ui::platform::Popover", QAccessible::Dialog},
 }};
 
+// The item views Qt's own interfaces serve, by the first of their classes Qt answers.
+constexpr std::array<QLatin1StringView, 6> kItemViews{{
+    QLatin1StringView("QListWidget"),
+    QLatin1StringView("QTableWidget"),
+    QLatin1StringView("QTreeWidget"),
+    QLatin1StringView("QListView"),
+    QLatin1StringView("QTableView"),
+    QLatin1StringView("QTreeView"),
+}};
+
 // Asked once per class of the object's chain, for objects of every library: the name
 // is read first, as an object of a library built without type information (the web
 // engine's) must not be cast.
@@ -34,6 +47,10 @@ QAccessibleInterface* platformRoles(const QString& className, QObject* object) {
             auto* widget = qobject_cast<QWidget*>(object);
             return widget != nullptr ? new QAccessibleWidget(widget, role) : nullptr;
         }
+    }
+    // Qt's item views keep reporting their cells on screen while the view is hidden.
+    if (std::find(kItemViews.begin(), kItemViews.end(), className) != kItemViews.end()) {
+        return itemViewAccessible(qobject_cast<QAbstractItemView*>(object));
     }
     // Qt's own scroll area interface reads a child index without a bound.
     if (className == QLatin1String("QScrollArea") ||
