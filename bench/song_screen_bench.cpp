@@ -3,6 +3,9 @@
 // built and the first frame of the slide), one frame of the slide, and a play press to
 // the band's first sound (the generation runs on the main thread while the activity
 // text shows). The charts are 32-bar standards with repeats; a frame at 60 Hz is 16.7 ms.
+// Then one step of a tempo drag on the tray while the band plays (the player stores the
+// song's tempo and tells the control bar whether the sound is stale), the player's share
+// of it, and the style object the stale check once made for each step.
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -10,22 +13,48 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
 
 #include "audio/audio_kit.h"
+#include "engine/defaults_settings_store.h"
 #include "foundation/clock.h"
 #include "foundation/defaults.h"
 #include "foundation/notification_center.h"
 #include "library/song_book.h"
+#include "model/text_helpers.h"
 #include "player/player.h"
+#include "styles/style_catalog.h"
 #include "ui/events/app_events.h"
 #include "ui/library/songs_data_source.h"
 #include "ui/platform/animator.h"
 #include "ui/platform/navigation_controller.h"
 #include "ui/platform/scheduler.h"
+#include "ui/player/player_glass_tray.h"
 #include "ui/song/song_paging.h"
 #include "ui/song/song_playback.h"
 #include "ui/song/song_view_controller.h"
+
+// Heap allocations, counted for the figures of a drag step.
+namespace {
+std::atomic<long long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* block = std::malloc(size == 0 ? 1 : size)) {
+        return block;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    std::free(block);
+}
 
 namespace {
 
@@ -183,12 +212,90 @@ void BM_PlayPressToFirstSound(benchmark::State& state) {
     }
 }
 
+// The band started from the control bar and sounding; null (and the run skipped) when
+// it did not start.
+::player::Player* startTheBand(ScreenWorld& world, benchmark::State& state) {
+    world.screen->playback().playButtonPressed();
+    world.advance(700);
+    ::player::Player* player = world.screen->playback().player();
+    if (player == nullptr || !player->playback().isPlaying()) {
+        state.SkipWithError("the band did not start");
+        return nullptr;
+    }
+    return player;
+}
+
+void countAllocations(benchmark::State& state, long long before) {
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+                                                  benchmark::Counter::kAvgIterations);
+}
+
+// Tempos a drag passes through, one bpm a step, up and back down.
+int dragTempo(int step) {
+    const int offset = step % 80;
+    return 120 + (offset < 40 ? offset : 80 - offset);
+}
+
+// The tray's slider moved one step: the tray, the control bar's label, the player.
+void BM_TempoDragStepWhilePlaying(benchmark::State& state) {
+    ScreenWorld world;
+    ::player::Player* player = startTheBand(world, state);
+    if (player == nullptr) {
+        return;
+    }
+    ui::player::PlayerGlassTray* tray = world.screen->playback().playerGlassTray();
+    int step = 1;
+    const long long before = allocations.load();
+    for (auto _ : state) {
+        tray->setTempo(dragTempo(step++));
+    }
+    countAllocations(state, before);
+    if (player->tempo() != dragTempo(step - 1)) {
+        state.SkipWithError("the drag did not reach the player");
+    }
+}
+
+void BM_PlayerSetTempoWhilePlaying(benchmark::State& state) {
+    ScreenWorld world;
+    ::player::Player* player = startTheBand(world, state);
+    if (player == nullptr) {
+        return;
+    }
+    int step = 1;
+    const long long before = allocations.load();
+    for (auto _ : state) {
+        player->setTempo(dragTempo(step++));
+    }
+    countAllocations(state, before);
+    if (!player->playback().isPlaying() || !player->soundIsStale()) {
+        state.SkipWithError("the steps were not compared with the sound");
+    }
+}
+
+// A style made from the registry and its three parts asked for their instruments.
+void BM_SoundStyleObject(benchmark::State& state) {
+    ScreenWorld world;
+    engine::DefaultsSettingsStore store(world.defaults);
+    const QString className = model::styleAsClassName(QStringLiteral("Jazz-Medium Swing"));
+    const long long before = allocations.load();
+    for (auto _ : state) {
+        const auto style = styles::builtinStyles().create(className, store);
+        int sum = style->harmony()->currentInstrument() + style->bass()->currentInstrument() +
+                  style->drums()->currentInstrument();
+        benchmark::DoNotOptimize(sum);
+    }
+    countAllocations(state, before);
+}
+
 }  // namespace
 
 BENCHMARK(BM_OpenSongFromTheList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageTurnStart)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageSlideFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayPressToFirstSound)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TempoDragStepWhilePlaying)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayerSetTempoWhilePlaying)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SoundStyleObject)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

@@ -164,14 +164,21 @@ Player::SoundSettings Player::soundSettings() const {
                            request.practiceKeys,
                            request.practiceTempo,
                            {}};
-    if (const auto style =
-            m_env.styles.create(model::styleAsClassName(request.style), m_env.styleSettings)) {
+    if (engine::ZorviProStyle* style = soundStyle(request.style)) {
         for (const engine::Instrument* part : {static_cast<engine::Instrument*>(style->harmony()),
                                                static_cast<engine::Instrument*>(style->bass()),
                                                static_cast<engine::Instrument*>(style->drums())})
             settings.instruments.push_back(part ? part->currentInstrument() : -1);
     }
     return settings;
+}
+
+engine::ZorviProStyle* Player::soundStyle(const QString& style) const {
+    if (m_soundStyleName != style) {
+        m_soundStyle = m_env.styles.create(model::styleAsClassName(style), m_env.styleSettings);
+        m_soundStyleName = style;
+    }
+    return m_soundStyle.get();
 }
 
 bool Player::soundIsStale() const {

@@ -26,6 +26,7 @@ namespace engine {
 class MidiGenerator;
 class SettingsStore;
 class StyleRegistry;
+class ZorviProStyle;
 }  // namespace engine
 
 namespace player {
@@ -167,6 +168,9 @@ private:
         bool operator==(const SoundSettings&) const = default;
     };
     SoundSettings soundSettings() const;
+    // The style whose parts the sound settings ask for their choices, made once per
+    // style rather than at each tempo step; null when the name is no style.
+    engine::ZorviProStyle* soundStyle(const QString& style) const;
     void showWhetherStale();
     // Generates from `bar` (a text holding its number; else the start) and plays.
     bool startPlayback(const QVariant& bar);
@@ -209,6 +213,11 @@ private:
     // What the sound that plays was made from; none before the first start.
     std::optional<engine::GenerationRequest> m_playingRequest;
     std::optional<SoundSettings> m_playing;
+    // The style soundStyle() keeps and the name it was made for. Its parts read their
+    // choices from the store at each question, so an instrument changed anywhere (the
+    // mixer, a reset of the settings) counts at once without the style made again.
+    mutable std::optional<QString> m_soundStyleName;
+    mutable std::unique_ptr<engine::ZorviProStyle> m_soundStyle;
 
     float m_deviceAacExportFactor = 0;
     bool m_exportToAac = false;

@@ -302,6 +302,76 @@ TEST_F(PlayerFixture, TheSoundIsStaleWhileItsSettingsDifferFromTheNextStarts) {
     EXPECT_FALSE(display.stale.back());
 }
 
+// A drag makes one tempo change a step; however the player spares itself work there,
+// an instrument stored for the playing style (the mixer's way: its own style object,
+// then settingsChanged(); or straight into the store) counts at the next question, and
+// another style's choices never stand in for the playing style's.
+TEST_F(PlayerFixture, TempoStepsSeeTheInstrumentsStoredForThePlayingStyle) {
+    show(song());
+    player->play();
+    clock.advance(100);
+    playFor(600);
+    ASSERT_TRUE(player->playback().isPlaying());
+    const int tempo = player->tempo();
+    const auto drag = [&] {
+        for (int step = 1; step <= 5; ++step)
+            player->setTempo(tempo + step);
+        player->setTempo(tempo);
+    };
+    const auto mixer = [&](const QString& className) {
+        auto style = styles::builtinStyles().create(className, store);
+        EXPECT_TRUE(style && style->bass() && style->drums());
+        return style;
+    };
+    drag();
+    EXPECT_FALSE(player->soundIsStale());
+
+    (void)mixer("JazzMediumSwing")->bass()->nextAvailableInstrument();
+    player->settingsChanged();
+    EXPECT_TRUE(player->soundIsStale()) << "the bass the mixer stored";
+    EXPECT_TRUE(display.stale.back());
+    drag();
+    EXPECT_TRUE(player->soundIsStale()) << "the drag does not forget the stored bass";
+    EXPECT_TRUE(display.stale.back());
+    mixer("JazzMediumSwing")->bass()->resetInstrument();
+    player->settingsChanged();
+    EXPECT_FALSE(player->soundIsStale());
+    EXPECT_FALSE(display.stale.back());
+
+    const QString drums = mixer("JazzMediumSwing")->drums()->className();
+    store.setValue(drums, 401);
+    EXPECT_TRUE(player->soundIsStale()) << "a choice stored without a word to the player";
+    store.remove(drums);
+    EXPECT_FALSE(player->soundIsStale());
+
+    player->setStyle("Jazz-Slow Swing");
+    EXPECT_TRUE(player->soundIsStale());
+    (void)mixer("JazzSlowSwing")->bass()->nextAvailableInstrument();
+    player->settingsChanged();
+    EXPECT_TRUE(player->soundIsStale());
+    player->setStyle("Jazz-Medium Swing");
+    ASSERT_EQ(player->settings().tempo, tempo);
+    EXPECT_FALSE(player->soundIsStale()) << "the slow swing's bass is not the medium swing's";
+    EXPECT_FALSE(display.stale.back());
+    mixer("JazzSlowSwing")->bass()->resetInstrument();
+
+    player->stop();
+    player->setStyle("Jazz-Slow Swing");
+    player->play();
+    clock.advance(100);
+    playFor(600);
+    ASSERT_TRUE(player->playback().isPlaying());
+    const int slowTempo = player->settings().tempo;
+    player->setTempo(slowTempo + 1);
+    player->setTempo(slowTempo);
+    EXPECT_FALSE(player->soundIsStale());
+    (void)mixer("JazzSlowSwing")->bass()->nextAvailableInstrument();
+    player->settingsChanged();
+    EXPECT_TRUE(player->soundIsStale()) << "the bass of the style now playing";
+    EXPECT_TRUE(display.stale.back());
+    mixer("JazzSlowSwing")->bass()->resetInstrument();
+}
+
 // A stale sound is made again at the next play: a song from its start, a loop as the
 // same loop, counted again for the new tempo; a press after that pauses.
 TEST_F(PlayerFixture, PlayMakesAStaleSoundAgainAndALoopStaysALoop) {
