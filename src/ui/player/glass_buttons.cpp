@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 #include "gfx/painter_canvas.h"
@@ -15,18 +16,19 @@ namespace {
 using kit::StyleKit;
 namespace icon = kit::icon;
 
-void drawImageCentred(QPainter& painter, const QRectF& rect, const QImage& image) {
+void drawImageCentred(QPainter& painter, const QRectF& rect, const QImage& image,
+                      double scale = 1) {
     if (image.isNull()) {
         return;
     }
-    const QSizeF size = image.deviceIndependentSize();
+    const QSizeF size = image.deviceIndependentSize() * scale;
     const QPointF origin(rect.center().x() - size.width() / 2,
                          rect.center().y() - size.height() / 2);
     painter.drawImage(QRectF(origin, size), image);
 }
 
-QFont roundTitleFont() {
-    return StyleKit::ultraLightFont(28);
+QFont roundTitleFont(double scale) {
+    return StyleKit::ultraLightFont(std::max(1, static_cast<int>(std::lround(28 * scale))));
 }
 
 }  // namespace
@@ -75,13 +77,21 @@ void RoundGlassButton::setImage(const QImage& image) {
     update();
 }
 
+void RoundGlassButton::setScale(double scale) {
+    if (scale != m_scale) {
+        m_scale = scale;
+        update();
+    }
+}
+
 void RoundGlassButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const double w = width();
     const double h = height();
+    const double s = m_scale;
     const gfx::Color tint = StyleKit::mainTintColor();
-    const gfx::Rect circleRect{8, 8, w - 16, h - 16};
+    const gfx::Rect circleRect{8 * s, 8 * s, w - 16 * s, h - 16 * s};
     {
         gfx::PainterCanvas canvas(painter);
         const gfx::Path circle = gfx::Path::ellipse(circleRect);
@@ -98,18 +108,19 @@ void RoundGlassButton::paintEvent(QPaintEvent*) {
                 icon::stroke(canvas, icon::polyline({{w / 2, 0.28 * h}, {w / 2, 0.72 * h}}), tint,
                              sign);
             } else {
-                icon::stroke(canvas, icon::roundedRect({20, h / 2 - 0.5, w - 40, 1}, 0.5), tint,
-                             sign);
+                icon::stroke(canvas, icon::roundedRect({20 * s, h / 2 - 0.5, w - 40 * s, 1}, 0.5),
+                             tint, sign);
             }
         }
     }
     if (m_title && !m_title->isEmpty()) {
-        const QRectF box(std::round((w - 41) * 0.77), std::round((h - 26) * 0.72), 41, 26);
-        painter.setFont(roundTitleFont());
+        const QRectF box(std::round((w - 41 * s) * 0.77), std::round((h - 26 * s) * 0.72), 41 * s,
+                         26 * s);
+        painter.setFont(roundTitleFont(s));
         painter.setPen(kit::toQColor(tint));
         painter.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, *m_title);
     }
-    drawImageCentred(painter, rect(), m_image);
+    drawImageCentred(painter, rect(), m_image, s);
 }
 
 SquareGlassButton::SquareGlassButton(QWidget* parent) : QAbstractButton(parent) {

@@ -28,6 +28,10 @@ public:
     void setCTitle(const std::optional<QString>& title);
     const QImage& image() const { return m_image; }
     void setImage(const QImage& image);
+    // The circle's inset, the sign, the title and the image are drawn at this scale (the
+    // tray shrunk to a low window), the button's size given by its layout.
+    double scale() const { return m_scale; }
+    void setScale(double scale);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -36,6 +40,7 @@ private:
     bool m_plus = false;
     std::optional<QString> m_title;
     QImage m_image;
+    double m_scale = 1;
 };
 
 // The tray's rectangular text button (the chord page's FONT and library buttons).

@@ -26,6 +26,7 @@
 #include "ui/platform/scheduler.h"
 #include "ui/player/glass_accessibility.h"
 #include "ui/player/glass_buttons.h"
+#include "ui/player/glass_icon.h"
 #include "ui/player/glass_segmented_control.h"
 #include "ui/player/glass_slider.h"
 #include "ui/player/player_controls.h"
@@ -486,16 +487,21 @@ void PlayerGlassTray::setupUIinLandscape(bool) {
     const auto place = [&layout](QWidget* widget, int x, int y, int w, int h) {
         layout.place(*widget, x, y, w, h);
     };
-    // The texts shrink with their components (the style table's rows scroll instead).
+    // The texts shrink with their components (the style table's rows scroll instead), so
+    // do the round buttons' drawings (and the page's icon, below).
     for (const QPointer<QWidget>& component : m_components) {
         if (component != nullptr && qobject_cast<QTreeWidget*>(component.data()) == nullptr) {
             layout.scaleFont(*component);
+        }
+        if (auto* button = qobject_cast<RoundGlassButton*>(component.data())) {
+            button->setScale(s);
         }
     }
     place(titleLabel(), 0, 20, 384, 28);
     place(mainBigTextLabel(), 0, 70, 384, 100);
     place(secondaryTextLabel(), kHintInset, 375, kWidth - 2 * kHintInset, 22);
     glassIcon()->resize(100, 100);
+    m_glassIcon->setScale(s);
     centre(glassIcon(), 192, 200);
     centre(minusButton(), 60, 250);
     centre(plusButton(), 324, 250);
@@ -561,7 +567,8 @@ QLabel* PlayerGlassTray::secondaryTextLabel() {
 
 QLabel* PlayerGlassTray::glassIcon() {
     if (m_glassIcon == nullptr) {
-        m_glassIcon = makeLabel();
+        m_glassIcon = new GlassIcon(this);
+        setUpLabel(m_glassIcon);
     }
     return m_glassIcon;
 }

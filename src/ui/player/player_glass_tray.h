@@ -19,6 +19,7 @@ class QLabel;
 
 namespace ui::player {
 
+class GlassIcon;
 class GlassSegmentedControl;
 class GlassSlider;
 class PlayerControls;
@@ -221,7 +222,8 @@ private:
     std::vector<QPointer<QWidget>> m_components;  // dropped selectors leave null entries
     double m_scale = 1;
     QPointer<TrayStylePage> m_tableView;
-    QPointer<QLabel> m_titleLabel, m_mainBigTextLabel, m_secondaryTextLabel, m_glassIcon;
+    QPointer<QLabel> m_titleLabel, m_mainBigTextLabel, m_secondaryTextLabel;
+    QPointer<GlassIcon> m_glassIcon;
     QPointer<GlassSlider> m_glassSlider;
     QPointer<RoundGlassButton> m_plusButton, m_minusButton, m_clickSettingsButton;
 };

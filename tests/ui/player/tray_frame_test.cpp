@@ -1,9 +1,13 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <cstdlib>
+#include <vector>
 
 #include "tray_fixture.h"
 #include "ui/platform/animator.h"
@@ -126,6 +130,58 @@ TEST_F(TrayFrame, AHintAfterTheMixersShrunkOneHasItsOwnSizeAgain) {
     EXPECT_EQ(drawnHintSize(TrayPage::Tempo, true), half);
     bar->move(0, 640 - bar->height());
     EXPECT_EQ(drawnHintSize(TrayPage::Tempo, true), own);
+}
+
+// Where a picture is drawn (pixels of some opacity), as parts of its width and height.
+QRectF drawnPart(const QImage& picture) {
+    QRect drawn;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qAlpha(picture.pixel(x, y)) > 60) {
+                drawn |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return {double(drawn.x()) / picture.width(), double(drawn.y()) / picture.height(),
+            double(drawn.width()) / picture.width(), double(drawn.height()) / picture.height()};
+}
+
+// The tray shrunk to half its size draws its round buttons and the page's icon as the
+// full-size ones made smaller, not cut off or drawn at the full size inside smaller
+// boxes: the drawing takes the same part of its box at half the room as at the full.
+TEST_F(TrayFrame, AShrunkTrayDrawsItsButtonsAndIconShrunkAlike) {
+    screen.show();
+    const auto drawnParts = [this] {
+        open(TrayPage::Tempo);
+        std::vector<QRectF> parts;
+        for (QWidget* drawn : {static_cast<QWidget*>(tray->glassIcon()),
+                               static_cast<QWidget*>(tray->clickSettingsButton()),
+                               static_cast<QWidget*>(tray->minusButton()),
+                               static_cast<QWidget*>(tray->plusButton())}) {
+            parts.push_back(
+                drawnPart(drawn->grab().toImage().convertToFormat(QImage::Format_ARGB32)));
+        }
+        tray->setVisibleFromView(false, bar, false);
+        return parts;
+    };
+    const std::vector<QRectF> full = drawnParts();
+    bar->move(0, PlayerGlassTray::kHeight / 2);
+    const std::vector<QRectF> half = drawnParts();
+    ASSERT_DOUBLE_EQ(tray->scale(), 0.5);
+    const char* names[] = {"icon", "count-in", "minus", "plus"};
+    for (std::size_t i = 0; i < full.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        ASSERT_FALSE(full[i].isEmpty());
+        for (const auto& [at, was] : {std::pair{half[i].left(), full[i].left()},
+                                      {half[i].top(), full[i].top()},
+                                      {half[i].right(), full[i].right()},
+                                      {half[i].bottom(), full[i].bottom()}}) {
+            EXPECT_NEAR(at, was, 0.05)
+                << "drawn in " << half[i].x() << "," << half[i].y() << " " << half[i].width() << "x"
+                << half[i].height() << " of its box, " << full[i].x() << "," << full[i].y() << " "
+                << full[i].width() << "x" << full[i].height() << " at the full size";
+        }
+    }
 }
 
 TEST_F(TrayFrame, ASwitchFadesTheOldPageOutBeforeTheNewOneIsBuiltAndTheLastWins) {
