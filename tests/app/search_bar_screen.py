@@ -38,7 +38,10 @@ def main():
         s.click(s.wait_showing("text", "Search"))
         s.wait("the bar buttons to be disabled",
                lambda: not any(b.getState().contains(enabled) for b in buttons), 10)
-        s.settled()
+        # The field's cursor blinks now, so the whole screen never stays still for long:
+        # only the buttons measured must have settled.
+        for button in buttons:
+            s.settled(s.box(button))
         for button, shown in zip(buttons, before):
             dimmed = s.grab(s.box(button))
             if contrast(dimmed) * 2 > contrast(shown):
