@@ -19,4 +19,30 @@ void walkChart(const QString& chart, const WalkGrid& grid, model::ChartLayoutHan
     model::walkChartLayout(chart, drawnLayoutRules(grid), handler);
 }
 
+namespace {
+
+class MarkerWalk final : public model::ChartLayoutHandler {
+public:
+    std::optional<MarkedRows> rows;
+    bool finished() const override { return rows && rows->nextRowY; }
+    void positionMarker(double /*x*/, double y) override {
+        if (!rows) {
+            rows = MarkedRows{y, std::nullopt};
+        }
+    }
+    void rowWrapped(double y) override {
+        if (rows && y > rows->rowY) {
+            rows->nextRowY = y;
+        }
+    }
+};
+
+}  // namespace
+
+std::optional<MarkedRows> markedRows(const QString& chart, const WalkGrid& grid) {
+    MarkerWalk walk;
+    walkChart(chart, grid, walk);
+    return walk.rows;
+}
+
 }  // namespace chart

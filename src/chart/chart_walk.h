@@ -6,6 +6,8 @@
 #include <QChar>
 #include <QString>
 
+#include <optional>
+
 namespace chart {
 
 // Where the walk lays a chart out: the origin of the drawn rectangle and the units
@@ -29,5 +31,14 @@ model::ChartLayoutRules drawnLayoutRules(const WalkGrid& grid);
 // rules, so that the touch geometry, which walks the
 // same way, finds every bar where it is drawn.
 void walkChart(const QString& chart, const WalkGrid& grid, model::ChartLayoutHandler& handler);
+
+// The rows around the playback marker, in the grid's points: the top of the marker's
+// row (its bar lines' top) and of the row after it, when there is one.
+struct MarkedRows {
+    double rowY = 0;
+    std::optional<double> nextRowY;
+};
+// Where the walk meets the marker "M"; none without one.
+std::optional<MarkedRows> markedRows(const QString& chart, const WalkGrid& grid);
 
 }  // namespace chart

@@ -258,8 +258,9 @@ void SongCanvas::readSettings() {
 
 float SongCanvas::unitYForWidth(double width) const {
     const auto u = static_cast<float>(width / model::ChartLayoutGrid::kDesignWidth);
-    if (!m_isPrinting && m_sizeY > kTabletHeightLimit) {
-        return static_cast<float>(double(kTabletHeightLimit) / m_sizeY * u);
+    const double limit = std::max(1.0, m_heightLimit.value_or(kTabletHeightLimit));
+    if (!m_isPrinting && m_sizeY > limit) {
+        return static_cast<float>(std::max(limit / m_sizeY, kLeastSqueeze) * u);
     }
     return u;
 }

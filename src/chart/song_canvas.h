@@ -83,8 +83,16 @@ public:
         m_selectionEnd = {endColumn, endRow};
     }
 
+    // The height in design units a chart is squeezed to fit when taller (the room the
+    // view has for it); none: the tablet's 424.
+    void setHeightLimit(std::optional<double> designUnits) { m_heightLimit = designUnits; }
+    // The least vertical unit, as a part of the horizontal one: a chart that would need
+    // more squeeze to fit keeps glyphs this tall and is taller than its limit.
+    static constexpr double kLeastSqueeze = 0.7;
+
     // The vertical unit a pass at this width uses: the horizontal one, lowered so that a
-    // chart taller than 424 design units fits, unless printing.
+    // chart taller than its height limit fits, never below kLeastSqueeze of it; not
+    // lowered when printing.
     float unitYForWidth(double width) const;
 
     // Generates the chord codes of the chart as the next pass will show it, on this
@@ -240,6 +248,7 @@ private:
     ChartSettings m_settings;
     std::optional<int> m_chosenKey;
     float m_sizeY = 0;
+    std::optional<double> m_heightLimit;
     bool m_editMode = false;
     bool m_whiteFont = false;
     bool m_isPrinting = false;

@@ -245,6 +245,11 @@ double gapOf(const Drawing& d, double scale, const Pair& pair, std::string& seen
     return clearGap(*a, *b, u, scale);
 }
 
+// The vertical unit, as a part of the horizontal one, of a chart this tall on the tablet.
+double squeezeOf(double sizeY) {
+    return sizeY > 424 ? std::max(424 / sizeY, chart::SongCanvas::kLeastSqueeze) : 1;
+}
+
 // Every width and pixel density a case is drawn at.
 struct Scene {
     double width;
@@ -412,7 +417,7 @@ TEST(ChartInk, AJumpTextReadsWithTheBarItIsWrittenIn) {
         {"D.S. al Coda", "D.S. al Coda",
          QStringLiteral("*A[SF^7   |A-7 D7 |G-7   |C7   ]*B[A-7   |D7   |QF^7   "
                         "|C7 <D.S. al Coda>  ][QF^7   |D7 G7 |G-7 C7 |F6   Z")},
-        // Rows squeezed to six tenths of their height: the text's type shrinks with them.
+        // Rows squeezed as far as they go: the text's type shrinks with them.
         {"D.C. al Coda in a long chart", "D.C. al Coda",
          dc + QStringLiteral("|C   ").repeated(60) + u'Z'},
     };
@@ -420,7 +425,7 @@ TEST(ChartInk, AJumpTextReadsWithTheBarItIsWrittenIn) {
         model::Song song;
         song.chordProgression = c.chart;
         const float sizeY = static_cast<float>(song.visualHeight());
-        const double k = sizeY > 424 ? 424 / sizeY : 1;  // the vertical unit, in u
+        const double k = squeezeOf(sizeY);  // the vertical unit, in u
         for (const Scene& scene : kScenes) {
             const Drawing d{c.chart, scene.width, 0, sizeY};
             SCOPED_TRACE(std::string(c.name) + ", " + sceneName(d, scene.scale));
@@ -471,7 +476,7 @@ TEST(ChartInk, AJumpTextOverDiagramsStandsClearOfBothRows) {
         {"D.C. al Coda after four chords", "D.C. al Coda",
          QStringLiteral("*A[T44G^7   |E-7   |A-7   |D7   ]*B[C^7   |F7   |B-7   "
                         "|A-7,D7,G^7,<D.C. al Coda>C7,][QC^7   |C-7 F7 |B-7 E7 |A-7 D7 Z")},
-        // Rows squeezed to six tenths of their height.
+        // Rows squeezed as far as they go.
         {"D.C. al Coda in a long chart", "D.C. al Coda",
          dc + QStringLiteral("|C   ").repeated(60) + u'Z'},
         {"D.C. al Fine on the last row", "D.C. al Fine",
@@ -504,7 +509,7 @@ TEST(ChartInk, AJumpTextOverDiagramsStandsClearOfBothRows) {
         model::Song song;
         song.chordProgression = c.chart;
         const float sizeY = static_cast<float>(song.visualHeight());
-        const double k = sizeY > 424 ? 424 / sizeY : 1;  // the vertical unit, in u
+        const double k = squeezeOf(sizeY);  // the vertical unit, in u
         for (const auto& [mode, code] : diagrams) {
             for (const Scene& scene : kScenes) {
                 const Drawing d{c.chart, scene.width, mode, sizeY, QStringList(40, code)};

@@ -204,16 +204,39 @@ TEST(SongCanvas, HeaderStyleTextOfASongWithoutStyle) {
     }
 }
 
-TEST(SongCanvas, TallChartIsSqueezedUnlessPrinting) {
-    SongCanvas canvas;
-    canvas.setSong(song(QStringLiteral("|C   |")));
-    canvas.setSizeY(848);
-    gfx::RecordingCanvas rec;
-    canvas.draw(rec, {0, 0, 320, 900});
-    EXPECT_FLOAT_EQ(canvas.unitY(), 0.5f);
-    canvas.setPrinting(true);
-    canvas.draw(rec, {0, 0, 320, 900});
-    EXPECT_FLOAT_EQ(canvas.unitY(), 1);
+// A chart taller than its height limit (the tablet's 424 units, or the room its view
+// gives) is squeezed to fit, but not below a readable floor; printing never squeezes.
+TEST(SongCanvas, TallChartIsSqueezedToItsLimitButNotBelowTheFloor) {
+    struct Case {
+        float sizeY;
+        std::optional<double> limit;
+        float unitY;  // at 320 points wide
+    };
+    const Case cases[] = {
+        {400, std::nullopt, 1},      // under the tablet's limit
+        {530, std::nullopt, 0.8f},   // 424 / 530
+        {848, std::nullopt, 0.7f},   // would be 0.5: the floor
+        {3000, std::nullopt, 0.7f},  // a very long chart keeps the floor
+        {500, 250.0, 0.7f},          // the room of a small pane
+        {300, 250.0, 250.0f / 300},  // fits that room after a moderate squeeze
+        {240, 250.0, 1},             // fits unsqueezed
+        {500, 800.0, 1},             // a tall pane: no squeeze at all
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "height " << c.sizeY << ", limit " << (c.limit ? *c.limit : 424));
+        SongCanvas canvas;
+        canvas.setSong(song(QStringLiteral("|C   |")));
+        canvas.setSizeY(c.sizeY);
+        canvas.setHeightLimit(c.limit);
+        gfx::RecordingCanvas rec;
+        canvas.draw(rec, {0, 0, 320, 900});
+        EXPECT_FLOAT_EQ(canvas.unitY(), c.unitY);
+        EXPECT_FLOAT_EQ(canvas.unitX(), 1) << "the cells keep their width";
+        canvas.setPrinting(true);
+        canvas.draw(rec, {0, 0, 320, 900});
+        EXPECT_FLOAT_EQ(canvas.unitY(), 1) << "printing";
+    }
 }
 
 }  // namespace

@@ -143,6 +143,17 @@ void StripFrame::adoptStripView(ChordViewBase* view) {
     connect(view, &ChordViewBase::chordSelected, this,
             [this, view] { chordSelectedFromChordView(*view); });
     m_views.append(view);
+    Q_EMIT coverChanged();
+}
+
+QRect StripFrame::coveredRect() const {
+    QRect covered;
+    if (m_chordsAreHidden)
+        return covered;
+    for (const ChordViewBase* view : stripViews())
+        if (view->isVisibleTo(view->parentWidget()))
+            covered |= view->geometry();
+    return covered;
 }
 
 void StripFrame::layoutStrip(const StripScreen& screen) {
@@ -151,6 +162,7 @@ void StripFrame::layoutStrip(const StripScreen& screen) {
     const double size = stripDiagramSize(screen, n);
     for (int i = 0; i < n; ++i)
         views[i]->setGeometry(stripDiagramFrame(screen, size, i, n));
+    Q_EMIT coverChanged();
 }
 
 void StripFrame::refreshChordViews() {
@@ -168,6 +180,7 @@ void StripFrame::removeChordViews() {
     dropDetailLayer();
     m_isShowingDetails = false;
     m_chordsAreHidden = false;
+    Q_EMIT coverChanged();
 }
 
 void StripFrame::close() {
@@ -183,6 +196,7 @@ void StripFrame::fadeStrip(double opacity) {
 void StripFrame::hideChords() {
     fadeStrip(0);
     m_chordsAreHidden = true;
+    Q_EMIT coverChanged();
 }
 
 void StripFrame::showChords() {
@@ -190,6 +204,7 @@ void StripFrame::showChords() {
     refreshChordViews();
     fadeStrip(1);
     m_chordsAreHidden = false;
+    Q_EMIT coverChanged();
 }
 
 QList<PageIndicator*> StripFrame::detailPageControlsArray() const {

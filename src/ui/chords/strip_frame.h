@@ -79,6 +79,10 @@ public:
     // A held bar of the chart's outro mapped onto the outro at the end of the whole song.
     qint64 adjustBarNumberToOutroDuringStaticSelection(qint64 bar) const;
 
+    // What the strip's diagrams cover of the host's view (empty while none shows, or the
+    // strip is faded out).
+    QRect coveredRect() const;
+
     // Lays the strip out again for the song screen's size, or the layer when it is open.
     void refreshChordViews();
     // Removes every diagram and any layer.
@@ -114,6 +118,8 @@ Q_SIGNALS:
     void chartDiagramsChanged();
     // A message over the song screen with one button that only closes it.
     void alertRequested(const QString& title, const QString& message, const QString& button);
+    // The diagrams were made, moved, faded or taken away: coveredRect may have changed.
+    void coverChanged();
 
 protected:
     StripFrame(StripHost& host, events::AppEvents& events, platform::Animator& animator);

@@ -56,6 +56,8 @@ void ChordStripsCoordinator::makeStrips() {
                 &ChordStripsCoordinator::chartDiagramsChanged);
         connect(strip, &chords::StripFrame::alertRequested, this,
                 &ChordStripsCoordinator::showAlert);
+        connect(strip, &chords::StripFrame::coverChanged, this,
+                &ChordStripsCoordinator::coverChanged);
     }
 }
 
@@ -134,6 +136,17 @@ bool ChordStripsCoordinator::chordDiagramsDetailsAreShowing() const {
     return (m_chordScales && m_chordScales->isShowingDetails()) ||
            (m_pianoChords && m_pianoChords->isShowingDetails()) ||
            (m_guitarChords && m_guitarChords->isShowingDetails());
+}
+
+QRect ChordStripsCoordinator::coveredRect() const {
+    QRect covered;
+    for (const chords::StripFrame* strip : std::initializer_list<const chords::StripFrame*>{
+             m_chordScales.get(), m_guitarChords.get(), m_pianoChords.get()}) {
+        if (strip) {
+            covered |= strip->coveredRect();
+        }
+    }
+    return covered;
 }
 
 bool ChordStripsCoordinator::generateSongMeasuresArrayForChordDiagrams() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 #include <memory>
@@ -83,6 +84,8 @@ public:
     // The chart draws its chords at the bottom (or the top): the strips take the other side.
     void setDrawChordsAtBottom(bool bottom);
     bool chordDiagramsDetailsAreShowing() const;
+    // What the strips' diagrams cover of the screen's view; empty while none shows.
+    QRect coveredRect() const;
     // From a worker thread, for a bar held on the chart: the strips' bar list of the
     // shown song, announced to them. False when the song yields none.
     bool generateSongMeasuresArrayForChordDiagrams();
@@ -115,6 +118,8 @@ Q_SIGNALS:
     void playbackToggleRequested();
     // A detail layer stored new diagram choices: the chart's diagrams are to be made again.
     void chartDiagramsChanged();
+    // coveredRect may have changed.
+    void coverChanged();
 
 private:
     void showAlert(const QString& title, const QString& message, const QString& button);

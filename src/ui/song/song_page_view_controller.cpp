@@ -8,12 +8,15 @@
 #include <QPdfWriter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
 
 #include "chart/chart_settings.h"
+#include "chart/chart_walk.h"
 #include "gfx/painter_canvas.h"
+#include "model/chart_geometry.h"
 #include "model/chart_lexer.h"
 #include "model/keys.h"
 #include "model/text_helpers.h"
@@ -28,6 +31,13 @@ namespace {
 
 // The key value of number notation: a chart in numbers reads the same in every key.
 constexpr int kNumberNotation = 12;
+// Design units under the chart's last row, and the least height of a chart.
+constexpr double kChartBottomMargin = 10;
+constexpr double kLeastChartHeight = 60;
+// What of a row shows with it: the chord names and marks over its bar lines' top, and
+// its chords and diagrams under it (the playback marker's own extent).
+constexpr double kAboveRow = 16;
+constexpr double kBelowRow = 43;
 
 // The offsets just after each bar line that opens a bar ("|", "[", "{"), read as the
 // chart's tokens: a "|" inside a staff text or a free quality is no bar line.
@@ -97,8 +107,8 @@ SongPageViewController::SongPageViewController(const PageContext& context, const
     m_scroll->setWidget(m_view);
     m_scroll->setWidgetResizable(false);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->viewport()->installEventFilter(this);
     // Below a short chart: the screen's dark background, not the platform's grey.
     QPalette around = m_scroll->palette();
     around.setColor(QPalette::Window, kit::toQColor(kit::StyleKitIOS::backgroundDarkColor()));
@@ -107,6 +117,19 @@ SongPageViewController::SongPageViewController(const PageContext& context, const
     m_scroll->viewport()->setPalette(around);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { centreCountIn(); });
+    // A wheel turn, a drag of the bar, a key: the user's own scroll (not the page's, nor a
+    // range that shrank under the value).
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] {
+        if (!m_playing || m_scrolling) {
+            return;
+        }
+        const int width = std::max(1, m_view->width());
+        const auto rows =
+            chart::markedRows(m_view->song().chordProgression,
+                              {0, 0, float(width / model::ChartLayoutGrid::kDesignWidth),
+                               m_view->unitYForWidth(width)});
+        m_userScroll = UserScroll{m_context.scheduler.clock().nowMs(), rows ? rows->rowY : 0};
+    });
 
     m_countIn = new CountInView(this);
 }
@@ -120,9 +143,11 @@ void SongPageViewController::setSong(const model::Song& song) {
     m_view->setSong(song);
     m_view->canvas().setChorusText(QString());
     m_practiceKeyDifference = 0;
+    m_playing = false;
+    m_userScroll.reset();
     applyKey();
     redrawSongView();
-    m_scroll->verticalScrollBar()->setValue(0);
+    scrollChartTo(0);
 }
 
 void SongPageViewController::setChosenKey(std::optional<int> key) {
@@ -165,28 +190,97 @@ void SongPageViewController::refreshSongView() {
     m_view->update();
 }
 
-bool SongPageViewController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize) {
-        fitChart();
-        centreCountIn();
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void SongPageViewController::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     m_scroll->setGeometry(rect());
+    fitChart();
     centreCountIn();
+    followPlayingRow();
 }
 
-// The chart is laid out for the pane's width; its height follows, and a short chart
-// still fills the pane.
+// The chart is laid out for the pane's width and squeezed to the pane's height, as far
+// as its glyphs stay readable; a chart still taller scrolls. The choice is made once for
+// the page's size, from the page's size alone: the scroll bar is on exactly when the
+// chart is taller than the pane, and the chart is then laid out beside it (a bar that
+// came and went with the chart's width would lay the chart out again, and again).
 void SongPageViewController::fitChart() {
-    const int width = std::max(1, m_scroll->viewport()->width());
-    const double unit = width / 320.0;
-    const double height =
-        std::max(m_view->sizeY() * m_view->unitYForWidth(width) + 10 * unit, 60 * unit);
-    m_view->setFixedSize(width, std::max(m_scroll->viewport()->height(), int(std::ceil(height))));
+    const QSize pane = m_scroll->size();
+    const auto chartHeight = [&](int width) {
+        const double unit = width / model::ChartLayoutGrid::kDesignWidth;
+        m_view->setHeightLimit(pane.height() / unit - kChartBottomMargin);
+        return std::max(m_view->sizeY() * m_view->unitYForWidth(width) + kChartBottomMargin * unit,
+                        kLeastChartHeight * unit);
+    };
+    int width = std::max(1, pane.width());
+    double height = chartHeight(width);
+    const bool scrolls = std::ceil(height) > pane.height();
+    if (scrolls) {
+        const int bar = m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                       m_scroll->verticalScrollBar());
+        width = std::max(1, pane.width() - bar);
+        height = chartHeight(width);
+    }
+    m_scroll->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    // Under a strip at the bottom the chart's last rows can still be scrolled into sight.
+    const int shown = int(std::ceil(height)) + (m_playing ? m_coverBottom : 0);
+    m_view->setFixedSize(width, std::max(pane.height(), shown));
+}
+
+void SongPageViewController::setCoveredBands(int top, int bottom) {
+    top = std::max(0, top);
+    bottom = std::max(0, bottom);
+    if (top == m_coverTop && bottom == m_coverBottom) {
+        return;
+    }
+    m_coverTop = top;
+    m_coverBottom = bottom;
+    fitChart();
+    followPlayingRow();
+}
+
+void SongPageViewController::scrollChartTo(int value) {
+    m_scrolling = true;
+    m_scroll->verticalScrollBar()->setValue(value);
+    m_scrolling = false;
+}
+
+// A page at a time, at once, as a musician turns pages: a chart that moves under the eye
+// is hard to read while playing. When the playing row or the row after it is not in
+// sight, the playing row goes to the top of what shows, so the rows ahead stay still
+// until they are played; a row near the chart's top shows the chart from its top.
+void SongPageViewController::followPlayingRow() {
+    if (!m_playing) {
+        return;
+    }
+    const int width = std::max(1, m_view->width());
+    const double v = m_view->unitYForWidth(width);
+    const std::optional<chart::MarkedRows> rows =
+        chart::markedRows(m_view->song().chordProgression,
+                          {0, 0, float(width / model::ChartLayoutGrid::kDesignWidth), float(v)});
+    if (!rows) {
+        return;
+    }
+    if (m_userScroll) {
+        const bool held =
+            m_context.scheduler.clock().nowMs() - m_userScroll->atMs < kUserScrollHoldMs;
+        if (held || rows->rowY == m_userScroll->rowY) {
+            return;
+        }
+        m_userScroll.reset();
+    }
+    const double top = rows->rowY - kAboveRow * v;
+    const double bottom = rows->nextRowY.value_or(rows->rowY) + kBelowRow * v;
+    QScrollBar* bar = m_scroll->verticalScrollBar();
+    const int height = m_scroll->viewport()->height();
+    const int value = bar->value();
+    if (top >= value + m_coverTop && bottom <= value + height - m_coverBottom) {
+        return;
+    }
+    int target = int(std::floor(top)) - m_coverTop;
+    if (bottom <= height - m_coverBottom && top >= m_coverTop) {
+        target = 0;
+    }
+    scrollChartTo(std::clamp(target, 0, std::max(0, m_view->height() - height)));
 }
 
 // In the middle of the visible part of the chart.
@@ -210,16 +304,24 @@ void SongPageViewController::displayBarMark(const QString& markedChart, bool pla
     if (!playing) {
         m_view->canvas().setChorusText(QString());
         setPracticeKeyDifference(0);
+        m_userScroll.reset();
     }
+    const bool wasPlaying = m_playing;
+    m_playing = playing;
     model::Song shown = m_view->song();
     shown.chordProgression = *own;
     m_view->setSong(shown);
+    if (playing != wasPlaying) {
+        fitChart();  // the room under a strip comes and goes with the band
+    }
+    followPlayingRow();
     m_view->update();
 }
 
 void SongPageViewController::displayChorusMark(const QString& text, int practiceKeyDifference) {
     m_view->canvas().setChorusText(text);
     setPracticeKeyDifference(practiceKeyDifference);
+    followPlayingRow();
     m_view->update();
 }
 

@@ -87,17 +87,27 @@ public:
     // The chart as a one-page PDF, 1280 points wide and as tall as the whole chart.
     QByteArray songAsPDF();
 
+    // What the chord-diagram strips cover of the page at its top and its bottom, in
+    // points: the chart shows in what they leave, and the playing row is kept there.
+    void setCoveredBands(int top, int bottom);
+    // A scroll by the user while the band plays holds the chart where it was put this
+    // long, and until the band has moved on to another row.
+    static constexpr qint64 kUserScrollHoldMs = 3000;
+
 Q_SIGNALS:
     // The count-in began (the generation's overlay goes) and ended.
     void countInStarted();
     void countInEnded();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void fitChart();
+    // While the band plays: turns the page when the playing row or the row after it is
+    // out of sight (or under a strip).
+    void followPlayingRow();
+    void scrollChartTo(int value);
     void centreCountIn();
     void setPracticeKeyDifference(int semitones);
     // The chosen key moved by the practice key difference, for the chart view.
@@ -111,6 +121,16 @@ private:
     SongView* m_view = nullptr;
     CountInView* m_countIn = nullptr;
     quint64 m_countInRemoval = 0;
+    int m_coverTop = 0;
+    int m_coverBottom = 0;
+    bool m_playing = false;    // the marks come from the band
+    bool m_scrolling = false;  // the page scrolls itself
+    // The user's last scroll while the band played: when, and the playing row then.
+    struct UserScroll {
+        qint64 atMs = 0;
+        double rowY = 0;
+    };
+    std::optional<UserScroll> m_userScroll;
 };
 
 }  // namespace ui::song

@@ -202,6 +202,7 @@ void SongView::paintEvent(QPaintEvent* /*event*/) {
         paintEditor(painter);
     }
     m_didPositionFirstSelectionButton = false;
+    m_markerBox.reset();
     gfx::PainterCanvas canvas(painter);
     if (m_editor) {
         canvas.setBlendMode(gfx::BlendMode::Darken);
@@ -231,10 +232,17 @@ void SongView::Canvas::addSelectionCircles(const gfx::Rect& bar) {
 }
 
 void SongView::willDrawPositionMarker(const gfx::Rect& marker, const gfx::Rect& drawn) {
-    if (m_host && drawn.height > 0) {
-        const double percent = marker.y / drawn.height * 100;
-        Q_EMIT chordsSideChosen(percent <= 45);
+    m_markerBox = QRectF(marker.x, marker.y, marker.width, marker.height);
+    if (!m_host || drawn.height <= 0) {
+        return;
     }
+    // Where the playing bar stands in what shows of the chart: a chart taller than its
+    // scroller shows a window of it.
+    const QWidget* window = parentWidget();
+    const bool scrolled = window && window->height() > 0 && window->height() < height();
+    const double percent =
+        scrolled ? (marker.y + y()) / window->height() * 100 : marker.y / drawn.height * 100;
+    Q_EMIT chordsSideChosen(percent <= 45);
 }
 
 QString SongView::lookupChart() const {
@@ -247,8 +255,13 @@ QString SongView::lookupChart() const {
 }
 
 SongView::Bar SongView::barAt(QPointF point, int startBar) const {
+    // The touch geometry finds the squeeze from the height the chart is drawn in; the
+    // view may be taller (room under a strip, or a pane taller than the chart).
+    const double u = width() / model::ChartLayoutGrid::kDesignWidth;
+    const double v = unitYForWidth(width());
+    const double drawnHeight = v < u ? sizeY() * v : double(height());
     const auto tapped =
-        model::tappedBarAtPoint(point, QSizeF(width(), height()), lookupChart(), startBar);
+        model::tappedBarAtPoint(point, QSizeF(width(), drawnHeight), lookupChart(), startBar);
     if (!tapped) {
         return {};
     }

@@ -10,9 +10,11 @@
 #include <QImage>
 #include <QPointF>
 #include <QPointer>
+#include <QRectF>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QMenu;
 class QPushButton;
@@ -57,6 +59,10 @@ public:
     void setSizeY(float sizeY) { m_canvas.setSizeY(sizeY); }
     float sizeY() const { return m_canvas.sizeY(); }
     float unitYForWidth(double width) const { return m_canvas.unitYForWidth(width); }
+    void setHeightLimit(std::optional<double> designUnits) { m_canvas.setHeightLimit(designUnits); }
+    // The playback marker's box (the playing row) in the last drawing pass; none when the
+    // chart had no marker.
+    const std::optional<QRectF>& markerBox() const { return m_markerBox; }
     void setChordCodeStore(std::shared_ptr<chart::ChordCodeStore> store) {
         m_canvas.setChordCodeStore(std::move(store));
     }
@@ -209,6 +215,7 @@ private:
     Canvas m_canvas{*this};
     SongViewHost* m_host = nullptr;  // not owned
     bool m_isVisible = false;
+    std::optional<QRectF> m_markerBox;
     QString m_titleForGeneratedBarArray;
     int m_loopStartBar = 0;
     int m_loopEndBar = 0;

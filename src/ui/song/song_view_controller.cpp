@@ -158,6 +158,8 @@ SongViewController::SongViewController(SongScreenServices services, QWidget* par
                                                         m_services.animator);
     connect(m_strips.get(), &ChordStripsCoordinator::chartDiagramsChanged, this,
             &SongViewController::refreshChartDiagrams);
+    connect(m_strips.get(), &ChordStripsCoordinator::coverChanged, this,
+            &SongViewController::chartCoverMayHaveChanged);
 
     m_pane = new QWidget(this);
     m_page = makePage(model::Song(), true).release();
@@ -236,6 +238,7 @@ void SongViewController::replacePage(SongPageViewController* page) {
     m_page->setGeometry(m_pane->rect());
     m_page->show();
     m_paging->watch(*m_page);
+    updateChartCover();
     if (old) {
         old->hide();
         old->deleteLater();
@@ -414,6 +417,34 @@ void SongViewController::layoutParts() {
     if (ui::player::PlayerGlassTray* tray = m_playback->trayIfMade()) {
         tray->raise();
         controls.raise();
+    }
+    chartCoverMayHaveChanged();
+}
+
+void SongViewController::chartCoverMayHaveChanged() {
+    if (m_coverUpdatePending) {
+        return;
+    }
+    m_coverUpdatePending = true;
+    m_services.scheduler.after(0, this, [this] {
+        m_coverUpdatePending = false;
+        updateChartCover();
+    });
+}
+
+// A strip in the lower half of the page covers its bottom, else its top.
+void SongViewController::updateChartCover() {
+    if (!m_page) {
+        return;
+    }
+    const QRect page(m_page->mapTo(this, QPoint(0, 0)), m_page->size());
+    const QRect covered = m_strips->coveredRect() & page;
+    if (covered.isEmpty()) {
+        m_page->setCoveredBands(0, 0);
+    } else if (covered.center().y() >= page.center().y()) {
+        m_page->setCoveredBands(0, page.bottom() - covered.top() + 1);
+    } else {
+        m_page->setCoveredBands(covered.bottom() - page.top() + 1, 0);
     }
 }
 

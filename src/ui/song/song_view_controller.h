@@ -204,6 +204,10 @@ private:
     void setupMenus();
     void connectEvents();
     void layoutParts();
+    // Tells the page what the strips cover of it (on a later turn: a bar change makes and
+    // lays out its diagrams in several steps).
+    void chartCoverMayHaveChanged();
+    void updateChartCover();
     bool isGenerating() const;
     bool isPlayingOrPaused() const;
     bool isBlank() const { return m_song.title.isEmpty(); }
@@ -233,6 +237,7 @@ private:
     bool m_isAutomaticPlaylist = false;
     bool m_controlsAreVisible = true;
     bool m_fullScreen = false;
+    bool m_coverUpdatePending = false;
 
     std::shared_ptr<chart::ChordCodeStore> m_codes;
     QWidget* m_pane = nullptr;  // the pages' area above the control bar

@@ -1,0 +1,155 @@
+#!/usr/bin/env python3
+"""The playing bar stays in sight while the band plays, through the screen, at a screen
+scale of 1 or 2.
+
+"Rhythm Changes in Bb" (32 bars, seven rows) is opened at the window's first size and a
+real click on Play starts the band on a private sound server (sound_server.py). From the
+first highlighted bar to the second chorus's second row, the screen is grabbed over and
+over: every grab must show the highlighted bar whole inside the visible chart, with the
+row after it in sight too (unless it is the chart's last row), and the highlight must
+pass through every row and come back to the first at the chorus's wrap. The window is
+then made small, so that the chart scrolls even at its least squeeze, and the same
+holds through the rest of the second chorus. Grabs are saved as follow-SCALEx-N.png
+beside the test's output. Skips (77) without Xvfb, the buses, the tools or PulseAudio.
+
+usage: chart_follow_screen.py ZORVI-PRO ZORVI [SCALE]
+"""
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import screen_harness as sh  # noqa: E402
+import sound_server  # noqa: E402
+
+SONG = "Rhythm Changes in Bb"
+ROWS = 7
+ROW_PITCH_PER_BAR_LINE = 48.3 / 33  # a row's pitch, in heights of its highlight
+
+
+def highlight(picture):
+    """The box (left, top, right, bottom) of the highlight's yellow in the picture, or
+    None; the yellow of the default highlight colour on the chart's white page."""
+    xs, ys = [], []
+    step = 2
+    for y in range(0, picture.height, step):
+        for x in range(0, picture.width, step):
+            r, g, b = picture.pixel(x, y)
+            if r > 215 and g > 215 and b < 170:
+                xs.append(x)
+                ys.append(y)
+    if len(xs) < 40:
+        return None
+    return min(xs), min(ys), max(xs), max(ys)
+
+
+def main():
+    if len(sys.argv) not in (3, 4):
+        print(__doc__)
+        return 2
+    scale = int(sys.argv[3]) if len(sys.argv) == 4 else 1
+    failures = []
+    with sound_server.NullSound() as sound, \
+            sh.Screen(sys.argv[1], cli=sys.argv[2], env=sound.env, scale=scale) as s:
+        s.get_started()
+        s.click(s.wait_showing("text", "Search"))
+        s.type(SONG)
+        s.wait("the song in the list",
+               lambda: [c for c in s.find("table cell") if c.name == SONG])
+        s.click([c for c in s.find("table cell") if c.name == SONG][-1])
+        s.wait("the song screen", lambda: s.shown_song() == SONG)
+        song = s.wait_showing("filler", "Song")
+        s.click(s.find("push button", "Play", under=s.player())[0])
+
+        shots = [0]
+        state = {"rows": [], "wraps": 0}
+
+        def look(phase):
+            """One grab: the highlight's place against the visible chart. Returns the
+            highlight's top in the chart's own points (or None before the first)."""
+            charts = s.find("filler", "Chart", under=song)
+            pane, view = s.box(charts[0]), s.box(charts[-1])
+            picture = s.grab(pane)
+            found = highlight(picture)
+            if found is None:
+                return picture, None
+            left, top, right, bottom = found
+            height = bottom - top
+            state["pitch_px"] = ROW_PITCH_PER_BAR_LINE * height
+            chart_top = top + pane[1] - view[1]  # where it stands on the whole chart
+            pitch = ROW_PITCH_PER_BAR_LINE * height
+            last_row = chart_top + height + pitch > view[3] - 2 * scale
+            problem = None
+            if top <= 0 or bottom >= picture.height - 1:
+                problem = f"the highlight is cut by the chart's edge ({top}..{bottom} of {picture.height})"
+            elif not last_row and bottom + pitch > picture.height:
+                problem = (f"the row after the playing one is out of sight (highlight "
+                           f"{top}..{bottom}, next row to {bottom + pitch:.0f}, pane {picture.height})")
+            if problem:
+                shots[0] += 1
+                path = f"follow-{scale}x-{shots[0]}.png"
+                s.grab(path=path)
+                failures.append(f"{phase}: {problem}; see {path}")
+            return picture, chart_top
+
+        def watch(phase, until, seconds):
+            """Looks until `until(rows seen)` holds; every grab after the first highlight
+            must show it."""
+            end = time.monotonic() + seconds * sh.TIME_SCALE
+            seen_any = bool(state["rows"])
+            while time.monotonic() < end:
+                picture, chart_top = look(phase)
+                if chart_top is None:
+                    if seen_any and s.find("push button", "Pause", under=s.player()):
+                        shots[0] += 1
+                        path = f"follow-{scale}x-{shots[0]}.png"
+                        picture.save(path)
+                        failures.append(f"{phase}: no highlight in sight while the band plays; "
+                                        f"see {path}")
+                        if len(failures) > 8:
+                            return False
+                    continue
+                seen_any = True
+                # The row, counted from the first seen: the highlight's top over the pitch.
+                rows = state["rows"]
+                state.setdefault("origin", chart_top)
+                row = round((chart_top - state["origin"]) / state["pitch_px"])
+                if not rows or row != rows[-1]:
+                    if rows and row < rows[-1]:
+                        state["wraps"] += 1
+                    rows.append(row)
+                if until(state):
+                    return True
+            return False
+
+        # The first chorus, through its wrap to the second chorus's second row.
+        if not watch("first chorus", lambda st: st["wraps"] >= 1 and len(st["rows"]) >= ROWS + 2,
+                     120):
+            failures.append(f"the first chorus did not reach the second one in sight "
+                            f"(rows seen at {state['rows']})")
+        rows_first = len(set(state["rows"]))
+        if rows_first < ROWS:
+            failures.append(f"the highlight was seen on {rows_first} rows, not all {ROWS}")
+        s.grab(path=f"follow-{scale}x-default.png")
+
+        # A small window: the chart is taller than its pane at its least squeeze.
+        window = [w for w in s._windows()]
+        for w in window:
+            s.xdotool("windowsize", w, 760 * scale, 460 * scale)
+        time.sleep(1.0)
+        pane = s.box(s.find("filler", "Chart", under=song)[0])
+        view = s.box(s.find("filler", "Chart", under=song)[-1])
+        if view[3] <= pane[3]:
+            failures.append(f"the small window's chart ({view[3]} high) fits its pane ({pane[3]})")
+        state.clear()
+        state.update(rows=[], wraps=0)
+        if not watch("small window", lambda st: len(set(st["rows"])) >= ROWS - 2, 60):
+            failures.append(f"in the small window the highlight went through only "
+                            f"{len(set(state['rows']))} rows")
+        s.grab(path=f"follow-{scale}x-small.png")
+        s.click(s.find("push button", "Stop", under=s.player())[0])
+    return sh.report(failures, f"the playing bar stayed in sight at {scale}x")
+
+
+if __name__ == "__main__":
+    sh.run(main)
