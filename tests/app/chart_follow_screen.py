@@ -75,7 +75,7 @@ def main():
                 return picture, None
             left, top, right, bottom = found
             height = bottom - top
-            state["pitch_px"] = ROW_PITCH_PER_BAR_LINE * height
+            state["pitch_px"] = ROW_PITCH_PER_BAR_LINE * max(height, 10 * scale)
             chart_top = top + pane[1] - view[1]  # where it stands on the whole chart
             pitch = ROW_PITCH_PER_BAR_LINE * height
             last_row = chart_top + height + pitch > view[3] - 2 * scale

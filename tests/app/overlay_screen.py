@@ -3,8 +3,10 @@
 
 Play without a sound device (as under a private X server) shows the error overlay over
 the middle of the chart, where a bar line of the first exercise runs. At the overlay's
-full opacity no pixel of its box may be darker than the box itself (the chart's glyphs
-must not show through), and its mark must be drawn. The grab of the box is saved as
+box may never let the chart through: in every grab while it shows, from the first to
+the last, no pixel of its box may be darker than the box itself and the box must be its
+own colour (a fade in or out showed the chart's glyphs through it; a check of the
+darkest grab alone missed that), and its mark must be drawn. The grab of the box is saved as
 overlay-SCALEx.png beside the test's output. Skips (77) without Xvfb, the buses or the
 tools, or where a sound device plays the song.
 
@@ -63,11 +65,21 @@ def main():
         shown.save(f"overlay-{scale}x.png")
         glass = collections.Counter(shown.pixel(px, py) for py in range(shown.height)
                                     for px in range(shown.width)).most_common(1)[0][0]
-        darker = [(px, py) for py in range(shown.height) for px in range(shown.width)
-                  if brightness(shown.pixel(px, py)) < brightness(glass) - 6]
-        if darker:
-            failures.append(f"{len(darker)} pixels of the chart show through the overlay's box "
-                            f"(first at {darker[0]}, the box is {glass})")
+        for index, frame in enumerate(frames):
+            own = collections.Counter(frame.pixel(px, py) for py in range(0, frame.height, 2)
+                                      for px in range(0, frame.width, 2)).most_common(1)[0][0]
+            if brightness(own) > 700:
+                continue  # gone already (its node says so a moment later)
+            if own != glass:
+                frame.save(f"overlay-{scale}x-{index}.png")
+                failures.append(f"grab {index} of {len(frames)}: the box is {own}, not {glass}: "
+                                f"the chart shows through it (overlay-{scale}x-{index}.png)")
+                continue
+            darker = [(px, py) for py in range(frame.height) for px in range(frame.width)
+                      if brightness(frame.pixel(px, py)) < brightness(glass) - 6]
+            if darker:
+                failures.append(f"grab {index}: {len(darker)} pixels of the chart show through "
+                                f"the overlay's box (first at {darker[0]}, the box is {glass})")
         mark = [(px, py) for py in range(min(MARK_HEIGHT * scale - inset, shown.height))
                 for px in range(shown.width)
                 if brightness(shown.pixel(px, py)) > brightness(glass) + 200]

@@ -110,12 +110,11 @@ void ProgressOverlay::present(Mode mode, const QString& status, OverlayMask mask
         setGeometry(m_host->rect());
     }
     block(mask == OverlayMask::Clear);
+    // Whole at once: at any translucency what the box covers (a chart's bar lines and
+    // chords) would show through its text.
+    Animator::setOpacity(*this, 1.0);
     if (wasHidden) {
-        Animator::setOpacity(*this, 0.0);
         show();
-        m_fade = m_animator.fade(*this, 1.0, kFadeMs);
-    } else if (Animator::opacity(*this) < 1.0) {
-        m_fade = m_animator.fade(*this, 1.0, kFadeMs);
     }
     raise();
     if (mask == OverlayMask::Clear && !hasFocus()) {
@@ -156,9 +155,10 @@ void ProgressOverlay::dismiss() {
     block(false);
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
     m_animator.stop(m_fade);
-    m_fade = m_animator.fade(*this, 0.0, kFadeMs, [this] {
+    // Gone at once, for the reason it comes at once; the announcement keeps its time.
+    hide();
+    m_dismissCall = m_scheduler.afterMs(kFadeMs, this, [this] {
         if (m_mode == Mode::Hidden) {
-            hide();
             Q_EMIT dismissed();
         }
     });

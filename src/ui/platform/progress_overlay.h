@@ -19,7 +19,8 @@ enum class OverlayMask {
 // (indeterminate), a ring filled to a fraction (determinate), a success or an error
 // mark, or a status text alone, each with an optional status text under it. The marks
 // and the text alone go by themselves after displayTimeMs(); the others stay until
-// dismiss(). It fades in and out (kFadeMs) on its scheduler's clock.
+// dismiss(). It comes and goes whole, never translucent; `dismissed` follows a dismiss
+// kFadeMs later on its scheduler's clock.
 class ProgressOverlay : public QWidget {
     Q_OBJECT
 

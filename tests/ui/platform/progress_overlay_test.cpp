@@ -145,9 +145,14 @@ TEST_F(Overlay, DisplayTimesGrowWithTheTextWithinTheirBounds) {
     EXPECT_EQ(ProgressOverlay::displayTimeMs(QString(500, u'x')), 5000);
 }
 
-TEST_F(Overlay, FadesInOnTheClockAndIsAProgressIndicatorNamedByItsStatus) {
+// Never translucent: a chart under a fading box showed through its text.
+TEST_F(Overlay, ComesWholeAtOnceAndIsAProgressIndicatorNamedByItsStatus) {
     overlay.showActivity(QStringLiteral("Importing…"));
-    EXPECT_LT(Animator::opacity(overlay), 0.01);
+    EXPECT_DOUBLE_EQ(Animator::opacity(overlay), 1.0);
+    overlay.dismiss();
+    EXPECT_FALSE(overlay.isVisible()) << "gone at once";
+    overlay.showActivity(QStringLiteral("Importing…"));
+    EXPECT_DOUBLE_EQ(Animator::opacity(overlay), 1.0);
     clock.advance(ProgressOverlay::kFadeMs);
     EXPECT_DOUBLE_EQ(Animator::opacity(overlay), 1.0);
     EXPECT_EQ(test::roleOf(&overlay), QAccessible::ProgressBar);
