@@ -202,7 +202,7 @@ std::optional<QString> htmlPageForPlaylist(const LibraryData& data, const QStrin
         const auto song = data.songs.constFind(titles->at(i));
         const QString composer =
             song == data.songs.cend() ? QString() : song->flippedComposerNames();
-        list += QStringLiteral("%1. %2 - %3<br>")
+        list += QStringLiteral("%1. %2 - %3<br />")
                     .arg(QString::number(i + 1), escapedHtml(titles->at(i)), escapedHtml(composer));
     }
     return pageFrame(htmlLinkFromPlaylist(data, *titles, name), list, false, links);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
 
 #include "library/song_link.h"
 #include "library/song_link_page.h"
@@ -97,7 +98,7 @@ TEST_F(SongLinkPageTest, PlaylistAndBackupPages) {
     const QString page = *song_link_page::htmlPageForPlaylist(data, "Set", kLinks);
     EXPECT_TRUE(page.contains("Set</a>  (2)<br />"));
     EXPECT_TRUE(page.contains(
-        "<p>1. Wave - Jobim<br>2. Tom &amp; &lt;Jerry&gt; - &quot;The&quot; Cat<br></p>"));
+        "<p>1. Wave - Jobim<br />2. Tom &amp; &lt;Jerry&gt; - &quot;The&quot; Cat<br /></p>"));
     EXPECT_EQ(song_link_page::songLinksInPage(page.toUtf8()).size(), 1);
 
     const QString backup = song_link_page::htmlPageForBackup(data, kLinks);
@@ -105,6 +106,18 @@ TEST_F(SongLinkPageTest, PlaylistAndBackupPages) {
     EXPECT_EQ(backup.count("<a href=\"zorvib://"), 2);  // the empty playlist has none
     EXPECT_EQ(backup.count("class=\"help\""), 2);
     EXPECT_FALSE(page.contains("HTML_BACKUP"));
+
+    // The pages say they are XHTML: an XML reader takes each of them whole.
+    const QString song =
+        song_link_page::htmlCodeForSong(data, *book->song("Tom & <Jerry>"), QString(), kLinks);
+    for (const QString& html : {page, backup, song}) {
+        const QByteArray bytes = html.toUtf8();
+        xmlDoc* doc = xmlReadMemory(bytes.constData(), static_cast<int>(bytes.size()), nullptr,
+                                    "UTF-8", XML_PARSE_NONET | XML_PARSE_NOERROR |
+                                                 XML_PARSE_NOWARNING);
+        EXPECT_NE(doc, nullptr) << html.left(400).toStdString();
+        xmlFreeDoc(doc);
+    }
 }
 
 TEST_F(SongLinkPageTest, HostilePagesYieldNoLinks) {
