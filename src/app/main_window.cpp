@@ -394,7 +394,7 @@ void MainWindow::buildSongScreen(library::SongBook& book, foundation::Defaults& 
 }
 
 void MainWindow::displaySong(const model::Song& song) {
-    m_songScreen->showSongFromList(song, &m_songsTab->titleSource(), {});
+    m_songScreen->showSongWithoutHiding(song, &m_songsTab->titleSource());
 }
 
 void MainWindow::openRow(ui::more::MoreRow row) {

@@ -44,11 +44,15 @@ def main():
             time.sleep(1.0)
             used = cpu_seconds(pid) - before
             after = s.grab(box)
+            found = []
             if used > MOST_CPU_SECONDS * sh.TIME_SCALE:
-                failures.append(f"{title}: {used:.2f} s of processor time in a quiet second")
+                found.append(f"{title}: {used:.2f} s of processor time in a quiet second")
             if after != settled:
-                failures.append(f"{title}: the screen changed a second after it settled "
-                                f"({settled.differing(after)} pixels)")
+                found.append(f"{title}: the screen changed a second after it settled "
+                             f"({settled.differing(after)} pixels)")
+            for failure in found:
+                print("found:", failure, flush=True)  # seen even if a later song hangs
+            failures += found
     return sh.report(failures, f"all {len(titles)} songs leave the window idle")
 
 

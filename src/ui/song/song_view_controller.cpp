@@ -551,8 +551,18 @@ bool SongViewController::showSongFromList(const model::Song& song, library::Song
     m_isInPlaylist = kind.isInPlaylist;
     m_isAutomaticPlaylist = kind.isAutomaticPlaylist;
     displaySong(song);
-    conditionallyHideControls();
+    if (!m_showingWithoutHiding) {
+        conditionallyHideControls();
+    }
     return true;
+}
+
+bool SongViewController::showSongWithoutHiding(const model::Song& song,
+                                               library::SongsDataSource* source) {
+    m_showingWithoutHiding = true;
+    const bool shown = showSongFromList(song, source, {});
+    m_showingWithoutHiding = false;
+    return shown;
 }
 
 void SongViewController::songsLeaveList(const std::optional<model::Song>& song) {

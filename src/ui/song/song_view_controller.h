@@ -74,6 +74,10 @@ public:
     bool showSongFromList(const model::Song& song, library::SongsDataSource* source,
                           library::ListKind kind) override;
     std::optional<model::Song> shownSong() const override;
+    // The song the window opens on (or one it imported), as a song of `source`: as
+    // showSongFromList, but the controls stay (no user chose it; "Default to Full Screen"
+    // hides them when the band starts).
+    bool showSongWithoutHiding(const model::Song& song, library::SongsDataSource* source);
     void stopPlayback() override;
     void songsLeaveList(const std::optional<model::Song>& song) override;
 
@@ -238,6 +242,7 @@ private:
     bool m_controlsAreVisible = true;
     bool m_fullScreen = false;
     bool m_coverUpdatePending = false;
+    bool m_showingWithoutHiding = false;
 
     std::shared_ptr<chart::ChordCodeStore> m_codes;
     QWidget* m_pane = nullptr;  // the pages' area above the control bar
