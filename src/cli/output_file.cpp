@@ -16,14 +16,18 @@ int outputFailure(Context& context, const QString& key, const QString& path,
 
 int writeOutputFile(Context& context, const QString& key, const QString& path,
                     const QByteArray& bytes) {
-    if (const foundation::Status written = foundation::writeFileDurably(path, bytes); !written) {
+    if (const foundation::Status written =
+            foundation::writeFileDurably(path, bytes, foundation::Links::Guarded);
+        !written) {
         return outputFailure(context, key, path, written.error());
     }
     return kExitOk;
 }
 
 int copyOutputFile(Context& context, const QString& key, const QString& from, const QString& path) {
-    if (const foundation::Status copied = foundation::copyFileDurably(from, path); !copied) {
+    if (const foundation::Status copied =
+            foundation::copyFileDurably(from, path, foundation::Links::Guarded);
+        !copied) {
         return outputFailure(context, key, path, copied.error());
     }
     return kExitOk;

@@ -173,7 +173,44 @@ Result<std::optional<QByteArray>> readRegularFile(const QString& path, qint64 li
     return std::optional<QByteArray>(std::move(bytes));
 }
 
-Result<DurableFile> DurableFile::create(const QString& requested) {
+namespace {
+
+// Refuses a chain of links of which one stands where others may have planted it: in a
+// sticky folder (as /tmp) or in a folder another user owns.
+Status checkLinksAreOwn(const QString& requested) {
+    QString current = QFileInfo(requested).absoluteFilePath();
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat link {};
+        if (::lstat(encoded(current).constData(), &link) != 0 || !S_ISLNK(link.st_mode)) {
+            return {};
+        }
+        struct stat folder {};
+        const QString holder = folderOf(current);
+        const bool shared = ::stat(encoded(holder).constData(), &folder) != 0 ||
+                            (folder.st_mode & S_ISVTX) != 0 || folder.st_uid != ::geteuid();
+        if (shared) {
+            return makeError(QStringLiteral("error.file.shared_link"),
+                             QStringLiteral("%1: a symbolic link in a folder others can write "
+                                            "to or own; not followed")
+                                 .arg(current));
+        }
+        const QString target = QFileInfo(current).symLinkTarget();
+        if (target.isEmpty()) {
+            return {};
+        }
+        current = target;
+    }
+    return {};
+}
+
+}  // namespace
+
+Result<DurableFile> DurableFile::create(const QString& requested, Links links) {
+    if (links == Links::Guarded) {
+        if (Status own = checkLinksAreOwn(requested); !own) {
+            return own.error();
+        }
+    }
     const QString path = replacedFileOf(requested);
     if (Status target = checkWritableTarget(path); !target) {
         return target.error();
@@ -306,8 +343,8 @@ QString DurableFile::release() {
     return std::exchange(m_temporaryPath, QString());
 }
 
-Status writeFileDurably(const QString& path, QByteArrayView bytes) {
-    Result<DurableFile> file = DurableFile::create(path);
+Status writeFileDurably(const QString& path, QByteArrayView bytes, Links links) {
+    Result<DurableFile> file = DurableFile::create(path, links);
     if (!file) {
         return file.error();
     }
@@ -317,13 +354,13 @@ Status writeFileDurably(const QString& path, QByteArrayView bytes) {
     return file->commit();
 }
 
-Status copyFileDurably(const QString& from, const QString& to) {
+Status copyFileDurably(const QString& from, const QString& to, Links links) {
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly)) {
         return makeError(QStringLiteral("error.file.unreadable"),
                          QStringLiteral("%1: %2").arg(from, source.errorString()));
     }
-    Result<DurableFile> file = DurableFile::create(to);
+    Result<DurableFile> file = DurableFile::create(to, links);
     if (!file) {
         return file.error();
     }

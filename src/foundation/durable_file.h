@@ -15,6 +15,10 @@
 // old file as it was and reports the system's text ("No space left on device").
 // A target that is a symbolic link stays one: the file it leads to is replaced. The
 // new file keeps the old one's permissions (and owner, where the system allows).
+// An export to a path the user chose (Links::Guarded) follows a link only where nobody
+// else can have planted it: a link standing in a sticky folder, or in a folder owned by
+// someone else, is refused ("error.file.shared_link"), so a link in a shared folder
+// never leads the write to a file of another user.
 //
 // Errors carry the key "error.file.unwritable" (or "error.file.not_regular" for a
 // target that is a device, a FIFO or a folder) and "PATH: system text" as detail.
@@ -29,13 +33,18 @@ enum class DurableStep { Open, Write, Sync, Rename, SyncFolder, Remove, Read };
 using DurableFailureHook = std::function<int(DurableStep step, const QString& path)>;
 void setDurableFailureHook(DurableFailureHook hook);
 
+// Which symbolic links a write follows: every one (the program's own files, in its own
+// folders), or only those nobody else can have planted (exports to a chosen path).
+enum class Links { Follow, Guarded };
+
 // A file being written. Nothing of it is visible at the target until commit()
 // succeeds; dropping it before then removes the temporary file.
 class DurableFile {
 public:
     // Opens a new temporary file beside the file `path` leads to (replacedFileOf); the
-    // folder must exist. Refuses a target that exists and is not a regular file.
-    static Result<DurableFile> create(const QString& path);
+    // folder must exist. Refuses a target that exists and is not a regular file, and
+    // with Links::Guarded a link in a shared folder.
+    static Result<DurableFile> create(const QString& path, Links links = Links::Follow);
 
     DurableFile(DurableFile&& other) noexcept;
     DurableFile& operator=(DurableFile&& other) noexcept;
@@ -68,11 +77,11 @@ private:
 };
 
 // Writes `bytes` to `path` durably (DurableFile::create, write, commit).
-Status writeFileDurably(const QString& path, QByteArrayView bytes);
+Status writeFileDurably(const QString& path, QByteArrayView bytes, Links links = Links::Follow);
 
 // Copies the file `from` to `to` durably, in blocks (for audio files too large to hold
 // twice). A failure to read `from` reports its path and the system's text.
-Status copyFileDurably(const QString& from, const QString& to);
+Status copyFileDurably(const QString& from, const QString& to, Links links = Links::Follow);
 
 // Renames `from` over `to` and syncs the folder of `to`; refuses a `to` that exists
 // and is not a regular file.

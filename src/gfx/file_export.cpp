@@ -27,7 +27,9 @@ foundation::Error writeError(const QString& path) {
 // The bytes are made in memory and written in one durable step, so a full disk or a
 // device path never ends with a half-written or replaced file.
 foundation::Status writeBytes(const QString& path, const QByteArray& bytes) {
-    if (const foundation::Status written = foundation::writeFileDurably(path, bytes); !written) {
+    if (const foundation::Status written =
+            foundation::writeFileDurably(path, bytes, foundation::Links::Guarded);
+        !written) {
         return foundation::makeError(QStringLiteral("error.export.write"), written.error().detail);
     }
     return foundation::Status::success();

@@ -233,4 +233,60 @@ TEST_F(DurableFileTest, AReplacedFileKeepsItsModeAndItsLink) {
     EXPECT_EQ(bytesOf(path("real/later")), "made");
 }
 
+// An export to a chosen path follows a link only where nobody else can have planted
+// it: another user's link in a sticky shared folder (as /tmp) leading to a private file
+// of ours is refused, the file and the link stay as they were; the same link in a folder
+// of our own is followed. As root the link is planted by another user, as the attack
+// comes; any user checks the sticky folder.
+TEST_F(DurableFileTest, AnExportFollowsNoLinkPlantedInASharedFolder) {
+    ASSERT_TRUE(QDir().mkpath(path("shared")));
+    ASSERT_TRUE(QDir().mkpath(path("own")));
+    ASSERT_EQ(::chmod(QFile::encodeName(path("shared")).constData(), 01777), 0);
+    ASSERT_TRUE(foundation::writeFileDurably(path("private"), "secret").ok());
+    ASSERT_EQ(::chmod(QFile::encodeName(path("private")).constData(), 0600), 0);
+    const QByteArray victim = QFile::encodeName(path("private"));
+    ASSERT_EQ(::symlink(victim.constData(), QFile::encodeName(path("shared/out")).constData()), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::lchown(QFile::encodeName(path("shared/out")).constData(), 65534, 65534), 0);
+    }
+    // A link to that link from a folder of our own is refused too: the chain passes it.
+    ASSERT_EQ(::symlink(QFile::encodeName(path("shared/out")).constData(),
+                        QFile::encodeName(path("own/via")).constData()),
+              0);
+    for (const char* target : {"shared/out", "own/via"}) {
+        SCOPED_TRACE(target);
+        const foundation::Status written =
+            foundation::writeFileDurably(path(target), "export", foundation::Links::Guarded);
+        ASSERT_FALSE(written.ok());
+        EXPECT_EQ(written.error().key, "error.file.shared_link");
+        EXPECT_TRUE(written.error().detail.contains(path("shared/out")))
+            << written.error().detail.toStdString();
+        const foundation::Status copied =
+            foundation::copyFileDurably(path("own/via"), path(target), foundation::Links::Guarded);
+        EXPECT_FALSE(copied.ok());
+        EXPECT_EQ(bytesOf(path("private")), "secret");
+        EXPECT_TRUE(QFileInfo(path("shared/out")).isSymLink());
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat(victim.constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_TRUE(QDir(path("shared"))
+                    .entryList(QDir::Files | QDir::Hidden | QDir::System)
+                    .filter(QStringLiteral(".tmp-"))
+                    .isEmpty());
+
+    // A link of our own in our own folder leads the export as before, and a plain file
+    // in the shared folder is written.
+    ASSERT_EQ(::symlink(victim.constData(), QFile::encodeName(path("own/mine")).constData()), 0);
+    EXPECT_TRUE(
+        foundation::writeFileDurably(path("own/mine"), "mine", foundation::Links::Guarded).ok());
+    EXPECT_EQ(bytesOf(path("private")), "mine");
+    EXPECT_TRUE(
+        foundation::writeFileDurably(path("shared/new"), "new", foundation::Links::Guarded).ok());
+    EXPECT_EQ(bytesOf(path("shared/new")), "new");
+    // The program's own files follow their links wherever they stand.
+    EXPECT_TRUE(foundation::writeFileDurably(path("shared/out"), "own").ok());
+    EXPECT_EQ(bytesOf(path("private")), "own");
+}
+
 }  // namespace

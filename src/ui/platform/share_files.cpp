@@ -52,7 +52,9 @@ foundation::Result<QString> copyIntoFolder(const QString& source, const QString&
         return foundation::makeError(QStringLiteral("error.file.unwritable"), folder);
     }
     const QString target = firstFreeFilePath(folder, base, info.suffix());
-    if (const foundation::Status copied = foundation::copyFileDurably(source, target); !copied) {
+    if (const foundation::Status copied =
+            foundation::copyFileDurably(source, target, foundation::Links::Guarded);
+        !copied) {
         return copied.error();
     }
     return target;
@@ -65,7 +67,7 @@ foundation::Status copyToPath(const QString& source, const QString& target) {
     if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath()) {
         return {};  // saving a file onto itself
     }
-    return foundation::copyFileDurably(source, target);
+    return foundation::copyFileDurably(source, target, foundation::Links::Guarded);
 }
 
 }  // namespace ui::platform
