@@ -15,6 +15,9 @@ inline constexpr double kDiagramRootX = 6;
 // it that double bar lines and repeat signs draw.
 inline constexpr double kMeterRightGap = 1 + kInkClearance;
 
+// How far into its bar a repeat's closing sign reaches, with the clear room before it.
+inline constexpr double kRepeatCloseReach = 5 + kInkClearance;
+
 // How far above its row's top a chord name over diagrams starts: the root's capital.
 inline constexpr double kDiagramNameTop = 12;
 

@@ -331,7 +331,26 @@ void SongCanvas::drawHeader(const gfx::Rect& rect) {
     const QString shownComposer = showComposer ? composer : QString();
     double styleWidth = canvas.measureText(style, line).width;
     double composerWidth = canvas.measureText(shownComposer, line).width;
-    while (styleWidth + composerWidth > room && line.sizePt > kHeaderShrinkLimit) {
+    // Over diagrams the first row's names stand high, and an accidental or an ending
+    // rises into the header's second line: under one, the line shrinks until it clears.
+    const auto meetsRisingInk = [&] {
+        if (!isUsingChordDiagramFont()) {
+            return false;
+        }
+        const double bottom =
+            rect.y + 11 * v + canvas.measureText(style, line).height() + kInkClearance * u;
+        const double composerX = composerEnd - composerWidth;
+        for (const gfx::Rect& r : m_risingInk) {
+            const bool underStyle = r.x < styleX + styleWidth && styleX < r.x + r.width;
+            const bool underComposer = r.x < composerEnd && composerX < r.x + r.width;
+            if ((underStyle || underComposer) && r.y < bottom) {
+                return true;
+            }
+        }
+        return false;
+    };
+    while ((styleWidth + composerWidth > room || meetsRisingInk()) &&
+           line.sizePt > kHeaderShrinkLimit) {
         line.sizePt -= 0.5;
         styleWidth = canvas.measureText(style, line).width;
         composerWidth = canvas.measureText(shownComposer, line).width;
@@ -377,6 +396,8 @@ void SongCanvas::draw(gfx::Canvas& canvas, const gfx::Rect& rect) {
         return;
     }
     buildTextStyles();
+    // The marks of the rows first: the header keeps clear of what rises into it.
+    collectMarksAndBarLines();
     drawHeader(rect);
     itemDrawn();
     m_codes.reset();
@@ -388,7 +409,6 @@ void SongCanvas::draw(gfx::Canvas& canvas, const gfx::Rect& rect) {
         }
     }
     resetWalkState();
-    collectMarksAndBarLines();
     const WalkGrid grid{static_cast<float>(rect.x), static_cast<float>(rect.y), m_unitX, m_unitY};
     m_leftEdge = static_cast<float>(rect.x + model::ChartLayoutGrid::kDrawnFirstCellX * m_unitX);
     m_rightEdge = static_cast<float>(rect.x + model::ChartLayoutGrid::kRowFullX * m_unitX);

@@ -152,7 +152,7 @@ private:
     std::optional<gfx::Rect> chorusLabelBox(const gfx::Rect& rect) const;
     void checkIfChordCodesHaveBeenGenerated();
     void drawHighlight(float barX, float barY);
-    void drawQueuedPianoChords(float barX);
+    void drawQueuedPianoChords(float barX, BarLineKind closing);
     void shiftMeasureChordCount();
     void diagramStep(const ChordToken& chord, float x, float y);
     void fillGuitarLike(int index, float x, float y, bool narrow, const QStringList& codes,

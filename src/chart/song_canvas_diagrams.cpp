@@ -26,6 +26,7 @@ constexpr double kStackedShare = 0.85;
 constexpr double kStackedPitch = 1.35;
 constexpr int kOneHandStart = 14;  // one hand: always white keys 7 to 20
 constexpr int kTintedKey = 28;     // the middle of the 28-key range
+constexpr int kOctave = 14;        // key positions count half white keys
 
 const gfx::Color& whiteKeyColor() {
     static const gfx::Color c = gfx::Color::rgba(1, 1, 1, 1);
@@ -240,7 +241,15 @@ void SongCanvas::drawPianoChord(int index, float x, float y, float barWidth, int
         d = (narrowBar ? 0.8 : 0.5) * (k - n) / n;
         offset = narrowBar ? 0.07 : 0.21;
     }
-    for (const int q : keys) {
+    for (int q : keys) {
+        // A note beyond the keys drawn (one hand shows a fixed range) is marked an octave
+        // nearer, on them, rather than beside the keyboard.
+        while (q > start + 2 * n - 1) {
+            q -= kOctave;
+        }
+        while (q < start - 1) {
+            q += kOctave;
+        }
         const bool black = chords::isBlackKey(q);
         canvas.setFillColor(black ? blackKeyDotColor() : whiteKeyDotColor());
         const double dotTop = top + (black ? 0.25 : 0.75) * h - d0 / 2;

@@ -2,6 +2,8 @@
 // selection-only pass.
 #include "chart/song_canvas.h"
 
+#include "chart/chart_spacing.h"
+
 #include "glyphs/glyph_kit.h"
 
 #include <cmath>
@@ -44,7 +46,7 @@ void SongCanvas::verticalSpace(int run, double xPoints, double yPoints) {
     drawVerticalSpaceMark(run, x, y);
 }
 
-void SongCanvas::barLineHook(BarLineKind /*kind*/, double xPoints, double yPoints) {
+void SongCanvas::barLineHook(BarLineKind kind, double xPoints, double yPoints) {
     const float x = static_cast<float>(xPoints);
     const float y = static_cast<float>(yPoints);
     if (m_positionMarkerPoint) {
@@ -55,7 +57,7 @@ void SongCanvas::barLineHook(BarLineKind /*kind*/, double xPoints, double yPoint
     m_isFirstPositionInBar = true;
     shiftMeasureChordCount();
     if (m_chordFont == 3) {
-        drawQueuedPianoChords(x);
+        drawQueuedPianoChords(x, kind);
     }
 }
 
@@ -105,11 +107,16 @@ void SongCanvas::shiftMeasureChordCount() {
     }
 }
 
-void SongCanvas::drawQueuedPianoChords(float barX) {
+void SongCanvas::drawQueuedPianoChords(float barX, BarLineKind closing) {
     if (m_previousBarPointX != 0) {
         float width = barX - m_previousBarPointX;
         if (width < 0) {
             width = static_cast<float>(m_rightEdge - m_previousBarPointX + 16 * m_unitX);
+        }
+        // A repeat's closing sign reaches five units back into the bar: the keyboards
+        // end before its dots.
+        if (closing == BarLineKind::RepeatClose) {
+            width -= static_cast<float>(kRepeatCloseReach * m_unitX);
         }
         const QStringList queue = m_pianoChordCodes;
         const int count = static_cast<int>(queue.size());

@@ -69,8 +69,22 @@ gfx::Rect SongCanvas::navigationSymbolRect(QChar token, double xPoints, double y
         return diagram ? gfx::Rect{x + 10 * u, y - 20 * v, 10.5 * u, 10.8 * v}
                        : gfx::Rect{x + 2 * u, y - 15 * v, 20 * u, 18 * v};
     }
-    return diagram ? gfx::Rect{x - 2 * u, y - 18 * v, 8.4 * u, 12 * v}
-                   : gfx::Rect{x + 2 * u, y - 15 * v, 14 * u, 18 * v};
+    if (!diagram) {
+        return {x + 2 * u, y - 15 * v, 14 * u, 18 * v};
+    }
+    gfx::Rect rect{x - 2 * u, y - 18 * v, 8.4 * u, 12 * v};
+    // Over diagrams the sign rises into the band of the row above, whose bar lines end
+    // 15.3 units over this row: under a row it starts below them, as tall as is left,
+    // its shape kept.
+    namespace grid = model::ChartLayoutGrid;
+    const double firstRow = m_drawn.y + grid::kFirstRowTop * v;
+    const double above = y - (grid::kRowPitch - grid::kBarLineHeight - 1) * v;
+    if (y > firstRow + v && rect.y < above) {
+        const double bottom = rect.y + rect.height;
+        const double k = (bottom - above) / rect.height;
+        rect = {rect.x, above, rect.width * k, bottom - above};
+    }
+    return rect;
 }
 
 void SongCanvas::collectMarksAndBarLines() {

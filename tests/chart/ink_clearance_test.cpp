@@ -556,6 +556,48 @@ TEST(ChartInk, AJumpTextOverDiagramsStandsClearOfBothRows) {
     }
 }
 
+// Whole charts in every display mode: no two drawn things touch (at least one clear
+// pixel between their ink at 1x and 2x). Each chart holds what ran together before: a
+// segno and a coda opening rows under the bar lines of the row above, a repeat closed
+// right before a meter change in mid-row (its piano keyboards ran into the sign), the
+// raised flats of a first row over diagrams under the header's style line.
+TEST(ChartInk, NothingTouchesInAnyDisplayMode) {
+    const QString charts[] = {
+        QStringLiteral("[T44C^7   |A-7   |D-7   |G7   ]S[C^7   |A-7   |D-7   |G7   ]"
+                       "Q[C^7   |A-7   |D-7   |G7   Z"),
+        QStringLiteral("{T44C^7   |A-7   }T128D-7   |G7   |T44C^7   |F7   |C^7   |G7   Z"),
+        // A first row of flats under the style line.
+        QStringLiteral("[T44Db7   |Gb^7   |Eb-7   |Ab7   Z"),
+    };
+    const std::pair<int, QString> modes[] = {{0, {}},
+                                             {4, {}},
+                                             {6, {}},
+                                             {2, QStringLiteral("0=x32010")},
+                                             {3, QStringLiteral("26-30-35-38")},
+                                             {7, QStringLiteral("0=0003")}};
+    for (const QString& chart : charts) {
+        for (const auto& [mode, code] : modes) {
+            for (const double scale : {1.0, 2.0}) {
+                const Drawing d{chart, 640, mode, 0,
+                                code.isEmpty() ? QStringList() : QStringList(40, code)};
+                SCOPED_TRACE(chart.left(24).toStdString() + ", " + sceneName(d, scale));
+                const std::vector<Ink> inks = inkOf(d, scale);
+                const double u = d.width / 320;
+                for (std::size_t i = 0; i < inks.size(); ++i) {
+                    for (std::size_t j = i + 1; j < inks.size(); ++j) {
+                        if (!inks[i].bounds.adjusted(-1, -1, 1, 1).intersects(inks[j].bounds)) {
+                            continue;
+                        }
+                        EXPECT_GT(clearGap(inks[i], inks[j], u, scale, 1), 0)
+                            << describe(inks[i], u, scale) << " touches "
+                            << describe(inks[j], u, scale);
+                    }
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace chart
 

@@ -239,5 +239,44 @@ TEST(SongCanvas, TallChartIsSqueezedToItsLimitButNotBelowTheFloor) {
     }
 }
 
+// A keyboard diagram marks every note of its chord on the keys it draws: one hand shows
+// white keys 7 to 20, and a note above them (the top C of "Db^9", 29-31-34-42) is marked
+// an octave lower on them instead of beside the keyboard.
+TEST(SongCanvas, APianoDiagramMarksEveryNoteOnItsKeys) {
+    for (const QString& code : {QStringLiteral("29-31-34-42"), QStringLiteral("10-17-21-24"),
+                                QStringLiteral("26-30-35-38")}) {
+        SCOPED_TRACE(code.toStdString());
+        SongCanvas canvas;
+        canvas.setSong(song(QStringLiteral("[T44Db^9   |Db^9   Z")));
+        ChartSettings settings;
+        settings.songViewFont = 3;
+        canvas.setSettings(settings);
+        canvas.setChordCodeStore(std::make_shared<ChordCodeStore>(
+            [code](const ChordCodeKey&) { return QStringList(4, code); }));
+        canvas.prepareChordCodes();
+        gfx::RecordingCanvas rec;
+        canvas.draw(rec, {0, 0, 640, 800});
+        std::vector<gfx::Rect> keyboards;
+        std::vector<gfx::Rect> dots;
+        for (const auto& e : rec.fills()) {
+            const gfx::Rect r = e.devicePath().controlBounds();
+            if (r.height > 20 && r.width > 40 && r.y > 60) {
+                keyboards.push_back(r);
+            } else if (std::abs(r.width - r.height) < 0.01 && r.width < 10 && r.y > 60) {
+                dots.push_back(r);
+            }
+        }
+        ASSERT_EQ(keyboards.size(), 2u);
+        ASSERT_EQ(dots.size(), 8u) << "four notes on each keyboard";
+        for (const gfx::Rect& dot : dots) {
+            const auto on =
+                std::find_if(keyboards.begin(), keyboards.end(), [&](const gfx::Rect& k) {
+                    return dot.x >= k.x && dot.x + dot.width <= k.x + k.width;
+                });
+            EXPECT_NE(on, keyboards.end()) << "a dot at x " << dot.x << " lies off the keys";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace chart
