@@ -11,6 +11,7 @@
 #include "player/player.h"
 #include "styles/style_catalog.h"
 #include "ui/events/app_events.h"
+#include "ui/platform/alert.h"
 #include "ui/platform/progress_overlay.h"
 #include "ui/platform/scheduler.h"
 #include "ui/player/player_controls.h"
@@ -442,9 +443,21 @@ void SongPlayback::dismissActivityOverlay() {
     }
     if (m_player) {
         if (const QString refused = m_player->takeGeneratorMessage(); !refused.isEmpty()) {
-            overlay.showError(refused);
+            showGeneratorAlert(refused);
         }
     }
+}
+
+// What the generator refused (or played otherwise than written) stays until it is read:
+// an alert over the screen, half a second after the report, that only "OK" closes.
+void SongPlayback::showGeneratorAlert(const QString& message) {
+    m_services.scheduler.after(kGeneratorAlertDelay, &m_view, [this, message] {
+        auto* alert =
+            new platform::Alert(foundation::tr(QStringLiteral("ERROR")), message, &m_view);
+        alert->setAttribute(Qt::WA_DeleteOnClose);
+        alert->addButton(foundation::tr(QStringLiteral("OK")), platform::ButtonStyle::Cancel);
+        alert->present();
+    });
 }
 
 void SongPlayback::showFailure(const foundation::Error& error) {

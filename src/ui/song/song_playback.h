@@ -138,6 +138,9 @@ Q_SIGNALS:
     void exportFailed(const foundation::Error& error);
 
 private:
+    // The generator's alert comes this long after its report.
+    static constexpr double kGeneratorAlertDelay = 0.5;
+    void showGeneratorAlert(const QString& message);
     // ::player::PlayerDisplay
     void presentExportScreen() override;
     void updateExportScreen(const ::player::ExportScreenState& state) override;

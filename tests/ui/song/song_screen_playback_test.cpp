@@ -2,9 +2,13 @@
 // chorus and every loop pass to the last.
 #include <QList>
 
+#include <QPushButton>
+
 #include "chart_highlight.h"
+#include "foundation/localization.h"
 #include "model/text_helpers.h"
 #include "song_screen_fixture.h"
+#include "ui/platform/alert.h"
 #include "ui/song/song_page_view_controller.h"
 #include "ui/song/song_view.h"
 
@@ -121,6 +125,33 @@ TEST_F(SongScreenPlayback, ALoopHighlightsBothOfItsBarsOnEveryPass) {
     for (qsizetype i = 0; i < walked.size(); ++i) {
         EXPECT_EQ(walked[i], i % 2 == 0 ? 1 : 2) << "pass " << i / 2;
     }
+}
+
+// A chart the band cannot play: the generator's refusal is an alert titled "ERROR" with
+// the reason and "OK", which stays until it is closed (an overlay that went by itself
+// within five seconds left the reason unread).
+TEST_F(SongScreenPlayback, AGeneratorRefusalStaysUntilItIsRead) {
+    ASSERT_TRUE(book->addUserSong("Crowded", "Me", "Medium Swing", "4/4", "C", "[C D E |F ]"));
+    list.songs.append(*book->song("Crowded"));
+    open(3);
+    screen->playback().playButtonPressed();
+    clock.advance(100);  // the generation
+    clock.advance(10'000);
+    QCoreApplication::processEvents();
+    const QList<ui::platform::Alert*> alerts =
+        screen->window()->findChildren<ui::platform::Alert*>();
+    ASSERT_EQ(alerts.size(), 1);
+    ui::platform::Alert& alert = *alerts.first();
+    EXPECT_TRUE(alert.isVisible()) << "ten seconds later";
+    EXPECT_EQ(alert.title(), foundation::tr("ERROR"));
+    EXPECT_TRUE(alert.message().contains("bar 1")) << alert.message().toStdString();
+    ASSERT_EQ(alert.buttonCount(), 1);
+    EXPECT_EQ(alert.button(0)->text(), foundation::tr("OK"));
+    EXPECT_FALSE(player().isPlaying());
+    alert.button(0)->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(screen->window()->findChildren<ui::platform::Alert*>().isEmpty() ||
+                !screen->window()->findChildren<ui::platform::Alert*>().first()->isVisible());
 }
 
 }  // namespace
