@@ -8,6 +8,7 @@
 
 #include "foundation/property_list.h"
 #include "library/library_keys.h"
+#include "library/library_loader.h"
 #include "library/song_index.h"
 #include "library/song_operations.h"
 
@@ -315,7 +316,9 @@ Stored storedIn(const QVariantMap& values) {
     stored.transpositions = transpositionsOf(values.value(keys::kTransposedSongTitles),
                                              values.value(keys::kTransposedSongValues));
     stored.playlistTranspositions = normalMap(values.value(keys::kPlaylistsTranspositions));
-    stored.playerSettings = normalMap(values.value(keys::kPlayerPersistence));
+    // Read as the library reads them: settings under the older keys, not moved yet,
+    // are the same settings (else a save would take them for deleted on disk).
+    stored.playerSettings = normalMap(loader::loadSettingsMaps(values).playerPersistence);
     stored.chordDiagrams = normalMap(values.value(keys::kChordDiagramsPersistence));
     return stored;
 }

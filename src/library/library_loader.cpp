@@ -382,7 +382,6 @@ SettingsMaps loadSettingsMaps(const QVariantMap& stored) {
                 maps.playerPersistence.insert(
                     newKey, QVariantMap{{keys::kMainLibraryPlaylistKey, stored.value(oldKey)}});
             }
-            maps.keysToRemove.append(oldKey);
         }
     }
     maps.chordDiagrams = stored.value(keys::kChordDiagramsPersistence).toMap();

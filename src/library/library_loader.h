@@ -48,14 +48,13 @@ foundation::Result<std::optional<model::Song>> findSong(const QByteArray& bytes,
                                                         const QString& title);
 
 // The settings maps from the stored defaults (the values of the library's keys).
-// Older player-setting keys are migrated; `keysToRemove` lists what the store must
-// then drop.
+// Older player-setting keys are migrated (the save that writes the new key removes
+// them, store::replacedKeys).
 struct SettingsMaps {
     QVariantMap persistence;
     QVariantMap playlists;
     QVariantMap playerPersistence;
     QVariantMap chordDiagrams;
-    QStringList keysToRemove;
 };
 SettingsMaps loadSettingsMaps(const QVariantMap& stored);
 

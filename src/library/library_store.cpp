@@ -54,14 +54,19 @@ QList<DefaultsEntry> defaultsEntries(const LibraryData& data) {
     };
 }
 
+const QStringList& replacedKeys() {
+    static const QStringList list = {QString(keys::kOldPlayerStyle), QString(keys::kOldPlayerTempo),
+                                     QString(keys::kOldPlayerChoruses)};
+    return list;
+}
+
 const QStringList& storedKeys() {
     static const QStringList list = [] {
         QStringList all;
         for (const DefaultsEntry& entry : defaultsEntries(LibraryData{})) {
             all.append(entry.first);
         }
-        all << QString(keys::kOldPlayerStyle) << QString(keys::kOldPlayerTempo)
-            << QString(keys::kOldPlayerChoruses);
+        all << replacedKeys();
         return all;
     }();
     return list;

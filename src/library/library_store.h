@@ -25,6 +25,9 @@ QList<DefaultsEntry> defaultsEntries(const LibraryData& data);
 
 // Every defaults key the library reads (the older player-setting keys included).
 const QStringList& storedKeys();
+// The older per-song player keys, moved to the new one as the library is read and
+// removed by the save that writes it.
+const QStringList& replacedKeys();
 
 // Reads the library file's records (library_file.h). A file that is missing gives no
 // record; one that cannot be read whole fails as readLibraryBytes does, and one that is

@@ -227,14 +227,8 @@ void SongBook::loadSettingsMaps() {
     m_data.playlists = std::move(maps.playlists);
     m_data.playerPersistence = std::move(maps.playerPersistence);
     m_data.chordDiagrams = std::move(maps.chordDiagrams);
-    if (!maps.keysToRemove.isEmpty()) {
-        for (const QString& key : std::as_const(maps.keysToRemove)) {
-            m_defaults.removeObject(key);
-        }
-        if (const foundation::Status status = m_defaults.synchronize(); !status) {
-            foundation::log("Could not write the settings: %@", status.error().detail);
-        }
-    }
+    // The older keys stay where they are until a save writes what they became (a read
+    // that removed them lost them whenever no save followed).
 }
 
 bool SongBook::isWaitingForLock() const {

@@ -656,6 +656,11 @@ foundation::Status SongBook::storeDefaults(const LibraryData& data) {
             m_defaults.removeObject(key);
         }
     }
+    // The per-song player settings are written under their new key above: the keys they
+    // were moved from go in the same write.
+    for (const QString& key : store::replacedKeys()) {
+        m_defaults.removeObject(key);
+    }
     return {};
 }
 

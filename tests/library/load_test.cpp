@@ -288,8 +288,10 @@ TEST(Load, MigratesOldPlayerSettings) {
     world.store("PLAYER_PERSISTENCE_TEMPO", QVariantMap{{"Alpha", "140"}});
     const auto book = world.open();
     EXPECT_EQ(book->playerSetting("ZVB_PLAYER_PERSISTENCE_TEMPO", "Alpha", ""), "140");
+    // The old key stays until a save writes the new one (see Persistence): a read that
+    // removed it lost the setting when no save followed.
     world.reopenDefaults();
-    EXPECT_FALSE(world.defaults().hasStoredValue("PLAYER_PERSISTENCE_TEMPO"));
+    EXPECT_TRUE(world.defaults().hasStoredValue("PLAYER_PERSISTENCE_TEMPO"));
 }
 
 // A file that does not parse used to give an empty library that the next save wrote

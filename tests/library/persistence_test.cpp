@@ -228,6 +228,37 @@ TEST(Persistence, DefaultsWithoutPlaylistKeysLeaveNoKey) {
     EXPECT_EQ(world.defaults().stringArrayForKey("MAIN_SONG_ARRAY"), QStringList{"Alpha"});
 }
 
+// The per-song player settings of an older version move to their new key: reading the
+// library keeps the old keys (a read that removed them lost the settings whenever no
+// save followed, as with every `zorvi export`), and the save that writes the new key
+// removes them.
+TEST(Persistence, OlderPlayerSettingsLeaveOnlyWithTheSaveThatMovesThem) {
+    LibraryWorld world;
+    world.writeLibraryFile({record("Take 20")});
+    world.store("PLAYER_PERSISTENCE_TEMPO", QVariantMap{{"Take 20", "150"}});
+    world.store("PLAYER_PERSISTENCE_STYLE", QVariantMap{{"Take 20", "Pop-Rock"}});
+    for (int read = 1; read <= 2; ++read) {
+        SCOPED_TRACE(read);
+        world.reopenDefaults();
+        const auto book = world.open();
+        EXPECT_EQ(book->playerSetting("ZVB_PLAYER_PERSISTENCE_TEMPO", "Take 20", ""), "150");
+        EXPECT_EQ(book->playerSetting("ZVB_PLAYER_PERSISTENCE_STYLE", "Take 20", ""), "Pop-Rock");
+    }
+    world.reopenDefaults();
+    EXPECT_TRUE(world.defaults().hasStoredValue("PLAYER_PERSISTENCE_TEMPO"));
+    {
+        const auto book = world.open();
+        ASSERT_TRUE(book->savePersistenceData().ok());
+    }
+    world.reopenDefaults();
+    EXPECT_FALSE(world.defaults().hasStoredValue("PLAYER_PERSISTENCE_TEMPO"));
+    EXPECT_FALSE(world.defaults().hasStoredValue("PLAYER_PERSISTENCE_STYLE"));
+    EXPECT_TRUE(world.defaults().hasStoredValue("ZVB_PLAYER_PERSISTENCE"));
+    const auto book = world.open();
+    EXPECT_EQ(book->playerSetting("ZVB_PLAYER_PERSISTENCE_TEMPO", "Take 20", ""), "150");
+    EXPECT_EQ(book->playerSetting("ZVB_PLAYER_PERSISTENCE_STYLE", "Take 20", ""), "Pop-Rock");
+}
+
 TEST(Persistence, TrashedSongsAreInTheFileAndTheTrashListTellsThemApart) {
     LibraryWorld world;
     world.writeLibraryFile({record("Alpha"), record("Bravo")});
