@@ -52,6 +52,26 @@ bool EditorTextField::cursorKey(QKeyEvent* event) {
     }
 }
 
+bool EditorTextField::event(QEvent* event) {
+    // Tab reaches the field before the window's focus chain takes it.
+    if (m_cursorKeys && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->key() == Qt::Key_Tab && mods == Qt::NoModifier) {
+            Q_EMIT nextPressed();
+            event->accept();
+            return true;
+        }
+        if (key->key() == Qt::Key_Backtab ||
+            (key->key() == Qt::Key_Tab && mods == Qt::ShiftModifier)) {
+            Q_EMIT backPressed();
+            event->accept();
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
 void EditorTextField::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Undo)) {
         Q_EMIT undoPressed();

@@ -10,7 +10,9 @@ namespace ui::editor {
 // off the field's default handling: Ctrl+Z undoes an editor step, Ctrl+S saves, and the
 // field's own undo and redo are never used (they would bring back text the cells no
 // longer hold). With cursor keys on (the chord field), Return, Enter, Space and Right
-// go to the next cell, Left to the previous one, Up and Down a line, Backspace in an
+// go to the next cell (and Tab, which would otherwise take the keyboard to another
+// control, so the next chord typed went nowhere), Left and Shift+Tab to the previous
+// one, Up and Down a line, Backspace in an
 // empty field goes back a cell, Delete removes the cursor cell and Insert adds one.
 // Programmatic changes (setText, insert) are not reported.
 class EditorTextField final : public QLineEdit {
@@ -32,6 +34,7 @@ Q_SIGNALS:
     void returnPressed();  // without cursor keys: Return or Enter
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -301,6 +301,22 @@ TEST(EditorScreen, ThePhysicalKeyboardDrivesTheEditor) {
     EXPECT_FALSE(screen.saveAction().isEnabled());
 }
 
+// Chords typed as a desktop keyboard spells them, each followed by Tab: every one is
+// read as the chart's quality (not kept as plain text) and lands in its own cell (Tab
+// used to take the keyboard to another control, and the next chord went nowhere).
+TEST(EditorScreen, TypedSpellingsAndTabFillCellAfterCell) {
+    EditorScreenWorld world;
+    world.open(newSong("[ "));
+    QLineEdit& field = world.screen->mainTextField();
+    for (const char* typed : {"Fmaj7", "Am7", "Bdim", "Caug", "Dsus4", "Emin7"}) {
+        QTest::keyClicks(&field, QString::fromLatin1(typed));
+        QTest::keyClick(&field, Qt::Key_Tab);
+    }
+    EXPECT_EQ(world.chart(), "[F^7,A-7,Bo,C+,Dsus,E-7 ");
+    QTest::keyClick(&field, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(world.screen->editor().cursor(), (chart::EditorCellPosition{6, 1}));
+}
+
 TEST(EditorScreen, SavingAnEditedSongUpdatesItInPlaceAndDoneAnnouncesItOnce) {
     EditorScreenWorld world;
     SongEditorViewController& screen = world.openTitled("Blue Tune");
