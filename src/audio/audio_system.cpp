@@ -80,6 +80,7 @@ foundation::Result<std::unique_ptr<AudioSystem>> AudioSystem::create(const Syste
         impl->device = std::move(device).value();
     } else if (options.kind == OutputKind::WavFile) {
         impl->engine.setRenderAhead(true);
+        impl->engine.setRingsOut(true);
         auto writer = WavFileWriter::open(options.wavPath, impl->engine);
         if (!writer)
             return writer.error();

@@ -46,7 +46,9 @@ MixEngine::Parts MixEngine::installSound(Parts parts) {
             m_synths[i]->reset();
             m_parts.emplace_back(layout[i], *sequence, *m_synths[i]);
         }
-        m_lengthFrames = sequence->lengthFrames;
+        m_musicEndFrames = sequence->lengthFrames;
+        m_lengthFrames =
+            sequence->lengthFrames + (m_ringsOut ? int64_t(kMaxTailSeconds * m_sampleRate) : 0);
     }
     m_partStorage.assign(m_parts.size() * 2 * kMaxBlockFrames, 0.0f);
     m_left.assign(m_parts.size(), nullptr);
@@ -56,6 +58,7 @@ MixEngine::Parts MixEngine::installSound(Parts parts) {
     for (auto& trim : m_trims)
         trim = 1.0f;
     m_positionFrames = 0;
+    m_quietFrames = 0;
     m_finished = false;
     m_paused = true;
     m_aheadUsable = true;
@@ -72,6 +75,7 @@ MixEngine::Parts MixEngine::removeSound() {
     m_hasSound = false;
     m_positionFrames = 0;
     m_lengthFrames = 0;
+    m_musicEndFrames = 0;
     m_finished = false;
     return {};
 }
@@ -84,6 +88,7 @@ void MixEngine::rewind() {
     for (ChannelPart& part : m_parts)
         part.rewind();
     m_positionFrames = 0;
+    m_quietFrames = 0;
     m_finished = false;
     m_aheadUsable = true;
 }

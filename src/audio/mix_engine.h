@@ -52,6 +52,15 @@ public:
     // Parts rendered ahead on worker threads, as many as the processors allow
     // (file writers only: the render then waits for the workers, never for a clock).
     void setRenderAhead(bool ahead);
+    // A file does not end at the sound's last event, where the last chord is cut off
+    // mid-sound: it renders on until the mix has died away below kTailSilence for
+    // kTailQuietSeconds, at most kMaxTailSeconds more (set before installing a sound).
+    void setRingsOut(bool ringsOut) { m_ringsOut = ringsOut; }
+    static constexpr double kMaxTailSeconds = 4;
+    static constexpr float kTailSilence = 0.001f;  // -60 dBFS
+    static constexpr double kTailQuietSeconds = 0.05;
+    // The frame of the sound's last event (lengthFrames less any tail).
+    int64_t musicEndFrames() const { return m_musicEndFrames.load(); }
     void rewind();
     void installReverb(std::unique_ptr<RoomReverb> reverb, std::unique_ptr<RoomReverb>& old);
     RoomReverb* reverb() const { return m_reverb.get(); }
@@ -92,6 +101,9 @@ private:
     std::vector<ChannelPart> m_parts;
     std::unique_ptr<AheadRender> m_ahead;
     bool m_renderAhead = false;
+    bool m_ringsOut = false;
+    std::atomic<int64_t> m_musicEndFrames{0};
+    int64_t m_quietFrames = 0;   // audio thread: the tail's frames below kTailSilence so far
     bool m_aheadUsable = false;  // the parts at frame 0, not yet rendered since
     std::unique_ptr<RoomReverb> m_reverb;
     CaptureNode* m_capture = nullptr;

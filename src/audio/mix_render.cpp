@@ -6,6 +6,7 @@
 #include "audio/mix_engine.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace audio {
 
@@ -90,6 +91,15 @@ int MixEngine::renderChunk(float* interleaved, int frames) {
     m_positionFrames.store(position + n, std::memory_order_relaxed);
     if (position + n >= m_lengthFrames.load(std::memory_order_relaxed))
         m_finished = true;
+    // In the tail after the last event: the end once the mix has died away.
+    if (m_ringsOut && position + n > m_musicEndFrames.load(std::memory_order_relaxed)) {
+        float peak = 0;
+        for (int i = 0; i < 2 * n; ++i)
+            peak = std::max(peak, std::abs(interleaved[i]));
+        m_quietFrames = peak < kTailSilence ? m_quietFrames + n : 0;
+        if (m_quietFrames >= int64_t(kTailQuietSeconds * m_sampleRate))
+            m_finished = true;
+    }
     return n;
 }
 

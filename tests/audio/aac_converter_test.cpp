@@ -1,5 +1,6 @@
 #include "audio/aac_converter.h"
 #include "audio/audio_system.h"
+#include "audio/mix_engine.h"
 
 #include "audio_test_support.h"
 #include "smf_builder.h"
@@ -72,7 +73,10 @@ TEST(AacConverter, ExportProbesAsAac44100InMp4WithTheWavDuration) {
     EXPECT_EQ(stream["sample_rate"].toString(), "44100");
     EXPECT_EQ(stream["channels"].toInt(), 2);
     EXPECT_TRUE(info["format"].toObject()["format_name"].toString().contains("mp4"));
-    EXPECT_NEAR(info["format"].toObject()["duration"].toString().toDouble(), 3.0, 0.05);
+    // The song's three seconds and the tail it rings out in.
+    const double duration = info["format"].toObject()["duration"].toString().toDouble();
+    EXPECT_GE(duration, 3.0 - 0.05);
+    EXPECT_LE(duration, 3.0 + audio::MixEngine::kMaxTailSeconds + 0.05);
 }
 
 TEST(AacConverter, FloatRecordingAt24000IsResampledTo44100) {

@@ -1,4 +1,5 @@
 #include "audio/audio_kit.h"
+#include "audio/mix_engine.h"
 
 #include "audio_test_support.h"
 #include "smf_builder.h"
@@ -49,8 +50,11 @@ TEST(AudioKitTest, ExportsInARowEachCompleteTheirFile) {
         kit.finalizeWavWriter();
         EXPECT_EQ(kit.systemObject(), nullptr);  // until the next switch
         EXPECT_TRUE(kit.isWavWriter());
-        // 1 s of 16-bit stereo at 44100 Hz after the 44-byte header.
-        EXPECT_EQ(QFileInfo(dir.filePath(name)).size(), 44 + 44100 * 4);
+        // 1 s of 16-bit stereo at 44100 Hz after the 44-byte header, and the tail the
+        // notes ring out in.
+        EXPECT_GE(QFileInfo(dir.filePath(name)).size(), 44 + 44100 * 4);
+        EXPECT_LE(QFileInfo(dir.filePath(name)).size(),
+                  44 + int64_t((1 + audio::MixEngine::kMaxTailSeconds) * 44100) * 4);
     }
     ASSERT_TRUE(kit.switchOutput({}).ok());
     EXPECT_EQ(kit.systemObject(), device);

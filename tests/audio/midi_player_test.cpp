@@ -1,4 +1,5 @@
 #include "audio/midi_player.h"
+#include "audio/mix_engine.h"
 #include "audio/room_reverb.h"
 
 #include "foundation/notification_center.h"
@@ -64,10 +65,13 @@ TEST_F(MidiPlayerFixture, ExportRendersAndEndsOnThePoll) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         player.updatePlaybackPosition();
     }
-    EXPECT_EQ(player.lengthOfTrack(), 6000);
-    EXPECT_EQ(player.positionOfTrack(), 6000);
+    // The six seconds and the most the sound may ring out after them.
+    const int tailMs = int(audio::MixEngine::kMaxTailSeconds * 1000);
+    EXPECT_EQ(player.lengthOfTrack(), 6000 + tailMs);
+    EXPECT_EQ(player.positionOfTrack(), player.lengthOfTrack());
     player.stop();
-    EXPECT_EQ(QFileInfo(path).size(), 44 + 6 * 44100 * 4);
+    EXPECT_GE(QFileInfo(path).size(), 44 + 6 * 44100 * 4);
+    EXPECT_LE(QFileInfo(path).size(), 44 + (6 + tailMs / 1000) * 44100 * 4);
     player.updatePlaybackPosition();  // the sound is gone: still at its end
     EXPECT_EQ(player.positionOfTrack(), player.lengthOfTrack());
 }

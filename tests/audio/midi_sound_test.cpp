@@ -1,4 +1,5 @@
 #include "audio/midi_sound.h"
+#include "audio/mix_engine.h"
 
 #include "audio_test_support.h"
 #include "smf_builder.h"
@@ -97,7 +98,10 @@ TEST(MidiSoundTest, ExportRendersTheFileAndStopCompletesIt) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     EXPECT_TRUE(sound.position().finished);
     sound.stop();
-    EXPECT_EQ(QFileInfo(path).size(), 44 + 2 * 44100 * 4);
+    // Two seconds, and the tail the last notes ring out in.
+    EXPECT_GE(QFileInfo(path).size(), 44 + 2 * 44100 * 4);
+    EXPECT_LE(QFileInfo(path).size(),
+              44 + int64_t((2 + audio::MixEngine::kMaxTailSeconds) * 44100) * 4);
     EXPECT_EQ(kit.systemObject(), nullptr);
 }
 

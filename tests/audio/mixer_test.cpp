@@ -1,4 +1,5 @@
 #include "audio/audio_system.h"
+#include "audio/mix_engine.h"
 #include "audio/pcm.h"
 #include "audio/room_reverb.h"
 
@@ -260,12 +261,16 @@ TEST(WavWriter, FileHoldsTheSamplesTheDeviceWouldGet) {
     EXPECT_EQ(info.samplerate, 44100);
     EXPECT_EQ(info.channels, 2);
     EXPECT_EQ(info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
-    ASSERT_EQ(info.frames, int64_t(expected.size() / 2));
-    std::vector<int16_t> written(expected.size());
+    // What the device gets up to the last event, then the tail the notes ring out in.
+    ASSERT_GE(info.frames, int64_t(expected.size() / 2));
+    ASSERT_LE(info.frames,
+              int64_t(expected.size() / 2) + int64_t(audio::MixEngine::kMaxTailSeconds * 44100));
+    std::vector<int16_t> written(size_t(info.frames) * 2);
     sf_readf_short(in, written.data(), info.frames);
     sf_close(in);
     std::vector<int16_t> quantized(expected.size());
     audio::toPcm16(expected.data(), quantized.data(), long(expected.size()));
+    written.resize(quantized.size());
     EXPECT_EQ(written, quantized);
 }
 

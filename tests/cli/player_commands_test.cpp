@@ -1,4 +1,5 @@
 #include "audio/midi_file.h"
+#include "audio/mix_engine.h"
 #include "cli/cli.h"
 #include "command_runner.h"
 #include "engine/midi_event_reader.h"
@@ -73,7 +74,9 @@ TEST(ExportCommand, WavHasTheLengthOfTheMidiFileAndSounds) {
     EXPECT_EQ(info.samplerate, 44100);
     EXPECT_EQ(info.channels, 2);
     EXPECT_EQ(info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
-    EXPECT_NEAR(double(info.frames), seconds * 44100, 300);
+    // The MIDI file's length and the tail the last notes ring out in.
+    EXPECT_GE(double(info.frames), seconds * 44100 - 300);
+    EXPECT_LE(double(info.frames), (seconds + audio::MixEngine::kMaxTailSeconds) * 44100 + 300);
     std::vector<short> samples(size_t(info.frames) * 2);
     sf_readf_short(f, samples.data(), info.frames);
     sf_close(f);

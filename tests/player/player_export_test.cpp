@@ -1,3 +1,4 @@
+#include "audio/mix_engine.h"
 #include "player_test_support.h"
 
 #include "audio/recording_mix.h"
@@ -67,7 +68,10 @@ TEST_F(PlayerFixture, WavExportRendersTheWholeSongAndSharesIt) {
     EXPECT_EQ(wav.rate, 44100);
     EXPECT_EQ(wav.channels, 2);
     EXPECT_EQ(wav.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
-    EXPECT_NEAR(double(wav.frames), lengthMs * 44.1, 300 + 44.1);
+    // The export's length holds the tail the last notes ring out in.
+    EXPECT_GE(double(wav.frames),
+              (lengthMs - audio::MixEngine::kMaxTailSeconds * 1000) * 44.1 - 300);
+    EXPECT_LE(double(wav.frames), lengthMs * 44.1 + 300 + 44.1);
     EXPECT_GT(wav.peak, 0.01);
     ASSERT_FALSE(display.screens.empty());
     EXPECT_FLOAT_EQ(display.screens.back().progress, 1.0f);

@@ -197,8 +197,9 @@ TEST_P(ExportRender, FileHoldsThePartsAsTheMixerRendersThemInTurn) {
     for (int processors : {0, 2}) {
         SCOPED_TRACE(processors ? "two processors: one worker" : "every processor");
         const std::vector<int16_t> file = exported(song, processors);
-        ASSERT_EQ(file.size(), expected.size());
-        EXPECT_TRUE(file == expected);
+        // Up to the last event; the file then lets the sound ring out.
+        ASSERT_GE(file.size(), expected.size());
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), file.begin()));
     }
 }
 
@@ -217,6 +218,22 @@ TEST_P(ExportRender, StaysWithinABoundOfOneInstancePlayingEveryChannel) {
     const double db = difference > 0 ? 10 * std::log10(difference / signal) : -300;
     EXPECT_LT(db, kMostDifferenceDb);
     EXPECT_NEAR(10 * std::log10(level / signal), 0.0, 0.05);  // the loudness stays
+}
+
+// The file does not stop at the last note-off, which cut the last chord off mid-sound
+// (16 of 47 styles ended above -60 dB): it renders on until the mix has died away, its
+// last 50 ms under -60 dBFS, and no more than four seconds past the last event.
+TEST_P(ExportRender, LetsTheLastChordRingOut) {
+    const size_t musicEnd = renderedInTurn(song).size();
+    ASSERT_GT(musicEnd, 0u);
+    const std::vector<int16_t> file = exported(song, 0);
+    ASSERT_GT(file.size(), musicEnd) << "the file ends at the last event";
+    EXPECT_LE(file.size(), musicEnd + size_t(2 * 4 * kRate)) << "the tail is bounded";
+    const size_t last50ms = size_t(2 * 0.05 * kRate);
+    int peak = 0;
+    for (size_t i = file.size() - last50ms; i < file.size(); ++i)
+        peak = std::max(peak, std::abs(int(file[i])));
+    EXPECT_LT(20 * std::log10(std::max(peak, 1) / 32768.0), -60.0) << "peak " << peak;
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, ExportRender, testing::ValuesIn(kStyles),

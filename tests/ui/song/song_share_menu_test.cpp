@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "audio/midi_file.h"
+#include "audio/mix_engine.h"
 #include "foundation/durable_file.h"
 #include "song_menus_fixture.h"
 #include "ui/events/interface_notifications.h"
@@ -348,7 +349,10 @@ TEST_F(SongShareMenuTest, AudioExportsRenderTheSongWithProgressAndShareIt) {
             ASSERT_TRUE(wav.valid);
             EXPECT_EQ(wav.rate, 44100);
             EXPECT_EQ(wav.bits, 16);
-            EXPECT_NEAR(double(wav.frames), lengthMs * 44.1, 300 + 44.1);
+            // The export's length holds the tail the last notes ring out in.
+            EXPECT_GE(double(wav.frames),
+                      (lengthMs - audio::MixEngine::kMaxTailSeconds * 1000) * 44.1 - 300);
+            EXPECT_LE(double(wav.frames), lengthMs * 44.1 + 300 + 44.1);
         } else {
             EXPECT_EQ(bytes.mid(4, 4), "ftyp");
             EXPECT_GT(bytes.size(), 1000);
