@@ -19,8 +19,12 @@ bool isKeyName(const QString& key) {
 int runAdd(Context& context) {
     QStringList args = context.args;
     bool ok = true;
-    const QString title = takeOption(args, "--title", ok).value_or(QString()).trimmed();
-    const QString composer = takeOption(args, "--composer", ok).value_or("");
+    // Stored in the library's own forms, as the editor stores what it is given: the
+    // article at the back ("Girl from Ipanema, The"), the composer's two names flipped.
+    const QString title = model::Song::titleWithArticleInTheBack(
+        takeOption(args, "--title", ok).value_or(QString()).trimmed());
+    const QString composer = model::Song::flippedComposerNames(
+        takeOption(args, "--composer", ok).value_or("").trimmed());
     const QString style = takeOption(args, "--style", ok).value_or("");
     const QString key = takeOption(args, "--key", ok).value_or("");
     const QString chart = takeOption(args, "--chart", ok).value_or("");

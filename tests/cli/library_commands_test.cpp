@@ -36,6 +36,17 @@ TEST(LibraryCommands, AWalkThroughTheLibrary) {
     EXPECT_EQ(run({"add", "--title", "Other", "--key", "H"}).status, cli::kExitFailed);
     EXPECT_TRUE(run({"show", "My Tune"}).out.contains("\"style\": \"Rock\""));
     EXPECT_TRUE(run({"list", "--sort", "composer"}).out.contains("My Tune\n"));
+    // Title and composer in the library's own forms, as the editor stores them: the
+    // article at the back, the two names of the composer flipped (shown "Tom Tester").
+    EXPECT_EQ(run({"add", "--title", "The Girl from Ipanema", "--composer", "Tom Tester", "--style",
+                   "Bossa Nova", "--key", "F", "--chart", "[F^7   Z"})
+                  .status,
+              cli::kExitOk);
+    const CliRun girl = run({"show", "Girl from Ipanema, The"});
+    EXPECT_EQ(girl.status, cli::kExitOk);
+    EXPECT_TRUE(girl.out.contains("\"composer\": \"Tester Tom\"")) << girl.out.toStdString();
+    EXPECT_EQ(run({"trash", "Girl from Ipanema, The"}).status, cli::kExitOk);
+    EXPECT_EQ(run({"empty-trash"}).out, "1\n");
 
     EXPECT_EQ(run({"playlist", "create", "Gig"}).status, cli::kExitOk);
     EXPECT_EQ(run({"playlist", "add", "Gig", "My Tune"}).status, cli::kExitOk);
