@@ -23,8 +23,8 @@ int runAdd(Context& context) {
     // article at the back ("Girl from Ipanema, The"), the composer's two names flipped.
     const QString title = model::Song::titleWithArticleInTheBack(
         takeOption(args, "--title", ok).value_or(QString()).trimmed());
-    const QString composer = model::Song::flippedComposerNames(
-        takeOption(args, "--composer", ok).value_or("").trimmed());
+    const QString composer =
+        model::Song::flippedComposerNames(takeOption(args, "--composer", ok).value_or(""));
     const QString style = takeOption(args, "--style", ok).value_or("");
     const QString key = takeOption(args, "--key", ok).value_or("");
     const QString chart = takeOption(args, "--chart", ok).value_or("");

@@ -94,8 +94,14 @@ file_part, device_part = (sounding(blocks(p)) for p in sys.argv[1:3])
 db = lambda levels: 20 * math.log10(math.sqrt(sum(v * v for v in levels) / len(levels)))
 print(f"file {len(file_part) * 0.05:.2f} s {db(file_part):.1f} dB; "
       f"device {len(device_part) * 0.05:.2f} s {db(device_part):.1f} dB")
-# A stall on the way shows as a longer sound with a hole in it.
-assert abs(len(device_part) - len(file_part)) <= 6, "lengths differ by more than 0.3 s"
+# A stall on the way shows as a longer sound with a hole in it. The file rings out after
+# the last note (at most 4 s, dying away), where the device stops: the file's part past
+# the device's length is that tail alone.
+assert len(device_part) <= len(file_part) + 6, "the device sounds longer than the file"
+tail = file_part[len(device_part) + 6:]
+assert len(tail) <= 80 and all(v < 0.1 for v in tail), \
+    f"the device stopped {len(tail) * 0.05:.2f} s before the file's sound"
+file_part = file_part[:len(device_part)]
 assert abs(db(device_part) - db(file_part)) < 1.5, "loudness differs"
 holes = [i for i, v in enumerate(device_part[:len(file_part)])
          if v < 1e-4 and file_part[i] > 1e-2]
