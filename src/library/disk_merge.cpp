@@ -95,9 +95,22 @@ bool takeInPlaylistsAndTrash(LibraryData& data, const Stored& base, const Stored
         }
         changed |= takeInPlaylistChanges(data, name, before ? *before : QStringList(), titles);
     }
+    // A playlist deleted there goes here too, unless its songs were changed here. A song
+    // that left the library (trashed or deleted, maybe there) left its playlists with
+    // it: that is no change of the playlist.
+    const auto stillListed = [&data](const QStringList& titles) {
+        QStringList kept;
+        for (const QString& title : titles) {
+            if (data.songs.contains(title) && !data.trashed.contains(title)) {
+                kept.append(title);
+            }
+        }
+        return kept;
+    };
     for (const auto& [name, titles] : base.playlists) {
-        if (titlesNamed(disk, name) == nullptr &&
-            songs::playlistTitles(data, name) == std::optional<QStringList>(titles)) {
+        const std::optional<QStringList> ours = songs::playlistTitles(data, name);
+        if (titlesNamed(disk, name) == nullptr && ours &&
+            (*ours == titles || stillListed(*ours) == stillListed(titles))) {
             changed |= songs::deletePlaylist(data, name);
         }
     }

@@ -126,6 +126,50 @@ TEST_F(WindowSavesTest, TheWindowsSettingsSavesKeepAnotherProgramsChanges) {
     EXPECT_EQ(world.defaults().integerForKey("PERSISTENCE_SONG_SORTING"), 3);
 }
 
+// Another program deletes a playlist, trashes one of its songs and empties the trash;
+// the window's quit save takes the emptied library in (the song leaves the window's copy
+// of the playlist): the playlist stays deleted. The song's leaving is no change
+// of the playlist by the window's user, which alone keeps a playlist deleted elsewhere.
+TEST_F(WindowSavesTest, APlaylistDeletedElsewhereStaysDeletedWhenItsSongsLeft) {
+    otherProgram([](SongBook& other) {
+        ASSERT_TRUE(other.createPlaylist("Gig"));
+        for (const char* title : {"Bravo", "Charlie", "Delta"}) {
+            ASSERT_TRUE(other.addSongToPlaylist("Gig", title));
+        }
+    });
+    world.reopenDefaults();
+    auto window = world.open();
+    ASSERT_EQ(window->playlist("Gig"), (QStringList{"Bravo", "Charlie", "Delta"}));
+    otherProgram([](SongBook& other) {
+        ASSERT_TRUE(other.deletePlaylist("Gig"));
+        ASSERT_TRUE(other.trashSong("Charlie"));
+        ASSERT_TRUE(other.emptyTrash().ok());
+    });
+    // The quit's save, before the window read the other program's library.
+    ASSERT_TRUE(window->savePersistenceData().ok());
+    window.reset();
+
+    world.reopenDefaults();
+    auto after = world.open();
+    EXPECT_FALSE(after->playlistNames().contains("Gig"));
+    EXPECT_FALSE(after->containsSong("Charlie"));
+
+    // A playlist the window's user changed meanwhile is kept, with its change.
+    otherProgram([](SongBook& other) {
+        ASSERT_TRUE(other.createPlaylist("Set"));
+        ASSERT_TRUE(other.addSongToPlaylist("Set", "Delta"));
+    });
+    after.reset();
+    world.reopenDefaults();
+    auto user = world.open();
+    ASSERT_TRUE(user->addSongToPlaylist("Set", "Echo"));
+    otherProgram([](SongBook& other) { ASSERT_TRUE(other.deletePlaylist("Set")); });
+    windowSave(*user);
+    user.reset();
+    world.reopenDefaults();
+    EXPECT_EQ(world.open()->playlist("Set"), (QStringList{"Delta", "Echo"}));
+}
+
 // A change both sides made alike is taken once: a save whose end fails after its files
 // were replaced reads its own playlist back at the next save, and adds nothing twice.
 TEST_F(WindowSavesTest, OwnChangesReadBackAfterALateFailureAreNotTakenTwice) {
