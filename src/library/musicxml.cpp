@@ -7,7 +7,9 @@
 #include <QList>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "library/musicxml_tables.h"
@@ -138,6 +140,7 @@ struct ScoreWriter {
     void finish(const QList<Measure>& bars);
     void writeChord(xmlNode* measure, const WrittenChord& chord, double quarters, double total);
     void writeSlashes(xmlNode* measure, double duration, double quarters);
+    void writeLongSlashes(xmlNode* measure, double duration);
     void placeCoda(xmlNode* measure);
 };
 
@@ -412,8 +415,14 @@ void addQuality(xmlNode* harmony, const QString& quality) {
     }
 }
 
+// A tuplet's ratio: `actual` notes in the time of `normal`; {0, 0} for none.
+struct Tuplet {
+    int actual = 0;
+    int normal = 0;
+};
+
 xmlNode* noteElement(xmlDoc* doc, const char* type, double duration, const char* notehead, bool dot,
-                     int fifths) {
+                     int fifths, Tuplet tuplet = {}) {
     xmlNode* note = newElement(doc, "note");
     xmlNode* pitch = addChild(note, "pitch");
     addChild(pitch, "step", QStringLiteral("B"));
@@ -426,6 +435,11 @@ xmlNode* noteElement(xmlDoc* doc, const char* type, double duration, const char*
     addChild(note, "type", QString::fromLatin1(type));
     if (dot) {
         addChild(note, "dot");
+    }
+    if (tuplet.actual > 0) {
+        xmlNode* modification = addChild(note, "time-modification");
+        addChild(modification, "actual-notes", QString::number(tuplet.actual));
+        addChild(modification, "normal-notes", QString::number(tuplet.normal));
     }
     if (qstrcmp(type, "quarter") == 0) {
         addChild(note, "stem", QStringLiteral("down"));
@@ -455,7 +469,53 @@ void ScoreWriter::writeSlashes(xmlNode* measure, double duration, double quarter
         note("half", duration * 2.0 / 2.5, "diamond", false);
         note("eighth", duration * 0.5 / 2.5, "slash", false);
     } else {
-        note("whole", duration, "diamond", false);
+        writeLongSlashes(measure, duration);
+    }
+}
+
+// A chord's slashes for a length the table above does not give: notes whose types are
+// their lengths (a whole note is four beats, not a bar of five or seven), largest
+// first; a length of thirds of a beat (three chords in a 4/4 bar) as one triplet note.
+void ScoreWriter::writeLongSlashes(xmlNode* measure, double duration) {
+    struct Value {
+        const char* type;
+        double beats;
+        bool dot;
+        const char* head;
+    };
+    static constexpr Value kValues[] = {
+        {"whole", 6, true, "diamond"},   {"whole", 4, false, "diamond"},
+        {"half", 3, true, "diamond"},    {"half", 2, false, "diamond"},
+        {"quarter", 1.5, true, "slash"}, {"quarter", 1, false, "slash"},
+        {"eighth", 0.75, true, "slash"}, {"eighth", 0.5, false, "slash"},
+        {"16th", 0.25, false, "slash"},
+    };
+    constexpr double kSliver = 1e-6;
+    const double beats = duration / kDivisions;
+    for (const Value& value : kValues) {
+        if (!value.dot && std::abs(beats * 1.5 - value.beats) < kSliver) {
+            xmlAddChild(measure,
+                        noteElement(doc, value.type, duration, value.head, false, fifths, {3, 2}));
+            return;
+        }
+    }
+    std::vector<std::pair<const Value*, double>> notes;  // each value and its divisions
+    double left = beats;
+    for (const Value& value : kValues) {
+        while (left + kSliver >= value.beats) {
+            notes.emplace_back(&value, value.beats * kDivisions);
+            left -= value.beats;
+        }
+    }
+    if (notes.empty()) {
+        xmlAddChild(measure, noteElement(doc, "16th", duration, "slash", false, fifths));
+        return;
+    }
+    // What no note value holds goes to the last note, so the bar keeps its length.
+    notes.back().second += std::max(0.0, left) * kDivisions;
+    for (const auto& [value, length] : notes) {
+        xmlAddChild(measure,
+                    noteElement(doc, value->type, length, value->head, value->dot, fifths));
     }
 }
 

@@ -52,12 +52,7 @@ def main():
     with sound_server.NullSound() as sound, \
             sh.Screen(sys.argv[1], cli=sys.argv[2], env=sound.env, scale=scale) as s:
         s.get_started()
-        s.click(s.wait_showing("text", "Search"))
-        s.type(SONG)
-        s.wait("the song in the list",
-               lambda: [c for c in s.find("table cell") if c.name == SONG])
-        s.click([c for c in s.find("table cell") if c.name == SONG][-1])
-        s.wait("the song screen", lambda: s.shown_song() == SONG)
+        s.open_song(SONG)
         song = s.wait_showing("filler", "Song")
         s.click(s.find("push button", "Play", under=s.player())[0])
 

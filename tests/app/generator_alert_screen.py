@@ -31,11 +31,7 @@ def main():
     with sound_server.NullSound() as sound, \
             sh.Screen(sys.argv[1], cli=sys.argv[2], env=sound.env, prepare=prepare) as s:
         s.get_started()
-        s.click(s.wait_showing("text", "Search"))
-        s.type(SONG)
-        s.wait("the song in the list", lambda: [c for c in s.find("table cell") if c.name == SONG])
-        s.click([c for c in s.find("table cell") if c.name == SONG][-1])
-        s.wait("the song screen", lambda: s.shown_song() == SONG)
+        s.open_song(SONG)
         s.click(s.find("push button", "Play", under=s.player())[0])
         alert = s.wait("the generator's alert", lambda: s.find("alert", "Error"), 30)[0]
         text = alert.description or ""

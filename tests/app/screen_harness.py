@@ -525,6 +525,16 @@ class Screen:
         labels = self.find("label", under=bar[0]) if bar else []
         return labels[0].name if labels else None
 
+    def open_song(self, title):
+        """Opens a song as a user finds it: its title typed into the Songs list's search
+        field, then a click on its row; returns once the song screen shows it."""
+        self.click(self.wait_showing("text", "Search"))
+        self.type(title)
+        rows = self.wait(f"{title!r} in the list",
+                         lambda: [c for c in self.find("table cell") if c.name == title])
+        self.click(rows[-1])
+        self.wait("the song screen", lambda: self.shown_song() == title)
+
     def keyboard_to_song_screen(self):
         """Gives the song screen the keyboard: a click on its idle Stop button (a click
         on the chart leaves the keyboard with the list)."""

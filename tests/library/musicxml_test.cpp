@@ -125,10 +125,16 @@ TEST(MusicXml, DurationsPerMeter) {
          4},
         {"[T34C^7  Z", {"half 2304", "1 dotted"}, "3/4", 1},
         {"[T78C^7   Z", {"half 1536", "quarter 1152", "1 dotted"}, "7/8", 1},
-        {"[T12C^7   Z", {"whole 4608"}, "12/8", 1},
-        // The check plays 2/2 as 4/4 and a 5/4 chord as 3 + 2 beats: neither shows.
+        // A note's type is its length: six beats a dotted whole, five a whole and a
+        // quarter, seven a dotted whole and a quarter (a "whole" of five or seven beats made
+        // readers take the bar for too long).
+        {"[T12C^7   Z", {"whole 4608", "1 dotted"}, "12/8", 1},
         {"[T22C^7   Z", {"whole 3072"}, "2/2", 1},
-        {"[T54C^7    Z", {"whole 3840"}, "5/4", 1},
+        {"[T54C^7    Z", {"whole 3072", "quarter 768"}, "5/4", 1},
+        {"[T74C^7    Z", {"whole 4608", "quarter 768", "1 dotted"}, "7/4", 1},
+        {"[T32C^7   Z", {"whole 4608", "1 dotted"}, "3/2", 1},
+        // Three chords in four beats: half-note triplets.
+        {"[T44C^7 F7 G7 Z", {"half 1024", "half 1024", "half 1024"}, "4/4", 3},
         {"[T98C^7 F7  Z", {"quarter 1152", "half 2304", "2 dotted"}, "9/8", 2},
         // Two chords in 3/8 are refused by the player; the bar keeps its cell shares.
         {"[T38C^7 F7 Z", {"quarter 576", "quarter 576"}, "3/8", 2},
@@ -142,6 +148,11 @@ TEST(MusicXml, DurationsPerMeter) {
                   c.time);
         EXPECT_EQ(score.count("//measure[1]/harmony"), c.harmonies);
     }
+    const Score triplets(exported("[T44C^7 F7 G7 Z"));
+    EXPECT_EQ(triplets.values("//measure[1]/note/time-modification/actual-notes"),
+              QStringList(3, "3"));
+    EXPECT_EQ(triplets.values("//measure[1]/note/time-modification/normal-notes"),
+              QStringList(3, "2"));
     // A refused bar leaves the bars after it their beats.
     const Score after(exported("[T38C^7 F7 |T44G7   Z"));
     EXPECT_EQ(after.values("//measure[2]/note/duration"), QStringList{"3072"});
