@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""MusicXML endings as a notation program reads them back.
+"""MusicXML endings and note lengths as a notation program reads them back.
 
 Every Exercises chart with endings and a table of charts are exported with
 `zorvi export --format musicxml`, read and written again by MuseScore 3, and the
 volta spans MuseScore keeps (first and last measure, closed or open) must be the
-chart's endings. Skips (77) where MuseScore 3 is not installed.
+chart's endings. A chart of bars of five, seven and six beats and of three chords in
+four beats must read without MuseScore's complaint that a note's type is not its
+length. Skips (77) where MuseScore 3 is not installed.
 
 usage: musescore_roundtrip.py ZORVI
 """
@@ -25,6 +27,10 @@ CHARTS = {
     "ending at the end of the song": ("{T44C7   |N1F7   }|N2G7   |C7   |",
                                       [(2, 2, "stop"), (3, 4, "discontinue")]),
 }
+
+
+# Bars whose slash notes were written as "whole" notes of another length.
+LENGTHS = "[T54C^7    |T44C^7 F7 G7 |T74D7    |T32E7   |T12F7   Z"
 
 
 def volta_spans(path):
@@ -82,6 +88,16 @@ def main():
             if read != written:
                 failures.append(f"{name}: MuseScore read {read}, written {written}")
             print(f"{name}: {read}")
+        run(zorvi, home, "add", "--title", "Lengths", "--composer", "Test", "--style",
+            "Medium Swing", "--key", "C", "--chart", LENGTHS)
+        ours = os.path.join(work, "lengths.musicxml")
+        run(zorvi, home, "export", "--format", "musicxml", "Lengths", "-o", ours)
+        read = subprocess.run([mscore, "-o", os.path.join(work, "lengths.mscx"), ours], env=env,
+                              capture_output=True, text=True, timeout=120)
+        said = [line for line in (read.stdout + read.stderr).splitlines()
+                if "duration" in line.lower()]
+        if read.returncode != 0 or said:
+            failures.append(f"note lengths: MuseScore says {said or read.returncode}")
     for failure in failures:
         print("FAIL", failure)
     return 1 if failures else 0
