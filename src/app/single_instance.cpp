@@ -3,10 +3,12 @@
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "foundation/log.h"
@@ -38,13 +40,29 @@ QString SingleInstance::serverNameFor(const QString& documentsFolder) {
                                 .toHex()
                                 .left(16);
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    QString name = QStringLiteral("zorvi-pro-%1.socket").arg(QString::fromLatin1(home));
     if (folder.isEmpty()) {
-        folder = QDir::tempPath();
-        name =
-            QStringLiteral("zorvi-pro-%1-%2.socket").arg(getuid()).arg(QString::fromLatin1(home));
+        // A name in the shared temporary folder could be taken first by another user,
+        // who would then receive this user's links.
+        folder = privateFolderIn(QDir::tempPath());
+        if (folder.isEmpty()) {
+            foundation::log("No private folder for the hand-over socket; running alone");
+            return {};
+        }
     }
-    return QDir(folder).filePath(name);
+    return QDir(folder).filePath(
+        QStringLiteral("zorvi-pro-%1.socket").arg(QString::fromLatin1(home)));
+}
+
+QString SingleInstance::privateFolderIn(const QString& base) {
+    const QString folder = QDir(base).filePath(QStringLiteral("zorvi-pro-%1").arg(getuid()));
+    const QByteArray path = QFile::encodeName(folder);
+    (void)::mkdir(path.constData(), 0700);
+    struct stat info {};
+    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != getuid() || (info.st_mode & 077) != 0) {
+        return {};
+    }
+    return folder;
 }
 
 SingleInstance::SingleInstance(QString serverName, QObject* parent)
@@ -58,6 +76,9 @@ bool SingleInstance::isListening() const {
 
 SingleInstance::Start SingleInstance::handOverOrListen(const QStringList& arguments, int timeoutMs,
                                                        int answerTimeoutMs) {
+    if (m_serverName.isEmpty()) {
+        return Start::Failed;
+    }
     // Two tries: another start may begin listening between the first and the listen.
     for (int attempt = 0; attempt < 2; ++attempt) {
         switch (handOver(arguments, timeoutMs, answerTimeoutMs)) {

@@ -18,9 +18,13 @@ class SingleInstance : public QObject {
 
 public:
     // The socket of this user for the library in `documentsFolder`, in the user's
-    // runtime folder (the temporary folder, with the user id in the name, where there
-    // is none).
+    // runtime folder; where there is none, in a folder of this user's own, 0700, in the
+    // temporary folder (privateFolderIn). Empty when neither can be had: the program
+    // then runs without hand-over, never on a socket in a folder others can write to.
     static QString serverNameFor(const QString& documentsFolder);
+    // "zorvi-pro-UID" in `base`, made 0700 when missing; empty unless it is a folder
+    // (not a link) this user owns that no one else may enter.
+    static QString privateFolderIn(const QString& base);
 
     explicit SingleInstance(QString serverName, QObject* parent = nullptr);
     ~SingleInstance() override;
@@ -31,6 +35,7 @@ public:
         Failed,      // neither (the socket could not be made): run on alone
     };
     // Hands `arguments` (already absolute) to a running instance, else starts listening.
+    // Without a server name: Failed at once.
     // Waits at most `timeoutMs` to reach a running instance and at most
     // `answerTimeoutMs` for it to take them: one that is still starting (or busy) answers
     // once its event loop runs, and its socket is never taken from it.

@@ -1,13 +1,17 @@
 #include "app/single_instance.h"
 
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <future>
 #include <thread>
@@ -132,6 +136,62 @@ TEST(SingleInstance, AnOversizedOrGarbledMessageIsRefused) {
     }
     EXPECT_EQ(received.size(), 0);
     EXPECT_TRUE(first.isListening());
+}
+
+// Without a runtime folder the socket goes into a folder of this user's own: made 0700,
+// and refused when it is open to others, a link, or another user's (as root, planted
+// by one), so nobody else can listen where a start hands over its links. Without a
+// name a start runs alone.
+TEST(SingleInstance, ASocketNeverStandsInAFolderOthersCanWriteTo) {
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    const QString own = SingleInstance::privateFolderIn(base.path());
+    ASSERT_FALSE(own.isEmpty());
+    QFileInfo made(own);
+    EXPECT_TRUE(made.isDir());
+    EXPECT_EQ(made.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                    QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+              QFile::Permissions());
+    EXPECT_EQ(SingleInstance::privateFolderIn(base.path()), own) << "taken again as it is";
+
+    QTemporaryDir open;
+    const QString planted = QDir(open.path()).filePath(QFileInfo(own).fileName());
+    ASSERT_TRUE(QDir().mkdir(planted));
+    ASSERT_EQ(::chmod(QFile::encodeName(planted).constData(), 0777), 0);
+    EXPECT_TRUE(SingleInstance::privateFolderIn(open.path()).isEmpty()) << "open to others";
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chmod(QFile::encodeName(planted).constData(), 0700), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(planted).constData(), 65534, 65534), 0);
+        EXPECT_TRUE(SingleInstance::privateFolderIn(open.path()).isEmpty()) << "another's";
+    }
+    QTemporaryDir linked;
+    const QString link = QDir(linked.path()).filePath(QFileInfo(own).fileName());
+    ASSERT_EQ(::symlink(QFile::encodeName(own).constData(), QFile::encodeName(link).constData()),
+              0);
+    EXPECT_TRUE(SingleInstance::privateFolderIn(linked.path()).isEmpty()) << "a link";
+
+    // A runtime folder Qt will not use (another user's): the socket's folder is still
+    // this user's own, not the shared temporary folder.
+    if (::geteuid() == 0) {
+        QTemporaryDir theirs;
+        ASSERT_EQ(::chown(QFile::encodeName(theirs.path()).constData(), 65534, 65534), 0);
+        const QByteArray before = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(theirs.path()));
+        const QString name = SingleInstance::serverNameFor("/home/me/Documents");
+        qputenv("XDG_RUNTIME_DIR", before);
+        ASSERT_FALSE(name.isEmpty());
+        const QString folder = QFileInfo(name).absolutePath();
+        EXPECT_NE(folder, QDir::tempPath()) << name.toStdString();
+        EXPECT_NE(folder, theirs.path());
+        struct stat info {};
+        ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &info), 0);
+        EXPECT_EQ(info.st_uid, ::geteuid());
+        EXPECT_EQ(info.st_mode & 077, 0u) << folder.toStdString();
+    }
+
+    SingleInstance alone{QString()};
+    EXPECT_EQ(alone.handOverOrListen({"x"}, 100, 100), SingleInstance::Start::Failed);
+    EXPECT_FALSE(alone.isListening());
 }
 
 TEST(SingleInstance, TheSocketIsPerUserAndPerHome) {
