@@ -227,6 +227,26 @@ Defaults::FileStamp Defaults::currentStamp() const {
             static_cast<qint64>(info.st_size), static_cast<quint64>(info.st_ino)};
 }
 
+namespace {
+
+// What a binary file (another program's) may hold and the XML file this store writes
+// cannot (a text with U+FFFF): dropped as it is read, by name, so that no later save
+// fails on it.
+void dropUnwritableValues(QVariantMap& values, const QString& file) {
+    for (auto it = values.begin(); it != values.end();) {
+        const Status text = PropertyList::checkXmlText(QVariantMap{{it.key(), it.value()}});
+        if (text) {
+            ++it;
+            continue;
+        }
+        log("the setting %@ in %@ holds what the settings file cannot keep (%@); it was dropped",
+            it.key(), file, text.error().detail);
+        it = values.erase(it);
+    }
+}
+
+}  // namespace
+
 void Defaults::reloadIfChanged() {
     QMutexLocker writeLock(&m_writeMutex);
     reloadIfChangedLocked();
@@ -247,6 +267,7 @@ void Defaults::reloadIfChangedLocked() {
         return;
     }
     QVariantMap values = contents->toMap();
+    dropUnwritableValues(values, m_filePath);
     QMutexLocker lock(&m_mutex);
     for (const QString& key : std::as_const(m_changedKeys)) {
         const auto mine = m_values.constFind(key);
@@ -288,6 +309,7 @@ void Defaults::load() {
     const Result<QVariant> contents = PropertyList::read(**bytes);
     if (contents && contents->typeId() == QMetaType::QVariantMap) {
         m_values = contents->toMap();
+        dropUnwritableValues(m_values, m_filePath);
         return;
     }
     const QString reason =

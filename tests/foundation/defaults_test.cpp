@@ -116,6 +116,32 @@ TEST_F(DefaultsTest, TextsTheFileCannotHoldAreRefusedAndTheFileStaysReadable) {
     EXPECT_TRUE(asideFiles().isEmpty());
 }
 
+// A binary settings file (written by another program) may hold texts an XML property
+// list cannot: such a value is dropped as it is read, by name, and every later save
+// succeeds (one U+FFFF value made every save fail, naming neither the key nor the file).
+TEST_F(DefaultsTest, AValueTheFileCannotKeepIsDroppedAtReadingByName) {
+    const QVariantMap stored{{"GOOD", QStringLiteral("kept")},
+                             {"BAD", QString(QStringLiteral("a") + QChar(0xFFFF) + u'b')},
+                             {"LIST", QStringList{"ok", QString(QChar(0xFFFE))}}};
+    const auto bytes = PropertyList::write(stored, PropertyListFormat::Binary);
+    ASSERT_TRUE(bytes.ok());
+    writeFile(*bytes);
+    foundation::LogCapture capture;
+    Defaults defaults(path());
+    EXPECT_EQ(defaults.stringForKey("GOOD"), "kept");
+    EXPECT_FALSE(defaults.hasStoredValue("BAD"));
+    EXPECT_FALSE(defaults.hasStoredValue("LIST"));
+    EXPECT_TRUE(capture.contains("BAD")) << capture.lines().join(u'\n').toStdString();
+    EXPECT_TRUE(capture.contains(path())) << capture.lines().join(u'\n').toStdString();
+    ASSERT_TRUE(defaults.setObject("NEW", 1).ok());
+    ASSERT_TRUE(defaults.synchronize().ok());
+    Defaults reread(path());
+    EXPECT_EQ(reread.stringForKey("GOOD"), "kept");
+    EXPECT_EQ(reread.integerForKey("NEW"), 1);
+    EXPECT_FALSE(reread.hasStoredValue("BAD"));
+    EXPECT_TRUE(asideFiles().isEmpty()) << "the file is no damaged file";
+}
+
 TEST_F(DefaultsTest, ReadersFollowThePlatformsCoercionRules) {
     struct Case {
         const char* name;
