@@ -18,6 +18,7 @@ namespace {
 constexpr int kBoxSidePx = 110;
 constexpr int kTextBoxWidthPx = 220;
 constexpr int kRingRadiusPx = 18;
+constexpr int kCancelHeightPx = 28;
 
 bool isInputEvent(QEvent::Type type) {
     switch (type) {
@@ -98,6 +99,9 @@ void ProgressOverlay::showStatus(const QString& status) {
 
 void ProgressOverlay::present(Mode mode, const QString& status, OverlayMask mask) {
     const bool wasHidden = m_mode == Mode::Hidden || !isVisible();
+    if (mode != Mode::Progress && m_cancel) {
+        m_cancel->hide();
+    }
     m_mode = mode;
     m_status = status;
     m_mask = mask;
@@ -128,7 +132,51 @@ void ProgressOverlay::present(Mode mode, const QString& status, OverlayMask mask
     if (mode == Mode::Success || mode == Mode::Error || mode == Mode::Status) {
         m_dismissCall = m_scheduler.afterMs(displayTimeMs(status), this, [this] { dismiss(); });
     }
+    placeCancelButton();
     update();
+}
+
+void ProgressOverlay::setCancelButton(const QString& title) {
+    if (!m_cancel) {
+        m_cancel = new QPushButton(this);
+        m_cancel->setFlat(true);
+        m_cancel->setFocusPolicy(Qt::NoFocus);
+        m_cancel->setCursor(Qt::PointingHandCursor);
+        QPalette palette = m_cancel->palette();
+        palette.setColor(QPalette::ButtonText, kit::toQColor(kit::StyleKit::mainTintColor()));
+        m_cancel->setPalette(palette);
+        connect(m_cancel, &QPushButton::clicked, this, &ProgressOverlay::cancelRequested);
+    }
+    m_cancel->setText(title);
+    m_cancel->setAccessibleName(title);
+    m_cancel->setVisible(m_mode == Mode::Progress);
+    placeCancelButton();
+    update();
+}
+
+// Under the box's text, inside the box.
+void ProgressOverlay::placeCancelButton() {
+    if (!m_cancel || m_cancel->isHidden()) {
+        return;
+    }
+    const QRect box = boxRect();
+    m_cancel->setGeometry(box.left() + 12, box.bottom() - kCancelHeightPx - 4, box.width() - 24,
+                          kCancelHeightPx);
+    m_cancel->raise();
+}
+
+void ProgressOverlay::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeCancelButton();
+}
+
+void ProgressOverlay::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && m_cancel && m_cancel->isVisible()) {
+        Q_EMIT cancelRequested();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ProgressOverlay::scheduleSpin() {
@@ -149,6 +197,9 @@ void ProgressOverlay::dismiss() {
         return;
     }
     m_mode = Mode::Hidden;
+    if (m_cancel) {
+        m_cancel->hide();
+    }
     m_scheduler.cancel(m_dismissCall);
     m_scheduler.cancel(m_spinCall);
     m_dismissCall = 0;
@@ -191,6 +242,10 @@ bool ProgressOverlay::eventFilter(QObject* watched, QEvent* event) {
         // Input meant for the covered window (not for other windows, such as an alert
         // shown above) is swallowed.
         auto* target = qobject_cast<QWidget*>(watched);
+        // The overlay's own controls (its Cancel) take their input.
+        if (target != nullptr && (target == this || isAncestorOf(target))) {
+            return QWidget::eventFilter(watched, event);
+        }
         if (target != nullptr && m_host != nullptr &&
             (target == m_host || m_host->isAncestorOf(target)) &&
             target->window() == m_host->window()) {
@@ -214,6 +269,9 @@ QRect ProgressOverlay::boxRect() const {
         height = 12 + textHeight + 12;  // the text alone
     } else if (!m_status.isEmpty()) {
         height = 70 + textHeight + 16;  // the mark or ring above the text
+    }
+    if (m_mode == Mode::Progress && m_cancel && !m_cancel->isHidden()) {
+        height += kCancelHeightPx + 8;
     }
     return QRect((this->width() - width) / 2, (this->height() - height) / 2, width, height);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QPushButton>
 #include <QString>
 #include <QWidget>
 
@@ -48,6 +49,11 @@ public:
     void showError(const QString& status = {});
     void showStatus(const QString& status);
     void dismiss();
+    // A button titled `title` under the box's text while the ring fills (Progress); a
+    // click on it, or Escape, asks to cancel (cancelRequested). Gone with the next mode
+    // other than Progress, or with the overlay.
+    void setCancelButton(const QString& title);
+    QPushButton* cancelButton() const { return m_cancel; }
 
     Mode mode() const { return m_mode; }
     QString status() const { return m_status; }
@@ -63,13 +69,18 @@ public:
 Q_SIGNALS:
     // When the overlay has gone (after its fade).
     void dismissed();
+    // The user asked to cancel what the overlay shows the progress of.
+    void cancelRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void present(Mode mode, const QString& status, OverlayMask mask);
+    void placeCancelButton();
     void scheduleSpin();
     void block(bool on);
 
@@ -86,6 +97,7 @@ private:
     quint64 m_dismissCall = 0;
     quint64 m_fade = 0;
     bool m_blocking = false;
+    QPushButton* m_cancel = nullptr;  // a child; none until asked for
 };
 
 }  // namespace ui::platform

@@ -313,7 +313,17 @@ void SongExports::startRecording() {
 }
 
 void SongExports::presentExportScreen() {
-    platform::ProgressOverlay::of(m_menus.host().menuParent()).showProgress(0);
+    platform::ProgressOverlay& overlay = platform::ProgressOverlay::of(m_menus.host().menuParent());
+    overlay.showProgress(0);
+    // The export's screen can be left at any time; the player stops at its next poll.
+    overlay.setCancelButton(foundation::tr(QStringLiteral("__CANCEL__")));
+    QObject::disconnect(m_cancelConnection);
+    m_cancelConnection =
+        QObject::connect(&overlay, &platform::ProgressOverlay::cancelRequested, &m_menus, [this] {
+            if (::player::Player* player = m_menus.host().player()) {
+                player->cancelExport();
+            }
+        });
 }
 
 void SongExports::updateExportScreen(const ::player::ExportScreenState& state) {
@@ -323,6 +333,7 @@ void SongExports::updateExportScreen(const ::player::ExportScreenState& state) {
 }
 
 void SongExports::dismissExportScreen() {
+    QObject::disconnect(m_cancelConnection);
     platform::ProgressOverlay::of(m_menus.host().menuParent()).dismiss();
 }
 

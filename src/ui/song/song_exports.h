@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMetaObject>
 #include <QPointer>
 #include <QString>
 
@@ -75,6 +76,7 @@ private:
 
     SongMenus& m_menus;
     QPointer<QDialog> m_recordingDialog;
+    QMetaObject::Connection m_cancelConnection;  // the export screen's Cancel
 };
 
 }  // namespace ui::song

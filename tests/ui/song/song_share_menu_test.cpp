@@ -3,8 +3,10 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTest>
 #include <QStandardPaths>
 
 #include <chrono>
@@ -13,6 +15,7 @@
 #include "audio/midi_file.h"
 #include "audio/mix_engine.h"
 #include "foundation/durable_file.h"
+#include "foundation/localization.h"
 #include "song_menus_fixture.h"
 #include "ui/events/interface_notifications.h"
 #include "ui/platform/alert.h"
@@ -313,6 +316,32 @@ WavHeader wavHeader(const QByteArray& bytes) {
         at += 8 + size + (size & 1);
     }
     return h;
+}
+
+// The export's screen has a Cancel: a click on it ends the export at its next poll,
+// takes the screen away and shares nothing.
+TEST_F(SongShareMenuTest, TheExportScreensCancelEndsTheExportAndSharesNothing) {
+    showFromLibrary("Solar");
+    menus->shareButtonPressed();
+    choose("Share Audio");
+    choose("WAV");
+    ASSERT_NE(screen->player(), nullptr);
+    ASSERT_TRUE(screen->player()->isExporting());
+    auto& overlay = platform::ProgressOverlay::of(screen.get());
+    ASSERT_EQ(overlay.mode(), platform::ProgressOverlay::Mode::Progress);
+    QPushButton* cancel = overlay.cancelButton();
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_TRUE(cancel->isVisible());
+    EXPECT_EQ(cancel->text(), foundation::tr("__CANCEL__"));
+    EXPECT_TRUE(overlay.boxRect().contains(cancel->geometry())) << "inside the box";
+    // A click that passes the overlay's block of the window's input, as the mouse's does.
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return !screen->player()->isExporting(); }));
+    ASSERT_TRUE(
+        runUntil([&] { return overlay.mode() == platform::ProgressOverlay::Mode::Hidden; }));
+    EXPECT_EQ(menus->shareDialog(), nullptr);
+    EXPECT_TRUE(sharedPath().isEmpty());
+    EXPECT_FALSE(cancel->isVisible());
 }
 
 TEST_F(SongShareMenuTest, AudioExportsRenderTheSongWithProgressAndShareIt) {
