@@ -15,6 +15,7 @@ import os
 import shutil
 import subprocess
 import tempfile
+import time
 
 import screen_harness as sh
 
@@ -50,5 +51,14 @@ class NullSound:
 
     def __exit__(self, kind, value, trace):
         subprocess.run(["pulseaudio", "--kill"], env=self.server_env, capture_output=True)
-        self.work.cleanup()
+        # The server may still write its runtime files for a moment after the kill: a
+        # folder that is not empty yet is removed again shortly after.
+        for _ in range(50):
+            try:
+                self.work.cleanup()
+                break
+            except OSError:
+                time.sleep(0.1)
+        else:
+            shutil.rmtree(self.work.name, ignore_errors=True)
         return False
