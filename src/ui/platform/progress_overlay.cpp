@@ -41,7 +41,7 @@ bool isInputEvent(QEvent::Type type) {
 }  // namespace
 
 ProgressOverlay::ProgressOverlay(QWidget* host, Scheduler& scheduler)
-    : QWidget(host), m_host(host), m_scheduler(scheduler), m_animator(scheduler) {
+    : QWidget(host), m_host(host), m_scheduler(scheduler) {
     installAccessibleRoles();
     setObjectName(QStringLiteral("progressOverlay"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -107,7 +107,6 @@ void ProgressOverlay::present(Mode mode, const QString& status, OverlayMask mask
     m_mask = mask;
     m_scheduler.cancel(m_dismissCall);
     m_dismissCall = 0;
-    m_animator.stop(m_fade);
     setAccessibleName(status);
     setAttribute(Qt::WA_TransparentForMouseEvents, mask == OverlayMask::None);
     if (m_host != nullptr) {
@@ -205,7 +204,6 @@ void ProgressOverlay::dismiss() {
     m_dismissCall = 0;
     block(false);
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
-    m_animator.stop(m_fade);
     // Gone at once, for the reason it comes at once; the announcement keeps its time.
     hide();
     m_dismissCall = m_scheduler.afterMs(kFadeMs, this, [this] {

@@ -87,7 +87,6 @@ private:
     QPointer<QWidget> m_host;
     QPointer<QWidget> m_focusBefore;  // the focus before a blocking overlay took it
     Scheduler& m_scheduler;
-    Animator m_animator;
     Mode m_mode = Mode::Hidden;
     OverlayMask m_mask = OverlayMask::None;
     QString m_status;
@@ -95,7 +94,6 @@ private:
     int m_spinStep = 0;
     quint64 m_spinCall = 0;
     quint64 m_dismissCall = 0;
-    quint64 m_fade = 0;
     bool m_blocking = false;
     QPushButton* m_cancel = nullptr;  // a child; none until asked for
 };

@@ -123,11 +123,7 @@ SongPageViewController::SongPageViewController(const PageContext& context, const
         if (!m_playing || m_scrolling) {
             return;
         }
-        const int width = std::max(1, m_view->width());
-        const auto rows =
-            chart::markedRows(m_view->song().chordProgression,
-                              {0, 0, float(width / model::ChartLayoutGrid::kDesignWidth),
-                               m_view->unitYForWidth(width)});
+        const std::optional<chart::MarkedRows> rows = playingRows();
         m_userScroll = UserScroll{m_context.scheduler.clock().nowMs(), rows ? rows->rowY : 0};
     });
 
@@ -248,15 +244,20 @@ void SongPageViewController::scrollChartTo(int value) {
 // is hard to read while playing. When the playing row or the row after it is not in
 // sight, the playing row goes to the top of what shows, so the rows ahead stay still
 // until they are played; a row near the chart's top shows the chart from its top.
+// The marked row of the chart as the view draws it, in the view's points.
+std::optional<chart::MarkedRows> SongPageViewController::playingRows() const {
+    const int width = std::max(1, m_view->width());
+    return chart::markedRows(
+        m_view->song().chordProgression,
+        {0, 0, float(width / model::ChartLayoutGrid::kDesignWidth), m_view->unitYForWidth(width)});
+}
+
 void SongPageViewController::followPlayingRow() {
     if (!m_playing) {
         return;
     }
-    const int width = std::max(1, m_view->width());
-    const double v = m_view->unitYForWidth(width);
-    const std::optional<chart::MarkedRows> rows =
-        chart::markedRows(m_view->song().chordProgression,
-                          {0, 0, float(width / model::ChartLayoutGrid::kDesignWidth), float(v)});
+    const double v = m_view->unitYForWidth(std::max(1, m_view->width()));
+    const std::optional<chart::MarkedRows> rows = playingRows();
     if (!rows) {
         return;
     }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "chart/chart_walk.h"
 #include "model/song.h"
 
 class QScrollArea;
@@ -107,6 +108,7 @@ private:
     // While the band plays: turns the page when the playing row or the row after it is
     // out of sight (or under a strip).
     void followPlayingRow();
+    std::optional<chart::MarkedRows> playingRows() const;
     void scrollChartTo(int value);
     void centreCountIn();
     void setPracticeKeyDifference(int semitones);
