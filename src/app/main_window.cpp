@@ -188,6 +188,9 @@ void MainWindow::reportLoadProblems(const library::SongBook& book,
     if (const QString kept = book.setAsideFile(); !kept.isEmpty()) {
         lines << foundation::trFormat(QStringLiteral("app.library_set_aside.message"), kept);
     }
+    if (const QString reason = book.readOnlyReason(); !reason.isEmpty()) {
+        lines << foundation::trFormat(QStringLiteral("app.library_read_only.message"), reason);
+    }
     // The rest loaded, but the next save leaves these out: the copy is where they are.
     if (const library::SongBook::KeptRecords kept = book.keptRecords(); !kept.file.isEmpty()) {
         lines << foundation::trFormat(QStringLiteral("app.library_records_kept.message"),

@@ -25,6 +25,8 @@ namespace {
 std::atomic<bool> g_setAsideTold = false;
 // Whether it has told of the records its load left out.
 std::atomic<bool> g_keptTold = false;
+// Whether it has told that the library can only be read.
+std::atomic<bool> g_readOnlyTold = false;
 
 library::SongBook* usable(Context& context, library::SongBook& book) {
     // A damaged file was kept aside and the library came up empty: the user hears of it
@@ -50,6 +52,13 @@ library::SongBook* usable(Context& context, library::SongBook& book) {
                     << foundation::trFormat(QStringLiteral("LIBRARY_RECORDS_KEPT"), kept.count,
                                             kept.file)
                     << '\n';
+        context.err.flush();
+    }
+    if (const QString reason = book.readOnlyReason();
+        !reason.isEmpty() && !g_readOnlyTold.exchange(true)) {
+        // Reading commands go on; a change is refused at its save.
+        context.err << "LIBRARY_READ_ONLY: "
+                    << foundation::trFormat(QStringLiteral("LIBRARY_READ_ONLY"), reason) << '\n';
         context.err.flush();
     }
     if (const foundation::Status status = book.loadStatus(); !status) {
@@ -145,9 +154,20 @@ int saveLibrary(Context& context) {
     library::SongBook& book = openLibrary();
     book.finishSaves();
     if (const foundation::Status status = book.savePersistenceData(); !status) {
+        if (status.error().key == QLatin1String("LIBRARY_READ_ONLY")) {
+            return failure(context, status.error().key,
+                           foundation::trFormat(status.error().key, status.error().detail));
+        }
         return failure(
             context, QStringLiteral("LIBRARY_SAVE_FAILED"),
             foundation::trFormat(QStringLiteral("LIBRARY_SAVE_FAILED"), status.error().detail));
+    }
+    if (const QString unconfirmed = book.unconfirmedSave(); !unconfirmed.isEmpty()) {
+        // Stored: a repeat would make the change twice.
+        context.err << "LIBRARY_SAVE_UNCONFIRMED: "
+                    << foundation::trFormat(QStringLiteral("LIBRARY_SAVE_UNCONFIRMED"), unconfirmed)
+                    << '\n';
+        context.err.flush();
     }
     return kExitOk;
 }

@@ -65,6 +65,10 @@ QString temporaryNameFor(const QString& path) {
 
 }  // namespace
 
+int injectedFailure(DurableStep step, const QString& path) {
+    return injected(step, path);
+}
+
 void setDurableFailureHook(DurableFailureHook hook) {
     std::lock_guard lock(g_hookMutex);
     g_hook = std::move(hook);
@@ -109,10 +113,19 @@ Result<std::optional<QByteArray>> readRegularFile(const QString& path, qint64 li
         return ::open(encoded(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     });
     if (descriptor < 0) {
-        if (errno == ENOENT) {
+        const int error = errno;
+        struct stat link {};
+        if (error == ENOENT && ::lstat(encoded(path).constData(), &link) == 0) {
+            return unreadable(QStringLiteral("a symbolic link to a file that is not there"));
+        }
+        if (error == ENOENT) {
             return std::optional<QByteArray>();
         }
-        return unreadable(systemText(errno));
+        if (error == ELOOP) {
+            return makeError(QStringLiteral("error.file.link_loop"),
+                             QStringLiteral("%1: %2").arg(path, systemText(error)));
+        }
+        return unreadable(systemText(error));
     }
     const struct Closer {
         int descriptor;

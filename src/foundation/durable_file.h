@@ -25,13 +25,16 @@
 namespace foundation {
 
 // The steps a durable write makes, for the failure hook.
-enum class DurableStep { Open, Write, Sync, Rename, SyncFolder, Remove, Read };
+// Lock: the open of a lock file (FileLock), which the other steps never count.
+enum class DurableStep { Open, Write, Sync, Rename, SyncFolder, Remove, Read, Lock };
 
 // Called before every step with the path it works on; a non-zero errno makes the
 // step fail with that error as if the system had refused it. Tests use it to fail any
 // write anywhere (or to stop the process at a chosen rename). None by default.
 using DurableFailureHook = std::function<int(DurableStep step, const QString& path)>;
 void setDurableFailureHook(DurableFailureHook hook);
+// The hook's answer for a step taken outside this module (the lock file's open).
+int injectedFailure(DurableStep step, const QString& path);
 
 // Which symbolic links a write follows: every one (the program's own files, in its own
 // folders), or only those nobody else can have planted (exports to a chosen path).
@@ -107,8 +110,10 @@ inline constexpr qint64 kMaxStoreFileSize = qint64(256) << 20;
 // Reads the whole of the regular file at `path` (symbolic links followed): none when
 // nothing is there; "error.file.not_regular" for a device, a FIFO, a socket or a folder
 // (never waited on nor read); "error.file.too_large" past `limit` bytes;
-// "error.file.unreadable" for a failed read or a file that ends before its size. The
-// detail is "PATH: reason". Reads go through the failure hook (DurableStep::Read).
+// "error.file.unreadable" for a failed read or a file that ends before its size, and
+// for a symbolic link to nothing (what it names may be on a medium not mounted);
+// "error.file.link_loop" for links that never end in a file. The detail is "PATH: reason". Reads go
+// through the failure hook (DurableStep::Read).
 Result<std::optional<QByteArray>> readRegularFile(const QString& path,
                                                   qint64 limit = kMaxStoreFileSize);
 

@@ -1,5 +1,7 @@
 #include "foundation/file_lock.h"
 
+#include "foundation/durable_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +18,12 @@ namespace {
 
 QString systemText(int error) {
     return QString::fromStdString(std::error_code(error, std::system_category()).message());
+}
+
+// The errors of a medium that can be read but not written to (by us).
+bool cannotWriteThere(int error) {
+    return error == EROFS || error == EACCES || error == EPERM || error == ENOSPC ||
+           error == EDQUOT;
 }
 
 }  // namespace
@@ -49,17 +57,29 @@ Status FileLock::acquire(std::chrono::milliseconds wait) {
         }
         return {};
     }
-    if (m_descriptor < 0) {
+    if (!m_opened) {
         QDir().mkpath(QFileInfo(m_path).absolutePath());
-        m_descriptor =
-            ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (m_descriptor < 0) {
-            return makeError(QStringLiteral("error.file.unwritable"),
-                             QStringLiteral("%1: %2").arg(m_path, systemText(errno)));
+        const QByteArray path = QFile::encodeName(m_path);
+        int error = injectedFailure(DurableStep::Lock, m_path);
+        if (error == 0) {
+            m_descriptor = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            error = m_descriptor < 0 ? errno : 0;
         }
+        if (error != 0 && cannotWriteThere(error)) {
+            m_descriptor = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+            if (m_descriptor >= 0 || errno == ENOENT) {
+                m_readOnly = systemText(error);
+                error = 0;
+            }
+        }
+        if (error != 0) {
+            return makeError(QStringLiteral("error.file.unwritable"),
+                             QStringLiteral("%1: %2").arg(m_path, systemText(error)));
+        }
+        m_opened = true;
     }
     const auto deadline = std::chrono::steady_clock::now() + wait;
-    while (::flock(m_descriptor, LOCK_EX | LOCK_NB) != 0) {
+    while (m_descriptor >= 0 && ::flock(m_descriptor, LOCK_EX | LOCK_NB) != 0) {
         if (errno != EWOULDBLOCK && errno != EINTR) {
             return makeError(QStringLiteral("error.file.unwritable"),
                              QStringLiteral("%1: %2").arg(m_path, systemText(errno)));
@@ -78,9 +98,14 @@ Status FileLock::acquire(std::chrono::milliseconds wait) {
 
 void FileLock::release() {
     const std::lock_guard lock(m_mutex);
-    if (m_depth > 0 && --m_depth == 0) {
+    if (m_depth > 0 && --m_depth == 0 && m_descriptor >= 0) {
         ::flock(m_descriptor, LOCK_UN);
     }
+}
+
+QString FileLock::readOnlyReason() const {
+    const std::lock_guard lock(m_mutex);
+    return m_readOnly;
 }
 
 }  // namespace foundation

@@ -31,10 +31,14 @@ public:
 
     // Takes the lock, waiting up to `wait`: "error.file.busy" when another holder keeps
     // it that long, "error.file.unwritable" ("PATH: system text") when the lock file
-    // cannot be made.
+    // cannot be made nor opened. On a medium that cannot be written (read-only, full,
+    // not ours) the lock is taken on the file opened for reading, or without a file when
+    // none can be there: nobody can write there either, and readOnlyReason() says why.
     Status acquire(std::chrono::milliseconds wait = kDefaultWait);
     void release();
     bool isHeld() const;
+    // Empty while the lock file could be opened for writing; else the system's text.
+    QString readOnlyReason() const;
 
     // Runs under the lock each time it is taken, also again by a holder (a commit that
     // was cut short is completed before anyone reads or writes the files). It must not
@@ -47,6 +51,8 @@ private:
     const QString m_path;
     mutable std::mutex m_mutex;
     int m_descriptor = -1;
+    bool m_opened = false;  // m_descriptor is the file's, or none can be made
+    QString m_readOnly;
     int m_depth = 0;
     std::function<void()> m_onAcquire;
 };

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <utility>
 
 #include "model/song.h"
 
@@ -21,6 +23,20 @@ struct SongIndexes {
     QStringList composersIndexesArray;             // search entry, then the letters sorted
     QHash<QString, QStringList> styles;            // style key -> titles
     QStringList songStyles;                        // style keys sorted
+};
+
+// Playlist and trash entries whose songs are not in the library while a damaged
+// library file is kept aside: they are the kept copy's songs, so every save writes them
+// back until the user puts the copy back (they then find their songs again) or removes
+// it. Without a kept copy a load leaves these empty and the entries go.
+struct HeldEntries {
+    QList<std::pair<QString, QStringList>> playlists;  // name -> its stored titles, all
+    QVariantMap playlistTranspositions;                // name -> title -> value, held titles only
+    QStringList trash;
+
+    bool isEmpty() const {
+        return playlists.isEmpty() && playlistTranspositions.isEmpty() && trash.isEmpty();
+    }
 };
 
 // Everything the library holds, as one value. SongBook owns one behind its mutex;
@@ -41,6 +57,7 @@ struct LibraryData {
     QVariantMap playlists;          // PLAYLIST_NAMES, PLAYLISTS_ARRAY, PLAYLISTS_TRANSPOSITIONS
     QVariantMap playerPersistence;  // setting key -> playlist key -> title -> text
     QVariantMap chordDiagrams;      // diagram type -> title -> chord name -> number
+    HeldEntries held;               // written back by every save (see HeldEntries)
 
     bool hasSong(const QString& title) const { return songs.contains(title); }
 };

@@ -215,6 +215,41 @@ std::vector<const model::Song*> heldSongs(const LibraryData& data) {
     return held;
 }
 
+// What the cleaning below and the trash's setup drop, as HeldEntries: the library's
+// owner keeps it only while a kept copy of a damaged library may hold those songs.
+void noteHeldEntries(LibraryData& data, const QVariantMap& stored) {
+    data.held = {};
+    const QVariantList lists = data.playlists.value(keys::kPlaylistsArray).toList();
+    const QStringList names = data.playlists.value(keys::kPlaylistNames).toStringList();
+    const QVariantMap transpositions = data.playlists.value(keys::kPlaylistsTranspositions).toMap();
+    for (qsizetype i = 0; i < lists.size() && i < names.size(); ++i) {
+        const QStringList titles = lists.at(i).toStringList();
+        const QVariantMap chosen = transpositions.value(names.at(i)).toMap();
+        QVariantMap heldKeys;
+        bool missing = false;
+        for (const QString& title : titles) {
+            if (data.hasSong(title)) {
+                continue;
+            }
+            missing = true;
+            if (chosen.contains(title)) {
+                heldKeys.insert(title, chosen.value(title));
+            }
+        }
+        if (missing) {
+            data.held.playlists.append({names.at(i), titles});
+        }
+        if (!heldKeys.isEmpty()) {
+            data.held.playlistTranspositions.insert(names.at(i), heldKeys);
+        }
+    }
+    for (const QString& title : stored.value(keys::kTrashedSongsArray).toStringList()) {
+        if (!data.hasSong(title) && !data.held.trash.contains(title)) {
+            data.held.trash.append(title);
+        }
+    }
+}
+
 void cleanPlaylists(LibraryData& data, const Progress& progress) {
     QVariantList lists = data.playlists.value(keys::kPlaylistsArray).toList();
     const QStringList names = data.playlists.value(keys::kPlaylistNames).toStringList();
@@ -394,6 +429,7 @@ namespace {
 void finishSongs(LibraryData& data, const QVariantMap& stored, const Progress& progress) {
     const TitleRanks ranks = sortLocalizedRanked(data.userSongTitles);
     const std::vector<const model::Song*> held = heldSongs(data);
+    noteHeldEntries(data, stored);
     cleanPlaylists(data, progress);
     matchPlaylistNames(data);
     const std::vector<qsizetype> mainPositions =

@@ -59,9 +59,9 @@ struct SettingsMaps {
 SettingsMaps loadSettingsMaps(const QVariantMap& stored);
 
 // Songs, lists and indexes. `data` keeps its settings maps (cleaned of titles the
-// file does not hold); everything else is rebuilt. `stored` holds the defaults.
-// Returns the records the load refused, as the file held them, for the caller to
-// keep beside the file (the next save leaves them out).
+// file does not hold, which `data.held` notes); everything else is rebuilt. `stored` holds the
+// defaults. Returns the records the load refused, as the file held them, for the caller to keep
+// beside the file (the next save leaves them out).
 QVariantList loadSongs(LibraryData& data, QList<library_file::Record> records,
                        const QVariantMap& stored, const Progress& progress);
 // The same from the library file's bytes, which are let go once read, before the songs

@@ -45,6 +45,10 @@ QString LibraryLock::filePath() const {
     return m_lock->filePath();
 }
 
+QString LibraryLock::readOnlyReason() const {
+    return m_lock->readOnlyReason();
+}
+
 bool LibraryLock::isHeld() const {
     return m_lock->isHeld();
 }

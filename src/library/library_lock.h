@@ -36,6 +36,9 @@ public:
     foundation::Status acquire(std::chrono::milliseconds wait = kDefaultWait);
     void release();
     bool isHeld() const;
+    // Why the library's folder can be read but not written (foundation::FileLock); empty
+    // while it can be written.
+    QString readOnlyReason() const;
 
     QString filePath() const;
     // The lock itself, for the settings store that the library's commits write: its

@@ -32,9 +32,77 @@ QString freeSidePath(const QString& path, const QString& tag, const QDateTime& n
     }
 }
 
+// `titles` with the held ones of `stored` (the playlist as the load found it) back in
+// their places: each after the title it followed there, as far as that one is still in.
+QStringList withHeld(QStringList titles, const QStringList& stored, const LibraryData& data) {
+    qsizetype at = 0;
+    for (const QString& title : stored) {
+        if (data.hasSong(title)) {
+            if (const qsizetype found = titles.indexOf(title); found >= 0) {
+                at = found + 1;
+            }
+        } else if (!titles.contains(title)) {
+            titles.insert(at++, title);
+        }
+    }
+    return titles;
+}
+
+// The playlists' and the trash's values with the held entries (library_data.h) back in,
+// for the playlists the user still has.
+QVariantMap playlistsWithHeld(const LibraryData& data) {
+    QVariantMap playlists = data.playlists;
+    const QStringList names = playlists.value(keys::kPlaylistNames).toStringList();
+    QVariantList lists = playlists.value(keys::kPlaylistsArray).toList();
+    for (const auto& [name, stored] : data.held.playlists) {
+        if (const qsizetype i = names.indexOf(name); i >= 0 && i < lists.size()) {
+            lists[i] = withHeld(lists.at(i).toStringList(), stored, data);
+        }
+    }
+    if (!data.held.playlists.isEmpty()) {
+        playlists.insert(keys::kPlaylistsArray, lists);
+    }
+    if (!data.held.playlistTranspositions.isEmpty()) {
+        QVariantMap all = playlists.value(keys::kPlaylistsTranspositions).toMap();
+        for (auto it = data.held.playlistTranspositions.cbegin();
+             it != data.held.playlistTranspositions.cend(); ++it) {
+            if (!names.contains(it.key())) {
+                continue;
+            }
+            QVariantMap chosen = all.value(it.key()).toMap();
+            const QVariantMap held = it->toMap();
+            for (auto title = held.cbegin(); title != held.cend(); ++title) {
+                if (!chosen.contains(title.key())) {
+                    chosen.insert(title.key(), *title);
+                }
+            }
+            all.insert(it.key(), chosen);
+        }
+        playlists.insert(keys::kPlaylistsTranspositions, all);
+    }
+    return playlists;
+}
+
+QStringList trashWithHeld(const LibraryData& data) {
+    QStringList trash = data.trashed;
+    for (const QString& title : data.held.trash) {
+        if (!trash.contains(title)) {
+            trash.append(title);
+        }
+    }
+    return trash;
+}
+
 }  // namespace
 
 QList<DefaultsEntry> defaultsEntries(const LibraryData& data) {
+    if (!data.held.isEmpty()) {
+        LibraryData written = data;
+        written.playlists = playlistsWithHeld(data);
+        written.trashed = trashWithHeld(data);
+        written.held = {};
+        return defaultsEntries(written);
+    }
     return {
         {QString(keys::kTransposedSongTitles),
          valueWhenSet(data.persistence, keys::kTransposedSongTitles)},
@@ -109,6 +177,17 @@ foundation::Result<QString> moveAside(const QString& path, const QDateTime& now)
                                      QStringLiteral("could not move %1 aside").arg(path));
     }
     return target;
+}
+
+QStringList keptCopies(const QString& path) {
+    const QFileInfo info(path);
+    const QStringList names = info.dir().entryList({info.fileName() + QStringLiteral(".corrupt-*")},
+                                                   QDir::Files | QDir::Hidden | QDir::System);
+    QStringList copies;
+    for (const QString& name : names) {
+        copies.append(info.dir().filePath(name));
+    }
+    return copies;
 }
 
 foundation::Result<QString> keepRejected(const QString& path, const QVariantList& records,

@@ -51,5 +51,7 @@ foundation::Result<QString> keepRejected(const QString& path, const QVariantList
 // (UTC) beside it, as the defaults store does with its own file (a number is added
 // when that name exists), and returns the new path.
 foundation::Result<QString> moveAside(const QString& path, const QDateTime& now);
+// The copies moveAside kept beside the library file at `path` that are still there.
+QStringList keptCopies(const QString& path);
 
 }  // namespace library::store

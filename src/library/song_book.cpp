@@ -125,7 +125,8 @@ SongBook::~SongBook() {
 
 bool SongBook::seedExercisesIfMissing(const QString& documentsFolder) {
     const QString path = QDir(documentsFolder).filePath(QString(keys::kLibraryFileName));
-    if (QFileInfo::exists(path)) {
+    // A link that leads nowhere is the user's, not a missing file.
+    if (const QFileInfo info(path); info.exists() || info.isSymLink()) {
         return false;
     }
     const QByteArray bytes = exercisesBytes();
@@ -161,6 +162,10 @@ foundation::Status SongBook::loadStatus() const {
 QString SongBook::setAsideFile() const {
     std::lock_guard write(m_writeMutex);
     return m_setAside;
+}
+
+QString SongBook::readOnlyReason() const {
+    return m_lock->readOnlyReason();
 }
 
 SongBook::KeptRecords SongBook::keptRecords() const {
@@ -312,7 +317,9 @@ void SongBook::loadFromDisk(bool settingsMaps) {
 void SongBook::setupSongsFromFile(const QString& path) {
     const QVariantMap stored = storedLibraryDefaults();
     foundation::Result<std::optional<QByteArray>> bytes = store::readLibraryBytes(path);
-    if (!bytes) {
+    // Links that loop hold nothing and never will: damaged, like a file that does not parse.
+    const bool looping = !bytes && bytes.error().key == QLatin1String("error.file.link_loop");
+    if (!bytes && !looping) {
         // Not read whole (a read error, a short read, no regular file): nothing says the
         // file is damaged. It stays where it is, and nothing is written until a load
         // reads it.
@@ -326,7 +333,9 @@ void SongBook::setupSongsFromFile(const QString& path) {
         return;
     }
     foundation::Result<QVariantList> loaded = QVariantList();
-    if (bytes->has_value()) {
+    if (looping) {
+        loaded = bytes.error();
+    } else if (bytes->has_value()) {
         std::lock_guard lock(m_mutex);
         loaded = loader::loadSongsFromFile(m_data, std::move(**bytes), m_options.charts, stored,
                                            m_options.loadProgress);
@@ -352,6 +361,11 @@ void SongBook::setupSongsFromFile(const QString& path) {
         std::lock_guard lock(m_mutex);
         loader::loadSongs(m_data, {}, stored, m_options.loadProgress);
         loaded = QVariantList();
+    }
+    if (store::keptCopies(path).isEmpty()) {
+        // No damaged library is kept aside that may hold their songs.
+        std::lock_guard lock(m_mutex);
+        m_data.held = {};
     }
     const QVariantList refused = *loaded;
     if (!refused.isEmpty() && m_options.charts == library_file::Charts::Skipped) {

@@ -134,6 +134,10 @@ public:
     // Where the load kept a library file that was read whole but could not be used (it
     // starts empty then; the caller tells the user); empty when it kept none.
     QString setAsideFile() const;
+    // Why the library could only be read (a medium that cannot be written: read-only,
+    // full, not the user's); empty when it can be written. Saves of a library read so
+    // fail with "LIBRARY_READ_ONLY".
+    QString readOnlyReason() const;
     // The records of the library file the load could not make songs of, kept beside it
     // (the next save leaves them out; the caller tells the user): the copy and how many.
     struct KeptRecords {
@@ -323,8 +327,13 @@ public:
     // library's part of the settings as one commit. A failure leaves both files as
     // they were, is returned, and is posted as kLibrarySaveFailedNotification.
     // Songs another program added or deleted since the last load or save are taken
-    // in first, so its changes are kept.
+    // in first, so its changes are kept. A step after the commit point that fails (a
+    // folder's sync, the journal's removal) does not undo the change: the save succeeds,
+    // and unconfirmedSave() tells why it may not be on the disk yet.
     foundation::Status savePersistenceData();
+    // Empty when the last save that reached the files was confirmed on the disk; else
+    // what failed after its commit point.
+    QString unconfirmedSave() const;
     // Writes the defaults part (the application going inactive or quitting), with
     // another program's changes to it taken in first, under the library's lock. After a
     // failed save it saves everything instead (savePersistenceData), so the settings
@@ -415,6 +424,9 @@ private:
     // Records whether a save that reached the files failed (posting
     // kLibrarySavedAgainNotification when one succeeds after a failure).
     void noteSaveOutcome(const foundation::Status& status);
+    // `status` of a commit: a failure after the commit point (`landed`) is a stored
+    // change whose durability is unconfirmed (m_unconfirmedSave), not a failure.
+    foundation::Status storedUnlessUnlanded(const foundation::Status& status, bool landed);
     foundation::Status saveSettingsUnderLock(bool& merged);
     foundation::Status reportSave(foundation::Status status);
     foundation::NotificationCenter& notifications() const;
@@ -443,6 +455,7 @@ private:
     disk_merge::Stored m_syncedStored;
     // A save that reached the files failed, and none has succeeded since.
     std::atomic<bool> m_saveFailed = false;
+    QString m_unconfirmedSave;  // guarded by m_writeMutex
     std::unique_ptr<SaveScheduler> m_saves;
 };
 

@@ -10,6 +10,7 @@
 #include "library/library_file.h"
 #include "library/library_keys.h"
 #include "library/library_loader.h"
+#include "library/library_lock.h"
 #include "library/library_store.h"
 #include "library/per_song_settings.h"
 #include "library/save_scheduler.h"
@@ -495,6 +496,12 @@ foundation::Status SongBook::lockForSave() {
         m_saveFailed = true;
         return locked;
     }
+    if (const QString reason = m_lock->readOnlyReason(); !reason.isEmpty()) {
+        unlockForFiles();
+        return foundation::makeError(
+            QStringLiteral("LIBRARY_READ_ONLY"),
+            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_documentsFolder), reason));
+    }
     return {};
 }
 
@@ -556,6 +563,7 @@ foundation::Status SongBook::saveUnderLock(bool& merged) {
         if (!committed) {
             status = committed;
         }
+        status = storedUnlessUnlanded(status, landed);
         if (landed && bytes) {
             m_stamp = libraryFileStamp();
         }
@@ -579,6 +587,22 @@ foundation::Status SongBook::saveUnderLock(bool& merged) {
     bytes.reset();
     data.reset();
     return status;
+}
+
+foundation::Status SongBook::storedUnlessUnlanded(const foundation::Status& status, bool landed) {
+    m_unconfirmedSave.clear();
+    if (status || !landed) {
+        return status;
+    }
+    m_unconfirmedSave = status.error().detail;
+    foundation::log("The library was saved, but the disk did not confirm it: %@",
+                    m_unconfirmedSave);
+    return {};
+}
+
+QString SongBook::unconfirmedSave() const {
+    std::lock_guard write(m_writeMutex);
+    return m_unconfirmedSave;
 }
 
 void SongBook::noteSaveOutcome(const foundation::Status& status) {
@@ -624,6 +648,7 @@ foundation::Status SongBook::saveSettingsUnderLock(bool& merged) {
             landed = commit.landed;
             return commit.status;
         });
+        status = storedUnlessUnlanded(status, landed);
     }
     unlockForFiles();
     noteSaveOutcome(status);

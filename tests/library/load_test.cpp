@@ -3,10 +3,14 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+
+#include "foundation/durable_file.h"
 #include "foundation/log.h"
 #include "foundation/property_list.h"
 #include "library/library_keys.h"
 #include "library/library_loader.h"
+#include "library/library_store.h"
 #include "library_world.h"
 #include "model/song.h"
 
@@ -313,6 +317,133 @@ TEST(Load, UnreadableFileIsMovedAsideBeforeAnySave) {
     ASSERT_TRUE(book->savePersistenceData().ok());
     EXPECT_EQ(world.bytesOf(aside), damaged);
     EXPECT_EQ(world.readLibraryFile().size(), 1);
+}
+
+// Once a damaged library was set aside, the next command loaded an empty library and
+// its save wrote every playlist and the trash empty: putting the kept copy back gave
+// the songs without their places. The places stay until the copy is back or gone.
+TEST(Load, AKeptDamagedLibraryKeepsItsSongsPlacesInPlaylistsAndTheTrash) {
+    LibraryWorld world;
+    world.store("PLAYLIST_NAMES", QStringList{"Gig", "Solo"});
+    world.store("PLAYLISTS_ARRAY",
+                QVariantList{QStringList{"Alpha", "Beta", "Gamma"}, QStringList{"Gamma"}});
+    world.store("PLAYLISTS_TRANSPOSITIONS", QVariantMap{{"Gig", QVariantMap{{"Beta", "3"}}}});
+    world.store("TRASHED_SONGS_ARRAY", QStringList{"Delta"});
+    world.writeLibraryBytes("<?xml version=\"1.0\"?><plist><array><dict><key>title");
+    const auto storedLists = [&world] {
+        world.reopenDefaults();
+        QList<QStringList> lists;
+        for (const QVariant& list : world.defaults().objectForKey("PLAYLISTS_ARRAY").toList()) {
+            lists.append(list.toStringList());
+        }
+        return std::tuple(lists, world.defaults().objectForKey("PLAYLISTS_TRANSPOSITIONS").toMap(),
+                          world.defaults().objectForKey("TRASHED_SONGS_ARRAY").toStringList());
+    };
+    {
+        // The load that sets the file aside, then a later command's, each with a change.
+        auto book = world.open();
+        ASSERT_EQ(store::keptCopies(world.libraryFile()).size(), 1);
+        EXPECT_EQ(book->playlist("Gig"), QStringList());
+        book->addUserSong("New", "Me", "Rock", "", "E", "[E7   Z");
+        ASSERT_TRUE(book->addSongToPlaylist("Gig", "New"));
+        ASSERT_TRUE(book->savePersistenceData().ok());
+    }
+    {
+        world.reopenDefaults();
+        auto book = world.open();
+        ASSERT_TRUE(book->deletePlaylist("Solo"));
+        ASSERT_TRUE(book->savePersistenceData().ok());
+    }
+    const auto [lists, transpositions, trash] = storedLists();
+    EXPECT_EQ(lists, QList<QStringList>{(QStringList{"Alpha", "Beta", "Gamma", "New"})});
+    EXPECT_EQ(transpositions.value("Gig").toMap().value("Beta"), "3");
+    EXPECT_EQ(trash, QStringList{"Delta"});
+
+    // The copy put back (repaired): its songs are in their places again.
+    QFile::remove(store::keptCopies(world.libraryFile()).value(0));
+    world.writeLibraryFile(
+        {record("Alpha"), record("Beta"), record("Gamma"), record("Delta"), record("New")});
+    {
+        auto book = world.open();
+        EXPECT_EQ(book->playlist("Gig"), (QStringList{"Alpha", "Beta", "Gamma", "New"}));
+        EXPECT_EQ(book->transposition("Beta", "Gig"), 3);
+        EXPECT_EQ(book->trashedSongs(), QStringList{"Delta"});
+    }
+
+    // With no copy kept, entries of songs the library lacks go at the next save.
+    world.writeLibraryFile({record("Alpha")});
+    {
+        world.reopenDefaults();
+        auto book = world.open();
+        ASSERT_TRUE(book->savePersistenceData().ok());
+    }
+    EXPECT_EQ(std::get<0>(storedLists()), QList<QStringList>{QStringList{"Alpha"}});
+}
+
+// A library file that is a link looping to itself loaded as an empty library, and the
+// next save stored its playlists empty; a link to a medium not mounted was replaced by
+// the first run's exercises.
+TEST(Load, ALinkThatLoopsIsDamagedAndOneToNothingIsLeftAlone) {
+    {
+        LibraryWorld world;
+        world.store("PLAYLIST_NAMES", QStringList{"Gig"});
+        world.store("PLAYLISTS_ARRAY", QVariantList{QStringList{"Alpha"}});
+        QDir().mkpath(world.documents());
+        ASSERT_TRUE(QFile::link("UserSongs.plist", world.libraryFile()));
+        auto book = world.open();
+        EXPECT_FALSE(book->setAsideFile().isEmpty());
+        EXPECT_TRUE(QFileInfo(book->setAsideFile()).isSymLink());
+        book->addUserSong("New", "Me", "Rock", "", "E", "[E7   Z");
+        ASSERT_TRUE(book->addSongToPlaylist("Gig", "New"));
+        ASSERT_TRUE(book->savePersistenceData().ok());
+        world.reopenDefaults();
+        EXPECT_EQ(world.defaults().objectForKey("PLAYLISTS_ARRAY").toList().value(0).toStringList(),
+                  (QStringList{"Alpha", "New"}));
+    }
+    {
+        LibraryWorld world;
+        QDir().mkpath(world.documents());
+        const QString unmounted = QDir(world.documents()).filePath("media/UserSongs.plist");
+        ASSERT_TRUE(QFile::link(unmounted, world.libraryFile()));
+        SongBook::seedExercisesIfMissing(world.documents());
+        auto book = world.open();
+        EXPECT_FALSE(book->loadStatus().ok());
+        book->addUserSong("New", "Me", "Rock", "", "E", "[E7   Z");
+        EXPECT_FALSE(book->savePersistenceData().ok());
+        EXPECT_EQ(QFileInfo(world.libraryFile()).symLinkTarget(), unmounted);
+        EXPECT_FALSE(QFileInfo::exists(unmounted));
+    }
+}
+
+// On a read-only medium (or one with no room for the lock file) even reading the
+// library failed. It is read as it is, and its saves are refused.
+TEST(Load, ALibraryThatCannotBeWrittenIsReadAndItsSavesRefused) {
+    for (const bool lockFileThere : {true, false}) {
+        SCOPED_TRACE(lockFileThere ? "with the lock file" : "without it");
+        LibraryWorld world;
+        world.writeLibraryFile({record("Alpha")});
+        world.store("PLAYLIST_NAMES", QStringList{"Gig"});
+        world.store("PLAYLISTS_ARRAY", QVariantList{QStringList{"Alpha"}});
+        if (lockFileThere) {
+            world.open().reset();
+        }
+        const QByteArray before = world.bytesOf(world.libraryFile());
+        foundation::setDurableFailureHook([](foundation::DurableStep step, const QString&) {
+            return step == foundation::DurableStep::Lock ? EROFS : 0;
+        });
+        auto book = world.open();
+        foundation::setDurableFailureHook({});
+        EXPECT_TRUE(book->loadStatus().ok());
+        EXPECT_EQ(book->userSongTitles(), QStringList{"Alpha"});
+        EXPECT_EQ(book->playlist("Gig"), QStringList{"Alpha"});
+        EXPECT_EQ(book->readOnlyReason(), "Read-only file system");
+
+        book->addUserSong("New", "Me", "Rock", "", "E", "[E7   Z");
+        const foundation::Status saved = book->savePersistenceData();
+        ASSERT_FALSE(saved.ok());
+        EXPECT_EQ(saved.error().key, "LIBRARY_READ_ONLY");
+        EXPECT_EQ(world.bytesOf(world.libraryFile()), before);
+    }
 }
 
 TEST(Load, FileThatIsNotAListIsMovedAside) {

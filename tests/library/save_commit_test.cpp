@@ -99,10 +99,16 @@ TEST_F(SaveCommitTest, AFailedStepLeavesTheOldLibraryOrTheNewOneAndIsReported) {
         Found expected;
     };
     const Case cases[] = {
-        {DurableStep::Open, 1, Found::Old},   {DurableStep::Open, 2, Found::Old},
-        {DurableStep::Write, 1, Found::Old},  {DurableStep::Sync, 2, Found::Old},
-        {DurableStep::Rename, 1, Found::Old}, {DurableStep::Rename, 2, Found::Old},
+        {DurableStep::Open, 1, Found::Old},
+        {DurableStep::Open, 2, Found::Old},
+        {DurableStep::Write, 1, Found::Old},
+        {DurableStep::Sync, 2, Found::Old},
+        {DurableStep::Rename, 1, Found::Old},
+        {DurableStep::Rename, 2, Found::Old},
         {DurableStep::Rename, 3, Found::New},
+        // The journal's folder sync (its rename done): the files it names are gone.
+        {DurableStep::SyncFolder, 1, Found::Old},
+        {DurableStep::SyncFolder, 2, Found::New},  // after the files' renames
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.step)) + " #" +
@@ -124,10 +130,19 @@ TEST_F(SaveCommitTest, AFailedStepLeavesTheOldLibraryOrTheNewOneAndIsReported) {
                 [&](const foundation::Notification& n) { posted = n.userInfo; });
         const foundation::Status status = book->savePersistenceData();
         foundation::setDurableFailureHook({});
-        ASSERT_FALSE(status.ok());
-        EXPECT_TRUE(status.error().detail.contains("No space left on device"))
-            << status.error().detail.toStdString();
-        EXPECT_EQ(posted.value("detail").toString(), status.error().detail);
+        if (c.expected == Found::New) {
+            // Past the commit point the change is stored: a failure reported then made
+            // users repeat it.
+            ASSERT_TRUE(status.ok());
+            EXPECT_TRUE(book->unconfirmedSave().contains("No space left on device"));
+            EXPECT_TRUE(posted.isEmpty());
+        } else {
+            ASSERT_FALSE(status.ok());
+            EXPECT_TRUE(status.error().detail.contains("No space left on device"))
+                << status.error().detail.toStdString();
+            EXPECT_EQ(posted.value("detail").toString(), status.error().detail);
+            EXPECT_TRUE(book->unconfirmedSave().isEmpty());
+        }
         if (c.expected == Found::Old) {
             EXPECT_EQ(world.bytesOf(world.libraryFile()), songsBefore);
             EXPECT_EQ(world.bytesOf(world.defaultsFile()), settingsBefore);
@@ -381,7 +396,8 @@ TEST_F(SaveCommitTest, ASaveThatLandedBeforeALateFailureIsNotTakenInAgain) {
     foundation::setDurableFailureHook([](DurableStep step, const QString& path) {
         return step == DurableStep::Remove && path.endsWith(".commit") ? EIO : 0;
     });
-    EXPECT_FALSE(book->savePersistenceData().ok());
+    EXPECT_TRUE(book->savePersistenceData().ok());
+    EXPECT_FALSE(book->unconfirmedSave().isEmpty());
     foundation::setDurableFailureHook({});
     ASSERT_TRUE(book->addUserSong("After", "Me", "Funk", "", "E", "[E7   Z"));
     EXPECT_TRUE(book->savePersistenceData().ok());

@@ -180,12 +180,13 @@ TEST_F(WindowSavesTest, OwnChangesReadBackAfterALateFailureAreNotTakenTwice) {
     ASSERT_TRUE(window->addSongToPlaylist("Shared", "Bravo"));
     ASSERT_TRUE(window->addUserSong("New Song", "Me", "Funk", "", "E", "[E7   Z"));
     // The folder sync after the renames (the journal's own write syncs first): the new
-    // files are in place, and the save fails.
+    // files are in place, so the save is one, its durability unconfirmed.
     int syncs = 0;
     foundation::setDurableFailureHook([&syncs](DurableStep step, const QString&) {
         return step == DurableStep::SyncFolder && ++syncs == 2 ? EIO : 0;
     });
-    EXPECT_FALSE(window->savePersistenceData().ok());
+    EXPECT_TRUE(window->savePersistenceData().ok());
+    EXPECT_TRUE(window->unconfirmedSave().contains("Input/output error"));
     foundation::setDurableFailureHook({});
     ASSERT_TRUE(window->savePersistenceData().ok());
     windowSave(*window);
