@@ -141,10 +141,16 @@ int runDefaults(Context& context) {
     if (!shaped) {
         return usageError(defaultsCommand(), context);
     }
-    foundation::Defaults defaults(foundation::Defaults::standardFilePath());
     // The library's lock: a setting written alone never lands over a library commit. A
     // process whose library is open (and may hold the lock) shares that lock object.
-    const library::LibraryLock lock(foundation::Paths::standard().documents(), defaults.filePath());
+    library::LibraryLock lock(foundation::Paths::standard().documents(),
+                              foundation::Defaults::standardFilePath());
+    // Taken once before the file is read: a commit another program cut short after its
+    // commit point holds the settings it stored, and taking the lock completes it.
+    if (!library::SongBook::sharedSongsMade() && lock.acquire()) {
+        lock.release();
+    }
+    foundation::Defaults defaults(foundation::Defaults::standardFilePath());
     defaults.setFileLock(library::SongBook::sharedSongsMade()
                              ? foundation::Defaults::standardDefaults().fileLock()
                              : lock.fileLock());

@@ -15,9 +15,11 @@ int runEmptyTrash(Context& context) {
     library::SongBook& book = *opened;
     const qsizetype count = book.trashedSongs().size();
     book.finishSaves();
-    (void)book.emptyTrash();  // saves; a failure is told by the save below
+    const foundation::Status emptied = book.emptyTrash();  // saves
     context.out << count << '\n';
-    return saveLibrary(context);
+    // A second save after one that stored the change could only fail where nothing is
+    // left to store; after a failed one it tries again.
+    return emptied ? reportSave(context, emptied) : saveLibrary(context);
 }
 
 }  // namespace cli

@@ -1,5 +1,4 @@
 #include "audio/audio_kit.h"
-#include "player/player_notifications.h"
 #include "cli/cli.h"
 #include "cli/player_session.h"
 #include "engine/midi_generator.h"
@@ -8,6 +7,7 @@
 #include "foundation/notification_center.h"
 #include "model/song.h"
 #include "player/player.h"
+#include "player/player_notifications.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -153,7 +153,12 @@ int libraryFailure(Context& context, const char* key, const QString& first, cons
 int saveLibrary(Context& context) {
     library::SongBook& book = openLibrary();
     book.finishSaves();
-    if (const foundation::Status status = book.savePersistenceData(); !status) {
+    return reportSave(context, book.savePersistenceData());
+}
+
+int reportSave(Context& context, const foundation::Status& status) {
+    const library::SongBook& book = openLibrary();
+    if (!status) {
         if (status.error().key == QLatin1String("LIBRARY_READ_ONLY")) {
             return failure(context, status.error().key,
                            foundation::trFormat(status.error().key, status.error().detail));

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "cli/cli.h"
+#include "foundation/result.h"
 
 class QCoreApplication;
 
@@ -52,6 +53,9 @@ int libraryFailure(Context& context, const char* key, const QString& first,
 // Saves the library on the calling thread (the command is about to end): kExitOk, or
 // "LIBRARY_SAVE_FAILED: …" with the system's text and kExitFailed.
 int saveLibrary(Context& context);
+// What a save's `status` tells the user: as saveLibrary, for a save already made (a
+// stored change whose durability is unconfirmed is told on stderr, with kExitOk).
+int reportSave(Context& context, const foundation::Status& status);
 
 // Makes sure a Qt application exists for the event loop and the library (in-process
 // callers and `zorvi generate` have none); returns the one made here, if any.
