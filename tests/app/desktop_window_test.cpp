@@ -124,6 +124,39 @@ TEST_F(DesktopWindow, DefaultToFullScreenTakesTheWholeWindowWhenPlaybackStarts) 
     EXPECT_TRUE(window.splitView()->lists()->isVisible());
 }
 
+// A recording keeps the control bar, so that its Stop can end the take: "Default to
+// Full Screen" took it away as the take started, and so did a click on the chart or a
+// Full Screen the user was in.
+class DesktopWindowRecording : public DesktopWindow, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DesktopWindowRecording, KeepsTheControlBarInReach) {
+    defaults.setBool(QStringLiteral("DEFAULT_IPAD_TO_FULL_SCREEN"), true);
+    if (GetParam()) {
+        ASSERT_NO_FATAL_FAILURE(press("Full Screen"));
+        ASSERT_FALSE(screen().playerControls()->isVisible());
+    }
+    screen().playback().instantiatePlayer();
+    ::player::Player* player = screen().playback().player();
+    ASSERT_NE(player, nullptr);
+    player->playback().setIsRecording(true);  // as the recording dialog's Start does
+    screen().playback().playButtonPressed();
+    clock.advance(100);  // the generation
+    EXPECT_TRUE(screen().playerControls()->isVisible());
+    EXPECT_TRUE(screen().playerControls()->stopButton()->isVisible());
+    const QPoint middle = screen().songView()->rect().center();
+    QTest::mouseClick(screen().songView(), Qt::LeftButton, {}, middle);
+    clock.advance(1000);
+    EXPECT_TRUE(screen().playerControls()->isVisible());
+    screen().stopPlayback();  // ends the take
+    clock.advance(200);
+    EXPECT_FALSE(player->playback().isRecording());
+}
+
+INSTANTIATE_TEST_SUITE_P(Start, DesktopWindowRecording, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "InFullScreen" : "WithDefaultToFullScreen";
+                         });
+
 // A quit in full screen keeps the window and the split as they were before it, so the
 // next start shows the lists.
 TEST_F(DesktopWindow, AQuitInFullScreenKeepsThePlacementFromBefore) {

@@ -138,7 +138,12 @@ void SongPlayback::playButtonPressed(const PlayRequest& request) {
         return;
     }
     ::player::Player& p = m_player->player();
-    const bool fullScreen = m_services.defaults.boolForKey(keys::kDefaultIpadToFullScreen.name());
+    // A recording keeps the control bar: its Stop ends the take.
+    const bool fullScreen =
+        m_services.defaults.boolForKey(keys::kDefaultIpadToFullScreen.name()) && !isRecording();
+    if (isRecording()) {
+        Q_EMIT controlsNeeded();
+    }
     if (request.kind == PlayRequest::Kind::FromBar) {
         if (fullScreen) {
             Q_EMIT fullScreenRequested();
@@ -351,6 +356,14 @@ void SongPlayback::updatePianoHandSelection() {
     if (m_tray) {
         m_tray->chordDiagramSelected();
     }
+}
+
+bool SongPlayback::isRecording() const {
+    if (!m_player) {
+        return false;
+    }
+    const ::player::Player& p = m_player->player();
+    return p.playback().isRecording() || p.audioKit().recording().isRecording();
 }
 
 void SongPlayback::applicationStateChanged(Qt::ApplicationState state) {

@@ -67,6 +67,8 @@ public:
     bool isGenerating() const;
     // Sounding or paused.
     bool isPlayingOrPaused() const;
+    // A recording of the user is set up or running: its Stop stays in reach.
+    bool isRecording() const;
 
     // Makes the player (once) and hands it the shown song, its playlist and key.
     void instantiatePlayer();
@@ -113,8 +115,10 @@ Q_SIGNALS:
     void playerMade();
     // The tray was made (once), over the screen.
     void trayMade();
-    // A play press with "Default to Full Screen" on.
+    // A play press with "Default to Full Screen" on (never for a recording).
     void fullScreenRequested();
+    // A recording starts: the control bar shows, also in Full Screen.
+    void controlsNeeded();
     // The tray opened over the chart, and closed again: paging pauses meanwhile.
     void pagingTakenAway();
     void pagingGivenBack();

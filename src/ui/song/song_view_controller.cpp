@@ -253,6 +253,11 @@ void SongViewController::setupPlayback() {
     connect(playback, &SongPlayback::playerMade, strips, &ChordStripsCoordinator::makeStrips);
     connect(playback, &SongPlayback::trayMade, this, &SongViewController::layoutParts);
     connect(playback, &SongPlayback::fullScreenRequested, this, [this] { setFullScreen(true); });
+    connect(playback, &SongPlayback::controlsNeeded, this, [this] {
+        if (!m_controlsAreVisible) {
+            showControls();
+        }
+    });
     connect(playback, &SongPlayback::pagingTakenAway, this,
             &SongViewController::removeSwipeGestureRecognizer);
     connect(playback, &SongPlayback::pagingGivenBack, this,
@@ -695,7 +700,7 @@ void SongViewController::setFullScreen(bool on) {
     if (on) {
         m_playback->hideTrayAndDeselect(false);
     }
-    m_controlsAreVisible = !on;
+    m_controlsAreVisible = !on || m_playback->isRecording();
     m_fullScreenAction->setText(text(on ? "song.exit_full_screen" : "song.full_screen"));
     layoutParts();
     refreshSongView();
@@ -789,6 +794,9 @@ void SongViewController::hideControls() {
         // A first hide request closes the tray, a second one hides the controls.
         m_playback->hideTrayAndDeselect(true);
         return;
+    }
+    if (m_playback->isRecording()) {
+        return;  // the take's Stop stays in reach
     }
     m_controlsAreVisible = false;
     layoutParts();
