@@ -186,13 +186,14 @@ private:
         if (m_chord) {
             m_room.chordRight = std::min(chordRight, m_pageRight);
             m_inner.chord(m_chord->chord, m_chord->x, m_chord->y);
+            m_done();
+            // The alternates share the main chord's room: one may stand beside it.
+            for (const Pending& alternate : m_alternates) {
+                m_inner.chord(alternate.chord, alternate.x, alternate.y);
+                m_done();
+            }
             m_room.chordRight.reset();
             m_chord.reset();
-            m_done();
-        }
-        for (const Pending& alternate : m_alternates) {
-            m_inner.chord(alternate.chord, alternate.x, alternate.y);
-            m_done();
         }
         m_alternates.clear();
         flushMark(repeatX);

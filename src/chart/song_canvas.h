@@ -212,6 +212,14 @@ private:
     void drawChordGlyphs(const ChordToken& chord, const QString& root, float x, float y,
                          bool narrow);
     // How far the chord's glyphs reach right of its root's place when nothing fits them.
+    // Where an alternate chord of the cell at (x, y) stands beside its main chord (at
+    // the main root's height, clear of its ink) instead of above it: when above it would
+    // meet a slash chord's bass in the row above, or the main root's raised accidental,
+    // and the room beside holds it. None: it stands above.
+    std::optional<gfx::Point> alternateBeside(const ChordToken& alternate, float x, float y);
+    // Where the glyphs of `chord` drawn at (x, y) end on the right, fitted to the room.
+    std::optional<double> chordInkRight(const ChordToken& chord, const QString& root, float x,
+                                        float y, bool narrow);
     std::optional<double> unfittedInkWidth(const ChordToken& chord, const QString& root, float x,
                                            float y, bool narrow);
     // Whether the chord's form would be narrowed under half its width in its room.
@@ -295,6 +303,18 @@ private:
     // Over diagrams, what rises above the chord names' capitals into the room under the
     // row above: a root's accidental, an ending's bracket.
     std::vector<gfx::Rect> m_risingInk;
+    // Without diagrams, the slash and bass under each slash chord of the pass: an
+    // alternate chord above a chord of the next row gives way to them.
+    std::vector<gfx::Rect> m_slashBasses;
+    // The last main chord drawn, which the alternates of its cell stand with.
+    struct MainChord {
+        ChordToken chord;
+        QString root;
+        float x = 0;
+        float y = 0;
+        bool narrow = false;
+    };
+    std::optional<MainChord> m_mainChord;
     std::vector<gfx::Rect> m_rehearsalMarkRects;  // a coda after a mark stands clear of it
     struct BarLineAt {
         BarLineKind kind;

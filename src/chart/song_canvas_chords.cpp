@@ -53,12 +53,21 @@ QString SongCanvas::shownNote(const QString& note, bool bass) const {
 }
 
 void SongCanvas::chord(const ChordToken& chord, double xPoints, double yPoints) {
-    const float x = static_cast<float>(xPoints);
-    const float y = static_cast<float>(yPoints);
+    float x = static_cast<float>(xPoints);
+    float y = static_cast<float>(yPoints);
+    if (chord.alternate) {
+        if (const std::optional<gfx::Point> beside = alternateBeside(chord, x, y)) {
+            x = static_cast<float>(beside->x);
+            y = static_cast<float>(beside->y);
+        }
+    }
     m_isFirstPositionInBar = false;
     const QString root = shownNote(chord.root, false);
     const bool crowded = !chord.small && !chord.alternate && isCrowded(chord, root, x, y, false);
     const bool narrow = chord.small || crowded;
+    if (!chord.alternate) {
+        m_mainChord = MainChord{chord, root, x, y, narrow};
+    }
     // The small form scales as a whole to its room rather than narrowing its last glyph.
     const double scale = crowded ? crowdedScale(chord, root, x, y) : 1.0;
     const std::optional<double> room = m_chordRight;
@@ -137,6 +146,58 @@ std::optional<double> SongCanvas::unfittedInkWidth(const ChordToken& chord, cons
         return std::nullopt;
     }
     return *ink - rootLeft(x);
+}
+
+std::optional<double> SongCanvas::chordInkRight(const ChordToken& chord, const QString& root,
+                                                float x, float y, bool narrow) {
+    gfx::Canvas* const target = m_target;
+    const auto ink = inkRight([&](gfx::Canvas& c) {
+        m_target = &c;
+        drawChordGlyphs(chord, root, x, y, narrow);
+    });
+    m_target = target;
+    return ink;
+}
+
+std::optional<gfx::Point> SongCanvas::alternateBeside(const ChordToken& alternate, float x,
+                                                      float y) {
+    if (groupOf(m_chordFont) != Group::Glyph || !m_mainChord || !m_chordRight) {
+        return std::nullopt;
+    }
+    const double u = m_unitX;
+    const double v = m_unitY;
+    const QString root = shownNote(alternate.root, false);
+    // Above: from the root's top to the bass's bottom, as wide as it is drawn.
+    const std::optional<double> aboveRight = chordInkRight(alternate, root, x, y, false);
+    if (!aboveRight) {
+        return std::nullopt;
+    }
+    const double clear = kInkClearance * u;
+    const gfx::Rect above{x + 4 * u - clear, y - 16 * v - clear,
+                          *aboveRight - x - 4 * u + 2 * clear, 23.5 * v + 2 * clear};
+    const bool onBass =
+        std::any_of(m_slashBasses.begin(), m_slashBasses.end(),
+                    [&](const gfx::Rect& bass) { return !bass.intersected(above).isEmpty(); });
+    // The main root's accidental rises into what the alternate writes right of its root.
+    const bool onAccidental =
+        m_mainChord->root.size() > 1 && (alternate.qualityPresent || !alternate.bass.isEmpty());
+    if (!onBass && !onAccidental) {
+        return std::nullopt;
+    }
+    const MainChord& main = *m_mainChord;
+    const std::optional<double> mainRight =
+        chordInkRight(main.chord, main.root, main.x, main.y, main.narrow);
+    if (!mainRight) {
+        return std::nullopt;
+    }
+    // Its root's top level with the main root's, a clear gap after the main chord.
+    const gfx::Point beside{*mainRight + clear + 2 * u - 4 * u, main.y + 15 * v};
+    const std::optional<double> right = chordInkRight(alternate, root, static_cast<float>(beside.x),
+                                                      static_cast<float>(beside.y), false);
+    if (!right || *right > *m_chordRight) {
+        return std::nullopt;
+    }
+    return beside;
 }
 
 bool SongCanvas::isCrowded(const ChordToken& chord, const QString& root, float x, float y,

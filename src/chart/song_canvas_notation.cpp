@@ -98,6 +98,7 @@ void SongCanvas::collectMarksAndBarLines() {
         std::vector<BarLineAt> barLines;
         std::vector<CellTaken> cells;
         std::vector<gfx::Rect> rising;
+        std::vector<gfx::Rect> basses;
         std::vector<std::size_t> textClosings;
         void rehearsalMark(QChar /*letter*/, double x, double y) override {
             letters.push_back(m_canvas.rehearsalMarkRect(x, y));
@@ -114,11 +115,15 @@ void SongCanvas::collectMarksAndBarLines() {
                 return;  // not drawn over diagrams, and takes no cell
             }
             cells.push_back({x, y, true});
+            const double u = m_canvas.m_unitX;
+            const double v = m_canvas.m_unitY;
             // An accidental rises above the root's capital, from its stem to its right.
             if (m_canvas.shownNote(chord.root, false).size() > 1) {
-                const double u = m_canvas.m_unitX;
-                const double v = m_canvas.m_unitY;
                 rising.push_back({x + 11.5 * u, y - 16 * v, 7 * u, 4.5 * v});
+            }
+            // The slash from under the root, and the bass to its right.
+            if (!chord.bass.isEmpty()) {
+                basses.push_back({x + 3 * u, y + 23 * v, 24 * u, 19 * v});
             }
         }
         void ending(QChar /*digit*/, double x, double y) override {
@@ -149,6 +154,9 @@ void SongCanvas::collectMarksAndBarLines() {
     m_staffTextsMet = 0;
     m_risingInk =
         isUsingChordDiagramFont() ? std::move(collector.rising) : std::vector<gfx::Rect>{};
+    m_slashBasses =
+        isUsingChordDiagramFont() ? std::vector<gfx::Rect>{} : std::move(collector.basses);
+    m_mainChord.reset();
 }
 
 gfx::Rect SongCanvas::placedNavigationSymbolRect(QChar token, double x, double y,

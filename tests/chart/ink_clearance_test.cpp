@@ -568,6 +568,10 @@ TEST(ChartInk, NothingTouchesInAnyDisplayMode) {
         QStringLiteral("{T44C^7   |A-7   }T128D-7   |G7   |T44C^7   |F7   |C^7   |G7   Z"),
         // A first row of flats under the style line.
         QStringLiteral("[T44Db7   |Gb^7   |Eb-7   |Ab7   Z"),
+        // Alternate chords under a row of slash chords, and beside raised accidentals.
+        QStringLiteral("[T44C/E   |Db^7/F   |G7/B   |A-7/G   ][C7(Db7)   |F#7(G7#9#11)   "
+                       "|Bb7(Ab7alt)   |C7(F#7b9b13)   ][C#-7 F#7 |B^7(Bb^7) E7(Eb7) |A7 D7 "
+                       "|G7 C7 Z"),
     };
     const std::pair<int, QString> modes[] = {{0, {}},
                                              {4, {}},
