@@ -2,6 +2,7 @@
 
 #include "audio/mix_engine.h"
 #include "audio/pcm.h"
+#include "audio/peak_limiter.h"
 
 #include "audio/detail/sndfile_calls.h"
 
@@ -9,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -21,21 +23,43 @@ struct WavFileWriter::Impl {
     std::atomic<bool> stopping{false};
     std::thread thread;
 
+    std::optional<PeakLimiter> limiter;
+    std::vector<float> mix;
+    std::vector<int16_t> pcm;
+
     ~Impl() {
         stopping = true;
         if (thread.joinable())
             thread.join();
-        if (file)
+        if (file) {
+            letOutHeldFrames();
             sf_close(file);
+        }
+    }
+
+    void write(int frames) {
+        if (frames <= 0)
+            return;
+        toPcm16(mix.data(), pcm.data(), long(frames) * 2);
+        sf_writef_short(file, pcm.data(), frames);
+    }
+
+    // The frames the limiter still holds: the sound has ended, or the file closes.
+    void letOutHeldFrames() {
+        if (limiter) {
+            write(limiter->finish(mix.data()));
+            limiter.reset();
+        }
     }
 
     // File rendering: the same render path as the device, waiting for the lock
-    // instead of dropping a block.
+    // instead of dropping a block. The mix goes through a limiter: a file is a master,
+    // and a sample over its ceiling is distortion in every player.
     void run() {
-        std::vector<float> mix(size_t(kBlockFrames) * 2);
-        std::vector<int16_t> pcm(mix.size());
         while (!stopping.load()) {
             if (!engine->hasSound() || engine->isPaused() || engine->isFinished()) {
+                if (engine->isFinished())
+                    letOutHeldFrames();
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 continue;
             }
@@ -48,8 +72,9 @@ struct WavFileWriter::Impl {
             }
             if (played <= 0)
                 continue;
-            toPcm16(mix.data(), pcm.data(), long(played) * 2);
-            sf_writef_short(file, pcm.data(), played);
+            if (!limiter)
+                limiter.emplace(engine->sampleRate());
+            write(limiter->process(mix.data(), int(played), mix.data()));
         }
     }
 };
@@ -61,6 +86,8 @@ foundation::Result<std::unique_ptr<WavFileWriter>> WavFileWriter::open(const QSt
     auto impl = std::make_unique<Impl>();
     impl->path = path;
     impl->engine = &engine;
+    impl->mix.resize(size_t(kBlockFrames) * 2);
+    impl->pcm.resize(impl->mix.size());
     SF_INFO info{};
     info.samplerate = int(engine.sampleRate());
     info.channels = 2;
