@@ -212,7 +212,7 @@ void PlayerControls::setTempoButtonLabel(const QString& text) {
 }
 
 void PlayerControls::setChorusesButtonLabel(const QString& text) {
-    m_settingButtons[2]->setText(text + QLatin1Char('x'));
+    m_settingButtons[2]->setText(text.isEmpty() ? text : text + QLatin1Char('x'));
     m_settingButtons[2]->setAccessibleName(QStringLiteral("%1 %2").arg(text, loc("__TIMES__")));
 }
 
@@ -323,10 +323,10 @@ void PlayerControls::pulseFrame(int frame) {
 }
 
 void PlayerControls::playButtonPressed() {
+    Q_EMIT playPressed();  // with no song shown, the host says there is nothing to play
     if (!songIsShown()) {
         return;
     }
-    Q_EMIT playPressed();
     auto* player = m_host.player();
     if (player != nullptr && player->isPaused()) {
         setPaused();

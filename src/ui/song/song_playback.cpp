@@ -129,6 +129,9 @@ void SongPlayback::playButtonPressed(const PlayRequest& request) {
         return;
     }
     if (isBlank()) {
+        // An empty screen (after Erase, say) has nothing to play: the press is answered.
+        platform::ProgressOverlay::of(&m_view).showStatus(
+            foundation::tr(QStringLiteral("song.nothing_to_play")));
         return;
     }
     instantiatePlayer();
@@ -395,6 +398,12 @@ void SongPlayback::heldBarNotFound() {
     if (const QString why = m_player->whyChartCannotPlay(); !why.isEmpty()) {
         platform::ProgressOverlay::of(&m_view).showError(why);
     }
+}
+
+void SongPlayback::clearControlsLabels() {
+    m_controls->setTempoButtonLabel({});
+    m_controls->setChorusesButtonLabel({});
+    m_controls->setStylesButtonLabel({});
 }
 
 void SongPlayback::setTempoButtonLabel(const QString& label) {

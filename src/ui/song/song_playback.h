@@ -72,6 +72,8 @@ public:
 
     // Makes the player (once) and hands it the shown song, its playlist and key.
     void instantiatePlayer();
+    // No song is shown: the bar shows no style, tempo or repeats of the last one.
+    void clearControlsLabels();
     // The generator's practice key and chord-code cache go back to the song's own.
     void resetGeneratorForNewSong();
     // The player plays in the shown song's stored target key.

@@ -503,6 +503,7 @@ bool SongViewController::displaySong(const std::optional<model::Song>& song) {
     }
     m_song = model::Song();
     m_page->setSong(m_song);
+    m_playback->clearControlsLabels();
     m_services.scheduler.after(0.1, m_page, [page = QPointer(m_page)] {
         if (page) {
             page->redrawSongView();

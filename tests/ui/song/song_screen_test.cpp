@@ -4,6 +4,7 @@
 #include <QTest>
 #include "song_screen_fixture.h"
 #include "ui/platform/navigation_bar.h"
+#include "ui/platform/progress_overlay.h"
 #include "ui/player/player_controls.h"
 
 #include "ui/song/count_in_view.h"
@@ -116,6 +117,25 @@ TEST_F(SongScreenFixture, DisplaySongShowsChangesBlanksAndRefusesWhileGenerating
     EXPECT_TRUE(screen->displaySong(song(2)));
     EXPECT_EQ(screen->song().title, "Charlie");
     EXPECT_FALSE(player().isPlaying()) << "a new song stops the band";
+}
+
+// A blanked screen (after Erase, or the shown playlist deleted) kept the last song's
+// style, tempo and repeats on the control bar, and a press of Play there said nothing.
+TEST_F(SongScreenFixture, ABlankScreenShowsNoOldSettingsAndAnswersPlay) {
+    open(0);
+    ui::player::PlayerControls& controls = *screen->playerControls();
+    using ui::player::TrayPage;
+    ASSERT_FALSE(controls.button(TrayPage::Style)->text().isEmpty());
+    ASSERT_TRUE(screen->displaySong(std::nullopt));
+    for (const TrayPage page : {TrayPage::Style, TrayPage::Tempo, TrayPage::Repeats}) {
+        EXPECT_EQ(controls.button(page)->text(), QString()) << int(page);
+    }
+    QTest::mouseClick(controls.playButton(), Qt::LeftButton);
+    const ui::platform::ProgressOverlay& overlay = ui::platform::ProgressOverlay::of(screen);
+    EXPECT_TRUE(overlay.isVisible());
+    EXPECT_EQ(overlay.status(), "No song is shown. Choose one in the lists to play it.");
+    open(1);
+    EXPECT_FALSE(controls.button(TrayPage::Style)->text().isEmpty());
 }
 
 }  // namespace
