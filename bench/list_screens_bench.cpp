@@ -131,6 +131,38 @@ void titleSearchKeystrokeOnScreen(benchmark::State& state) {
 }
 BENCHMARK(titleSearchKeystrokeOnScreen)->Unit(benchmark::kMillisecond);
 
+// The first keystroke of a search: every song of the library is looked at.
+void titleSearchFirstKeystrokeOnScreen(benchmark::State& state) {
+    BigLibrary& big = BigLibrary::shared();
+    ui::library::TitleListSource source(*big.book);
+    ui::library::TitleListView view(source, big.strings);
+    view.resize(400, 700);
+    view.show();
+    view.searchField().setFocus();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        QTest::keyClick(&view.searchField(), 's');
+        QApplication::processEvents();
+        state.PauseTiming();
+        QTest::keyClick(&view.searchField(), Qt::Key_Backspace);
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(titleSearchFirstKeystrokeOnScreen)->Unit(benchmark::kMillisecond);
+
+// The search itself, without the list's rows: every song looked at once.
+void titleSearchOverTheLibrary(benchmark::State& state) {
+    BigLibrary& big = BigLibrary::shared();
+    ui::library::TitleListSource source(*big.book);
+    source.beginSearch();
+    for (auto _ : state) {
+        source.setSearchText(QStringLiteral("s"));
+        benchmark::DoNotOptimize(source);
+    }
+}
+BENCHMARK(titleSearchOverTheLibrary)->Unit(benchmark::kMillisecond);
+
 // The editor has saved a song: the title list reads the library again, brings the
 // song's row into view and marks it (the window does this after every save).
 void showSavedSongInTitleList(benchmark::State& state) {

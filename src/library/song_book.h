@@ -185,6 +185,10 @@ public:
     // The song at `row` of songsWithInitialLetter(letter), without copying the others
     // (a list row is drawn so); none outside the list.
     std::optional<model::Song> songWithInitialLetter(const QString& letter, qsizetype row) const;
+    // The titles of the title list (the letters' sections in order) whose song `keep`
+    // takes, each song read in place (a search runs over every song at each keystroke).
+    // `keep` runs under the library's lock: it must not call the library.
+    QStringList titlesInTitleOrderWhere(const std::function<bool(const model::Song&)>& keep) const;
     std::optional<QList<model::Song>> songsByComposer(const QString& composer) const;
     std::optional<QList<model::Song>> songsWithStyle(const QString& style) const;
     std::optional<QStringList> composersWithInitialLetter(const QString& letter) const;

@@ -112,6 +112,26 @@ std::optional<model::Song> SongBook::songWithInitialLetter(const QString& letter
     });
 }
 
+QStringList SongBook::titlesInTitleOrderWhere(
+    const std::function<bool(const model::Song&)>& keep) const {
+    return locked([&](const LibraryData& data) {
+        QStringList kept;
+        for (const QString& letter : data.indexes.songNameIndexes) {
+            const auto found = data.indexes.nameIndexes.constFind(letter);
+            if (found == data.indexes.nameIndexes.cend()) {
+                continue;
+            }
+            for (const QString& title : *found) {
+                const auto song = data.songs.constFind(title);
+                if (song != data.songs.cend() && keep(*song)) {
+                    kept.append(title);
+                }
+            }
+        }
+        return kept;
+    });
+}
+
 std::optional<QList<model::Song>> SongBook::songsByComposer(const QString& composer) const {
     return locked([&](const LibraryData& data) {
         return songsUnder(data, data.indexes.composers, composer);

@@ -129,14 +129,8 @@ void TitleListSource::buildSearchArrayFrom(const QString& text) {
     }
     const SearchQuery query(text);
     // The library's title index already holds the main library in list order.
-    for (const QString& letter : m_book.songNameIndexes()) {
-        const auto songs = m_book.songsWithInitialLetter(letter);
-        for (const model::Song& song : songs.value_or(QList<model::Song>())) {
-            if (query.matchesSong(song)) {
-                m_searchArray.append(song.title);
-            }
-        }
-    }
+    m_searchArray = m_book.titlesInTitleOrderWhere(
+        [&query](const model::Song& song) { return query.matchesSong(song); });
 }
 
 model::Song TitleListSource::nextInSearch(const model::Song& song) {
