@@ -1,8 +1,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QTreeView>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -34,6 +37,15 @@
 #include "ui/library/title_list_view.h"
 #include "ui/more/settings_routines.h"
 #include "ui/platform/accessible_roles.h"
+
+namespace {
+
+// How long the window waits for the library's lock to write a setting, and when it tries
+// again while another program holds it.
+constexpr std::chrono::milliseconds kSettingsLockWait{50};
+constexpr int kSettingsRetryMs = 250;
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // The start-up measurement (ZORVI_EXIT_AFTER_FIRST_LIST=1), timed from here on.
@@ -70,6 +82,20 @@ int main(int argc, char** argv) {
     }
 
     foundation::Defaults& defaults = foundation::Defaults::standardDefaults();
+    // A setting changed while another program (`zorvi`) holds the library never freezes
+    // the window for the lock: it goes to disk once the lock is free.
+    defaults.setLockWait(kSettingsLockWait, [&defaults] {
+        static std::atomic<bool> pending = false;
+        if (pending.exchange(true)) {
+            return;
+        }
+        QMetaObject::invokeMethod(qApp, [&defaults] {
+            QTimer::singleShot(kSettingsRetryMs, qApp, [&defaults] {
+                pending = false;
+                (void)defaults.synchronize();
+            });
+        });
+    });
     foundation::NotificationCenter& center = foundation::NotificationCenter::defaultCenter();
     // The library loads from here on, on a thread of its own, while the window is built:
     // the window takes the load's progress and end once it stands (it goes after the

@@ -199,6 +199,12 @@ void Defaults::setFileLock(std::shared_ptr<FileLock> lock) {
     m_lock = std::move(lock);
 }
 
+void Defaults::setLockWait(std::chrono::milliseconds wait, std::function<void()> busyRetry) {
+    QMutexLocker locker(&m_mutex);
+    m_lockWait = wait;
+    m_busyRetry = std::move(busyRetry);
+}
+
 std::shared_ptr<FileLock> Defaults::fileLock() const {
     QMutexLocker locker(&m_mutex);
     return m_lock;
@@ -491,10 +497,20 @@ Status Defaults::synchronize() {
     // a library commit landing between this read and this rename would be undone.
     const std::shared_ptr<FileLock> lock = fileLock();
     if (lock) {
-        if (const Status taken = lock->acquire(); !taken) {
-            return makeError(taken.error().key == QLatin1String("error.file.busy")
-                                 ? QStringLiteral("error.defaults.busy")
-                                 : QStringLiteral("error.defaults.unwritable"),
+        std::chrono::milliseconds wait{};
+        std::function<void()> retry;
+        {
+            QMutexLocker locker(&m_mutex);
+            wait = m_lockWait;
+            retry = m_busyRetry;
+        }
+        if (const Status taken = lock->acquire(wait); !taken) {
+            const bool busy = taken.error().key == QLatin1String("error.file.busy");
+            if (busy && retry) {
+                retry();
+            }
+            return makeError(busy ? QStringLiteral("error.defaults.busy")
+                                  : QStringLiteral("error.defaults.unwritable"),
                              taken.error().detail);
         }
     }

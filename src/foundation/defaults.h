@@ -11,11 +11,13 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "foundation/file_lock.h"
 #include "foundation/result.h"
 
 namespace foundation {
@@ -71,6 +73,11 @@ public:
     // library's ("UserSongs.lock" in the documents folder).
     void setFileLock(std::shared_ptr<FileLock> lock);
     std::shared_ptr<FileLock> fileLock() const;
+    // How long synchronize() waits for that lock (FileLock::kDefaultWait unless set). A
+    // store written from a window's thread waits briefly: while another program holds
+    // the lock the changes stay to be written, and `busyRetry` is called (from the
+    // thread that synchronized) to write them later.
+    void setLockWait(std::chrono::milliseconds wait, std::function<void()> busyRetry);
     // Why the file is not used: "error.file.unreadable", "error.file.not_regular" or
     // "error.file.too_large" for a file that could not be read whole,
     // "error.defaults.unwritable" for a corrupt one that could not be moved aside.
@@ -164,6 +171,8 @@ private:
     Status m_fileStatus;              // why m_fileBlocked
     QString m_setAside;               // where the load kept a corrupt file
     std::shared_ptr<FileLock> m_lock;
+    std::chrono::milliseconds m_lockWait = FileLock::kDefaultWait;
+    std::function<void()> m_busyRetry;
     QSet<QString> m_changedKeys;  // set or removed here since the last write
     FileStamp m_stamp;
 };

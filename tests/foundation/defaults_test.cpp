@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/defaults.h"
+#include "foundation/file_lock.h"
 #include "foundation/log.h"
 #include "foundation/property_list.h"
 
@@ -350,6 +351,31 @@ TEST_F(DefaultsTest, ConcurrentReadersWritersAndSynchronize) {
 
 // Two programs on one settings file: each write used to put back the whole store as
 // that program had read it, erasing the other's settings.
+// While another program held the library's lock, the window froze for the lock's whole
+// wait at each setting change. A store told to wait briefly goes on, asks to be written
+// later, and its change lands once the lock is free.
+TEST_F(DefaultsTest, AStoreThatWaitsBrieflyForABusyLockWritesItsChangeLater) {
+    const QString lockFile = m_dir.filePath(QStringLiteral("UserSongs.lock"));
+    foundation::FileLock other(lockFile);  // another program's hold on the library
+    ASSERT_TRUE(other.acquire().ok());
+    Defaults window(path());
+    window.setFileLock(std::make_shared<foundation::FileLock>(lockFile));
+    int retries = 0;
+    window.setLockWait(std::chrono::milliseconds(0), [&retries] { ++retries; });
+    ASSERT_TRUE(window.setObject("NIGHT_MODE", true).ok());
+    const foundation::Status busy = window.synchronize();
+    ASSERT_FALSE(busy.ok());
+    EXPECT_EQ(busy.error().key, "error.defaults.busy");
+    EXPECT_EQ(retries, 1);
+    EXPECT_FALSE(Defaults(path()).hasStoredValue("NIGHT_MODE"));
+    EXPECT_TRUE(window.boolForKey("NIGHT_MODE"));  // kept, to be written
+
+    other.release();
+    ASSERT_TRUE(window.synchronize().ok());  // what the retry does
+    EXPECT_TRUE(Defaults(path()).boolForKey("NIGHT_MODE"));
+    EXPECT_EQ(retries, 1);
+}
+
 TEST_F(DefaultsTest, TwoProgramsKeepEachOthersSettings) {
     Defaults app(path());
     Defaults command(path());
