@@ -323,10 +323,11 @@ void PlayerControls::pulseFrame(int frame) {
 }
 
 void PlayerControls::playButtonPressed() {
-    Q_EMIT playPressed();  // with no song shown, the host says there is nothing to play
     if (!songIsShown()) {
+        Q_EMIT playPressedWithoutSong();
         return;
     }
+    Q_EMIT playPressed();
     auto* player = m_host.player();
     if (player != nullptr && player->isPaused()) {
         setPaused();

@@ -80,9 +80,11 @@ public Q_SLOTS:
     void stopRwdButtonPressed();
 
 Q_SIGNALS:
-    // The play button (or the remote toggle): play, pause or resume the shown song (with
-    // none shown, the host answers); the bar shows the player's state right after.
+    // The play button (or the remote toggle) on a shown song: play, pause or resume;
+    // the bar shows the player's state right after.
     void playPressed();
+    // The same with no song shown: nothing plays, and the screen says why.
+    void playPressedWithoutSong();
     void stopPressed();
     // A setting button with a fast setting was pressed (a drag may follow), and its
     // press ended (hide: it was a tap, or the drag ended).

@@ -41,6 +41,8 @@ SongPlayback::SongPlayback(SongPlaybackHost& host, SongScreenServices services, 
     using Bar = ui::player::PlayerControls;
     connect(m_controls.get(), &Bar::playPressed, this,
             [this] { playButtonPressed(PlayRequest::transport()); });
+    connect(m_controls.get(), &Bar::playPressedWithoutSong, this,
+            [this] { playButtonPressed(PlayRequest::transport()); });
     connect(m_controls.get(), &Bar::stopPressed, this, &SongPlayback::stopPlayback);
     connect(m_controls.get(), &Bar::settingTouchedDown, this,
             &SongPlayback::playerControlsButtonTouchDown);
