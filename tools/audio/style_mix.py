@@ -2,7 +2,8 @@
 """Writes the mixing trims of every style for one sound bank.
 
 usage: style_mix.py SOUND_TEST [OUTPUT] [--export LOUDNESS.tsv]
-  SOUND_TEST  the style sound test program (build/default/tests/styles/style_sound_tests),
+  SOUND_TEST  the styles' test program, which holds the sound test
+              (build/default/tests/styles/styles_tests; only the sound test is run),
               or a text file holding its output
   OUTPUT      default: resources/audio/style_mix/FluidR3_GM.json
   --export    the table of tools/audio/loudness_table.py, measured on the real export
@@ -84,7 +85,8 @@ DEFAULT_OUT = os.path.join(HERE, "..", "..", "resources", "audio", "style_mix", 
 def levels(sound_test):
     """{class name: (display name, [harmony, bass, drums] dB)} from the test's output."""
     if os.access(sound_test, os.X_OK):
-        run = subprocess.run([sound_test], capture_output=True, text=True)
+        run = subprocess.run([sound_test, "--gtest_filter=Catalogue/StyleSound.*"],
+                             capture_output=True, text=True)
         text, status = run.stdout, run.returncode
     else:
         with open(sound_test, encoding="utf-8") as f:
