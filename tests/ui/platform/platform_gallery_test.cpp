@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,29 @@ Screen* titled(const QString& title, const QString& text = {}) {
         label->move(16, 16);
     }
     return screen;
+}
+
+// What a picture shows, measured: how many colours it has (a flat or empty grab has one
+// or two), and how many pixels are light enough to be text or a mark on the dark look.
+struct Look {
+    int colours = 0;
+    int light = 0;
+    int red = 0;  // a badge's or a destructive item's colour
+};
+
+Look lookOf(const QImage& image) {
+    Look look;
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            colours.insert(c.rgb());
+            look.light += c.lightness() > 170 ? 1 : 0;
+            look.red += c.red() > 170 && c.green() < 110 && c.blue() < 110 ? 1 : 0;
+        }
+    }
+    look.colours = int(colours.size());
+    return look;
 }
 
 // The window's frame as the screens will sit in it: the tabs with a pushed list on
@@ -68,6 +92,26 @@ TEST(PlatformGallery, TheFrameOfTabsAndSplitView) {
     const QImage image = test::saveScreenshot(split, QStringLiteral("platform_frame"));
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.deviceIndependentSize().toSize(), split.size());
+    // Both sides drawn, with their titles, tabs and bar items, and the tab's red badge.
+    const double scale = image.devicePixelRatio();
+    const int half = int(image.width() / 2);
+    const Look left = lookOf(image.copy(0, 0, int(300 * scale), image.height()));
+    const Look right = lookOf(image.copy(half, 0, image.width() - half, image.height()));
+    EXPECT_GT(left.colours, 20);
+    EXPECT_GT(right.colours, 20);
+    EXPECT_GT(left.light, int(200 * scale * scale)) << "the list side's titles and tabs";
+    EXPECT_GT(right.light, int(100 * scale * scale)) << "the song side's title and items";
+    EXPECT_GT(left.red, int(20 * scale * scale)) << "the badge";
+}
+
+// A presented container's picture: drawn in the dark look, with its texts.
+void expectDrawnWithText(const QImage& image, int lightAtLeast, const char* what) {
+    SCOPED_TRACE(what);
+    ASSERT_FALSE(image.isNull());
+    const double scale = image.devicePixelRatio();
+    const Look look = lookOf(image);
+    EXPECT_GT(look.colours, 12) << "a flat or empty picture";
+    EXPECT_GT(look.light, int(lightAtLeast * scale * scale)) << "too little text";
 }
 
 // The presented containers, each grabbed on its own: an alert with a field, the centred
@@ -85,7 +129,8 @@ TEST(PlatformGallery, ThePresentedContainers) {
     alert.addButton(QStringLiteral("Cancel"), ButtonStyle::Cancel);
     alert.addButton(QStringLiteral("Save"));
     alert.present();
-    EXPECT_FALSE(test::saveScreenshot(alert, QStringLiteral("platform_alert")).isNull());
+    expectDrawnWithText(test::saveScreenshot(alert, QStringLiteral("platform_alert")), 150,
+                        "the alert");
 
     ActionSheet sheet(QStringLiteral("Share Chord Chart"));
     for (const char* item : {"Zorvi Pro Format", "PDF", "Forums", "MusicXML"}) {
@@ -95,8 +140,10 @@ TEST(PlatformGallery, ThePresentedContainers) {
     sheet.addItem(QStringLiteral("Cancel"), ButtonStyle::Cancel);
     sheet.showCentred(&window);
     ASSERT_NE(sheet.sheet(), nullptr);
-    EXPECT_FALSE(
-        test::saveScreenshot(*sheet.sheet(), QStringLiteral("platform_action_sheet")).isNull());
+    const QImage sheetShot =
+        test::saveScreenshot(*sheet.sheet(), QStringLiteral("platform_action_sheet"));
+    expectDrawnWithText(sheetShot, 150, "the action sheet");
+    EXPECT_GT(lookOf(sheetShot).red, 10) << "the destructive item";
     sheet.dismissWithIndex(-1);
 
     // Anchored at a row, a menu under its two-line heading.
@@ -108,21 +155,23 @@ TEST(PlatformGallery, ThePresentedContainers) {
     rowMenu.showFromRect(&window, QRect(20, 40, 300, 44));
     ASSERT_NE(rowMenu.menu(), nullptr);
     QApplication::processEvents();
-    EXPECT_FALSE(
-        test::saveScreenshot(*rowMenu.menu(), QStringLiteral("platform_row_menu")).isNull());
+    expectDrawnWithText(test::saveScreenshot(*rowMenu.menu(), QStringLiteral("platform_row_menu")),
+                        100, "the row menu");
     rowMenu.dismissWithIndex(-1);
 
     FormSheet form(titled(QStringLiteral("Chart Settings"), QStringLiteral("(settings screen)")),
                    &window, FormSheet::Buttons::DoneAndCancel);
     form.presentSheet();
-    EXPECT_FALSE(test::saveScreenshot(form, QStringLiteral("platform_form_sheet")).isNull());
+    expectDrawnWithText(test::saveScreenshot(form, QStringLiteral("platform_form_sheet")), 100,
+                        "the form sheet");
     form.finishCancelled();
 
     auto environment = makeDesktopShareEnvironment();
     ShareDialog share(QStringLiteral("/tmp/Autumn Leaves.pdf"), QStringLiteral("Autumn Leaves"),
                       *environment, &window);
     share.presentFrom(nullptr);
-    EXPECT_FALSE(test::saveScreenshot(share, QStringLiteral("platform_share")).isNull());
+    expectDrawnWithText(test::saveScreenshot(share, QStringLiteral("platform_share")), 100,
+                        "the share dialog");
     share.reject();
 
     foundation::ManualClock clock;
@@ -141,9 +190,15 @@ TEST(PlatformGallery, ThePresentedContainers) {
     for (const auto& shown : forms) {
         shown.show();
         clock.advance(ProgressOverlay::kFadeMs);
-        EXPECT_FALSE(test::saveScreenshot(
-                         window, QStringLiteral("platform_overlay_") + QLatin1String(shown.name))
-                         .isNull());
+        const QImage shot = test::saveScreenshot(
+            window, QStringLiteral("platform_overlay_") + QLatin1String(shown.name));
+        // The box stands over the window's middle, its mark or text light on it.
+        const double scale = shot.devicePixelRatio();
+        const QImage box = shot.copy(QRect(QPoint(int(200 * scale), int(110 * scale)),
+                                           QSize(int(200 * scale), int(200 * scale))));
+        EXPECT_NE(shot.pixelColor(shot.width() / 2, shot.height() / 2), QColor(0x1b, 0x27, 0x30))
+            << shown.name << ": no box";
+        EXPECT_GT(lookOf(box).light, int(40 * scale * scale)) << shown.name << ": no mark or text";
     }
 }
 
