@@ -156,7 +156,7 @@ bool RowMenus::eventFilter(QObject* watched, QEvent* event) {
             if ((key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) &&
                 offersMenu(m_view.currentIndex())) {
                 closeMenu();
-                Q_EMIT trashRequested(m_view.currentIndex());
+                Q_EMIT trashRequested(m_view.currentIndex(), true);
                 return true;
             }
             if (key->key() == Qt::Key_Escape && isOpen()) {

@@ -46,7 +46,9 @@ public:
     void showContextMenu(const QModelIndex& row, const QPoint& globalPos);
 
 Q_SIGNALS:
-    void trashRequested(const QModelIndex& row);
+    // `byKey`: the Delete key asked, with no menu in sight; the list then says what
+    // it did.
+    void trashRequested(const QModelIndex& row, bool byKey = false);
     // `rowRect` is the row's rectangle in the view's viewport, for the sheet.
     void moreRequested(const QModelIndex& row, const QRect& rowRect);
 

@@ -36,7 +36,7 @@ void SongRowActions::edited() {
     Q_EMIT libraryEdited();
 }
 
-void SongRowActions::trashSong(const model::Song& song) {
+void SongRowActions::trashSong(const model::Song& song, bool tell) {
     if (m_display) {
         const auto shown = m_display->shownSong();
         if (shown && shown->title == song.title) {
@@ -47,6 +47,11 @@ void SongRowActions::trashSong(const model::Song& song) {
     }
     if (m_book.trashSong(song.title)) {
         edited();
+        if (tell) {
+            platform::ProgressOverlay::of(&m_host).showStatus(
+                QString(m_strings.text(QStringLiteral("library.moved_to_trash")))
+                    .replace(QStringLiteral("%@"), song.titleWithArticleInTheFront()));
+        }
     }
 }
 

@@ -45,7 +45,8 @@ public:
     }
 
     // Puts the song in the trash (the band stops first when it is the one shown).
-    void trashSong(const model::Song& song);
+    // `tell`: a key asked, with no menu in sight: a status says where the song went.
+    void trashSong(const model::Song& song, bool tell = false);
     // The More sheet at `rowRect` (in `view`'s coordinates).
     void showMore(const model::Song& song, QWidget* view, const QRect& rowRect);
     // The playlist sheet; with no playlist, the new-playlist screen at once.

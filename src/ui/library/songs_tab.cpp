@@ -98,11 +98,12 @@ void SongsTab::wireRowMenus(TitleListView& view) {
         const auto position = SongListModel::positionOf(index);
         return position ? m_titleSource->songForIndexPath(*position) : std::nullopt;
     };
-    connect(menus, &RowMenus::trashRequested, this, [this, songAt](const QModelIndex& index) {
-        if (const auto song = songAt(index)) {
-            m_actions->trashSong(*song);
-        }
-    });
+    connect(menus, &RowMenus::trashRequested, this,
+            [this, songAt](const QModelIndex& index, bool byKey) {
+                if (const auto song = songAt(index)) {
+                    m_actions->trashSong(*song, byKey);
+                }
+            });
     connect(menus, &RowMenus::moreRequested, this,
             [this, songAt, &view](const QModelIndex& index, const QRect& rect) {
                 if (const auto song = songAt(index)) {
@@ -194,7 +195,7 @@ SongsTableView* SongsTab::push(std::shared_ptr<IndexedSongsDataSource> source) {
     connect(view, &SongsTableView::songOpened, this,
             [this](const model::Song& song, SongsDataSource* list) { openSong(song, list); });
     connect(view, &SongsTableView::trashRequested, this,
-            [this](const model::Song& song) { m_actions->trashSong(song); });
+            [this](const model::Song& song, bool byKey) { m_actions->trashSong(song, byKey); });
     connect(view, &SongsTableView::moreRequested, this,
             [this](const model::Song& song, QWidget* at, const QRect& rect) {
                 m_actions->showMore(song, at, rect);

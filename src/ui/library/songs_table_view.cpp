@@ -63,9 +63,9 @@ SongsTableView::SongsTableView(std::shared_ptr<IndexedSongsDataSource> source,
         *m_table,
         [](const QModelIndex& index) { return SongListModel::positionOf(index).has_value(); },
         trashTitle, moreTitle);
-    connect(m_menus, &RowMenus::trashRequested, this, [this](const QModelIndex& index) {
+    connect(m_menus, &RowMenus::trashRequested, this, [this](const QModelIndex& index, bool byKey) {
         if (const auto song = songAt(index)) {
-            Q_EMIT trashRequested(*song);
+            Q_EMIT trashRequested(*song, byKey);
         }
     });
     connect(m_menus, &RowMenus::moreRequested, this,

@@ -42,7 +42,7 @@ public:
 
 Q_SIGNALS:
     void songOpened(const model::Song& song, ui::library::SongsDataSource* list);
-    void trashRequested(const model::Song& song);
+    void trashRequested(const model::Song& song, bool byKey);
     void moreRequested(const model::Song& song, QWidget* view, const QRect& rowRect);
 
 private:

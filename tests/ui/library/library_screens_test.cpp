@@ -277,12 +277,17 @@ TEST_F(SongsTabScreens, TrashFromTheRowMenuTheContextMenuAndTheDeleteKey) {
     advance(0);
     EXPECT_FALSE(shownRows(table).contains("Solar / "));
 
-    // The Delete key trashes the current row.
+    // The menu's Trash needs no word (its item said it); nothing is shown.
+    EXPECT_FALSE(ui::platform::ProgressOverlay::of(&titles).isVisible());
+    // The Delete key trashes the current row, and says where the song went.
     const QModelIndex first = rowIndex(table, 1, 0);
     ASSERT_EQ(first.data().toString(), "2 Degrees East");
     table.setCurrentIndex(first);
     QTest::keyClick(&table, Qt::Key_Delete);
     EXPECT_TRUE(book->isTrashed("2 Degrees East"));
+    const ui::platform::ProgressOverlay& told = ui::platform::ProgressOverlay::of(&titles);
+    EXPECT_TRUE(told.isVisible());
+    EXPECT_EQ(told.status(), "“2 Degrees East” is in the Trash.");
 
     // While a search shows results no row offers a menu.
     titles.searchField().setFocus();
