@@ -108,13 +108,21 @@ void openStylesList(benchmark::State& state) {
 }
 BENCHMARK(openStylesList)->Unit(benchmark::kMillisecond);
 
+// The title list of the big library on screen, its search field taking the keys.
+struct ShownTitleList {
+    ShownTitleList()
+        : source(*BigLibrary::shared().book), view(source, BigLibrary::shared().strings) {
+        view.resize(400, 700);
+        view.show();
+        view.searchField().setFocus();
+    }
+    ui::library::TitleListSource source;
+    ui::library::TitleListView view;
+};
+
 void titleSearchKeystrokeOnScreen(benchmark::State& state) {
-    BigLibrary& big = BigLibrary::shared();
-    ui::library::TitleListSource source(*big.book);
-    ui::library::TitleListView view(source, big.strings);
-    view.resize(400, 700);
-    view.show();
-    view.searchField().setFocus();
+    ShownTitleList shown;
+    ui::library::TitleListView& view = shown.view;
     QTest::keyClicks(&view.searchField(), "stella 9");
     QApplication::processEvents();
     bool add = true;
@@ -133,12 +141,8 @@ BENCHMARK(titleSearchKeystrokeOnScreen)->Unit(benchmark::kMillisecond);
 
 // The first keystroke of a search: every song of the library is looked at.
 void titleSearchFirstKeystrokeOnScreen(benchmark::State& state) {
-    BigLibrary& big = BigLibrary::shared();
-    ui::library::TitleListSource source(*big.book);
-    ui::library::TitleListView view(source, big.strings);
-    view.resize(400, 700);
-    view.show();
-    view.searchField().setFocus();
+    ShownTitleList shown;
+    ui::library::TitleListView& view = shown.view;
     QApplication::processEvents();
     for (auto _ : state) {
         QTest::keyClick(&view.searchField(), 's');

@@ -134,13 +134,8 @@ void SongCanvas::drawChordGlyphs(const ChordToken& chord, const QString& root, f
 std::optional<double> SongCanvas::unfittedInkWidth(const ChordToken& chord, const QString& root,
                                                    float x, float y, bool narrow) {
     const std::optional<double> room = m_chordRight;
-    gfx::Canvas* const target = m_target;
     m_chordRight.reset();
-    const auto ink = inkRight([&](gfx::Canvas& c) {
-        m_target = &c;
-        drawChordGlyphs(chord, root, x, y, narrow);
-    });
-    m_target = target;
+    const std::optional<double> ink = chordInkRight(chord, root, x, y, narrow);
     m_chordRight = room;
     if (!ink) {
         return std::nullopt;
@@ -167,21 +162,26 @@ std::optional<gfx::Point> SongCanvas::alternateBeside(const ChordToken& alternat
     const double u = m_unitX;
     const double v = m_unitY;
     const QString root = shownNote(alternate.root, false);
-    // Above: from the root's top to the bass's bottom, as wide as it is drawn.
-    const std::optional<double> aboveRight = chordInkRight(alternate, root, x, y, false);
-    if (!aboveRight) {
-        return std::nullopt;
-    }
     const double clear = kInkClearance * u;
-    const gfx::Rect above{x + 4 * u - clear, y - 16 * v - clear,
-                          *aboveRight - x - 4 * u + 2 * clear, 23.5 * v + 2 * clear};
-    const bool onBass =
-        std::any_of(m_slashBasses.begin(), m_slashBasses.end(),
-                    [&](const gfx::Rect& bass) { return !bass.intersected(above).isEmpty(); });
     // The main root's accidental rises into what the alternate writes right of its root.
     const bool onAccidental =
         m_mainChord->root.size() > 1 && (alternate.qualityPresent || !alternate.bass.isEmpty());
-    if (!onBass && !onAccidental) {
+    // Above: from the root's top to the bass's bottom, as wide as it is drawn.
+    const auto onBass = [&] {
+        if (m_slashBasses.empty()) {
+            return false;
+        }
+        const std::optional<double> right = chordInkRight(alternate, root, x, y, false);
+        if (!right) {
+            return false;
+        }
+        const gfx::Rect above{x + 4 * u - clear, y - 16 * v - clear, *right - x - 4 * u + 2 * clear,
+                              23.5 * v + 2 * clear};
+        return std::any_of(m_slashBasses.begin(), m_slashBasses.end(), [&](const gfx::Rect& bass) {
+            return !bass.intersected(above).isEmpty();
+        });
+    };
+    if (!onAccidental && !onBass()) {
         return std::nullopt;
     }
     const MainChord& main = *m_mainChord;
