@@ -325,6 +325,30 @@ TEST(JazzTradTables, GroovesKeepTheirTimeKeepingFigure) {
     }
 }
 
+// New Orleans swing strikes its whole kit and nothing else; the toms only lead
+// three pre-set last bars into their roll, the low tom (89) a step above the
+// floor tom (91), both on the eighth grid.
+TEST(JazzTradTables, NewOrleansDrumKit) {
+    std::set<int> struck;
+    std::map<int, std::set<QString>> tomKeys;
+    for (const auto& [key, texts] : tableOf("JazzNewOrleansSwing", "grooves"))
+        for (const QString& text : texts)
+            for (const auto& n : parse(text).notes) {
+                if (n.velocity <= 1)
+                    continue;
+                struck.insert(n.pitch);
+                if (n.pitch == 0x2D || n.pitch == 0x2B) {
+                    tomKeys[n.pitch].insert(key);
+                    EXPECT_EQ(n.velocity, n.pitch == 0x2D ? 0x59 : 0x5B);
+                    EXPECT_EQ(n.start % 480 % 320, 0) << key.toStdString() << " " << n.start;
+                }
+            }
+    EXPECT_EQ(struck, (std::set<int>{0x23, 0x26, 0x2B, 0x2C, 0x2D, 0x31, 0x3C}));
+    const std::set<QString> lasts = {"p24last", "p34last", "p44last"};
+    EXPECT_EQ(tomKeys[0x2D], lasts);
+    EXPECT_EQ(tomKeys[0x2B], lasts);
+}
+
 // New Orleans swing: comping on the swung grid, m and q voicings alternating;
 // the first entry of a pre key holds one chord to the end.
 TEST(JazzTradTables, NewOrleansCompingGridAndVoicings) {

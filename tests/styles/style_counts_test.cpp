@@ -273,6 +273,52 @@ TEST(StyleCounts, UpTempoSwing2LineStartsAndCopies) {
     EXPECT_EQ(own, std::vector<QString>(11, QStringLiteral("4dom7alt")));
 }
 
+// The fast and trio swing comping: how many alternatives the longer keys hold
+// and how many of them are distinct (a figure that stands again is one more
+// chance of it); the five tables hold 622 alternatives.
+TEST(StyleCounts, SwingCompingAlternativesAndCopies) {
+    struct Count {
+        const char* key;
+        int alternatives, distinct;
+    };
+    const struct {
+        const char* style;
+        std::vector<Count> counts;
+    } cases[] = {
+        {"JazzDoubleTimeSwing", {{"2", 4, 4}, {"3", 11, 6}, {"4", 17, 10}}},
+        {"JazzUpTempoSwing2",
+         {{"2", 17, 5},
+          {"3", 30, 16},
+          {"4", 32, 30},
+          {"p2", 20, 6},
+          {"p3", 22, 16},
+          {"p4", 24, 24}}},
+        {"JazzMediumUpSwing2",
+         {{"2", 21, 9},
+          {"3", 35, 33},
+          {"4", 49, 48},
+          {"p2", 20, 6},
+          {"p3", 26, 20},
+          {"p4", 31, 31}}},
+        {"JazzBalladSwing", {{"2", 14, 9}, {"3", 7, 4}, {"4", 11, 9}}},
+        {"JazzGuitarTrio", {{"2", 26, 19}, {"3", 52, 43}, {"4", 73, 71}}},
+    };
+    int alternatives = 0;
+    for (const auto& c : cases) {
+        const Table rhythms = tableOf(c.style, "rhythms");
+        for (const auto& [key, texts] : rhythms)
+            alternatives += static_cast<int>(texts.size());
+        for (const auto& count : c.counts) {
+            const QStringList& texts = rhythms.at(count.key);
+            const std::set<QString> unique(texts.begin(), texts.end());
+            EXPECT_EQ(texts.size(), count.alternatives) << c.style << " " << count.key;
+            EXPECT_EQ(static_cast<int>(unique.size()), count.distinct)
+                << c.style << " " << count.key;
+        }
+    }
+    EXPECT_EQ(alternatives, 622);
+}
+
 // Double Time Swing: seven lines stand twice; every line but two stands under its
 // key in Medium Swing (the last chord's longer hold and one minor sharp-five
 // walk), and Up Tempo Swing walks the same table.

@@ -9,10 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <set>
 #include <string_view>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -161,6 +164,151 @@ TEST(SwingTables, WalkingLinesLandOnTheRootAndApproachTheNextOne) {
     }
 }
 
+// The rhythms of the walking lines, counted over all keys of two to four beats
+// with their velocities: every (rhythm, velocities) pair a style plays and how
+// often, as its definition counts them. In the two fast styles the definition's
+// counts of plain quarter-note walks fall short of its own totals per length,
+// so there the plain walk takes what the other rhythms leave (kRest) of the
+// total.
+TEST(SwingTables, WalkingRhythmsAndTheirTouch) {
+    constexpr int kRest = -1;
+    struct Cell {
+        int beats;
+        const char* rhythm;  // start+length of each note, in start order
+        const char* velocities;
+        int count;
+    };
+    struct Member {
+        const char* style;
+        int totals[3];  // alternatives with notes of two, three and four beats; 0: the cells'
+        std::vector<Cell> cells;
+    };
+    const char* walk2 = "0+480 480+480";
+    const char* walk3 = "0+480 480+480 960+480";
+    const char* walk4 = "0+480 480+480 960+480 1440+480";
+    const std::vector<Cell> mediumAndDouble = {
+        {2, walk2, "64 64", 106},
+        {3, walk3, "64 70 65", 168},
+        {3, walk3, "64 64 64", 1},
+        {4, walk4, "64 70 65 70", 120},
+        {4, walk4, "64 64 64 64", 5},
+        {4, walk4, "64 70 64 70", 4},
+        {4, "0+320 320+640 960+480 1440+480", "64 70 64 70", 18},
+    };
+    std::vector<Cell> medium = mediumAndDouble;
+    medium.insert(medium.end(),
+                  {
+                      {2, "0+320 320+160 480+480", "64 7F 64", 8},
+                      {2, "0+480 480+320 800+160", "64 64 7F", 12},
+                      {3, "0+800 800+640", "64 64", 68},
+                      {3, "0+800 800+480 1280+160", "64 64 7F", 30},
+                      {3, "0+320 320+480 800+480 1280+160", "64 64 64 7F", 23},
+                      {4, "0+320 320+160 480+480 960+480 1440+480", "64 7F 70 65 70", 24},
+                      {4, "0+320 320+160 480+480 960+480 1440+480", "64 64 70 65 70", 24},
+                      {4, "0+480 480+320 800+160 960+480 1440+480", "65 70 7F 64 70", 22},
+                      {4, "0+480 480+480 960+320 1280+160 1440+480", "65 70 64 7F 70", 24},
+                      {4, "0+480 480+480 960+480 1440+320 1760+160", "65 70 64 70 7F", 24},
+                      {4, "0+320 320+160 480+160 640+160 800+160 960+480 1440+480",
+                       "65 70 70 70 70 64 70", 2},
+                  });
+    std::vector<Cell> doubleTime = mediumAndDouble;
+    doubleTime.push_back({3, "0+800 800+640", "64 64", 28});
+    const Cell fastHeld = {4, "0+800 480+480 960+800 1440+480", "64 70 64 70", 2};
+    const Member members[] = {
+        {"JazzMediumSwing", {0, 0, 0}, medium},
+        {"JazzDoubleTimeSwing", {0, 0, 0}, doubleTime},
+        {"JazzUpTempoSwing2",
+         {92, 249, 235},
+         {{2, walk2, "64 64", kRest},
+          {3, walk3, "64 70 64", kRest},
+          {4, walk4, "64 70 64 70", kRest},
+          fastHeld}},
+        {"JazzMediumUpSwing2",
+         {102, 307, 311},
+         {{2, walk2, "64 64", kRest},
+          {2, "0+320 320+160 480+480", "64 7F 64", 4},
+          {2, "0+480 480+320 800+160", "64 64 7F", 6},
+          {3, walk3, "64 70 64", kRest},
+          {3, "0+320 320+160 480+480 960+480", "64 79 70 64", 9},
+          {3, "0+480 480+320 800+160 960+480", "64 70 78 64", 9},
+          {3, "0+480 480+480 960+320 1280+160", "64 70 64 78", 9},
+          {3, "0+480 480+320 800+160 960+320 1280+160", "64 70 79 64 79", 8},
+          {4, walk4, "64 70 64 70", kRest},
+          {4, "0+320 320+160 480+480 960+480 1440+480", "64 79 70 64 70", 8},
+          {4, "0+320 320+160 480+480 960+480 1440+480", "64 78 70 64 70", 2},
+          {4, "0+480 480+320 800+160 960+480 1440+480", "64 70 78 64 70", 10},
+          {4, "0+480 480+480 960+320 1280+160 1440+480", "64 70 64 78 70", 7},
+          {4, "0+480 480+480 960+320 1280+160 1440+480", "64 70 64 7A 70", 2},
+          {4, "0+480 480+480 960+480 1440+320 1760+160", "64 70 64 70 7A", 6},
+          {4, "0+480 480+320 800+160 960+320 1280+160 1440+480", "64 70 79 64 79 70", 4},
+          {4, "0+480 480+480 960+320 1280+160 1440+320 1760+160", "64 70 64 7A 70 7A", 2},
+          {4, "0+320 320+160 480+480 960+480 1440+320 1760+160", "64 7A 70 64 70 7A", 1},
+          fastHeld}},
+        {"JazzBalladSwing",
+         {0, 0, 0},
+         {{2, walk2, "64 64", 1},
+          {2, "0+960", "64", 5},
+          {2, "0+800 800+160", "64 64", 5},
+          {3, "0+800 800+640", "64 64", 4},
+          {3, "0+1440", "64", 4},
+          {3, "0+960 960+480", "64 65", 8},
+          {3, "0+800 800+160 960+480", "64 64 64", 8},
+          {4, "0+960 960+960", "64 64", 11},
+          {4, "0+960 960+480 1440+480", "64 64 64", 4},
+          {4, "0+800 800+160 960+960", "64 64 64", 4},
+          {4, "0+960 960+800 1760+160", "64 64 64", 4}}},
+    };
+    for (const auto& member : members) {
+        SCOPED_TRACE(member.style);
+        std::map<std::tuple<int, QString, QString>, int> found;
+        int perLength[3] = {};
+        for (const auto& [key, texts] : table(member.style, "lines").asKeyValueRange()) {
+            if (key.isEmpty() || !QStringLiteral("234").contains(key[0]) || key.mid(1) == u"n")
+                continue;
+            const int beats = key.left(1).toInt();
+            for (const QString& text : texts) {
+                int span = 0;
+                auto notes = decodeNotes(text, span);
+                std::stable_sort(notes.begin(), notes.end(),
+                                 [](const Note& a, const Note& b) { return a.start < b.start; });
+                QStringList rhythm, touch;
+                for (const auto& n : notes) {
+                    rhythm << QStringLiteral("%1+%2").arg(n.start).arg(n.length);
+                    touch
+                        << QStringLiteral("%1").arg(n.velocity, 2, 16, QLatin1Char('0')).toUpper();
+                }
+                ++found[{beats, rhythm.join(u' '), touch.join(u' ')}];
+                ++perLength[beats - 2];
+            }
+        }
+        std::map<std::tuple<int, QString, QString>, int> expected;
+        int rest[3] = {member.totals[0], member.totals[1], member.totals[2]};
+        for (const auto& cell : member.cells)
+            if (cell.count != kRest)
+                rest[cell.beats - 2] -= cell.count;
+        for (const auto& cell : member.cells) {
+            expected[{cell.beats, QString::fromLatin1(cell.rhythm),
+                      QString::fromLatin1(cell.velocities)}] =
+                cell.count == kRest ? rest[cell.beats - 2] : cell.count;
+        }
+        for (const auto& [cell, count] : found) {
+            const auto& [beats, rhythm, touch] = cell;
+            const auto it = expected.find(cell);
+            EXPECT_EQ(count, it == expected.end() ? 0 : it->second)
+                << beats << " beats, " << rhythm.toStdString() << ": " << touch.toStdString();
+        }
+        for (const auto& [cell, count] : expected) {
+            const auto& [beats, rhythm, touch] = cell;
+            EXPECT_TRUE(found.count(cell)) << "no " << beats << "-beat " << rhythm.toStdString()
+                                           << ": " << touch.toStdString();
+        }
+        for (int b = 0; b < 3; ++b)
+            if (member.totals[b] != 0) {
+                EXPECT_EQ(perLength[b], member.totals[b]) << b + 2 << " beats";
+            }
+    }
+}
+
 TEST(SwingTables, NoKeyRepeatsAnAlternativeByAccident) {
     // Keys whose repeats weigh the choice on purpose: the basic groove at the
     // head of the middle bars, the plain root line of a slash chord, a few
@@ -241,8 +389,8 @@ TEST(SwingTables, CompingHitsLieOnTheSwingGrid) {
 // played in two, the closed hi-hat) sounding on every beat, the pedal hi-hat
 // on 2 and 4 in the walking choruses (a fill may open it or crash instead),
 // all strokes on the triplet grid and
-// only the kit's own drums. A section's first 4/4 bar may leave beat 1 to the
-// crash of the bar before it; its last bar may fill the beats on snare or toms.
+// the kit's own drums, every one of them somewhere. A section's first 4/4 bar may leave beat 1 to
+// the crash of the bar before it; its last bar may fill the beats on snare or toms.
 TEST(SwingTables, EveryGrooveKeepsTime) {
     struct Kit {
         const char* style;
@@ -257,9 +405,12 @@ TEST(SwingTables, EveryGrooveKeepsTime) {
         {"JazzDoubleTimeSwing", {35, 38, 43, 44, 45, 49, 51}, 300},
         {"JazzUpTempoSwing", {35, 38, 43, 44, 45, 49, 51}, 300},
         {"JazzGuitarTrio", {35, 38, 44, 49, 60}, 320},
+        {"JazzUpTempoSwing2", {35, 38, 44, 49, 60}, 320},
+        {"JazzMediumUpSwing2", {35, 38, 40, 43, 44, 45, 49, 60}, 320},
     };
     for (const auto& kit : kits) {
         SCOPED_TRACE(kit.style);
+        std::set<int> struck;
         for (const auto& [key, texts] : table(kit.style, "grooves").asKeyValueRange()) {
             SCOPED_TRACE(key.toStdString());
             const bool pre = key.startsWith(u'p');
@@ -272,6 +423,8 @@ TEST(SwingTables, EveryGrooveKeepsTime) {
                 for (const auto& n : notes) {
                     const int note = n.key.toInt(nullptr, 16);
                     EXPECT_TRUE(kit.notes.count(note)) << note;
+                    if (n.velocity > 1)
+                        struck.insert(note);
                     const bool drag = note == 38 && n.length == 60;  // ghost strokes
                     if (kit.skip == 320) {
                         EXPECT_EQ(n.start % (drag ? 80 : 160), 0);
@@ -294,6 +447,7 @@ TEST(SwingTables, EveryGrooveKeepsTime) {
                     EXPECT_TRUE(pedal.count(b)) << "hi-hat on beat " << b + 1;
             }
         }
+        EXPECT_EQ(struck, kit.notes);
     }
 }
 

@@ -116,7 +116,8 @@ STYLES = {
     "JazzLongNotes": ("Brush", BRUSH),
     "JazzMediumSwing": ("Jazz", JAZZ),
     "JazzMediumUpSwing": ("Jazz", JAZZ),
-    "JazzMediumUpSwing2": ("Jazz", JAZZ),
+    # Now and then the drummer answers on the electric snare.
+    "JazzMediumUpSwing2": ("Jazz", {**JAZZ, 40: "snare"}),
     "JazzNewOrleansSwing": ("Jazz", JAZZ),
     "JazzSecondLine": ("Jazz", JAZZ),
     "JazzSlowSwing": ("Brush", BRUSH),

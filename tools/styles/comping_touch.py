@@ -11,7 +11,10 @@ fourth beat, and
 - a chord held two beats or more 16 under it;
 - the inner voices (the notes between the bottom and the top) 10 under the
   outer ones struck with them;
-- the alternatives of one key a little apart (0, +4, -4, +2, -2 in turn).
+- the alternatives of one key a little apart (0, +4, -4, +2, -2 in turn), a
+  figure that stands more than once under its key in the fast swing styles
+  touched alike each time (a copy is one more chance of it in the random
+  choice).
 Strokes at another level than the plain one are a figure's own accents or
 ghosts and keep it, as do rows given word for word, the closing chord ("0") and
 the no-chord rows. Disco keeps its one level: its figure is one sustained chord
@@ -111,6 +114,11 @@ def touch(beat_at, level, clave=None, side=None):
     return rule
 
 
+# The fast swing styles' comping repeats its long holds (one more chance each
+# in the random choice): the copies stay copies under the touch.
+COPIES_STAND = {"JazzDoubleTimeSwing", "JazzUpTempoSwing"}
+
+
 def touch_rows(style, rows):
     """A style's rows (table, key, provenance, text) with the touch on our comping."""
     rows = list(rows)
@@ -127,6 +135,7 @@ def touch_rows(style, rows):
                   row[1] not in ("0", "0A", "0B") and not row[1].endswith("n") and
                   (not clave or (row[1].endswith(side) if side
                                  else not row[1].endswith(("A", "B"))))]
-        touched = apply_to_rows(rows, "rhythms", touch(beat_at, level, clave, side))
+        touched = apply_to_rows(rows, "rhythms", touch(beat_at, level, clave, side),
+                                copies_alike=style in COPIES_STAND)
         out = [touched[i] if i in chosen else row for i, row in enumerate(out)]
     return out

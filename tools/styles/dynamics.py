@@ -84,10 +84,12 @@ def comping_touch(beat_at, inner=("2", "3", "4"), plain=None):
     return rule
 
 
-def apply_to_rows(rows, table, rule):
+def apply_to_rows(rows, table, rule, copies_alike=False):
     """The same for a family's rows (table, key, provenance, text) in file
-    order: the rule sees each row's index among its key's alternatives."""
-    quoted, seen, out = {}, {}, []
+    order: the rule sees each row's index among its key's alternatives. With
+    `copies_alike` a text that stands again under its key (one more chance in
+    the random choice) stays a copy: it is touched as where it first stood."""
+    quoted, seen, first, out = {}, {}, {}, []
     for t, key, provenance, text in rows:
         if provenance.startswith("quoted"):
             quoted.setdefault((t, key), set()).add(text)
@@ -95,6 +97,8 @@ def apply_to_rows(rows, table, rule):
         index = seen.get((t, key), 0)
         seen[(t, key)] = index + 1
         if t == table and provenance == "authored" and text not in quoted.get((t, key), ()):
+            if copies_alike:
+                index = first.setdefault((t, key, text), index)
             text = rule(text, index)
         out.append((t, key, provenance, text))
     return out

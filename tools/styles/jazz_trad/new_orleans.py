@@ -407,9 +407,11 @@ def pre_bar(beats, accents=(), roll=None, last=False, loud=False, toms=False):
             vel = 0x77 if t_ in accents else 0x3C
             if loud:
                 vel = min(0x7F, 0x3A + (t_ * 7) % 0x45) if t_ not in accents else 0x7F
-            if toms and t_ in (span - Q - 160 - 160, span - Q - 160):
-                ev += dhit(t_, LOWTOM if t_ == span - Q - 320 else FLOORTOM,
-                           0x59 if t_ == span - Q - 320 else 0x5B)
+            # a step down into the roll: the low tom on the last beat but one,
+            # the floor tom on its swung upbeat
+            if toms and t_ in (span - 2 * Q, span - Q - 160):
+                low = t_ == span - 2 * Q
+                ev += dhit(t_, LOWTOM if low else FLOORTOM, 0x59 if low else 0x5B)
                 continue
             ev += dhit(t_, SNARE, vel)
     if roll is not None:

@@ -58,6 +58,8 @@ def three_beat_order(style, suffix):
             return ["walk"] * 6 + ["twofeel"] * 3 + ["tfskip", "offbeat"]
         if suffix == "sus":
             return ["walk"] * 6 + ["twofeel"] * 3 + ["tfskip"]
+        if suffix == "-#5":  # one walk fewer than Double Time Swing's, one more two-feel
+            return ["walk"] * 4 + ["twofeel"] * 3 + ["tfskip"]
         if suffix in TRI + ["^7#5"]:
             return ["walk"] * 5 + ["twofeel"] * 2 + ["tfskip"]
         if suffix == "2":

@@ -9,9 +9,9 @@ or C2 (R24), runs down into the E0-B0 octave, each note ringing into the next
 - chord tones on strong beats, scale and chromatic steps between, the last
   note a half or whole step from a likely next root (`walking.TARGETS`);
 - velocities 100 on beats 1 and 3, 112 on 2 and 4 (two-beat lines 100);
-- the last lines of a key (never of +, ^7#5, dim, fifths, root) cut a note to
-  a swung eighth and add a 160-tick skip note a step above it (127 in two-beat
-  lines, 120 to 122 in longer ones), at most two per line;
+- the last lines of a key cut a note to a swung eighth and add a 160-tick skip
+  note a step above it (127 in two-beat lines, 120 to 122 in longer ones), at
+  most two per line, by the plan in `SKIPS` (which notes, how loud);
 - derived keys: the dom7#11 and maj7#11 lines are the dom7 and maj7 lines with
   every F raised to F# (their two-beat lines the same lines in another
   order), the -#5 lines the min lines with every G raised to G#;
@@ -50,11 +50,38 @@ COUNTS = {
     "-#5": (6, 19, 17), "min7": (6, 24, 26), "dim": (6, 11, 17), "root": (4, 4, 4),
     "sus": (5, 9, 11),
 }
-NO_SKIPS = {"+", "^7#5", "dim", "fifths", "root"}
-NO_TWO_BEAT_SKIP = {"-#5", "7sus", "dim", "h7", "min", "min7", "root"}
-# Skip lines closing each longer key: (beat positions of the cut notes).
-SKIPS_3 = [(0,), (1,), (2,), (1, 2)]
-SKIPS_4 = [(0,), (1,), (2,), (3,), (1, 2), (2, 3), (0, 3)]
+# The skip lines closing each key: per (group, beats), for each of the key's last
+# lines, the cut beats and the skip note's velocity. A derived group takes its
+# parent's (the two-beat ones in reverse order, so the same lines). Counted over
+# the table (derived keys twice): two-beat 4 on beat 1 and 6 on beat 2 (127);
+# three-beat 9 on beat 1 (121), 9 on beat 2 and 9 on beat 3 (120), 8 on beats 2
+# and 3 (121); four-beat on beat 1 8 at 121 and 2 at 120, on beat 2 10 at 120, on
+# beat 3 7 at 120 and 2 at 122, on beat 4 6 at 122, on beats 2 and 3 4 at 121, on
+# 3 and 4 2 at 122, on 1 and 4 1 at 122. Every key's skip lines are lines Up
+# Tempo Swing 2 (which keeps the plain ones) has no place for.
+B1, B2 = ((0, 0x7F),), ((1, 0x7F),)
+SKIPS = {
+    ("sus", 2): [B1], ("dom7", 2): [B1], ("dom13", 2): [B1],
+    ("maj7", 2): [B2], ("dom7alt", 2): [B2], ("fifths", 2): [B2], ("+", 2): [B2],
+    ("^7#5", 2): [B2],
+    ("7sus", 3): [((0, 0x79),)],
+    **{(g, 3): [((0, 0x79),), ((1, 0x78),), ((2, 0x78),), ((1, 0x79), (2, 0x79))]
+       for g in ("dom7", "maj7")},
+    ("min", 3): [((0, 0x79),), ((1, 0x78),), ((2, 0x78),)],
+    ("dom13", 3): [((1, 0x78),), ((2, 0x78),), ((1, 0x79), (2, 0x79))],
+    ("dom7alt", 3): [((0, 0x79),), ((2, 0x78),), ((1, 0x79), (2, 0x79))],
+    ("h7", 3): [((1, 0x78),), ((2, 0x78),), ((1, 0x79), (2, 0x79))],
+    ("min7", 3): [((0, 0x79),), ((1, 0x78),), ((1, 0x79), (2, 0x79))],
+    ("dom7", 4): [((0, 0x79),), ((1, 0x78),), ((2, 0x78),), ((3, 0x7A),)],
+    ("maj7", 4): [((0, 0x79),), ((1, 0x78),), ((2, 0x78),), ((1, 0x79), (2, 0x79))],
+    ("min", 4): [((0, 0x79),), ((1, 0x78),), ((3, 0x7A),)],
+    ("7sus", 4): [((0, 0x79),), ((1, 0x78),), ((2, 0x7A),), ((2, 0x7A), (3, 0x7A))],
+    ("sus", 4): [((1, 0x78),), ((3, 0x7A),)],
+    ("dom13", 4): [((0, 0x78),), ((1, 0x78),), ((2, 0x78),), ((1, 0x79), (2, 0x79))],
+    ("dom7alt", 4): [((0, 0x79),), ((2, 0x78),), ((0, 0x7A), (3, 0x7A))],
+    ("h7", 4): [((0, 0x78),), ((2, 0x7A),), ((3, 0x7A),)],
+    ("min7", 4): [((1, 0x78),), ((2, 0x78),), ((1, 0x79), (2, 0x79)), ((2, 0x7A), (3, 0x7A))],
+}
 # Where the lines start. Of the 720 lines of codes 2 to 4 with notes, 369 start
 # on C1 (R18), 240 on C2 (R24) and 111 on another tone: the third, the fifth,
 # the seventh below, the fourth of a sus chord, once the ninth (a 4min7 line) and
@@ -143,16 +170,15 @@ def velocities(beats):
 
 
 def render(pitches, beats, cuts=()):
-    """A line of one note per beat; a cut beat rings a swung eighth and is
-    followed by a skip note a step above it."""
+    """A line of one note per beat; a cut beat (beat, velocity) rings a swung
+    eighth and is followed by a skip note a step above it."""
     vel = velocities(beats)
+    skips = dict(cuts)
     notes = []
     for b, p in enumerate(pitches):
-        if b in cuts:
-            skip_v = 0x7F if beats == 2 else (0x79 if len(cuts) > 1 or b == 0 else
-                                              0x78 if b < 3 else 0x7A)
+        if b in skips:
             skip = p + 2 if p + 2 <= 0x30 else p - 1
-            notes += [(b * 480, 320, p, vel[b]), (b * 480 + 320, 160, skip, skip_v)]
+            notes += [(b * 480, 320, p, vel[b]), (b * 480 + 320, 160, skip, skips[b])]
         else:
             notes.append((b * 480, 480, p, vel[b]))
     return overlap_line(notes, beats * 480)
@@ -346,17 +372,11 @@ def group_lines(group, beats, count, starts):
     W.REG.append(TRIO)
     try:
         pool = KeyLines(group, beats)
-        skips = 0
-        if group not in NO_SKIPS and not (beats == 3 and group == "sus"):
-            skips = (1 if group not in NO_TWO_BEAT_SKIP else 0) if beats == 2 else \
-                1 if (group, beats) == ("7sus", 3) else min(count // 5, 4 if beats == 3 else 5)
+        plan = SKIPS.get((group, beats), [])
         lines = []
         for i in range(count):
             pitches = pool.next(first=starts[i])
-            cuts = ()
-            if i >= count - skips:
-                table = [(0,), (1,)] if beats == 2 else SKIPS_3 if beats == 3 else SKIPS_4
-                cuts = table[(i - (count - skips)) % len(table)]
+            cuts = plan[i - (count - len(plan))] if i >= count - len(plan) else ()
             lines.append(render(pitches, beats, cuts))
         return lines
     finally:

@@ -19,6 +19,7 @@ silent C3.
 """
 
 import itertools
+import math
 
 from midi_text import SAME_TICK, silent_note, write
 
@@ -118,8 +119,10 @@ def code_rows(beats, count, distinct, bends):
                       span)
     texts, seen = [plain, backbeat], {plain, backbeat}
     i, n, bent = 0, 0, 0
+    # a stride prime to the number of figures, so that every one comes round
+    stride = next(s for s in (7, 11, 13) if math.gcd(s, len(cands)) == 1)
     while len(texts) < distinct and i < 40 * len(cands):
-        choice = cands[(i * 7) % len(cands)]
+        choice = cands[(i * stride) % len(cands)]
         i += 1
         kind = n % 6
         n += 1
@@ -140,6 +143,8 @@ def code_rows(beats, count, distinct, bends):
         seen.add(text)
         texts.append(text)
     # the strokes on every beat weigh most, then the upbeat-and-backbeat figure
+    if len(texts) < distinct:
+        raise ValueError("only %d distinct %d-beat figures" % (len(texts), beats))
     extra = count - len(texts)
     return texts + [plain] * ((extra + 1) // 2) + [backbeat] * (extra // 2)
 

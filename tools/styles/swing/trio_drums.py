@@ -74,7 +74,9 @@ def snare_strokes(cell, beats):
     return out
 
 
-def bar(beats, snare, ride, kick=None, crash=None, first=False):
+def bar(beats, snare, ride, kick=None, crash=None, first=False, voices=()):
+    """`voices`: drums that take the comping strokes in turn in place of the
+    snare (None keeps it), the drag's ghost strokes aside."""
     strokes = base(beats, silent_one=first and beats > 2)
     ride = dict(ride)
     if ride.get("ring") is not None and ride["ring"] + 1 >= beats:
@@ -82,7 +84,12 @@ def bar(beats, snare, ride, kick=None, crash=None, first=False):
     if "skips_after" in ride:
         ride["skips_after"] = [b for b in ride["skips_after"] if b < beats]
     strokes += bongo(beats, skip_beat_one=first and beats > 2, **ride)
-    strokes += snare_strokes(snare, beats)
+    comping = snare_strokes(snare, beats)
+    accents = [i for i, c in enumerate(comping) if c[1] == 160]
+    for i, drum in zip(accents, voices):
+        if drum is not None:
+            comping[i] = comping[i][:2] + (drum,) + comping[i][3:]
+    strokes += comping
     if kick is not None and kick[0] < beats * 480:
         at = kick[0]
         strokes = [s for s in strokes if not (s[2] == KICK and s[0] <= at < s[0] + s[1])]

@@ -193,21 +193,31 @@ def head_grooves(trio, style):
     return rows
 
 
+# Medium Up Swing 2's drummer answers on the toms and the electric snare now
+# and then: in some of its own bars the comping strokes go, in turn, to these.
+TOM_ANSWER = (0x2D, 0x2B)  # low tom, then high floor tom: a step down
+ELECTRIC = (0x28, 0x28, 0x28)
+
+
 def medium_up_2_grooves(trio):
-    """Medium Up Swing 2 solos: the trio grooves and more of their kind."""
+    """Medium Up Swing 2 solos: the trio grooves and more of their kind, a few
+    of its own answered on the toms or the electric snare."""
     by_key = {}
     for k, t in trio:
         by_key.setdefault(k, []).append(t)
     rows = [("24first", t) for t in by_key["24first"]]
     rows += [("24middle", t) for t in by_key["24middle"] +
-             spread(2, 7, start=9, exclude=by_key["24middle"])]
+             spread(2, 6, start=9, exclude=by_key["24middle"]) +
+             spread(2, 1, start=4, voices=ELECTRIC)]
     rows += [("24last", t) for t in by_key["24last"]]
     rows += [("34first", t) for t in by_key["34first"][:2]]
     rows += [("34middle", t) for t in by_key["34middle"] +
-             spread(3, 13, start=17, exclude=by_key["34middle"])]
+             spread(3, 12, start=17, exclude=by_key["34middle"]) +
+             spread(3, 1, start=2, voices=TOM_ANSWER)]
     rows += [("34last", t) for t in by_key["34last"]]
     rows += [("44first", t) for t in by_key["44first"][:3]]
     rows += [("44middle", t) for t in by_key["44middle"] +
-             spread(4, 16, start=23, exclude=by_key["44middle"])]
+             spread(4, 13, start=23, exclude=by_key["44middle"]) +
+             spread(4, 2, start=10, voices=TOM_ANSWER) + spread(4, 1, start=7, voices=ELECTRIC)]
     rows += [("44last", t) for t in by_key["44last"]]
     return rows

@@ -126,8 +126,8 @@ def keep(key, alts):
         n = 4
         chosen = (push[:1] + walk[:n]) if suffix in DOM + MAJ + SUS4 else walk[:5 if suffix in MIN else 4]
     out = [alts[i] for i in chosen]
-    if key == "3-#5":
-        out[4] = (DT_SHARP5, "quoted")
+    if key == "3-#5":  # Medium Swing walks four there; the fifth walk is our own
+        out.insert(4, (DT_SHARP5, "quoted"))
     if key in DOUBLED:
         out[doubled_slot(out)] = out[first_alike(out)]
     return out
