@@ -168,9 +168,11 @@ int runPlay(Context& context) {
     const InterruptGuard interrupts;
     g_interrupted = 0;
     if (options.loopStart)
-        p.loopFromBar(*options.loopStart, *options.loopEnd);
+        p.start(player::PlayRequest::loop(*options.loopStart, *options.loopEnd));
+    else if (options.fromBar)
+        p.start(player::PlayRequest::fromBar(*options.fromBar));
     else
-        p.playFromBar(options.fromBar ? QVariant(QString::number(*options.fromBar)) : QVariant());
+        p.start(player::PlayRequest::transport());
 
     bool sounded = false, stopping = false;
     QEventLoop loop;

@@ -90,7 +90,13 @@ void Player::playerWillAppear() {
     showSettings();
 }
 
+// Showing a song's settings stores nothing: only a user's choice is a change. A
+// stored value outside the tray's range plays (and shows) as the range allows.
 void Player::showSettings() {
+    m_request.tempo = std::clamp(m_request.tempo, kMinTempo, kMaxTempo);
+    m_request.choruses = std::clamp(m_request.choruses, kMinChoruses, kMaxChoruses);
+    m_tempo = m_request.tempo;
+    m_choruses = m_request.choruses;
     const int tempo = m_request.tempo, choruses = m_request.choruses;
     const QString style = m_request.style;
     if (m_display) {
@@ -101,9 +107,32 @@ void Player::showSettings() {
         m_display->setTrayStyle(style);
         m_display->setStylesButtonLabel(QString(style).replace(u'-', QLatin1String(" - ")));
     }
-    // What the tray hands back: its clamped values, which store the song's settings.
-    setTempo(std::clamp(tempo, kMinTempo, kMaxTempo));
-    setChoruses(std::clamp(choruses, kMinChoruses, kMaxChoruses));
+    showWhetherStale();
+}
+
+void Player::start(const PlayRequest& request) {
+    switch (request.kind) {
+        case PlayRequest::Kind::FromBar:
+            playFromBar(request.firstBar);
+            break;
+        case PlayRequest::Kind::Loop:
+            loopFromBar(request.firstBar, request.lastBar);
+            break;
+        case PlayRequest::Kind::Transport:
+            play();
+            break;
+    }
+}
+
+void Player::showTransportState() {
+    if (!m_display)
+        return;
+    if (m_playback->isPaused())
+        m_display->setPaused();
+    else if (isPlaying())
+        m_display->setPlaying();
+    else
+        m_display->setStopped();
 }
 
 void Player::play() {
@@ -114,7 +143,7 @@ void Player::play() {
         if (loop.times > 0)
             loopFromBar(loop.startBar, loop.endBar);
         else
-            playFromBar(QVariant());
+            playFromBar(0);
         return;
     }
     // The system music player has no counterpart on a desktop: nothing to stop.
@@ -125,11 +154,12 @@ void Player::play() {
         m_playback->playPause();
         post(kAudioDidStartNotification);
     } else {
-        playFromBar(QVariant());
+        playFromBar(0);
     }
+    showTransportState();
 }
 
-void Player::playFromBar(const QVariant& bar) {
+void Player::playFromBar(int bar) {
     if (m_display) {
         m_display->showActivityOverlay();
         if (m_display->chordScaleIsOn())
@@ -144,6 +174,7 @@ void Player::playFromBar(const QVariant& bar) {
     m_errorPoll = m_env.clock.schedule(kErrorPollMs, [this] { removeActivityIndicator(); });
     m_endPoll = m_env.clock.schedule(kEndPollMs, [this] { checkIfPlayerReachedEnd(); });
     post(kAudioDidStartNotification);
+    showTransportState();
 }
 
 engine::GenerationRequest Player::generationRequest() const {
@@ -197,9 +228,9 @@ void Player::showWhetherStale() {
         m_display->setNeedsRegeneration(soundIsStale());
 }
 
-bool Player::startPlayback(const QVariant& bar) {
+bool Player::startPlayback(int bar) {
     m_playback->willGenerate();
-    m_request.startingBar = bar.typeId() == QMetaType::QString ? bar.toString().toInt() : 0;
+    m_request.startingBar = std::max(bar, 0);
     const engine::GenerationRequest request = generationRequest();
     m_playingRequest = request;
     m_playing = soundSettings();
@@ -250,10 +281,12 @@ void Player::checkIfPlayerReachedEnd() {
 }
 
 void Player::togglePlayback() {
-    if (m_playback->isPlaying() || m_playback->isPaused())
+    if (m_playback->isPlaying() || m_playback->isPaused()) {
         m_playback->playPause();
-    else
+        showTransportState();
+    } else {
         play();
+    }
 }
 
 void Player::loopFromBar(int firstBar, int lastBar) {
@@ -320,6 +353,7 @@ void Player::setStyle(const QString& style) {
     m_request.style = style;
     const int tempo = defaultTempoForCurrentStyle();
     m_request.tempo = tempo;
+    m_tempo = tempo;
     if (m_display) {
         m_display->setTempoButtonLabel(QString::number(tempo));
         m_display->setTrayTempo(tempo);

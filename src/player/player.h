@@ -5,6 +5,7 @@
 #include "foundation/clock.h"
 #include "foundation/notification_center.h"
 #include "model/song.h"
+#include "player/play_request.h"
 #include "player/playback.h"
 #include "player/player_display.h"
 #include "player/style_choice.h"
@@ -94,10 +95,11 @@ public:
     // Resolves and shows style, choruses and tempo for the song; not while
     // playing or paused.
     void playerWillAppear();
+    // A press of play: the transport (pause, resume, or start from the beginning), a
+    // start from a bar, or a loop. The display then shows the transport's state.
+    void start(const PlayRequest& request);
     // The transport toggle: pause, resume, or start from the beginning.
     void play();
-    // Generates and plays from a bar (a text holding its number; else the start).
-    void playFromBar(const QVariant& bar);
     void togglePlayback();
     // Loops bars a..b (from 1), repeated to fill the device's time budget.
     void loopFromBar(int firstBar, int lastBar);
@@ -172,8 +174,11 @@ private:
     // style rather than at each tempo step; null when the name is no style.
     engine::ZorviProStyle* soundStyle(const QString& style) const;
     void showWhetherStale();
-    // Generates from `bar` (a text holding its number; else the start) and plays.
-    bool startPlayback(const QVariant& bar);
+    // Generates and plays from `bar` (from 1; 0 the start), after the overlay shows.
+    void playFromBar(int bar);
+    bool startPlayback(int bar);
+    // The play button's look: playing, paused or stopped, as the playback is.
+    void showTransportState();
     void reportRefusedSound();
     // The default tempo of the chosen style; 0 when it names no style.
     int defaultTempoForCurrentStyle() const;

@@ -25,6 +25,10 @@ public:
     virtual void setTempoButtonLabel(const QString&) {}
     virtual void setChorusesButtonLabel(const QString&) {}
     virtual void setStylesButtonLabel(const QString&) {}
+    // The play button's look, which only the controller sets: the band plays (or is
+    // being made), is paused, or has stopped.
+    virtual void setPlaying() {}
+    virtual void setPaused() {}
     virtual void setStopped() {}
     // Whether the sound playing is stale (the player's decision): the play icon pulses.
     virtual void setNeedsRegeneration(bool) {}

@@ -53,7 +53,7 @@ void Player::startExport(bool toAac) {
     m_playback->setExportAudioFilePath(wavPath);
     m_playback->setLengthOfTrack(1);
     m_playback->setPositionOfTrack(0);
-    if (!startPlayback(QVariant())) {
+    if (!startPlayback(0)) {
         m_playback->setExportAudioFilePath(QString());
         // A failed generation has told the user already; a sound that could not be
         // made (an unwritable file, a missing bank) must be told too.

@@ -14,6 +14,8 @@
 #include "ui/platform/split_view_controller.h"
 #include "ui/platform/tab_bar_controller.h"
 #include "ui/player/player_controls.h"
+#include "ui/player/glass_buttons.h"
+#include "ui/player/player_glass_tray.h"
 #include "ui/song/song_playback.h"
 #include "ui/song/song_view.h"
 
@@ -156,6 +158,40 @@ INSTANTIATE_TEST_SUITE_P(Start, DesktopWindowRecording, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "InFullScreen" : "WithDefaultToFullScreen";
                          });
+
+// Showing songs, and the tempo page with each song's values, stores no per-song setting
+// (each would be a change of the library and a save): only the user's choice does.
+TEST_F(DesktopWindow, ShowingSongsStoresNoSettingUntilTheUserChoosesOne) {
+    const QString tempoKey = QStringLiteral("ZVB_PLAYER_PERSISTENCE_TEMPO");
+    const QStringList main = book->mainLibrary();
+    ASSERT_GE(main.size(), 2);
+    const auto stored = [&](const QString& title) {
+        return book->playerSetting(tempoKey, title, QString());
+    };
+    const QString first = screen().song().title;
+    EXPECT_EQ(stored(first), std::nullopt);
+    QAbstractButton* tempo = screen().playerControls()->button(ui::player::TrayPage::Tempo);
+    ASSERT_NE(tempo, nullptr);
+    QTest::mouseClick(tempo, Qt::LeftButton);  // the tray opens on the tempo page
+    clock.advance(1000);
+    ui::player::PlayerGlassTray* tray = screen().playback().trayIfMade();
+    ASSERT_NE(tray, nullptr);
+    ASSERT_TRUE(tray->trayIsVisible());
+    const QString second = main.at(main.at(0) == first ? 1 : 0);
+    screen().showSongFromList(book->song(second).value(), nullptr, {});
+    clock.advance(1000);
+    EXPECT_EQ(stored(first), std::nullopt);
+    EXPECT_EQ(stored(second), std::nullopt);
+
+    const int shown = tray->tempo();
+    QTest::mouseClick(screen().playerControls()->button(ui::player::TrayPage::Tempo),
+                      Qt::LeftButton);
+    clock.advance(1000);
+    ASSERT_TRUE(tray->trayIsVisible());
+    QTest::mouseClick(tray->plusButton(), Qt::LeftButton);
+    EXPECT_EQ(stored(second), QString::number(std::min(shown + 1, 360)));
+    EXPECT_EQ(stored(first), std::nullopt);
+}
 
 // A quit in full screen keeps the window and the split as they were before it, so the
 // next start shows the lists.

@@ -26,7 +26,9 @@ TEST_F(PlayerFixture, CreationPrimesTheGeneratorAndPostsStopped) {
     EXPECT_EQ(names, QStringList{"AUDIO_DID_STOP_NOTIFICATION"});
 }
 
-TEST_F(PlayerFixture, AppearingResolvesShowsAndStoresTheSettings) {
+// Showing a song is no choice of the user's: its per-song settings are written zero
+// times (each write would be a change of the library, saved on its own).
+TEST_F(PlayerFixture, AppearingResolvesAndShowsTheSettingsAndStoresNothing) {
     show(song("Samba"));
     const int tempo = defaultTempo("LatinBrazilSamba");
     EXPECT_EQ(player->settings().style, "Latin-Brazil: Samba");
@@ -35,13 +37,14 @@ TEST_F(PlayerFixture, AppearingResolvesShowsAndStoresTheSettings) {
     EXPECT_EQ(display.stylesLabel, "Latin - Brazil: Samba");
     EXPECT_EQ(display.tempoLabel, QString::number(tempo));
     EXPECT_EQ(display.chorusesLabel, "3");
+    EXPECT_TRUE(persisted.isEmpty());
+    player->setTempo(tempo + 4);  // the user's choice is stored, all three settings
     EXPECT_EQ(persisted.value(persistKey(kStyle, "The Test Song", "")), "Latin-Brazil: Samba");
-    EXPECT_EQ(persisted.value(persistKey(kTempo, "The Test Song", "")), QString::number(tempo));
+    EXPECT_EQ(persisted.value(persistKey(kTempo, "The Test Song", "")), QString::number(tempo + 4));
     EXPECT_EQ(persisted.value(persistKey(kChoruses, "The Test Song", "")), "3");
-    EXPECT_EQ(player->settings().choruses, 3);
 }
 
-TEST_F(PlayerFixture, StoredSettingsWinAndComeBackClampedByTheTray) {
+TEST_F(PlayerFixture, StoredSettingsWinClampedToTheTraysRangeAndStayAsStored) {
     persisted[persistKey(kStyle, "The Test Song", "Gig")] = "Pop-Shuffle";
     persisted[persistKey(kTempo, "The Test Song", "Gig")] = "500";
     persisted[persistKey(kChoruses, "The Test Song", "Gig")] = "none";
@@ -54,9 +57,9 @@ TEST_F(PlayerFixture, StoredSettingsWinAndComeBackClampedByTheTray) {
     EXPECT_EQ(player->settings().tempo, 360);
     EXPECT_EQ(player->settings().choruses, 1);
     EXPECT_EQ(player->settings().keySignatureDiff, 5);
-    EXPECT_EQ(display.tempoLabel, "500");  // shown as read, then the tray's value is kept
-    EXPECT_EQ(persisted.value(persistKey(kTempo, "The Test Song", "Gig")), "360");
-    EXPECT_EQ(persisted.value(persistKey(kChoruses, "The Test Song", "Gig")), "1");
+    EXPECT_EQ(display.tempoLabel, "360");  // shown as it plays
+    EXPECT_EQ(persisted.value(persistKey(kTempo, "The Test Song", "Gig")), "500");
+    EXPECT_EQ(persisted.value(persistKey(kChoruses, "The Test Song", "Gig")), "none");
     EXPECT_FALSE(persisted.contains(persistKey(kTempo, "The Test Song", "")));
 }
 
@@ -126,9 +129,46 @@ TEST_F(PlayerFixture, AppearingWhilePausedLeavesEverythingAlone) {
     EXPECT_EQ(display.stylesLabel, labels);
 }
 
+// The player alone sets the play button's look, after every way of starting,
+// pausing, resuming and stopping, as the band then is.
+TEST_F(PlayerFixture, EveryTransportStepShowsTheBandsState) {
+    show(song());
+    const auto last = [&] {
+        static const QStringList looks = {"setPlaying", "setPaused", "setStopped"};
+        for (qsizetype i = display.calls.size() - 1; i >= 0; --i)
+            if (looks.contains(display.calls[i]))
+                return display.calls[i];
+        return QString();
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* look;
+    };
+    const Step steps[] = {
+        {"start from bar 2", [&] { player->start(player::PlayRequest::fromBar(2)); }, "setPlaying"},
+        {"sounding", [&] { playFor(700); }, "setPlaying"},
+        {"pause", [&] { player->start(player::PlayRequest::transport()); }, "setPaused"},
+        {"resume by the remote toggle", [&] { player->togglePlayback(); }, "setPlaying"},
+        {"stop", [&] { player->stop(); }, "setStopped"},
+        {"loop", [&] { player->start(player::PlayRequest::loop(1, 2)); }, "setPlaying"},
+        {"stop again",
+         [&] {
+             playFor(700);
+             player->stop();
+         },
+         "setStopped"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(last(), step.look);
+    }
+}
+
 TEST_F(PlayerFixture, StopDuringGenerationWaitsForTheSoundToStart) {
     show(song());
-    player->playFromBar(QString("2"));
+    player->start(player::PlayRequest::fromBar(2));
     player->stop();
     EXPECT_TRUE(player->isGenerating());
     clock.advance(100);  // generated; the sound starts 0.5 s later
@@ -147,12 +187,14 @@ TEST_F(PlayerFixture, AStartTakesItsBarAndThePracticeSettings) {
     store.setValue("COUNT_IN_BARS", 3);
     show(song());
     struct Case {
-        QVariant bar;
+        player::PlayRequest request;
         int startingBar;
     };
-    for (const Case& c : {Case{QString("1"), 1}, Case{QString("12"), 12}, Case{QVariant(7), 0}}) {
-        SCOPED_TRACE(c.bar.toString().toStdString());
-        player->playFromBar(c.bar);
+    for (const Case& c :
+         {Case{player::PlayRequest::fromBar(1), 1}, Case{player::PlayRequest::fromBar(12), 12},
+          Case{player::PlayRequest::transport(), 0}}) {
+        SCOPED_TRACE(c.startingBar);
+        player->start(c.request);
         clock.advance(100);
         EXPECT_EQ(player->settings().startingBar, c.startingBar);
         const engine::GenerationRequest request = player->generationRequest();

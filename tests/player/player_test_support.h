@@ -37,6 +37,8 @@ struct Display : player::PlayerDisplay {
     void setTempoButtonLabel(const QString& t) override { tempoLabel = t; }
     void setChorusesButtonLabel(const QString& t) override { chorusesLabel = t; }
     void setStylesButtonLabel(const QString& t) override { stylesLabel = t; }
+    void setPlaying() override { calls << "setPlaying"; }
+    void setPaused() override { calls << "setPaused"; }
     void setStopped() override { calls << "setStopped"; }
     void setNeedsRegeneration(bool needs) override { stale.push_back(needs); }
     void showActivityOverlay() override { overlayShown = true; }

@@ -327,15 +327,8 @@ void PlayerControls::playButtonPressed() {
         Q_EMIT playPressedWithoutSong();
         return;
     }
+    // The player shows what the press did (playing, paused or stopped).
     Q_EMIT playPressed();
-    auto* player = m_host.player();
-    if (player != nullptr && player->isPaused()) {
-        setPaused();
-    } else if (player != nullptr && player->isPlaying()) {
-        setPlaying();
-    } else {
-        setStopped();
-    }
 }
 
 void PlayerControls::stopRwdButtonPressed() {

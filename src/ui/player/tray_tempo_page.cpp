@@ -36,7 +36,6 @@ TrayTempoPage::~TrayTempoPage() {
 
 void TrayTempoPage::setTempo(int bpm) {
     m_tempo = std::clamp(bpm, maps::kMinTempo, maps::kMaxTempo);
-    Q_EMIT tempoChosen(m_tempo);
     if (shownPage() == TrayPage::Tempo) {
         refreshTempoPage();
     }
@@ -44,10 +43,19 @@ void TrayTempoPage::setTempo(int bpm) {
 
 void TrayTempoPage::setChoruses(int count) {
     m_choruses = std::clamp(count, maps::kMinChoruses, maps::kMaxChoruses);
-    Q_EMIT chorusesChosen(m_choruses);
     if (shownPage() == TrayPage::Repeats) {
         refreshRepeatsPage();
     }
+}
+
+void TrayTempoPage::chooseTempo(int bpm) {
+    setTempo(bpm);
+    Q_EMIT tempoChosen(m_tempo);
+}
+
+void TrayTempoPage::chooseChoruses(int count) {
+    setChoruses(count);
+    Q_EMIT chorusesChosen(m_choruses);
 }
 
 void TrayTempoPage::build(bool fastSetting) {
@@ -116,9 +124,9 @@ void TrayTempoPage::trayPressed() {
 
 void TrayTempoPage::sliderMoved(float position) {
     if (shownPage() == TrayPage::Tempo) {
-        setTempo(maps::tempoForPosition(position));
+        chooseTempo(maps::tempoForPosition(position));
     } else {
-        setChoruses(maps::chorusesForPosition(position));
+        chooseChoruses(maps::chorusesForPosition(position));
     }
 }
 
@@ -148,20 +156,20 @@ void TrayTempoPage::refreshRepeatsPage() {
 
 void TrayTempoPage::plusPressed() {
     if (shownPage() == TrayPage::Tempo && m_tempo < maps::kMaxTempo) {
-        setTempo(m_tempo + 1);
+        chooseTempo(m_tempo + 1);
         startRepeatTimer(true);
     } else if (shownPage() == TrayPage::Repeats && m_choruses < maps::kMaxChoruses) {
-        setChoruses(m_choruses + 1);
+        chooseChoruses(m_choruses + 1);
         startRepeatTimer(true);
     }
 }
 
 void TrayTempoPage::minusPressed() {
     if (shownPage() == TrayPage::Tempo && m_tempo > maps::kMinTempo) {
-        setTempo(m_tempo - 1);
+        chooseTempo(m_tempo - 1);
         startRepeatTimer(false);
     } else if (shownPage() == TrayPage::Repeats && m_choruses > maps::kMinChoruses) {
-        setChoruses(m_choruses - 1);
+        chooseChoruses(m_choruses - 1);
         startRepeatTimer(false);
     }
 }
@@ -196,20 +204,20 @@ void TrayTempoPage::stopRepeatTimer() {
 void TrayTempoPage::repeatPlusButton() {
     if (shownPage() == TrayPage::Tempo && m_tempo < maps::kMaxTempo) {
         const int next = m_tempo + 10;
-        setTempo(next - next % 10);
+        chooseTempo(next - next % 10);
     } else if (shownPage() == TrayPage::Repeats && m_choruses < maps::kMaxChoruses) {
         const int next = m_choruses + 2;
-        setChoruses(next - next % 2);
+        chooseChoruses(next - next % 2);
     }
 }
 
 void TrayTempoPage::repeatMinusButton() {
     if (shownPage() == TrayPage::Tempo && m_tempo > maps::kMinTempo) {
         const int next = m_tempo - 1;
-        setTempo(std::max(maps::kMinTempo, next - next % 10));
+        chooseTempo(std::max(maps::kMinTempo, next - next % 10));
     } else if (shownPage() == TrayPage::Repeats && m_choruses > maps::kMinChoruses) {
         const int next = m_choruses - 1;
-        setChoruses(std::max(maps::kMinChoruses, next - next % 2));
+        chooseChoruses(std::max(maps::kMinChoruses, next - next % 2));
     }
 }
 
@@ -241,7 +249,7 @@ void TrayTempoPage::tapTempo() {
     const qint64 tapped =
         average > 0 ? std::clamp<qint64>(60000 / average, maps::kMinTempo, maps::kMaxTempo)
                     : maps::kMaxTempo;
-    setTempo(static_cast<int>((m_tempo + 2 * tapped) / 3));
+    chooseTempo(static_cast<int>((m_tempo + 2 * tapped) / 3));
 }
 
 void TrayTempoPage::flashTapMessage() {

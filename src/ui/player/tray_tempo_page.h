@@ -19,7 +19,8 @@ public:
     explicit TrayTempoPage(TrayPageFrame& frame);
     ~TrayTempoPage() override;
 
-    // Clamped to 40..360 BPM and 1..30; each is announced at once.
+    // Shows a value (clamped to 40..360 BPM and 1..30); announces nothing: only the
+    // user's own choices on the page are announced.
     void setTempo(int bpm);
     int tempo() const { return m_tempo; }
     void setChoruses(int count);
@@ -37,11 +38,14 @@ public:
     void plusMinusReleased() override;
 
 Q_SIGNALS:
-    // The value (clamped) of each change, the screen's own included.
+    // The value (clamped) of each choice the user makes on the page.
     void tempoChosen(int bpm);
     void chorusesChosen(int count);
 
 private:
+    // A user's choice: shown, then announced.
+    void chooseTempo(int bpm);
+    void chooseChoruses(int count);
     TrayPage shownPage() const { return m_frame.currentConfiguration(); }
     void refreshTempoPage();
     void refreshRepeatsPage();

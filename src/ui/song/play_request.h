@@ -1,19 +1,10 @@
 #pragma once
 
+#include "player/play_request.h"
+
 namespace ui::song {
 
-// What a press of play asks of the song screen: the transport (play, pause or
-// resume), a start from one bar of the chart, or a loop over bars.
-struct PlayRequest {
-    enum class Kind { Transport, FromBar, Loop };
-    Kind kind = Kind::Transport;
-    int firstBar = 0;  // from 1: the bar a start begins at, a loop's first bar
-    int lastBar = 0;   // a loop's last bar
-
-    static PlayRequest transport() { return {}; }
-    static PlayRequest fromBar(int bar) { return {Kind::FromBar, bar, bar}; }
-    static PlayRequest loop(int first, int last) { return {Kind::Loop, first, last}; }
-    bool operator==(const PlayRequest&) const = default;
-};
+// The screen's presses ask the player's own request.
+using PlayRequest = ::player::PlayRequest;
 
 }  // namespace ui::song

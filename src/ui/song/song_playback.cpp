@@ -149,35 +149,15 @@ void SongPlayback::playButtonPressed(const PlayRequest& request) {
     if (isRecording()) {
         Q_EMIT controlsNeeded();
     }
-    if (request.kind == PlayRequest::Kind::FromBar) {
-        if (fullScreen) {
-            Q_EMIT fullScreenRequested();
-        }
-        p.playFromBar(QString::number(request.firstBar));
-        if (p.isPlaying()) {
-            m_controls->setPlaying();
-        }
-    } else if (request.kind == PlayRequest::Kind::Loop) {
-        if (fullScreen) {
-            Q_EMIT fullScreenRequested();
-        }
-        p.loopFromBar(request.firstBar, request.lastBar);
-        if (p.isPlaying()) {
-            m_controls->setPlaying();
-        }
-    } else {
+    if (request.kind == PlayRequest::Kind::Transport) {
         hideTrayAndDeselect(false);
-        if (fullScreen) {
-            Q_EMIT fullScreenRequested();
-        }
-        // A sound made from older settings is made again here, by the player.
-        p.play();
-        if (p.isPaused()) {
-            m_controls->setPaused();
-        } else if (p.isPlaying()) {
-            m_controls->setPlaying();
-        }
     }
+    if (fullScreen) {
+        Q_EMIT fullScreenRequested();
+    }
+    // A sound made from older settings is made again by the player, which then
+    // shows the transport's state on the control bar.
+    p.start(request);
 }
 
 void SongPlayback::stopPlayback() {
@@ -189,7 +169,6 @@ void SongPlayback::stopPlayback() {
         m_player->resetGeneratorForNewSong();
     }
     m_player->player().stop();
-    m_controls->setStopped();
 }
 
 void SongPlayback::togglePlayback() {
@@ -209,23 +188,18 @@ void SongPlayback::playPauseFromPedal() {
     ::player::Player& p = m_player->player();
     if (!p.isPlaying()) {
         playButtonPressed(PlayRequest::transport());
-        m_controls->setPlaying();
         return;
     }
     // Pauses or resumes; a sound made from older settings is made again.
     p.play();
-    if (p.isPaused()) {
-        m_controls->setPaused();
-    } else {
-        m_controls->setPlaying();
-    }
 }
 
 void SongPlayback::stopFromPedal() {
     if (m_player) {
         m_player->player().stop();
+    } else {
+        m_controls->setStopped();
     }
-    m_controls->setStopped();
 }
 
 void SongPlayback::setPlayerTempo(int bpm) {
@@ -418,6 +392,14 @@ void SongPlayback::setChorusesButtonLabel(const QString& label) {
 
 void SongPlayback::setStylesButtonLabel(const QString& label) {
     m_controls->setStylesButtonLabel(label);
+}
+
+void SongPlayback::setPlaying() {
+    m_controls->setPlaying();
+}
+
+void SongPlayback::setPaused() {
+    m_controls->setPaused();
 }
 
 void SongPlayback::setStopped() {

@@ -155,6 +155,8 @@ private:
     void setTempoButtonLabel(const QString& text) override;
     void setChorusesButtonLabel(const QString& text) override;
     void setStylesButtonLabel(const QString& text) override;
+    void setPlaying() override;
+    void setPaused() override;
     void setStopped() override;
     void setNeedsRegeneration(bool needs) override;
     void setTrayTempo(int bpm) override;

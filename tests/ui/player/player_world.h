@@ -42,8 +42,11 @@ public:
     PlayerGlassTray* playerGlassTray() override { return tray; }
 
     void listen(PlayerControls& bar) {
-        QObject::connect(&bar, &PlayerControls::playPressed, &bar,
-                         [this] { playRequests.emplace_back(); });
+        // The player shows what a press did; this host's band never plays.
+        QObject::connect(&bar, &PlayerControls::playPressed, &bar, [this, &bar] {
+            playRequests.emplace_back();
+            bar.setStopped();
+        });
         QObject::connect(&bar, &PlayerControls::stopPressed, &bar, [this] { ++stops; });
         QObject::connect(&bar, &PlayerControls::settingTouchedDown, &bar,
                          [this](TrayPage page) { touchDowns.push_back(page); });

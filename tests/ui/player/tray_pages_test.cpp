@@ -44,23 +44,32 @@ struct TrayPages : TrayFixture {
     }
 };
 
-TEST_F(TrayPages, TempoAndRepeatsClampAndGoToTheHost) {
+// A shown value is clamped and announces nothing (the player showed it: storing
+// it again would be a change nobody made); the user's choice goes to the host.
+TEST_F(TrayPages, TempoAndRepeatsClampAndOnlyTheUsersChoiceGoesToTheHost) {
     struct Case {
         int asked, tempo;
     };
     for (const Case& c : {Case{0, 40}, Case{500, 360}, Case{123, 123}}) {
         tray->setTempo(c.asked);
         EXPECT_EQ(tray->tempo(), c.tempo);
-        EXPECT_EQ(world.host.tempos.back(), c.tempo);
     }
     tray->setChoruses(0);
-    EXPECT_EQ(world.host.choruses.back(), 1);
+    EXPECT_EQ(tray->choruses(), 1);
     tray->setChoruses(31);
-    EXPECT_EQ(world.host.choruses.back(), 30);
+    EXPECT_EQ(tray->choruses(), 30);
+    open(TrayPage::Tempo);
+    EXPECT_TRUE(world.host.tempos.empty()) << "neither showing nor opening the page is a choice";
+    EXPECT_TRUE(world.host.choruses.empty());
+    hold(tray->plusButton(), 0);
+    EXPECT_EQ(world.host.tempos, (std::vector<int>{124}));
+    open(TrayPage::Repeats);
+    hold(tray->minusButton(), 0);
+    EXPECT_EQ(world.host.choruses, (std::vector<int>{29}));
 
     open(TrayPage::Repeats);
     tray->setTempo(150);
-    EXPECT_EQ(tray->mainBigTextLabel()->text(), QStringLiteral("30x"))
+    EXPECT_EQ(tray->mainBigTextLabel()->text(), QStringLiteral("29x"))
         << "the repeats page keeps its own value";
 }
 
