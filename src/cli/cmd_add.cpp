@@ -67,8 +67,10 @@ int runAdd(Context& context) {
     if (book.containsSong(title)) {
         return libraryFailure(context, "LIBRARY_SONG_EXISTS", title);
     }
-    book.addUserSong(title, composer, style, "", key, chart);
-    book.sortEverything();
+    // One change, as the editor's Save makes it (a new song is no edit of the window's).
+    if (!book.saveEdit({song, QString(), false}).stored) {
+        return libraryFailure(context, "LIBRARY_SONG_EXISTS", title);
+    }
     return saveLibrary(context);
 }
 

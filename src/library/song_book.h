@@ -22,6 +22,7 @@
 #include "library/library_data.h"
 #include "library/library_file.h"
 #include "library/library_notifications.h"
+#include "library/song_edit.h"
 #include "library/song_link_page.h"
 #include "model/song.h"
 
@@ -212,8 +213,10 @@ public:
                      const QString& chordProgression);
     // Adds a song under a free title without sorting; sortEverything() afterwards.
     bool addSongToLibrary(const model::Song& song);
-    // Replaces the song stored under the same title (the editor's save).
+    // Replaces the song stored under the same title.
     bool updateSong(const model::Song& song);
+    // The editor's Save as one change (see SongEdit); the caller saves afterwards.
+    SongEditResult saveEdit(const SongEdit& edit);
     void renameSongInPlaylists(const QString& oldTitle, const QString& newTitle);
     bool renameTrashedSong(const QString& title);
     void deleteSong(const QString& title);

@@ -235,6 +235,46 @@ bool SongBook::updateSong(const model::Song& song) {
     });
 }
 
+SongEditResult SongBook::saveEdit(const SongEdit& edit) {
+    return locked([&](LibraryData& data) {
+        SongEditResult result;
+        const model::Song& song = edit.song;
+        if (refusesText(song)) {
+            return result;
+        }
+        if (data.userSongTitles.contains(song.title)) {
+            const auto found = data.songs.find(song.title);
+            if (found == data.songs.end()) {
+                return result;
+            }
+            found->composer = song.composer;
+            found->style = song.style;
+            found->keySignature = song.keySignature;
+            found->chordProgression = song.chordProgression;
+            found->timeSignature = QString();
+        } else {
+            if (!songs::addUserSong(data, song.title, song.composer, song.style, QString(),
+                                    song.keySignature, song.chordProgression)) {
+                return result;
+            }
+            result.added = true;
+            index::sortEverything(data);
+        }
+        result.stored = true;
+        if (edit.lastEdited) {
+            songs::pushRecent(data.lastEdited, song.title);
+        }
+        if (!edit.oldTitle.isNull()) {
+            songs::renameSongInPlaylists(data, edit.oldTitle, song.title);
+            if (edit.oldTitle != song.title && data.hasSong(edit.oldTitle)) {
+                songs::deleteSong(data, edit.oldTitle);
+            }
+        }
+        index::refreshComposersAndStyles(data);
+        return result;
+    });
+}
+
 void SongBook::renameSongInPlaylists(const QString& oldTitle, const QString& newTitle) {
     locked([&](LibraryData& data) { songs::renameSongInPlaylists(data, oldTitle, newTitle); });
 }

@@ -587,48 +587,25 @@ void SongEditorViewController::somethingHasChangedAfterLastSave() {
 bool SongEditorViewController::save() {
     ::library::SongBook& book = *m_services.book;
     const model::Song song = m_editor->song();
-    bool stored = false;
-    bool added = false;
-    if (book.userSongTitles().contains(song.title)) {
-        std::optional<model::Song> stored_song = book.song(song.title);
-        if (stored_song) {
-            stored_song->composer = song.composer;
-            stored_song->style = song.style;
-            stored_song->keySignature = song.keySignature;
-            stored_song->chordProgression = song.chordProgression;
-            stored_song->timeSignature = QString();
-            stored = book.updateSong(*stored_song);
-        }
-    } else {
-        stored = book.addUserSong(song.title, song.composer, song.style, QString(),
-                                  song.keySignature, song.chordProgression);
-        added = stored;
-        if (stored) {
-            book.sortEverything();
-        }
-    }
-    if (!stored) {
+    // One change of the library: a save or a list that reads it meanwhile sees the
+    // song as it was or as it is now, never half renamed.
+    const ::library::SongEditResult saved =
+        book.saveEdit({song, m_editor->titleHasChangedFrom(), true});
+    if (!saved.stored) {
         platform::showMessage(this, text("EDITOR_SAVE_FAILED"), text("EDITOR_SAVE_REFUSED"));
         return false;
     }
     m_didSaveSomething = true;
     m_lastSaved = song;
-    m_isNewSong = m_isNewSong || added;
+    m_isNewSong = m_isNewSong || saved.added;
     if (m_actionSheet) {
         m_actionSheet->dismissWithIndex(-1);
     }
-    book.addToRecentList(::library::RecentList::LastEdited, song.title);
-    const QString oldTitle = m_editor->titleHasChangedFrom();
-    if (!oldTitle.isNull()) {
-        book.renameSongInPlaylists(oldTitle, song.title);
-        if (oldTitle != song.title && book.containsSong(oldTitle)) {
-            book.deleteSong(oldTitle);
-        }
+    if (!m_editor->titleHasChangedFrom().isNull()) {
         m_editor->setTitleHasChangedFrom(QString());
     }
     m_editor->didSave();
     Q_EMIT songSaved(song);
-    book.refreshComposersAndStyles();
     // Written now rather than in the background, so that a failure keeps the editor open
     // with the text and Save still on.
     const foundation::Status written = book.savePersistenceData();

@@ -338,6 +338,41 @@ TEST(EditorScreen, SavingAnEditedSongUpdatesItInPlaceAndDoneAnnouncesItOnce) {
               "[T44C^7,F7  |A-7   |D-7/G   |G7   Z ");
 }
 
+// A save that renames a song is one change of the library: what a save or a list
+// reads at any change (the library announces each one, and a save after a failed one
+// writes at each) holds the song once, under the old title or the new one, with its
+// playlist entry, never both and never neither.
+TEST(EditorScreen, ARenamingSaveIsOneChangeThatNothingSeesHalfDone) {
+    EditorScreenWorld world;
+    ::library::SongBook& book = *world.book;
+    ASSERT_TRUE(book.createPlaylist("Gig"));
+    ASSERT_TRUE(book.addSongToPlaylist("Gig", "Blue Tune"));
+    SongEditorViewController& screen = world.openTitled("Blue Tune");
+    model::Song renamed = screen.editor().song();
+    renamed.title = "Blue Tune Again";
+    screen.editor().setSong(renamed);
+    screen.editor().setTitleHasChangedFrom("Blue Tune");
+    screen.somethingHasChangedAfterLastSave();
+
+    std::vector<::library::LibraryData> seen;
+    const foundation::ObserverToken watching =
+        foundation::NotificationCenter::defaultCenter().addObserver(
+            QString::fromLatin1(::library::kLibraryChangedNotification), &book,
+            [&](const foundation::Notification&) { seen.push_back(book.snapshot()); });
+    screen.saveButtonPressed();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.size(), 1u) << "one change for one save";
+    for (const ::library::LibraryData& data : seen) {
+        const bool before = data.hasSong("Blue Tune"), after = data.hasSong("Blue Tune Again");
+        EXPECT_NE(before, after) << "the song stands once, under one title";
+        EXPECT_EQ(data.mainLibrary.count("Blue Tune") + data.mainLibrary.count("Blue Tune Again"),
+                  1);
+        EXPECT_EQ(data.lastEdited.value(0), after ? "Blue Tune Again" : QString());
+    }
+    EXPECT_EQ(book.playlist("Gig"), QStringList{"Blue Tune Again"});
+    EXPECT_FALSE(book.containsSong("Blue Tune"));
+}
+
 TEST(EditorScreen, ANewSongIsAddedOnSaveAndAnnouncedAsNew) {
     EditorScreenWorld world;
     SongEditorViewController& screen = world.open(newSong("[ "));
