@@ -11,6 +11,13 @@
 # file-scope using) is compiled alone: listed in ZORVI_UNITY_ALONE, from the source root.
 set(ZORVI_UNITY_BATCH 16 CACHE STRING "Sources per unity translation unit (ZORVI_UNITY)")
 set(ZORVI_UNITY_ALONE
+  src/audio/detail/sound_libraries.cpp
+  src/ui/chords/chord_scale_view_controller.cpp
+  src/ui/chords/guitar_chord_drawing.cpp
+  src/ui/chords/piano_chord_drawing.cpp
+  src/ui/chords/piano_chords_carousel_vc.cpp
+  src/ui/chords/piano_chords_view_controller.cpp
+  src/ui/more/settings_routines.cpp
   tests/app/desktop_window_test.cpp
   tests/app/forum_tab_test.cpp
   tests/chart/drawn_overlap_test.cpp
@@ -48,8 +55,16 @@ set(ZORVI_UNITY_ALONE
   tests/ui/platform/platform_gallery_test.cpp
   tests/ui/transport_icons_test.cpp
 )
+# ZORVI_UNITY_MODULES (the program preset, what scripts/run builds for a user) batches
+# the modules' sources the same way: a user waits for the first window, not for a
+# proof that each file stands alone. Their file-scope names are unique across a module.
 function(zorvi_unity target)
-  if(NOT ZORVI_UNITY)
+  if(ARGV1 STREQUAL "module")
+    set(wanted ${ZORVI_UNITY_MODULES})
+  else()
+    set(wanted ${ZORVI_UNITY})
+  endif()
+  if(NOT wanted)
     return()
   endif()
   set_target_properties(${target} PROPERTIES
@@ -139,6 +154,7 @@ function(zorvi_add_module name)
     set_target_properties(zorvi_${name} PROPERTIES AUTOMOC ON)
   endif()
   add_library(zorvi::${name} ALIAS zorvi_${name})
+  zorvi_unity(zorvi_${name} module)
   target_include_directories(zorvi_${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   zorvi_target_defaults(zorvi_${name})
   set(qt_components Core ${ARG_QT})

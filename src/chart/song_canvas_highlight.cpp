@@ -14,7 +14,7 @@ namespace {
 using Kit = glyphs::ZuzaDazazIzi;
 
 constexpr int kSelectionRows = 12;
-constexpr int kCellsPerRow = 16;
+constexpr int kRowCells = 16;
 
 }  // namespace
 
@@ -191,7 +191,7 @@ void SongCanvas::drawEditorSelection(const gfx::Rect& rect) {
     const double v = m_unitY;
     const QList<int> spaces = editorSpaceYarray();
     for (int r = 1; r <= kSelectionRows; ++r) {
-        for (int c = 1; c <= kCellsPerRow; ++c) {
+        for (int c = 1; c <= kRowCells; ++c) {
             const bool selected =
                 (r > first.row && r < last.row) ||
                 (r == first.row && r != last.row && c >= first.column) ||
@@ -202,7 +202,7 @@ void SongCanvas::drawEditorSelection(const gfx::Rect& rect) {
             }
             double offset = 0;
             for (const int e : spaces) {
-                if (kCellsPerRow * (r - 1) + c >= e) {
+                if (kRowCells * (r - 1) + c >= e) {
                     offset = std::trunc(offset + 20 * v);
                 }
             }

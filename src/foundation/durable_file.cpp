@@ -28,13 +28,9 @@ int injected(DurableStep step, const QString& path) {
     return hook ? hook(step, path) : 0;
 }
 
-QString systemText(int error) {
-    return QString::fromStdString(std::error_code(error, std::system_category()).message());
-}
-
 Error failure(const QString& path, int error) {
     return makeError(QStringLiteral("error.file.unwritable"),
-                     QStringLiteral("%1: %2").arg(path, systemText(error)));
+                     QStringLiteral("%1: %2").arg(path, systemErrorText(error)));
 }
 
 QByteArray encoded(const QString& path) {
@@ -123,9 +119,9 @@ Result<std::optional<QByteArray>> readRegularFile(const QString& path, qint64 li
         }
         if (error == ELOOP) {
             return makeError(QStringLiteral("error.file.link_loop"),
-                             QStringLiteral("%1: %2").arg(path, systemText(error)));
+                             QStringLiteral("%1: %2").arg(path, systemErrorText(error)));
         }
-        return unreadable(systemText(error));
+        return unreadable(systemErrorText(error));
     }
     const struct Closer {
         int descriptor;
@@ -133,7 +129,7 @@ Result<std::optional<QByteArray>> readRegularFile(const QString& path, qint64 li
     } closer{descriptor};
     struct stat info {};
     if (::fstat(descriptor, &info) != 0) {
-        return unreadable(systemText(errno));
+        return unreadable(systemErrorText(errno));
     }
     if (!S_ISREG(info.st_mode)) {
         return makeError(QStringLiteral("error.file.not_regular"),
@@ -160,7 +156,7 @@ Result<std::optional<QByteArray>> readRegularFile(const QString& path, qint64 li
     while (got < size) {
         const ssize_t read = readSome(bytes.data() + got, size - got);
         if (read < 0) {
-            return unreadable(systemText(errno));
+            return unreadable(systemErrorText(errno));
         }
         if (read == 0) {
             return unreadable(
@@ -173,7 +169,7 @@ Result<std::optional<QByteArray>> readRegularFile(const QString& path, qint64 li
     for (;;) {
         const ssize_t read = readSome(more, sizeof more);
         if (read < 0) {
-            return unreadable(systemText(errno));
+            return unreadable(systemErrorText(errno));
         }
         if (read == 0) {
             break;
@@ -445,6 +441,10 @@ Status syncFolder(const QString& folder) {
     }
     ::close(descriptor);
     return error == 0 ? Status() : Status(failure(folder, error));
+}
+
+QString systemErrorText(int error) {
+    return QString::fromStdString(std::error_code(error, std::system_category()).message());
 }
 
 }  // namespace foundation

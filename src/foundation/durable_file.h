@@ -122,4 +122,7 @@ Result<std::optional<QByteArray>> readRegularFile(const QString& path,
 // followed, as the write would follow them.
 Status checkWritableTarget(const QString& path);
 
+// The system's own words for an errno value ("No space left on device").
+QString systemErrorText(int error);
+
 }  // namespace foundation

@@ -16,10 +16,6 @@
 namespace foundation {
 namespace {
 
-QString systemText(int error) {
-    return QString::fromStdString(std::error_code(error, std::system_category()).message());
-}
-
 // The errors of a medium that can be read but not written to (by us).
 bool cannotWriteThere(int error) {
     return error == EROFS || error == EACCES || error == EPERM || error == ENOSPC ||
@@ -68,13 +64,13 @@ Status FileLock::acquire(std::chrono::milliseconds wait) {
         if (error != 0 && cannotWriteThere(error)) {
             m_descriptor = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
             if (m_descriptor >= 0 || errno == ENOENT) {
-                m_readOnly = systemText(error);
+                m_readOnly = systemErrorText(error);
                 error = 0;
             }
         }
         if (error != 0) {
             return makeError(QStringLiteral("error.file.unwritable"),
-                             QStringLiteral("%1: %2").arg(m_path, systemText(error)));
+                             QStringLiteral("%1: %2").arg(m_path, systemErrorText(error)));
         }
         m_opened = true;
     }
@@ -82,7 +78,7 @@ Status FileLock::acquire(std::chrono::milliseconds wait) {
     while (m_descriptor >= 0 && ::flock(m_descriptor, LOCK_EX | LOCK_NB) != 0) {
         if (errno != EWOULDBLOCK && errno != EINTR) {
             return makeError(QStringLiteral("error.file.unwritable"),
-                             QStringLiteral("%1: %2").arg(m_path, systemText(errno)));
+                             QStringLiteral("%1: %2").arg(m_path, systemErrorText(errno)));
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             return makeError(QStringLiteral("error.file.busy"), m_path);

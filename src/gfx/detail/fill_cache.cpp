@@ -20,7 +20,7 @@ namespace {
 // faster to fill again.
 constexpr double kMaxSide = 128;
 constexpr size_t kMinElements = 6;
-constexpr qsizetype kCacheBytes = qsizetype(24) << 20;
+constexpr qsizetype kFillCacheBytes = qsizetype(24) << 20;
 
 struct FillKey {
     std::vector<quint8> kinds;
@@ -37,11 +37,11 @@ size_t qHash(const FillKey& key, size_t seed = 0) {
     return qHashMulti(seed, key.winding, quint64(key.color));
 }
 
-std::mutex g_mutex;
-quint64 g_hits = 0;
+std::mutex g_fillMutex;
+quint64 g_fillHits = 0;
 
-QCache<FillKey, QImage>& cache() {
-    static QCache<FillKey, QImage> images(kCacheBytes);
+QCache<FillKey, QImage>& fillCache() {
+    static QCache<FillKey, QImage> images(kFillCacheBytes);
     return images;
 }
 
@@ -149,24 +149,24 @@ bool fillThroughCache(QPainter& painter, const Path& path, FillRule rule, const 
 
     QImage image;
     {
-        std::lock_guard lock(g_mutex);
-        if (const QImage* found = cache().object(key)) {
+        std::lock_guard lock(g_fillMutex);
+        if (const QImage* found = fillCache().object(key)) {
             image = *found;
-            ++g_hits;
+            ++g_fillHits;
         }
     }
     if (image.isNull()) {
         image = rendered(key, size, color);
-        std::lock_guard lock(g_mutex);
-        cache().insert(key, new QImage(image), image.sizeInBytes());
+        std::lock_guard lock(g_fillMutex);
+        fillCache().insert(key, new QImage(image), image.sizeInBytes());
     }
     blitAtDevicePixel(painter, image, originX, originY);
     return true;
 }
 
 quint64 fillCacheHits() {
-    std::lock_guard lock(g_mutex);
-    return g_hits;
+    std::lock_guard lock(g_fillMutex);
+    return g_fillHits;
 }
 
 }  // namespace gfx::detail

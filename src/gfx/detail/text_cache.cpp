@@ -19,7 +19,7 @@ namespace {
 // A chart's title at 1280 px is about 700 x 60 pixels; a text far beyond that (a long
 // line on a poster-sized page) is filled directly rather than kept.
 constexpr double kMaxPixels = 1 << 20;
-constexpr qsizetype kCacheBytes = qsizetype(16) << 20;
+constexpr qsizetype kTextCacheBytes = qsizetype(16) << 20;
 
 struct TextKey {
     QString text;
@@ -49,11 +49,11 @@ struct TextImage {
     bool tooLarge = false;
 };
 
-std::mutex g_mutex;
-quint64 g_hits = 0;
+std::mutex g_textMutex;
+quint64 g_textHits = 0;
 
-QCache<TextKey, TextImage>& cache() {
-    static QCache<TextKey, TextImage> images(kCacheBytes);
+QCache<TextKey, TextImage>& textCache() {
+    static QCache<TextKey, TextImage> images(kTextCacheBytes);
     return images;
 }
 
@@ -107,18 +107,18 @@ bool drawTextThroughCache(QPainter& painter, const QString& text, Point topLeft,
     TextImage found;
     bool hit = false;
     {
-        std::lock_guard lock(g_mutex);
-        if (const TextImage* entry = cache().object(key)) {
+        std::lock_guard lock(g_textMutex);
+        if (const TextImage* entry = textCache().object(key)) {
             found = *entry;
             hit = true;
-            ++g_hits;
+            ++g_textHits;
         }
     }
     if (!hit) {
         found = rendered(key, font, color);
         const qsizetype bytes = std::max<qsizetype>(found.image.sizeInBytes(), 64);
-        std::lock_guard lock(g_mutex);
-        cache().insert(std::move(key), new TextImage(found), bytes);
+        std::lock_guard lock(g_textMutex);
+        textCache().insert(std::move(key), new TextImage(found), bytes);
     }
     if (found.tooLarge) {
         return false;
@@ -131,8 +131,8 @@ bool drawTextThroughCache(QPainter& painter, const QString& text, Point topLeft,
 }
 
 quint64 textCacheHits() {
-    std::lock_guard lock(g_mutex);
-    return g_hits;
+    std::lock_guard lock(g_textMutex);
+    return g_textHits;
 }
 
 }  // namespace gfx::detail

@@ -5,6 +5,7 @@
 #include "ui/editor/info_text_rules.h"
 #include "ui/editor/style_selector_tvc.h"
 #include "ui/kit/icon_images.h"
+#include "ui/kit/localized_text.h"
 #include "ui/kit/style_kit.h"
 #include "ui/kit/style_kit_ios.h"
 #include "ui/kit/widget_colors.h"
@@ -20,9 +21,7 @@ namespace {
 
 using kit::StyleKitIOS;
 
-QString text(const char* key) {
-    return foundation::tr(QString::fromLatin1(key));
-}
+using kit::text;
 
 }  // namespace
 

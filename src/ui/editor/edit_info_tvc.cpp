@@ -8,6 +8,7 @@
 #include "ui/editor/labeled_text_field_cell.h"
 #include "ui/editor/song_editor_view_controller.h"
 #include "ui/editor/style_selector_tvc.h"
+#include "ui/kit/localized_text.h"
 #include "ui/kit/style_kit.h"
 #include "ui/kit/style_kit_ios.h"
 #include "ui/kit/widget_colors.h"
@@ -27,9 +28,7 @@ namespace {
 
 using kit::StyleKitIOS;
 
-QString text(const char* key) {
-    return foundation::tr(QString::fromLatin1(key));
-}
+using kit::text;
 
 // A row that opens a screen: caption, value and a chevron.
 QPushButton* disclosureRow(const QString& caption, const QString& name) {

@@ -2,6 +2,7 @@
 
 #include "foundation/localization.h"
 #include "model/keys.h"
+#include "ui/kit/localized_text.h"
 #include "ui/kit/style_kit.h"
 #include "ui/kit/style_kit_ios.h"
 #include "ui/kit/widget_colors.h"
@@ -20,9 +21,7 @@ using kit::StyleKitIOS;
 constexpr int kWheelWidth = 120;
 constexpr int kUnlistedRow = 12;
 
-QString text(const char* key) {
-    return foundation::tr(QString::fromLatin1(key));
-}
+using kit::text;
 
 QListWidget* wheel(const QString& name) {
     auto* list = new QListWidget;

@@ -11,13 +11,13 @@ namespace {
 
 using chart::EditorCell;
 using chart::EditorCellPosition;
-constexpr int kColumns = chart::EditorGeometry::kCellsPerRow;
-constexpr int kLastEditorCell = kColumns * chart::EditorGeometry::kWrittenRows;
+constexpr int kGridColumns = chart::EditorGeometry::kCellsPerRow;
+constexpr int kLastEditorCell = kGridColumns * chart::EditorGeometry::kWrittenRows;
 // Staff-text fields and the chord field settle this long after a refresh.
 constexpr int kFieldSettleMs = 100;
 
 int linearIndex(EditorCellPosition cell) {
-    return cell.column + kColumns * (cell.row - 1);
+    return cell.column + kGridColumns * (cell.row - 1);
 }
 
 bool isFilled(const QVariant& cell) {
@@ -124,12 +124,12 @@ EditorCellPosition SongEditor::previousCell(EditorCellPosition cell) const {
     if (cell.column > 1) {
         return {cell.column - 1, cell.row};
     }
-    return cell.row > 1 ? EditorCellPosition{kColumns, cell.row - 1} : cell;
+    return cell.row > 1 ? EditorCellPosition{kGridColumns, cell.row - 1} : cell;
 }
 
 EditorCellPosition SongEditor::nextCell(EditorCellPosition cell) const {
-    return cell.column < kColumns ? EditorCellPosition{cell.column + 1, cell.row}
-                                  : EditorCellPosition{1, cell.row + 1};
+    return cell.column < kGridColumns ? EditorCellPosition{cell.column + 1, cell.row}
+                                      : EditorCellPosition{1, cell.row + 1};
 }
 
 EditorCell SongEditor::cellAt(EditorCellPosition cell) const {
@@ -194,7 +194,8 @@ bool SongEditor::hasRoomForOneCell() const {
     const int from = linearIndex(cursor());
     int last = 0;
     for (int index = from; index <= kLastEditorCell; ++index) {
-        const EditorCellPosition cell{(index - 1) % kColumns + 1, (index - 1) / kColumns + 1};
+        const EditorCellPosition cell{(index - 1) % kGridColumns + 1,
+                                      (index - 1) / kGridColumns + 1};
         if (isFilled(m_cellGrid.value(chart::editorCellKey(cell)))) {
             last = index;
         }

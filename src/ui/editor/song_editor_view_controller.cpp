@@ -14,6 +14,7 @@
 #include "ui/editor/input_click_sound.h"
 #include "ui/events/app_events.h"
 #include "ui/kit/icon_images.h"
+#include "ui/kit/localized_text.h"
 #include "ui/kit/style_kit.h"
 #include "ui/kit/style_kit_ios.h"
 #include "ui/kit/widget_colors.h"
@@ -56,9 +57,7 @@ constexpr int kQualityRowWidth = 40;
 constexpr int kQualityRowHeight = 36;
 constexpr int kMinorQualityRow = 8;  // the spelling "-"
 
-QString text(const char* key) {
-    return foundation::tr(QString::fromLatin1(key));
-}
+using kit::text;
 
 QIcon iconOf(const QImage& image) {
     return QIcon(QPixmap::fromImage(image));

@@ -4,6 +4,7 @@
 #include "library/library_keys.h"
 #include "library/song_book.h"
 #include "ui/editor/custom_style_vc.h"
+#include "ui/kit/localized_text.h"
 #include "ui/kit/style_kit_ios.h"
 #include "ui/kit/table_view_cell.h"
 #include "ui/kit/widget_colors.h"
@@ -22,9 +23,7 @@ using kit::StyleKitIOS;
 constexpr int kReloadMs = 300;
 constexpr int kPopMs = 600;
 
-QString text(const char* key) {
-    return foundation::tr(QString::fromLatin1(key));
-}
+using kit::text;
 
 }  // namespace
 

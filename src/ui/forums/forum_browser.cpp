@@ -27,6 +27,7 @@
 #include "ui/forums/login_scripts.h"
 #include "ui/forums/navigation_filter.h"
 #include "ui/kit/bar_button.h"
+#include "ui/kit/localized_text.h"
 #include "ui/kit/style_kit.h"
 #include "ui/kit/widget_colors.h"
 #include "ui/platform/alert.h"
@@ -40,9 +41,7 @@ namespace {
 
 using ui::kit::StyleKit;
 
-QString text(const char* key) {
-    return foundation::tr(QString::fromLatin1(key));
-}
+using kit::text;
 
 // The engine's code of a load that a newer one, or a refused navigation, replaced.
 constexpr int kAbortedLoad = -3;

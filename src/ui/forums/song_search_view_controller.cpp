@@ -10,6 +10,7 @@
 #include "foundation/localization.h"
 #include "model/text_helpers.h"
 #include "ui/forums/external_links.h"
+#include "ui/kit/localized_text.h"
 #include "ui/kit/style_kit.h"
 #include "ui/kit/table_view_cell.h"
 #include "ui/kit/widget_colors.h"
@@ -22,9 +23,7 @@ namespace {
 
 using ui::kit::StyleKit;
 
-QString text(const char* key) {
-    return foundation::tr(QString::fromLatin1(key));
-}
+using kit::text;
 
 constexpr int kRowHeight = 64;
 constexpr double kIconsFollowSeconds = 0.4;

@@ -21,14 +21,12 @@
 #include "ui/player/playback_progress_view.h"
 #include "ui/player/player_glass_tray.h"
 #include "ui/player/player_host.h"
+#include "ui/player/tray_text.h"
 
 namespace ui::player {
 namespace {
 
 // A user-visible text by its localisation key.
-QString loc(const char* key) {
-    return foundation::tr(QString::fromLatin1(key));
-}
 using kit::IconImages;
 using kit::StyleKit;
 

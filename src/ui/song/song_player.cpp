@@ -42,7 +42,7 @@ struct SongPlayer::Impl {
     engine::DefaultsSettingsStore store;
     MessageSink sink;
     engine::MidiGenerator generator;
-    std::unique_ptr<player::Player> player;
+    std::unique_ptr<::player::Player> player;
     // What a held bar's bar list is made of, read from the worker that makes it.
     QMutex diagramLock;
     model::Song diagramSong;
@@ -54,8 +54,8 @@ SongPlayer::SongPlayer(::library::SongBook& book, foundation::Defaults& defaults
                        foundation::Clock& clock, ::player::PlayerDisplay& display)
     : m_impl(std::make_unique<Impl>(defaults, kit, center)) {
     Impl& s = *m_impl;
-    player::registerPlayerDefaults(s.defaults);
-    player::PlayerPersistence persistence;
+    ::player::registerPlayerDefaults(s.defaults);
+    ::player::PlayerPersistence persistence;
     persistence.value = [&book](const QString& key, const QString& title, const QString& list) {
         return book.playerSetting(key, title, list);
     };
@@ -65,7 +65,7 @@ SongPlayer::SongPlayer(::library::SongBook& book, foundation::Defaults& defaults
     };
     const QString temporary = foundation::Paths::standard().temporary();
     QDir().mkpath(temporary);
-    s.player = std::make_unique<player::Player>(player::Player::Environment{
+    s.player = std::make_unique<::player::Player>(::player::Player::Environment{
         kit,
         center,
         clock,
@@ -75,7 +75,7 @@ SongPlayer::SongPlayer(::library::SongBook& book, foundation::Defaults& defaults
         [&s](const QString& key) { return s.defaults.objectForKey(key); },
         persistence,
         temporary,
-        library::platform(),
+        ::library::platform(),
         model::stylesCatalogue(),
         {},
         {}});

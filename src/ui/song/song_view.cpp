@@ -30,7 +30,6 @@ using chart::positionMarkerColorForName;
 namespace {
 
 constexpr int kHoldMs = 400;
-constexpr double kMoveThreshold = 10;  // points a touch moves before it is a drag
 constexpr int kBarAnnouncementMs = 100;
 
 const QString kColors = foundation::settings::kColors.name();
@@ -392,8 +391,8 @@ void SongView::prepareDiagramsForBar(int bar) {
                 if (self && self->m_loopStartBar == self->m_loopEndBar) {
                     self->m_center.post(
                         kNewMeasureNotificationForChord, nullptr,
-                        {{player::kBarNumberKey, bar - 1},
-                         {player::kPlayerIsNotActiveKey, QStringLiteral("Player is off")}});
+                        {{::player::kBarNumberKey, bar - 1},
+                         {::player::kPlayerIsNotActiveKey, QStringLiteral("Player is off")}});
                 }
             });
         });

@@ -221,6 +221,8 @@ private:
     int m_loopEndBar = 0;
     int m_prevTouchedBar = 0;
     bool m_isLooping = false;
+    // Points a touch moves before it is a drag.
+    static constexpr double kMoveThreshold = 10;
     QPointF m_startTouchPosition;
     QPointF m_lastTouchPosition;
     bool m_touchBegan = false;

@@ -25,7 +25,6 @@ using chart::EditorSurface;
 namespace {
 
 constexpr int kBlinkMs = 500;
-constexpr double kMoveThreshold = 10;
 constexpr double kMenuTopLimit = 10;
 constexpr double kCursorScrollMargin = 10;  // points kept in view above and below
 constexpr double kScrollEdgeBand = 20;      // points at the top and bottom that scroll
