@@ -6,8 +6,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <utility>
-#include <vector>
 
 namespace audio {
 
@@ -21,8 +19,9 @@ class Synth {
 public:
     static constexpr int kChannels = 16;
 
-    // Loads the bank (SoundFont, or DLS where FluidSynth reads it); `groups` is
-    // 1..kChannels. Error "audio.error.bank_unreadable" with the path.
+    // An instance on the bank (SoundFont, or DLS where FluidSynth reads it); `groups` is
+    // 1..kChannels. The bank is read whole once and shared by every instance on it
+    // while any lives. Error "audio.error.bank_unreadable" with the path.
     static foundation::Result<std::unique_ptr<Synth>> create(const QString& bankPath,
                                                              double sampleRate, int groups = 1);
     ~Synth();
@@ -36,11 +35,6 @@ public:
     // A channel message as it stands (the sequencer maps notes for the bank first);
     // MIDI channels 7 and 10 play from the drum kit.
     void send(uint8_t status, uint8_t data1, uint8_t data2);
-
-    // Loads the samples of the presets a sound will use, so that its program changes
-    // cost nothing on the mixer thread: (bank, program) pairs, bank 128 the drum kits.
-    // The kit and program 0 of bank 0 are always loaded.
-    void preloadPresets(const std::vector<std::pair<int, int>>& bankPrograms);
 
     // Silences every voice at once and resets controllers and programs.
     void reset();

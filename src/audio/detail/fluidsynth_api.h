@@ -11,6 +11,7 @@
     X(fluid_set_log_function)         \
     X(fluid_settings_setint)          \
     X(fluid_settings_setnum)          \
+    X(fluid_synth_add_sfont)          \
     X(fluid_synth_cc)                 \
     X(fluid_synth_channel_pressure)   \
     X(fluid_synth_key_pressure)       \
@@ -21,7 +22,9 @@
     X(fluid_synth_process)            \
     X(fluid_synth_program_change)     \
     X(fluid_synth_program_select)     \
+    X(fluid_synth_remove_sfont)       \
     X(fluid_synth_set_channel_type)   \
+    X(fluid_synth_get_sfont_by_id)    \
     X(fluid_synth_sfload)             \
     X(fluid_synth_system_reset)       \
     X(new_fluid_settings)             \
