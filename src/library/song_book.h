@@ -250,6 +250,18 @@ public:
     // an unknown playlist or a position outside it. Settings are left alone.
     bool movePlaylistEntry(const QString& name, qsizetype from, qsizetype to);
     bool removePlaylistEntry(const QString& name, qsizetype index);
+    // The lists' and the song screen's playlist actions, each one change (a save or a
+    // list never sees the entry without its settings, or the reverse):
+    // a song into a playlist, with the settings it has in `settingsFrom` (empty: the
+    // library's); `create` makes the playlist first and refuses a name that exists.
+    // False when nothing changed.
+    bool addSongToPlaylistWithSettings(const QString& name, const QString& title,
+                                       const QString& settingsFrom, bool create = false);
+    // The entry at `index` out, with the song's settings in the playlist; `trash`
+    // sends the song to the trash as well. False for an unknown playlist or index.
+    bool removePlaylistEntryWithSettings(const QString& name, qsizetype index, bool trash = false);
+    // Every entry of a song out of a playlist, with its settings there.
+    void removeSongFromPlaylistWithSettings(const QString& name, const QString& title);
     // The playlist's titles in a new order (the same titles, each as often).
     bool reorderPlaylist(const QString& name, const QStringList& order);
     // A playlist moves in the name list, with its titles.

@@ -391,6 +391,46 @@ bool SongBook::removePlaylistEntry(const QString& name, qsizetype index) {
     return locked([&](LibraryData& data) { return songs::removePlaylistEntry(data, name, index); });
 }
 
+bool SongBook::addSongToPlaylistWithSettings(const QString& name, const QString& title,
+                                             const QString& settingsFrom, bool create) {
+    return locked([&](LibraryData& data) {
+        if (create && !songs::createPlaylist(data, name)) {
+            return false;
+        }
+        if (!songs::addSongToPlaylist(data, name, title)) {
+            return create;  // the new playlist stands, empty
+        }
+        settings::copySettings(data, title, settingsFrom, name);
+        return true;
+    });
+}
+
+bool SongBook::removePlaylistEntryWithSettings(const QString& name, qsizetype index, bool trash) {
+    return locked([&](LibraryData& data) {
+        const QStringList titles = songs::playlistTitles(data, name).value_or(QStringList());
+        if (index < 0 || index >= titles.size()) {
+            return false;
+        }
+        const QString title = titles.at(index);
+        if (!songs::removePlaylistEntry(data, name, index)) {
+            return false;
+        }
+        settings::deletePlaylistSettings(data, title, name);
+        if (trash) {
+            songs::trashSong(data, title, true);
+        }
+        return true;
+    });
+}
+
+void SongBook::removeSongFromPlaylistWithSettings(const QString& name, const QString& title) {
+    locked([&](LibraryData& data) {
+        while (songs::removeSongFromPlaylist(data, name, title)) {
+        }
+        settings::deletePlaylistSettings(data, title, name);
+    });
+}
+
 bool SongBook::reorderPlaylist(const QString& name, const QStringList& order) {
     return locked([&](LibraryData& data) { return songs::reorderPlaylist(data, name, order); });
 }

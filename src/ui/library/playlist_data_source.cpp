@@ -242,19 +242,14 @@ void PlaylistDataSource::removeRow(int row) {
     ::library::SongBook& book = m_services.book;
     const bool toTrash = m_services.defaults.boolForKey(kRemovedSongsToTrashKey);
     const Entry entry = m_entries.at(row);
-    const QString& title = entry.song.title;
-    if (!book.removePlaylistEntry(m_playlistKey, entry.titleIndex)) {
+    if (!book.removePlaylistEntryWithSettings(m_playlistKey, entry.titleIndex, toTrash)) {
         return;
     }
-    book.deletePlaylistSettings(title, m_playlistKey);
     // Observers still find the song's neighbours in this list.
     m_services.center.post(kDidRemoveFromPlaylistNotification, this,
                            {{kRemovedSongKey, QVariant::fromValue(entry.song)}});
     m_entries.removeAt(row);
     relinkEntries();
-    if (toTrash) {
-        book.trashSong(title);
-    }
     tell(TableChange::DeleteListRow, row);
     tell(TableChange::ReloadSourceLater);
 }
@@ -275,9 +270,7 @@ void PlaylistDataSource::removeSongFromCurrentPlaylist(const model::Song& song) 
         return;
     }
     ::library::SongBook& book = m_services.book;
-    while (book.removeSongFromPlaylist(m_playlistKey, song.title)) {
-    }
-    book.deletePlaylistSettings(song.title, m_playlistKey);
+    book.removeSongFromPlaylistWithSettings(m_playlistKey, song.title);
     const auto row = rowOf(song);
     if (row) {
         m_entries.removeAt(*row);

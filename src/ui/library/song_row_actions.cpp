@@ -127,8 +127,9 @@ void SongRowActions::addSongToPlaylistAtIndex(int index) {
             m_strings.text(QStringLiteral("ALREADY_IN_PLAYLIST")));
         return;
     }
-    m_book.addSongToPlaylist(name, m_swipedSongTitle);
-    m_book.copySettings(m_swipedSongTitle, QString(), name);
+    if (!m_book.addSongToPlaylistWithSettings(name, m_swipedSongTitle, QString())) {
+        return;
+    }
     edited();
     platform::ProgressOverlay::of(&m_host).showSuccess(
         QStringLiteral("%1\n↓\n%2").arg(m_swipedSongTitle, name));
@@ -144,11 +145,9 @@ void SongRowActions::playlistNameReturned(const QString& name) {
     if (name.isEmpty() || m_swipedSongTitle.isEmpty()) {
         return;
     }
-    if (!m_book.createPlaylist(name)) {
+    if (!m_book.addSongToPlaylistWithSettings(name, m_swipedSongTitle, QString(), true)) {
         return;
     }
-    m_book.addSongToPlaylist(name, m_swipedSongTitle);
-    m_book.copySettings(m_swipedSongTitle, QString(), name);
     edited();
     platform::ProgressOverlay::of(&m_host).showSuccess(
         QStringLiteral("%1\n↓\n%2").arg(m_swipedSongTitle, name));

@@ -52,7 +52,7 @@ void BackupScreen::backUp() {
             ? m_services.chooseBackupFile(suggested)
             : QFileDialog::getSaveFileName(
                   this, text(QStringLiteral("__BACKUP__")),
-                  QDir(QDir::homePath()).filePath(suggested),
+                  QDir(foundation::Paths::documentsFolder()).filePath(suggested),
                   QStringLiteral("%1 (*.html)").arg(text(QStringLiteral("BACKUP_FILES"))));
     if (path.isEmpty()) {
         return;
@@ -70,7 +70,8 @@ void BackupScreen::restore() {
         m_services.chooseRestoreFile
             ? m_services.chooseRestoreFile()
             : QFileDialog::getOpenFileName(
-                  this, text(QStringLiteral("RESTORE_FROM_BACKUP")), QDir::homePath(),
+                  this, text(QStringLiteral("RESTORE_FROM_BACKUP")),
+                  foundation::Paths::documentsFolder(),
                   QStringLiteral("%1 (*.html *.htm)").arg(text(QStringLiteral("BACKUP_FILES"))));
     if (path.isEmpty()) {
         return;

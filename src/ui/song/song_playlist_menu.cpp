@@ -58,10 +58,9 @@ void SongPlaylistMenu::addSongToPlaylistAtIndex(int index) {
             .showError(tr(QStringLiteral("ALREADY_IN_PLAYLIST")));
         return;
     }
-    if (!book.addSongToPlaylist(name, song.title)) {
+    if (!book.addSongToPlaylistWithSettings(name, song.title, host.playlistName())) {
         return;
     }
-    book.copySettings(song.title, host.playlistName(), name);
     reportAdded(song.title, name);
 }
 
@@ -88,13 +87,12 @@ void SongPlaylistMenu::playlistNameReturned(const QString& typed) {
     }
     ::library::SongBook& book = m_menus.services().book;
     // A taken name would put the song into a playlist the user did not mean.
-    if (book.playlistNames().contains(name) || !book.createPlaylist(name)) {
+    if (book.playlistNames().contains(name) ||
+        !book.addSongToPlaylistWithSettings(name, song.title, host.playlistName(), true)) {
         platform::ProgressOverlay::of(host.menuParent())
             .showError(tr(QStringLiteral("song.menu.playlist_exists")));
         return;
     }
-    book.addSongToPlaylist(name, song.title);
-    book.copySettings(song.title, host.playlistName(), name);
     reportAdded(song.title, name);
 }
 

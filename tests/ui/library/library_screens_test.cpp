@@ -318,8 +318,10 @@ TEST_F(SongsTabScreens, MoreAddsToAPlaylistOnceAndOffersANewOne) {
     EXPECT_EQ(playlists->title(), "Dindi\nAdd to Playlist");
     ASSERT_EQ(playlists->itemCount(), 3);
     EXPECT_EQ(playlists->itemTitle(1), "+ New Playlist");
+    changes = 0;
     playlists->dismissWithIndex(0);
     EXPECT_EQ(book->playlist("Gig"), QStringList{"Dindi"});
+    EXPECT_EQ(changes, 1) << "the entry and its settings are one change";
     auto& overlay = platform::ProgressOverlay::of(&titles);
     EXPECT_EQ(overlay.mode(), platform::ProgressOverlay::Mode::Success);
     EXPECT_EQ(overlay.status(), "Dindi\n↓\nGig");
@@ -353,10 +355,12 @@ TEST_F(SongsTabScreens, WithoutPlaylistsTheNewPlaylistScreenMakesOneHoldingTheSo
     QTest::keyClicks(&screen->nameField(), "  Friday  ");
     EXPECT_EQ(screen->nameField().text(), "  Friday  ");
     QSignalSpy returned(screen, &PlaylistNameScreen::nameReturned);
+    changes = 0;
     QTest::keyClick(&screen->nameField(), Qt::Key_Return);
     EXPECT_EQ(returned.size(), 1);
     EXPECT_EQ(book->playlistNames(), QStringList{"Friday"});
     EXPECT_EQ(book->playlist("Friday"), QStringList{"Solar"});
+    EXPECT_EQ(changes, 1) << "the playlist, its entry and the settings are one change";
 }
 
 TEST_F(SongsTabScreens, LibraryChangesReachTheListsOnScreen) {
