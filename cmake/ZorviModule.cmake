@@ -55,9 +55,11 @@ set(ZORVI_UNITY_ALONE
   tests/ui/platform/platform_gallery_test.cpp
   tests/ui/transport_icons_test.cpp
 )
-# ZORVI_UNITY_MODULES (the program preset, what scripts/run builds for a user) batches
-# the modules' sources the same way: a user waits for the first window, not for a
-# proof that each file stands alone. Their file-scope names are unique across a module.
+# ZORVI_UNITY_MODULES (the program preset, what scripts/run builds for a user, and the
+# ci preset, so CI proves that build) batches the modules' sources the same way: a user
+# waits for the first window, not for a proof that each file stands alone (the default
+# preset still compiles them file by file). Their file-scope names are unique across a
+# module.
 function(zorvi_unity target)
   if(ARGV1 STREQUAL "module")
     set(wanted ${ZORVI_UNITY_MODULES})

@@ -4,9 +4,10 @@
 Checks, without building anything:
 - `scripts/setup program --print` names none of the packages only the tests, benchmarks,
   fuzzers or data tools use, and every one it names is also in the full list;
-- a build folder configured as scripts/run configures a fresh one (tests and benchmarks
-  off) needs neither GoogleTest nor Google Benchmark, and its `zorvi_programs` target
-  compiles nothing from tests/ or bench/ and links only the programs and the icon tool.
+- a build folder configured as scripts/run configures a fresh one (the program preset:
+  tests and benchmarks off) needs neither GoogleTest nor Google Benchmark, and its
+  `zorvi_programs` target compiles nothing from tests/ or bench/, carries no debug
+  information and links only the programs and the icon tool.
 
 Usage: check_program_build.py SOURCE_DIR
 """
@@ -44,9 +45,8 @@ def main():
 
     with tempfile.TemporaryDirectory() as build:
         configure = subprocess.run(
-            ["cmake", "-S", source, "-B", build, "-G", "Ninja",
-             "-DZORVI_BUILD_TESTS=OFF", "-DZORVI_BUILD_BENCH=OFF"],
-            capture_output=True, text=True)
+            ["cmake", "--preset", "program", "-S", source, "-B", build],
+            capture_output=True, text=True, cwd=source)
         if configure.returncode != 0:
             print(configure.stdout[-3000:], configure.stderr[-3000:])
             failures.append("a program-only configure failed")
@@ -61,6 +61,8 @@ def main():
             if not compiled:
                 failures.append("the dry run compiles nothing: is zorvi_programs gone?")
             strays = [f for f in compiled if f"{source}/tests/" in f or f"{source}/bench/" in f]
+            if re.search(r" -g\b", dry):
+                failures.append("zorvi_programs compiles with debug information")
             if strays:
                 failures.append(f"zorvi_programs compiles test or bench sources: {strays[:5]}")
             linked = set(re.findall(r" -o (?:\S*/)?([\w.-]+) ", dry))
