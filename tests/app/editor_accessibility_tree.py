@@ -43,6 +43,24 @@ def check(pyatspi, app):
                        ("push button", "Delete")]:
         if not find_all(app, role_named(role, name)):
             failures.append(f"the editor has no {role} {name!r}")
+    # The keys drawn as pictures say what they are, on the chord page and the symbols page.
+    for name in ["No Chord", "Invisible Root", "Repeat the Bar", "Repeat Two Bars", "Chord Size"]:
+        if not find_all(app, role_named("push button", name)):
+            failures.append(f"the chord keys have no {name!r}")
+    symbols = find_all(app, role_named("push button", "symbols"))
+    if symbols:
+        symbols[0].queryAction().doAction(0)
+        wanted = ["Time Signature 4/4", "Time Signature 12/8", "Rehearsal Mark A", "Intro Mark",
+                  "Start Repeat", "End Repeat", "Final Bar Line", "Coda", "Segno", "Fermata",
+                  "Ending", "Space Between Rows", "End Mark"]
+        try:
+            wait_for("the symbol keys",
+                     lambda: find_all(app, role_named("push button", "Time Signature 4/4")), 10)
+        except AssertionError:  # reported below, key by key
+            pass
+        for name in wanted:
+            if not find_all(app, role_named("push button", name)):
+                failures.append(f"the symbol keys have no {name!r}")
     # The desktop's keys are named in the descriptions of the controls they stand for.
     for name, description in [("Save", "Save (Ctrl+S)"), ("Undo", "Undo (Ctrl+Z)")]:
         found = [a.description for a in find_all(app, role_named("push button", name))]

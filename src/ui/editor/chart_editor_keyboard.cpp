@@ -171,6 +171,7 @@ void ChartEditorKeyboard::loadCharactersWithArray(const KeyboardPage& page) {
         key->setProperty("tag", i);
         key->setIcon({});
         key->setText({});
+        key->setAccessibleName(keyAccessibleName(code));
         if (code.isEmpty()) {
             key->setVisible(false);
             key->setEnabled(false);

@@ -1,5 +1,7 @@
 #include "ui/editor/keyboard_pages.h"
 
+#include "foundation/localization.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -102,6 +104,47 @@ std::optional<QString> keyImageName(const QString& code) {
         }
     }
     return std::nullopt;
+}
+
+QString keyAccessibleName(const QString& code) {
+    if (code.startsWith(u'T') && code.size() >= 3) {
+        // "T44" four-four, "T12" twelve-eight: the beat unit is the last digit but for 12/8.
+        const QString meter = code == QStringLiteral("T12")
+                                  ? QStringLiteral("12/8")
+                                  : code.mid(1, code.size() - 2) + u'/' + code.right(1);
+        return foundation::trFormat(QStringLiteral("editor.key.time_signature"), meter);
+    }
+    if (code.size() == 2 && code.startsWith(u'*') && code.at(1).isUpper()) {
+        return foundation::trFormat(QStringLiteral("editor.key.rehearsal_mark"), code.mid(1));
+    }
+    static const std::pair<const char*, const char*> named[] = {
+        {"*i", "editor.key.intro"},
+        {"*v", "editor.key.verse"},
+        {"spaceY", "editor.key.row_space"},
+        {"U", "editor.key.end_mark"},
+        {"ending", "editor.key.ending"},
+        {"open", "editor.key.open_barline"},
+        {"close", "editor.key.close_barline"},
+        {"open_dbl", "editor.key.open_double"},
+        {"close_dbl", "editor.key.close_double"},
+        {"open_rpt", "editor.key.open_repeat"},
+        {"close_rpt", "editor.key.close_repeat"},
+        {"final", "editor.key.final"},
+        {"Q", "editor.key.coda"},
+        {"S", "editor.key.segno"},
+        {"f", "editor.key.fermata"},
+        {"W", "editor.key.invisible_root"},
+        {"n", "editor.key.no_chord"},
+        {"%", "editor.key.repeat_bar"},
+        {"x", "editor.key.repeat_two_bars"},
+        {"s", "editor.key.chord_size"},
+    };
+    for (const auto& [c, key] : named) {
+        if (code == QLatin1String(c)) {
+            return foundation::tr(QLatin1String(key));
+        }
+    }
+    return {};
 }
 
 QString keyTitle(const QString& code, bool useMForMinor) {

@@ -21,6 +21,10 @@ std::optional<QString> keyImageName(const QString& code);
 // Every code that has a key image, with its image, in a fixed order.
 const std::array<std::pair<QString, QString>, 38>& keyImageNames();
 
+// What an image key is called for a screen reader ("Time Signature 4/4", "Coda"); empty
+// for a typed key, whose title says it.
+QString keyAccessibleName(const QString& code);
+
 // The minor key shows and types "m" in place of the dash under "USE_M_FOR_MINOR".
 QString keyTitle(const QString& code, bool useMForMinor);
 
