@@ -150,13 +150,14 @@ void Player::play() {
     if (m_playback->isPlaying()) {
         m_playback->playPause();
         post(player::kAudioDidStopNotification);
+        showTransportState();
     } else if (m_playback->isPaused()) {
         m_playback->playPause();
         post(kAudioDidStartNotification);
+        showTransportState();
     } else {
-        playFromBar(0);
+        playFromBar(0);  // shows it itself
     }
-    showTransportState();
 }
 
 void Player::playFromBar(int bar) {

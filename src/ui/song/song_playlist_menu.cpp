@@ -87,8 +87,7 @@ void SongPlaylistMenu::playlistNameReturned(const QString& typed) {
     }
     ::library::SongBook& book = m_menus.services().book;
     // A taken name would put the song into a playlist the user did not mean.
-    if (book.playlistNames().contains(name) ||
-        !book.addSongToPlaylistWithSettings(name, song.title, host.playlistName(), true)) {
+    if (!book.addSongToPlaylistWithSettings(name, song.title, host.playlistName(), true)) {
         platform::ProgressOverlay::of(host.menuParent())
             .showError(tr(QStringLiteral("song.menu.playlist_exists")));
         return;
