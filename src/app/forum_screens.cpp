@@ -12,6 +12,7 @@
 #include "ui/forums/forum_login.h"
 #include "ui/forums/music_folder_search.h"
 #include "ui/forums/song_search_view_controller.h"
+#include "ui/forums/web_engine_loader.h"
 #include "ui/forums/web_engine_sandbox.h"
 #include "ui/platform/alert.h"
 #include "ui/platform/form_sheet.h"
@@ -60,7 +61,8 @@ ForumScreens::ForumScreens(foundation::Defaults& defaults, ImportLink importLink
       m_links(ui::forums::makeDesktopLinks()),
       m_network(new QNetworkAccessManager(this)),
       m_preview(std::make_unique<DevicePreview>()),
-      m_webEngineRefuses(ui::forums::webEngineRefusesToStartHere) {}
+      m_webEngineRefuses(ui::forums::webEngineRefusesToStartHere),
+      m_loadWebEngine(ui::forums::loadWebEngineModule) {}
 
 ForumScreens::~ForumScreens() {
     // The sheets still open use the login, the links and the preview kept here.
@@ -77,8 +79,8 @@ void ForumScreens::setWebEngineCheck(std::function<bool()> refusesToStart) {
     m_webEngineRefuses = std::move(refusesToStart);
 }
 
-QString ForumScreens::webEngineRefusalText() {
-    return foundation::tr(QStringLiteral("forums.needs_sandbox"));
+void ForumScreens::setWebEngineLoader(std::function<ui::forums::WebEngineModule()> load) {
+    m_loadWebEngine = std::move(load);
 }
 
 ui::platform::Screen* ForumScreens::makeTabRoot() {
@@ -97,10 +99,11 @@ void ForumScreens::attach(ui::platform::TabBarController& tabs) {
                 }
                 ui::platform::NavigationController* stack =
                     tabs.navigationController(ui::platform::MainTab::Forums);
-                if (m_webEngineRefuses && m_webEngineRefuses()) {
+                MadeBrowser made = makeBrowser(ForumBrowserRole::Tab);
+                if (!made.browser) {
                     // Saying why beats the abort a web view would bring.
                     m_tabRefused = true;
-                    auto label = std::make_unique<QLabel>(webEngineRefusalText());
+                    auto label = std::make_unique<QLabel>(made.whyNot);
                     label->setWordWrap(true);
                     label->setAlignment(Qt::AlignCenter);
                     label->setMargin(24);
@@ -111,22 +114,22 @@ void ForumScreens::attach(ui::platform::TabBarController& tabs) {
                              .release()});
                     return;
                 }
-                m_tabBrowser = makeBrowser(ForumBrowserRole::Tab);
+                m_tabBrowser = made.browser;
                 stack->setScreens({m_tabBrowser});
             });
 }
 
 ForumBrowser* ForumScreens::presentShareBrowser() {
-    if (m_webEngineRefuses && m_webEngineRefuses()) {
+    MadeBrowser made = makeBrowser(ForumBrowserRole::Share);
+    if (!made.browser) {
         ui::platform::showMessage(m_window, foundation::tr(QStringLiteral("__FORUMS__")),
-                                  webEngineRefusalText());
+                                  made.whyNot);
         return nullptr;
     }
-    ForumBrowser* browser = makeBrowser(ForumBrowserRole::Share);
-    auto* sheet = ui::platform::FormSheet::present(browser, m_window);
-    sheet->setAccessibleName(browser->title());
+    auto* sheet = ui::platform::FormSheet::present(made.browser, m_window);
+    sheet->setAccessibleName(made.browser->title());
     m_sheets.append(sheet);
-    return browser;
+    return made.browser;
 }
 
 ui::forums::SongSearchViewController* ForumScreens::presentSongSearch(const QString& cleanedTitle) {
@@ -153,8 +156,17 @@ ui::forums::SongSearchViewController* ForumScreens::presentSongSearch(const QStr
     return screen;
 }
 
-ForumBrowser* ForumScreens::makeBrowser(ForumBrowserRole role) {
+ForumScreens::MadeBrowser ForumScreens::makeBrowser(ForumBrowserRole role) {
+    if (m_webEngineRefuses && m_webEngineRefuses()) {
+        return {nullptr, foundation::tr(QStringLiteral("forums.needs_sandbox"))};
+    }
+    ui::forums::WebEngineModule engine =
+        m_loadWebEngine ? m_loadWebEngine() : ui::forums::WebEngineModule{};
+    if (!engine.make) {
+        return {nullptr, engine.problem};
+    }
     ui::forums::ForumBrowserServices services;
+    services.makeSurface = std::move(engine.make);
     services.defaults = &m_defaults;
     services.addresses = ui::forums::ForumAddresses::fromDefaults(m_defaults);
     services.links = m_links.get();
@@ -163,7 +175,7 @@ ForumBrowser* ForumScreens::makeBrowser(ForumBrowserRole role) {
     services.importLink = m_importLink;
     auto* browser = new ForumBrowser(role, std::move(services));
     connect(browser, &ForumBrowser::helpRequested, this, &ForumScreens::tutorialsRequested);
-    return browser;
+    return {browser, {}};
 }
 
 }  // namespace app

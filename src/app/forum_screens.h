@@ -20,6 +20,7 @@ class ForumLogin;
 class PreviewPlayer;
 class SecretStore;
 class SongSearchViewController;
+struct WebEngineModule;
 enum class ForumBrowserRole;
 }  // namespace ui::forums
 namespace ui::platform {
@@ -56,6 +57,9 @@ public:
     // Whether a web view would abort the program (the engine's sandbox refused); by
     // default the process's own state. For tests.
     void setWebEngineCheck(std::function<bool()> refusesToStart);
+    // How the web parts are found; by default the program's run-time module
+    // (ui::forums::loadWebEngineModule). For tests.
+    void setWebEngineLoader(std::function<ui::forums::WebEngineModule()> load);
 
     // The share browser over the window (the forum code is already on the clipboard):
     // for the song screen's and the playlist screen's forumShareRequested(). Null, with
@@ -70,8 +74,12 @@ Q_SIGNALS:
     void tutorialsRequested();
 
 private:
-    ui::forums::ForumBrowser* makeBrowser(ui::forums::ForumBrowserRole role);
-    static QString webEngineRefusalText();
+    // A browser, or none and why the web parts cannot make one here.
+    struct MadeBrowser {
+        ui::forums::ForumBrowser* browser = nullptr;
+        QString whyNot;
+    };
+    MadeBrowser makeBrowser(ui::forums::ForumBrowserRole role);
 
     foundation::Defaults& m_defaults;
     ImportLink m_importLink;
@@ -84,6 +92,7 @@ private:
     QPointer<ui::forums::ForumBrowser> m_tabBrowser;
     QList<QPointer<ui::platform::FormSheet>> m_sheets;
     std::function<bool()> m_webEngineRefuses;
+    std::function<ui::forums::WebEngineModule()> m_loadWebEngine;
     bool m_tabRefused = false;
 };
 

@@ -32,7 +32,7 @@
 #include "library/load_retry.h"
 #include "library/save_scheduler.h"
 #include "library/song_book.h"
-#include "ui/forums/forum_web_engine.h"
+#include "ui/forums/page_graphics.h"
 #include "ui/kit/icons/clef_shapes.h"
 #include "ui/library/title_list_view.h"
 #include "ui/more/settings_routines.h"
@@ -58,9 +58,6 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY")) {
         qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
     }
-    // The forum browser keeps song links to itself; the web engine must know the schemes
-    // before the application object exists.
-    ui::forums::registerSongLinkSchemes();
     // The Forums tab's web engine sets up its graphics when a page is first made, not
     // at every start.
     ui::forums::deferPageGraphics();

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "ui/forums/forum_web_engine.h"
+#include "ui/forums/page_graphics.h"
 
 // The start-up hands its progress to the main thread's event loop, and the window needs
 // an application object.
@@ -20,7 +20,6 @@ int main(int argc, char** argv) {
         flags += " --no-sandbox";
     }
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
-    ui::forums::registerSongLinkSchemes();
     // As the program starts: the pages' graphics wait for the first page.
     ui::forums::deferPageGraphics();
     QApplication app(argc, argv);

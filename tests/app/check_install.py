@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Installs the build into a staging prefix and checks what the desktop needs of it:
-the programs, a desktop entry that validates and claims the two link schemes and the
+the programs, the web engine's module in the program's library folder (and no web
+engine linked into the window itself), a desktop entry that validates and claims the two link schemes and the
 song-file type (never HTML pages), a MIME package that the MIME database takes with
 its *.zvb glob, and the icon theme with a PNG of the right size at every size.
 
 Usage: check_install.py BUILD_DIR
 """
 import configparser
+import glob
 import os
 import shutil
 import struct
@@ -46,6 +48,15 @@ def main():
             path = os.path.join(prefix, "bin", program)
             if not os.access(path, os.X_OK):
                 fail("missing program " + path)
+        modules = glob.glob(os.path.join(prefix, "lib*", "**", "zorvi-pro",
+                                         "libzorvi_forum_web.so"), recursive=True)
+        if len(modules) != 1:
+            fail("the web engine's module is not installed once: %s" % modules)
+        if "not found" in run(["ldd", modules[0]], "ldd of the web engine's module"):
+            fail("the web engine's module misses a library")
+        needed = run(["readelf", "-d", os.path.join(prefix, "bin", "zorvi-pro")], "readelf")
+        if "WebEngine" in needed:
+            fail("the window links the web engine itself")
 
         entry = os.path.join(prefix, "share", "applications", "zorvi-pro.desktop")
         if not os.path.isfile(entry):

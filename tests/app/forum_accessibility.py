@@ -123,6 +123,12 @@ def key(pyatspi, *syms):
 DOWN, RETURN = 0xFF54, 0xFF0D
 
 
+def web_engine_mapped(pid):
+    """Whether the program's process has the web engine's library in its memory."""
+    with open(f"/proc/{pid}/maps", encoding="utf-8") as maps:
+        return "libQt6WebEngineCore" in maps.read()
+
+
 def check(pyatspi, app):
     failures = []
 
@@ -138,10 +144,17 @@ def check(pyatspi, app):
     press(start[0])
     tree.wait_for("the welcome sheet to close", lambda: not showing("push button", "Get Started"))
 
+    # The web engine is loaded with the first forum page, not at the start.
+    pid = app.get_process_id()
+    if web_engine_mapped(pid):
+        failures.append("the web engine was loaded before the Forums tab was opened")
+
     # The Forums tab: its toolbar, the first-visit alert, and the local forum's page.
     tabs = tree.find_all(app, lambda a: a.getRoleName() == "page tab list")[0]
     press(tree.find_all(tabs, tree.role_named("page tab", "Forums"))[0])
     tree.wait_for("the forum browser", lambda: showing("push button", "Home"))
+    if not web_engine_mapped(pid):
+        failures.append("the Forums tab shows its browser without the web engine loaded")
     for name in ["Back", "Forward", "Reload", "Home", "Help", "Open in web browser"]:
         expect("push button", name, "the Forums tab")
     cancel = tree.wait_for("the first-visit alert", lambda: showing("push button", "Cancel"), 60)

@@ -7,8 +7,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -32,12 +30,14 @@
 #include "ui/forums/forum_browser.h"
 #include "ui/forums/song_search_view_controller.h"
 #include "ui/forums/store_search.h"
+#include "ui/forums/web_engine_loader.h"
 #include "ui/library/playlists_tab.h"
 #include "ui/more/settings_routines.h"
 #include "ui/platform/alert.h"
 #include "ui/platform/form_sheet.h"
 #include "ui/platform/navigation_controller.h"
 #include "ui/platform/tab_bar_controller.h"
+#include "ui/web_engine/engine_surface.h"
 
 namespace app {
 namespace {
@@ -96,6 +96,13 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // The program loads the engine's module from beside itself; a test program links it.
+    void useLinkedEngine() {
+        window.forumScreens()->setWebEngineLoader([] {
+            return ui::forums::WebEngineModule{ui::web_engine::makeEngineSurface, {}};
+        });
+    }
+
     ui::forums::test::LoopbackServer server;
     QTemporaryDir home;
     QString documents = home.filePath("Documents");
@@ -118,6 +125,7 @@ TEST_F(ForumTab, AClickedSongLinkOnTheForumLandsInTheLibrary) {
     OpenedImports imports([](std::function<void()> work) { work(); },
                           [this]() -> library::SongBook& { return *book; }, center);
     window.presentImports(imports);
+    useLinkedEngine();
     EXPECT_EQ(window.forumScreens()->tabBrowser(), nullptr) << "no web engine before the tab";
 
     window.tabBarController()->select(MainTab::Forums);
@@ -125,13 +133,13 @@ TEST_F(ForumTab, AClickedSongLinkOnTheForumLandsInTheLibrary) {
     ASSERT_NE(browser, nullptr);
     ASSERT_TRUE(test::spinUntil([&] {
         return browser->face() == ui::forums::ForumBrowser::Face::Browsing &&
-               !browser->page()->isLoading();
+               !browser->surface().isLoading();
     }));
     QTest::qWait(200);  // the page's first frame, which takes the input
 
     QVariantList at;
     bool measured = false;
-    browser->page()->runJavaScript(
+    browser->surface().runScript(
         "(function(){var r=document.getElementById('song').getBoundingClientRect();"
         "return [r.x+r.width/2,r.y+r.height/2];})()",
         [&](const QVariant& value) {
@@ -171,6 +179,7 @@ TEST_F(ForumTab, TheShareBrowserAndTheSongSearchOpenOverTheWindow) {
     defaults.setString(QString::fromLatin1(ui::forums::kStoreSearchAddressKey),
                        server.url("/search?entity=song&attribute=songTerm&term=").toString());
     start();
+    useLinkedEngine();
     const QString shots = QDir(foundation::Paths::standard().documents()).filePath("screenshots");
     QDir().mkpath(shots);
 
@@ -186,7 +195,7 @@ TEST_F(ForumTab, TheShareBrowserAndTheSongSearchOpenOverTheWindow) {
     EXPECT_TRUE(sheet->isVisible());
     ASSERT_TRUE(test::spinUntil([&] {
         return share->face() == ui::forums::ForumBrowser::Face::Browsing &&
-               !share->page()->isLoading();
+               !share->surface().isLoading();
     }));
     QTest::qWait(300);
     EXPECT_TRUE(sheet->grab().save(QDir(shots).filePath("share_browser.png")));
@@ -207,11 +216,20 @@ TEST_F(ForumTab, TheShareBrowserAndTheSongSearchOpenOverTheWindow) {
         ui::platform::FormSheet::of(search)->grab().save(QDir(shots).filePath("song_search.png")));
 }
 
-// For root with the engine's sandbox on, a web view would abort the program: the tab and
-// the share browser say why instead, and no browser is made.
-TEST_F(ForumTab, WhereTheWebEngineCannotStartTheForumsSayWhy) {
+// For root with the engine's sandbox on, a web view would abort the program; without
+// the engine's module (a broken install; this test program has none beside it) there is
+// no web view: the tab and the share browser say why instead, and no browser is made.
+class ForumTabWithoutEngine : public ForumTab, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ForumTabWithoutEngine, TheForumsSayWhy) {
     start();
-    window.forumScreens()->setWebEngineCheck([] { return true; });
+    const std::string why = GetParam();
+    if (why == "root") {
+        useLinkedEngine();
+        window.forumScreens()->setWebEngineCheck([] { return true; });
+    } else {
+        window.forumScreens()->setWebEngineCheck([] { return false; });
+    }
     window.tabBarController()->select(MainTab::Forums);
     EXPECT_EQ(window.forumScreens()->tabBrowser(), nullptr);
     ui::platform::Screen* root =
@@ -219,7 +237,7 @@ TEST_F(ForumTab, WhereTheWebEngineCannotStartTheForumsSayWhy) {
     ASSERT_NE(root, nullptr);
     auto* label = qobject_cast<QLabel*>(root->content());
     ASSERT_NE(label, nullptr);
-    EXPECT_TRUE(label->text().contains("root")) << label->text().toStdString();
+    EXPECT_TRUE(label->text().contains(QString::fromStdString(why))) << label->text().toStdString();
     EXPECT_EQ(label->accessibleName(), label->text());
     EXPECT_TRUE(label->isVisible());
 
@@ -230,6 +248,12 @@ TEST_F(ForumTab, WhereTheWebEngineCannotStartTheForumsSayWhy) {
     EXPECT_EQ(alert->message(), label->text());
     alert->dismissWithButtonIndex(0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Refusals, ForumTabWithoutEngine,
+                         ::testing::Values("root", "libzorvi_forum_web.so"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.index == 0 ? "AsRoot" : "WithoutTheModule");
+                         });
 
 }  // namespace
 }  // namespace app

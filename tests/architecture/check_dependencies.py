@@ -11,8 +11,9 @@ new edge is a decision made here (with its reason), not a side effect. Who inclu
   sheet of `zorvi icons`); app: foundation, model, library, audio, player, gfx, glyphs,
   ui.
 Inside ui/: the kit (ui/kit) and the bridge (ui/events) include no other ui folder, the
-platform stand-ins (ui/platform) only the kit, and a screen folder the kit, the
-platform, the bridge (but forums, which needs none) and the screens listed for it (the
+platform stand-ins (ui/platform) only the kit, the web engine (ui/web_engine, loaded at
+run time) none, and a screen folder the kit, the
+platform, the bridge (but forums, which needs none) and the screens listed for it (forums the web engine's surface; the
 editor works over the song screen's view; the song screen hosts the player's controls
 and the strips and pages through the lists).
 
@@ -63,6 +64,10 @@ UI_SHARED = {"kit", "events", "platform"}
 UI_ALLOWED = {"kit": set(), "events": set(), "platform": {"kit"}}
 UI_ALLOWED.update({screen: set(UI_SHARED) for screen in UI_SCREENS})
 UI_ALLOWED["forums"] -= {"events"}
+# The web engine is loaded at run time and may use no symbol of the program: it includes
+# no other folder; the forums reach it through its surface header alone.
+UI_ALLOWED["web_engine"] = set()
+UI_ALLOWED["forums"] |= {"web_engine"}
 UI_ALLOWED["editor"] |= {"song"}
 # The song screen hosts the control bar and tray, the diagram strips, and pages
 # through the lists' sources; the others reach it through signals wired in app/.

@@ -9,13 +9,6 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWebChannel>
-#include <QWebEngineHistory>
-#include <QWebEngineLoadingInfo>
-#include <QWebEngineNewWindowRequest>
-#include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineView>
 
 #include <algorithm>
 
@@ -23,9 +16,10 @@
 #include "foundation/localization.h"
 #include "ui/forums/external_links.h"
 #include "ui/forums/forum_login.h"
-#include "ui/forums/forum_web_engine.h"
 #include "ui/forums/login_scripts.h"
 #include "ui/forums/navigation_filter.h"
+#include "ui/forums/page_graphics.h"
+#include "ui/forums/web_engine_loader.h"
 #include "ui/kit/bar_button.h"
 #include "ui/kit/localized_text.h"
 #include "ui/kit/style_kit.h"
@@ -71,39 +65,13 @@ ForumBrowser::ForumBrowser(ForumBrowserRole role, ForumBrowserServices services,
     setPalette(colors);
 
     preparePageGraphics();
-    QWebEngineProfile* profile =
-        m_services.profile ? m_services.profile : forumProfile(standardForumStorageFolder());
-    m_page = new ForumPage(
-        profile,
-        [this](const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame) {
-            return decide(url, static_cast<int>(type), isMainFrame);
-        },
-        this);
-    m_bridge = new ForumBridge(this);
-    m_channel = new QWebChannel(this);
-    m_channel->registerObject(QStringLiteral("forumBridge"), m_bridge);
-    m_page->setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);
-    connect(m_bridge, &ForumBridge::userClickedLink, this, &ForumBrowser::onUserClickedLink);
-    connect(m_bridge, &ForumBridge::userSubmittedLogin, this, &ForumBrowser::onLoginSubmitted);
-    connect(m_page, &QWebEnginePage::loadingChanged, this, &ForumBrowser::onLoadingChanged);
-    // A link that asks for a new window opens here; the rules then decide on it as a
-    // navigation of this page.
-    connect(m_page, &QWebEnginePage::newWindowRequested, this,
-            [this](QWebEngineNewWindowRequest& request) {
-                const QUrl url = request.requestedUrl();
-                if (!url.isValid() ||
-                    decideNavigation(url, m_services.addresses) != NavigationDecision::Allow) {
-                    (void)decide(url, QWebEnginePage::NavigationTypeLinkClicked, true);
-                    return;
-                }
-                m_page->load(url);
-            });
-
-    m_view = new QWebEngineView(this);
-    m_view->setPage(m_page);
-    m_view->setAccessibleName(text("forums.page"));
-    m_page->setBackgroundColor(Qt::darkGray);
-    connect(m_view, &QWebEngineView::urlChanged, this, [this] { updateUI(); });
+    ui::web_engine::SurfaceSetup setup;
+    setup.storageFolder = m_services.storageFolder.isEmpty() ? standardForumStorageFolder()
+                                                             : m_services.storageFolder;
+    setup.bridgeScript = bridgeScript();
+    setup.background = Qt::darkGray;
+    setup.accessibleName = text("forums.page");
+    m_surface = m_services.makeSurface(this, setup, surfaceHandlers());
 
     // The loading and error faces stand in a panel of their own in place of the page.
     m_panel = new QWidget(this);
@@ -133,7 +101,7 @@ ForumBrowser::ForumBrowser(ForumBrowserRole role, ForumBrowserServices services,
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view, 1);
+    layout->addWidget(m_surface->widget(), 1);
     layout->addWidget(m_panel, 1);
 
     buildToolbar();
@@ -142,17 +110,36 @@ ForumBrowser::ForumBrowser(ForumBrowserRole role, ForumBrowserServices services,
 }
 
 ForumBrowser::~ForumBrowser() {
-    // The page goes before its profile, and with nothing left that calls back here.
-    m_view->setPage(nullptr);
-    delete m_page;
+    // The page goes while this browser is whole, with nothing left that calls back here.
+    m_surface.reset();
 }
 
-QWebEnginePage* ForumBrowser::page() const {
-    return m_page;
+ui::web_engine::SurfaceHandlers ForumBrowser::surfaceHandlers() {
+    ui::web_engine::SurfaceHandlers handlers;
+    handlers.allowNavigation = [this](const QUrl& url, bool linkClicked) {
+        return decide(url, linkClicked);
+    };
+    handlers.newWindowRequested = [this](const QUrl& url) { onNewWindowRequested(url); };
+    handlers.loadStarted = [this] { onLoadStarted(); };
+    handlers.loadSucceeded = [this] { onLoadFinished(); };
+    handlers.loadFailed = [this](int errorCode) { onLoadFailed(errorCode); };
+    handlers.addressChanged = [this] { updateUI(); };
+    handlers.linkClicked = [this](const QString& attribute, const QString& resolved) {
+        onUserClickedLink(attribute, resolved);
+    };
+    handlers.loginSubmitted = [this](const QString& action, const QString& userName,
+                                     const QString& password) {
+        onLoginSubmitted(action, userName, password);
+    };
+    return handlers;
+}
+
+QWidget* ForumBrowser::webView() const {
+    return m_surface->widget();
 }
 
 QUrl ForumBrowser::currentAddress() const {
-    return m_page->url();
+    return m_surface->url();
 }
 
 ui::platform::Scheduler& ForumBrowser::scheduler() const {
@@ -160,9 +147,10 @@ ui::platform::Scheduler& ForumBrowser::scheduler() const {
 }
 
 void ForumBrowser::buildToolbar() {
-    m_back = toolButton(this, StyleKit::imageOfWebBackIcon(), "BACK", [this] { m_view->back(); });
+    m_back =
+        toolButton(this, StyleKit::imageOfWebBackIcon(), "BACK", [this] { m_surface->back(); });
     m_forward = toolButton(this, StyleKit::imageOfWebForwardIcon(), "FORWARD",
-                           [this] { m_view->forward(); });
+                           [this] { m_surface->forward(); });
     m_reload =
         toolButton(this, StyleKit::imageOfWebReloadIcon(), "__RELOAD__", [this] { refresh(); });
     m_homeButton = toolButton(this, StyleKit::imageOfWebHomeIcon(), "HOME", [this] { home(); });
@@ -200,7 +188,7 @@ void ForumBrowser::buildToolbar() {
 
 void ForumBrowser::setFace(Face face) {
     m_face = face;
-    m_view->setVisible(face == Face::Browsing);
+    m_surface->widget()->setVisible(face == Face::Browsing);
     m_panel->setVisible(face != Face::Browsing);
     m_errorLabel->setVisible(face == Face::Offline);
     m_retry->setVisible(face == Face::Offline);
@@ -229,24 +217,24 @@ void ForumBrowser::home() {
         return;
     }
     m_attempts = 0;
-    m_page->load(m_services.addresses.home);
+    m_surface->load(m_services.addresses.home);
 }
 
 void ForumBrowser::refresh() {
-    m_page->triggerAction(QWebEnginePage::Reload);
+    m_surface->reload();
 }
 
 void ForumBrowser::retryToConnect() {
-    m_page->load(m_services.addresses.home);
+    m_surface->load(m_services.addresses.home);
 }
 
 void ForumBrowser::updateUI() {
-    m_back->setEnabled(m_page->history()->canGoBack());
-    m_forward->setEnabled(m_page->history()->canGoForward());
+    m_back->setEnabled(m_surface->canGoBack());
+    m_forward->setEnabled(m_surface->canGoForward());
 }
 
 QUrl ForumBrowser::shareAddress() const {
-    return shareAddressFor(m_page->url(), m_services.addresses);
+    return shareAddressFor(m_surface->url(), m_services.addresses);
 }
 
 void ForumBrowser::openShareAddressInBrowser() {
@@ -262,24 +250,34 @@ void ForumBrowser::done() {
     Q_EMIT finished();
 }
 
-bool ForumBrowser::decide(const QUrl& url, int type, bool isMainFrame) {
+// A link that asks for a new window opens here; the rules then decide on it as a
+// navigation of this page.
+void ForumBrowser::onNewWindowRequested(const QUrl& url) {
+    if (!url.isValid() ||
+        decideNavigation(url, m_services.addresses) != NavigationDecision::Allow) {
+        (void)decide(url, true);
+        return;
+    }
+    m_surface->load(url);
+}
+
+bool ForumBrowser::decide(const QUrl& url, bool linkClicked) {
     // A song link's text is seldom a valid host name: the engine hands such a link over
     // as an invalid address, which is still a song link when the page's link was one.
-    const bool unreadable = !url.isValid() && type == QWebEnginePage::NavigationTypeLinkClicked;
+    const bool unreadable = !url.isValid() && linkClicked;
     const NavigationDecision decision = unreadable ? NavigationDecision::ImportSongLink
                                                    : decideNavigation(url, m_services.addresses);
     if (decision == NavigationDecision::ImportSongLink ||
         decision == NavigationDecision::ImportLegacySongLink) {
         // Only a link the user clicked imports: a request a script makes by itself, or
         // any other kind of navigation, is dropped.
-        if (type == QWebEnginePage::NavigationTypeLinkClicked) {
+        if (linkClicked) {
             m_pendingLinks.append({unreadable ? QString() : url.toString(QUrl::FullyEncoded),
                                    scheduler().clock().nowMs()});
             matchClicks();
         }
         return false;
     }
-    (void)isMainFrame;
     return decision == NavigationDecision::Allow;
 }
 
@@ -332,22 +330,6 @@ void ForumBrowser::takeSongLink(const QString& link, bool legacy) {
     }
 }
 
-void ForumBrowser::onLoadingChanged(const QWebEngineLoadingInfo& info) {
-    switch (info.status()) {
-        case QWebEngineLoadingInfo::LoadStartedStatus:
-            onLoadStarted();
-            break;
-        case QWebEngineLoadingInfo::LoadSucceededStatus:
-            onLoadFinished();
-            break;
-        case QWebEngineLoadingInfo::LoadFailedStatus:
-            onLoadFailed(info.errorCode());
-            break;
-        case QWebEngineLoadingInfo::LoadStoppedStatus:
-            break;
-    }
-}
-
 void ForumBrowser::onLoadStarted() {
     if (m_firstLoad && m_face == Face::Loading) {
         m_spinner->show();
@@ -362,7 +344,7 @@ void ForumBrowser::onLoadFinished() {
     m_attempts = 0;
     m_firstLoad = false;
     updateUI();
-    fillLogin(m_page->url());
+    fillLogin(m_surface->url());
 }
 
 void ForumBrowser::onLoadFailed(int errorCode) {
@@ -380,7 +362,7 @@ void ForumBrowser::onLoadFailed(int errorCode) {
         if (m_firstLoad) {
             retryToConnect();
         } else {
-            m_page->triggerAction(QWebEnginePage::Reload);
+            m_surface->reload();
         }
     });
 }
@@ -397,11 +379,9 @@ void ForumBrowser::fillLogin(const QUrl& url) {
             return;
         }
         // The page may have moved on while the secret service answered.
-        if (credentials && self->m_page->url() == url) {
-            self->m_page->runJavaScript(fillScript(fields->userNameId, credentials->userName),
-                                        QWebEngineScript::ApplicationWorld);
-            self->m_page->runJavaScript(fillScript(fields->passwordId, credentials->password),
-                                        QWebEngineScript::ApplicationWorld);
+        if (credentials && self->m_surface->url() == url) {
+            self->m_surface->runScript(fillScript(fields->userNameId, credentials->userName));
+            self->m_surface->runScript(fillScript(fields->passwordId, credentials->password));
         }
         Q_EMIT self->pageLoaded(url);
     });
@@ -412,12 +392,12 @@ void ForumBrowser::onLoginSubmitted(const QString& action, const QString& userNa
     if (!m_services.login) {
         return;
     }
-    const QUrl target = m_page->url().resolved(QUrl(action));
+    const QUrl target = m_surface->url().resolved(QUrl(action));
     // Only the forum's own full login page, reached safely, and a form the user sent
     // from a forum page: nothing typed elsewhere is kept.
     const std::optional<LoginFields> fields = loginFieldsForPage(target, m_services.addresses);
     if (!fields || fields->userNameId != QLatin1String("vb_login_username_std_err") ||
-        !isForumAddress(m_page->url(), m_services.addresses) || userName.isEmpty()) {
+        !isForumAddress(m_surface->url(), m_services.addresses) || userName.isEmpty()) {
         return;
     }
     // The answer may come after this browser went: then nobody is told.

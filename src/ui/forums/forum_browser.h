@@ -4,21 +4,18 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "ui/forums/forum_addresses.h"
 #include "ui/platform/screen.h"
+#include "ui/web_engine/web_surface.h"
 
 class QAbstractButton;
 class QAction;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QWebChannel;
-class QWebEngineLoadingInfo;
-class QWebEnginePage;
-class QWebEngineProfile;
-class QWebEngineView;
 
 namespace foundation {
 class Defaults;
@@ -30,9 +27,7 @@ class Scheduler;
 namespace ui::forums {
 
 class ExternalLinks;
-class ForumBridge;
 class ForumLogin;
-class ForumPage;
 
 // The two places the forum browser serves in.
 enum class ForumBrowserRole {
@@ -54,7 +49,11 @@ inline constexpr qint64 kClickGoodForMs = 3000;
 struct ForumBrowserServices {
     foundation::Defaults* defaults = nullptr;
     ForumAddresses addresses;
-    QWebEngineProfile* profile = nullptr;
+    // Makes the browser's page: the web engine module's (loadWebEngineModule()), or
+    // the engine linked in (tests). Required.
+    ui::web_engine::SurfaceMaker makeSurface;
+    // The page's cookies and cache; empty: standardForumStorageFolder().
+    QString storageFolder;
     ui::platform::Scheduler* scheduler = nullptr;  // null: the shared one
     ExternalLinks* links = nullptr;                // the share item's browser
     ForumLogin* login = nullptr;                   // null: no login memory
@@ -81,8 +80,9 @@ public:
     Face face() const { return m_face; }
     int attempts() const { return m_attempts; }
     bool isFirstLoad() const { return m_firstLoad; }
-    QWebEngineView* webView() const { return m_view; }
-    QWebEnginePage* page() const;
+    // The page's view, and the page behind it.
+    QWidget* webView() const;
+    ui::web_engine::Surface& surface() const { return *m_surface; }
     QUrl currentAddress() const;
 
     // Opens the forum's home page afresh (the home button, the retry button).
@@ -139,8 +139,9 @@ private:
     void setFace(Face face);
     bool checkReachability();
     void updateUI();
-    bool decide(const QUrl& url, int type, bool isMainFrame);
-    void onLoadingChanged(const QWebEngineLoadingInfo& info);
+    ui::web_engine::SurfaceHandlers surfaceHandlers();
+    bool decide(const QUrl& url, bool linkClicked);
+    void onNewWindowRequested(const QUrl& url);
     void onLoadStarted();
     void onLoadFinished();
     void onLoadFailed(int errorCode);
@@ -156,10 +157,7 @@ private:
 
     ForumBrowserRole m_role;
     ForumBrowserServices m_services;
-    QWebEngineView* m_view = nullptr;
-    ForumPage* m_page = nullptr;
-    ForumBridge* m_bridge = nullptr;
-    QWebChannel* m_channel = nullptr;
+    std::unique_ptr<ui::web_engine::Surface> m_surface;
     QWidget* m_panel = nullptr;
     QLabel* m_errorLabel = nullptr;
     QPushButton* m_retry = nullptr;

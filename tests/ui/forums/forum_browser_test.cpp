@@ -8,8 +8,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -21,11 +19,11 @@
 #include "ui/forums/external_links.h"
 #include "ui/forums/forum_browser.h"
 #include "ui/forums/forum_login.h"
-#include "ui/forums/forum_web_engine.h"
 #include "ui/platform/alert.h"
 #include "ui/platform/navigation_controller.h"
 #include "ui/platform/progress_overlay.h"
 #include "ui/platform/scheduler.h"
+#include "ui/web_engine/engine_surface.h"
 
 namespace ui::forums {
 namespace {
@@ -104,7 +102,8 @@ protected:
         ForumBrowserServices services;
         services.defaults = defaults.get();
         services.addresses = addresses;
-        services.profile = forumProfile(profileFolder());
+        services.makeSurface = ui::web_engine::makeEngineSurface;
+        services.storageFolder = profileFolder();
         services.scheduler = &scheduler;
         services.links = &links;
         services.login = login.get();
@@ -125,7 +124,7 @@ protected:
     static QVariant js(ForumBrowser& browser, const QString& script) {
         QVariant result;
         bool done = false;
-        browser.page()->runJavaScript(script, [&](const QVariant& value) {
+        browser.surface().runScript(script, [&](const QVariant& value) {
             result = value;
             done = true;
         });
@@ -152,7 +151,7 @@ protected:
     static bool browsing(ForumBrowser& browser, const QString& path) {
         const bool shown = waitFor([&] {
             return browser.face() == ForumBrowser::Face::Browsing &&
-                   browser.currentAddress().path() == path && !browser.page()->isLoading();
+                   browser.currentAddress().path() == path && !browser.surface().isLoading();
         });
         // The page takes input once its first frame is drawn.
         settle(150);
@@ -304,7 +303,7 @@ TEST_F(ForumBrowserTest, ARememberedLoginIsFilledBackExactly) {
     auto browser = open();
     ASSERT_TRUE(browsing(*browser, QStringLiteral("/forums/forum.php")));
     QSignalSpy loaded(browser.get(), &ForumBrowser::pageLoaded);
-    browser->page()->load(addresses.login);
+    browser->surface().load(addresses.login);
     ASSERT_TRUE(waitFor([&] { return loaded.count() == 1; }));
 
     const QString user = QStringLiteral("o'neil \"the\" \\ bass");
@@ -322,7 +321,7 @@ TEST_F(ForumBrowserTest, ARememberedLoginIsFilledBackExactly) {
     EXPECT_TRUE(secrets.secrets.isEmpty());
     EXPECT_TRUE(defaults->stringForKey(QString::fromLatin1(kForumUserNameKey)).isEmpty());
 
-    browser->page()->load(addresses.login);
+    browser->surface().load(addresses.login);
     ASSERT_TRUE(waitFor([&] { return loaded.count() == 3; }));
     js(*browser, QStringLiteral("document.getElementById('vb_login_username_std_err').value=%1[0];"
                                 "document.getElementById('vb_login_password_std_err').value=%2[0];"
@@ -364,7 +363,7 @@ TEST_F(ForumBrowserTest, WithoutASecretServiceThePasswordIsNotKeptAndTheUserHear
     QSignalSpy notKept(browser.get(), &ForumBrowser::passwordNotKept);
     QSignalSpy loaded(browser.get(), &ForumBrowser::pageLoaded);
     for (int round = 1; round <= 2; ++round) {
-        browser->page()->load(addresses.login);
+        browser->surface().load(addresses.login);
         ASSERT_TRUE(waitFor([&] { return loaded.count() == 2 * round - 1; }));
         click(*browser, QStringLiteral("go"));
         ASSERT_TRUE(waitFor([&] { return loaded.count() == 2 * round; }));

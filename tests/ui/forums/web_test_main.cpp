@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "ui/forums/forum_web_engine.h"
+#include "ui/forums/page_graphics.h"
 
 // The web engine under the offscreen platform: software drawing, no GPU, and, when the
 // tests run as root (a CI machine), no sandbox, which the engine refuses to start as
@@ -19,7 +19,6 @@ int main(int argc, char** argv) {
         flags += " --no-sandbox";
     }
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
-    ui::forums::registerSongLinkSchemes();
     // As the program starts: the pages' graphics wait for the first page.
     ui::forums::deferPageGraphics();
     QApplication app(argc, argv);
