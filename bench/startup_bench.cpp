@@ -9,8 +9,10 @@
 //   build/default/bench/startup_bench --benchmark_repetitions=12
 //       --benchmark_report_aggregates_only=true   (one line)
 //
-// ZORVI_BENCH_EXECUTABLE runs another build of the program on the same homes (figures
-// before and after in one run).
+// ZORVI_BENCH_EXECUTABLE runs another build of the program on the same homes. With
+// ZORVI_BENCH_BEFORE=PATH each figure is paired with the same start of that build
+// ("build:1"); add --benchmark_enable_random_interleaving=true so the two builds' starts
+// alternate and meet the same load.
 #include <QDir>
 #include <QFileInfo>
 #include <QString>
@@ -44,9 +46,21 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string program() {
+enum class Build { This, Before };
+
+std::string program(Build build) {
+    if (build == Build::Before) {
+        return qEnvironmentVariable("ZORVI_BENCH_BEFORE").toStdString();
+    }
     return qEnvironmentVariable("ZORVI_BENCH_EXECUTABLE", QStringLiteral(ZORVI_PRO_EXECUTABLE))
         .toStdString();
+}
+
+std::vector<int64_t> builds() {
+    if (qEnvironmentVariableIsEmpty("ZORVI_BENCH_BEFORE")) {
+        return {int64_t(Build::This)};
+    }
+    return {int64_t(Build::This), int64_t(Build::Before)};
 }
 
 // What one start printed and how long it took; none when it failed or never drew.
@@ -55,12 +69,12 @@ struct Start {
     double reportedMs = 0;  // the program's own figure since its process started
 };
 
-std::optional<Start> startOnce(const std::vector<std::string>& environment) {
+std::optional<Start> startOnce(Build build, const std::vector<std::string>& environment) {
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0) {
         return std::nullopt;
     }
-    std::vector<std::string> argvText{program()};
+    std::vector<std::string> argvText{program(build)};
     std::vector<char*> argv{argvText[0].data(), nullptr};
     std::vector<std::string> envText;
     for (char** entry = environ; *entry; ++entry) {
@@ -195,6 +209,7 @@ Home& homeFor(Library library) {
 void BM_StartToFirstDrawnList(benchmark::State& state) {
     const auto display = Display(state.range(0));
     const auto library = Library(state.range(1));
+    const auto build = Build(state.range(2));
     Home& home = homeFor(library);
     std::vector<std::string> environment{"ZORVI_EXIT_AFTER_FIRST_LIST=1",
                                          "ZORVI_HOME=" + home.dir.path().toStdString()};
@@ -209,11 +224,11 @@ void BM_StartToFirstDrawnList(benchmark::State& state) {
         environment.emplace_back("DISPLAY=" + xServer().display());
     }
     if (!home.warmed) {
-        home.warmed = startOnce(environment).has_value();
+        home.warmed = startOnce(build, environment).has_value();
     }
     double reported = 0;
     for (auto _ : state) {
-        const std::optional<Start> start = startOnce(environment);
+        const std::optional<Start> start = startOnce(build, environment);
         if (!start) {
             state.SkipWithError("the program did not draw its list");
             return;
@@ -223,12 +238,14 @@ void BM_StartToFirstDrawnList(benchmark::State& state) {
     }
     state.counters["own_ms"] = reported;
     state.SetLabel(std::string(display == Display::Offscreen ? "offscreen" : "Xvfb") + ", " +
-                   (library == Library::BuiltIn ? "built-in library" : "10,000 songs"));
+                   (library == Library::BuiltIn ? "built-in library" : "10,000 songs") +
+                   (build == Build::Before ? ", the build before" : ""));
 }
 BENCHMARK(BM_StartToFirstDrawnList)
     ->ArgsProduct({{int(Display::Offscreen), int(Display::Xvfb)},
-                   {int(Library::BuiltIn), int(Library::TenThousand)}})
-    ->ArgNames({"xvfb", "10k"})
+                   {int(Library::BuiltIn), int(Library::TenThousand)},
+                   builds()})
+    ->ArgNames({"xvfb", "10k", "build"})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

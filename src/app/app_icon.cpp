@@ -42,6 +42,9 @@ void drawAppIcon(gfx::Canvas& canvas) {
 QIcon appIcon() {
     QIcon icon;
     for (const int pixels : kAppIconPixelSizes) {
+        if (pixels > kWindowIconMaxPixels) {
+            continue;
+        }
         const gfx::Image image = gfx::renderImage(kDesign, pixels / kAppIconSize, drawAppIcon);
         icon.addPixmap(QPixmap::fromImage(gfx::toQImage(image)));
     }

@@ -20,7 +20,12 @@ inline const QList<int> kAppIconPixelSizes = {16, 22, 24, 32, 48, 64, 128, 256, 
 // The icon's name in the theme and of the desktop entry.
 inline const QString kAppIconName = QStringLiteral("zorvi-pro");
 
-// The window's icon, at every size above.
+// The largest size the window's own icon carries: the window system takes every size
+// of it for each window the program opens (a start opens two), and desktops draw the
+// larger launcher and switcher icons from the theme.
+inline constexpr int kWindowIconMaxPixels = 256;
+
+// The window's icon, at every size above up to kWindowIconMaxPixels.
 QIcon appIcon();
 
 // Writes "<folder>/hicolor/NxN/apps/zorvi-pro.png" for every size and

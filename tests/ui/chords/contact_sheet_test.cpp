@@ -134,12 +134,28 @@ QString sheetPath(const QString& name) {
     return QDir().mkpath(dir) ? dir + QLatin1Char('/') + name : QString();
 }
 
-void renderSheet(double scale, const QString& name) {
+const QColor kSheetBackground(60, 60, 60);
+
+// The share of the pixels of `area` (in points) that differ from `background`.
+double inkShare(const QImage& image, const QRectF& area, QRgb background) {
+    const double ratio = image.devicePixelRatio();
+    const QRect pixels =
+        QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect() & image.rect();
+    qint64 ink = 0;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            ink += image.pixel(x, y) != background;
+        }
+    }
+    return pixels.isEmpty() ? 0 : double(ink) / (double(pixels.width()) * pixels.height());
+}
+
+QImage renderSheet(double scale, const QString& name) {
     const std::vector<Cell> cells = sheetCells();
     const QSize size(1370, 1170);
     QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(scale);
-    image.fill(QColor(60, 60, 60));
+    image.fill(kSheetBackground);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -151,7 +167,8 @@ void renderSheet(double scale, const QString& name) {
             canvas.restore();
         }
     }
-    ASSERT_TRUE(image.save(sheetPath(name)));
+    EXPECT_TRUE(image.save(sheetPath(name)));
+    return image;
 }
 
 TEST(ChordDiagramSheet, WidgetsWithTheirShadows) {
@@ -176,6 +193,22 @@ TEST(ChordDiagramSheet, WidgetsWithTheirShadows) {
     scale->setChordStructure(g7.chordStructure);
     scale->setScaleName(g7.scaleName);
     scale->setScaleStructure(g7.scaleStructure);
+    const QColor screen(0x1b, 0x27, 0x30);
+    // The pixels of a view's frame and the band of the blur around it darker than the
+    // screen: only a cast shadow makes any.
+    const auto shaded = [&](const QImage& shot, const QWidget& view) {
+        const double ratio = shot.devicePixelRatio();
+        const QRectF frame = QRectF(view.geometry()).adjusted(-3, -3, 3, 3);
+        const QRect pixels =
+            QRectF(frame.topLeft() * ratio, frame.size() * ratio).toAlignedRect() & shot.rect();
+        int count = 0;
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                count += qGray(shot.pixel(x, y)) < qGray(screen.rgb()) - 2;
+            }
+        }
+        return count;
+    };
     for (const double ratio : {1.0, 2.0}) {
         QImage shot(host.size() * ratio, QImage::Format_ARGB32_Premultiplied);
         shot.setDevicePixelRatio(ratio);
@@ -183,13 +216,39 @@ TEST(ChordDiagramSheet, WidgetsWithTheirShadows) {
         host.render(&shot);
         const QString path = sheetPath(ratio == 1 ? QStringLiteral("chord_views.png")
                                                   : QStringLiteral("chord_views@2x.png"));
-        ASSERT_TRUE(shot.save(path));
+        EXPECT_TRUE(shot.save(path));
+        // Every view draws over the screen; the piano and the scale card cast a shadow
+        // that shades it, the ukulele none. (The guitar's box fills its whole frame, so
+        // a widget's own render leaves its blur out.)
+        for (QWidget* view : std::initializer_list<QWidget*>{guitar, ukulele, piano, scale}) {
+            EXPECT_GT(inkShare(shot, QRectF(view->geometry()), screen.rgb()), 0.05)
+                << view->metaObject()->className() << " at " << ratio;
+        }
+        EXPECT_GT(shaded(shot, *piano), 20 * ratio) << ratio;
+        EXPECT_GT(shaded(shot, *scale), 20 * ratio) << ratio;
+        EXPECT_EQ(shaded(shot, *ukulele), 0) << ratio;
     }
 }
 
+// Every diagram draws inside its own cell, and at twice the pixels it covers the same
+// share of its cell (a drawing that ignored the scale would cover a quarter or four
+// times as much, or spill out of its cell).
 TEST(ChordDiagramSheet, RendersAtOneAndTwoTimes) {
-    renderSheet(1, QStringLiteral("chord_diagrams.png"));
-    renderSheet(2, QStringLiteral("chord_diagrams@2x.png"));
+    const QImage once = renderSheet(1, QStringLiteral("chord_diagrams.png"));
+    const QImage twice = renderSheet(2, QStringLiteral("chord_diagrams@2x.png"));
+    const std::vector<Cell> cells = sheetCells();
+    int index = 0;
+    for (const Cell& cell : cells) {
+        const QRectF area(cell.x, cell.y, cell.w, cell.h);
+        const double at1 = inkShare(once, area, kSheetBackground.rgb());
+        const double at2 = inkShare(twice, area, kSheetBackground.rgb());
+        EXPECT_GT(at1, 0.02) << "cell " << index;
+        EXPECT_NEAR(at2, at1, 0.35 * at1) << "cell " << index;
+        ++index;
+    }
+    // Between the cells nothing is drawn.
+    EXPECT_EQ(inkShare(once, QRectF(0, 0, 1370, 8), kSheetBackground.rgb()), 0);
+    EXPECT_EQ(inkShare(twice, QRectF(0, 0, 1370, 8), kSheetBackground.rgb()), 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -431,14 +432,32 @@ TEST_F(ForumBrowserTest, TheFirstVisitShowsTheAlertAndLaterSharesThePasteMessage
     EXPECT_EQ(again->findChild<ui::platform::Alert*>(), nullptr);
 }
 
+// The pictures to look at, and what each must show: the forum's page drawn under the
+// bar's buttons; offline, the error and Retry in place of the page.
 TEST_F(ForumBrowserTest, Screenshots) {
     const QString shots =
         QDir(foundation::Paths::standard().documents()).filePath(QStringLiteral("screenshots"));
     QDir().mkpath(shots);
     const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"));
-    const auto save = [&](QWidget& widget, const char* name) {
-        EXPECT_TRUE(widget.grab().save(
+    const auto picture = [&](QWidget& widget, const char* name) {
+        const QImage shot = widget.grab().toImage();
+        EXPECT_TRUE(shot.save(
             QDir(shots).filePath(QStringLiteral("%1@%2x.png").arg(QLatin1String(name), scale))));
+        return shot;
+    };
+    // The colours a part of the picture shows: one where nothing is drawn on a ground.
+    const auto colours = [](const QImage& shot, QWidget& whole, QWidget* part) {
+        const double ratio = shot.devicePixelRatio();
+        const QRectF area(QPointF(part->mapTo(&whole, QPoint(0, 0))), QSizeF(part->size()));
+        const QRect pixels =
+            QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect() & shot.rect();
+        QSet<QRgb> seen;
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                seen.insert(shot.pixel(x, y));
+            }
+        }
+        return seen.size();
     };
     {
         // In its stack, as the tab shows it, with the bar's buttons.
@@ -448,7 +467,10 @@ TEST_F(ForumBrowserTest, Screenshots) {
         auto* browser = static_cast<ForumBrowser*>(stack.rootScreen());
         ASSERT_TRUE(browsing(*browser, QStringLiteral("/forums/forum.php")));
         settle(400);
-        save(stack, "forums_tab");
+        const QImage shot = picture(stack, "forums_tab");
+        EXPECT_GT(colours(shot, stack, browser->webView()), 4) << "the page's text";
+        EXPECT_GT(colours(shot, stack, browser->homeButton()), 2) << "the Home button";
+        EXPECT_FALSE(browser->retryButton()->isVisible());
     }
     {
         bool online = false;
@@ -457,7 +479,11 @@ TEST_F(ForumBrowserTest, Screenshots) {
         stack.resize(540, 620);
         stack.show();
         settle(200);
-        save(stack, "forums_share_offline");
+        auto* browser = static_cast<ForumBrowser*>(stack.rootScreen());
+        const QImage shot = picture(stack, "forums_share_offline");
+        EXPECT_FALSE(browser->webView()->isVisible());
+        EXPECT_GT(colours(shot, stack, browser->errorLabel()), 4) << "the error's text";
+        EXPECT_GT(colours(shot, stack, browser->retryButton()), 4) << "Retry";
     }
 }
 
