@@ -28,6 +28,7 @@
 #include "model/text_helpers.h"
 #include "ui/kit/bar_button.h"
 #include "ui/kit/icon_images.h"
+#include "ui/kit/search_field.h"
 #include "ui/kit/style_kit.h"
 #include "ui/kit/table_accessories.h"
 #include "ui/kit/widget_colors.h"
@@ -79,7 +80,7 @@ PlaylistView::PlaylistView(std::shared_ptr<PlaylistDataSource> source, ListServi
 
     m_search = new QLineEdit(this);
     m_search->setFixedHeight(kSearchFieldHeight);
-    m_search->setClearButtonEnabled(true);
+    kit::enableClearButtonWithFirstText(*m_search);
     m_search->setFocusPolicy(Qt::ClickFocus);
     m_search->setAccessibleName(services.strings.text(QStringLiteral("__SEARCH__")));
     m_search->setPlaceholderText(m_search->accessibleName());

@@ -19,6 +19,7 @@
 #include "foundation/localization.h"
 #include "ui/kit/bar_button.h"
 #include "ui/kit/icon_images.h"
+#include "ui/kit/search_field.h"
 #include "ui/kit/style_kit.h"
 #include "ui/kit/table_section_header_view.h"
 #include "ui/kit/widget_colors.h"
@@ -107,7 +108,7 @@ void TitleListView::buildBar() {
     field->setAccessibleName(m_strings.text(QStringLiteral("__SEARCH__")));
     field->setPlaceholderText(field->accessibleName());
     field->setFixedHeight(kSearchFieldHeight);
-    field->setClearButtonEnabled(true);
+    kit::enableClearButtonWithFirstText(*field);
     // Only a click starts a search: the field must not take focus when the window opens.
     field->setFocusPolicy(Qt::ClickFocus);
     field->setInputMethodHints(Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);

@@ -150,6 +150,19 @@ TEST_F(TitleListScreen, SearchNarrowsTheRowsAndClearingRestoresThem) {
     EXPECT_EQ(shown().filter(" / ").size(), 12);
     EXPECT_TRUE(view->sortButton().isEnabled());
     EXPECT_TRUE(view->sectionIndexShown());
+
+    // Over text the field has its clear button, which ends the search as Escape does.
+    type("dindi");
+    QToolButton* clear = nullptr;
+    for (QToolButton* button : view->searchField().findChildren<QToolButton*>()) {
+        clear = button->isVisibleTo(&view->searchField()) ? button : clear;
+    }
+    ASSERT_NE(clear, nullptr);
+    QTest::mouseClick(clear, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view->searchField().text().isEmpty());
+    EXPECT_FALSE(source->isSearching());
+    EXPECT_EQ(shown().filter(" / ").size(), 12);
 }
 
 TEST_F(TitleListScreen, IndexJumpsToASectionAndTheSearchEntryToTheTop) {
