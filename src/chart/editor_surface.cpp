@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
@@ -24,12 +23,6 @@ int extraFor(int spaceIndex, const QList<int>& spaces) {
         }
     }
     return extra;
-}
-
-bool isOccupied(const QVariant& cell) {
-    const QVariantMap fields = cell.toMap();
-    return std::any_of(fields.cbegin(), fields.cend(),
-                       [](const QVariant& v) { return !v.toString().trimmed().isEmpty(); });
 }
 
 }  // namespace
@@ -87,13 +80,11 @@ std::optional<QList<EditorCell>> unarchiveEditorCells(const QByteArray& data) {
         if (item.typeId() != QMetaType::QVariantMap) {
             return std::nullopt;
         }
-        const QVariantMap cell = item.toMap();
-        for (const QVariant& value : cell) {
-            if (value.typeId() != QMetaType::QString) {
-                return std::nullopt;
-            }
+        const std::optional<EditorCell> cell = EditorCell::fromFields(item.toMap());
+        if (!cell) {
+            return std::nullopt;
         }
-        cells.append(cell);
+        cells.append(*cell);
     }
     return cells;
 }
@@ -101,7 +92,7 @@ std::optional<QList<EditorCell>> unarchiveEditorCells(const QByteArray& data) {
 QByteArray archiveEditorCells(const QList<EditorCell>& cells) {
     QVariantList list;
     for (const EditorCell& cell : cells) {
-        list.append(cell);
+        list.append(cell.toFields());
     }
     const auto data = foundation::KeyedArchive::encode(list);
     return data.ok() ? *data : QByteArray();
@@ -172,7 +163,7 @@ QList<EditorCell> EditorSurface::selectedCells() const {
     }
     const EditorCellGrid& grid = m_host.cellGrid();
     for (const EditorCellPosition& cell : walk()) {
-        cells.append(grid.value(editorCellKey(cell)).toMap());
+        cells.append(cellAt(grid, cell));
     }
     return cells;
 }
@@ -209,13 +200,10 @@ bool EditorSurface::cutCells(bool pasting) {
     const QList<EditorCellPosition> cells = walk();
     EditorCellGrid& grid = m_host.cellGrid();
     for (const EditorCellPosition& cell : cells) {
-        grid.remove(editorCellKey(cell));
+        grid.erase(cell);
     }
     // The bars on both sides of the gap stay apart.
-    const QString before = editorCellKey(previousCell(cells.first()));
-    QVariantMap previous = grid.value(before).toMap();
-    previous.insert(kCellComma, QStringLiteral(","));
-    grid.insert(before, previous);
+    grid[previousCell(cells.first())].comma = QStringLiteral(",");
     m_host.writeBackAndRebuild();
     if (!pasting) {
         m_cursor = cells.first();
@@ -245,7 +233,7 @@ bool EditorSurface::deleteCells() {
     EditorCellGrid& grid = m_host.cellGrid();
     const QList<EditorCellPosition> cells = walk();
     for (const EditorCellPosition& cell : cells) {
-        grid.insert(editorCellKey(cell), QVariantMap{{kCellMain, QStringLiteral(" ")}});
+        grid.insert_or_assign(cell, EditorCell::blank());
     }
     m_host.writeBackAndRebuild();
     m_cursor = cells.first();
@@ -255,17 +243,14 @@ bool EditorSurface::deleteCells() {
 }
 
 int EditorSurface::lastOccupiedCell() const {
-    static const QRegularExpression kKey(QStringLiteral("^cell(\\d+)-(\\d+)$"));
     int last = 0;
-    const EditorCellGrid& grid = m_host.cellGrid();
-    for (auto it = grid.cbegin(); it != grid.cend(); ++it) {
-        const QRegularExpressionMatch match = kKey.match(it.key());
-        if (!match.hasMatch() || !isOccupied(it.value())) {
+    for (const auto& [position, cell] : m_host.cellGrid()) {
+        if (!cell.isOccupied()) {
             continue;
         }
         // Lines past the write-back's (a long imported chart) are carried through as
         // text; only the cells the rows hold count.
-        const int index = editorCellIndex({match.captured(1).toInt(), match.captured(2).toInt()});
+        const int index = editorCellIndex(position);
         if (index <= kLastWrittenCell) {
             last = std::max(last, index);
         }
@@ -282,11 +267,8 @@ bool EditorSurface::hasRoomFor(int added, int removed) const {
 bool EditorSurface::insertCells(int count) {
     const EditorCellPosition start = editorCellOfIndex(std::min(m_start, m_end));
     EditorCellGrid& grid = m_host.cellGrid();
-    const QString key = editorCellKey(start);
-    QVariantMap cell = grid.value(key).toMap();
-    cell.insert(kCellSpaceY,
-                QString(std::max(0, count), u' ') + cell.value(kCellSpaceY).toString());
-    grid.insert(key, cell);
+    EditorCell& cell = grid[start];
+    cell.spaceY = QString(std::max(0, count), u' ') + fieldText(cell.spaceY);
     m_host.writeBackAndRebuild();
     return true;
 }
@@ -345,7 +327,7 @@ bool EditorSurface::paste() {
 void EditorSurface::dataToDocument(const QList<EditorCell>& cells) {
     EditorCellGrid& grid = m_host.cellGrid();
     for (const EditorCell& cell : cells) {
-        grid.insert(editorCellKey(m_cursor), cell);
+        grid.insert_or_assign(m_cursor, cell);
         if (m_cursor == EditorCellPosition{kCellsPerRow, kRows}) {
             break;  // the last cell of the surface: the rest is dropped
         }

@@ -1,21 +1,15 @@
 #pragma once
 
+#include "chart/editor_cell.h"
 #include "gfx/geometry.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
-#include <QVariantList>
-#include <QVariantMap>
 
 #include <optional>
 
 namespace chart {
-
-// An editor cell: field key ("EDITOR_CELL_KEY_MAIN" ...) -> text.
-using EditorCell = QVariantMap;
-// The editor's cells under "cell%i-%i" (column 1 to 16, row from 1).
-using EditorCellGrid = QVariantMap;
 
 namespace EditorGeometry {
 inline constexpr int kCellsPerRow = 16;
@@ -25,22 +19,14 @@ inline constexpr int kLastCell = 16 * 12 + 16;  // column 16 of row 12
 inline constexpr int kLastWrittenCell = 16 * 13 + 16;
 }  // namespace EditorGeometry
 
-inline const QString kCellMain = QStringLiteral("EDITOR_CELL_KEY_MAIN");
-inline const QString kCellSpaceY = QStringLiteral("EDITOR_CELL_KEY_SPACE_Y");
-inline const QString kCellComma = QStringLiteral("EDITOR_CELL_KEY_COMMA");
 // The refused-edit notice: the chart has no room for the cells an edit adds.
 inline const QString kEditorNoRoomNotice = QStringLiteral("EDITOR_NO_ROOM_FOR_CELLS");
-
-struct EditorCellPosition {
-    int column = 0;
-    int row = 0;
-    bool operator==(const EditorCellPosition&) const = default;
-};
 
 // Cell index 16 x row + column; 0 is no cell.
 int editorCellIndex(EditorCellPosition cell);
 // Back from an index: a remainder of 0 is column 16 of the row above (row 1 stays 1).
 EditorCellPosition editorCellOfIndex(int index);
+// "cell%i-%i" (column, row): how transcripts and messages name a cell.
 QString editorCellKey(EditorCellPosition cell);
 
 // What the chart editor provides to its surface.
@@ -82,7 +68,7 @@ public:
 };
 
 // The cells of pasted data: a keyed archive whose root is an array of dictionaries of
-// texts. Anything else gives none, so nothing is pasted.
+// texts (EditorCell::toFields). Anything else gives none, so nothing is pasted.
 std::optional<QList<EditorCell>> unarchiveEditorCells(const QByteArray& data);
 QByteArray archiveEditorCells(const QList<EditorCell>& cells);
 

@@ -10,8 +10,11 @@ namespace {
 using namespace EditorGeometry;
 
 EditorCell chord(const QString& main) {
-    return {{kCellMain, main}};
+    return {.main = main};
 }
+
+// The main field's key in the copy-and-paste form other copies of the program read.
+const QString kMainKey = QStringLiteral("EDITOR_CELL_KEY_MAIN");
 
 // The editor: a grid it rebuilds from its own write-back, in reading order, each blank of
 // a space field an empty cell, absent cells leaving no gap, rows 1 to 13 kept.
@@ -28,30 +31,27 @@ public:
         QList<EditorCell> cells;
         for (int r = 1; r <= kWrittenRows; ++r) {
             for (int c = 1; c <= kCellsPerRow; ++c) {
-                const QString key = editorCellKey({c, r});
-                if (!grid.contains(key)) {
+                if (!grid.contains({c, r})) {
                     continue;
                 }
-                EditorCell cell = grid.value(key).toMap();
-                const QString space = cell.value(kCellSpaceY).toString();
+                EditorCell cell = grid.at({c, r});
+                const QString space = fieldText(cell.spaceY);
                 for (const QChar ch : space) {
                     if (ch == u' ') {
                         cells.append(EditorCell{});
                     }
                 }
-                cell.remove(kCellSpaceY);
+                cell.spaceY.reset();
                 cells.append(cell);
             }
         }
         grid.clear();
         for (int i = 0; i < kLastWrittenCell - kCellsPerRow; ++i) {
-            grid.insert(editorCellKey(editorCellOfIndex(i + 1 + kCellsPerRow)),
-                        i < cells.size() ? cells[i] : EditorCell{});
+            grid[editorCellOfIndex(i + 1 + kCellsPerRow)] =
+                i < cells.size() ? cells[i] : EditorCell{};
         }
     }
-    QString main(int column, int row) const {
-        return grid.value(editorCellKey({column, row})).toMap().value(kCellMain).toString();
-    }
+    QString main(int column, int row) const { return fieldText(cellAt(grid, {column, row}).main); }
     // The main texts of row 1, absent or empty cells as ".".
     QString row1() const {
         QString out;
@@ -74,7 +74,7 @@ class EditorSurfaceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (int c = 1; c <= 8; ++c) {
-            editor.grid.insert(editorCellKey({c, 1}), chord(QString(QChar(u'A' + c - 1))));
+            editor.grid[{c, 1}] = chord(QString(QChar(u'A' + c - 1)));
         }
         editor.writeBackAndRebuild();  // "ABCDEFGH........"
     }
@@ -148,8 +148,12 @@ TEST_F(EditorSurfaceTest, CopyPutsTheCellsOnThePasteboardInReadingOrder) {
     const auto cells = unarchiveEditorCells(*pasteboard.data);
     ASSERT_TRUE(cells);
     ASSERT_EQ(cells->size(), 3);
-    EXPECT_EQ(cells->at(0).value(kCellMain).toString(), "C");
-    EXPECT_EQ(cells->at(2).value(kCellMain).toString(), "E");
+    EXPECT_EQ(fieldText(cells->at(0).main), "C");
+    EXPECT_EQ(fieldText(cells->at(2).main), "E");
+    // In the form other copies of the program read: the field keys, texts as values.
+    const auto root = foundation::KeyedArchive::decode(*pasteboard.data);
+    ASSERT_TRUE(root.ok());
+    EXPECT_EQ(root->toList().at(0).toMap(), (QVariantMap{{kMainKey, QStringLiteral("C")}}));
     EXPECT_EQ(surface.cursor(), (EditorCellPosition{6, 1}));
     EXPECT_FALSE(surface.hasSelection());
     EXPECT_EQ(editor.undos, 0);
@@ -164,7 +168,7 @@ TEST_F(EditorSurfaceTest, CutClosesTheGapDeleteLeavesBlanks) {
     surface.setSelection(at(3, 1), at(4, 1));
     ASSERT_TRUE(surface.cut());
     EXPECT_EQ(editor.row1(), "ABEFGH..........");
-    EXPECT_EQ(editor.grid.value(editorCellKey({2, 1})).toMap().value(kCellComma), ",");
+    EXPECT_EQ(cellAt(editor.grid, {2, 1}).comma, QStringLiteral(","));
     EXPECT_EQ(surface.cursor(), (EditorCellPosition{3, 1}));
     EXPECT_EQ(editor.undos, 1);
     ASSERT_TRUE(pasteboard.data);
@@ -197,10 +201,10 @@ TEST_F(EditorSurfaceTest, InsertSpaceAndPaste) {
 
 TEST_F(EditorSurfaceTest, PasteboardDataThatIsNotCellsPastesNothing) {
     const QVariantList notCells = {QStringLiteral("text")};
-    const QVariantList numberField = {QVariantMap{{kCellMain, 5}}};
+    const QVariantList numberField = {QVariantMap{{kMainKey, 5}}};
     const QByteArray cases[] = {
         QByteArray("not an archive"),
-        *foundation::KeyedArchive::encode(QVariantMap{{kCellMain, QStringLiteral("C")}}),
+        *foundation::KeyedArchive::encode(QVariantMap{{kMainKey, QStringLiteral("C")}}),
         *foundation::KeyedArchive::encode(notCells),
         *foundation::KeyedArchive::encode(numberField),
     };
@@ -215,7 +219,7 @@ TEST_F(EditorSurfaceTest, PasteboardDataThatIsNotCellsPastesNothing) {
 }
 
 TEST_F(EditorSurfaceTest, EditsThatWouldPushCellsPastTheLastRowAreRefused) {
-    editor.grid.insert(editorCellKey({16, 13}), chord("Z"));  // the last cell written back
+    editor.grid[{16, 13}] = chord("Z");  // the last cell written back
     const EditorCellGrid before = editor.grid;
     surface.setSelection(at(2, 1), at(3, 1));
     EXPECT_FALSE(surface.insertSpace());
@@ -232,8 +236,8 @@ TEST_F(EditorSurfaceTest, EditsThatWouldPushCellsPastTheLastRowAreRefused) {
 // A long imported chart fills lines past the write-back's; they do not count against the
 // room of the lines the editor writes.
 TEST_F(EditorSurfaceTest, CellsPastTheWrittenRowsDoNotTakeRoom) {
-    editor.grid.insert(editorCellKey({1, 14}), chord("L"));
-    editor.grid.insert(editorCellKey({9, 20}), chord("M"));
+    editor.grid[{1, 14}] = chord("L");
+    editor.grid[{9, 20}] = chord("M");
     surface.setSelection(at(2, 1), at(3, 1));
     EXPECT_TRUE(surface.insertSpace());
     pasteboard.data = archiveEditorCells({chord("X"), chord("Y"), chord("W")});

@@ -1,7 +1,9 @@
 #include "grid_reader_transcript.h"
 
-#include "ui/editor/editor_cell_keys.h"
+#include "chart/editor_surface.h"
+#include "ui/editor/editor_helper.h"
 
+#include <QMap>
 #include <QStringList>
 
 #include <algorithm>
@@ -46,10 +48,16 @@ QString runs(QList<int> indexes) {
 QString gridReaderTranscript(const ui::editor::EditorGridParts& parts) {
     QString text;
     QList<int> blanks;  // the cells holding only an empty main value, as runs
-    for (auto cell = parts.cellGrid.cbegin(); cell != parts.cellGrid.cend(); ++cell) {
+    // Each cell by its key and in its copy-and-paste form, in the keys' order.
+    QVariantMap grid;
+    for (const auto& [position, cell] : parts.cellGrid) {
+        grid.insert(chart::editorCellKey(position), cell.toFields());
+    }
+    for (auto cell = grid.cbegin(); cell != grid.cend(); ++cell) {
         const QVariantMap fields = cell.value().toMap();
         const int index = cellIndex(cell.key());
-        if (index > 0 && fields.size() == 1 && fields.contains(ui::editor::kCellMain) &&
+        if (index > 0 && fields.size() == 1 &&
+            fields.contains(QStringLiteral("EDITOR_CELL_KEY_MAIN")) &&
             fields.first().toString() == u" ") {
             blanks.append(index);
             continue;
@@ -66,12 +74,13 @@ QString gridReaderTranscript(const ui::editor::EditorGridParts& parts) {
         text += u' ' + QString::number(index);
     }
     text += u'\n';
-    QStringList keys = parts.sources.keys();
-    std::sort(keys.begin(), keys.end());
-    for (const QString& key : keys) {
-        const ui::editor::EditorCellSource& source = parts.sources[key];
-        text += QStringLiteral("source ") + key + u' ' + field(source.raw) + u' ' +
-                field(source.canonical) + u'\n';
+    QMap<QString, ui::editor::EditorCellSource> sources;
+    for (const auto& [position, source] : parts.sources) {
+        sources.insert(chart::editorCellKey(position), source);
+    }
+    for (auto source = sources.cbegin(); source != sources.cend(); ++source) {
+        text += QStringLiteral("source ") + source.key() + u' ' + field(source->raw) + u' ' +
+                field(source->canonical) + u'\n';
     }
     return text;
 }

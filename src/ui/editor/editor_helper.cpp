@@ -3,7 +3,6 @@
 #include "model/catalogues.h"
 #include "model/chart_lexer.h"
 #include "model/song.h"
-#include "ui/editor/editor_cell_keys.h"
 
 #include <algorithm>
 #include <optional>
@@ -13,8 +12,8 @@ namespace ui::editor {
 namespace {
 
 using chart::EditorCell;
-using chart::editorCellKey;
 using chart::EditorCellPosition;
+using chart::fieldText;
 constexpr int kColumns = chart::EditorGeometry::kCellsPerRow;
 constexpr int kLines = chart::EditorGeometry::kWrittenRows;
 
@@ -40,8 +39,8 @@ private:
     // Whether a "(" after the working cell's chord opened an alternate that never came:
     // what follows must not overwrite the chord.
     bool unclosedAlternate() const {
-        const QString main = m_cell.value(kCellMain).toString();
-        return m_alternate && !m_cell.contains(kCellAltRoot) && !main.isEmpty() &&
+        const QString main = fieldText(m_cell.main);
+        return m_alternate && !m_cell.altRoot && !main.isEmpty() &&
                model::Song::isChordRoot(main.front());
     }
     void store();
@@ -116,9 +115,7 @@ int GridReader::targetOf(const model::ChartToken& t) const {
             return indexOf(previous());
         case u'|':
             if (m_x == 1 && m_y >= 2 &&
-                !m_parts.cellGrid.value(editorCellKey({kColumns, m_y - 1}))
-                     .toMap()
-                     .contains(kCellClosingBarline)) {
+                !chart::cellAt(m_parts.cellGrid, {kColumns, m_y - 1}).closingBarline) {
                 return indexOf({kColumns, m_y - 1});
             }
             return indexOf({m_x, m_y});
@@ -147,10 +144,7 @@ EditorGridParts GridReader::run() {
     if (m_y <= kLines) {
         for (int y = m_y; y <= kLines; ++y) {
             for (int x = y == m_y ? m_x : 1; x <= kColumns; ++x) {
-                const QString key = editorCellKey({x, y});
-                if (!m_parts.cellGrid.contains(key)) {
-                    m_parts.cellGrid.insert(key, EditorCell{{kCellMain, QStringLiteral(" ")}});
-                }
+                m_parts.cellGrid.try_emplace({x, y}, EditorCell::blank());
             }
         }
     }
@@ -172,18 +166,19 @@ void GridReader::collectSources() {
         }
     }
     for (auto it = raw.cbegin(); it != raw.cend(); ++it) {
-        const QString key =
-            editorCellKey({(it.key() - 1) % kColumns + 1, (it.key() - 1) / kColumns + 1});
-        const auto cell = m_parts.cellGrid.constFind(key);
-        if (cell != m_parts.cellGrid.cend()) {
-            m_parts.sources.insert(key, {it.value(), cellText(cell->toMap())});
+        const EditorCellPosition position{(it.key() - 1) % kColumns + 1,
+                                          (it.key() - 1) / kColumns + 1};
+        const auto cell = m_parts.cellGrid.find(position);
+        if (cell != m_parts.cellGrid.end()) {
+            m_parts.sources.insert_or_assign(position,
+                                             EditorCellSource{it.value(), cellText(cell->second)});
         }
     }
 }
 
 void GridReader::store() {
-    m_parts.cellGrid.insert(editorCellKey({m_x, m_y}), m_cell);
-    m_cell.clear();
+    m_parts.cellGrid.insert_or_assign({m_x, m_y}, m_cell);
+    m_cell = EditorCell();
     if (++m_x > kColumns) {
         m_x = 1;
         ++m_y;
@@ -198,14 +193,11 @@ EditorCellPosition GridReader::previous() const {
 }
 
 void GridReader::setPreviousClosing(QChar c) {
-    const QString key = editorCellKey(previous());
-    EditorCell cell = m_parts.cellGrid.value(key).toMap();
-    cell.insert(kCellClosingBarline, QString(c));
-    m_parts.cellGrid.insert(key, cell);
+    m_parts.cellGrid[previous()].closingBarline = QString(c);
 }
 
 void GridReader::appendMark(const QString& mark) {
-    m_cell.insert(kCellRehearsalMark, m_cell.value(kCellRehearsalMark).toString() + mark);
+    m_cell.rehearsalMark = fieldText(m_cell.rehearsalMark) + mark;
 }
 
 void GridReader::token(const model::ChartToken& t) {
@@ -220,7 +212,7 @@ void GridReader::token(const model::ChartToken& t) {
                 store();
                 return;
             }
-            m_cell.insert(kCellMain, QStringLiteral(" "));
+            m_cell.main = QStringLiteral(" ");
             if (alternateFollows()) {
                 ++m_x;  // the "(" takes it back
             } else {
@@ -235,7 +227,7 @@ void GridReader::token(const model::ChartToken& t) {
             barLine(c);
             return;
         case ChartTokenKind::Ending:
-            m_cell.insert(kCellEnding, QString(c) + at(m_i));
+            m_cell.ending = QString(c) + at(m_i);
             ++m_i;
             return;
         case ChartTokenKind::Navigation:
@@ -247,7 +239,7 @@ void GridReader::token(const model::ChartToken& t) {
                 m_stopped = true;
                 return;
             }
-            m_cell.insert(kCellTimeSignature, m_lexer.text(t.span).toString());
+            m_cell.timeSignature = m_lexer.text(t.span).toString();
             m_i = t.span.end();
             return;
         case ChartTokenKind::CellSymbol:
@@ -255,7 +247,7 @@ void GridReader::token(const model::ChartToken& t) {
                 m_alternate = false;
                 store();  // the chord keeps its cell; the symbol takes the next
             }
-            m_cell.insert(kCellMain, QString(c));
+            m_cell.main = QString(c);
             if (alternateFollows()) {
                 m_alternate = true;
                 ++m_i;
@@ -267,7 +259,7 @@ void GridReader::token(const model::ChartToken& t) {
             staffText(t);
             return;
         case ChartTokenKind::SizeMark:
-            m_cell.insert(kCellSize, QString(c));
+            m_cell.size = QString(c);
             return;
         case ChartTokenKind::VerticalSpace:
             spaceY(t);
@@ -293,7 +285,7 @@ void GridReader::barLine(QChar c) {
             return;
         case u'[':
         case u'{':
-            m_cell.insert(kCellOpeningBarline, QString(c));
+            m_cell.openingBarline = QString(c);
             return;
         default:  // "]", "}", "Z"
             setPreviousClosing(c);
@@ -303,34 +295,32 @@ void GridReader::barLine(QChar c) {
 
 void GridReader::singleBarline() {
     if (m_x == 1 && m_y >= 2) {
-        const QString key = editorCellKey({kColumns, m_y - 1});
-        EditorCell last = m_parts.cellGrid.value(key).toMap();
-        if (last.contains(kCellClosingBarline)) {
-            m_cell.insert(kCellOpeningBarline, QStringLiteral("|"));
+        EditorCell& last = m_parts.cellGrid[{kColumns, m_y - 1}];
+        if (last.closingBarline) {
+            m_cell.openingBarline = QStringLiteral("|");
         } else {
-            last.insert(kCellClosingBarline, QStringLiteral("|"));
-            m_parts.cellGrid.insert(key, last);
+            last.closingBarline = QStringLiteral("|");
         }
         return;
     }
-    m_cell.insert(kCellOpeningBarline, QStringLiteral("|"));
+    m_cell.openingBarline = QStringLiteral("|");
 }
 
 void GridReader::staffText(const model::ChartToken& t) {
     if (t.complete) {
-        m_cell.insert(kCellText, m_lexer.text(t.argument).toString());
+        m_cell.text = m_lexer.text(t.argument).toString();
         m_i = t.span.end();
         return;
     }
     // An unclosed text runs to the end of the chart, as it does when the chart is played.
     const qsizetype end = std::max(m_i, trailingBlanks());
-    m_cell.insert(kCellText, m_text.mid(m_i, end - m_i));
+    m_cell.text = m_text.mid(m_i, end - m_i);
     m_i = end;
 }
 
 void GridReader::spaceY(const model::ChartToken& t) {
     const qsizetype count = t.span.length;
-    m_cell.insert(kCellSpaceY, QString(count, u'Y'));
+    m_cell.spaceY = QString(count, u'Y');
     const int index = m_x + kColumns * (m_y - 1);
     for (qsizetype n = 0; n < count; ++n) {
         m_parts.spaceYArray.append(index);
@@ -349,13 +339,11 @@ void GridReader::takeBack() {
         --m_y;
     }
     m_alternate = true;
-    const QString key = editorCellKey({m_x, m_y});
-    if (m_parts.cellGrid.contains(key)) {
-        EditorCell cell = m_parts.cellGrid.value(key).toMap();
-        cell.remove(kCellComma);  // the chord now ends at its alternate
-        for (auto it = m_cell.cbegin(); it != m_cell.cend(); ++it) {
-            cell.insert(it.key(), it.value());
-        }
+    const auto stored = m_parts.cellGrid.find({m_x, m_y});
+    if (stored != m_parts.cellGrid.end()) {
+        EditorCell cell = stored->second;
+        cell.comma.reset();  // the chord now ends at its alternate
+        cell.overlay(m_cell);
         m_cell = cell;
     }
 }
@@ -365,10 +353,10 @@ void GridReader::chord(const model::ChartToken& t) {
     m_i = t.root.end();
     const QString chordQuality = quality(t);
     const QString chordBass = bass(t);
-    m_cell.insert(m_alternate ? kCellAltRoot : kCellMain, root);
-    m_cell.insert(m_alternate ? kCellAltQuality : kCellQuality, chordQuality);
+    (m_alternate ? m_cell.altRoot : m_cell.main) = root;
+    (m_alternate ? m_cell.altQuality : m_cell.quality) = chordQuality;
     if (!chordBass.isEmpty()) {
-        m_cell.insert(m_alternate ? kCellAltInversion : kCellInversion, chordBass);
+        (m_alternate ? m_cell.altInversion : m_cell.inversion) = chordBass;
     }
     chordEnd();
 }
@@ -407,7 +395,7 @@ QString GridReader::bass(const model::ChartToken& t) {
 void GridReader::chordEnd() {
     switch (model::ChartLexer::kindOf(at(m_i))) {
         case model::ChartTokenKind::Comma:
-            m_cell.insert(kCellComma, QStringLiteral(","));
+            m_cell.comma = QStringLiteral(",");
             ++m_i;
             store();
             return;
@@ -426,104 +414,52 @@ void GridReader::chordEnd() {
     }
 }
 
-void appendField(QString& text, const EditorCell& cell, const QString& key) {
-    const auto it = cell.constFind(key);
-    if (it != cell.cend()) {
-        text.append(it->toString());
+void appendField(QString& text, const std::optional<QString>& field) {
+    if (field) {
+        text.append(*field);
     }
 }
 
 QString cellText(const EditorCell& cell) {
     QString text;
-    for (const QString* key : {&kCellSpaceY, &kCellOpeningBarline, &kCellRehearsalMark,
-                               &kCellTimeSignature, &kCellEnding}) {
-        appendField(text, cell, *key);
+    for (const auto* field : {&cell.spaceY, &cell.openingBarline, &cell.rehearsalMark,
+                              &cell.timeSignature, &cell.ending}) {
+        appendField(text, *field);
     }
-    if (cell.contains(kCellText)) {
-        text.append(u'<' + cell.value(kCellText).toString() + u'>');
+    if (cell.text) {
+        text.append(u'<' + *cell.text + u'>');
     }
-    for (const QString* key : {&kCellSize, &kCellMain, &kCellQuality, &kCellInversion}) {
-        appendField(text, cell, *key);
+    for (const auto* field : {&cell.size, &cell.main, &cell.quality, &cell.inversion}) {
+        appendField(text, *field);
     }
     // An alternate chord with no chord of its own in the cell stands over a blank: alone,
     // its "(" would take back the cell before.
-    if (cell.contains(kCellAltRoot) && cell.value(kCellMain).toString().isEmpty()) {
+    if (cell.altRoot && fieldText(cell.main).isEmpty()) {
         text.append(u' ');
     }
-    if (cell.contains(kCellAltRoot)) {
+    if (cell.altRoot) {
         text.append(u'(');
-        for (const QString* key : {&kCellAltRoot, &kCellAltQuality, &kCellAltInversion}) {
-            appendField(text, cell, *key);
+        for (const auto* field : {&cell.altRoot, &cell.altQuality, &cell.altInversion}) {
+            appendField(text, *field);
         }
         text.append(u')');
     }
-    appendField(text, cell, kCellComma);
-    appendField(text, cell, kCellClosingBarline);
+    appendField(text, cell.comma);
+    appendField(text, cell.closingBarline);
     return text;
 }
 
 // True when the cell's text ends in a root or a plain quality, which would take in the
 // next character unless that is a quality terminator.
 bool endsInOpenChord(const EditorCell& cell) {
-    const QString main = cell.value(kCellMain).toString();
-    const QString quality = cell.value(kCellQuality).toString();
-    const auto has = [&cell](const QString& key) { return !cell.value(key).toString().isEmpty(); };
+    const QString main = fieldText(cell.main);
+    const QString quality = fieldText(cell.quality);
+    const auto has = [](const std::optional<QString>& field) {
+        return !fieldText(field).isEmpty();
+    };
     return !main.isEmpty() && model::Song::isChordRoot(main.front()) && !quality.endsWith(u'*') &&
-           !has(kCellInversion) && !has(kCellAltRoot) && !has(kCellComma) &&
-           !has(kCellClosingBarline);
-}
-
-// A decimal number without sign or leading zeros, at most nine digits; 0 for any other.
-int keyNumber(QStringView digits) {
-    if (digits.isEmpty() || digits.size() > 9 || digits.front() == u'0') {
-        return 0;
-    }
-    int value = 0;
-    for (const QChar c : digits) {
-        if (c < u'0' || c > u'9') {
-            return 0;
-        }
-        value = value * 10 + (c.unicode() - u'0');
-    }
-    return value;
-}
-
-// The cell "cell%i-%i" names; none for any other key.
-std::optional<EditorCellPosition> positionOfKey(QStringView key) {
-    if (!key.startsWith(u"cell")) {
-        return std::nullopt;
-    }
-    const qsizetype dash = key.indexOf(u'-', 4);
-    if (dash < 0) {
-        return std::nullopt;
-    }
-    const int column = keyNumber(key.sliced(4, dash - 4));
-    const int line = keyNumber(key.sliced(dash + 1));
-    if (column < 1 || column > kColumns || line < 1) {
-        return std::nullopt;
-    }
-    return EditorCellPosition{column, line};
-}
-
-struct PlacedCell {
-    EditorCellPosition position;
-    const QVariant* cell;
-};
-
-// The grid's cells in reading order, every line the keys name (lines past 13 too).
-std::vector<PlacedCell> cellsInReadingOrder(const chart::EditorCellGrid& cellGrid) {
-    std::vector<PlacedCell> cells;
-    cells.reserve(static_cast<std::size_t>(cellGrid.size()));
-    for (auto it = cellGrid.cbegin(); it != cellGrid.cend(); ++it) {
-        if (const std::optional<EditorCellPosition> position = positionOfKey(it.key())) {
-            cells.push_back({*position, &it.value()});
-        }
-    }
-    std::sort(cells.begin(), cells.end(), [](const PlacedCell& a, const PlacedCell& b) {
-        return a.position.row != b.position.row ? a.position.row < b.position.row
-                                                : a.position.column < b.position.column;
-    });
-    return cells;
+           !has(cell.inversion) && !has(cell.altRoot) && !has(cell.comma) &&
+           !has(cell.closingBarline);
 }
 
 }  // namespace
@@ -537,13 +473,16 @@ QString EditorHelper::chordProgressionFromEditorCellGrid(const chart::EditorCell
     QString text;
     text.reserve(cellGrid.size() * 3);
     bool openChord = false;
-    for (const PlacedCell& placed : cellsInReadingOrder(cellGrid)) {
-        const EditorCell cell = placed.cell->toMap();
+    // Every line the grid holds, lines past 13 too, in reading order.
+    for (const auto& [position, cell] : cellGrid) {
+        if (position.column < 1 || position.column > kColumns || position.row < 1) {
+            continue;
+        }
         QString written = cellText(cell);
         if (sources != nullptr) {
-            const auto source = sources->constFind(editorCellKey(placed.position));
-            if (source != sources->cend() && source->canonical == written) {
-                written = source->raw;
+            const auto source = sources->find(position);
+            if (source != sources->end() && source->second.canonical == written) {
+                written = source->second.raw;
             }
         }
         if (written.isEmpty()) {

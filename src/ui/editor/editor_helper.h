@@ -2,9 +2,10 @@
 
 #include "chart/editor_surface.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
+
+#include <map>
 
 namespace ui::editor {
 
@@ -15,12 +16,10 @@ struct EditorCellSource {
     QString raw;
     QString canonical;
 };
-// By cell key ("cell%i-%i").
-using EditorCellSources = QHash<QString, EditorCellSource>;
+using EditorCellSources = std::map<chart::EditorCellPosition, EditorCellSource>;
 
 // A chart read into the editor's cells.
 struct EditorGridParts {
-    // "cell%i-%i" (column, line) -> chart::EditorCell.
     chart::EditorCellGrid cellGrid;
     // The index column + 16 x (line - 1) of every cell with vertical space, once per "Y".
     QList<int> spaceYArray;

@@ -1,7 +1,6 @@
 #include "ui/editor/song_editor.h"
 
 #include "foundation/defaults.h"
-#include "ui/editor/editor_cell_keys.h"
 #include "ui/editor/editor_helper.h"
 
 #include <algorithm>
@@ -11,6 +10,7 @@ namespace {
 
 using chart::EditorCell;
 using chart::EditorCellPosition;
+using chart::fieldText;
 constexpr int kGridColumns = chart::EditorGeometry::kCellsPerRow;
 constexpr int kLastEditorCell = kGridColumns * chart::EditorGeometry::kWrittenRows;
 // Staff-text fields and the chord field settle this long after a refresh.
@@ -18,12 +18,6 @@ constexpr int kFieldSettleMs = 100;
 
 int linearIndex(EditorCellPosition cell) {
     return cell.column + kGridColumns * (cell.row - 1);
-}
-
-bool isFilled(const QVariant& cell) {
-    const QVariantMap fields = cell.toMap();
-    return std::any_of(fields.cbegin(), fields.cend(),
-                       [](const QVariant& v) { return !v.toString().trimmed().isEmpty(); });
 }
 
 }  // namespace
@@ -133,25 +127,25 @@ EditorCellPosition SongEditor::nextCell(EditorCellPosition cell) const {
 }
 
 EditorCell SongEditor::cellAt(EditorCellPosition cell) const {
-    return m_cellGrid.value(chart::editorCellKey(cell)).toMap();
+    return chart::cellAt(m_cellGrid, cell);
 }
 
 void SongEditor::storeCell(EditorCellPosition position, const EditorCell& cell) {
-    m_cellGrid.insert(chart::editorCellKey(position), cell);
+    m_cellGrid.insert_or_assign(position, cell);
 }
 
 void SongEditor::applyPreviousCellRule() {
     const EditorCellPosition position = previousCell(cursor());
     EditorCell previous = cellAt(position);
-    if (previous.value(kCellMain).toString() != u' ') {
-        previous.insert(kCellComma, QStringLiteral(","));
+    if (fieldText(previous.main) != u' ') {
+        previous.comma = QStringLiteral(",");
         storeCell(position, previous);
     }
 }
 
 void SongEditor::applyCellRule(EditorCell& cell) const {
-    if (cellAt(nextCell(cursor())).value(kCellMain).toString() != u' ') {
-        cell.insert(kCellComma, QStringLiteral(","));
+    if (fieldText(cellAt(nextCell(cursor())).main) != u' ') {
+        cell.comma = QStringLiteral(",");
     }
 }
 
@@ -196,7 +190,7 @@ bool SongEditor::hasRoomForOneCell() const {
     for (int index = from; index <= kLastEditorCell; ++index) {
         const EditorCellPosition cell{(index - 1) % kGridColumns + 1,
                                       (index - 1) / kGridColumns + 1};
-        if (isFilled(m_cellGrid.value(chart::editorCellKey(cell)))) {
+        if (chart::cellAt(m_cellGrid, cell).isOccupied()) {
             last = index;
         }
     }
@@ -213,7 +207,7 @@ void SongEditor::insertBeat() {
     }
     saveSongToUndo();
     EditorCell cell = cellAt(cursor());
-    cell.insert(kCellSpaceY, u' ' + cell.value(kCellSpaceY).toString());
+    cell.spaceY = u' ' + fieldText(cell.spaceY);
     storeCell(cursor(), cell);
     writeBackAndRebuild();
     finishEdit();
@@ -223,15 +217,15 @@ void SongEditor::deleteBeat() {
     const EditorUndoStack::Event event(m_undo);
     saveSongToUndo();
     const EditorCellPosition here = cursor();
-    m_cellGrid.remove(chart::editorCellKey(here));
+    m_cellGrid.erase(here);
     if (here != EditorCellPosition{1, 1}) {
         const EditorCellPosition before = previousCell(here);
         EditorCell previous = cellAt(before);
         const EditorCell next = cellAt(nextCell(here));
-        const bool previousHasValue = previous.value(kCellMain).toString() != u' ';
-        const bool nextHasValue = next.value(kCellMain).toString() != u' ';
-        if (previousHasValue && (nextHasValue || next.contains(kCellRehearsalMark))) {
-            previous.insert(kCellComma, QStringLiteral(","));
+        const bool previousHasValue = fieldText(previous.main) != u' ';
+        const bool nextHasValue = fieldText(next.main) != u' ';
+        if (previousHasValue && (nextHasValue || next.rehearsalMark)) {
+            previous.comma = QStringLiteral(",");
             storeCell(before, previous);
         }
     }
@@ -263,7 +257,7 @@ void SongEditor::updateTextFieldsAndButtons() {
     m_fields.chordTextRed = false;
     m_fields.undoEnabled = m_undo.canUndo();
     const EditorCell cell = cellAt(cursor());
-    const QString text = cell.value(kCellText).toString();
+    const QString text = fieldText(cell.text);
     if (text.startsWith(u'*') && text.size() > 3) {
         m_raise = std::clamp(text.mid(1, 2).toInt(), 0, 74);
         m_fields.staffText = text.mid(3);
@@ -283,7 +277,7 @@ void SongEditor::updateTextFieldsAndButtons() {
 
 QString SongEditor::chordTextOf(const EditorCell& cell) const {
     const bool alternate = m_alternateChords;
-    QString quality = cell.value(alternate ? kCellAltQuality : kCellQuality).toString();
+    QString quality = fieldText(alternate ? cell.altQuality : cell.quality);
     if (quality.size() >= 2 && quality.startsWith(u'*') && quality.endsWith(u'*')) {
         quality = quality.mid(1, quality.size() - 2);
     } else {
@@ -292,8 +286,8 @@ QString SongEditor::chordTextOf(const EditorCell& cell) const {
             quality.replace(u'-', u'm');
         }
     }
-    QString text = cell.value(alternate ? kCellAltRoot : kCellMain).toString() + quality +
-                   cell.value(alternate ? kCellAltInversion : kCellInversion).toString();
+    QString text = fieldText(alternate ? cell.altRoot : cell.main) + quality +
+                   fieldText(alternate ? cell.altInversion : cell.inversion);
     if (text == u' ') {
         text.clear();
     } else if (text == u'p') {

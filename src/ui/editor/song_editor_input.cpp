@@ -4,7 +4,6 @@
 #include "model/catalogues.h"
 #include "model/chart_lexer.h"
 #include "model/text_helpers.h"
-#include "ui/editor/editor_cell_keys.h"
 #include "ui/editor/song_editor.h"
 
 #include <optional>
@@ -18,6 +17,8 @@ namespace {
 
 using chart::EditorCell;
 using chart::EditorCellPosition;
+using chart::fieldText;
+using Field = std::optional<QString>;
 
 constexpr int kMaxRaise = 74;
 constexpr int kRaiseStep = 3;
@@ -92,25 +93,26 @@ const QString kSmall = QStringLiteral("s");
 const QString kNormal = QStringLiteral("l");
 
 // The next value of a field that cycles through `values` and back to none.
-QString cycled(const EditorCell& cell, const QString& key, const QStringList& values) {
-    const qsizetype at = values.indexOf(cell.value(key).toString());
-    if (!cell.contains(key) || at < 0) {
+QString cycled(const Field& field, const QStringList& values) {
+    const qsizetype at = values.indexOf(fieldText(field));
+    if (!field || at < 0) {
         return values.first();
     }
     return at + 1 < values.size() ? values.at(at + 1) : QString();
 }
 
-void setOrRemove(EditorCell& cell, const QString& key, const QString& value) {
+// A null text removes the field.
+void setOrRemove(Field& field, const QString& value) {
     if (value.isNull()) {
-        cell.remove(key);
+        field.reset();
     } else {
-        cell.insert(key, value);
+        field = value;
     }
 }
 
 // The same value again removes it.
-void toggle(EditorCell& cell, const QString& key, const QString& value) {
-    setOrRemove(cell, key, cell.value(key).toString() == value ? QString() : value);
+void toggle(Field& field, const QString& value) {
+    setOrRemove(field, fieldText(field) == value ? QString() : value);
 }
 
 QString withoutAll(QString mark, const QStringList& codes) {
@@ -123,11 +125,11 @@ QString withoutAll(QString mark, const QStringList& codes) {
 // A mark the cell holds goes (its commas stay); else `exclusive` go and the code is
 // added with a separator on each side.
 void toggleMark(EditorCell& cell, const QString& code, const QStringList& exclusive) {
-    const QString mark = cell.value(kCellRehearsalMark).toString();
+    const QString mark = fieldText(cell.rehearsalMark);
     if (mark.contains(code)) {
-        cell.insert(kCellRehearsalMark, QString(mark).remove(code));
+        cell.rehearsalMark = QString(mark).remove(code);
     } else {
-        cell.insert(kCellRehearsalMark, withoutAll(mark, exclusive) + u',' + code + u',');
+        cell.rehearsalMark = withoutAll(mark, exclusive) + u',' + code + u',';
     }
 }
 
@@ -235,38 +237,38 @@ void SongEditor::setChordToRoot(const QString& root, const QString& quality,
     EditorCell previous = cellAt(before);
     EditorCell cell = cellAt(here);
     const EditorCell next = cellAt(after);
-    const auto setOrRemove = [&cell](const QString& key, const QString& value) {
+    // An empty text removes the field.
+    const auto setOrClear = [](Field& field, const QString& value) {
         if (value.isEmpty()) {
-            cell.remove(key);
+            field.reset();
         } else {
-            cell.insert(key, value);
+            field = value;
         }
     };
     if (!m_alternateChords) {
         if (!root.isEmpty()) {
-            cell.insert(kCellMain, root);
+            cell.main = root;
             applyCellRule(cell);
-            if (next.contains(kCellRehearsalMark) &&
-                !next.value(kCellRehearsalMark).toString().startsWith(u',')) {
-                cell.insert(kCellComma, QStringLiteral(","));
+            if (next.rehearsalMark && !next.rehearsalMark->startsWith(u',')) {
+                cell.comma = QStringLiteral(",");
             }
-            if (previous.value(kCellMain).toString() != u' ') {
-                previous.insert(kCellComma, QStringLiteral(","));
+            if (fieldText(previous.main) != u' ') {
+                previous.comma = QStringLiteral(",");
             }
         } else {
-            cell.insert(kCellMain, QStringLiteral(" "));
+            cell.main = QStringLiteral(" ");
         }
-        setOrRemove(kCellQuality, quality);
-        setOrRemove(kCellInversion, inversion);
+        setOrClear(cell.quality, quality);
+        setOrClear(cell.inversion, inversion);
     } else {
         if (!root.isEmpty()) {
-            cell.insert(kCellAltRoot, root);
+            cell.altRoot = root;
         } else {
-            cell.remove(kCellAltRoot);
+            cell.altRoot.reset();
             applyCellRule(cell);
         }
-        setOrRemove(kCellAltQuality, quality);
-        setOrRemove(kCellAltInversion, inversion);
+        setOrClear(cell.altQuality, quality);
+        setOrClear(cell.altInversion, inversion);
     }
     // At (1, 1) the previous cell is the cursor cell: its new version is the one kept.
     storeCell(before, previous);
@@ -278,13 +280,13 @@ void SongEditor::setChordToRoot(const QString& root, const QString& quality,
 void SongEditor::addQualityToCurrentChord(const QString& quality) {
     const EditorUndoStack::Event event(m_undo);
     EditorCell cell = cellAt(cursor());
-    const QString main = cell.value(kCellMain).toString();
+    const QString main = fieldText(cell.main);
     const bool holdsChord =
         main != u' ' && main != u'p' && main != u'r' && main != u'x' && main != u'n';
-    if (m_alternateChords && cell.contains(kCellAltRoot)) {
-        cell.insert(kCellAltQuality, quality);
+    if (m_alternateChords && cell.altRoot) {
+        cell.altQuality = quality;
     } else if (!m_alternateChords && holdsChord) {
-        cell.insert(kCellQuality, quality);
+        cell.quality = quality;
     } else {
         return;
     }
@@ -336,11 +338,11 @@ void SongEditor::staffTextFieldDidChange(const QString& text) {
     saveSongToUndo();
     EditorCell cell = cellAt(cursor());
     if (text.isEmpty()) {
-        cell.remove(kCellText);
+        cell.text.reset();
     } else {
         const QString raise =
             m_raise >= 1 ? QStringLiteral("*%1").arg(m_raise, 2, 10, QChar(u'0')) : QString();
-        cell.insert(kCellText, raise + text);
+        cell.text = raise + text;
     }
     storeCell(cursor(), cell);
     m_screen.redraw();
@@ -428,22 +430,22 @@ bool SongEditor::applyCode(const QString& code, EditorCell& cell) {
     static const QStringList kMainCodes = {"n", "%", "x"};
     static const QStringList kMainValues = {"n", "x", "r"};
     if (code.startsWith(u'T')) {
-        if (cell.value(kCellTimeSignature).toString() == code) {
-            cell.remove(kCellTimeSignature);
+        if (fieldText(cell.timeSignature) == code) {
+            cell.timeSignature.reset();
         } else {
-            cell.insert(kCellTimeSignature, code);
+            cell.timeSignature = code;
             applyCellRule(cell);
             applyPreviousCellRule();
         }
     } else if (code == kSmall) {
-        const QString size = cycled(cell, kCellSize, {kSmall, kNormal});
-        setOrRemove(cell, kCellSize, size);
+        const QString size = cycled(cell.size, {kSmall, kNormal});
+        setOrRemove(cell.size, size);
         if (size == kSmall) {
             applyPreviousCellRule();
         }
     } else if (code == QStringLiteral("ending")) {
-        const QString ending = cycled(cell, kCellEnding, {"N1", "N2", "N3", "N0"});
-        setOrRemove(cell, kCellEnding, ending);
+        const QString ending = cycled(cell.ending, {"N1", "N2", "N3", "N0"});
+        setOrRemove(cell.ending, ending);
         if (ending == QStringLiteral("N1")) {
             applyCellRule(cell);
             applyPreviousCellRule();
@@ -457,20 +459,20 @@ bool SongEditor::applyCode(const QString& code, EditorCell& cell) {
     } else if (code == QStringLiteral("spaceY")) {
         applySpaceY(cell);
     } else if (const int open = indexIn(code, kOpenCodes); open >= 0) {
-        toggle(cell, kCellOpeningBarline, kOpenings.at(open));
+        toggle(cell.openingBarline, kOpenings.at(open));
     } else if (const int close = indexIn(code, kCloseCodes); close >= 0) {
-        toggle(cell, kCellClosingBarline, kClosings.at(close));
+        toggle(cell.closingBarline, kClosings.at(close));
     } else if (const int symbol = indexIn(code, kMainCodes); symbol >= 0) {
         if (m_alternateChords) {
             return false;
         }
         const QString& value = kMainValues.at(symbol);
-        if (cell.value(kCellMain).toString() == value) {
-            cell.insert(kCellMain, QStringLiteral(" "));
+        if (fieldText(cell.main) == value) {
+            cell.main = QStringLiteral(" ");
         } else {
-            cell.insert(kCellMain, value);
-            cell.remove(kCellQuality);
-            cell.remove(kCellInversion);
+            cell.main = value;
+            cell.quality.reset();
+            cell.inversion.reset();
             applyCellRule(cell);
             applyPreviousCellRule();
         }
@@ -479,8 +481,8 @@ bool SongEditor::applyCode(const QString& code, EditorCell& cell) {
 }
 
 void SongEditor::applySpaceY(EditorCell& cell) {
-    const QString space = cycled(cell, kCellSpaceY, {"Y", "YY", "YYY"});
-    setOrRemove(cell, kCellSpaceY, space);
+    const QString space = cycled(cell.spaceY, {"Y", "YY", "YYY"});
+    setOrRemove(cell.spaceY, space);
     const int index = cursor().column + chart::EditorGeometry::kCellsPerRow * (cursor().row - 1);
     m_spaceYArray.removeAll(index);
     for (qsizetype n = 0; n < space.size(); ++n) {

@@ -9,7 +9,6 @@
 #include "model/catalogues.h"
 #include "ui/editor/chart_editor_keyboard.h"
 #include "ui/editor/edit_info_tvc.h"
-#include "ui/editor/editor_cell_keys.h"
 #include "ui/editor/editor_text_field.h"
 #include "ui/editor/input_click_sound.h"
 #include "ui/events/app_events.h"
@@ -501,12 +500,11 @@ void SongEditorViewController::reloadPicker() {
 }
 
 void SongEditorViewController::chordSuggestionListButtonPressed() {
-    const chart::EditorCell cell =
-        m_editor->cellGrid().value(chart::editorCellKey(m_editor->cursor())).toMap();
-    const QString main = cell.value(kCellMain).toString();
+    const chart::EditorCell cell = chart::cellAt(m_editor->cellGrid(), m_editor->cursor());
+    const QString main = chart::fieldText(cell.main);
     const bool holdsChord =
         m_editor->alternateChords()
-            ? cell.contains(kCellAltRoot)
+            ? cell.altRoot.has_value()
             : !(main == u' ' || main == u'p' || main == u'r' || main == u'x' || main == u'n');
     showPicker(true);
     if (holdsChord) {

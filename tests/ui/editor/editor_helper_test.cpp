@@ -4,7 +4,6 @@
 #include "library/song_book.h"
 #include "model/chart_parser.h"
 #include "model/song.h"
-#include "ui/editor/editor_cell_keys.h"
 #include "ui/editor/editor_helper.h"
 
 #include <QRandomGenerator>
@@ -89,57 +88,85 @@ TEST(ChartTextReading, PutsEachTokenIntoItsCellField) {
     struct Case {
         const char* name;
         QString text;
-        QString cell;
-        QString field;
+        chart::EditorCellPosition cell;
+        std::optional<QString> chart::EditorCell::*field;
         QString value;  // null: the field is absent
     };
     const Case cases[] = {
-        {"first chord", "C7,F7 ", "cell1-1", kCellMain, "C"},
-        {"second chord", "C7,F7 ", "cell2-1", kCellQuality, "7"},
-        {"separator", "C7,F7 ", "cell1-1", kCellComma, ","},
-        {"no separator before a blank", "C7 F7 ", "cell1-1", kCellComma, QString()},
-        {"blank cell", "C7 F7 ", "cell2-1", kCellMain, " "},
-        {"chord after a blank", "C7 F7 ", "cell3-1", kCellMain, "F"},
-        {"opening repeat", "{T44*AC^7 ", "cell1-1", kCellOpeningBarline, "{"},
-        {"time signature", "{T44*AC^7 ", "cell1-1", kCellTimeSignature, "T44"},
-        {"mark", "{T44*AC^7 ", "cell1-1", kCellRehearsalMark, "*A"},
-        {"marks joined in reading order", "*AS C ", "cell1-1", kCellRehearsalMark, "*AS"},
-        {"library quality", "{T44*AC^7 ", "cell1-1", kCellQuality, "^7"},
-        {"free quality", "Cmaj7 ", "cell1-1", kCellQuality, "*maj7*"},
-        {"empty stars", "C** ", "cell1-1", kCellQuality, ""},
-        {"quality set when empty", "C ", "cell1-1", kCellQuality, ""},
-        {"flat root", "Cblues ", "cell1-1", kCellMain, "Cb"},
-        {"its quality", "Cblues ", "cell1-1", kCellQuality, "*lues*"},
-        {"sharp bass", "C/F# ", "cell1-1", kCellInversion, "/F#"},
-        {"alternate root", "C7(Bb7) ", "cell1-1", kCellAltRoot, "Bb"},
-        {"alternate quality", "C7(Bb7) ", "cell1-1", kCellAltQuality, "7"},
-        {"main chord kept", "C7(Bb7) ", "cell1-1", kCellMain, "C"},
-        {"next cell after the alternate", "C7(Bb7)F ", "cell2-1", kCellMain, "F"},
-        {"alternate of an empty cell", " (Bb7) ", "cell1-1", kCellAltRoot, "Bb"},
-        {"its main value", " (Bb7) ", "cell1-1", kCellMain, " "},
-        {"staff text with raise", "<*09D.C. al Coda>C ", "cell1-1", kCellText, "*09D.C. al Coda"},
-        {"unclosed staff text runs to the end", "C <3x F  ", "cell3-1", kCellText, "3x F"},
-        {"unclosed free quality closes", "C*maj  ", "cell1-1", kCellQuality, "*maj*"},
-        {"closing bar line on the cell before", "C7 }", "cell2-1", kCellClosingBarline, "}"},
-        {"final bar line", "C7 Z", "cell2-1", kCellClosingBarline, "Z"},
-        {"ending", "N2C ", "cell1-1", kCellEnding, "N2"},
-        {"size", "sC ", "cell1-1", kCellSize, "s"},
-        {"vertical space", "YYC ", "cell1-1", kCellSpaceY, "YY"},
-        {"bar line ending line 1", line("C") + "|F ", "cell16-1", kCellClosingBarline, "|"},
-        {"not opening line 2", line("C") + "|F ", "cell1-2", kCellOpeningBarline, QString()},
-        {"second bar line opens line 2", line("C") + "||F ", "cell1-2", kCellOpeningBarline, "|"},
-        {"fill after the text", "C ", "cell16-13", kCellMain, " "},
-        {"line 14 kept", line("C").repeated(13) + "D ", "cell1-14", kCellMain, "D"},
-        {"fill stops at line 13", "C ", "cell1-14", kCellMain, QString()},
+        {"first chord", "C7,F7 ", {1, 1}, &chart::EditorCell::main, "C"},
+        {"second chord", "C7,F7 ", {2, 1}, &chart::EditorCell::quality, "7"},
+        {"separator", "C7,F7 ", {1, 1}, &chart::EditorCell::comma, ","},
+        {"no separator before a blank", "C7 F7 ", {1, 1}, &chart::EditorCell::comma, QString()},
+        {"blank cell", "C7 F7 ", {2, 1}, &chart::EditorCell::main, " "},
+        {"chord after a blank", "C7 F7 ", {3, 1}, &chart::EditorCell::main, "F"},
+        {"opening repeat", "{T44*AC^7 ", {1, 1}, &chart::EditorCell::openingBarline, "{"},
+        {"time signature", "{T44*AC^7 ", {1, 1}, &chart::EditorCell::timeSignature, "T44"},
+        {"mark", "{T44*AC^7 ", {1, 1}, &chart::EditorCell::rehearsalMark, "*A"},
+        {"marks joined in reading order",
+         "*AS C ",
+         {1, 1},
+         &chart::EditorCell::rehearsalMark,
+         "*AS"},
+        {"library quality", "{T44*AC^7 ", {1, 1}, &chart::EditorCell::quality, "^7"},
+        {"free quality", "Cmaj7 ", {1, 1}, &chart::EditorCell::quality, "*maj7*"},
+        {"empty stars", "C** ", {1, 1}, &chart::EditorCell::quality, ""},
+        {"quality set when empty", "C ", {1, 1}, &chart::EditorCell::quality, ""},
+        {"flat root", "Cblues ", {1, 1}, &chart::EditorCell::main, "Cb"},
+        {"its quality", "Cblues ", {1, 1}, &chart::EditorCell::quality, "*lues*"},
+        {"sharp bass", "C/F# ", {1, 1}, &chart::EditorCell::inversion, "/F#"},
+        {"alternate root", "C7(Bb7) ", {1, 1}, &chart::EditorCell::altRoot, "Bb"},
+        {"alternate quality", "C7(Bb7) ", {1, 1}, &chart::EditorCell::altQuality, "7"},
+        {"main chord kept", "C7(Bb7) ", {1, 1}, &chart::EditorCell::main, "C"},
+        {"next cell after the alternate", "C7(Bb7)F ", {2, 1}, &chart::EditorCell::main, "F"},
+        {"alternate of an empty cell", " (Bb7) ", {1, 1}, &chart::EditorCell::altRoot, "Bb"},
+        {"its main value", " (Bb7) ", {1, 1}, &chart::EditorCell::main, " "},
+        {"staff text with raise",
+         "<*09D.C. al Coda>C ",
+         {1, 1},
+         &chart::EditorCell::text,
+         "*09D.C. al Coda"},
+        {"unclosed staff text runs to the end",
+         "C <3x F  ",
+         {3, 1},
+         &chart::EditorCell::text,
+         "3x F"},
+        {"unclosed free quality closes", "C*maj  ", {1, 1}, &chart::EditorCell::quality, "*maj*"},
+        {"closing bar line on the cell before",
+         "C7 }",
+         {2, 1},
+         &chart::EditorCell::closingBarline,
+         "}"},
+        {"final bar line", "C7 Z", {2, 1}, &chart::EditorCell::closingBarline, "Z"},
+        {"ending", "N2C ", {1, 1}, &chart::EditorCell::ending, "N2"},
+        {"size", "sC ", {1, 1}, &chart::EditorCell::size, "s"},
+        {"vertical space", "YYC ", {1, 1}, &chart::EditorCell::spaceY, "YY"},
+        {"bar line ending line 1",
+         line("C") + "|F ",
+         {16, 1},
+         &chart::EditorCell::closingBarline,
+         "|"},
+        {"not opening line 2",
+         line("C") + "|F ",
+         {1, 2},
+         &chart::EditorCell::openingBarline,
+         QString()},
+        {"second bar line opens line 2",
+         line("C") + "||F ",
+         {1, 2},
+         &chart::EditorCell::openingBarline,
+         "|"},
+        {"fill after the text", "C ", {16, 13}, &chart::EditorCell::main, " "},
+        {"line 14 kept", line("C").repeated(13) + "D ", {1, 14}, &chart::EditorCell::main, "D"},
+        {"fill stops at line 13", "C ", {1, 14}, &chart::EditorCell::main, QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const EditorGridParts parts = EditorHelper::createEditorCellGridForChordProgression(c.text);
-        const chart::EditorCell cell = parts.cellGrid.value(c.cell).toMap();
+        const std::optional<QString> field = chart::cellAt(parts.cellGrid, c.cell).*c.field;
         if (c.value.isNull()) {
-            EXPECT_FALSE(cell.contains(c.field)) << cell.value(c.field).toString().toStdString();
+            EXPECT_FALSE(field.has_value()) << field->toStdString();
         } else {
-            EXPECT_EQ(cell.value(c.field).toString(), c.value);
+            EXPECT_EQ(chart::fieldText(field), c.value);
         }
     }
 }
@@ -156,32 +183,32 @@ TEST(ChartTextReading, ListsVerticalSpaceOncePerY) {
 TEST(ChartTextReading, FillsThirteenLinesOfCells) {
     const EditorGridParts empty = EditorHelper::createEditorCellGridForChordProgression("");
     EXPECT_EQ(empty.cellGrid.size(), 16 * 13);
-    for (const QVariant& cell : empty.cellGrid) {
-        EXPECT_EQ(cell.toMap(), (chart::EditorCell{{kCellMain, " "}}));
+    for (const auto& [position, cell] : empty.cellGrid) {
+        EXPECT_EQ(cell, chart::EditorCell::blank());
     }
 }
 
 TEST(ChartTextWriting, CollapsesSeparatorsAndSkipsMissingCells) {
     chart::EditorCellGrid grid;
-    grid.insert("cell1-1",
-                chart::EditorCell{{kCellMain, "C"}, {kCellQuality, "7"}, {kCellComma, ","}});
-    grid.insert("cell2-1", chart::EditorCell{{kCellRehearsalMark, ",Q,"}, {kCellMain, "F"}});
+    grid[{1, 1}] = {.main = "C", .quality = "7", .comma = ","};
+    grid[{2, 1}] = {.rehearsalMark = ",Q,", .main = "F"};
     // Cell 3 is missing: it adds nothing.
-    grid.insert("cell4-1", chart::EditorCell{{kCellRehearsalMark, ",,,*B,"}, {kCellMain, "G"}});
-    grid.insert("cellx-1", chart::EditorCell{{kCellMain, "A"}});  // no cell key
+    grid[{4, 1}] = {.rehearsalMark = ",,,*B,", .main = "G"};
+    grid[{0, 1}] = {.main = "A"};  // no cell of the grid
     EXPECT_EQ(EditorHelper::chordProgressionFromEditorCellGrid(grid), "C7,Q,F,*B,G ");
 }
 
-// Only exact cell keys count; a far line is written in its place, without a walk to it.
-TEST(ChartTextWriting, ReadsOnlyCellKeys) {
+// Only the grid's columns 1 to 16 and rows from 1 count; a far line is written in its
+// place, without a walk to it.
+TEST(ChartTextWriting, ReadsOnlyCellsOfTheGrid) {
     chart::EditorCellGrid grid;
-    for (const QString key : {"cell0-1", "cell17-1", "cell01-1", "cell1-0", "cell1-01",
-                              "cell1-99999999999", "cell-1", "cell1-", "Cell1-1", "cell1-1x"}) {
-        grid.insert(key, chart::EditorCell{{kCellMain, "A"}});
+    for (const chart::EditorCellPosition outside :
+         {chart::EditorCellPosition{0, 1}, {17, 1}, {1, 0}, {-1, 1}, {1, -5}}) {
+        grid[outside] = {.main = "A"};
     }
-    grid.insert("cell2-1", chart::EditorCell{{kCellMain, "C"}, {kCellComma, ","}});
-    grid.insert("cell1-900000000", chart::EditorCell{{kCellMain, "D"}});
-    grid.insert("cell16-1", chart::EditorCell{{kCellMain, "x"}});
+    grid[{2, 1}] = {.main = "C", .comma = ","};
+    grid[{1, 900000000}] = {.main = "D"};
+    grid[{16, 1}] = {.main = "x"};
     EXPECT_EQ(EditorHelper::chordProgressionFromEditorCellGrid(grid), "C,xD ");
 }
 
@@ -194,44 +221,48 @@ TEST(ChartTextWriting, NeverMergesAChordWithTheNextToken) {
         chart::EditorCell second;
         QString written;
     };
-    const chart::EditorCell c{{kCellMain, "C"}, {kCellQuality, ""}};
-    const chart::EditorCell c7{{kCellMain, "C"}, {kCellQuality, "7"}};
+    const chart::EditorCell c{.main = "C", .quality = ""};
+    const chart::EditorCell c7{.main = "C", .quality = "7"};
     const Case cases[] = {
-        {"size after a root", c, {{kCellSize, "s"}, {kCellMain, " "}}, "C,s "},
-        {"mark after a quality", c7, {{kCellRehearsalMark, "*A"}, {kCellMain, "F"}}, "C7,*AF "},
-        {"repeat sign", c7, {{kCellMain, "x"}}, "C7,x "},
-        {"chord after a chord", c7, {{kCellMain, "F"}}, "C7,F "},
-        {"blank needs none", c7, {{kCellMain, " "}}, "C7 "},
-        {"slash mark needs none", c7, {{kCellMain, "p"}}, "C7p "},
-        {"bar line needs none", c7, {{kCellOpeningBarline, "|"}, {kCellMain, "F"}}, "C7|F "},
-        {"free quality is closed",
-         {{kCellMain, "C"}, {kCellQuality, "*maj*"}},
-         {{kCellMain, "x"}},
-         "C*maj*x "},
-        {"bass is closed", {{kCellMain, "C"}, {kCellInversion, "/E"}}, {{kCellMain, "x"}}, "C/Ex "},
-        {"alternate is closed",
-         {{kCellMain, "C"}, {kCellAltRoot, "D"}},
-         {{kCellMain, "x"}},
-         "C(D)x "},
+        {"size after a root", c, {.size = "s", .main = " "}, "C,s "},
+        {"mark after a quality", c7, {.rehearsalMark = "*A", .main = "F"}, "C7,*AF "},
+        {"repeat sign", c7, {.main = "x"}, "C7,x "},
+        {"chord after a chord", c7, {.main = "F"}, "C7,F "},
+        {"blank needs none", c7, {.main = " "}, "C7 "},
+        {"slash mark needs none", c7, {.main = "p"}, "C7p "},
+        {"bar line needs none", c7, {.openingBarline = "|", .main = "F"}, "C7|F "},
+        {"free quality is closed", {.main = "C", .quality = "*maj*"}, {.main = "x"}, "C*maj*x "},
+        {"bass is closed", {.main = "C", .inversion = "/E"}, {.main = "x"}, "C/Ex "},
+        {"alternate is closed", {.main = "C", .altRoot = "D"}, {.main = "x"}, "C(D)x "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString written = EditorHelper::chordProgressionFromEditorCellGrid(
-            {{"cell1-1", c.first}, {"cell2-1", c.second}});
+            {{{1, 1}, c.first}, {{2, 1}, c.second}});
         EXPECT_EQ(written, c.written);
         EXPECT_EQ(readAndWrite(written), written);
     }
 }
 
+// The cell's fields are written in the chart's order, each in its place.
 TEST(ChartTextWriting, KeepsTheFieldOrderOfACell) {
-    const chart::EditorCell cell{
-        {kCellClosingBarline, "]"}, {kCellComma, ","},          {kCellAltInversion, "/D"},
-        {kCellAltQuality, "7"},     {kCellAltRoot, "A"},        {kCellInversion, "/E"},
-        {kCellQuality, "^7"},       {kCellMain, "C"},           {kCellSize, "s"},
-        {kCellText, "Fine"},        {kCellEnding, "N1"},        {kCellTimeSignature, "T34"},
-        {kCellRehearsalMark, "*A"}, {kCellOpeningBarline, "["}, {kCellSpaceY, "Y"},
-    };
-    EXPECT_EQ(EditorHelper::chordProgressionFromEditorCellGrid({{"cell1-1", cell}}),
+    chart::EditorCell cell;
+    cell.closingBarline = "]";
+    cell.comma = ",";
+    cell.altInversion = "/D";
+    cell.altQuality = "7";
+    cell.altRoot = "A";
+    cell.inversion = "/E";
+    cell.quality = "^7";
+    cell.main = "C";
+    cell.size = "s";
+    cell.text = "Fine";
+    cell.ending = "N1";
+    cell.timeSignature = "T34";
+    cell.rehearsalMark = "*A";
+    cell.openingBarline = "[";
+    cell.spaceY = "Y";
+    EXPECT_EQ(EditorHelper::chordProgressionFromEditorCellGrid({{{1, 1}, cell}}),
               "Y[*AT34N1<Fine>sC^7/E(A7/D),] ");
 }
 
@@ -298,25 +329,24 @@ TEST(ChartTextRoundTrip, AnAlternateWithoutItsChordKeepsItsCell) {
 TEST(ChartTextReading, AnUnclosedAlternateKeepsTheChordBeforeIt) {
     const struct {
         const char* chart;
-        const char* cell;  // the chord's cell
-        const char* next;  // the cell after it
+        chart::EditorCellPosition cell;  // the chord's cell
+        chart::EditorCellPosition next;  // the cell after it
         QString nextMain;
     } cases[] = {
-        {"G7( } ", "cell1-1", "cell2-1", " "},
-        {"G7(x } ", "cell1-1", "cell2-1", "x"},
-        {"C G7( N1 ", "cell3-1", "cell4-1", " "},
+        {"G7( } ", {1, 1}, {2, 1}, " "},
+        {"G7(x } ", {1, 1}, {2, 1}, "x"},
+        {"C G7( N1 ", {3, 1}, {4, 1}, " "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chart);
         const chart::EditorCellGrid grid =
             EditorHelper::createEditorCellGridForChordProgression(QString::fromLatin1(c.chart))
                 .cellGrid;
-        const QVariantMap chord = grid.value(QString::fromLatin1(c.cell)).toMap();
-        EXPECT_EQ(chord.value(kCellMain).toString().toStdString(), "G");
-        EXPECT_EQ(chord.value(kCellQuality).toString().toStdString(), "7");
-        EXPECT_FALSE(chord.contains(kCellAltRoot));
-        EXPECT_EQ(grid.value(QString::fromLatin1(c.next)).toMap().value(kCellMain).toString(),
-                  c.nextMain);
+        const chart::EditorCell chord = chart::cellAt(grid, c.cell);
+        EXPECT_EQ(chart::fieldText(chord.main).toStdString(), "G");
+        EXPECT_EQ(chart::fieldText(chord.quality).toStdString(), "7");
+        EXPECT_FALSE(chord.altRoot.has_value());
+        EXPECT_EQ(chart::fieldText(chart::cellAt(grid, c.next).main), c.nextMain);
     }
 }
 
@@ -385,19 +415,14 @@ TEST(ChartTextSources, AnUneditedChartIsWrittenAsStored) {
 TEST(ChartTextSources, OnlyTheEditedCellIsRespelled) {
     const QString chart = "*A{T12F-7   |F-7   |Gh7   Z";
     EditorGridParts parts = EditorHelper::createEditorCellGridForChordProgression(chart);
-    const QString key = chart::editorCellKey({9, 1});  // "Gh7"
-    chart::EditorCell cell = parts.cellGrid.value(key).toMap();
-    ASSERT_EQ(cell.value(kCellMain).toString(), "G");
-    cell.insert(kCellQuality, QStringLiteral("-7"));
-    parts.cellGrid.insert(key, cell);
+    chart::EditorCell& cell = parts.cellGrid[{9, 1}];  // "Gh7"
+    ASSERT_EQ(chart::fieldText(cell.main), "G");
+    cell.quality = QStringLiteral("-7");
     EXPECT_EQ(EditorHelper::chordProgressionFromEditorCellGrid(parts.cellGrid, &parts.sources),
               "*A{T12F-7   |F-7   |G-7   Z ");
 
     // The first cell edited: its prefix tokens take the editor's order.
-    const QString first = chart::editorCellKey({1, 1});
-    chart::EditorCell opening = parts.cellGrid.value(first).toMap();
-    opening.insert(kCellQuality, QStringLiteral("-6"));
-    parts.cellGrid.insert(first, opening);
+    parts.cellGrid[{1, 1}].quality = QStringLiteral("-6");
     EXPECT_EQ(EditorHelper::chordProgressionFromEditorCellGrid(parts.cellGrid, &parts.sources),
               "{*AT12F-6   |F-7   |G-7   Z ");
 }

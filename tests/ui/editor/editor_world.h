@@ -2,7 +2,6 @@
 
 #include "foundation/clock.h"
 #include "foundation/defaults.h"
-#include "ui/editor/editor_cell_keys.h"
 #include "ui/editor/song_editor.h"
 
 #include <QTemporaryDir>
@@ -44,11 +43,10 @@ public:
         editor = std::make_unique<SongEditor>(song, defaults, screen, clock);
     }
     QString chart() const { return *editor->chordProgressionFromGrid(); }
-    chart::EditorCell cell(int x, int y) const {
-        return editor->cellGrid().value(chart::editorCellKey({x, y})).toMap();
-    }
-    QString field(int x, int y, const QString& key) const {
-        return cell(x, y).value(key).toString();
+    chart::EditorCell cell(int x, int y) const { return chart::cellAt(editor->cellGrid(), {x, y}); }
+    // A field's text; empty when the cell has none.
+    QString field(int x, int y, std::optional<QString> chart::EditorCell::*field) const {
+        return chart::fieldText(cell(x, y).*field);
     }
     // Moves the cursor as a touch would, and lets the fields settle.
     void moveTo(int x, int y) {

@@ -102,8 +102,9 @@ TEST(SymbolCodes, SetTheSeparatorsTheirRulesAsk) {
         EditorWorld world(kTwoChords);
         world.moveTo(2, 1);
         world.editor->symbolButtonPressedWithCode(c.code);
-        EXPECT_EQ(world.field(1, 1, kCellComma), QString(c.previousComma ? "," : ""));
-        EXPECT_EQ(world.field(2, 1, kCellComma), QString(c.cellComma ? "," : ""));
+        EXPECT_EQ(world.field(1, 1, &chart::EditorCell::comma),
+                  QString(c.previousComma ? "," : ""));
+        EXPECT_EQ(world.field(2, 1, &chart::EditorCell::comma), QString(c.cellComma ? "," : ""));
     }
 }
 
@@ -126,7 +127,7 @@ TEST(SymbolCodes, EveryTimeSignatureAndMarkOfTheKeyboard) {
         EXPECT_EQ(world.chart(), "C7 ," + code + ",F7 ");
         // Read back, the mark loses its separators and stays on its cell.
         world.editor->writeBackAndRebuild();
-        EXPECT_EQ(world.field(3, 1, kCellRehearsalMark), code);
+        EXPECT_EQ(world.field(3, 1, &chart::EditorCell::rehearsalMark), code);
     }
 }
 
@@ -134,9 +135,9 @@ TEST(SymbolCodes, KeepTheCommasOfARemovedMark) {
     EditorWorld world(kTwoChords);
     world.moveTo(3, 1);
     world.editor->symbolButtonPressedWithCode("*A");
-    EXPECT_EQ(world.field(3, 1, kCellRehearsalMark), ",*A,");
+    EXPECT_EQ(world.field(3, 1, &chart::EditorCell::rehearsalMark), ",*A,");
     world.editor->symbolButtonPressedWithCode("*B");
-    EXPECT_EQ(world.field(3, 1, kCellRehearsalMark), ",,,*B,");
+    EXPECT_EQ(world.field(3, 1, &chart::EditorCell::rehearsalMark), ",,,*B,");
     EXPECT_EQ(world.chart(), "C7 ,*B,F7 ");
 }
 
@@ -161,11 +162,11 @@ TEST(SymbolCodes, VerticalSpaceCyclesAndKeepsItsIndexList) {
     for (qsizetype press = 0; press < runs.size(); ++press) {
         SCOPED_TRACE(press + 1);
         world.editor->symbolButtonPressedWithCode("spaceY");
-        EXPECT_EQ(world.field(3, 2, kCellSpaceY), runs.at(press));
+        EXPECT_EQ(world.field(3, 2, &chart::EditorCell::spaceY), runs.at(press));
         EXPECT_EQ(world.editor->spaceYArray(), QList<int>(runs.at(press).size(), 19));
         EXPECT_EQ(world.screen.cursorPlacements, press + 1);
     }
-    EXPECT_FALSE(world.cell(3, 2).contains(kCellSpaceY));
+    EXPECT_FALSE(world.cell(3, 2).spaceY.has_value());
 }
 
 TEST(SymbolCodes, VerticalSpaceLeavesOtherCellsEntries) {

@@ -77,14 +77,14 @@ TEST(ChordField, ReadsTheTypedChordIntoTheCursorCell) {
         EditorWorld world("A-7 ", c.useMForMinor);
         world.moveTo(2, 1);
         world.type(c.typed);
-        EXPECT_EQ(world.field(2, 1, kCellMain), c.main);
-        EXPECT_EQ(world.field(2, 1, kCellQuality), c.quality);
-        EXPECT_EQ(world.cell(2, 1).contains(kCellQuality), !c.quality.isNull());
-        EXPECT_EQ(world.field(2, 1, kCellInversion), c.inversion);
-        EXPECT_EQ(world.cell(2, 1).contains(kCellInversion), !c.inversion.isNull());
+        EXPECT_EQ(world.field(2, 1, &chart::EditorCell::main), c.main);
+        EXPECT_EQ(world.field(2, 1, &chart::EditorCell::quality), c.quality);
+        EXPECT_EQ(world.cell(2, 1).quality.has_value(), !c.quality.isNull());
+        EXPECT_EQ(world.field(2, 1, &chart::EditorCell::inversion), c.inversion);
+        EXPECT_EQ(world.cell(2, 1).inversion.has_value(), !c.inversion.isNull());
         EXPECT_EQ(world.editor->fields().chordTextRed, c.red);
         // A chord after a chord gets the separator that keeps them apart.
-        EXPECT_EQ(world.field(1, 1, kCellComma), c.main == " " ? "" : ",");
+        EXPECT_EQ(world.field(1, 1, &chart::EditorCell::comma), c.main == " " ? "" : ",");
         world.moveTo(2, 1);
         EXPECT_EQ(world.editor->fields().chordText, c.shown);
     }
@@ -106,15 +106,12 @@ TEST(ChordField, ReadsTypedChordsByTheChartLexersRules) {
         const chart::EditorCell stored = world.cell(1, 1);
         model::ChartLexer lexer(
             typed, {.rootAccidentals = model::ChartLexer::Rules::Accidentals::SpelledAndInvisible});
-        EXPECT_EQ(stored.value(kCellMain).toString(), lexer.text(lexer.next().root));
-        const chart::EditorCell reread =
-            EditorHelper::createEditorCellGridForChordProgression(world.chart())
-                .cellGrid.value(QStringLiteral("cell1-1"))
-                .toMap();
-        for (const QString& key : {kCellMain, kCellQuality, kCellInversion}) {
-            EXPECT_EQ(reread.value(key).toString(), stored.value(key).toString())
-                << key.toStdString();
-        }
+        EXPECT_EQ(chart::fieldText(stored.main), lexer.text(lexer.next().root));
+        const chart::EditorCell reread = chart::cellAt(
+            EditorHelper::createEditorCellGridForChordProgression(world.chart()).cellGrid, {1, 1});
+        EXPECT_EQ(chart::fieldText(reread.main), chart::fieldText(stored.main));
+        EXPECT_EQ(chart::fieldText(reread.quality), chart::fieldText(stored.quality));
+        EXPECT_EQ(chart::fieldText(reread.inversion), chart::fieldText(stored.inversion));
     }
     struct Refused {
         QString typed;
@@ -136,9 +133,9 @@ TEST(ChordField, ReadsTypedChordsByTheChartLexersRules) {
         EditorWorld world("");
         world.type(r.typed);
         EXPECT_TRUE(world.editor->fields().chordTextRed);
-        EXPECT_EQ(world.field(1, 1, kCellMain), r.main);
-        EXPECT_EQ(world.field(1, 1, kCellQuality), r.quality);
-        EXPECT_FALSE(world.cell(1, 1).contains(kCellInversion));
+        EXPECT_EQ(world.field(1, 1, &chart::EditorCell::main), r.main);
+        EXPECT_EQ(world.field(1, 1, &chart::EditorCell::quality), r.quality);
+        EXPECT_FALSE(world.cell(1, 1).inversion.has_value());
     }
 }
 
@@ -165,8 +162,9 @@ TEST(ChordField, ATypedChordGetsTheSeparatorsItNeeds) {
         }
         world.moveTo(c.x, 1);
         world.type("G7");
-        EXPECT_EQ(world.field(c.x - 1, 1, kCellComma), QString(c.previousComma ? "," : ""));
-        EXPECT_EQ(world.field(c.x, 1, kCellComma), QString(c.cellComma ? "," : ""));
+        EXPECT_EQ(world.field(c.x - 1, 1, &chart::EditorCell::comma),
+                  QString(c.previousComma ? "," : ""));
+        EXPECT_EQ(world.field(c.x, 1, &chart::EditorCell::comma), QString(c.cellComma ? "," : ""));
     }
 }
 

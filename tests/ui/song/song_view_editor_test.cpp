@@ -22,10 +22,8 @@ namespace {
 using chart::EditorCell;
 using chart::EditorCellGrid;
 using chart::editorCellIndex;
-using chart::editorCellKey;
 using chart::EditorCellPosition;
 using chart::EditorPasteboard;
-using chart::kCellMain;
 using chart::unarchiveEditorCells;
 
 class Editor : public SongViewEditorHost {
@@ -66,7 +64,7 @@ TEST(SongViewEditor, DoubleClickDragAndCopy) {
     SongView view(defaults, center, scheduler);
     Editor editor;
     for (int c = 1; c <= 6; ++c) {
-        editor.grid.insert(editorCellKey({c, 1}), EditorCell{{kCellMain, QString::number(c)}});
+        editor.grid[{c, 1}] = EditorCell{.main = QString::number(c)};
     }
     Pasteboard pasteboard;
     model::Song song;
