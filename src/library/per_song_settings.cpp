@@ -14,8 +14,6 @@
 namespace library::settings {
 namespace {
 
-constexpr int kHighestKey = 11;
-
 QString playerPlaylistKey(const QString& playlist) {
     return playlist.isEmpty() ? QString(keys::kMainLibraryPlaylistKey) : playlist;
 }
@@ -87,12 +85,21 @@ void setMainTransposition(LibraryData& data, const QString& title, int key, int 
 
 }  // namespace
 
-std::optional<int> transposition(LibraryData& data, const QString& title, const QString& playlist) {
+std::optional<qint64> storedTransposition(const LibraryData& data, const QString& title,
+                                          const QString& playlist) {
     const std::optional<QString> text = storedKeyText(data, title, playlist);
     if (!text) {
         return std::nullopt;
     }
-    const qint64 value = model::integerValue(*text);
+    return model::integerValue(*text);
+}
+
+std::optional<int> transposition(LibraryData& data, const QString& title, const QString& playlist) {
+    const std::optional<qint64> stored = storedTransposition(data, title, playlist);
+    if (!stored) {
+        return std::nullopt;
+    }
+    const qint64 value = *stored;
     // 12 is the number-notation display, not a key; anything else outside 0..11 would
     // index past the 12-entry key tables.
     if (value < 0 || value > kHighestKey) {

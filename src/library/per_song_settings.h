@@ -15,10 +15,16 @@ namespace library::settings {
 
 // The caller's "remove the entry" value for both keys of setTransposition.
 inline constexpr int kNoKey = 9999;
+// The highest key a song is played in (0 to 11).
+inline constexpr int kHighestKey = 11;
 
 // The chosen key (0..11) of `title` in `playlist`. A stored value outside 0..11 is no
 // key: it is removed and none is returned.
 std::optional<int> transposition(LibraryData& data, const QString& title, const QString& playlist);
+// The stored key text's value as it stands, none when there is none; a read only (a
+// value outside 0..11 is what transposition() cleans away).
+std::optional<qint64> storedTransposition(const LibraryData& data, const QString& title,
+                                          const QString& playlist);
 // Stores `key`, or removes the entry when it equals the song's own key value.
 void setTransposition(LibraryData& data, const QString& title, const QString& playlist, int key,
                       int originalKey);

@@ -217,6 +217,11 @@ public:
     bool updateSong(const model::Song& song);
     // The editor's Save as one change (see SongEdit); the caller saves afterwards.
     SongEditResult saveEdit(const SongEdit& edit);
+    // Runs `steps`, this library's own operations, as one change: the library's lock is
+    // held the whole time, so no save and no other thread sees it half changed, and the
+    // change is announced once, at the end. `steps` may read and change the library but
+    // must not save, reload or import (they wait for the saves' lock).
+    void changeAtOnce(const std::function<void()>& steps);
     void renameSongInPlaylists(const QString& oldTitle, const QString& newTitle);
     bool renameTrashedSong(const QString& title);
     void deleteSong(const QString& title);
@@ -383,15 +388,20 @@ private:
         // last), so observers may read the library at once.
         struct Announce {
             Self& book;
+            bool deferred = false;  // inside changeAtOnce: announced at its end
             ~Announce() {
                 if constexpr (!std::is_const_v<Self>) {
-                    book.announceChange();
+                    if (!deferred) {
+                        book.announceChange();
+                    }
                 }
             }
         } announce{self};
         std::lock_guard lock(self.m_mutex);
         if constexpr (!std::is_const_v<Self>) {
             ++self.m_revision;  // whatever may change counts as a change to save
+            announce.deferred = self.m_changeDepth > 0;
+            self.m_changedAtOnce = self.m_changedAtOnce || announce.deferred;
         }
         if constexpr (std::is_void_v<decltype(f(self.m_data))>) {
             f(self.m_data);
@@ -457,7 +467,8 @@ private:
     foundation::Defaults& m_defaults;
     const QString m_documentsFolder;
     Options m_options;
-    mutable std::mutex m_mutex;       // guards m_data
+    // Guards m_data; recursive so that changeAtOnce holds it around the operations it runs.
+    mutable std::recursive_mutex m_mutex;
     mutable std::mutex m_writeMutex;  // orders whole saves, taken before m_mutex
     LibraryData m_data;
     std::atomic<bool> m_fileWriteBlocked = false;  // an unreadable file could not be moved aside
@@ -466,6 +477,8 @@ private:
     QString m_setAside;               // guarded by m_writeMutex
     KeptRecords m_keptRecords;        // guarded by m_writeMutex
     quint64 m_revision = 0;           // guarded by m_mutex: bumps at every change
+    int m_changeDepth = 0;            // guarded by m_mutex: changeAtOnce calls running
+    bool m_changedAtOnce = false;     // guarded by m_mutex: a change they have not announced
     quint64 m_savedRevision = 0;      // guarded by m_mutex: the revision on disk
     DiskStamp m_stamp;                // guarded by m_writeMutex: the file as last synced
     // Guarded by m_writeMutex, set under m_mutex: the titles on disk then, and the

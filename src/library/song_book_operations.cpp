@@ -275,6 +275,27 @@ SongEditResult SongBook::saveEdit(const SongEdit& edit) {
     });
 }
 
+void SongBook::changeAtOnce(const std::function<void()>& steps) {
+    bool changed = false;
+    {
+        std::lock_guard lock(m_mutex);
+        struct Depth {
+            SongBook& book;
+            bool& changed;
+            ~Depth() {
+                if (--book.m_changeDepth == 0) {
+                    changed = std::exchange(book.m_changedAtOnce, false);
+                }
+            }
+        } depth{*this, changed};
+        ++m_changeDepth;
+        steps();
+    }
+    if (changed) {
+        announceChange();
+    }
+}
+
 void SongBook::renameSongInPlaylists(const QString& oldTitle, const QString& newTitle) {
     locked([&](LibraryData& data) { songs::renameSongInPlaylists(data, oldTitle, newTitle); });
 }
@@ -474,6 +495,17 @@ void SongBook::untrashAll(const CountProgress& progress) {
 }
 
 std::optional<int> SongBook::transposition(const QString& title, const QString& playlist) {
+    // A read changes nothing and announces nothing; only a stored key outside the key
+    // tables is cleaned away, as a change of its own.
+    const std::optional<qint64> stored = std::as_const(*this).locked([&](const LibraryData& data) {
+        return settings::storedTransposition(data, title, playlist);
+    });
+    if (stored && *stored >= 0 && *stored <= settings::kHighestKey) {
+        return static_cast<int>(*stored);
+    }
+    if (!stored) {
+        return std::nullopt;
+    }
     return locked(
         [&](LibraryData& data) { return settings::transposition(data, title, playlist); });
 }

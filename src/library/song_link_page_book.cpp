@@ -68,30 +68,35 @@ int SongBook::importSongsFromHtmlPage(const QByteArray& page, input::RefusedReco
     int sum = 0;
     int importing = 0;  // links that imported something
     bool playlists = false;
-    qsizetype linkNumber = 0;
-    for (const QString& link : song_link_page::songLinksInPage(page)) {
-        ++linkNumber;
-        input::RefusedRecords refusedOfLink;
-        const int result = link.startsWith(song_link::kLegacyScheme)
-                               ? importSongsFromUrlStringOldFormat(link, {}, &refusedOfLink)
-                               : importLinkOfPage(link, &refusedOfLink);
-        if (refused != nullptr) {
-            for (input::RefusedRecord& record : refusedOfLink) {
-                record.link = linkNumber;
-                refused->append(record);
+    // The page goes in as one change: a save never stores some of its links.
+    changeAtOnce([&] {
+        qsizetype linkNumber = 0;
+        for (const QString& link : song_link_page::songLinksInPage(page)) {
+            ++linkNumber;
+            input::RefusedRecords refusedOfLink;
+            const int result = link.startsWith(song_link::kLegacyScheme)
+                                   ? importSongsFromUrlStringOldFormat(link, {}, &refusedOfLink)
+                                   : importLinkOfPage(link, &refusedOfLink);
+            if (refused != nullptr) {
+                for (input::RefusedRecord& record : refusedOfLink) {
+                    record.link = linkNumber;
+                    refused->append(record);
+                }
             }
+            sum += result;
+            importing += result > 0 ? 1 : 0;
+            playlists = playlists || madePlaylist(result);
         }
-        sum += result;
-        importing += result > 0 ? 1 : 0;
-        playlists = playlists || madePlaylist(result);
-    }
-    // The indexes once for every link: one rebuild per link made a page of many
-    // one-song links cost a whole-library rebuild per song.
-    finaliseSongsToUntrash();
+        // The indexes once for every link: one rebuild per link made a page of many
+        // one-song links cost a whole-library rebuild per song.
+        finaliseSongsToUntrash();
+        if (importing > 0) {
+            sortEverything();
+        }
+    });
     if (importing == 0) {
         return 0;
     }
-    sortEverything();
     savePersistenceDataInBackground();
     // A sum of one-song links would read as the size of a playlist that was never made.
     if (!playlists && importing > 1) {

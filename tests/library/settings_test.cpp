@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "foundation/notification_center.h"
+#include "library/library_notifications.h"
 #include "library/per_song_settings.h"
 #include "library_world.h"
 
@@ -42,6 +44,21 @@ TEST_F(SettingsTest, ChosenKeysLiveApartPerPlaylistAndMainLibrary) {
     const LibraryData data = book->snapshot();
     EXPECT_EQ(data.persistence.value("TRANSPOSED_SONG_TITLES").toStringList(), QStringList());
     EXPECT_FALSE(data.playlists.value("PLAYLISTS_TRANSPOSITIONS").toMap().contains(""));
+}
+
+// Showing a song reads its key: a read is no change, so nothing redraws for it and no
+// save is asked for. Only a stored key the tables cannot hold is cleaned away, as one.
+TEST_F(SettingsTest, ReadingAKeyAnnouncesNoChange) {
+    book->setTransposition("Autumn", "Gig", 3, 7);
+    int changes = 0;
+    const foundation::ObserverToken token =
+        foundation::NotificationCenter::defaultCenter().addObserver(
+            QString::fromLatin1(kLibraryChangedNotification), book.get(),
+            [&](const foundation::Notification&) { ++changes; });
+    EXPECT_EQ(book->transposition("Autumn", "Gig"), 3);
+    EXPECT_EQ(book->transposition("Autumn", ""), std::nullopt);
+    EXPECT_EQ(book->transposition("Nobody", "Jam"), std::nullopt);
+    EXPECT_EQ(changes, 0);
 }
 
 TEST_F(SettingsTest, RemovalWithoutAnEntry) {

@@ -348,9 +348,9 @@ foundation::Result<std::optional<BackupContent>> backupContentOfPage(
     return std::optional<BackupContent>(std::move(content));
 }
 
-void applyBackupContent(const BackupContent& content, const QHash<QString, model::Song>& pageSongs,
-                        const QStringList& playlistsBefore, ::library::SongBook& book,
-                        foundation::Defaults& defaults) {
+void applyBackupToLibrary(const BackupContent& content,
+                          const QHash<QString, model::Song>& pageSongs,
+                          const QStringList& playlistsBefore, ::library::SongBook& book) {
     // The songs whose settings come back: those the library now holds as the backup has them.
     QSet<QString> restoredSongs;
     for (auto it = content.songs.cbegin(); it != content.songs.cend(); ++it) {
@@ -418,7 +418,9 @@ void applyBackupContent(const BackupContent& content, const QHash<QString, model
             }
         }
     }
+}
 
+void applyBackupSettings(const BackupContent& content, foundation::Defaults& defaults) {
     const QString firstLaunchMark = foundation::settings::kTranspositionPreference.name();
     for (auto it = content.settings.cbegin(); it != content.settings.cend(); ++it) {
         if (it.value().isValid()) {

@@ -72,12 +72,14 @@ QString pageWithBackupContent(const QString& page, const BackupContent& content)
 foundation::Result<std::optional<BackupContent>> backupContentOfPage(
     const QByteArray& page, const QList<BackedUpSetting>& keys);
 
-// Puts the content back after the page's links were imported: the playlists that are
-// missing (a name the link lost its "=" of is given back), each song's settings for
-// the titles whose song in `book` is the one in `pageSongs`, and the settings. Neither
-// saves nor synchronises.
-void applyBackupContent(const BackupContent& content, const QHash<QString, model::Song>& pageSongs,
-                        const QStringList& playlistsBefore, ::library::SongBook& book,
-                        foundation::Defaults& defaults);
+// Puts the library's part back after the page's links were imported: the playlists
+// that are missing (a name the link lost its "=" of is given back) and each song's
+// settings for the titles whose song in `book` is the one in `pageSongs`. Does not save;
+// runs inside the restore's one change (SongBook::changeAtOnce).
+void applyBackupToLibrary(const BackupContent& content,
+                          const QHash<QString, model::Song>& pageSongs,
+                          const QStringList& playlistsBefore, ::library::SongBook& book);
+// Puts the program's settings back. Does not synchronise.
+void applyBackupSettings(const BackupContent& content, foundation::Defaults& defaults);
 
 }  // namespace ui::more

@@ -114,9 +114,24 @@ foundation::Result<Restored> restoreBackup(::library::SongBook& book,
         return foundation::makeError(content.error().key,
                                      path + QStringLiteral(": ") + content.error().detail);
     }
-    const QStringList playlistsBefore = book.playlistNames();
+    // The page's songs and playlists and the settings they carry go in as one change: a
+    // save, and a crash after it, never finds the library half restored.
     ::library::input::RefusedRecords refused;
-    const int count = book.importSongsFromHtmlPage(page, &refused);
+    int count = 0;
+    bool madePlaylists = false;
+    book.changeAtOnce([&] {
+        const QStringList playlistsBefore = book.playlistNames();
+        count = book.importSongsFromHtmlPage(page, &refused);
+        if (count == 0) {
+            return;
+        }
+        if (const std::optional<BackupContent>& carried = content.value()) {
+            applyBackupToLibrary(*carried, songsOfPage(linkPiecesOfPage(page)), playlistsBefore,
+                                 book);
+        } else {
+            madePlaylists = restoreOneSongPlaylists(book, linkPiecesOfPage(page));
+        }
+    });
     if (count == 0) {
         const QString named = ::library::input::refusedRecordsText(refused);
         return foundation::makeError(
@@ -125,8 +140,7 @@ foundation::Result<Restored> restoreBackup(::library::SongBook& book,
     }
     Restored restored{count, false, refused};
     if (const std::optional<BackupContent>& carried = content.value()) {
-        applyBackupContent(*carried, songsOfPage(linkPiecesOfPage(page)), playlistsBefore, book,
-                           defaults);
+        applyBackupSettings(*carried, defaults);
         restored.settings = true;
         const foundation::Status synced = defaults.synchronize();
         if (!synced.ok()) {
@@ -134,7 +148,7 @@ foundation::Result<Restored> restoreBackup(::library::SongBook& book,
                             synced.error().detail);
         }
         book.savePersistenceDataInBackground();
-    } else if (restoreOneSongPlaylists(book, linkPiecesOfPage(page))) {
+    } else if (madePlaylists) {
         book.savePersistenceDataInBackground();
     }
     return restored;

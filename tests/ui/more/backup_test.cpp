@@ -16,7 +16,9 @@
 
 #include "foundation/defaults.h"
 #include "foundation/localization.h"
+#include "foundation/notification_center.h"
 #include "foundation/settings_defaults.h"
+#include "library/library_notifications.h"
 #include "library/per_song_settings.h"
 #include "library/song_book.h"
 #include "model/text_helpers.h"
@@ -161,6 +163,45 @@ TEST(LibraryBackup, RestoreOnAnEmptyHomeGivesBackEverySongAndPlaylist) {
     // It was saved: a library read again from the files has it.
     library::SongBook reread(target.screens.world.defaults(), target.documents());
     EXPECT_EQ(reread.mainLibrary().size(), source.book->mainLibrary().size());
+}
+
+// The save scheduler answers every announced change, so a save (and a crash after it)
+// can come between any two of them: each state a restore announces holds the backup's
+// playlists all back, each whole and with its songs' keys, or none of them, never some.
+TEST(LibraryBackup, EveryStateARestoreAnnouncesHoldsItsPlaylistsAllOrNone) {
+    BackupWorld source(true);
+    source.addUserContent();
+    QTemporaryDir out;
+    const QString path = out.filePath("backup.html");
+    ASSERT_TRUE(source.backUp(path).ok());
+
+    BackupWorld target(false);
+    struct State {
+        QStringList playlists;
+        std::optional<QStringList> gig;
+        std::optional<int> keyInGig;
+    };
+    QList<State> announced;
+    foundation::NotificationCenter& center = foundation::NotificationCenter::defaultCenter();
+    foundation::ObserverToken token = center.addObserver(
+        QString::fromLatin1(library::kLibraryChangedNotification), target.book.get(),
+        [&](const foundation::Notification&) {
+            announced.append({target.book->playlistNames(), target.book->playlist("Gig"),
+                              target.book->transposition("Harbour Lights", "Gig")});
+        });
+    ASSERT_TRUE(target.restore(path).ok());
+    token.remove();
+    ASSERT_FALSE(announced.isEmpty());
+    for (const State& state : announced) {
+        SCOPED_TRACE(state.playlists.join(", ").toStdString());
+        const bool gig = state.playlists.contains("Gig");
+        EXPECT_EQ(gig, state.playlists.contains("Practice"));
+        if (gig) {
+            EXPECT_EQ(state.gig, source.book->playlist("Gig"));
+            EXPECT_EQ(state.keyInGig, 7);
+        }
+    }
+    EXPECT_TRUE(announced.last().playlists.contains("Gig"));
 }
 
 // Erase all content, then restore the backup made before: the songs and playlists come
