@@ -116,7 +116,6 @@ void Playback::stop() {
     post(player::kNewMeasureForChordNotification);
     if (m_env.stopped)
         m_env.stopped();
-    post(player::kAudioDidStopNotification);
 }
 
 }  // namespace player

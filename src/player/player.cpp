@@ -45,7 +45,6 @@ Player::Player(Environment environment) : m_env(std::move(environment)) {
     m_request.choruses = 3;
     m_request.tempo = 100;
     // The inter-app remote play trigger has no counterpart here; nothing to switch on.
-    post(player::kAudioDidStopNotification);
 }
 
 Player::~Player() {
@@ -149,7 +148,6 @@ void Player::play() {
     // The system music player has no counterpart on a desktop: nothing to stop.
     if (m_playback->isPlaying()) {
         m_playback->playPause();
-        post(player::kAudioDidStopNotification);
         showTransportState();
     } else if (m_playback->isPaused()) {
         m_playback->playPause();

@@ -39,7 +39,6 @@ inline const QString kMidiPlayerNotification = QStringLiteral("MIDI_PLAYER_NOTIF
 inline const QString kElapsedKey = QStringLiteral("ELAPSED");
 inline const QString kTotalKey = QStringLiteral("TOTAL");
 
-inline const QString kAudioDidStopNotification = QStringLiteral("AUDIO_DID_STOP_NOTIFICATION");
 inline const QString kHidePlayerNotification = QStringLiteral("HIDE_PLAYER_NOTIFICATION");
 
 inline const QString kAudioDidStartNotification = QStringLiteral("AUDIO_DID_START_NOTIFICATION");

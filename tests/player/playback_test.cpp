@@ -111,7 +111,7 @@ TEST_F(PlaybackFixture, FailedGenerationStopsAndSaysSo) {
     EXPECT_TRUE(playback.chordError());
     EXPECT_FALSE(playback.isGenerating());
     EXPECT_FALSE(playback.sound().exists());
-    EXPECT_EQ(names.back(), "AUDIO_DID_STOP_NOTIFICATION");
+    EXPECT_FALSE(playback.isPlaying());
     EXPECT_EQ(stops, 1);  // the controller clears the start's bar and loop
 }
 
@@ -128,14 +128,14 @@ TEST_F(PlaybackFixture, StopDuringTheCountInClearsTheCountInDisplayFirst) {
     names.clear();
     infos.clear();
     playback.stop();
-    ASSERT_GE(names.size(), 4);
+    ASSERT_GE(names.size(), 3);
     EXPECT_EQ(names[0], "COUNT_IN_MARK_NOTIFICATION");
     EXPECT_EQ(infos[0]["COUNT_IN_STRING"].toString(), "*");
     EXPECT_EQ(names[1], "NEW_MEASURE_NOTIFICATION");
     EXPECT_EQ(infos[1]["ZVB_MARKED_CHORD_PROGRESSION"].toString(), "-| C | F |");
     EXPECT_EQ(names[2], "NEW_MEASURE_NOTIFICATION_FOR_CHORD");
     EXPECT_TRUE(infos[2].isEmpty());
-    EXPECT_EQ(names.last(), "AUDIO_DID_STOP_NOTIFICATION");
+    EXPECT_FALSE(playback.isPlaying());
     EXPECT_EQ(stops, 1);
 }
 
@@ -145,7 +145,6 @@ TEST_F(PlaybackFixture, TheEndOfTheSoundStopsThePlayer) {
     names.clear();
     playFor(4000);  // past the 6 s of the song (and its half-second paused start)
     EXPECT_FALSE(names.contains("COUNT_IN_MARK_NOTIFICATION"));  // the count-in was over
-    EXPECT_TRUE(names.contains("AUDIO_DID_STOP_NOTIFICATION"));
     EXPECT_FALSE(playback.isPlaying());
     EXPECT_FALSE(playback.sound().exists());
     EXPECT_GT(playback.countInTimeMs(), 1900);

@@ -19,11 +19,13 @@ int defaultTempo(const QString& className) {
     return record ? record->defaultTempo : -1;
 }
 
-TEST_F(PlayerFixture, CreationPrimesTheGeneratorAndPostsStopped) {
+TEST_F(PlayerFixture, CreationPrimesTheGeneratorAndStandsStopped) {
     makePlayer();
     EXPECT_EQ(player->settings().choruses, 3);
     EXPECT_EQ(player->settings().tempo, 100);
-    EXPECT_EQ(names, QStringList{"AUDIO_DID_STOP_NOTIFICATION"});
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_FALSE(player->isPaused());
+    EXPECT_TRUE(names.isEmpty()) << names.join(", ").toStdString();
 }
 
 // Showing a song is no choice of the user's: its per-song settings are written zero
@@ -107,7 +109,7 @@ TEST_F(PlayerFixture, PlayGeneratesAfterTheOverlayThenPausesAndResumes) {
     names.clear();
     player->play();
     EXPECT_TRUE(player->isPaused());
-    EXPECT_EQ(names, QStringList{"AUDIO_DID_STOP_NOTIFICATION"});
+    EXPECT_FALSE(player->playback().isPlaying());
     names.clear();
     player->play();
     EXPECT_TRUE(player->playback().isPlaying());
@@ -221,7 +223,6 @@ TEST_F(PlayerFixture, StopDuringCountInClearsTheCountInDisplayFirst) {
     EXPECT_EQ(names[0], "COUNT_IN_MARK_NOTIFICATION");
     EXPECT_EQ(infos[0].value("COUNT_IN_STRING"), "*");
     EXPECT_EQ(names[1], "NEW_MEASURE_NOTIFICATION");
-    EXPECT_TRUE(names.contains("AUDIO_DID_STOP_NOTIFICATION"));
     EXPECT_FALSE(player->isPlaying());
 }
 

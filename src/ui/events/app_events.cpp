@@ -130,8 +130,18 @@ void AppEvents::announceOutsideDeletion() const {
     m_center.post(kDeletionNotification);
 }
 
+void announceDiagramsCleared(const foundation::NotificationCenter& center) {
+    center.post(player::kNewMeasureForChordNotification);
+}
+
+void announceHeldBar(const foundation::NotificationCenter& center, qint64 bar) {
+    center.post(player::kNewMeasureForChordNotification, nullptr,
+                {{player::kBarNumberKey, bar},
+                 {player::kPlayerIsNotActiveKey, QStringLiteral("Player is off")}});
+}
+
 void AppEvents::announceDiagramsCleared() const {
-    m_center.post(player::kNewMeasureForChordNotification);
+    ui::events::announceDiagramsCleared(m_center);
 }
 
 void AppEvents::announceLastSongViewed(const model::Song& song) const {

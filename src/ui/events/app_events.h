@@ -26,6 +26,12 @@ struct BarChange {
     std::optional<qint64> bar;
 };
 
+// What a chart tells the live diagrams, posted into `center` for every screen (an
+// AppEvents of the centre gives them back as barChanged): the diagrams clear (no bar),
+// or the user holds `bar` (0-based in the song's bar list) while the player is off.
+void announceDiagramsCleared(const foundation::NotificationCenter& center);
+void announceHeldBar(const foundation::NotificationCenter& center, qint64 bar);
+
 // The one edge between the core's notification centre and the screens: it observes
 // the centre once and turns each notification into a typed signal, so no screen spells
 // a notification name or reads a user-info map. A notification posted on another

@@ -11,13 +11,6 @@ namespace ui::events {
 inline const QString kVisualSettingsDidChangeNotification =
     QStringLiteral("VISUAL_SETTINGS_DID_CHANGE_NOTIFICATION");
 
-// A playlist row is about to go: posted before the song leaves the list, so an observer
-// can still page from it. The object is the list's data source, kRemovedSongKey holds
-// the song (a model::Song).
-inline const QString kDidRemoveFromPlaylistNotification =
-    QStringLiteral("DID_REMOVE_FROM_PLAYLIST_NOTIFICATION");
-inline const QString kRemovedSongKey = QStringLiteral("SONG");
-
 // The program became active (the first time after launch included; no object): the
 // chart page and the chart editor follow it.
 inline const QString kHasComeToForegroundNotification =
@@ -26,11 +19,6 @@ inline const QString kHasComeToForegroundNotification =
 // An import made a playlist or brought in several songs: the playlist screens reload.
 inline const QString kPlaylistEditDoneNotification =
     QStringLiteral("PLAYLIST_EDIT_DONE_NOTIFICATION");
-
-// The song screen trashed its song (no object): the playlist screens read their lists
-// again.
-inline const QString kDidDeleteSongsOnPlaylistNotification =
-    QStringLiteral("DID_DELETE_SONGS_ON_PLAYLIST_NOTIFICATION");
 
 // The chart editor closed after a save (object none): kEditedSongKey holds a copy of the
 // song as saved (a model::Song). The first when the save added the song to the library.

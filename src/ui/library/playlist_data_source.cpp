@@ -245,9 +245,6 @@ void PlaylistDataSource::removeRow(int row) {
     if (!book.removePlaylistEntryWithSettings(m_playlistKey, entry.titleIndex, toTrash)) {
         return;
     }
-    // Observers still find the song's neighbours in this list.
-    m_services.center.post(kDidRemoveFromPlaylistNotification, this,
-                           {{kRemovedSongKey, QVariant::fromValue(entry.song)}});
     m_entries.removeAt(row);
     relinkEntries();
     tell(TableChange::DeleteListRow, row);

@@ -26,8 +26,6 @@ class SongBook;
 namespace ui::library {
 
 // Posted by a row removal before the song leaves the list (ui/events).
-using events::kDidRemoveFromPlaylistNotification;
-using events::kRemovedSongKey;
 // Whether removing a row of a user playlist also puts the song in the trash.
 inline constexpr QLatin1StringView kRemovedSongsToTrashKey{
     foundation::settings::kPlaylistRemovedSongsToTrash.key};

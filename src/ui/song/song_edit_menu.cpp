@@ -176,7 +176,6 @@ void SongEditMenu::trashSong() {
         }
         book.savePersistenceDataInBackground();
     });
-    m_menus.services().center.post(events::kDidDeleteSongsOnPlaylistNotification);
 }
 
 }  // namespace ui::song

@@ -10,6 +10,7 @@
 #include "gfx/painter_canvas.h"
 #include "glyphs/glyph_kit.h"
 #include "model/chart_geometry.h"
+#include "ui/events/app_events.h"
 #include "ui/platform/scheduler.h"
 
 #include <QEvent>
@@ -272,7 +273,7 @@ void SongView::announceMarkedChart(const QString& chart) {
 }
 
 void SongView::announceClearDiagrams() {
-    m_center.post(kNewMeasureNotificationForChord);
+    events::announceDiagramsCleared(m_center);
 }
 
 void SongView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -389,10 +390,7 @@ void SongView::prepareDiagramsForBar(int bar) {
             self->m_scheduler.afterMs(kBarAnnouncementMs, self, [self, bar] {
                 // A selection grown to several bars meanwhile announces nothing.
                 if (self && self->m_loopStartBar == self->m_loopEndBar) {
-                    self->m_center.post(
-                        kNewMeasureNotificationForChord, nullptr,
-                        {{::player::kBarNumberKey, bar - 1},
-                         {::player::kPlayerIsNotActiveKey, QStringLiteral("Player is off")}});
+                    events::announceHeldBar(self->m_center, bar - 1);
                 }
             });
         });

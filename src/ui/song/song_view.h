@@ -2,7 +2,6 @@
 
 #include "chart/editor_surface.h"
 #include "chart/song_canvas.h"
-#include "player/player_notifications.h"
 #include "ui/song/play_request.h"
 #include "ui/song/song_view_editor_host.h"
 #include "ui/song/song_view_host.h"
@@ -29,10 +28,6 @@ class Scheduler;
 }
 
 namespace ui::song {
-
-// The names the chart view posts under (with a null object): the player's own.
-inline const QString& kNewMeasureNotification = ::player::kNewMeasureNotification;
-inline const QString& kNewMeasureNotificationForChord = ::player::kNewMeasureForChordNotification;
 
 // The interactive chart: draws the song's chart (a chart::SongCanvas) in the chart
 // colours, and turns the mouse into bar choices. Pressing and holding a bar for 0.4 s

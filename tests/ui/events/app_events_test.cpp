@@ -187,7 +187,7 @@ TEST(AppEventsLifetime, ABridgeGoneBeforeItsQueuedPostsDropsThem) {
     QCoreApplication::processEvents();
     EXPECT_EQ(seen, 0);
     EXPECT_EQ(center.observerCount(), 0);
-    center.post(player::kAudioDidStopNotification);  // nobody left to call
+    center.post(player::kAudioDidStartNotification);  // nobody left to call
 }
 
 }  // namespace

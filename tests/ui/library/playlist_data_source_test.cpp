@@ -238,22 +238,12 @@ TEST_F(PlaylistSource, MovingRowsReordersThePlaylist) {
     EXPECT_EQ(playlist("Jam"), (QStringList{"Cherokee", "Blues For Alice"}));
 }
 
-TEST_F(PlaylistSource, RemovingARowTellsObserversFirst) {
+TEST_F(PlaylistSource, RemovingARowTakesTheSongAndItsSettingsOutOfThatListOnly) {
     book->setPlayerSetting(kTempo, "90", "Cherokee", "Gig");
     book->setPlayerSetting(kTempo, "80", "Cherokee", "Jam");
     auto gig = open("Gig");
-    QString neighbour;
-    QString removed;
-    auto token = center.addObserver(
-        QString(kDidRemoveFromPlaylistNotification), [&](const foundation::Notification& n) {
-            const auto s = n.userInfo.value(QString(kRemovedSongKey)).value<model::Song>();
-            removed = s.title;
-            neighbour = gig->nextSong(s).title;
-        });
     changes.clear();
     gig->removeRow(1);
-    EXPECT_EQ(removed, "Cherokee");
-    EXPECT_EQ(neighbour, "Solar");  // still in the list when observers hear of it
     EXPECT_EQ(playlist("Gig"), (QStringList{"Autumn Leaves", "Solar", "Evidence"}));
     EXPECT_EQ(rows(*gig), (QStringList{"1. Autumn Leaves / Joseph Kosma", "2. Solar / ",
                                        "3. Evidence / Monk"}));

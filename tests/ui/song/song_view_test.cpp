@@ -4,6 +4,7 @@
 #include "foundation/defaults.h"
 #include "foundation/dispatch.h"
 #include "foundation/notification_center.h"
+#include "ui/events/app_events.h"
 #include "ui/platform/scheduler.h"
 
 #include <QApplication>
@@ -75,6 +76,9 @@ protected:
         token = center.addObserver(QString(), [this](const foundation::Notification& n) {
             posted.push_back({n.name, n.userInfo});
         });
+        // What the live diagrams hear of the chart.
+        QObject::connect(&events, &events::AppEvents::barChanged,
+                         [this](const events::BarChange& change) { bars.push_back(change); });
         marks = std::make_unique<QSignalSpy>(view.get(), &SongView::markedChartChanged);
         QObject::connect(view.get(), &SongView::markedChartChanged, [this](const QString& text) {
             model::Song s = view->song();
@@ -124,6 +128,8 @@ protected:
     QTemporaryDir dir;
     std::unique_ptr<foundation::Defaults> defaults;
     foundation::NotificationCenter center;
+    events::AppEvents events{center};
+    std::vector<events::BarChange> bars;
     foundation::ManualClock clock;
     ui::platform::Scheduler scheduler{clock};
     Page page;
@@ -150,16 +156,16 @@ TEST_F(SongViewTest, HoldSelectsTheBarAndAnnouncesItOnce) {
     EXPECT_EQ(lastMarked(), "|C |MF |G |A |");
     settle();
     clock.advance(99);
-    EXPECT_EQ(named(kNewMeasureNotificationForChord).size(), 2u);
+    EXPECT_EQ(bars.size(), 2u);
     clock.advance(1);
-    // The press cleared the panels; the selection cleared them again; 0.1 s later the
-    // held bar (counted from 0) with the player marked off.
-    const auto chords = named(kNewMeasureNotificationForChord);
-    ASSERT_EQ(chords.size(), 3u);
-    EXPECT_TRUE(chords[0].info.isEmpty());
-    EXPECT_TRUE(chords[1].info.isEmpty());
-    EXPECT_EQ(chords[2].info.value("ZVB_BAR_NUMBER").toInt(), 1);
-    EXPECT_EQ(chords[2].info.value("ZVB_PLAYER_IS_NOT_ACTIVE").toString(), "Player is off");
+    // The press cleared the diagrams; the selection cleared them again; 0.1 s later the
+    // held bar (counted from 0), held while the player is off.
+    ASSERT_EQ(bars.size(), 3u);
+    EXPECT_TRUE(bars[0].cleared);
+    EXPECT_TRUE(bars[1].cleared);
+    EXPECT_FALSE(bars[2].cleared);
+    EXPECT_EQ(bars[2].bar, 1);
+    EXPECT_TRUE(bars[2].held);
     EXPECT_EQ(view->titleForGeneratedBarArray(), "Four Bars");
     // The redraw boxed the bar and placed the handles on its corners.
     ASSERT_NE(view->startHandle(), nullptr);
@@ -186,8 +192,8 @@ TEST_F(SongViewTest, DragExtendsTheSelectionAndTheLiftOrdersIt) {
     settle();
     clock.advance(200);
     // A selection grown to several bars within 0.1 s announces no single bar.
-    for (const Posted& p : named(kNewMeasureNotificationForChord)) {
-        EXPECT_FALSE(p.info.contains("ZVB_BAR_NUMBER"));
+    for (const events::BarChange& change : bars) {
+        EXPECT_FALSE(change.bar.has_value());
     }
 }
 
