@@ -20,17 +20,20 @@ constexpr int kTextBoxWidthPx = 220;
 constexpr int kRingRadiusPx = 18;
 constexpr int kCancelHeightPx = 28;
 
+// The input a blocking overlay takes for itself: what reaches it over the covered window
+// (the clicks it lies under, the keys while it has the focus) goes no further.
 bool isInputEvent(QEvent::Type type) {
     switch (type) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
         case QEvent::Wheel:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
         case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
         case QEvent::ContextMenu:
             return true;
         default:
@@ -219,10 +222,18 @@ void ProgressOverlay::block(bool on) {
     }
     m_blocking = on;
     if (on) {
-        qApp->installEventFilter(this);
+        // A control of the covered window given the focus meanwhile (a timer, a
+        // finished load) gives it back: the keys stay with the overlay.
+        m_keepFocus =
+            connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+                if (now != nullptr && now != this && !isAncestorOf(now) && m_host != nullptr &&
+                    m_host->isAncestorOf(now) && isVisible()) {
+                    setFocus(Qt::OtherFocusReason);
+                }
+            });
         return;
     }
-    qApp->removeEventFilter(this);
+    disconnect(m_keepFocus);
     // Back to the control that had the focus, not to the next one in the window's
     // chain, which is where Qt sends it when a focused widget hides.
     if (hasFocus() && m_focusBefore && m_focusBefore->isVisible()) {
@@ -234,23 +245,24 @@ void ProgressOverlay::block(bool on) {
 bool ProgressOverlay::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_host && event->type() == QEvent::Resize) {
         setGeometry(m_host->rect());
-        return false;
-    }
-    if (m_blocking && isInputEvent(event->type())) {
-        // Input meant for the covered window (not for other windows, such as an alert
-        // shown above) is swallowed.
-        auto* target = qobject_cast<QWidget*>(watched);
-        // The overlay's own controls (its Cancel) take their input.
-        if (target != nullptr && (target == this || isAncestorOf(target))) {
-            return QWidget::eventFilter(watched, event);
-        }
-        if (target != nullptr && m_host != nullptr &&
-            (target == m_host || m_host->isAncestorOf(target)) &&
-            target->window() == m_host->window()) {
-            return true;
-        }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool ProgressOverlay::event(QEvent* event) {
+    // The overlay lies over the whole window: while it blocks, a click or a key that
+    // reaches it is taken here (its Cancel and Escape first), never handed on to the
+    // covered window below.
+    const bool handled = QWidget::event(event);
+    if (m_blocking && isInputEvent(event->type())) {
+        event->accept();
+        return true;
+    }
+    return handled;
+}
+
+bool ProgressOverlay::focusNextPrevChild(bool next) {
+    return m_blocking || QWidget::focusNextPrevChild(next);
 }
 
 QRect ProgressOverlay::boxRect() const {

@@ -73,10 +73,13 @@ Q_SIGNALS:
     void cancelRequested();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // While it blocks, Tab keeps the focus on the overlay (and its Cancel).
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void present(Mode mode, const QString& status, OverlayMask mask);
@@ -85,7 +88,8 @@ private:
     void block(bool on);
 
     QPointer<QWidget> m_host;
-    QPointer<QWidget> m_focusBefore;  // the focus before a blocking overlay took it
+    QPointer<QWidget> m_focusBefore;      // the focus before a blocking overlay took it
+    QMetaObject::Connection m_keepFocus;  // while it blocks: the focus stays with it
     Scheduler& m_scheduler;
     Mode m_mode = Mode::Hidden;
     OverlayMask m_mask = OverlayMask::None;

@@ -15,6 +15,7 @@
 
 #include "foundation/defaults.h"
 #include "foundation/settings_keys.h"
+#include "ui/platform/progress_overlay.h"
 #include "ui/player/player_controls.h"
 #include "ui/song/pedal_commands.h"
 #include "ui/song/song_paging.h"
@@ -24,6 +25,19 @@ namespace ui::song {
 
 namespace keys = foundation::settings;
 
+namespace {
+
+bool isInBlockingOverlay(const QWidget* widget) {
+    for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+        if (const auto* overlay = qobject_cast<const ui::platform::ProgressOverlay*>(w)) {
+            return overlay->blocksInput();
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 bool SongViewController::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
@@ -32,6 +46,10 @@ bool SongViewController::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* widget = qobject_cast<QWidget*>(watched);
         const auto* key = static_cast<QKeyEvent*>(event);
+        // A blocking overlay (the band being made, an import) takes every key itself.
+        if (isInBlockingOverlay(widget)) {
+            return Screen::eventFilter(watched, event);
+        }
         if (widget && (widget == this || isAncestorOf(widget)) &&
             handleKey(key->key(), key->modifiers())) {
             return true;

@@ -1,5 +1,6 @@
 #include "ui/platform/progress_overlay.h"
 
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -35,16 +36,36 @@ struct Overlay : ::testing::Test {
     QPushButton* button = nullptr;
 };
 
+// Input goes in as the window system gives it to the window: a click finds the widget
+// under it, a key the window's focus.
+void clickAt(QWidget& window, const QWidget& target) {
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                      target.mapTo(&window, target.rect().center()));
+}
+void typeInto(QWidget& window, const QString& keys) {
+    for (const QChar c : keys) {
+        QTest::keyClick(window.windowHandle(), Qt::Key(QKeySequence(QString(c))[0].key()), {});
+    }
+}
+
 TEST_F(Overlay, AClearMaskBlocksClicksAndKeysToTheWindowUntilDismissed) {
     QSignalSpy clicked(button, &QPushButton::clicked);
+    typeInto(window, QStringLiteral("ok"));
+    ASSERT_EQ(field->text(), QStringLiteral("ok")) << "the window takes keys before";
+    field->clear();
     overlay.showActivity(QStringLiteral("Importing…"));
     EXPECT_EQ(overlay.mode(), Mode::Activity);
     EXPECT_TRUE(overlay.blocksInput());
     EXPECT_EQ(overlay.geometry(), window.rect()) << "it covers the whole window";
-    QTest::mouseClick(button, Qt::LeftButton);
-    QTest::keyClicks(field, QStringLiteral("abc"));
+    clickAt(window, *button);
+    typeInto(window, QStringLiteral("abc"));
+    // The window's code moving the focus to the field meanwhile gives the keys nothing.
+    field->setFocus(Qt::OtherFocusReason);
+    typeInto(window, QStringLiteral("d"));
+    QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+    typeInto(window, QStringLiteral("e"));
     EXPECT_EQ(clicked.count(), 0);
-    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_TRUE(field->text().isEmpty()) << field->text().toStdString();
 
     QSignalSpy dismissed(&overlay, &ProgressOverlay::dismissed);
     overlay.dismiss();
@@ -53,7 +74,7 @@ TEST_F(Overlay, AClearMaskBlocksClicksAndKeysToTheWindowUntilDismissed) {
     clock.advance(ProgressOverlay::kFadeMs);
     EXPECT_EQ(dismissed.count(), 1);
     EXPECT_FALSE(overlay.isVisible());
-    QTest::mouseClick(button, Qt::LeftButton);
+    clickAt(window, *button);
     EXPECT_EQ(clicked.count(), 1);
 }
 
@@ -78,8 +99,11 @@ TEST_F(Overlay, TheFocusGoesBackToWhereItWasWhenTheBlockEnds) {
 TEST_F(Overlay, WithoutAMaskTheWindowStaysUsable) {
     overlay.showProgress(0.25, {}, OverlayMask::None);
     EXPECT_FALSE(overlay.blocksInput());
-    QTest::keyClicks(field, QStringLiteral("ok"));
+    typeInto(window, QStringLiteral("ok"));
     EXPECT_EQ(field->text(), QStringLiteral("ok"));
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    clickAt(window, *button);
+    EXPECT_EQ(clicked.count(), 1);
 }
 
 TEST_F(Overlay, AnAlertAboveTheBlockedWindowStillTakesInput) {

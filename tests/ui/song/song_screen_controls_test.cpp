@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include <functional>
 
@@ -42,15 +43,23 @@ protected:
     }
 
     // A drag across the chart, `dx` points sideways.
+    // As the window system gives it: to whatever lies at the point (an overlay over the
+    // chart takes it), the keys to the window's focus.
     void dragChart(int dx) {
         QWidget* view = screen->songView();
-        const QPoint from(view->width() / 2, 80);
+        QWindow* window = view->window()->windowHandle();
+        const QPoint from = view->mapTo(view->window(), QPoint(view->width() / 2, 80));
         const QPoint to = from + QPoint(dx, 4);
-        QTest::mousePress(view, Qt::LeftButton, {}, from);
-        QMouseEvent move(QEvent::MouseMove, QPointF(to), view->mapToGlobal(QPointF(to)),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(view, &move);
-        QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+        QTest::mousePress(window, Qt::LeftButton, {}, from);
+        QTest::mouseMove(window, to);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+    }
+    void pressKey(Qt::Key key) {
+        if (!QApplication::focusWidget() ||
+            QApplication::focusWidget()->window() != screen->songView()->window()) {
+            screen->songView()->setFocus();
+        }
+        QTest::keyClick(screen->songView()->window()->windowHandle(), key);
     }
 
     // Lets a started slide end; true when one was started.
@@ -73,7 +82,7 @@ protected:
                      {"PEDAL_KEY_1", "PEDAL_KEY_2", "PEDAL_KEY_3", "PEDAL_KEY_4"}) {
                     defaults.setString(pedal, "F9");
                 }
-                QTest::keyClick(screen->songView(), Qt::Key_Right);
+                pressKey(Qt::Key_Right);
                 for (const char* pedal :
                      {"PEDAL_KEY_1", "PEDAL_KEY_2", "PEDAL_KEY_3", "PEDAL_KEY_4"}) {
                     defaults.removeObject(pedal);
@@ -81,7 +90,7 @@ protected:
                 return;
             case TurnSource::Pedal:
                 defaults.setString("AIRTURN_PEDAL_3", "NEXT");
-                QTest::keyClick(screen->songView(), Qt::Key_Left);
+                pressKey(Qt::Key_Left);
                 defaults.removeObject("AIRTURN_PEDAL_3");
                 return;
         }
@@ -468,7 +477,7 @@ TEST_F(SongScreenControls, AChangedSettingRegeneratesOnTheNextPlay) {
             EXPECT_TRUE(player().isPlaying()) << "the running band keeps playing";
             EXPECT_EQ(generated->size(), 0);
             if (byPedal) {
-                QTest::keyClick(screen->songView(), Qt::Key_Right);
+                pressKey(Qt::Key_Right);
             } else {
                 bar.playButton()->click();
             }
