@@ -94,7 +94,7 @@ PlayerGlassTray::PlayerGlassTray(PlayerHost& host, PlayerControls& controls,
 }
 
 PlayerGlassTray::~PlayerGlassTray() {
-    qApp->removeEventFilter(this);
+    watchWindow(false);
     m_services.scheduler.cancel(m_pendingConfigure);
 }
 
@@ -257,7 +257,7 @@ void PlayerGlassTray::setVisibleFromView(bool visible, QWidget* bar, bool animat
         }
         show();
         stackUnder(bar);
-        qApp->installEventFilter(this);
+        watchWindow(true);
         slideTo(bar->y() - height(), animated, [this] {
             m_visible = true;
             setFocus(Qt::OtherFocusReason);
@@ -268,7 +268,7 @@ void PlayerGlassTray::setVisibleFromView(bool visible, QWidget* bar, bool animat
     for (TrayPageContent* page : contents()) {
         page->trayClosing();
     }
-    qApp->removeEventFilter(this);
+    watchWindow(false);
     slideTo(bar->y(), animated, [this] {
         hide();
         m_visible = false;
@@ -329,27 +329,38 @@ void PlayerGlassTray::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+void PlayerGlassTray::watchWindow(bool on) {
+    QWindow* handle = on ? window()->windowHandle() : nullptr;
+    if (handle == m_watchedWindow) {
+        return;
+    }
+    if (m_watchedWindow) {
+        m_watchedWindow->removeEventFilter(this);
+    }
+    m_watchedWindow = handle;
+    if (handle != nullptr) {
+        handle->installEventFilter(this);
+    }
+}
+
 bool PlayerGlassTray::eventFilter(QObject* watched, QEvent* event) {
-    // While the application's filter is in too this comes twice; the second finds the
-    // tray in place already.
     if (watched == &m_controls &&
         (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
         followBar();
     }
-    // A click anywhere outside the tray and its bar closes it, as a tap beside it does.
-    if (event->type() == QEvent::MouseButtonPress && m_visible && isVisible()) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget != nullptr && widget->window() == window() && widget != this &&
-            !isAncestorOf(widget) && widget != &m_controls && !m_controls.isAncestorOf(widget)) {
-            didSwipeDown();
+    // A click anywhere outside the tray and its bar closes it, as a tap beside it does;
+    // the click goes on to what it fell on. The window hears every press before the
+    // widget under it does.
+    if (watched == m_watchedWindow && event->type() == QEvent::MouseButtonPress && m_visible &&
+        isVisible()) {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        QWidget* target = window()->childAt(at);
+        if (target == nullptr) {
+            target = window();
         }
-    }
-    if (event->type() == QEvent::KeyPress && m_visible &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget != nullptr && (widget == this || isAncestorOf(widget))) {
+        if (target != this && !isAncestorOf(target) && target != &m_controls &&
+            !m_controls.isAncestorOf(target)) {
             didSwipeDown();
-            return true;
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <QWindow>
 
 #include <functional>
 #include <map>
@@ -168,6 +169,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // While the tray shows: its window's presses, to close it on one outside it.
+    void watchWindow(bool on);
 
 private:
     // The scale for the room above the control bar; lays the page out again when it
@@ -220,6 +223,7 @@ private:
 
     // Components: children of the tray, shown only while their page is.
     std::vector<QPointer<QWidget>> m_components;  // dropped selectors leave null entries
+    QPointer<QWindow> m_watchedWindow;            // the window whose presses close it
     double m_scale = 1;
     QPointer<TrayStylePage> m_tableView;
     QPointer<QLabel> m_titleLabel, m_mainBigTextLabel, m_secondaryTextLabel;

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 #include <cstdlib>
 #include <vector>
@@ -225,8 +226,9 @@ TEST_F(TrayFrame, EscapeADownwardDragAndAClickOutsideCloseIt) {
     world.advance(300);
     EXPECT_FALSE(tray->trayIsVisible());
 
+    // A click beside it, as the window system gives it to the window.
     open(TrayPage::Mixer);
-    QTest::mouseClick(&screen, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseClick(screen.windowHandle(), Qt::LeftButton, {}, QPoint(10, 10));
     world.advance(300);
     EXPECT_FALSE(tray->trayIsVisible());
     EXPECT_EQ(world.host.swipeRestores, 3);
