@@ -65,7 +65,6 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Zorvi Pro"));
     QGuiApplication::setDesktopFileName(QStringLiteral("zorvi-pro"));
     QApplication::setApplicationVersion(app::bundleVersion());
-    QApplication::setWindowIcon(app::appIcon());
     // Before the first widget reaches the accessibility tree.
     ui::platform::installAccessibleRoles();
 
@@ -107,6 +106,8 @@ int main(int argc, char** argv) {
                              });
     });
     load.start();
+    // Drawn while the library loads: the window takes it when it is made.
+    QApplication::setWindowIcon(app::appIcon());
     // The chart's outlines and the control bar's clef (its strokes are slow to taper and
     // merge) are made and the audio layer opens the sound device (tens of milliseconds, a
     // second or more with some sound servers) on threads of their own too; the first user
