@@ -110,7 +110,7 @@ class EngineSurface final : public Surface {
 public:
     EngineSurface(QWidget* parent, const SurfaceSetup& setup, SurfaceHandlers handlers)
         : m_handlers(std::move(handlers)),
-          m_bridge(m_handlers.linkClicked, m_handlers.loginSubmitted),
+          m_bridge(m_handlers),
           m_page(std::make_unique<Page>(profileFor(setup), m_handlers)) {
         m_channel.registerObject(QStringLiteral("forumBridge"), &m_bridge);
         m_page->setWebChannel(&m_channel, QWebEngineScript::ApplicationWorld);

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
+#include "ui/web_engine/web_surface.h"
 
 namespace ui::web_engine {
 
@@ -14,30 +14,24 @@ class WebBridge : public QObject {
     Q_OBJECT
 
 public:
-    using LinkClicked = std::function<void(const QString& attribute, const QString& resolved)>;
-    using LoginSubmitted = std::function<void(const QString& action, const QString& userName,
-                                              const QString& password)>;
-
-    WebBridge(LinkClicked linkClicked, LoginSubmitted loginSubmitted, QObject* parent = nullptr)
-        : QObject(parent),
-          m_linkClicked(std::move(linkClicked)),
-          m_loginSubmitted(std::move(loginSubmitted)) {}
+    // `handlers` outlive the bridge (they are its surface's).
+    explicit WebBridge(const SurfaceHandlers& handlers, QObject* parent = nullptr)
+        : QObject(parent), m_handlers(handlers) {}
 
 public Q_SLOTS:
     void linkClicked(const QString& attribute, const QString& resolved) {
-        if (m_linkClicked) {
-            m_linkClicked(attribute, resolved);
+        if (m_handlers.linkClicked) {
+            m_handlers.linkClicked(attribute, resolved);
         }
     }
     void loginSubmitted(const QString& action, const QString& userName, const QString& password) {
-        if (m_loginSubmitted) {
-            m_loginSubmitted(action, userName, password);
+        if (m_handlers.loginSubmitted) {
+            m_handlers.loginSubmitted(action, userName, password);
         }
     }
 
 private:
-    LinkClicked m_linkClicked;
-    LoginSubmitted m_loginSubmitted;
+    const SurfaceHandlers& m_handlers;
 };
 
 }  // namespace ui::web_engine
