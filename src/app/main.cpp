@@ -11,6 +11,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/after_first_paint.h"
 #include "app/app_icon.h"
 #include "app/appearance.h"
 #include "app/first_list_probe.h"
@@ -37,6 +38,7 @@
 #include "ui/library/title_list_view.h"
 #include "ui/more/settings_routines.h"
 #include "ui/platform/accessible_roles.h"
+#include "ui/platform/scheduler.h"
 
 namespace {
 
@@ -44,6 +46,9 @@ namespace {
 // again while another program holds it.
 constexpr std::chrono::milliseconds kSettingsLockWait{50};
 constexpr int kSettingsRetryMs = 250;
+// When the sound device opens at the latest if the list draws no frame before (a window
+// that starts minimized).
+constexpr qint64 kAudioStartAtLatestMs = 2000;
 
 }  // namespace
 
@@ -109,14 +114,11 @@ int main(int argc, char** argv) {
     // Drawn while the library loads: the window takes it when it is made.
     QApplication::setWindowIcon(app::appIcon());
     // The chart's outlines and the control bar's clef (its strokes are slow to taper and
-    // merge) are made and the audio layer opens the sound device (tens of milliseconds, a
-    // second or more with some sound servers) on threads of their own too; the first user
-    // of each waits for it if need be.
+    // merge) are made on a thread of their own too; their first user waits if need be.
     const std::jthread artworkStart([] {
         glyphs::preloadArtwork();
         (void)ui::kit::icon::trebleClefShape();
     });
-    audio::AudioKit& audioKit = audio::AudioKit::sharedInstance();
 
     app::setupAppearance(application);
     app::MainWindow& window = windowSlot.emplace();
@@ -179,6 +181,16 @@ int main(int argc, char** argv) {
             firstList->watch(window.titleList()->table(), [] { QCoreApplication::quit(); });
         });
     }
+    // The audio layer opens the sound device (tens of milliseconds, a second or more with
+    // some sound servers) on a thread of its own once the first list is drawn: the sound
+    // library's plugins (dozens of libraries with some set-ups) would otherwise load
+    // beside the library and the first frame and slow both. Its first user waits for it
+    // if need be.
+    QObject::connect(&window, &app::MainWindow::interfaceBuilt, &window, [&window] {
+        app::runAfterFirstPaint(*window.titleList()->table().viewport(), kAudioStartAtLatestMs,
+                                ui::platform::Scheduler::shared(),
+                                [] { (void)audio::AudioKit::sharedInstance(); });
+    });
 
     window.show();
     imports.openArguments(opened, QDir::currentPath());
@@ -187,7 +199,8 @@ int main(int argc, char** argv) {
     // the sound libraries, which the ordinary ending would unload under it, and a sound
     // server that never answers would hold the quit for good: the process ends here,
     // and its window with it.
-    if (audioKit.deviceOpening()) {
+    if (const audio::AudioKit* audioKit = audio::AudioKit::sharedInstanceIfMade();
+        audioKit && audioKit->deviceOpening()) {
         std::fflush(nullptr);
         std::_Exit(status);
     }

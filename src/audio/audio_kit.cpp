@@ -4,12 +4,19 @@
 #include "foundation/defaults.h"
 #include "foundation/log.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <thread>
 
 namespace audio {
+
+namespace {
+
+std::atomic<AudioKit*> g_shared = nullptr;
+
+}  // namespace
 
 AudioKit& AudioKit::sharedInstance() {
     // A function-local static is created once, even under races. The banks are
@@ -22,7 +29,12 @@ AudioKit& AudioKit::sharedInstance() {
         options.openDeviceInBackground = true;
         return options;
     }());
+    g_shared = &kit;
     return kit;
+}
+
+AudioKit* AudioKit::sharedInstanceIfMade() {
+    return g_shared;
 }
 
 // The device's opening, shared with its thread: the thread may outlive the kit.

@@ -45,6 +45,8 @@ public:
     // The process's layer (device output), created on first use; its device opens in
     // the background.
     static AudioKit& sharedInstance();
+    // The process's layer if something has made it already, else null.
+    static AudioKit* sharedInstanceIfMade();
 
     explicit AudioKit(AudioKitOptions options = {});
     // A device still opening is left to its thread, which closes it once open.
