@@ -31,13 +31,13 @@ TEST_F(SongEditMenuTest, TheSheetOffersRemovalOnlyInAUserPlaylist) {
         } else {
             showFromLibrary("Autumn Leaves");
         }
-        screen->calls.clear();
+        screen->setBusy();
         menus->editButtonPressed();
         ASSERT_NE(sheet(), nullptr);
         EXPECT_EQ(sheet()->title(), "Autumn Leaves");
         EXPECT_EQ(items(), c.items);
         EXPECT_TRUE(sheet()->isShown());
-        EXPECT_EQ(screen->calls, (QStringList{"clearBarArray", "closeTray", "removeDiagrams"}));
+        expectClearedForAMenu();
     }
 }
 
@@ -61,10 +61,12 @@ TEST_F(SongEditMenuTest, ABlankScreenGoesStraightToTheTemplates) {
 TEST_F(SongEditMenuTest, NothingOpensWhileADiagramShowsItsDetails) {
     showFromLibrary("Solar");
     screen->detailsShowing = true;
+    screen->setBusy();
     menus->editButtonPressed();
     menus->shareButtonPressed();
     EXPECT_EQ(sheet(), nullptr);
-    EXPECT_TRUE(screen->calls.isEmpty());
+    EXPECT_TRUE(screen->bandPlaying && screen->trayOpen && screen->stripsShown &&
+                screen->barArrayKept);
 }
 
 TEST_F(SongEditMenuTest, AnOpenSheetClosesAsCancelledBeforeTheNextOpens) {
@@ -104,10 +106,10 @@ TEST_F(SongEditMenuTest, EditAndDuplicateStopTheBandAndAskForTheEditor) {
         }
         QSignalSpy edits(menus.get(), &SongMenus::editRequested);
         menus->editButtonPressed();
-        screen->calls.clear();
+        screen->setBusy();
         const int index = static_cast<int>(items().indexOf(c.item));
         sheet()->dismissWithIndex(index);
-        EXPECT_EQ(screen->calls, QStringList{"stop"});
+        expectOnlyTheBandStopped("My Tune");
         EXPECT_TRUE(edits.isEmpty());  // on the next turn, once the menu has gone
         turn();
         ASSERT_EQ(edits.size(), 1);
@@ -127,9 +129,9 @@ TEST_F(SongEditMenuTest, ATemplateStopsTheBandAndAsksForANewSong) {
     ASSERT_NE(sheet(), nullptr);
     EXPECT_EQ(sheet()->title(), "New Song");
     EXPECT_TRUE(sheet()->isShown());
-    screen->calls.clear();
+    screen->setBusy();
     choose("32 Bars (ABAC)");
-    EXPECT_EQ(screen->calls, QStringList{"stop"});
+    expectOnlyTheBandStopped("Solar");
     ASSERT_EQ(created.size(), 1);
     EXPECT_EQ(created.at(0).at(0).toString(), ::ui::library::newSongTemplates().at(2).chart);
 }
@@ -137,17 +139,16 @@ TEST_F(SongEditMenuTest, ATemplateStopsTheBandAndAsksForANewSong) {
 TEST_F(SongEditMenuTest, RemovalStopsFirstThenTurnsThePageThenRemoves) {
     showFromPlaylist("Autumn Leaves", "Gigs");
     screen->instantiatePlayer();
-    screen->calls.clear();
     menus->editButtonPressed();
-    screen->calls.clear();
+    screen->setBusy();
     sheet()->dismissWithIndex(static_cast<int>(items().indexOf("Remove from Playlist")));
     // The band stops before anything else.
-    EXPECT_EQ(screen->calls, QStringList{"stop"});
+    expectOnlyTheBandStopped("Autumn Leaves");
     clock.advance(199);
-    EXPECT_EQ(screen->calls, QStringList{"stop"});
+    EXPECT_EQ(screen->song.title, "Autumn Leaves");
     clock.advance(1);
-    EXPECT_EQ(screen->calls, (QStringList{"stop", "nextSong"}));
     EXPECT_EQ(screen->song.title, "Solar");
+    EXPECT_FALSE(screen->changedSongWhilePlaying);
     EXPECT_TRUE(book->playlist("Gigs")->contains("Autumn Leaves"));
     clock.advance(200);
     EXPECT_EQ(*book->playlist("Gigs"), (QStringList{"Solar", "Doxy"}));
@@ -160,30 +161,25 @@ TEST_F(SongEditMenuTest, RemovalPagesBackAtTheEndAndBlanksTheOnlySong) {
         const char* name;
         const char* playlist;
         const char* title;
-        QString afterChoice;  // what the screen did at once, after the stop
-        QString afterTurn;    // at 0.2 s
+        QString shownAtOnce;  // the song shown once the band has stopped ("": none)
+        QString shownAtTurn;  // at 0.2 s
         QStringList left;
     };
     const Case cases[] = {
-        {"last song", "Gigs", "Doxy", "", "previousSong", {"Autumn Leaves", "Solar"}},
-        {"only song", "Practice", "Solar", "display none", "", {}},
+        {"last song", "Gigs", "Doxy", "Doxy", "Solar", {"Autumn Leaves", "Solar"}},
+        {"only song", "Practice", "Solar", "", "", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         showFromPlaylist(c.title, c.playlist);
         menus->editButtonPressed();
-        screen->calls.clear();
+        screen->setBusy();
         sheet()->dismissWithIndex(static_cast<int>(items().indexOf("Remove from Playlist")));
-        QStringList expected{"stop"};
-        if (!c.afterChoice.isEmpty()) {
-            expected << c.afterChoice;
-        }
-        EXPECT_EQ(screen->calls, expected);
+        EXPECT_FALSE(screen->bandPlaying);
+        EXPECT_EQ(screen->song.title, c.shownAtOnce);
         clock.advance(200);
-        if (!c.afterTurn.isEmpty()) {
-            expected << c.afterTurn;
-        }
-        EXPECT_EQ(screen->calls, expected);
+        EXPECT_EQ(screen->song.title, c.shownAtTurn);
+        EXPECT_FALSE(screen->changedSongWhilePlaying);
         clock.advance(200);
         EXPECT_EQ(*book->playlist(c.playlist), c.left);
     }
@@ -193,24 +189,30 @@ TEST_F(SongEditMenuTest, TrashPostsAtOnceTurnsAt100msAndTrashesAt400ms) {
     struct Case {
         const char* name;
         const char* title;
+        const char* next;  // of the list the screen pages through
         bool fromPlaylist;
         int refreshes;  // the song lists read again when no playlist was paged
     };
-    const Case cases[] = {{"from a playlist", "Autumn Leaves", true, 0},
-                          {"from the library", "Solar", false, 1}};
+    const Case cases[] = {{"from a playlist", "Autumn Leaves", "Solar", true, 0},
+                          {"from the library", "Solar", "Doxy", false, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         showFromPlaylist(c.title, "Gigs");
         screen->inPlaylist = c.fromPlaylist;
         QSignalSpy refresh(menus.get(), &SongMenus::listsNeedRefresh);
         menus->editButtonPressed();
-        screen->calls.clear();
+        screen->setBusy();
         sheet()->dismissWithIndex(static_cast<int>(items().indexOf("Move to Trash")));
-        EXPECT_EQ(screen->calls, QStringList{"stop"});
-        clock.advance(100);
-        EXPECT_EQ(screen->calls, (QStringList{"stop", "nextSong"}));
+        expectOnlyTheBandStopped(c.title);
+        clock.advance(99);
+        EXPECT_EQ(screen->song.title, c.title);
+        clock.advance(1);
+        EXPECT_EQ(screen->song.title, c.next);
+        EXPECT_FALSE(screen->changedSongWhilePlaying);
         EXPECT_FALSE(book->isTrashed(c.title));
-        clock.advance(300);
+        clock.advance(299);
+        EXPECT_FALSE(book->isTrashed(c.title));
+        clock.advance(1);
         EXPECT_TRUE(book->isTrashed(c.title));
         EXPECT_FALSE(book->playlist("Gigs")->contains(c.title));
         EXPECT_EQ(refresh.size(), c.refreshes);
@@ -220,9 +222,11 @@ TEST_F(SongEditMenuTest, TrashPostsAtOnceTurnsAt100msAndTrashesAt400ms) {
 TEST_F(SongEditMenuTest, TrashOfTheOnlySongBlanksTheScreenAtOnce) {
     showFromPlaylist("Solar", "Practice");
     menus->editButtonPressed();
-    screen->calls.clear();
+    screen->setBusy();
     sheet()->dismissWithIndex(static_cast<int>(items().indexOf("Move to Trash")));
-    EXPECT_EQ(screen->calls, (QStringList{"stop", "display none"}));
+    EXPECT_FALSE(screen->bandPlaying);
+    EXPECT_TRUE(screen->song.title.isEmpty());
+    EXPECT_FALSE(screen->changedSongWhilePlaying);
     clock.advance(400);
     EXPECT_TRUE(book->isTrashed("Solar"));
 }

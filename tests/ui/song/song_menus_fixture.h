@@ -55,7 +55,8 @@ private:
 
 // The song screen as the menus see it: a widget with the two bar commands, a shown
 // song from a list, and a real player over the built-in styles and an offline kit.
-// What the menus asked of it is kept in `calls`.
+// What a user would see of it is kept as state: whether the band plays, the tray is
+// open, the diagram strips show, the song shown.
 class FakeSongScreen final : public QWidget, public SongMenuHost, public ::player::PlayerDisplay {
 public:
     FakeSongScreen(foundation::ManualClock& clock, QString temporaryFolder)
@@ -100,28 +101,28 @@ public:
         return source != nullptr && !automatic ? source->name().value_or(QString()) : QString();
     }
     bool chordDiagramsDetailsAreShowing() const override { return detailsShowing; }
-    void clearTitleForGeneratedBarArray() { calls << "clearBarArray"; }
-    void closePlayerTray() { calls << "closeTray"; }
-    void removeChordDiagrams() { calls << "removeDiagrams"; }
+    void clearTitleForGeneratedBarArray() { barArrayKept = false; }
+    void closePlayerTray() { trayOpen = false; }
+    void removeChordDiagrams() { stripsShown = false; }
     ::player::Player* player() override { return m_player.get(); }
     ::player::Player* instantiatePlayer() override {
-        calls << "instantiatePlayer";
         if (!m_player) {
             makePlayer();
         }
+        playerMadeWhilePlaying = playerMadeWhilePlaying || bandPlaying;
         m_player->setSong(song);
         m_player->setPlaylist(playlistName());
         m_player->playerWillAppear();
         return m_player.get();
     }
     void stopPlayback() {
-        calls << "stop";
+        bandPlaying = false;
         if (m_player) {
             m_player->stop();
         }
     }
     void playButtonPressed(const PlayRequest&) {
-        calls << "play";
+        bandPlaying = true;
         if (m_player) {
             m_player->play();
         }
@@ -130,11 +131,16 @@ public:
     void previousSong() { page(false); }
     void blankChart() { displaySong(std::nullopt); }
     void displaySong(const std::optional<model::Song>& shown) {
-        calls << (shown ? "display " + shown->title : QString("display none"));
+        changedSongWhilePlaying = changedSongWhilePlaying || bandPlaying;
         song = shown.value_or(model::Song{});
     }
+    // The screen as a user finds it before a menu opens: the band playing, the tray
+    // open, the strips showing, the bar array kept.
+    void setBusy() {
+        bandPlaying = trayOpen = stripsShown = barArrayKept = true;
+        changedSongWhilePlaying = playerMadeWhilePlaying = false;
+    }
     std::optional<QByteArray> songAsPdf() override {
-        calls << "songAsPdf";
         if (!chartView) {
             return std::nullopt;
         }
@@ -162,7 +168,14 @@ public:
     bool detailsShowing = false;
     // The chart page's view, for the PDF; none: no page.
     SongView* chartView = nullptr;
-    QStringList calls;
+    bool bandPlaying = false;
+    bool trayOpen = false;
+    bool stripsShown = false;   // the chord diagrams' strips
+    bool barArrayKept = false;  // the bars generated for the shown title
+    // The song shown changed, or the player was made for an export or a recording,
+    // while the band still played (a user would hear it go on).
+    bool changedSongWhilePlaying = false;
+    bool playerMadeWhilePlaying = false;
     QAction edit, share;
     SongMenus* menus = nullptr;
     audio::AudioKit kit{audio_test::headlessKit()};
@@ -173,7 +186,7 @@ public:
 
 private:
     void page(bool forward) {
-        calls << (forward ? "nextSong" : "previousSong");
+        changedSongWhilePlaying = changedSongWhilePlaying || bandPlaying;
         if (source != nullptr) {
             song = forward ? source->nextSong(song) : source->previousSong(song);
         }
@@ -274,6 +287,23 @@ protected:
             sheet()->dismissWithIndex(index);
         }
         turn();
+    }
+    // What opening a menu did to the screen set busy: the tray, the strips and the
+    // kept bars went; the band plays on.
+    void expectClearedForAMenu() const {
+        EXPECT_FALSE(screen->trayOpen);
+        EXPECT_FALSE(screen->stripsShown);
+        EXPECT_FALSE(screen->barArrayKept);
+        EXPECT_TRUE(screen->bandPlaying);
+    }
+    // What a choice that only stops the band did to the screen set busy: the same song,
+    // the tray, the strips and the bars as they were.
+    void expectOnlyTheBandStopped(const QString& title) const {
+        EXPECT_FALSE(screen->bandPlaying);
+        EXPECT_EQ(screen->song.title, title);
+        EXPECT_TRUE(screen->trayOpen);
+        EXPECT_TRUE(screen->stripsShown);
+        EXPECT_TRUE(screen->barArrayKept);
     }
     // One turn of the event loop (the "next turn" steps run).
     void turn() {

@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QTest>
 #include <QStandardPaths>
+#include <QTest>
 
 #include <chrono>
 #include <thread>
@@ -83,12 +83,13 @@ protected:
 
 TEST_F(SongShareMenuTest, TheSheetsAndTheirItems) {
     showFromLibrary("Example, The");
+    screen->setBusy();
     menus->shareButtonPressed();
     ASSERT_NE(sheet(), nullptr);
     EXPECT_EQ(sheet()->title(), "The Example");
     EXPECT_EQ(items(), (QStringList{"Share Chord Chart", "Share Audio", "Add to Playlist",
                                     foundation::tr("__FIND__"), "Cancel"}));
-    EXPECT_EQ(screen->calls, (QStringList{"clearBarArray", "closeTray", "removeDiagrams"}));
+    expectClearedForAMenu();
     choose("Share Chord Chart");
     EXPECT_EQ(sheet()->title(), "Share Chord Chart");
     EXPECT_EQ(items(), (QStringList{"Zorvi Pro Format", "PDF", "Forums", "MusicXML", "Cancel"}));
@@ -278,9 +279,9 @@ TEST_F(SongShareMenuTest, FindStopsTheBandAndSearchesTheCleanedTitle) {
         showFromLibrary(c.title);
         QSignalSpy find(menus.get(), &SongMenus::findSongRequested);
         menus->shareButtonPressed();
-        screen->calls.clear();
+        screen->setBusy();
         choose(foundation::tr("__FIND__"));
-        EXPECT_EQ(screen->calls, QStringList{"stop"});
+        expectOnlyTheBandStopped(c.title);
         ASSERT_EQ(find.size(), 1);
         EXPECT_EQ(find.at(0).at(0).toString(), c.search);
     }
@@ -359,9 +360,11 @@ TEST_F(SongShareMenuTest, AudioExportsRenderTheSongWithProgressAndShareIt) {
         turn();
         menus->shareButtonPressed();
         choose("Share Audio");
-        screen->calls.clear();
+        screen->setBusy();
         choose(c.item);
-        EXPECT_EQ(screen->calls.mid(0, 2), (QStringList{"stop", "instantiatePlayer"}));
+        // The band stopped before the export's player was made.
+        EXPECT_FALSE(screen->bandPlaying);
+        EXPECT_FALSE(screen->playerMadeWhilePlaying);
         ASSERT_NE(screen->player(), nullptr);
         EXPECT_TRUE(screen->player()->isExporting());
         auto& overlay = platform::ProgressOverlay::of(screen.get());
@@ -508,18 +511,20 @@ TEST_F(SongShareMenuTest, TheRecordingDialogStartsARecordingWithACountIn) {
         SCOPED_TRACE(c.name);
         menus->shareButtonPressed();
         choose("Share Audio");
-        screen->calls.clear();
+        screen->setBusy();
         choose("Record Yourself…");
         auto* dialog =
             qobject_cast<ui::player::RecordingDialog*>(menus->exports().recordingDialog());
         ASSERT_NE(dialog, nullptr);
         EXPECT_TRUE(dialog->isVisible());
-        EXPECT_EQ(screen->calls, (QStringList{"stop", "instantiatePlayer"}));
+        EXPECT_FALSE(screen->bandPlaying);
+        EXPECT_FALSE(screen->playerMadeWhilePlaying);
+        ASSERT_NE(screen->player(), nullptr);
         dialog->setCalibrationWait([] {});
         (c.start ? dialog->startButton() : dialog->cancelButton())->click();
         turn();
         EXPECT_EQ(world.defaults().integerForKey("COUNT_IN_BARS"), c.countIn);
-        EXPECT_EQ(screen->calls.contains("play"), c.start);
+        EXPECT_EQ(screen->bandPlaying, c.start);
         EXPECT_EQ(screen->player()->playback().isRecording(), c.start);
         screen->player()->stop();
     }
