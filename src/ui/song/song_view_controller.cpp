@@ -170,12 +170,11 @@ SongViewController::SongViewController(SongScreenServices services, QWidget* par
     setupNavBarButtons();
     setupMenus();
     connectEvents();
-    qApp->installEventFilter(this);
+    setupKeys();
     layoutParts();
 }
 
 SongViewController::~SongViewController() {
-    qApp->removeEventFilter(this);
     // The strips and the player go before the bridge and the book they read.
     m_strips.reset();
     m_playback.reset();

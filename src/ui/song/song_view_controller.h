@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QKeySequence>
+#include <QList>
 #include <QPointer>
 #include <QString>
 
@@ -15,6 +17,7 @@
 #include "ui/song/song_view_host.h"
 
 class QAction;
+class QShortcut;
 class QToolButton;
 
 namespace chart {
@@ -195,7 +198,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     class MenuHost;
@@ -225,16 +228,28 @@ private:
     void outsideDeletionPerformed();
     void announceShown(const model::Song& song);
     void showStatus(const QString& text);
-    // A key press inside the screen: a pedal key, else a paging key. True when used.
+    // The screen's keys as shortcuts: the paging keys and the pedals' keys while the
+    // focus is inside the screen, Space in the whole window.
+    void setupKeys();
+    QShortcut* addScreenKey(const QKeySequence& key);
+    // Shortcuts for the pedals' keys that are neither Space nor a paging key, as the
+    // settings now say (those have shortcuts of their own, which ask the pedals first).
+    void refreshPedalShortcuts();
+    void focusMoved(QWidget* now);
+    void screenKeyPressed(const QKeySequence& key);
+    void spacePressed();
+    // A key pressed inside the screen: a pedal key, else a paging key. True when used.
     bool handleKey(int key, Qt::KeyboardModifiers modifiers);
     // Space plays and pauses, unless the focused control takes Space itself (false then).
     bool spaceIsFree(const QWidget& focused) const;
-    bool playPauseKey(int key, Qt::KeyboardModifiers modifiers);
     bool runPedalCommand(int pedal);
 
     SongScreenServices m_services;
-    // Whether the focus last moved with Tab: a button reached so keeps Space.
+    // Whether the focus last moved by keys (Tab): a button reached so keeps Space.
     bool m_focusByKeyboard = false;
+    QShortcut* m_spaceKey = nullptr;
+    QList<QShortcut*> m_pedalShortcuts;
+    QList<QKeySequence> m_pedalShortcutKeys;  // what m_pedalShortcuts were made for
     model::Song m_song;
     library::SongsDataSource* m_source = nullptr;  // not owned
     bool m_isInPlaylist = false;

@@ -1,20 +1,24 @@
-// The song screen's keys and pedals: paging keys, Space for play and pause, and the
-// commands stored for the pedals.
+// The song screen's keys and pedals, as shortcuts: paging keys, Space for play and pause,
+// and the commands stored for the pedals.
 #include "ui/song/song_view_controller.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
-#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QTextEdit>
+
+#include <algorithm>
+#include <array>
+#include <utility>
 
 #include "foundation/defaults.h"
 #include "foundation/settings_keys.h"
+#include "ui/platform/focus_frame.h"
 #include "ui/platform/progress_overlay.h"
 #include "ui/player/player_controls.h"
 #include "ui/song/pedal_commands.h"
@@ -27,6 +31,18 @@ namespace keys = foundation::settings;
 
 namespace {
 
+constexpr std::array kPagingKeys{Qt::Key_Left, Qt::Key_Right, Qt::Key_PageUp, Qt::Key_PageDown};
+
+bool isPagingKey(const QKeySequence& key) {
+    if (key.count() != 1) {
+        return false;
+    }
+    const QKeyCombination combination = key[0];
+    return (combination.keyboardModifiers() & ~Qt::ShiftModifier) == Qt::NoModifier &&
+           std::find(kPagingKeys.begin(), kPagingKeys.end(), combination.key()) !=
+               kPagingKeys.end();
+}
+
 bool isInBlockingOverlay(const QWidget* widget) {
     for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
         if (const auto* overlay = qobject_cast<const ui::platform::ProgressOverlay*>(w)) {
@@ -38,30 +54,95 @@ bool isInBlockingOverlay(const QWidget* widget) {
 
 }  // namespace
 
-bool SongViewController::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        m_focusByKeyboard = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
-    }
-    if (event->type() == QEvent::KeyPress) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        const auto* key = static_cast<QKeyEvent*>(event);
-        // A blocking overlay (the band being made, an import) takes every key itself.
-        if (isInBlockingOverlay(widget)) {
-            return Screen::eventFilter(watched, event);
-        }
-        if (widget && (widget == this || isAncestorOf(widget)) &&
-            handleKey(key->key(), key->modifiers())) {
-            return true;
-        }
-        // Space plays from anywhere in the window (the lists beside the chart included)
-        // while the chart shows, as on a desktop player.
-        if (widget && widget->window() == window() && isVisible() && spaceIsFree(*widget) &&
-            playPauseKey(key->key(), key->modifiers())) {
-            return true;
+void SongViewController::setupKeys() {
+    // Inside the screen: the paging keys, with Shift too. A pedal given one of them takes
+    // it while pedal input is on, as the settings say when it is pressed.
+    for (const Qt::Key key : kPagingKeys) {
+        for (const Qt::KeyboardModifier modifier : {Qt::NoModifier, Qt::ShiftModifier}) {
+            addScreenKey(QKeySequence(QKeyCombination(modifier, key)));
         }
     }
-    return Screen::eventFilter(watched, event);
+    // Space plays from anywhere in the window (the lists beside the chart included)
+    // while the chart shows, as on a desktop player; a focused control that takes Space
+    // itself keeps it (the shortcut is off while it has the focus).
+    m_spaceKey = new QShortcut(QKeySequence(Qt::Key_Space), this);
+    m_spaceKey->setContext(Qt::WindowShortcut);
+    connect(m_spaceKey, &QShortcut::activated, this, &SongViewController::spacePressed);
+    // Whether the last input was a key tells how the focus moved.
+    (void)platform::showsKeyboardFocus();
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget* /*old*/, QWidget* now) { focusMoved(now); });
+    refreshPedalShortcuts();
+}
+
+QShortcut* SongViewController::addScreenKey(const QKeySequence& key) {
+    auto* shortcut = new QShortcut(key, this);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this, key] { screenKeyPressed(key); });
+    return shortcut;
+}
+
+void SongViewController::refreshPedalShortcuts() {
+    QList<QKeySequence> keys;
+    if (m_services.defaults.boolForKey(keys::kAirTurnEnabled.name())) {
+        for (const QKeySequence& key : storedPedalKeys(m_services.defaults)) {
+            if (!key.isEmpty() && key != QKeySequence(Qt::Key_Space) && !isPagingKey(key) &&
+                !keys.contains(key)) {
+                keys << key;
+            }
+        }
+    }
+    if (keys == m_pedalShortcutKeys) {
+        return;
+    }
+    qDeleteAll(std::exchange(m_pedalShortcuts, {}));
+    m_pedalShortcutKeys = keys;
+    for (const QKeySequence& key : keys) {
+        m_pedalShortcuts << addScreenKey(key);
+    }
+}
+
+void SongViewController::showEvent(QShowEvent* event) {
+    refreshPedalShortcuts();
+    Screen::showEvent(event);
+}
+
+void SongViewController::focusMoved(QWidget* now) {
+    // The keys reach the screen only through its focus: a pedal key set meanwhile (the
+    // settings are beside the chart) is a shortcut by the time the focus comes back.
+    refreshPedalShortcuts();
+    m_focusByKeyboard = platform::showsKeyboardFocus();
+    m_spaceKey->setEnabled(now == nullptr || spaceIsFree(*now));
+}
+
+void SongViewController::screenKeyPressed(const QKeySequence& key) {
+    // A blocking overlay (the band being made, an import) takes every key itself.
+    if (key.isEmpty() || isInBlockingOverlay(QApplication::focusWidget())) {
+        return;
+    }
+    const QKeyCombination pressed = key[0];
+    (void)handleKey(pressed.key(), pressed.keyboardModifiers());
+}
+
+void SongViewController::spacePressed() {
+    QWidget* focused = QApplication::focusWidget();
+    if (isInBlockingOverlay(focused)) {
+        return;
+    }
+    if (focused != nullptr && (focused == this || isAncestorOf(focused)) &&
+        handleKey(Qt::Key_Space, Qt::NoModifier)) {
+        return;
+    }
+    // A pedal that sends Space keeps it while pedal input is on.
+    if (m_services.defaults.boolForKey(keys::kAirTurnEnabled.name()) &&
+        pedalForKey(m_services.defaults, QKeySequence(Qt::Key_Space))) {
+        return;
+    }
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+        return;
+    }
+    // Space is the desktop's play and pause: the control bar's play button, pressed.
+    m_playback->controls().playButton()->click();
 }
 
 bool SongViewController::handleKey(int key, Qt::KeyboardModifiers modifiers) {
@@ -92,23 +173,6 @@ bool SongViewController::spaceIsFree(const QWidget& focused) const {
            !qobject_cast<const QPlainTextEdit*>(&focused) &&
            !qobject_cast<const QAbstractSpinBox*>(&focused) &&
            !qobject_cast<const QComboBox*>(&focused);
-}
-
-bool SongViewController::playPauseKey(int key, Qt::KeyboardModifiers modifiers) {
-    // Space is the desktop's play and pause: the control bar's play button, pressed.
-    if (key != Qt::Key_Space || (modifiers & ~Qt::KeypadModifier) != Qt::NoModifier) {
-        return false;
-    }
-    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
-        return false;
-    }
-    // A pedal that sends Space keeps it while pedal input is on.
-    if (m_services.defaults.boolForKey(keys::kAirTurnEnabled.name()) &&
-        pedalForKey(m_services.defaults, QKeySequence(Qt::Key_Space))) {
-        return false;
-    }
-    m_playback->controls().playButton()->click();
-    return true;
 }
 
 void SongViewController::airTurnEvent(int pedal) {

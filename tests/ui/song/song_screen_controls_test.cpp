@@ -333,16 +333,28 @@ TEST_F(SongScreenControls, SpacePlaysUnlessAButtonOrAPedalTakesIt) {
     QSignalSpy stops(bar.stopButton(), &QAbstractButton::clicked);
     open(0);
 
-    // The focus moves to the stop button: by Tab first, then by a click.
-    for (const Qt::FocusReason reason : {Qt::TabFocusReason, Qt::MouseFocusReason}) {
-        QFocusEvent focusIn(QEvent::FocusIn, reason);
-        QApplication::sendEvent(bar.stopButton(), &focusIn);
-        QTest::keyClick(bar.stopButton(), Qt::Key_Space);
-    }
+    QWindow* window = screen->window()->windowHandle();
+    // A click gives the stop button the focus: Space still plays.
+    QTest::mouseClick(bar.stopButton(), Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), bar.stopButton());
+    stops.clear();
+    QTest::keyClick(window, Qt::Key_Space);
     EXPECT_EQ(plays.size(), 1) << "a button clicked last leaves Space to play";
+    EXPECT_EQ(stops.size(), 0);
+    quieten();
+    // Tab away and back: the stop button, reached with the keys, takes Space.
+    bar.stopButton()->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(window, Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), bar.stopButton());
+    QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), bar.stopButton());
+    stops.clear();
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_EQ(plays.size(), 1);
     EXPECT_EQ(stops.size(), 1) << "a button reached with Tab takes Space";
     quieten();
     plays.clear();
+    screen->songView()->setFocus();
 
     defaults.setString("PEDAL_KEY_1", "Space");
     defaults.setString("AIRTURN_PEDAL_1", "__STOP__");
