@@ -53,15 +53,6 @@ std::optional<int> pedalForKey(const foundation::Defaults& defaults, const QKeyS
     return std::nullopt;
 }
 
-QList<QKeySequence> storedPedalKeys(const foundation::Defaults& defaults) {
-    QList<QKeySequence> stored;
-    for (const foundation::StringSetting* setting : kPedalKeys) {
-        stored << QKeySequence::fromString(storedKey(defaults, *setting),
-                                           QKeySequence::PortableText);
-    }
-    return stored;
-}
-
 std::optional<PedalCommand> storedPedalCommand(const foundation::Defaults& defaults, int pedal) {
     if (pedal < 1 || pedal > static_cast<int>(kPedalCommands.size())) {
         return std::nullopt;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QKeySequence>
-#include <QList>
 #include <QString>
 
 #include <optional>
@@ -21,10 +20,6 @@ std::optional<PedalCommand> pedalCommandFor(const QString& stored);
 // Page-turners are keyboards: pedal n (1 to 4) is the key stored under "PEDAL_KEY_n"
 // (a key sequence's portable text). The pedal a key press stands for, or none.
 std::optional<int> pedalForKey(const foundation::Defaults& defaults, const QKeySequence& key);
-
-// The keys stored for the pedals, pedal 1 first; an empty sequence for a pedal whose key
-// is empty or unreadable.
-QList<QKeySequence> storedPedalKeys(const foundation::Defaults& defaults);
 
 // The command stored for pedal n; none for a pedal outside 1 to 4 or an unknown text.
 std::optional<PedalCommand> storedPedalCommand(const foundation::Defaults& defaults, int pedal);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QKeySequence>
-#include <QList>
 #include <QPointer>
 #include <QString>
 
@@ -198,7 +197,8 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    // A key no control inside the screen took: a pedal's key of its own.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     class MenuHost;
@@ -228,13 +228,9 @@ private:
     void outsideDeletionPerformed();
     void announceShown(const model::Song& song);
     void showStatus(const QString& text);
-    // The screen's keys as shortcuts: the paging keys and the pedals' keys while the
-    // focus is inside the screen, Space in the whole window.
+    // The screen's keys as shortcuts: the paging keys while the focus is inside the
+    // screen, Space in the whole window; both ask the pedals first.
     void setupKeys();
-    QShortcut* addScreenKey(const QKeySequence& key);
-    // Shortcuts for the pedals' keys that are neither Space nor a paging key, as the
-    // settings now say (those have shortcuts of their own, which ask the pedals first).
-    void refreshPedalShortcuts();
     void focusMoved(QWidget* now);
     void screenKeyPressed(const QKeySequence& key);
     void spacePressed();
@@ -248,8 +244,6 @@ private:
     // Whether the focus last moved by keys (Tab): a button reached so keeps Space.
     bool m_focusByKeyboard = false;
     QShortcut* m_spaceKey = nullptr;
-    QList<QShortcut*> m_pedalShortcuts;
-    QList<QKeySequence> m_pedalShortcutKeys;  // what m_pedalShortcuts were made for
     model::Song m_song;
     library::SongsDataSource* m_source = nullptr;  // not owned
     bool m_isInPlaylist = false;

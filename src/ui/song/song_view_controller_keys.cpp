@@ -6,15 +6,14 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QShortcut>
 #include <QTextEdit>
 
-#include <algorithm>
 #include <array>
-#include <utility>
 
 #include "foundation/defaults.h"
 #include "foundation/settings_keys.h"
@@ -33,16 +32,6 @@ namespace {
 
 constexpr std::array kPagingKeys{Qt::Key_Left, Qt::Key_Right, Qt::Key_PageUp, Qt::Key_PageDown};
 
-bool isPagingKey(const QKeySequence& key) {
-    if (key.count() != 1) {
-        return false;
-    }
-    const QKeyCombination combination = key[0];
-    return (combination.keyboardModifiers() & ~Qt::ShiftModifier) == Qt::NoModifier &&
-           std::find(kPagingKeys.begin(), kPagingKeys.end(), combination.key()) !=
-               kPagingKeys.end();
-}
-
 bool isInBlockingOverlay(const QWidget* widget) {
     for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
         if (const auto* overlay = qobject_cast<const ui::platform::ProgressOverlay*>(w)) {
@@ -55,11 +44,17 @@ bool isInBlockingOverlay(const QWidget* widget) {
 }  // namespace
 
 void SongViewController::setupKeys() {
-    // Inside the screen: the paging keys, with Shift too. A pedal given one of them takes
-    // it while pedal input is on, as the settings say when it is pressed.
+    // Inside the screen: the paging keys, with Shift too, over what a focused control
+    // would do with them. A pedal given one of them takes it while pedal input is on,
+    // as the settings say when it is pressed; a pedal's other keys come as the keys no
+    // control took (keyPressEvent).
     for (const Qt::Key key : kPagingKeys) {
         for (const Qt::KeyboardModifier modifier : {Qt::NoModifier, Qt::ShiftModifier}) {
-            addScreenKey(QKeySequence(QKeyCombination(modifier, key)));
+            const QKeySequence sequence(QKeyCombination(modifier, key));
+            auto* shortcut = new QShortcut(sequence, this);
+            shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+            connect(shortcut, &QShortcut::activated, this,
+                    [this, sequence] { screenKeyPressed(sequence); });
         }
     }
     // Space plays from anywhere in the window (the lists beside the chart included)
@@ -72,45 +67,18 @@ void SongViewController::setupKeys() {
     (void)platform::showsKeyboardFocus();
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget* /*old*/, QWidget* now) { focusMoved(now); });
-    refreshPedalShortcuts();
 }
 
-QShortcut* SongViewController::addScreenKey(const QKeySequence& key) {
-    auto* shortcut = new QShortcut(key, this);
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(shortcut, &QShortcut::activated, this, [this, key] { screenKeyPressed(key); });
-    return shortcut;
-}
-
-void SongViewController::refreshPedalShortcuts() {
-    QList<QKeySequence> keys;
-    if (m_services.defaults.boolForKey(keys::kAirTurnEnabled.name())) {
-        for (const QKeySequence& key : storedPedalKeys(m_services.defaults)) {
-            if (!key.isEmpty() && key != QKeySequence(Qt::Key_Space) && !isPagingKey(key) &&
-                !keys.contains(key)) {
-                keys << key;
-            }
-        }
-    }
-    if (keys == m_pedalShortcutKeys) {
+void SongViewController::keyPressEvent(QKeyEvent* event) {
+    if (!isInBlockingOverlay(QApplication::focusWidget()) &&
+        handleKey(event->key(), event->modifiers())) {
+        event->accept();
         return;
     }
-    qDeleteAll(std::exchange(m_pedalShortcuts, {}));
-    m_pedalShortcutKeys = keys;
-    for (const QKeySequence& key : keys) {
-        m_pedalShortcuts << addScreenKey(key);
-    }
-}
-
-void SongViewController::showEvent(QShowEvent* event) {
-    refreshPedalShortcuts();
-    Screen::showEvent(event);
+    Screen::keyPressEvent(event);
 }
 
 void SongViewController::focusMoved(QWidget* now) {
-    // The keys reach the screen only through its focus: a pedal key set meanwhile (the
-    // settings are beside the chart) is a shortcut by the time the focus comes back.
-    refreshPedalShortcuts();
     m_focusByKeyboard = platform::showsKeyboardFocus();
     m_spaceKey->setEnabled(now == nullptr || spaceIsFree(*now));
 }

@@ -274,6 +274,21 @@ TEST_F(SongScreenControls, APedalKeyWithoutACommandStillTurnsThePage) {
     EXPECT_EQ(screen->song().title, "Bravo");
 }
 
+// A pedal given a key of its own (not a paging key) runs its command once the focus is
+// in the screen, and the key is a plain key again once pedal input is off.
+TEST_F(SongScreenControls, APedalOnAKeyOfItsOwnRunsItsCommand) {
+    open(0);
+    defaults.setString("PEDAL_KEY_3", "F9");
+    defaults.setString("AIRTURN_PEDAL_3", "NEXT");
+    pressKey(Qt::Key_F9);
+    EXPECT_TRUE(slideEnds());
+    EXPECT_EQ(screen->song().title, "Bravo");
+    defaults.setBool("AirTurnEnabled", false);
+    pressKey(Qt::Key_F9);
+    EXPECT_FALSE(slideEnds());
+    EXPECT_EQ(screen->song().title, "Bravo");
+}
+
 // Play, pause, resume and stop from each place that sends them reach the player once
 // each: one generation and one start for a play, a pause that stays a pause, a resume
 // that generates nothing, and a stop.
