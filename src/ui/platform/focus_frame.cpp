@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QObject>
 #include <QWidget>
 
@@ -11,10 +12,17 @@ namespace {
 class InputWatch final : public QObject {
 public:
     bool keyboard = false;
+    bool focusByKeys = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
+            case QEvent::FocusIn:
+                if (watched == QApplication::focusWidget()) {
+                    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                    focusByKeys = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+                }
+                break;
             case QEvent::KeyPress:
                 set(true);
                 break;
@@ -41,16 +49,24 @@ private:
     }
 };
 
-}  // namespace
-
-bool showsKeyboardFocus() {
+InputWatch& inputWatch() {
     static InputWatch* const watch = [] {
         auto* made = new InputWatch;  // owned by the application, which it watches
         made->setParent(qApp);
         qApp->installEventFilter(made);
         return made;
     }();
-    return watch->keyboard;
+    return *watch;
+}
+
+}  // namespace
+
+bool showsKeyboardFocus() {
+    return inputWatch().keyboard;
+}
+
+bool focusCameByKeys() {
+    return inputWatch().focusByKeys;
 }
 
 }  // namespace ui::platform

@@ -8,4 +8,8 @@ namespace ui::platform {
 // the focused widget is repainted when the answer changes. Main thread.
 bool showsKeyboardFocus();
 
+// Whether the control that has the keyboard focus got it with the keys (Tab or
+// Shift+Tab), not with a click or from the program. Main thread.
+bool focusCameByKeys();
+
 }  // namespace ui::platform

@@ -231,7 +231,6 @@ private:
     // The screen's keys as shortcuts: the paging keys while the focus is inside the
     // screen, Space in the whole window; both ask the pedals first.
     void setupKeys();
-    void focusMoved(QWidget* now);
     void screenKeyPressed(const QKeySequence& key);
     void spacePressed();
     // A key pressed inside the screen: a pedal key, else a paging key. True when used.
@@ -241,8 +240,6 @@ private:
     bool runPedalCommand(int pedal);
 
     SongScreenServices m_services;
-    // Whether the focus last moved by keys (Tab): a button reached so keeps Space.
-    bool m_focusByKeyboard = false;
     QShortcut* m_spaceKey = nullptr;
     model::Song m_song;
     library::SongsDataSource* m_source = nullptr;  // not owned

@@ -10,6 +10,7 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QShortcut>
 #include <QTextEdit>
 
@@ -58,15 +59,12 @@ void SongViewController::setupKeys() {
         }
     }
     // Space plays from anywhere in the window (the lists beside the chart included)
-    // while the chart shows, as on a desktop player; a focused control that takes Space
-    // itself keeps it (the shortcut is off while it has the focus).
+    // while the chart shows, as on a desktop player.
     m_spaceKey = new QShortcut(QKeySequence(Qt::Key_Space), this);
     m_spaceKey->setContext(Qt::WindowShortcut);
     connect(m_spaceKey, &QShortcut::activated, this, &SongViewController::spacePressed);
-    // Whether the last input was a key tells how the focus moved.
-    (void)platform::showsKeyboardFocus();
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget* /*old*/, QWidget* now) { focusMoved(now); });
+    // Starts watching how the focus moves (a button reached with Tab keeps Space).
+    (void)platform::focusCameByKeys();
 }
 
 void SongViewController::keyPressEvent(QKeyEvent* event) {
@@ -76,11 +74,6 @@ void SongViewController::keyPressEvent(QKeyEvent* event) {
         return;
     }
     Screen::keyPressEvent(event);
-}
-
-void SongViewController::focusMoved(QWidget* now) {
-    m_focusByKeyboard = platform::showsKeyboardFocus();
-    m_spaceKey->setEnabled(now == nullptr || spaceIsFree(*now));
 }
 
 void SongViewController::screenKeyPressed(const QKeySequence& key) {
@@ -95,6 +88,19 @@ void SongViewController::screenKeyPressed(const QKeySequence& key) {
 void SongViewController::spacePressed() {
     QWidget* focused = QApplication::focusWidget();
     if (isInBlockingOverlay(focused)) {
+        return;
+    }
+    // A focused control that takes Space itself (a text field never lets it come here)
+    // has it, as if no shortcut had been there (the shortcut is off while it goes, or it
+    // would take it again); its release follows on its own.
+    if (focused != nullptr && !spaceIsFree(*focused)) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        const QPointer<QShortcut> space = m_spaceKey;
+        space->setEnabled(false);
+        QCoreApplication::sendEvent(focused, &press);
+        if (space) {
+            space->setEnabled(true);
+        }
         return;
     }
     if (focused != nullptr && (focused == this || isAncestorOf(focused)) &&
@@ -135,7 +141,7 @@ bool SongViewController::spaceIsFree(const QWidget& focused) const {
     // A text field keeps Space for typing, a button reached with Tab for pressing it (a
     // button merely clicked last does not: Space then plays, as a user expects).
     if (qobject_cast<const QAbstractButton*>(&focused)) {
-        return !m_focusByKeyboard;
+        return !platform::focusCameByKeys();
     }
     return !qobject_cast<const QLineEdit*>(&focused) && !qobject_cast<const QTextEdit*>(&focused) &&
            !qobject_cast<const QPlainTextEdit*>(&focused) &&

@@ -349,7 +349,9 @@ TEST_F(SongScreenControls, SpacePlaysUnlessAButtonOrAPedalTakesIt) {
     open(0);
 
     QWindow* window = screen->window()->windowHandle();
-    // A click gives the stop button the focus: Space still plays.
+    // A click gives the stop button the focus, after keys pressed before it: Space still
+    // plays.
+    QTest::keyClick(window, Qt::Key_Shift);
     QTest::mouseClick(bar.stopButton(), Qt::LeftButton);
     ASSERT_EQ(QApplication::focusWidget(), bar.stopButton());
     stops.clear();

@@ -258,6 +258,8 @@ TEST_F(SongViewTest, HoldAfterASmallMoveSelectsNothing) {
     QTest::mousePress(view.get(), Qt::RightButton, {}, kBar2);
     clock.advance(450);
     EXPECT_FALSE(view->selectionMode());
+    // Both buttons up again: a button left down would be down in the next test too.
+    QTest::mouseRelease(view.get(), Qt::RightButton, {}, kBar2);
     release(kBar2);
 }
 
