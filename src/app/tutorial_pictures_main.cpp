@@ -34,6 +34,7 @@
 #include "foundation/settings_keys.h"
 #include "library/song_book.h"
 #include "ui/editor/song_editor_view_controller.h"
+#include "ui/forums/page_graphics.h"
 #include "ui/library/song_list_model.h"
 #include "ui/library/title_list_view.h"
 #include "ui/more/chart_display_screens.h"
@@ -291,6 +292,8 @@ int main(int argc, char** argv) {
     if (geteuid() == 0) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     }
+    // As the program does: the forum pages' graphics are set up when the first is made.
+    ui::forums::deferPageGraphics();
     QApplication application(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: zorvi-tutorial-pictures FOLDER\n");
