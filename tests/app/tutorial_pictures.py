@@ -3,8 +3,8 @@
 
 Runs the picture tool into a scratch folder and compares each picture, pixel by pixel,
 with the one committed in resources/tutorials: a crash of the tool, a missing scene or a
-picture that no longer shows what the program draws fails (the forum page, which the
-web engine draws on its own time, is only made). After a change of the
+picture that no longer shows what the program draws fails (the forum page and the
+editor, which change with time, are only made). After a change of the
 drawing, regenerate them (the tool's own comment says how) and look at each one.
 
 usage: tutorial_pictures.py ZORVI-TUTORIAL-PICTURES RESOURCES/TUTORIALS
@@ -15,8 +15,9 @@ import sys
 import tempfile
 
 
-# The web engine draws the forum page on its own time: that picture is only made.
-UNSTEADY = {"forums.png"}
+# Pictures that are only made: the web engine draws the forum page on its own time, and
+# the editor's cell cursor blinks on the real clock.
+UNSTEADY = {"forums.png", "editor.png"}
 
 
 def differing_pixels(a, b):
