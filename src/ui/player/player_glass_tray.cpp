@@ -514,8 +514,6 @@ void PlayerGlassTray::setupUIinLandscape(bool) {
     glassIcon()->resize(100, 100);
     m_glassIcon->setScale(s);
     centre(glassIcon(), 192, 200);
-    centre(minusButton(), 60, 250);
-    centre(plusButton(), 324, 250);
     // Before the pages: a page may place a shared component elsewhere (the count-in
     // page's volume sits at its top).
     place(glassSlider(), 30, 310, 324, 50);
@@ -598,46 +596,16 @@ GlassSlider* PlayerGlassTray::glassSlider() {
     return m_glassSlider;
 }
 
+PlusMinusButtons& PlayerGlassTray::shownSteps() {
+    return m_page == TrayPage::Transposition ? m_keyPage->steps() : m_tempoPage->steps();
+}
+
 RoundGlassButton* PlayerGlassTray::plusButton() {
-    if (m_plusButton == nullptr) {
-        m_plusButton = RoundGlassButton::plusButton(this);
-        m_plusButton->resize(70, 70);
-        platform::Animator::setOpacity(*m_plusButton, 0);
-        m_plusButton->hide();
-        connect(m_plusButton, &QAbstractButton::pressed, this, [this] {
-            if (TrayPageContent* own = content(m_page)) {
-                own->plusPressed();
-            }
-        });
-        connect(m_plusButton, &QAbstractButton::released, this, [this] {
-            if (TrayPageContent* own = content(m_page)) {
-                own->plusMinusReleased();
-            }
-        });
-        m_components.emplace_back(m_plusButton.data());
-    }
-    return m_plusButton;
+    return shownSteps().plus();
 }
 
 RoundGlassButton* PlayerGlassTray::minusButton() {
-    if (m_minusButton == nullptr) {
-        m_minusButton = RoundGlassButton::minusButton(this);
-        m_minusButton->resize(70, 70);
-        platform::Animator::setOpacity(*m_minusButton, 0);
-        m_minusButton->hide();
-        connect(m_minusButton, &QAbstractButton::pressed, this, [this] {
-            if (TrayPageContent* own = content(m_page)) {
-                own->minusPressed();
-            }
-        });
-        connect(m_minusButton, &QAbstractButton::released, this, [this] {
-            if (TrayPageContent* own = content(m_page)) {
-                own->plusMinusReleased();
-            }
-        });
-        m_components.emplace_back(m_minusButton.data());
-    }
-    return m_minusButton;
+    return shownSteps().minus();
 }
 
 RoundGlassButton* PlayerGlassTray::clickSettingsButton() {

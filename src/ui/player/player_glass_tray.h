@@ -108,8 +108,6 @@ public:
     PlayerHost& host() override { return m_host; }
     PlayerControls& controls() override { return m_controls; }
     GlassSlider* glassSlider() override;
-    RoundGlassButton* plusButton() override;
-    RoundGlassButton* minusButton() override;
     QLabel* titleLabel() override;
     QLabel* mainBigTextLabel() override;
     QLabel* secondaryTextLabel() override;
@@ -122,6 +120,10 @@ public:
     QLabel* makeLabel() override;
     GlassSlider* makeSlider() override;
     void layOutAgain() override { setupUIinLandscape(false); }
+
+    // The plus and minus of the page shown (the tempo page's while another page shows).
+    RoundGlassButton* plusButton();
+    RoundGlassButton* minusButton();
 
     // The pages.
     TrayPracticePage& practicePage() { return *m_practicePage; }
@@ -193,6 +195,7 @@ private:
     void didSwipeDown();
     void slideTo(int y, bool animated, std::function<void()> done);
 
+    PlusMinusButtons& shownSteps();
     // Gives a label the look every tray label shares, hidden, as a tray component.
     QLabel* setUpLabel(QLabel* label);
 
@@ -229,7 +232,7 @@ private:
     QPointer<QLabel> m_titleLabel, m_mainBigTextLabel, m_secondaryTextLabel;
     QPointer<GlassIcon> m_glassIcon;
     QPointer<GlassSlider> m_glassSlider;
-    QPointer<RoundGlassButton> m_plusButton, m_minusButton, m_clickSettingsButton;
+    QPointer<RoundGlassButton> m_clickSettingsButton;
 };
 
 }  // namespace ui::player

@@ -60,7 +60,9 @@ QString fontSpan(const QString& text, const QFont& font, double scale,
 
 }  // namespace
 
-TrayKeyPage::TrayKeyPage(TrayPageFrame& frame) : m_frame(frame) {}
+TrayKeyPage::TrayKeyPage(TrayPageFrame& frame)
+    : m_frame(frame),
+      m_steps(frame, *this, {[this] { transposeUp(); }, [this] { transposeDown(); }, {}}) {}
 
 TrayKeyPage::~TrayKeyPage() {
     m_frame.services().scheduler.cancel(m_keyCommit);
@@ -75,13 +77,9 @@ void TrayKeyPage::build(bool fastSetting) {
         m_frame.secondaryTextLabel()->setText(loc("SLIDE_TO_SET"));
         m_frame.attach(m_frame.secondaryTextLabel(), 1.0);
     } else {
-        m_frame.attach(m_frame.plusButton());
-        m_frame.attach(m_frame.minusButton());
-        const QString what = loc("__TRANSPOSITION__");
-        m_frame.plusButton()->setAccessibleName(
-            QStringLiteral("%1 %2").arg(loc("__INCREASE__"), what));
-        m_frame.minusButton()->setAccessibleName(
-            QStringLiteral("%1 %2").arg(loc("__DECREASE__"), what));
+        m_frame.attach(m_steps.plus());
+        m_frame.attach(m_steps.minus());
+        m_steps.setAccessibleNames(loc("__TRANSPOSITION__"));
         m_frame.attach(globalTransButton());
         m_frame.attach(globalTransLabel());
     }
@@ -95,12 +93,14 @@ void TrayKeyPage::build(bool fastSetting) {
 }
 
 QList<TrayFade> TrayKeyPage::fadeTargets() {
-    return {{m_frame.titleLabel()}, {m_frame.mainBigTextLabel()}, {transpositionStaff(), 0.9},
-            {m_frame.plusButton()}, {m_frame.minusButton()},      {m_frame.glassSlider()},
-            {globalTransButton()},  {globalTransLabel(), 0}};
+    return {{m_frame.titleLabel()},      {m_frame.mainBigTextLabel()},
+            {transpositionStaff(), 0.9}, {m_steps.plus()},
+            {m_steps.minus()},           {m_frame.glassSlider()},
+            {globalTransButton()},       {globalTransLabel(), 0}};
 }
 
 void TrayKeyPage::layOut(const TrayLayout& layout) {
+    m_steps.layOut(layout);
     // The staff draws at its own scale.
     TranspositionStaffView* staff = transpositionStaff();
     staff->setScale(layout.scale());
@@ -211,8 +211,7 @@ void TrayKeyPage::setAccessibilityTranspositionValues() {
     if (!m_frame.glassSlider()->text().isEmpty()) {
         spoken += QStringLiteral(". %1").arg(m_frame.glassSlider()->text());
     }
-    m_frame.plusButton()->setAccessibleDescription(spoken);
-    m_frame.minusButton()->setAccessibleDescription(spoken);
+    m_steps.setAccessibleDescription(spoken);
     m_frame.glassSlider()->setAccessibilityValue(spoken);
 }
 
@@ -295,7 +294,7 @@ void TrayKeyPage::fadeKeyControls(bool visible, qint64 ms) {
          {static_cast<QWidget*>(m_frame.titleLabel()),
           static_cast<QWidget*>(m_frame.mainBigTextLabel()),
           static_cast<QWidget*>(m_frame.secondaryTextLabel()),
-          static_cast<QWidget*>(m_frame.minusButton()), static_cast<QWidget*>(m_frame.plusButton()),
+          static_cast<QWidget*>(m_steps.minus()), static_cast<QWidget*>(m_steps.plus()),
           static_cast<QWidget*>(transpositionStaff()),
           static_cast<QWidget*>(m_frame.glassSlider())}) {
         if (control->isVisibleTo(&m_frame.surface())) {

@@ -32,8 +32,7 @@ public:
     void componentsHidden() override;
     void sliderMoved(float position) override;
     void sliderReleased(float position) override;
-    void plusPressed() override { transposeUp(); }
-    void minusPressed() override { transposeDown(); }
+    PlusMinusButtons& steps() { return m_steps; }
 
     // The song's key ("Eb", "C-", or number notation) and the key value 0..11 it is
     // shown in (none: its own), handed over before the page shows.
@@ -71,6 +70,7 @@ private:
     void fadeKeyControls(bool visible, qint64 ms);
 
     TrayPageFrame& m_frame;
+    PlusMinusButtons m_steps;
     QString m_defaultKeySignature;
     std::optional<int> m_transposedKey;
     // The key name last shown, with music signs, and its text with the spans' sizes.

@@ -7,6 +7,9 @@
 #include <cmath>
 
 #include "ui/kit/fit_width_label.h"
+#include "ui/player/glass_buttons.h"
+#include "ui/player/glass_slider.h"
+#include "ui/player/tray_text.h"
 
 namespace ui::player {
 
@@ -62,6 +65,67 @@ void TrayLayout::scaleFont(QWidget& component) const {
     }
     component.setFont(font);
     component.setProperty(kGivenFontProperty, givenFont(component));
+}
+
+PlusMinusButtons::PlusMinusButtons(TrayPageFrame& frame, QObject& owner, Handlers handlers)
+    : m_frame(frame), m_owner(owner), m_handlers(std::move(handlers)) {}
+
+RoundGlassButton* PlusMinusButtons::plus() {
+    make();
+    return m_plus;
+}
+
+RoundGlassButton* PlusMinusButtons::minus() {
+    make();
+    return m_minus;
+}
+
+void PlusMinusButtons::make() {
+    if (m_plus != nullptr) {
+        return;
+    }
+    m_minus = RoundGlassButton::minusButton(&m_frame.surface());
+    m_plus = RoundGlassButton::plusButton(&m_frame.surface());
+    for (RoundGlassButton* button : {m_minus.data(), m_plus.data()}) {
+        button->resize(70, 70);
+        m_frame.addComponent(*button);
+        QObject::connect(button, &QAbstractButton::released, &m_owner, [this] {
+            if (m_handlers.released) {
+                m_handlers.released();
+            }
+        });
+    }
+    QObject::connect(m_plus, &QAbstractButton::pressed, &m_owner, [this] {
+        if (m_handlers.plusPressed) {
+            m_handlers.plusPressed();
+        }
+    });
+    QObject::connect(m_minus, &QAbstractButton::pressed, &m_owner, [this] {
+        if (m_handlers.minusPressed) {
+            m_handlers.minusPressed();
+        }
+    });
+    // Tab reads the page as it is drawn: minus, plus, then the slider under them.
+    QWidget::setTabOrder(m_minus, m_plus);
+    QWidget::setTabOrder(m_plus, m_frame.glassSlider());
+}
+
+void PlusMinusButtons::layOut(const TrayLayout& layout) {
+    for (RoundGlassButton* button : {minus(), plus()}) {
+        button->setScale(layout.scale());
+    }
+    layout.centre(*minus(), 60, 250);
+    layout.centre(*plus(), 324, 250);
+}
+
+void PlusMinusButtons::setAccessibleNames(const QString& what) {
+    plus()->setAccessibleName(QStringLiteral("%1 %2").arg(loc("__INCREASE__"), what));
+    minus()->setAccessibleName(QStringLiteral("%1 %2").arg(loc("__DECREASE__"), what));
+}
+
+void PlusMinusButtons::setAccessibleDescription(const QString& description) {
+    plus()->setAccessibleDescription(description);
+    minus()->setAccessibleDescription(description);
 }
 
 }  // namespace ui::player

@@ -4,11 +4,14 @@
 #include "ui/player/tray_page.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
+class QObject;
 class QWidget;
 
 namespace ui::player {
@@ -68,8 +71,6 @@ public:
     virtual QLabel* secondaryTextLabel() = 0;
     virtual QLabel* glassIcon() = 0;
     virtual GlassSlider* glassSlider() = 0;
-    virtual RoundGlassButton* plusButton() = 0;
-    virtual RoundGlassButton* minusButton() = 0;
     virtual RoundGlassButton* clickSettingsButton() = 0;
     // The title in the tray's spaced capitals, and its accessible name.
     virtual void setTitle(const QString& text) = 0;
@@ -113,12 +114,36 @@ public:
     // A press on the tray itself while this page shows (its labels let presses through).
     virtual void trayPressed() {}
 
-    // The shared slider, plus and minus, while this page shows.
+    // The shared slider, while this page shows.
     virtual void sliderMoved(float /*position*/) {}
     virtual void sliderReleased(float /*position*/) {}
-    virtual void plusPressed() {}
-    virtual void minusPressed() {}
-    virtual void plusMinusReleased() {}
+};
+
+// The plus and minus of a page that steps a value (tempo, repeats, key): the page's own
+// pair, made on first use as components of the frame, where every such page has them.
+class PlusMinusButtons {
+public:
+    struct Handlers {
+        std::function<void()> plusPressed;
+        std::function<void()> minusPressed;
+        std::function<void()> released;  // either of them
+    };
+    PlusMinusButtons(TrayPageFrame& frame, QObject& owner, Handlers handlers);
+
+    RoundGlassButton* plus();
+    RoundGlassButton* minus();
+    void layOut(const TrayLayout& layout);
+    // "Increase <what>" and "Decrease <what>".
+    void setAccessibleNames(const QString& what);
+    void setAccessibleDescription(const QString& description);
+
+private:
+    void make();
+
+    TrayPageFrame& m_frame;
+    QObject& m_owner;
+    Handlers m_handlers;
+    QPointer<RoundGlassButton> m_plus, m_minus;
 };
 
 }  // namespace ui::player

@@ -26,7 +26,11 @@ constexpr double kTapResetSeconds = 1.5;
 
 }  // namespace
 
-TrayTempoPage::TrayTempoPage(TrayPageFrame& frame) : m_frame(frame) {}
+TrayTempoPage::TrayTempoPage(TrayPageFrame& frame)
+    : m_frame(frame),
+      m_steps(frame, *this,
+              {[this] { plusPressed(); }, [this] { minusPressed(); },
+               [this] { plusMinusReleased(); }}) {}
 
 TrayTempoPage::~TrayTempoPage() {
     for (const quint64 id : {m_repeatTimer, m_resetTapTimer}) {
@@ -62,12 +66,9 @@ void TrayTempoPage::build(bool fastSetting) {
     const bool tempo = shownPage() == TrayPage::Tempo;
     const QString what = loc(tempo ? "__TEMPO__" : "__TIMES__");
     if (!fastSetting) {
-        m_frame.attach(m_frame.plusButton());
-        m_frame.attach(m_frame.minusButton());
-        m_frame.plusButton()->setAccessibleName(
-            QStringLiteral("%1 %2").arg(loc("__INCREASE__"), what));
-        m_frame.minusButton()->setAccessibleName(
-            QStringLiteral("%1 %2").arg(loc("__DECREASE__"), what));
+        m_frame.attach(m_steps.plus());
+        m_frame.attach(m_steps.minus());
+        m_steps.setAccessibleNames(what);
         m_frame.attach(m_frame.glassSlider());
         m_frame.glassSlider()->setAccessibleName(what);
         m_frame.glassSlider()->setAccessibilityIncrementValue(tempo ? 0.025f : 0.05f);
@@ -102,7 +103,7 @@ QList<TrayFade> TrayTempoPage::fadeTargets() {
     }
     for (QWidget* widget :
          {static_cast<QWidget*>(m_frame.titleLabel()), static_cast<QWidget*>(m_frame.glassIcon()),
-          static_cast<QWidget*>(m_frame.plusButton()), static_cast<QWidget*>(m_frame.minusButton()),
+          static_cast<QWidget*>(m_steps.plus()), static_cast<QWidget*>(m_steps.minus()),
           static_cast<QWidget*>(m_frame.mainBigTextLabel()),
           static_cast<QWidget*>(m_frame.glassSlider())}) {
         targets.append({widget});
@@ -135,10 +136,7 @@ void TrayTempoPage::refreshTempoPage() {
     m_frame.glassSlider()->setValue(maps::positionForTempo(m_tempo));
     m_frame.mainBigTextLabel()->setText(value);
     m_frame.mainBigTextLabel()->setAccessibleName(value);
-    for (QWidget* control : {static_cast<QWidget*>(m_frame.plusButton()),
-                             static_cast<QWidget*>(m_frame.minusButton())}) {
-        control->setAccessibleDescription(value);
-    }
+    m_steps.setAccessibleDescription(value);
     m_frame.glassSlider()->setAccessibilityValue(value);
 }
 
@@ -147,10 +145,7 @@ void TrayTempoPage::refreshRepeatsPage() {
     m_frame.glassSlider()->setValue(maps::positionForChoruses(m_choruses));
     m_frame.mainBigTextLabel()->setText(value + QLatin1Char('x'));
     m_frame.mainBigTextLabel()->setAccessibleName(value + QLatin1Char('x'));
-    for (QWidget* control : {static_cast<QWidget*>(m_frame.plusButton()),
-                             static_cast<QWidget*>(m_frame.minusButton())}) {
-        control->setAccessibleDescription(value);
-    }
+    m_steps.setAccessibleDescription(value);
     m_frame.glassSlider()->setAccessibilityValue(value);
 }
 

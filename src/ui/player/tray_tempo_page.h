@@ -28,14 +28,12 @@ public:
 
     void build(bool fastSetting) override;
     QList<TrayFade> fadeTargets() override;
-    // Its components are the ones every page shares: the tray places them.
-    void layOut(const TrayLayout&) override {}
+    // Its plus and minus; the other components are the ones pages share.
+    void layOut(const TrayLayout& layout) override { m_steps.layOut(layout); }
     void trayClosing() override;
     void trayPressed() override;
     void sliderMoved(float position) override;
-    void plusPressed() override;
-    void minusPressed() override;
-    void plusMinusReleased() override;
+    PlusMinusButtons& steps() { return m_steps; }
 
 Q_SIGNALS:
     // The value (clamped) of each choice the user makes on the page.
@@ -53,11 +51,15 @@ private:
     void stopRepeatTimer();
     void repeatPlusButton();
     void repeatMinusButton();
+    void plusPressed();
+    void minusPressed();
+    void plusMinusReleased();
     void tapTempo();
     void flashTapMessage();
     void resetTapDates();
 
     TrayPageFrame& m_frame;
+    PlusMinusButtons m_steps;
     int m_tempo = 120;
     int m_choruses = 3;
     bool m_isFlippedTempoIcon = false;
