@@ -402,9 +402,6 @@ QList<QWidget*> PlayerGlassTray::shownComponents() const {
 }
 
 void PlayerGlassTray::hideAllComponents() {
-    if (m_glassSlider != nullptr) {
-        m_glassSlider->setText(QString());
-    }
     for (TrayPageContent* page : contents()) {
         page->componentsHidden();
     }
@@ -422,8 +419,6 @@ void PlayerGlassTray::configureAs(TrayPage page, bool fastSetting) {
     m_fastSetting = fastSetting;
     // Before the page's texts are made: the key name's spans take the scale's sizes.
     fitToRoom();
-    glassSlider()->setTextOnly(false);
-    glassSlider()->setShowX(false);
     tableView();
     if (!m_isAnimatingConfiguration && m_visible && m_page != page) {
         m_isAnimatingConfiguration = true;
@@ -471,8 +466,19 @@ void PlayerGlassTray::fadeInPage(TrayPage page) {
 }
 
 void PlayerGlassTray::sliderValueChanged(float value) {
-    if (TrayPageContent* own = content(m_page)) {
-        own->sliderMoved(value);
+    switch (m_page) {
+        case TrayPage::Tempo:
+        case TrayPage::Repeats:
+            m_tempoPage->sliderMoved(value);
+            break;
+        case TrayPage::Transposition:
+            m_keyPage->sliderMoved(value);
+            break;
+        case TrayPage::CountInAndClick:
+            m_countInPage->sliderMoved(value);
+            break;
+        default:
+            break;
     }
 }
 
@@ -514,9 +520,6 @@ void PlayerGlassTray::setupUIinLandscape(bool) {
     glassIcon()->resize(100, 100);
     m_glassIcon->setScale(s);
     centre(glassIcon(), 192, 200);
-    // Before the pages: a page may place a shared component elsewhere (the count-in
-    // page's volume sits at its top).
-    place(glassSlider(), 30, 310, 324, 50);
     centre(clickSettingsButton(), 30, 30);
     for (TrayPageContent* page : contents()) {
         page->layOut(layout);
@@ -583,17 +586,14 @@ QLabel* PlayerGlassTray::glassIcon() {
 }
 
 GlassSlider* PlayerGlassTray::glassSlider() {
-    if (m_glassSlider == nullptr) {
-        m_glassSlider = makeSlider();
-        connect(m_glassSlider, &GlassSlider::valueChangedByUser, this,
-                &PlayerGlassTray::sliderValueChanged);
-        connect(m_glassSlider, &GlassSlider::released, this, [this](float position) {
-            if (TrayPageContent* own = content(m_page)) {
-                own->sliderReleased(position);
-            }
-        });
+    switch (m_page) {
+        case TrayPage::Transposition:
+            return m_keyPage->slider();
+        case TrayPage::CountInAndClick:
+            return m_countInPage->slider();
+        default:
+            return m_tempoPage->slider();
     }
-    return m_glassSlider;
 }
 
 PlusMinusButtons& PlayerGlassTray::shownSteps() {

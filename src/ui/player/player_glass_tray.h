@@ -107,7 +107,6 @@ public:
     const PlayerServices& services() const override { return m_services; }
     PlayerHost& host() override { return m_host; }
     PlayerControls& controls() override { return m_controls; }
-    GlassSlider* glassSlider() override;
     QLabel* titleLabel() override;
     QLabel* mainBigTextLabel() override;
     QLabel* secondaryTextLabel() override;
@@ -121,9 +120,11 @@ public:
     GlassSlider* makeSlider() override;
     void layOutAgain() override { setupUIinLandscape(false); }
 
-    // The plus and minus of the page shown (the tempo page's while another page shows).
+    // The plus, minus and slider of the page shown (the tempo page's while a page
+    // without them shows; the count-in page has a slider of its own).
     RoundGlassButton* plusButton();
     RoundGlassButton* minusButton();
+    GlassSlider* glassSlider();
 
     // The pages.
     TrayPracticePage& practicePage() { return *m_practicePage; }
@@ -231,7 +232,6 @@ private:
     QPointer<TrayStylePage> m_tableView;
     QPointer<QLabel> m_titleLabel, m_mainBigTextLabel, m_secondaryTextLabel;
     QPointer<GlassIcon> m_glassIcon;
-    QPointer<GlassSlider> m_glassSlider;
     QPointer<RoundGlassButton> m_clickSettingsButton;
 };
 

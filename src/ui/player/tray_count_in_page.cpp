@@ -113,7 +113,7 @@ void TrayCountInPage::build(bool) {
     foundation::Defaults& defaults = m_frame.services().defaults;
     m_frame.setTitle(loc("COUNT_IN").toUpper());
     m_frame.attach(m_frame.titleLabel());
-    GlassSlider* slider = m_frame.glassSlider();
+    GlassSlider* slider = this->slider();
     m_frame.attach(slider);
     slider->setText(loc("__VOLUME__"));
     slider->setAccessibleName(loc("__VOLUME__"));
@@ -138,10 +138,8 @@ void TrayCountInPage::build(bool) {
 }
 
 QList<TrayFade> TrayCountInPage::fadeTargets() {
-    QList<TrayFade> targets{{m_frame.titleLabel()},
-                            {m_frame.glassSlider()},
-                            {countInMeasuresLabel()},
-                            {countInMeasuresSelector()}};
+    QList<TrayFade> targets{
+        {m_frame.titleLabel()}, {slider()}, {countInMeasuresLabel()}, {countInMeasuresSelector()}};
     for (int which : {1, 2}) {
         targets.append({clickButton(which)});
         targets.append({clickLabel(which)});
@@ -151,16 +149,21 @@ QList<TrayFade> TrayCountInPage::fadeTargets() {
 }
 
 void TrayCountInPage::layOut(const TrayLayout& layout) {
-    // The volume takes the shared slider, at the top of this page.
-    if (m_frame.currentConfiguration() == TrayPage::CountInAndClick) {
-        layout.place(*m_frame.glassSlider(), 30, 90, 324, 50);
-    }
+    layout.place(*slider(), 30, 90, 324, 50);
     layout.centre(*countInMeasuresLabel(), 192, 180);
     layout.centre(*countInMeasuresSelector(), 192, 220);
     layout.centre(*clickButton(1), 150, 300);
     layout.place(*clickLabel(1), 185, 285, 230, 30);
     layout.centre(*clickButton(2), 150, 365);
     layout.place(*clickLabel(2), 185, 350, 200, 30);
+}
+
+GlassSlider* TrayCountInPage::slider() {
+    if (m_slider == nullptr) {
+        m_slider = m_frame.makeSlider();
+        connect(m_slider, &GlassSlider::valueChangedByUser, this, &TrayCountInPage::sliderMoved);
+    }
+    return m_slider;
 }
 
 void TrayCountInPage::trayClosed() {
@@ -171,7 +174,7 @@ void TrayCountInPage::trayClosed() {
 
 void TrayCountInPage::sliderMoved(float position) {
     m_frame.services().defaults.setDouble(settings::kCountInVolume.name(), position);
-    m_frame.glassSlider()->setAccessibilityValue(volumeText(position));
+    slider()->setAccessibilityValue(volumeText(position));
 }
 
 void TrayCountInPage::countInMeasuresSelected(int segment) {

@@ -17,7 +17,7 @@ class GlassSegmentedControl;
 class RoundGlassButton;
 
 // The count-in and click page, opened from the tempo and mixer pages' metronome button:
-// the count-in bars, the click volume on the shared slider, and the two click sounds,
+// the count-in bars, the click volume on the page's slider, and the two click sounds,
 // each played once as it is chosen. The bars selector is made anew at each opening of
 // the tray, from the stored choice then.
 class TrayCountInPage : public QObject, public TrayPageContent {
@@ -31,8 +31,6 @@ public:
     QList<TrayFade> fadeTargets() override;
     void layOut(const TrayLayout& layout) override;
     void trayClosed() override;
-    // The shared slider sets the click volume.
-    void sliderMoved(float position) override;
 
     // Opens this page, or returns from it to the page it came from.
     void clickSettingsButtonPressed();
@@ -42,6 +40,10 @@ public:
     RoundGlassButton* clickButton(int which);  // 1 or 2
     QLabel* clickLabel(int which);
 
+    // The volume, at the top of the page, and a position of it chosen by the user.
+    GlassSlider* slider();
+    void sliderMoved(float position);
+
 private:
     void countInMeasuresSelected(int segment);
     void clickButtonPressed(int which);
@@ -49,6 +51,7 @@ private:
     int storedClick(int which);
 
     TrayPageFrame& m_frame;
+    QPointer<GlassSlider> m_slider;
     std::unique_ptr<ClickPreview> m_clickPreview;
     TrayPage m_previousConfiguration = TrayPage::Tempo;
     QPointer<QLabel> m_countInMeasuresLabel;

@@ -69,11 +69,11 @@ TrayKeyPage::~TrayKeyPage() {
 }
 
 void TrayKeyPage::build(bool fastSetting) {
-    m_frame.attach(m_frame.glassSlider());
-    m_frame.glassSlider()->setAccessibleName(loc("KEY_SIGNATURE"));
-    m_frame.glassSlider()->setAccessibilityIncrementValue(0.1f);
+    m_frame.attach(slider());
+    slider()->setAccessibleName(loc("KEY_SIGNATURE"));
+    slider()->setAccessibilityIncrementValue(0.1f);
+    slider()->setTextOnly(fastSetting);
     if (fastSetting) {
-        m_frame.glassSlider()->setTextOnly(true);
         m_frame.secondaryTextLabel()->setText(loc("SLIDE_TO_SET"));
         m_frame.attach(m_frame.secondaryTextLabel(), 1.0);
     } else {
@@ -95,12 +95,24 @@ void TrayKeyPage::build(bool fastSetting) {
 QList<TrayFade> TrayKeyPage::fadeTargets() {
     return {{m_frame.titleLabel()},      {m_frame.mainBigTextLabel()},
             {transpositionStaff(), 0.9}, {m_steps.plus()},
-            {m_steps.minus()},           {m_frame.glassSlider()},
+            {m_steps.minus()},           {slider()},
             {globalTransButton()},       {globalTransLabel(), 0}};
+}
+
+GlassSlider* TrayKeyPage::slider() {
+    if (m_slider == nullptr) {
+        m_slider = m_frame.makeSlider();
+        connect(m_slider, &GlassSlider::valueChangedByUser, this, &TrayKeyPage::sliderMoved);
+        connect(m_slider, &GlassSlider::released, this, &TrayKeyPage::sliderReleased);
+        // Tab reads the page as it is drawn: the slider under plus and minus.
+        QWidget::setTabOrder(m_steps.plus(), m_slider);
+    }
+    return m_slider;
 }
 
 void TrayKeyPage::layOut(const TrayLayout& layout) {
     m_steps.layOut(layout);
+    layout.place(*slider(), 30, 310, 324, 50);
     // The staff draws at its own scale.
     TranspositionStaffView* staff = transpositionStaff();
     staff->setScale(layout.scale());
@@ -169,15 +181,15 @@ void TrayKeyPage::setTransposedKeySignature(std::optional<int> key) {
     m_transposedKey = key ? std::optional<int>(tableKey(*key)) : std::nullopt;
     const int song = songKeyValue();
     const int offset = m_transposedKey ? *m_transposedKey - song : 0;
-    m_frame.glassSlider()->setValue(maps::positionForKeyOffset(offset));
-    m_frame.glassSlider()->setText(QString());
+    slider()->setValue(maps::positionForKeyOffset(offset));
+    slider()->setText(QString());
     const bool minor = model::isMinorKey(m_defaultKeySignature);
     if (m_transposedKey && *m_transposedKey != song) {
         const QString name = model::nameOfKeySignatureValue(*m_transposedKey, minor);
         setMainLabelToKeySignature(withMusicSigns(name));
         transpositionStaff()->configureForKeySignature(name);
     } else {
-        m_frame.glassSlider()->setText(loc("DEFAULT_KEY_SIGNATURE"));
+        slider()->setText(loc("DEFAULT_KEY_SIGNATURE"));
         setMainLabelToKeySignature(withMusicSigns(m_defaultKeySignature));
         transpositionStaff()->configureForKeySignature(m_defaultKeySignature);
         Q_EMIT chartRedrawRequested();
@@ -208,11 +220,11 @@ void TrayKeyPage::setAccessibilityTranspositionValues() {
     const QString name = model::nameOfKeySignatureValue(m_transposedKey.value_or(songKeyValue()),
                                                         model::isMinorKey(m_defaultKeySignature));
     QString spoken = PlayerControls::voiceOverStringForKeySignature(name);
-    if (!m_frame.glassSlider()->text().isEmpty()) {
-        spoken += QStringLiteral(". %1").arg(m_frame.glassSlider()->text());
+    if (!slider()->text().isEmpty()) {
+        spoken += QStringLiteral(". %1").arg(slider()->text());
     }
     m_steps.setAccessibleDescription(spoken);
-    m_frame.glassSlider()->setAccessibilityValue(spoken);
+    slider()->setAccessibilityValue(spoken);
 }
 
 void TrayKeyPage::sliderReleased(float position) {
@@ -295,8 +307,7 @@ void TrayKeyPage::fadeKeyControls(bool visible, qint64 ms) {
           static_cast<QWidget*>(m_frame.mainBigTextLabel()),
           static_cast<QWidget*>(m_frame.secondaryTextLabel()),
           static_cast<QWidget*>(m_steps.minus()), static_cast<QWidget*>(m_steps.plus()),
-          static_cast<QWidget*>(transpositionStaff()),
-          static_cast<QWidget*>(m_frame.glassSlider())}) {
+          static_cast<QWidget*>(transpositionStaff()), static_cast<QWidget*>(slider())}) {
         if (control->isVisibleTo(&m_frame.surface())) {
             m_frame.fadeTo(control, visible ? 1 : 0, ms);
         }

@@ -12,6 +12,7 @@ class QLabel;
 
 namespace ui::player {
 
+class GlassSlider;
 class RadialMenu;
 class RoundGlassButton;
 class TranspositionStaffView;
@@ -30,9 +31,10 @@ public:
     QList<TrayFade> fadeTargets() override;
     void layOut(const TrayLayout& layout) override;
     void componentsHidden() override;
-    void sliderMoved(float position) override;
-    void sliderReleased(float position) override;
     PlusMinusButtons& steps() { return m_steps; }
+    GlassSlider* slider();
+    // A position of the slider, 0 to 1, chosen by the user.
+    void sliderMoved(float position);
 
     // The song's key ("Eb", "C-", or number notation) and the key value 0..11 it is
     // shown in (none: its own), handed over before the page shows.
@@ -61,6 +63,7 @@ Q_SIGNALS:
     void chartRedrawRequested();
 
 private:
+    void sliderReleased(float position);
     int songKeyValue() const;
     void setMainLabelToKeySignature(const QString& key);
     void setAccessibilityTranspositionValues();
@@ -71,6 +74,7 @@ private:
 
     TrayPageFrame& m_frame;
     PlusMinusButtons m_steps;
+    QPointer<GlassSlider> m_slider;
     QString m_defaultKeySignature;
     std::optional<int> m_transposedKey;
     // The key name last shown, with music signs, and its text with the spans' sizes.

@@ -105,9 +105,8 @@ void PlusMinusButtons::make() {
             m_handlers.minusPressed();
         }
     });
-    // Tab reads the page as it is drawn: minus, plus, then the slider under them.
+    // Tab reads the page as it is drawn: minus, then plus.
     QWidget::setTabOrder(m_minus, m_plus);
-    QWidget::setTabOrder(m_plus, m_frame.glassSlider());
 }
 
 void PlusMinusButtons::layOut(const TrayLayout& layout) {

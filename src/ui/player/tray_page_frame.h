@@ -70,7 +70,6 @@ public:
     virtual QLabel* mainBigTextLabel() = 0;
     virtual QLabel* secondaryTextLabel() = 0;
     virtual QLabel* glassIcon() = 0;
-    virtual GlassSlider* glassSlider() = 0;
     virtual RoundGlassButton* clickSettingsButton() = 0;
     // The title in the tray's spaced capitals, and its accessible name.
     virtual void setTitle(const QString& text) = 0;
@@ -113,10 +112,6 @@ public:
     virtual void componentsHidden() {}
     // A press on the tray itself while this page shows (its labels let presses through).
     virtual void trayPressed() {}
-
-    // The shared slider, while this page shows.
-    virtual void sliderMoved(float /*position*/) {}
-    virtual void sliderReleased(float /*position*/) {}
 };
 
 // The plus and minus of a page that steps a value (tempo, repeats, key): the page's own

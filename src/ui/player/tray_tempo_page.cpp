@@ -69,9 +69,9 @@ void TrayTempoPage::build(bool fastSetting) {
         m_frame.attach(m_steps.plus());
         m_frame.attach(m_steps.minus());
         m_steps.setAccessibleNames(what);
-        m_frame.attach(m_frame.glassSlider());
-        m_frame.glassSlider()->setAccessibleName(what);
-        m_frame.glassSlider()->setAccessibilityIncrementValue(tempo ? 0.025f : 0.05f);
+        m_frame.attach(slider());
+        slider()->setAccessibleName(what);
+        slider()->setAccessibilityIncrementValue(tempo ? 0.025f : 0.05f);
         if (tempo) {
             m_frame.secondaryTextLabel()->setText(loc("__TAP_TEMPO__"));
             m_frame.attach(m_frame.secondaryTextLabel(), 0.0);
@@ -104,11 +104,25 @@ QList<TrayFade> TrayTempoPage::fadeTargets() {
     for (QWidget* widget :
          {static_cast<QWidget*>(m_frame.titleLabel()), static_cast<QWidget*>(m_frame.glassIcon()),
           static_cast<QWidget*>(m_steps.plus()), static_cast<QWidget*>(m_steps.minus()),
-          static_cast<QWidget*>(m_frame.mainBigTextLabel()),
-          static_cast<QWidget*>(m_frame.glassSlider())}) {
+          static_cast<QWidget*>(m_frame.mainBigTextLabel()), static_cast<QWidget*>(slider())}) {
         targets.append({widget});
     }
     return targets;
+}
+
+GlassSlider* TrayTempoPage::slider() {
+    if (m_slider == nullptr) {
+        m_slider = m_frame.makeSlider();
+        connect(m_slider, &GlassSlider::valueChangedByUser, this, &TrayTempoPage::sliderMoved);
+        // Tab reads the page as it is drawn: the slider under plus and minus.
+        QWidget::setTabOrder(m_steps.plus(), m_slider);
+    }
+    return m_slider;
+}
+
+void TrayTempoPage::layOut(const TrayLayout& layout) {
+    m_steps.layOut(layout);
+    layout.place(*slider(), 30, 310, 324, 50);
 }
 
 void TrayTempoPage::trayClosing() {
@@ -133,20 +147,20 @@ void TrayTempoPage::sliderMoved(float position) {
 
 void TrayTempoPage::refreshTempoPage() {
     const QString value = QString::number(m_tempo);
-    m_frame.glassSlider()->setValue(maps::positionForTempo(m_tempo));
+    slider()->setValue(maps::positionForTempo(m_tempo));
     m_frame.mainBigTextLabel()->setText(value);
     m_frame.mainBigTextLabel()->setAccessibleName(value);
     m_steps.setAccessibleDescription(value);
-    m_frame.glassSlider()->setAccessibilityValue(value);
+    slider()->setAccessibilityValue(value);
 }
 
 void TrayTempoPage::refreshRepeatsPage() {
     const QString value = QString::number(m_choruses);
-    m_frame.glassSlider()->setValue(maps::positionForChoruses(m_choruses));
+    slider()->setValue(maps::positionForChoruses(m_choruses));
     m_frame.mainBigTextLabel()->setText(value + QLatin1Char('x'));
     m_frame.mainBigTextLabel()->setAccessibleName(value + QLatin1Char('x'));
     m_steps.setAccessibleDescription(value);
-    m_frame.glassSlider()->setAccessibilityValue(value);
+    slider()->setAccessibilityValue(value);
 }
 
 void TrayTempoPage::plusPressed() {

@@ -3,12 +3,13 @@
 #include "ui/player/tray_page_frame.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <optional>
 
 namespace ui::player {
 
-// The tempo and the repeats pages: the value on the tray's shared slider, plus and minus
+// The tempo and the repeats pages: the value on the page's own slider, plus and minus
 // (held, they step on in tens or twos) and the big value; a tap on the free glass of the
 // tempo page taps the tempo. One class serves both pages: they differ only in their
 // range, their steps and the tap.
@@ -28,12 +29,15 @@ public:
 
     void build(bool fastSetting) override;
     QList<TrayFade> fadeTargets() override;
-    // Its plus and minus; the other components are the ones pages share.
-    void layOut(const TrayLayout& layout) override { m_steps.layOut(layout); }
+    // Its plus, minus and slider; the other components are the ones pages share.
+    void layOut(const TrayLayout& layout) override;
     void trayClosing() override;
     void trayPressed() override;
-    void sliderMoved(float position) override;
     PlusMinusButtons& steps() { return m_steps; }
+    GlassSlider* slider();
+    // A position of the slider, 0 to 1, chosen by the user (on it, or by a drag on the
+    // control bar).
+    void sliderMoved(float position);
 
 Q_SIGNALS:
     // The value (clamped) of each choice the user makes on the page.
@@ -60,6 +64,7 @@ private:
 
     TrayPageFrame& m_frame;
     PlusMinusButtons m_steps;
+    QPointer<GlassSlider> m_slider;
     int m_tempo = 120;
     int m_choruses = 3;
     bool m_isFlippedTempoIcon = false;
