@@ -515,11 +515,7 @@ void PlayerGlassTray::setupUIinLandscape(bool) {
         }
     }
     place(titleLabel(), 0, 20, 384, 28);
-    place(mainBigTextLabel(), 0, 70, 384, 100);
     place(secondaryTextLabel(), kHintInset, 375, kWidth - 2 * kHintInset, 22);
-    glassIcon()->resize(100, 100);
-    m_glassIcon->setScale(s);
-    centre(glassIcon(), 192, 200);
     centre(clickSettingsButton(), 30, 30);
     for (TrayPageContent* page : contents()) {
         page->layOut(layout);
@@ -560,12 +556,7 @@ QLabel* PlayerGlassTray::titleLabel() {
 }
 
 QLabel* PlayerGlassTray::mainBigTextLabel() {
-    if (m_mainBigTextLabel == nullptr) {
-        m_mainBigTextLabel = makeLabel();
-        m_mainBigTextLabel->setFont(StyleKit::glassTrayBigTextFont());
-        m_mainBigTextLabel->setTextFormat(Qt::RichText);
-    }
-    return m_mainBigTextLabel;
+    return m_page == TrayPage::Transposition ? m_keyPage->bigValue() : m_tempoPage->bigValue();
 }
 
 QLabel* PlayerGlassTray::secondaryTextLabel() {
@@ -578,11 +569,13 @@ QLabel* PlayerGlassTray::secondaryTextLabel() {
 }
 
 QLabel* PlayerGlassTray::glassIcon() {
-    if (m_glassIcon == nullptr) {
-        m_glassIcon = new GlassIcon(this);
-        setUpLabel(m_glassIcon);
-    }
-    return m_glassIcon;
+    return m_tempoPage->icon();
+}
+
+GlassIcon* PlayerGlassTray::makeIcon() {
+    auto* icon = new GlassIcon(this);
+    setUpLabel(icon);
+    return icon;
 }
 
 GlassSlider* PlayerGlassTray::glassSlider() {

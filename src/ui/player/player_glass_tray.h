@@ -108,15 +108,14 @@ public:
     PlayerHost& host() override { return m_host; }
     PlayerControls& controls() override { return m_controls; }
     QLabel* titleLabel() override;
-    QLabel* mainBigTextLabel() override;
     QLabel* secondaryTextLabel() override;
-    QLabel* glassIcon() override;
     RoundGlassButton* clickSettingsButton() override;
     void setTitle(const QString& text) override;
     void attach(QWidget* component, std::optional<double> alpha = std::nullopt) override;
     void fadeTo(QWidget* component, double alpha, qint64 ms) override;
     void addComponent(QWidget& component) override;
     QLabel* makeLabel() override;
+    GlassIcon* makeIcon() override;
     GlassSlider* makeSlider() override;
     void layOutAgain() override { setupUIinLandscape(false); }
 
@@ -125,6 +124,10 @@ public:
     RoundGlassButton* plusButton();
     RoundGlassButton* minusButton();
     GlassSlider* glassSlider();
+    // The big value of the page shown (the tempo page's while another page shows), and
+    // the tempo page's picture.
+    QLabel* mainBigTextLabel();
+    QLabel* glassIcon();
 
     // The pages.
     TrayPracticePage& practicePage() { return *m_practicePage; }
@@ -230,8 +233,7 @@ private:
     QPointer<QWindow> m_watchedWindow;            // the window whose presses close it
     double m_scale = 1;
     QPointer<TrayStylePage> m_tableView;
-    QPointer<QLabel> m_titleLabel, m_mainBigTextLabel, m_secondaryTextLabel;
-    QPointer<GlassIcon> m_glassIcon;
+    QPointer<QLabel> m_titleLabel, m_secondaryTextLabel;
     QPointer<RoundGlassButton> m_clickSettingsButton;
 };
 

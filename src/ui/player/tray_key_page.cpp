@@ -85,18 +85,17 @@ void TrayKeyPage::build(bool fastSetting) {
     }
     m_frame.setTitle(loc("__TRANSPOSITION__").toUpper());
     m_frame.attach(m_frame.titleLabel());
-    m_frame.attach(m_frame.mainBigTextLabel());
-    m_frame.mainBigTextLabel()->lower();
+    m_frame.attach(bigValue());
+    bigValue()->lower();
     m_frame.attach(transpositionStaff());
     setTransposedKeySignature(m_transposedKey);
     configureGlobalTransButtonSpecificKey(false);
 }
 
 QList<TrayFade> TrayKeyPage::fadeTargets() {
-    return {{m_frame.titleLabel()},      {m_frame.mainBigTextLabel()},
-            {transpositionStaff(), 0.9}, {m_steps.plus()},
-            {m_steps.minus()},           {slider()},
-            {globalTransButton()},       {globalTransLabel(), 0}};
+    return {{m_frame.titleLabel()}, {bigValue()},           {transpositionStaff(), 0.9},
+            {m_steps.plus()},       {m_steps.minus()},      {slider()},
+            {globalTransButton()},  {globalTransLabel(), 0}};
 }
 
 GlassSlider* TrayKeyPage::slider() {
@@ -110,7 +109,15 @@ GlassSlider* TrayKeyPage::slider() {
     return m_slider;
 }
 
+QLabel* TrayKeyPage::bigValue() {
+    if (m_bigValue == nullptr) {
+        m_bigValue = makeBigValueLabel(m_frame);
+    }
+    return m_bigValue;
+}
+
 void TrayKeyPage::layOut(const TrayLayout& layout) {
+    placeBigValue(layout, *bigValue());
     m_steps.layOut(layout);
     layout.place(*slider(), 30, 310, 324, 50);
     // The staff draws at its own scale.
@@ -120,7 +127,7 @@ void TrayKeyPage::layOut(const TrayLayout& layout) {
     layout.centre(*globalTransButton(), 30, 30);
     layout.place(*globalTransLabel(), 50, 220, 300, 60);
     // The key name's spans carry their sizes: made again at this scale while it shows.
-    if (!m_keyNameHtml.isEmpty() && m_frame.mainBigTextLabel()->text() == m_keyNameHtml) {
+    if (!m_keyNameHtml.isEmpty() && bigValue()->text() == m_keyNameHtml) {
         setMainLabelToKeySignature(m_keyName);
     }
     if (m_globalTransMenu != nullptr) {
@@ -212,8 +219,8 @@ void TrayKeyPage::setMainLabelToKeySignature(const QString& key) {
     }
     m_keyName = key;
     m_keyNameHtml = html;
-    m_frame.mainBigTextLabel()->setText(html);
-    m_frame.mainBigTextLabel()->setAccessibleName(key);
+    bigValue()->setText(html);
+    bigValue()->setAccessibleName(key);
 }
 
 void TrayKeyPage::setAccessibilityTranspositionValues() {
@@ -303,8 +310,7 @@ void TrayKeyPage::configureGlobalTransButtonSpecificKey(bool specificKey) {
 
 void TrayKeyPage::fadeKeyControls(bool visible, qint64 ms) {
     for (QWidget* control :
-         {static_cast<QWidget*>(m_frame.titleLabel()),
-          static_cast<QWidget*>(m_frame.mainBigTextLabel()),
+         {static_cast<QWidget*>(m_frame.titleLabel()), static_cast<QWidget*>(bigValue()),
           static_cast<QWidget*>(m_frame.secondaryTextLabel()),
           static_cast<QWidget*>(m_steps.minus()), static_cast<QWidget*>(m_steps.plus()),
           static_cast<QWidget*>(transpositionStaff()), static_cast<QWidget*>(slider())}) {

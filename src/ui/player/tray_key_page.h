@@ -33,6 +33,7 @@ public:
     void componentsHidden() override;
     PlusMinusButtons& steps() { return m_steps; }
     GlassSlider* slider();
+    QLabel* bigValue();
     // A position of the slider, 0 to 1, chosen by the user.
     void sliderMoved(float position);
 
@@ -75,6 +76,7 @@ private:
     TrayPageFrame& m_frame;
     PlusMinusButtons m_steps;
     QPointer<GlassSlider> m_slider;
+    QPointer<QLabel> m_bigValue;
     QString m_defaultKeySignature;
     std::optional<int> m_transposedKey;
     // The key name last shown, with music signs, and its text with the spans' sizes.

@@ -1,5 +1,6 @@
 #include "ui/player/tray_page_frame.h"
 
+#include <QLabel>
 #include <QVariant>
 #include <QWidget>
 
@@ -7,6 +8,7 @@
 #include <cmath>
 
 #include "ui/kit/fit_width_label.h"
+#include "ui/kit/style_kit.h"
 #include "ui/player/glass_buttons.h"
 #include "ui/player/glass_slider.h"
 #include "ui/player/tray_text.h"
@@ -65,6 +67,17 @@ void TrayLayout::scaleFont(QWidget& component) const {
     }
     component.setFont(font);
     component.setProperty(kGivenFontProperty, givenFont(component));
+}
+
+QLabel* makeBigValueLabel(TrayPageFrame& frame) {
+    QLabel* label = frame.makeLabel();
+    label->setFont(kit::StyleKit::glassTrayBigTextFont());
+    label->setTextFormat(Qt::RichText);
+    return label;
+}
+
+void placeBigValue(const TrayLayout& layout, QLabel& label) {
+    layout.place(label, 0, 70, 384, 100);
 }
 
 PlusMinusButtons::PlusMinusButtons(TrayPageFrame& frame, QObject& owner, Handlers handlers)

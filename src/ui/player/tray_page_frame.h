@@ -16,6 +16,7 @@ class QWidget;
 
 namespace ui::player {
 
+class GlassIcon;
 class GlassSlider;
 class PlayerControls;
 class PlayerHost;
@@ -67,9 +68,7 @@ public:
     virtual const QString& style() const = 0;
 
     virtual QLabel* titleLabel() = 0;
-    virtual QLabel* mainBigTextLabel() = 0;
     virtual QLabel* secondaryTextLabel() = 0;
-    virtual QLabel* glassIcon() = 0;
     virtual RoundGlassButton* clickSettingsButton() = 0;
     // The title in the tray's spaced capitals, and its accessible name.
     virtual void setTitle(const QString& text) = 0;
@@ -82,6 +81,8 @@ public:
     virtual void addComponent(QWidget& component) = 0;
     // A label with the look every tray label shares, as a component.
     virtual QLabel* makeLabel() = 0;
+    // A picture of the page (the metronome), drawn at the tray's scale, as a component.
+    virtual GlassIcon* makeIcon() = 0;
     virtual GlassSlider* makeSlider() = 0;
     // Lays every component out again (a component took another size).
     virtual void layOutAgain() = 0;
@@ -113,6 +114,11 @@ public:
     // A press on the tray itself while this page shows (its labels let presses through).
     virtual void trayPressed() {}
 };
+
+// The big value of a page (the tempo, the key), a component of the frame; laid out with
+// placeBigValue() where every such page has it.
+QLabel* makeBigValueLabel(TrayPageFrame& frame);
+void placeBigValue(const TrayLayout& layout, QLabel& label);
 
 // The plus and minus of a page that steps a value (tempo, repeats, key): the page's own
 // pair, made on first use as components of the frame, where every such page has them.

@@ -9,6 +9,7 @@
 #include "ui/platform/animator.h"
 #include "ui/platform/scheduler.h"
 #include "ui/player/glass_buttons.h"
+#include "ui/player/glass_icon.h"
 #include "ui/player/glass_slider.h"
 #include "ui/player/slider_maps.h"
 #include "ui/player/tray_text.h"
@@ -83,12 +84,12 @@ void TrayTempoPage::build(bool fastSetting) {
     }
     m_frame.setTitle(what.toUpper());
     m_frame.attach(m_frame.titleLabel());
-    m_frame.glassIcon()->setPixmap(QPixmap::fromImage(
-        tempo ? IconImages::imageOfMetronomeIconLarge() : IconImages::imageOfRepeatsIconLarge()));
+    icon()->setPixmap(QPixmap::fromImage(tempo ? IconImages::imageOfMetronomeIconLarge()
+                                               : IconImages::imageOfRepeatsIconLarge()));
     m_isFlippedTempoIcon = false;
-    m_frame.attach(m_frame.glassIcon());
-    m_frame.attach(m_frame.mainBigTextLabel());
-    m_frame.mainBigTextLabel()->lower();
+    m_frame.attach(icon());
+    m_frame.attach(bigValue());
+    bigValue()->lower();
     if (tempo) {
         setTempo(m_tempo);
     } else {
@@ -102,9 +103,9 @@ QList<TrayFade> TrayTempoPage::fadeTargets() {
         targets.append({m_frame.clickSettingsButton()});
     }
     for (QWidget* widget :
-         {static_cast<QWidget*>(m_frame.titleLabel()), static_cast<QWidget*>(m_frame.glassIcon()),
+         {static_cast<QWidget*>(m_frame.titleLabel()), static_cast<QWidget*>(icon()),
           static_cast<QWidget*>(m_steps.plus()), static_cast<QWidget*>(m_steps.minus()),
-          static_cast<QWidget*>(m_frame.mainBigTextLabel()), static_cast<QWidget*>(slider())}) {
+          static_cast<QWidget*>(bigValue()), static_cast<QWidget*>(slider())}) {
         targets.append({widget});
     }
     return targets;
@@ -120,7 +121,25 @@ GlassSlider* TrayTempoPage::slider() {
     return m_slider;
 }
 
+QLabel* TrayTempoPage::bigValue() {
+    if (m_bigValue == nullptr) {
+        m_bigValue = makeBigValueLabel(m_frame);
+    }
+    return m_bigValue;
+}
+
+GlassIcon* TrayTempoPage::icon() {
+    if (m_icon == nullptr) {
+        m_icon = m_frame.makeIcon();
+    }
+    return m_icon;
+}
+
 void TrayTempoPage::layOut(const TrayLayout& layout) {
+    placeBigValue(layout, *bigValue());
+    icon()->resize(100, 100);
+    m_icon->setScale(layout.scale());
+    layout.centre(*icon(), 192, 200);
     m_steps.layOut(layout);
     layout.place(*slider(), 30, 310, 324, 50);
 }
@@ -130,7 +149,7 @@ void TrayTempoPage::trayClosing() {
 }
 
 void TrayTempoPage::trayPressed() {
-    QLabel* value = m_frame.mainBigTextLabel();
+    QLabel* value = bigValue();
     if (shownPage() == TrayPage::Tempo && value->isVisible() &&
         platform::Animator::opacity(*value) > 0) {
         tapTempo();
@@ -148,8 +167,8 @@ void TrayTempoPage::sliderMoved(float position) {
 void TrayTempoPage::refreshTempoPage() {
     const QString value = QString::number(m_tempo);
     slider()->setValue(maps::positionForTempo(m_tempo));
-    m_frame.mainBigTextLabel()->setText(value);
-    m_frame.mainBigTextLabel()->setAccessibleName(value);
+    bigValue()->setText(value);
+    bigValue()->setAccessibleName(value);
     m_steps.setAccessibleDescription(value);
     slider()->setAccessibilityValue(value);
 }
@@ -157,8 +176,8 @@ void TrayTempoPage::refreshTempoPage() {
 void TrayTempoPage::refreshRepeatsPage() {
     const QString value = QString::number(m_choruses);
     slider()->setValue(maps::positionForChoruses(m_choruses));
-    m_frame.mainBigTextLabel()->setText(value + QLatin1Char('x'));
-    m_frame.mainBigTextLabel()->setAccessibleName(value + QLatin1Char('x'));
+    bigValue()->setText(value + QLatin1Char('x'));
+    bigValue()->setAccessibleName(value + QLatin1Char('x'));
     m_steps.setAccessibleDescription(value);
     slider()->setAccessibilityValue(value);
 }
@@ -231,9 +250,9 @@ void TrayTempoPage::repeatMinusButton() {
 }
 
 void TrayTempoPage::tapTempo() {
-    m_frame.glassIcon()->setPixmap(
-        QPixmap::fromImage(m_isFlippedTempoIcon ? IconImages::imageOfMetronomeIconLarge()
-                                                : IconImages::imageOfMetronomeIconLargeFlipped()));
+    icon()->setPixmap(QPixmap::fromImage(m_isFlippedTempoIcon
+                                             ? IconImages::imageOfMetronomeIconLarge()
+                                             : IconImages::imageOfMetronomeIconLargeFlipped()));
     m_isFlippedTempoIcon = !m_isFlippedTempoIcon;
     platform::Scheduler& scheduler = m_frame.services().scheduler;
     const qint64 now = scheduler.clock().nowMs();

@@ -7,7 +7,12 @@
 
 #include <optional>
 
+class QLabel;
+
 namespace ui::player {
+
+class GlassIcon;
+class GlassSlider;
 
 // The tempo and the repeats pages: the value on the page's own slider, plus and minus
 // (held, they step on in tens or twos) and the big value; a tap on the free glass of the
@@ -29,12 +34,14 @@ public:
 
     void build(bool fastSetting) override;
     QList<TrayFade> fadeTargets() override;
-    // Its plus, minus and slider; the other components are the ones pages share.
+    // Its own components; the title, the hint and the count-in button are shared.
     void layOut(const TrayLayout& layout) override;
     void trayClosing() override;
     void trayPressed() override;
     PlusMinusButtons& steps() { return m_steps; }
     GlassSlider* slider();
+    QLabel* bigValue();
+    GlassIcon* icon();
     // A position of the slider, 0 to 1, chosen by the user (on it, or by a drag on the
     // control bar).
     void sliderMoved(float position);
@@ -65,6 +72,8 @@ private:
     TrayPageFrame& m_frame;
     PlusMinusButtons m_steps;
     QPointer<GlassSlider> m_slider;
+    QPointer<QLabel> m_bigValue;
+    QPointer<GlassIcon> m_icon;
     int m_tempo = 120;
     int m_choruses = 3;
     bool m_isFlippedTempoIcon = false;
