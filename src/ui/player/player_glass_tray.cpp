@@ -48,7 +48,6 @@ namespace icon = kit::icon;
 // A downward drag of this length on the tray's free area closes it, like a swipe.
 constexpr double kSwipeDownDistance = 40;
 // The hint line keeps clear of the glass's rim (5 points in from the tray's sides).
-constexpr int kHintInset = 14;
 // The smallest the tray shrinks to (a window at its minimum size needs about a half).
 constexpr double kMinimumScale = 0.4;
 
@@ -178,8 +177,10 @@ int PlayerGlassTray::choruses() const {
 }
 
 void PlayerGlassTray::hideSlideHelpMessage() {
-    if (m_secondaryTextLabel != nullptr) {
-        platform::Animator::setOpacity(*m_secondaryTextLabel, 0);
+    // Only the pages set by a drag on the control bar have one.
+    if (QLabel* hint =
+            m_page == TrayPage::Transposition ? m_keyPage->hint() : m_tempoPage->hint()) {
+        platform::Animator::setOpacity(*hint, 0);
     }
 }
 
@@ -498,9 +499,6 @@ void PlayerGlassTray::setupUIinLandscape(bool) {
     const TrayLayout layout(s);
     const auto px = [&layout](double v) { return layout.px(v); };
     resize(px(kWidth), px(kHeight));
-    const auto centre = [&layout](QWidget* widget, int cx, int cy) {
-        layout.centre(*widget, cx, cy);
-    };
     const auto place = [&layout](QWidget* widget, int x, int y, int w, int h) {
         layout.place(*widget, x, y, w, h);
     };
@@ -515,8 +513,6 @@ void PlayerGlassTray::setupUIinLandscape(bool) {
         }
     }
     place(titleLabel(), 0, 20, 384, 28);
-    place(secondaryTextLabel(), kHintInset, 375, kWidth - 2 * kHintInset, 22);
-    centre(clickSettingsButton(), 30, 30);
     for (TrayPageContent* page : contents()) {
         page->layOut(layout);
     }
@@ -560,12 +556,21 @@ QLabel* PlayerGlassTray::mainBigTextLabel() {
 }
 
 QLabel* PlayerGlassTray::secondaryTextLabel() {
-    if (m_secondaryTextLabel == nullptr) {
-        // A hint wider than the glass (the mixer's) shrinks to one line inside it.
-        m_secondaryTextLabel = setUpLabel(new kit::FitWidthLabel(this));
-        kit::setTextColor(*m_secondaryTextLabel, StyleKit::mainTintColor().withAlpha(0.6));
+    switch (m_page) {
+        case TrayPage::Transposition:
+            return m_keyPage->hint();
+        case TrayPage::Mixer:
+            return m_mixerPage->hint();
+        default:
+            return m_tempoPage->hint();
     }
-    return m_secondaryTextLabel;
+}
+
+QLabel* PlayerGlassTray::makeHint() {
+    // Sized down to its width rather than cut off.
+    QLabel* hint = setUpLabel(new kit::FitWidthLabel(this));
+    kit::setTextColor(*hint, StyleKit::mainTintColor().withAlpha(0.6));
+    return hint;
 }
 
 QLabel* PlayerGlassTray::glassIcon() {
@@ -602,18 +607,24 @@ RoundGlassButton* PlayerGlassTray::minusButton() {
 }
 
 RoundGlassButton* PlayerGlassTray::clickSettingsButton() {
-    if (m_clickSettingsButton == nullptr) {
-        m_clickSettingsButton =
-            RoundGlassButton::glassButtonWithImage(IconImages::imageOfMetronomeIcon(), this);
-        m_clickSettingsButton->resize(48, 48);
-        m_clickSettingsButton->setAccessibleName(loc("COUNT_IN"));
-        platform::Animator::setOpacity(*m_clickSettingsButton, 0);
-        m_clickSettingsButton->hide();
-        connect(m_clickSettingsButton, &QAbstractButton::clicked, this,
-                &PlayerGlassTray::clickSettingsButtonPressed);
-        m_components.emplace_back(m_clickSettingsButton.data());
+    switch (m_page) {
+        case TrayPage::Mixer:
+            return m_mixerPage->countInButton();
+        case TrayPage::CountInAndClick:
+            return m_countInPage->countInButton();
+        default:
+            return m_tempoPage->countInButton();
     }
-    return m_clickSettingsButton;
+}
+
+RoundGlassButton* PlayerGlassTray::makeCountInButton() {
+    RoundGlassButton* button =
+        RoundGlassButton::glassButtonWithImage(IconImages::imageOfMetronomeIcon(), this);
+    button->resize(48, 48);
+    button->setAccessibleName(loc("COUNT_IN"));
+    connect(button, &QAbstractButton::clicked, this, &PlayerGlassTray::clickSettingsButtonPressed);
+    addComponent(*button);
+    return button;
 }
 
 TrayStylePage* PlayerGlassTray::tableView() {

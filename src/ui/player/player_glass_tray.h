@@ -108,14 +108,14 @@ public:
     PlayerHost& host() override { return m_host; }
     PlayerControls& controls() override { return m_controls; }
     QLabel* titleLabel() override;
-    QLabel* secondaryTextLabel() override;
-    RoundGlassButton* clickSettingsButton() override;
     void setTitle(const QString& text) override;
     void attach(QWidget* component, std::optional<double> alpha = std::nullopt) override;
     void fadeTo(QWidget* component, double alpha, qint64 ms) override;
     void addComponent(QWidget& component) override;
     QLabel* makeLabel() override;
     GlassIcon* makeIcon() override;
+    QLabel* makeHint() override;
+    RoundGlassButton* makeCountInButton() override;
     GlassSlider* makeSlider() override;
     void layOutAgain() override { setupUIinLandscape(false); }
 
@@ -128,6 +128,10 @@ public:
     // the tempo page's picture.
     QLabel* mainBigTextLabel();
     QLabel* glassIcon();
+    // The hint line and the count-in button of the page shown (the tempo page's while a
+    // page without them shows).
+    QLabel* secondaryTextLabel();
+    RoundGlassButton* clickSettingsButton();
 
     // The pages.
     TrayPracticePage& practicePage() { return *m_practicePage; }
@@ -233,8 +237,7 @@ private:
     QPointer<QWindow> m_watchedWindow;            // the window whose presses close it
     double m_scale = 1;
     QPointer<TrayStylePage> m_tableView;
-    QPointer<QLabel> m_titleLabel, m_secondaryTextLabel;
-    QPointer<RoundGlassButton> m_clickSettingsButton;
+    QPointer<QLabel> m_titleLabel;
 };
 
 }  // namespace ui::player

@@ -133,7 +133,7 @@ void TrayCountInPage::build(bool) {
         m_frame.attach(clickButton(which));
         m_frame.attach(clickLabel(which));
     }
-    m_frame.attach(m_frame.clickSettingsButton());
+    m_frame.attach(countInButton());
     m_frame.controls().deselectAllButtonsAfterDelay(0);
 }
 
@@ -144,11 +144,19 @@ QList<TrayFade> TrayCountInPage::fadeTargets() {
         targets.append({clickButton(which)});
         targets.append({clickLabel(which)});
     }
-    targets.append({m_frame.clickSettingsButton()});
+    targets.append({countInButton()});
     return targets;
 }
 
+RoundGlassButton* TrayCountInPage::countInButton() {
+    if (m_countInButton == nullptr) {
+        m_countInButton = m_frame.makeCountInButton();
+    }
+    return m_countInButton;
+}
+
 void TrayCountInPage::layOut(const TrayLayout& layout) {
+    placeCountInButton(layout, *countInButton());
     layout.place(*slider(), 30, 90, 324, 50);
     layout.centre(*countInMeasuresLabel(), 192, 180);
     layout.centre(*countInMeasuresSelector(), 192, 220);

@@ -30,6 +30,8 @@ public:
     void build(bool fastSetting) override;
     QList<TrayFade> fadeTargets() override;
     void layOut(const TrayLayout& layout) override;
+    // Its count-in button, made on first use.
+    RoundGlassButton* countInButton();
     void trayClosed() override;
 
     // Opens this page, or returns from it to the page it came from.
@@ -51,6 +53,7 @@ private:
     int storedClick(int which);
 
     TrayPageFrame& m_frame;
+    QPointer<RoundGlassButton> m_countInButton;
     QPointer<GlassSlider> m_slider;
     std::unique_ptr<ClickPreview> m_clickPreview;
     TrayPage m_previousConfiguration = TrayPage::Tempo;

@@ -74,8 +74,8 @@ void TrayKeyPage::build(bool fastSetting) {
     slider()->setAccessibilityIncrementValue(0.1f);
     slider()->setTextOnly(fastSetting);
     if (fastSetting) {
-        m_frame.secondaryTextLabel()->setText(loc("SLIDE_TO_SET"));
-        m_frame.attach(m_frame.secondaryTextLabel(), 1.0);
+        hint()->setText(loc("SLIDE_TO_SET"));
+        m_frame.attach(hint(), 1.0);
     } else {
         m_frame.attach(m_steps.plus());
         m_frame.attach(m_steps.minus());
@@ -116,7 +116,15 @@ QLabel* TrayKeyPage::bigValue() {
     return m_bigValue;
 }
 
+QLabel* TrayKeyPage::hint() {
+    if (m_hint == nullptr) {
+        m_hint = m_frame.makeHint();
+    }
+    return m_hint;
+}
+
 void TrayKeyPage::layOut(const TrayLayout& layout) {
+    placeHint(layout, *hint());
     placeBigValue(layout, *bigValue());
     m_steps.layOut(layout);
     layout.place(*slider(), 30, 310, 324, 50);
@@ -311,9 +319,9 @@ void TrayKeyPage::configureGlobalTransButtonSpecificKey(bool specificKey) {
 void TrayKeyPage::fadeKeyControls(bool visible, qint64 ms) {
     for (QWidget* control :
          {static_cast<QWidget*>(m_frame.titleLabel()), static_cast<QWidget*>(bigValue()),
-          static_cast<QWidget*>(m_frame.secondaryTextLabel()),
-          static_cast<QWidget*>(m_steps.minus()), static_cast<QWidget*>(m_steps.plus()),
-          static_cast<QWidget*>(transpositionStaff()), static_cast<QWidget*>(slider())}) {
+          static_cast<QWidget*>(hint()), static_cast<QWidget*>(m_steps.minus()),
+          static_cast<QWidget*>(m_steps.plus()), static_cast<QWidget*>(transpositionStaff()),
+          static_cast<QWidget*>(slider())}) {
         if (control->isVisibleTo(&m_frame.surface())) {
             m_frame.fadeTo(control, visible ? 1 : 0, ms);
         }

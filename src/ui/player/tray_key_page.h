@@ -30,6 +30,8 @@ public:
     void build(bool fastSetting) override;
     QList<TrayFade> fadeTargets() override;
     void layOut(const TrayLayout& layout) override;
+    // Its hint line, made on first use.
+    QLabel* hint();
     void componentsHidden() override;
     PlusMinusButtons& steps() { return m_steps; }
     GlassSlider* slider();
@@ -74,6 +76,7 @@ private:
     void fadeKeyControls(bool visible, qint64 ms);
 
     TrayPageFrame& m_frame;
+    QPointer<QLabel> m_hint;
     PlusMinusButtons m_steps;
     QPointer<GlassSlider> m_slider;
     QPointer<QLabel> m_bigValue;

@@ -146,14 +146,14 @@ std::unique_ptr<engine::ZorviProStyle> TrayMixerPage::currentStyleObject() {
 void TrayMixerPage::build(bool) {
     m_frame.setTitle(loc("__MIXER__").toUpper());
     m_frame.attach(m_frame.titleLabel());
-    m_frame.attach(m_frame.clickSettingsButton());
+    m_frame.attach(countInButton());
     for (int part = 0; part <= kReverb; ++part) {
         m_frame.attach(mixerSlider(part));
     }
     for (int part = 0; part <= kReverb; ++part) {
         m_frame.attach(mixerButton(part));
     }
-    m_frame.attach(m_frame.secondaryTextLabel(), 1.0);
+    m_frame.attach(hint(), 1.0);
     m_frame.attach(embellishHarmoniesSwitch(), 1.0);
     m_frame.attach(embellishHarmoniesLabel());
     foundation::Defaults& defaults = m_frame.services().defaults;
@@ -172,7 +172,7 @@ void TrayMixerPage::build(bool) {
 }
 
 QList<TrayFade> TrayMixerPage::fadeTargets() {
-    QList<TrayFade> targets{{m_frame.clickSettingsButton()}, {m_frame.titleLabel()}};
+    QList<TrayFade> targets{{countInButton()}, {m_frame.titleLabel()}};
     for (int part = 0; part <= kReverb; ++part) {
         targets.append({mixerSlider(part)});
         targets.append({mixerButton(part)});
@@ -182,7 +182,23 @@ QList<TrayFade> TrayMixerPage::fadeTargets() {
     return targets;
 }
 
+QLabel* TrayMixerPage::hint() {
+    if (m_hint == nullptr) {
+        m_hint = m_frame.makeHint();
+    }
+    return m_hint;
+}
+
+RoundGlassButton* TrayMixerPage::countInButton() {
+    if (m_countInButton == nullptr) {
+        m_countInButton = m_frame.makeCountInButton();
+    }
+    return m_countInButton;
+}
+
 void TrayMixerPage::layOut(const TrayLayout& layout) {
+    placeHint(layout, *hint());
+    placeCountInButton(layout, *countInButton());
     for (int part = 0; part <= kReverb; ++part) {
         const int y = 70 + 65 * part;
         layout.place(*mixerSlider(part), 20, y, 295, 44);
@@ -193,10 +209,10 @@ void TrayMixerPage::layOut(const TrayLayout& layout) {
 }
 
 void TrayMixerPage::flashSecondaryText(const QString& text, qint64 fadeMs) {
-    QLabel* hint = m_frame.secondaryTextLabel();
-    hint->setText(text);
-    platform::Animator::setOpacity(*hint, 1);
-    m_frame.fadeTo(hint, 0, fadeMs);
+    QLabel* line = hint();
+    line->setText(text);
+    platform::Animator::setOpacity(*line, 1);
+    m_frame.fadeTo(line, 0, fadeMs);
 }
 
 void TrayMixerPage::updateMixerLabels() {

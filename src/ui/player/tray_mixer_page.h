@@ -33,6 +33,9 @@ public:
     void build(bool fastSetting) override;
     QList<TrayFade> fadeTargets() override;
     void layOut(const TrayLayout& layout) override;
+    // Its hint line and count-in button, made on first use.
+    QLabel* hint();
+    RoundGlassButton* countInButton();
 
     GlassSlider* mixerSlider(int part);  // 0 harmony, 1 bass, 2 drums, 3 reverb
     RoundGlassButton* mixerButton(int part);
@@ -57,6 +60,8 @@ private:
     void flashSecondaryText(const QString& text, qint64 fadeMs);
 
     TrayPageFrame& m_frame;
+    QPointer<QLabel> m_hint;
+    QPointer<RoundGlassButton> m_countInButton;
     // Where the chosen style's parts keep their instruments.
     std::unique_ptr<engine::SettingsStore> m_styleSettings;
     quint64 m_mixerSave = 0;

@@ -80,6 +80,16 @@ void placeBigValue(const TrayLayout& layout, QLabel& label) {
     layout.place(label, 0, 70, 384, 100);
 }
 
+void placeHint(const TrayLayout& layout, QLabel& label) {
+    // Inside the glass, clear of its rim.
+    constexpr int kInset = 14;
+    layout.place(label, kInset, 375, 384 - 2 * kInset, 22);
+}
+
+void placeCountInButton(const TrayLayout& layout, QWidget& button) {
+    layout.centre(button, 30, 30);
+}
+
 PlusMinusButtons::PlusMinusButtons(TrayPageFrame& frame, QObject& owner, Handlers handlers)
     : m_frame(frame), m_owner(owner), m_handlers(std::move(handlers)) {}
 

@@ -68,8 +68,6 @@ public:
     virtual const QString& style() const = 0;
 
     virtual QLabel* titleLabel() = 0;
-    virtual QLabel* secondaryTextLabel() = 0;
-    virtual RoundGlassButton* clickSettingsButton() = 0;
     // The title in the tray's spaced capitals, and its accessible name.
     virtual void setTitle(const QString& text) = 0;
 
@@ -83,6 +81,11 @@ public:
     virtual QLabel* makeLabel() = 0;
     // A picture of the page (the metronome), drawn at the tray's scale, as a component.
     virtual GlassIcon* makeIcon() = 0;
+    // The hint line at the foot of a page, as a component (placeHint() lays it out).
+    virtual QLabel* makeHint() = 0;
+    // The count-in button of a page, which opens the count-in page and returns from it
+    // (placeCountInButton() lays it out).
+    virtual RoundGlassButton* makeCountInButton() = 0;
     virtual GlassSlider* makeSlider() = 0;
     // Lays every component out again (a component took another size).
     virtual void layOutAgain() = 0;
@@ -119,6 +122,8 @@ public:
 // placeBigValue() where every such page has it.
 QLabel* makeBigValueLabel(TrayPageFrame& frame);
 void placeBigValue(const TrayLayout& layout, QLabel& label);
+void placeHint(const TrayLayout& layout, QLabel& label);
+void placeCountInButton(const TrayLayout& layout, QWidget& button);
 
 // The plus and minus of a page that steps a value (tempo, repeats, key): the page's own
 // pair, made on first use as components of the frame, where every such page has them.

@@ -74,13 +74,13 @@ void TrayTempoPage::build(bool fastSetting) {
         slider()->setAccessibleName(what);
         slider()->setAccessibilityIncrementValue(tempo ? 0.025f : 0.05f);
         if (tempo) {
-            m_frame.secondaryTextLabel()->setText(loc("__TAP_TEMPO__"));
-            m_frame.attach(m_frame.secondaryTextLabel(), 0.0);
-            m_frame.attach(m_frame.clickSettingsButton());
+            hint()->setText(loc("__TAP_TEMPO__"));
+            m_frame.attach(hint(), 0.0);
+            m_frame.attach(countInButton());
         }
     } else {
-        m_frame.secondaryTextLabel()->setText(loc("SLIDE_TO_SET"));
-        m_frame.attach(m_frame.secondaryTextLabel(), 1.0);
+        hint()->setText(loc("SLIDE_TO_SET"));
+        m_frame.attach(hint(), 1.0);
     }
     m_frame.setTitle(what.toUpper());
     m_frame.attach(m_frame.titleLabel());
@@ -100,7 +100,7 @@ void TrayTempoPage::build(bool fastSetting) {
 QList<TrayFade> TrayTempoPage::fadeTargets() {
     QList<TrayFade> targets;
     if (shownPage() == TrayPage::Tempo) {
-        targets.append({m_frame.clickSettingsButton()});
+        targets.append({countInButton()});
     }
     for (QWidget* widget :
          {static_cast<QWidget*>(m_frame.titleLabel()), static_cast<QWidget*>(icon()),
@@ -135,7 +135,23 @@ GlassIcon* TrayTempoPage::icon() {
     return m_icon;
 }
 
+QLabel* TrayTempoPage::hint() {
+    if (m_hint == nullptr) {
+        m_hint = m_frame.makeHint();
+    }
+    return m_hint;
+}
+
+RoundGlassButton* TrayTempoPage::countInButton() {
+    if (m_countInButton == nullptr) {
+        m_countInButton = m_frame.makeCountInButton();
+    }
+    return m_countInButton;
+}
+
 void TrayTempoPage::layOut(const TrayLayout& layout) {
+    placeHint(layout, *hint());
+    placeCountInButton(layout, *countInButton());
     placeBigValue(layout, *bigValue());
     icon()->resize(100, 100);
     m_icon->setScale(layout.scale());
@@ -284,9 +300,9 @@ void TrayTempoPage::flashTapMessage() {
     platform::Scheduler& scheduler = m_frame.services().scheduler;
     scheduler.cancel(m_resetTapTimer);
     m_resetTapTimer = scheduler.after(kTapResetSeconds, this, [this] { resetTapDates(); });
-    QLabel* hint = m_frame.secondaryTextLabel();
-    platform::Animator::setOpacity(*hint, 1);
-    m_frame.fadeTo(hint, 0, static_cast<qint64>(kTapResetSeconds * 1000));
+    QLabel* line = hint();
+    platform::Animator::setOpacity(*line, 1);
+    m_frame.fadeTo(line, 0, static_cast<qint64>(kTapResetSeconds * 1000));
 }
 
 void TrayTempoPage::resetTapDates() {

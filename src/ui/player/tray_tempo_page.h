@@ -12,6 +12,7 @@ class QLabel;
 namespace ui::player {
 
 class GlassIcon;
+class RoundGlassButton;
 class GlassSlider;
 
 // The tempo and the repeats pages: the value on the page's own slider, plus and minus
@@ -36,6 +37,9 @@ public:
     QList<TrayFade> fadeTargets() override;
     // Its own components; the title, the hint and the count-in button are shared.
     void layOut(const TrayLayout& layout) override;
+    // Its hint line and count-in button, made on first use.
+    QLabel* hint();
+    RoundGlassButton* countInButton();
     void trayClosing() override;
     void trayPressed() override;
     PlusMinusButtons& steps() { return m_steps; }
@@ -70,6 +74,8 @@ private:
     void resetTapDates();
 
     TrayPageFrame& m_frame;
+    QPointer<QLabel> m_hint;
+    QPointer<RoundGlassButton> m_countInButton;
     PlusMinusButtons m_steps;
     QPointer<GlassSlider> m_slider;
     QPointer<QLabel> m_bigValue;
