@@ -188,11 +188,6 @@ void PlayerGlassTray::clickSettingsButtonPressed() {
     m_countInPage->clickSettingsButtonPressed();
 }
 
-void PlayerGlassTray::setTitle(const QString& text) {
-    kit::setTextWithKerning(*titleLabel(), text, 3);
-    titleLabel()->setAccessibleName(text);
-}
-
 void PlayerGlassTray::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -499,11 +494,8 @@ void PlayerGlassTray::setupUIinLandscape(bool) {
     const TrayLayout layout(s);
     const auto px = [&layout](double v) { return layout.px(v); };
     resize(px(kWidth), px(kHeight));
-    const auto place = [&layout](QWidget* widget, int x, int y, int w, int h) {
-        layout.place(*widget, x, y, w, h);
-    };
     // The texts shrink with their components (the style table's rows scroll instead), so
-    // do the round buttons' drawings (and the page's icon, below).
+    // do the round buttons' drawings; then each page places its own.
     for (const QPointer<QWidget>& component : m_components) {
         if (component != nullptr && qobject_cast<QTreeWidget*>(component.data()) == nullptr) {
             layout.scaleFont(*component);
@@ -512,7 +504,6 @@ void PlayerGlassTray::setupUIinLandscape(bool) {
             button->setScale(s);
         }
     }
-    place(titleLabel(), 0, 20, 384, 28);
     for (TrayPageContent* page : contents()) {
         page->layOut(layout);
     }
@@ -545,10 +536,24 @@ void PlayerGlassTray::addComponent(QWidget& component) {
 }
 
 QLabel* PlayerGlassTray::titleLabel() {
-    if (m_titleLabel == nullptr) {
-        m_titleLabel = makeLabel();
+    switch (m_page) {
+        case TrayPage::Style:
+            return nullptr;
+        case TrayPage::Tempo:
+        case TrayPage::Repeats:
+            return m_tempoPage->title().label();
+        case TrayPage::Transposition:
+            return m_keyPage->title().label();
+        case TrayPage::Mixer:
+            return m_mixerPage->title().label();
+        case TrayPage::Practice:
+            return m_practicePage->title().label();
+        case TrayPage::ChordDiagrams:
+            return m_chordPage->title().label();
+        case TrayPage::CountInAndClick:
+            return m_countInPage->title().label();
     }
-    return m_titleLabel;
+    return nullptr;
 }
 
 QLabel* PlayerGlassTray::mainBigTextLabel() {

@@ -102,13 +102,11 @@ public:
     // Opens the count-in and click page, or returns from it to the page it came from.
     void clickSettingsButtonPressed();
 
-    // TrayPageFrame: the components the pages share, built on first use.
+    // TrayPageFrame: where the pages' components live, their fades and their kinds.
     QWidget& surface() override { return *this; }
     const PlayerServices& services() const override { return m_services; }
     PlayerHost& host() override { return m_host; }
     PlayerControls& controls() override { return m_controls; }
-    QLabel* titleLabel() override;
-    void setTitle(const QString& text) override;
     void attach(QWidget* component, std::optional<double> alpha = std::nullopt) override;
     void fadeTo(QWidget* component, double alpha, qint64 ms) override;
     void addComponent(QWidget& component) override;
@@ -126,6 +124,8 @@ public:
     GlassSlider* glassSlider();
     // The big value of the page shown (the tempo page's while another page shows), and
     // the tempo page's picture.
+    // The title of the page shown (none for the style list).
+    QLabel* titleLabel();
     QLabel* mainBigTextLabel();
     QLabel* glassIcon();
     // The hint line and the count-in button of the page shown (the tempo page's while a
@@ -237,7 +237,6 @@ private:
     QPointer<QWindow> m_watchedWindow;            // the window whose presses close it
     double m_scale = 1;
     QPointer<TrayStylePage> m_tableView;
-    QPointer<QLabel> m_titleLabel;
 };
 
 }  // namespace ui::player

@@ -42,7 +42,7 @@ const char* kindTitle(int segment) {
 
 }  // namespace
 
-TrayChordPage::TrayChordPage(TrayPageFrame& frame) : m_frame(frame) {}
+TrayChordPage::TrayChordPage(TrayPageFrame& frame) : m_frame(frame), m_title(frame) {}
 
 TrayChordPage::~TrayChordPage() = default;
 
@@ -117,8 +117,8 @@ SquareGlassButton* TrayChordPage::chordLibraryButton() {
 }
 
 void TrayChordPage::build(bool) {
-    m_frame.setTitle(loc("__CHORD_DIAGRAMS__").toUpper());
-    m_frame.attach(m_frame.titleLabel());
+    m_title.setText(loc("__CHORD_DIAGRAMS__").toUpper());
+    m_frame.attach(m_title.label());
     m_frame.attach(chordDiagramSelector());
     m_frame.attach(chordDiagramSecondarySelector());
     m_frame.attach(squareButton());
@@ -127,7 +127,7 @@ void TrayChordPage::build(bool) {
 }
 
 QList<TrayFade> TrayChordPage::fadeTargets() {
-    QList<TrayFade> targets{{m_frame.titleLabel()}, {chordDiagramSelector()}};
+    QList<TrayFade> targets{{m_title.label()}, {chordDiagramSelector()}};
     const int segment = chordDiagramSelector()->selectedSegmentIndex();
     if (segment != kOff) {
         targets.append({chordDiagramSecondarySelector()});
@@ -140,6 +140,7 @@ QList<TrayFade> TrayChordPage::fadeTargets() {
 }
 
 void TrayChordPage::layOut(const TrayLayout& layout) {
+    m_title.layOut(layout);
     layout.centre(*chordDiagramSelector(), 192, 110);
     layout.centre(*chordDiagramSecondarySelector(), 192, 190);
     layout.centre(*squareButton(), 192, 280);
@@ -158,7 +159,7 @@ void TrayChordPage::trayClosed() {
 void TrayChordPage::chordDiagramSelected() {
     const int segment = chordDiagramSelector()->selectedSegmentIndex();
     ChordStrip strip = ChordStrip::None;
-    m_frame.setTitle(loc(kindTitle(segment)).toUpper());
+    m_title.setText(loc(kindTitle(segment)).toUpper());
     GlassSegmentedControl* second = chordDiagramSecondarySelector();
     foundation::Defaults& defaults = m_frame.services().defaults;
     if (segment >= kGuitar && segment <= kScales) {
@@ -193,7 +194,7 @@ void TrayChordPage::chordDiagramSelected() {
         if (m_frame.trayIsVisible()) {
             for (QWidget* widget :
                  {static_cast<QWidget*>(second), static_cast<QWidget*>(chordLibraryButton()),
-                  static_cast<QWidget*>(m_frame.titleLabel())}) {
+                  static_cast<QWidget*>(m_title.label())}) {
                 m_frame.fadeTo(widget, 1, kSelectionFadeMs);
             }
             m_frame.fadeTo(squareButton(), segment == kScales ? 0 : 1, kSelectionFadeMs);

@@ -24,6 +24,7 @@ public:
     void build(bool fastSetting) override;
     QList<TrayFade> fadeTargets() override;
     void layOut(const TrayLayout& layout) override;
+    TrayTitle& title() { return m_title; }
     void trayClosed() override;
 
     // Applies the kind selector's choice: the strip, the second selector's items, the
@@ -51,6 +52,7 @@ private:
     void squareButtonPressed();
 
     TrayPageFrame& m_frame;
+    TrayTitle m_title;
     QPointer<GlassSegmentedControl> m_chordDiagramSelector, m_chordDiagramSecondarySelector;
     QPointer<SquareGlassButton> m_squareButton, m_chordLibraryButton;
 };

@@ -34,6 +34,7 @@ QString volumeText(float volume) {
 
 TrayCountInPage::TrayCountInPage(TrayPageFrame& frame)
     : m_frame(frame),
+      m_title(frame),
       m_clickPreview(std::make_unique<ClickPreview>(frame.services().previewAudio)) {}
 
 TrayCountInPage::~TrayCountInPage() = default;
@@ -111,8 +112,8 @@ QLabel* TrayCountInPage::clickLabel(int which) {
 
 void TrayCountInPage::build(bool) {
     foundation::Defaults& defaults = m_frame.services().defaults;
-    m_frame.setTitle(loc("COUNT_IN").toUpper());
-    m_frame.attach(m_frame.titleLabel());
+    m_title.setText(loc("COUNT_IN").toUpper());
+    m_frame.attach(m_title.label());
     GlassSlider* slider = this->slider();
     m_frame.attach(slider);
     slider->setText(loc("__VOLUME__"));
@@ -139,7 +140,7 @@ void TrayCountInPage::build(bool) {
 
 QList<TrayFade> TrayCountInPage::fadeTargets() {
     QList<TrayFade> targets{
-        {m_frame.titleLabel()}, {slider()}, {countInMeasuresLabel()}, {countInMeasuresSelector()}};
+        {m_title.label()}, {slider()}, {countInMeasuresLabel()}, {countInMeasuresSelector()}};
     for (int which : {1, 2}) {
         targets.append({clickButton(which)});
         targets.append({clickLabel(which)});
@@ -156,6 +157,7 @@ RoundGlassButton* TrayCountInPage::countInButton() {
 }
 
 void TrayCountInPage::layOut(const TrayLayout& layout) {
+    m_title.layOut(layout);
     placeCountInButton(layout, *countInButton());
     layout.place(*slider(), 30, 90, 324, 50);
     layout.centre(*countInMeasuresLabel(), 192, 180);

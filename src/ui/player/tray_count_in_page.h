@@ -30,6 +30,7 @@ public:
     void build(bool fastSetting) override;
     QList<TrayFade> fadeTargets() override;
     void layOut(const TrayLayout& layout) override;
+    TrayTitle& title() { return m_title; }
     // Its count-in button, made on first use.
     RoundGlassButton* countInButton();
     void trayClosed() override;
@@ -53,6 +54,7 @@ private:
     int storedClick(int which);
 
     TrayPageFrame& m_frame;
+    TrayTitle m_title;
     QPointer<RoundGlassButton> m_countInButton;
     QPointer<GlassSlider> m_slider;
     std::unique_ptr<ClickPreview> m_clickPreview;

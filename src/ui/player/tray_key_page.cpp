@@ -62,6 +62,7 @@ QString fontSpan(const QString& text, const QFont& font, double scale,
 
 TrayKeyPage::TrayKeyPage(TrayPageFrame& frame)
     : m_frame(frame),
+      m_title(frame),
       m_steps(frame, *this, {[this] { transposeUp(); }, [this] { transposeDown(); }, {}}) {}
 
 TrayKeyPage::~TrayKeyPage() {
@@ -83,8 +84,8 @@ void TrayKeyPage::build(bool fastSetting) {
         m_frame.attach(globalTransButton());
         m_frame.attach(globalTransLabel());
     }
-    m_frame.setTitle(loc("__TRANSPOSITION__").toUpper());
-    m_frame.attach(m_frame.titleLabel());
+    m_title.setText(loc("__TRANSPOSITION__").toUpper());
+    m_frame.attach(m_title.label());
     m_frame.attach(bigValue());
     bigValue()->lower();
     m_frame.attach(transpositionStaff());
@@ -93,9 +94,8 @@ void TrayKeyPage::build(bool fastSetting) {
 }
 
 QList<TrayFade> TrayKeyPage::fadeTargets() {
-    return {{m_frame.titleLabel()}, {bigValue()},           {transpositionStaff(), 0.9},
-            {m_steps.plus()},       {m_steps.minus()},      {slider()},
-            {globalTransButton()},  {globalTransLabel(), 0}};
+    return {{m_title.label()}, {bigValue()}, {transpositionStaff(), 0.9}, {m_steps.plus()},
+            {m_steps.minus()}, {slider()},   {globalTransButton()},       {globalTransLabel(), 0}};
 }
 
 GlassSlider* TrayKeyPage::slider() {
@@ -124,6 +124,7 @@ QLabel* TrayKeyPage::hint() {
 }
 
 void TrayKeyPage::layOut(const TrayLayout& layout) {
+    m_title.layOut(layout);
     placeHint(layout, *hint());
     placeBigValue(layout, *bigValue());
     m_steps.layOut(layout);
@@ -318,7 +319,7 @@ void TrayKeyPage::configureGlobalTransButtonSpecificKey(bool specificKey) {
 
 void TrayKeyPage::fadeKeyControls(bool visible, qint64 ms) {
     for (QWidget* control :
-         {static_cast<QWidget*>(m_frame.titleLabel()), static_cast<QWidget*>(bigValue()),
+         {static_cast<QWidget*>(m_title.label()), static_cast<QWidget*>(bigValue()),
           static_cast<QWidget*>(hint()), static_cast<QWidget*>(m_steps.minus()),
           static_cast<QWidget*>(m_steps.plus()), static_cast<QWidget*>(transpositionStaff()),
           static_cast<QWidget*>(slider())}) {

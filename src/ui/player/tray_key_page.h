@@ -30,6 +30,7 @@ public:
     void build(bool fastSetting) override;
     QList<TrayFade> fadeTargets() override;
     void layOut(const TrayLayout& layout) override;
+    TrayTitle& title() { return m_title; }
     // Its hint line, made on first use.
     QLabel* hint();
     void componentsHidden() override;
@@ -76,6 +77,7 @@ private:
     void fadeKeyControls(bool visible, qint64 ms);
 
     TrayPageFrame& m_frame;
+    TrayTitle m_title;
     QPointer<QLabel> m_hint;
     PlusMinusButtons m_steps;
     QPointer<GlassSlider> m_slider;

@@ -65,6 +65,7 @@ engine::Instrument* partOf(engine::ZorviProStyle& style, int part) {
 
 TrayMixerPage::TrayMixerPage(TrayPageFrame& frame)
     : m_frame(frame),
+      m_title(frame),
       m_styleSettings(std::make_unique<engine::DefaultsSettingsStore>(frame.services().defaults)) {}
 
 TrayMixerPage::~TrayMixerPage() {
@@ -144,8 +145,8 @@ std::unique_ptr<engine::ZorviProStyle> TrayMixerPage::currentStyleObject() {
 }
 
 void TrayMixerPage::build(bool) {
-    m_frame.setTitle(loc("__MIXER__").toUpper());
-    m_frame.attach(m_frame.titleLabel());
+    m_title.setText(loc("__MIXER__").toUpper());
+    m_frame.attach(m_title.label());
     m_frame.attach(countInButton());
     for (int part = 0; part <= kReverb; ++part) {
         m_frame.attach(mixerSlider(part));
@@ -172,7 +173,7 @@ void TrayMixerPage::build(bool) {
 }
 
 QList<TrayFade> TrayMixerPage::fadeTargets() {
-    QList<TrayFade> targets{{countInButton()}, {m_frame.titleLabel()}};
+    QList<TrayFade> targets{{countInButton()}, {m_title.label()}};
     for (int part = 0; part <= kReverb; ++part) {
         targets.append({mixerSlider(part)});
         targets.append({mixerButton(part)});
@@ -197,6 +198,7 @@ RoundGlassButton* TrayMixerPage::countInButton() {
 }
 
 void TrayMixerPage::layOut(const TrayLayout& layout) {
+    m_title.layOut(layout);
     placeHint(layout, *hint());
     placeCountInButton(layout, *countInButton());
     for (int part = 0; part <= kReverb; ++part) {

@@ -33,6 +33,7 @@ public:
     void build(bool fastSetting) override;
     QList<TrayFade> fadeTargets() override;
     void layOut(const TrayLayout& layout) override;
+    TrayTitle& title() { return m_title; }
     // Its hint line and count-in button, made on first use.
     QLabel* hint();
     RoundGlassButton* countInButton();
@@ -60,6 +61,7 @@ private:
     void flashSecondaryText(const QString& text, qint64 fadeMs);
 
     TrayPageFrame& m_frame;
+    TrayTitle m_title;
     QPointer<QLabel> m_hint;
     QPointer<RoundGlassButton> m_countInButton;
     // Where the chosen style's parts keep their instruments.

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "ui/kit/fit_width_label.h"
+#include "ui/kit/label_kerning.h"
 #include "ui/kit/style_kit.h"
 #include "ui/player/glass_buttons.h"
 #include "ui/player/glass_slider.h"
@@ -67,6 +68,22 @@ void TrayLayout::scaleFont(QWidget& component) const {
     }
     component.setFont(font);
     component.setProperty(kGivenFontProperty, givenFont(component));
+}
+
+QLabel* TrayTitle::label() {
+    if (m_label == nullptr) {
+        m_label = m_frame.makeLabel();
+    }
+    return m_label;
+}
+
+void TrayTitle::setText(const QString& text) {
+    kit::setTextWithKerning(*label(), text, 3);
+    label()->setAccessibleName(text);
+}
+
+void TrayTitle::layOut(const TrayLayout& layout) {
+    layout.place(*label(), 0, 20, 384, 28);
 }
 
 QLabel* makeBigValueLabel(TrayPageFrame& frame) {

@@ -46,9 +46,9 @@ struct TrayFade {
     double alpha = 1;
 };
 
-// What a page has of the tray: the components every page shares (the title, the slider,
-// plus and minus, the big value, the hint line, the icon, the count-in button), the fades
-// and the layout. Each shared component is made on first use.
+// What a page has of the tray: where its components live, the fades, the scale and the
+// look of the kinds of component pages make. Every component belongs to one page, which
+// makes it on first use and places it; the tray only slides, fades and scales them.
 class TrayPageFrame {
 public:
     // The tray itself, the parent of every component (components use its coordinates).
@@ -66,10 +66,6 @@ public:
     virtual double scale() const = 0;
     // The chosen style, "Jazz-Medium Swing" (the mixer sets that style's parts).
     virtual const QString& style() const = 0;
-
-    virtual QLabel* titleLabel() = 0;
-    // The title in the tray's spaced capitals, and its accessible name.
-    virtual void setTitle(const QString& text) = 0;
 
     // Shows a component at `alpha` (none: fully faded out) on top, ending its fade.
     virtual void attach(QWidget* component, std::optional<double> alpha = std::nullopt) = 0;
@@ -116,6 +112,21 @@ public:
     virtual void componentsHidden() {}
     // A press on the tray itself while this page shows (its labels let presses through).
     virtual void trayPressed() {}
+};
+
+// The title at the top of a page: the page's own label, made on first use.
+class TrayTitle {
+public:
+    explicit TrayTitle(TrayPageFrame& frame) : m_frame(frame) {}
+
+    QLabel* label();
+    // The text in the tray's spaced capitals, and the label's accessible name.
+    void setText(const QString& text);
+    void layOut(const TrayLayout& layout);
+
+private:
+    TrayPageFrame& m_frame;
+    QPointer<QLabel> m_label;
 };
 
 // The big value of a page (the tempo, the key), a component of the frame; laid out with

@@ -41,7 +41,7 @@ int storedStep(const foundation::Defaults& defaults, const foundation::NumberSet
 
 }  // namespace
 
-TrayPracticePage::TrayPracticePage(TrayPageFrame& frame) : m_frame(frame) {}
+TrayPracticePage::TrayPracticePage(TrayPageFrame& frame) : m_frame(frame), m_title(frame) {}
 
 TrayPracticePage::~TrayPracticePage() = default;
 
@@ -97,8 +97,8 @@ QLabel* TrayPracticePage::keyPracticeValueLabel() {
 }
 
 void TrayPracticePage::build(bool) {
-    m_frame.setTitle(loc("__PRACTICE__").toUpper());
-    m_frame.attach(m_frame.titleLabel());
+    m_title.setText(loc("__PRACTICE__").toUpper());
+    m_frame.attach(m_title.label());
     m_frame.attach(tempoPracticeValueLabel());
     m_frame.attach(tempoPracticeSlider());
     tempoPracticeSlider()->setText(loc("__TEMPO__"));
@@ -122,7 +122,7 @@ void TrayPracticePage::build(bool) {
 }
 
 QList<TrayFade> TrayPracticePage::fadeTargets() {
-    return {{m_frame.titleLabel()},
+    return {{m_title.label()},
             {tempoPracticeValueLabel()},
             {tempoPracticeSlider()},
             {keyPracticeValueLabel()},
@@ -130,6 +130,7 @@ QList<TrayFade> TrayPracticePage::fadeTargets() {
 }
 
 void TrayPracticePage::layOut(const TrayLayout& layout) {
+    m_title.layOut(layout);
     layout.place(*tempoPracticeValueLabel(), 30, 80, 324, 40);
     layout.place(*tempoPracticeSlider(), 30, 120, 324, 50);
     layout.place(*keyPracticeValueLabel(), 30, 200, 324, 40);

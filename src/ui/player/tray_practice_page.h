@@ -23,6 +23,7 @@ public:
     void build(bool fastSetting) override;
     QList<TrayFade> fadeTargets() override;
     void layOut(const TrayLayout& layout) override;
+    TrayTitle& title() { return m_title; }
 
     GlassSlider* tempoPracticeSlider();
     GlassSlider* keyPracticeSlider();
@@ -40,6 +41,7 @@ private:
     void keyPracticeSliderChanged(int step);
 
     TrayPageFrame& m_frame;
+    TrayTitle m_title;
     QPointer<GlassSlider> m_tempoPracticeSlider, m_keyPracticeSlider;
     QPointer<QLabel> m_tempoPracticeValueLabel, m_keyPracticeValueLabel;
 };

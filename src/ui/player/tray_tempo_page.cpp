@@ -29,6 +29,7 @@ constexpr double kTapResetSeconds = 1.5;
 
 TrayTempoPage::TrayTempoPage(TrayPageFrame& frame)
     : m_frame(frame),
+      m_title(frame),
       m_steps(frame, *this,
               {[this] { plusPressed(); }, [this] { minusPressed(); },
                [this] { plusMinusReleased(); }}) {}
@@ -82,8 +83,8 @@ void TrayTempoPage::build(bool fastSetting) {
         hint()->setText(loc("SLIDE_TO_SET"));
         m_frame.attach(hint(), 1.0);
     }
-    m_frame.setTitle(what.toUpper());
-    m_frame.attach(m_frame.titleLabel());
+    m_title.setText(what.toUpper());
+    m_frame.attach(m_title.label());
     icon()->setPixmap(QPixmap::fromImage(tempo ? IconImages::imageOfMetronomeIconLarge()
                                                : IconImages::imageOfRepeatsIconLarge()));
     m_isFlippedTempoIcon = false;
@@ -103,7 +104,7 @@ QList<TrayFade> TrayTempoPage::fadeTargets() {
         targets.append({countInButton()});
     }
     for (QWidget* widget :
-         {static_cast<QWidget*>(m_frame.titleLabel()), static_cast<QWidget*>(icon()),
+         {static_cast<QWidget*>(m_title.label()), static_cast<QWidget*>(icon()),
           static_cast<QWidget*>(m_steps.plus()), static_cast<QWidget*>(m_steps.minus()),
           static_cast<QWidget*>(bigValue()), static_cast<QWidget*>(slider())}) {
         targets.append({widget});
@@ -150,6 +151,7 @@ RoundGlassButton* TrayTempoPage::countInButton() {
 }
 
 void TrayTempoPage::layOut(const TrayLayout& layout) {
+    m_title.layOut(layout);
     placeHint(layout, *hint());
     placeCountInButton(layout, *countInButton());
     placeBigValue(layout, *bigValue());

@@ -35,8 +35,9 @@ public:
 
     void build(bool fastSetting) override;
     QList<TrayFade> fadeTargets() override;
-    // Its own components; the title, the hint and the count-in button are shared.
+    // Places its components.
     void layOut(const TrayLayout& layout) override;
+    TrayTitle& title() { return m_title; }
     // Its hint line and count-in button, made on first use.
     QLabel* hint();
     RoundGlassButton* countInButton();
@@ -74,6 +75,7 @@ private:
     void resetTapDates();
 
     TrayPageFrame& m_frame;
+    TrayTitle m_title;
     QPointer<QLabel> m_hint;
     QPointer<RoundGlassButton> m_countInButton;
     PlusMinusButtons m_steps;
