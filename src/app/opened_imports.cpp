@@ -87,7 +87,7 @@ void OpenedImports::start(const OpenRequest& request) {
         // A FIFO or a huge file would stall the window: such paths are refused unread.
         library::input::RefusedRecords refused;
         const int result = isPlainReadableFile(request.target)
-                               ? book.importUserSongFile(request.target, &refused)
+                               ? book.exchange().importUserSongFile(request.target, &refused)
                                : 0;
         present(result, importedSong(book, result), library::input::refusedRecordsText(refused));
         return;
@@ -97,14 +97,16 @@ void OpenedImports::start(const OpenRequest& request) {
         library::input::RefusedRecords refused;
         switch (request.kind) {
             case OpenKind::SongLink:
-                result = book.importSongsFromUrlString(request.target, true, {}, &refused);
+                result =
+                    book.exchange().importSongsFromUrlString(request.target, true, {}, &refused);
                 break;
             case OpenKind::LegacySongLink:
-                result = book.importSongsFromUrlStringOldFormat(request.target, {}, &refused);
+                result =
+                    book.exchange().importSongsFromUrlStringOldFormat(request.target, {}, &refused);
                 break;
             case OpenKind::SongLinkPage:
                 if (const std::optional<QByteArray> page = readOpenedFile(request.target)) {
-                    result = book.importSongsFromHtmlPage(*page, &refused);
+                    result = book.exchange().importSongsFromHtmlPage(*page, &refused);
                 }
                 break;
             case OpenKind::SongFile:

@@ -110,10 +110,11 @@ int exportForum(Context& context) {
     library::SongBook& book = *opened;
     if (!request->title.isEmpty()) {
         const auto song = book.song(request->title);
-        return song ? writeText(context, *request, book.forumCodeForSong(*song, request->playlist))
+        return song ? writeText(context, *request,
+                                book.exchange().forumCodeForSong(*song, request->playlist))
                     : unknownSong(context, request->title);
     }
-    const auto code = book.forumCodeForPlaylist(request->playlist);
+    const auto code = book.exchange().forumCodeForPlaylist(request->playlist);
     return code ? writeText(context, *request, *code) : unknownPlaylist(context, request->playlist);
 }
 
@@ -128,14 +129,16 @@ int exportHtml(Context& context) {
     }
     library::SongBook& book = *opened;
     if (request->backup) {
-        return writeText(context, *request, book.htmlPageForBackupNamed(request->output));
+        return writeText(context, *request,
+                         book.exchange().htmlPageForBackupNamed(request->output));
     }
     if (!request->title.isEmpty()) {
         const auto song = book.song(request->title);
-        return song ? writeText(context, *request, book.htmlCodeForSong(*song, request->playlist))
+        return song ? writeText(context, *request,
+                                book.exchange().htmlCodeForSong(*song, request->playlist))
                     : unknownSong(context, request->title);
     }
-    const auto page = book.htmlPageForPlaylist(request->playlist);
+    const auto page = book.exchange().htmlPageForPlaylist(request->playlist);
     return page ? writeText(context, *request, *page) : unknownPlaylist(context, request->playlist);
 }
 
@@ -155,10 +158,10 @@ int exportZvb(Context& context) {
         if (!song) {
             return unknownSong(context, request->title);
         }
-        bytes = book.dataForSong(*song, request->playlist);
+        bytes = book.exchange().dataForSong(*song, request->playlist);
     } else {
-        bytes =
-            book.dataForPlaylist(request->backup ? std::nullopt : std::optional(request->playlist));
+        bytes = book.exchange().dataForPlaylist(request->backup ? std::nullopt
+                                                                : std::optional(request->playlist));
         if (!bytes) {
             return unknownPlaylist(context, request->playlist);
         }

@@ -90,7 +90,7 @@ int runImport(Context& context) {
             return libraryFailure(context, bytes.error().key.toLatin1().constData(), source);
         }
         library::input::RefusedRecords refused;
-        const int result = book.importSongsFromHtmlPage(*bytes, &refused);
+        const int result = book.exchange().importSongsFromHtmlPage(*bytes, &refused);
         return finishImport(context, book, result, refused);
     }
     if (songFile) {
@@ -106,7 +106,7 @@ int runImport(Context& context) {
         library::input::RefusedRecords refused;
         {
             const foundation::LogCapture capture;
-            result = book.importUserSongFile(source, &refused);
+            result = book.exchange().importUserSongFile(source, &refused);
             diagnostics = capture.lines();
         }
         if (result != 0) {
@@ -116,8 +116,9 @@ int runImport(Context& context) {
         return finishImport(context, book, result, refused);
     }
     library::input::RefusedRecords refused;
-    const int result = current ? book.importSongsFromUrlString(source, false, {}, &refused)
-                               : book.importSongsFromUrlStringOldFormat(source, {}, &refused);
+    const int result =
+        current ? book.exchange().importSongsFromUrlString(source, false, {}, &refused)
+                : book.exchange().importSongsFromUrlStringOldFormat(source, {}, &refused);
     return finishImport(context, book, result, refused);
 }
 

@@ -1,4 +1,5 @@
 #include "library/song_book.h"
+#include "library/song_exchange.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,7 +99,8 @@ SongBook::SongBook(foundation::Defaults& defaults, QString documentsFolder, Opti
     : m_defaults(defaults),
       m_documentsFolder(std::move(documentsFolder)),
       m_options(std::move(options)),
-      m_lock(std::make_unique<LibraryLock>(m_documentsFolder, m_defaults.filePath())) {
+      m_lock(std::make_unique<LibraryLock>(m_documentsFolder, m_defaults.filePath())),
+      m_exchange(std::make_unique<SongExchange>(*this)) {
     std::unique_ptr<RetryTimer> timer = std::move(m_options.retryTimer);
     if (!timer) {
         timer = makeMainLoopRetryTimer();

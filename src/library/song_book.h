@@ -23,6 +23,7 @@
 #include "library/library_file.h"
 #include "library/library_notifications.h"
 #include "library/song_edit.h"
+#include "library/song_exchange.h"
 #include "library/song_link_page.h"
 #include "model/song.h"
 
@@ -305,43 +306,9 @@ public:
     void renameChordDiagrams(const QString& type, const QString& oldTitle, const QString& newTitle);
     void renameAllChordDiagrams(const QString& oldTitle, const QString& newTitle);
 
-    // Song links (song_link_book.cpp): the ImportResultCount of a "zorvib://" link,
-    // saved when `save`; of a "zorvibook://" link, always saved. `progress` gets a
-    // fraction and a status text under the mutex: it must post. Every import below
-    // adds to `refused`, when given, the records it read but refused (a text the
-    // library cannot store, a field past its limit), so that none goes without a word.
-    using ImportProgress = std::function<void(double, const QString&)>;
-    int importSongsFromUrlString(const QString& link, bool save = true,
-                                 const ImportProgress& progress = {},
-                                 input::RefusedRecords* refused = nullptr);
-    int importSongsFromUrlStringOldFormat(const QString& link, const ImportProgress& progress = {},
-                                          input::RefusedRecords* refused = nullptr);
-
-    // Song files (song_file_book.cpp). Imports a ".zvb" file of the inbox and
-    // deletes it once the import has used it up; a file that gives 0, or a one-song
-    // file whose song the library already holds, stays. Saves after a change.
-    int importSongsFromFile(const QString& path, input::RefusedRecords* refused = nullptr);
-    // Imports a ".zvb" file the user opened: a copy goes into the inbox, and only that
-    // copy is ever deleted. 0 when the file cannot be read or copied.
-    int importUserSongFile(const QString& path, input::RefusedRecords* refused = nullptr);
-    // Where copies of opened song files wait for their import.
-    QString inboxFolder() const;
-    static void removeFileAtPath(const QString& path);
-    std::optional<QByteArray> dataForSong(const model::Song& song, const QString& playlist) const;
-    // Every library song when `playlist` is none.
-    std::optional<QByteArray> dataForPlaylist(const std::optional<QString>& playlist) const;
-
-    // Song-link pages and forum code (song_link_page_book.cpp); only read the library.
-    QString forumCodeForSong(const model::Song& song, const QString& playlist) const;
-    std::optional<QString> forumCodeForPlaylist(const QString& name) const;
-    QString htmlCodeForSong(const model::Song& song, const QString& playlist) const;
-    std::optional<QString> htmlPageForPlaylist(const QString& name) const;
-    // `name` names the file the page is written to; it is not part of the page.
-    QString htmlPageForBackupNamed(const QString& name) const;
-    // Imports every song link of a page's anchors (without saving between them), then
-    // sorts and saves once. 0 when no link imported anything; the sum of the links'
-    // counts when a playlist was made; 9999 for several links that made no playlist.
-    int importSongsFromHtmlPage(const QByteArray& page, input::RefusedRecords* refused = nullptr);
+    // The exchange with the outside: song links, song files, pages and forum code.
+    SongExchange& exchange() { return *m_exchange; }
+    const SongExchange& exchange() const { return *m_exchange; }
 
     // Persistence.
     // Asks for a save without waiting; requests during a save give one follow-up.
@@ -377,10 +344,8 @@ public:
     void finishSaves();
 
 private:
-    song_link_page::PageLinks pageLinks() const;
-    // A current link of a page: imported without saving, sorting or rebuilding the
-    // indexes, which the page does once for all its links.
-    int importLinkOfPage(const QString& link, input::RefusedRecords* refused);
+    // A part of the library that reads and changes it through its lock.
+    friend class SongExchange;
     // Runs `f` on the data under the lock; its result is unshared before the lock goes.
     template <typename Self, typename F>
     static auto lockedData(Self& self, F&& f) {
@@ -489,6 +454,7 @@ private:
     std::atomic<bool> m_saveFailed = false;
     QString m_unconfirmedSave;  // guarded by m_writeMutex
     std::unique_ptr<SaveScheduler> m_saves;
+    std::unique_ptr<SongExchange> m_exchange;
 };
 
 }  // namespace library

@@ -230,7 +230,7 @@ TEST_F(ListsWindow, ASongFileDroppedOnTheWindowIsImported) {
     library::SongBook otherBook(otherDefaults, other.path());
     ASSERT_TRUE(otherBook.addUserSong("Dropped Blues", "Me", "Medium Swing", "4/4", "C",
                                       "*A[C   |F   |C   |C   Z"));
-    const auto data = otherBook.dataForSong(*otherBook.song("Dropped Blues"), "");
+    const auto data = otherBook.exchange().dataForSong(*otherBook.song("Dropped Blues"), "");
     ASSERT_TRUE(data);
     const QString path = home.filePath("Dropped.zvb");
     QFile file(path);

@@ -102,7 +102,7 @@ protected:
         foundation::Defaults otherDefaults(otherHome.filePath("d.plist"));
         library::SongBook other(otherDefaults, otherHome.path());
         EXPECT_TRUE(other.addUserSong(title, "Me", "Medium Swing", "4/4", "C", kChart));
-        const std::optional<QByteArray> data = other.dataForSong(*other.song(title), "");
+        const std::optional<QByteArray> data = other.exchange().dataForSong(*other.song(title), "");
         EXPECT_TRUE(data);
         return writeFile(name, data.value_or(QByteArray()));
     }

@@ -70,13 +70,13 @@ protected:
 
 TEST_F(SongFileTest, BareSongIsImportedOrRecognised) {
     const QString known = writeArchive("known.zvb", songObject("Wave"));
-    EXPECT_EQ(book->importSongsFromFile(known), 1);
+    EXPECT_EQ(book->exchange().importSongsFromFile(known), 1);
     EXPECT_TRUE(QFileInfo::exists(known));  // nothing new: the file stays
     EXPECT_EQ(book->userSongTitles().count(), 2);
     EXPECT_EQ(book->recentList(RecentList::LastImported), QStringList{"Wave"});
 
     const QString fresh = writeArchive("fresh.zvb", songObject("Wave", "Someone Else"));
-    EXPECT_EQ(book->importSongsFromFile(fresh), 1);
+    EXPECT_EQ(book->exchange().importSongsFromFile(fresh), 1);
     EXPECT_FALSE(QFileInfo::exists(fresh));
     const auto song = book->song("Wave 1");
     ASSERT_TRUE(song);
@@ -90,8 +90,8 @@ TEST_F(SongFileTest, DictionaryMakesAPlaylistNamedAfterTheFile) {
     const QVariant root =
         fileRoot({songObject("F1", "J", {{"transposition", "3"}, {"playerTempo", "150"}}),
                   songObject("F2"), songObject("Wave")});
-    EXPECT_EQ(book->importSongsFromFile(writeArchive("Gig.zvb", root)), 3);
-    EXPECT_EQ(book->importSongsFromFile(writeArchive("Gig.zvb", root)), 3);
+    EXPECT_EQ(book->exchange().importSongsFromFile(writeArchive("Gig.zvb", root)), 3);
+    EXPECT_EQ(book->exchange().importSongsFromFile(writeArchive("Gig.zvb", root)), 3);
     EXPECT_EQ(book->playlistNames(), (QStringList{"Gig", "Gig 1"}));
     EXPECT_EQ(book->playlist("Gig"), (QStringList{"F1", "F2", "Wave"}));
     EXPECT_EQ(book->userSongTitles().count("F1"), 1);
@@ -99,11 +99,11 @@ TEST_F(SongFileTest, DictionaryMakesAPlaylistNamedAfterTheFile) {
     EXPECT_EQ(book->transposition("F1", ""), 3);
     EXPECT_EQ(book->playerSetting(kTempo, "F1", "Gig"), "150");
 
-    EXPECT_EQ(book->importSongsFromFile(
+    EXPECT_EQ(book->exchange().importSongsFromFile(
                   writeArchive(".zvb", fileRoot({songObject("N1"), songObject("N2")}))),
               2);
     EXPECT_TRUE(book->playlistNames().contains("Playlist"));
-    EXPECT_EQ(book->importSongsFromFile(
+    EXPECT_EQ(book->exchange().importSongsFromFile(
                   writeArchive("BACKUP 2026.zvb", fileRoot({songObject("B1"), songObject("B2")}))),
               9999);
     EXPECT_EQ(book->playlist("BACKUP 2026"), (QStringList{"B1", "B2"}));
@@ -114,7 +114,7 @@ TEST_F(SongFileTest, TrashedNamesakesAndMissingEntries) {
     book->trashSong("Other");
     // Equal to the trashed song: it comes back; different: numbered, the trashed one stays.
     const QVariant root = fileRoot({songObject("Wave"), songObject("Other", "Not Someone")});
-    EXPECT_EQ(book->importSongsFromFile(writeArchive("t.zvb", root)), 2);
+    EXPECT_EQ(book->exchange().importSongsFromFile(writeArchive("t.zvb", root)), 2);
     EXPECT_FALSE(book->isTrashed("Wave"));
     EXPECT_TRUE(book->isTrashed("Other"));
     EXPECT_EQ(book->playlist("t"), (QStringList{"Wave", "Other 1"}));
@@ -124,7 +124,7 @@ TEST_F(SongFileTest, TrashedNamesakesAndMissingEntries) {
                      {"ghost", QVariant::fromValue(ArchivedObject{"Song", {{"title", "x"}}})}};
     const QVariant partial =
         QVariantMap{{"songDict", dict}, {"playlist", QVariantList{"M1", "nope"}}};
-    EXPECT_EQ(book->importSongsFromFile(writeArchive("m.zvb", partial)), 1);
+    EXPECT_EQ(book->exchange().importSongsFromFile(writeArchive("m.zvb", partial)), 1);
     EXPECT_FALSE(book->playlistNames().contains("m"));
     EXPECT_EQ(book->playerSetting(kTempo, "M1", ""), "99");
 }
@@ -135,7 +135,7 @@ TEST_F(SongFileTest, LimitsOfTheLoadAndForeignKeys) {
                                     songObject("K14", "J", {{"transposition", "14"}}),
                                     songObject("Kneg", "J", {{"transposition", "-2"}}),
                                     songObject("Long composer", QString(61, 'c'))});
-    EXPECT_EQ(book->importSongsFromFile(writeArchive("limits.zvb", root)), 5);
+    EXPECT_EQ(book->exchange().importSongsFromFile(writeArchive("limits.zvb", root)), 5);
     EXPECT_FALSE(book->containsSong(QString(85, 'x')));
     EXPECT_FALSE(book->containsSong("Long composer"));
     EXPECT_TRUE(book->containsSong("E"));  // an empty composer is repaired, not dropped
@@ -181,25 +181,26 @@ TEST_F(SongFileTest, HostileFilesGiveZeroAndChangeNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = writeFile("hostile.zvb", c.bytes);
-        EXPECT_EQ(book->importSongsFromFile(path), 0);
+        EXPECT_EQ(book->exchange().importSongsFromFile(path), 0);
         EXPECT_TRUE(QFileInfo::exists(path));
         const LibraryData after = book->snapshot();
         EXPECT_EQ(after.userSongTitles, before.userSongTitles);
         EXPECT_EQ(after.lastImport, before.lastImport);
         EXPECT_EQ(after.playlists, before.playlists);
     }
-    EXPECT_EQ(book->importSongsFromFile(""), 0);
-    EXPECT_EQ(book->importSongsFromFile(files.filePath("missing.zvb")), 0);
+    EXPECT_EQ(book->exchange().importSongsFromFile(""), 0);
+    EXPECT_EQ(book->exchange().importSongsFromFile(files.filePath("missing.zvb")), 0);
 }
 
 TEST_F(SongFileTest, UserFileIsCopiedAndOnlyTheCopyDeleted) {
     const QString mine = writeArchive("Band.zvb", fileRoot({songObject("U1"), songObject("U2")}));
-    EXPECT_EQ(book->importUserSongFile(mine), 2);
+    EXPECT_EQ(book->exchange().importUserSongFile(mine), 2);
     EXPECT_TRUE(QFileInfo::exists(mine));
     EXPECT_EQ(book->playlist("Band"), (QStringList{"U1", "U2"}));
-    EXPECT_TRUE(
-        QDir(book->inboxFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
-    EXPECT_EQ(book->importUserSongFile(files.filePath("missing.zvb")), 0);
+    EXPECT_TRUE(QDir(book->exchange().inboxFolder())
+                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+                    .isEmpty());
+    EXPECT_EQ(book->exchange().importUserSongFile(files.filePath("missing.zvb")), 0);
 }
 
 TEST_F(SongFileTest, WrittenFilesImportIntoAnEmptyLibrary) {
@@ -208,22 +209,22 @@ TEST_F(SongFileTest, WrittenFilesImportIntoAnEmptyLibrary) {
     book->addSongToPlaylist("Set", "Other");
     book->setTransposition("Wave", "Set", 5, 0);
     book->setPlayerSetting(kStyle, "Bossa", "Other", "Set");
-    const auto playlist = book->dataForPlaylist(QString("Set"));
-    const auto whole = book->dataForPlaylist(std::nullopt);
-    const auto one = book->dataForSong(*book->song("Wave"), "Set");
+    const auto playlist = book->exchange().dataForPlaylist(QString("Set"));
+    const auto whole = book->exchange().dataForPlaylist(std::nullopt);
+    const auto one = book->exchange().dataForSong(*book->song("Wave"), "Set");
     ASSERT_TRUE(playlist && whole && one);
-    EXPECT_EQ(book->dataForPlaylist(QString("No such")), std::nullopt);
+    EXPECT_EQ(book->exchange().dataForPlaylist(QString("No such")), std::nullopt);
 
     LibraryWorld other;
     other.writeLibraryFile({});
     auto empty = other.open();
-    EXPECT_EQ(empty->importSongsFromFile(writeFile("Set.zvb", *playlist)), 2);
+    EXPECT_EQ(empty->exchange().importSongsFromFile(writeFile("Set.zvb", *playlist)), 2);
     EXPECT_EQ(empty->playlist("Set"), (QStringList{"Wave", "Other"}));
     EXPECT_EQ(empty->transposition("Wave", "Set"), 5);
     EXPECT_EQ(empty->playerSetting(kStyle, "Other", "Set"), "Bossa");
     EXPECT_TRUE(empty->song("Wave")->isEqualToSong(*book->song("Wave")));
-    EXPECT_EQ(empty->importSongsFromFile(writeFile("one.zvb", *one)), 1);
-    EXPECT_EQ(empty->importSongsFromFile(writeFile("All.zvb", *whole)), 2);
+    EXPECT_EQ(empty->exchange().importSongsFromFile(writeFile("one.zvb", *one)), 1);
+    EXPECT_EQ(empty->exchange().importSongsFromFile(writeFile("All.zvb", *whole)), 2);
     EXPECT_EQ(empty->playlist("All"), book->userSongTitles());
     EXPECT_EQ(empty->userSongTitles().size(), 2);
 }

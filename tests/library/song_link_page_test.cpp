@@ -112,9 +112,9 @@ TEST_F(SongLinkPageTest, PlaylistAndBackupPages) {
         song_link_page::htmlCodeForSong(data, *book->song("Tom & <Jerry>"), QString(), kLinks);
     for (const QString& html : {page, backup, song}) {
         const QByteArray bytes = html.toUtf8();
-        xmlDoc* doc = xmlReadMemory(bytes.constData(), static_cast<int>(bytes.size()), nullptr,
-                                    "UTF-8", XML_PARSE_NONET | XML_PARSE_NOERROR |
-                                                 XML_PARSE_NOWARNING);
+        xmlDoc* doc =
+            xmlReadMemory(bytes.constData(), static_cast<int>(bytes.size()), nullptr, "UTF-8",
+                          XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
         EXPECT_NE(doc, nullptr) << html.left(400).toStdString();
         xmlFreeDoc(doc);
     }
@@ -143,12 +143,14 @@ TEST_F(SongLinkPageTest, ImportedPagesReturnWhatTheyMade) {
     LibraryWorld other;
     other.writeLibraryFile({});
     auto empty = other.open();
-    EXPECT_EQ(empty->importSongsFromHtmlPage(wave.toUtf8()), 1);
+    EXPECT_EQ(empty->exchange().importSongsFromHtmlPage(wave.toUtf8()), 1);
     // Two one-song links make no playlist: not the "2" of a playlist of two.
     const QString both = wave + thomas;
-    EXPECT_EQ(empty->importSongsFromHtmlPage(both.toUtf8()), 9999);
+    EXPECT_EQ(empty->exchange().importSongsFromHtmlPage(both.toUtf8()), 9999);
     EXPECT_TRUE(empty->playlistNames().isEmpty());
-    EXPECT_EQ(empty->importSongsFromHtmlPage("<html><a href='zorvib://%zz'>bad</a></html>"), 0);
+    EXPECT_EQ(
+        empty->exchange().importSongsFromHtmlPage("<html><a href='zorvib://%zz'>bad</a></html>"),
+        0);
     EXPECT_EQ(empty->userSongTitles().size(), 2);
 }
 
@@ -164,13 +166,13 @@ TEST_F(SongLinkPageTest, BackupPageRestoresALibrary) {
     book->setTransposition("St. Thomas", "", 2, 0);
     book->setPlayerSetting(kTempo, "180", "Wave", "Gig");
     book->setPlayerSetting(kTempo, "120", "Tom & <Jerry>", "");
-    const QString page = book->htmlPageForBackupNamed("backup.html");
+    const QString page = book->exchange().htmlPageForBackupNamed("backup.html");
 
     LibraryWorld other;
     other.writeLibraryFile({});
     auto empty = other.open();
     // 9999 for the main list, 2 for "Gig", 1 for the one-song "Solo".
-    EXPECT_EQ(empty->importSongsFromHtmlPage(page.toUtf8()), 9999 + 2 + 1);
+    EXPECT_EQ(empty->exchange().importSongsFromHtmlPage(page.toUtf8()), 9999 + 2 + 1);
     EXPECT_EQ(empty->mainLibrary().size(), 3);
     for (const QString& title : book->mainLibrary()) {
         SCOPED_TRACE(title.toStdString());
@@ -205,7 +207,7 @@ TEST(SongLinkPageImport, UntrashedAndNewSongsOfEveryLinkAreIndexed) {
     fresh.title = "Fresh";
     fresh.composer = "Newcomer";
     const QString page = wave + song_link_page::htmlCodeForSong(before, fresh, {}, kLinks);
-    EXPECT_EQ(book->importSongsFromHtmlPage(page.toUtf8()), 9999);
+    EXPECT_EQ(book->exchange().importSongsFromHtmlPage(page.toUtf8()), 9999);
     EXPECT_FALSE(book->isTrashed("Wave"));
     EXPECT_TRUE(book->songTitlesByComposer("Jobim").contains("Wave"));
     EXPECT_TRUE(book->songTitlesByComposer("Newcomer").contains("Fresh"));

@@ -158,7 +158,7 @@ TEST_F(StoredTextTest, LinksRefuseTheRecordNameTheFieldAndKeepTheGoodSongs) {
             fields[field] = field == 6 ? model::ZorviCoder::nascondi(kChart + hostile.text)
                                        : fields[field] + hostile.text;
             input::RefusedRecords refused;
-            EXPECT_EQ(book->importSongsFromUrlString(
+            EXPECT_EQ(book->exchange().importSongsFromUrlString(
                           currentLink({recordFields(good).join('='), fields.join('=')}, "Gig"),
                           false, {}, &refused),
                       1);
@@ -175,7 +175,7 @@ TEST_F(StoredTextTest, LinksRefuseTheRecordNameTheFieldAndKeepTheGoodSongs) {
         // The example of the report: the title's U+FFFE in a one-song link.
         const QString title = "Solo" + hostile.text + QString::number(n++);
         input::RefusedRecords refused;
-        EXPECT_EQ(book->importSongsFromUrlString(
+        EXPECT_EQ(book->exchange().importSongsFromUrlString(
                       "zorvib://" + model::escapedStringForURL(recordFields(title).join('=')),
                       false, {}, &refused),
                   0);
@@ -183,7 +183,7 @@ TEST_F(StoredTextTest, LinksRefuseTheRecordNameTheFieldAndKeepTheGoodSongs) {
         // A playlist name the files cannot keep becomes "Playlist".
         const QString a = QStringLiteral("Named %1").arg(n++);
         const QString b = QStringLiteral("Named %1").arg(n++);
-        EXPECT_EQ(book->importSongsFromUrlString(
+        EXPECT_EQ(book->exchange().importSongsFromUrlString(
                       currentLink({recordFields(a).join('='), recordFields(b).join('=')},
                                   "Gig" + hostile.text),
                       false),
@@ -206,7 +206,7 @@ TEST_F(StoredTextTest, LegacyLinksAndPagesRefuseTheRecordAndSayWhich) {
                                  bad,      "Jobim", "Bossa" + hostile.text, "C", "44", kChart,
                                  "Old set"};
         input::RefusedRecords refused;
-        EXPECT_EQ(book->importSongsFromUrlStringOldFormat(
+        EXPECT_EQ(book->exchange().importSongsFromUrlStringOldFormat(
                       "zorvibook://" + model::escapedStringForURL(legacy.join('=')), {}, &refused),
                   1);
         EXPECT_FALSE(book->containsSong(bad));
@@ -235,7 +235,7 @@ TEST_F(StoredTextTest, LegacyLinksAndPagesRefuseTheRecordAndSayWhich) {
         refused.clear();
         // The raw text may reach the importer as it is, changed or not at all: a page
         // parser has its own ways with it; whatever it gives is held to the same rule.
-        EXPECT_GE(book->importSongsFromHtmlPage(page, &refused), 1);
+        EXPECT_GE(book->exchange().importSongsFromHtmlPage(page, &refused), 1);
         EXPECT_TRUE(book->containsSong(pageGood));
         EXPECT_FALSE(book->containsSong(escapedBad + hostile.text));
         ASSERT_GE(refused.size(), 1);
@@ -277,7 +277,8 @@ TEST_F(StoredTextTest, SongFilesRefuseTheSongAndSayWhich) {
             const auto bytes = foundation::KeyedArchive::encode(root);
             ASSERT_TRUE(bytes.ok()) << bytes.error().detail.toStdString();
             input::RefusedRecords refused;
-            EXPECT_EQ(book->importUserSongFile(writeFile("Set.zvb", *bytes), &refused), 1);
+            EXPECT_EQ(book->exchange().importUserSongFile(writeFile("Set.zvb", *bytes), &refused),
+                      1);
             EXPECT_TRUE(book->containsSong(good));
             EXPECT_FALSE(book->containsSong(bad));
             EXPECT_FALSE(book->containsSong(badTitle));

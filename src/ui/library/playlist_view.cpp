@@ -488,7 +488,7 @@ void PlaylistView::sharePlaylistButtonPressed() {
 
 std::optional<QString> PlaylistView::sharePlaylistPage() {
     const QString name = m_source->playlistKey();
-    const auto page = m_services.book.htmlPageForPlaylist(name);
+    const auto page = m_services.book.exchange().htmlPageForPlaylist(name);
     if (!page || page->isEmpty()) {
         foundation::log("error creating data from playlist");
         return std::nullopt;
@@ -514,7 +514,7 @@ std::optional<QString> PlaylistView::sharePlaylistPage() {
 }
 
 void PlaylistView::postToForums() {
-    const auto code = m_services.book.forumCodeForPlaylist(m_source->playlistKey());
+    const auto code = m_services.book.exchange().forumCodeForPlaylist(m_source->playlistKey());
     if (!code) {
         return;
     }

@@ -154,7 +154,7 @@ void SongRowActions::playlistNameReturned(const QString& name) {
 }
 
 std::optional<QString> SongRowActions::shareSong(const model::Song& song) {
-    const QByteArray page = m_book.htmlCodeForSong(song, QString()).toUtf8();
+    const QByteArray page = m_book.exchange().htmlCodeForSong(song, QString()).toUtf8();
     if (page.isEmpty()) {
         foundation::log("error creating data from playlist");
         return std::nullopt;

@@ -22,7 +22,7 @@ foundation::Status writeBackup(::library::SongBook& book, const foundation::Defa
     if (book.userSongTitles().isEmpty()) {
         return foundation::makeError(QStringLiteral("NOTHING_TO_BACKUP"));
     }
-    const QString page = book.htmlPageForBackupNamed(name);
+    const QString page = book.exchange().htmlPageForBackupNamed(name);
     const QByteArray data =
         page.isEmpty()
             ? QByteArray()
@@ -121,7 +121,7 @@ foundation::Result<Restored> restoreBackup(::library::SongBook& book,
     bool madePlaylists = false;
     book.changeAtOnce([&] {
         const QStringList playlistsBefore = book.playlistNames();
-        count = book.importSongsFromHtmlPage(page, &refused);
+        count = book.exchange().importSongsFromHtmlPage(page, &refused);
         if (count == 0) {
             return;
         }

@@ -167,7 +167,7 @@ void SongExports::shareSongAsHtml() {
         return;
     }
     const QByteArray page =
-        m_menus.services().book.htmlCodeForSong(song, host.playlistName()).toUtf8();
+        m_menus.services().book.exchange().htmlCodeForSong(song, host.playlistName()).toUtf8();
     if (page.isEmpty()) {
         log(QStringLiteral("error creating data from playlist"));
         showFailure(foundation::makeError(QStringLiteral("song.export.empty")));

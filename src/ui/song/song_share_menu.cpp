@@ -80,7 +80,8 @@ void SongShareMenu::shareToForum() {
     if (song.title.isEmpty()) {
         return;
     }
-    const QString code = m_menus.services().book.forumCodeForSong(song, host.playlistName());
+    const QString code =
+        m_menus.services().book.exchange().forumCodeForSong(song, host.playlistName());
     if (code.isEmpty()) {
         return;
     }

@@ -399,7 +399,7 @@ TEST(LibraryBackup, TitlesWithReservedCharactersComeBack) {
             restorePath = out.filePath("links.html");
             QFile page(restorePath);
             ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-            page.write(source.book->htmlPageForBackupNamed("BACKUP").toUtf8());
+            page.write(source.book->exchange().htmlPageForBackupNamed("BACKUP").toUtf8());
         }
         ASSERT_TRUE(target.restore(restorePath).ok());
         QStringList got = target.book->mainLibrary();
@@ -428,7 +428,7 @@ TEST(LibraryBackup, TitlesWithReservedCharactersComeBack) {
 TEST(LibraryBackup, SettingsBlocksAreCheckedBeforeAnythingChanges) {
     BackupWorld source(true, true);
     source.addUserContent();
-    const QString links = source.book->htmlPageForBackupNamed("BACKUP");
+    const QString links = source.book->exchange().htmlPageForBackupNamed("BACKUP");
     QTemporaryDir out;
     const auto pageWith = [&](const QString& name, const QString& block) {
         QString page = links;
@@ -589,7 +589,7 @@ TEST(LibraryBackup, ARestoreNamesTheRecordsTheLibraryCannotStore) {
 TEST(LibraryBackup, ARestoreKeepsNothingTheFilesCannotHold) {
     BackupWorld source(true, true);
     source.addUserContent();
-    const QString links = source.book->htmlPageForBackupNamed("BACKUP");
+    const QString links = source.book->exchange().htmlPageForBackupNamed("BACKUP");
     const QString bad = QString(QChar(0xFFFE));
     const QString control = QString(QChar(0x01));
     const QJsonObject block{

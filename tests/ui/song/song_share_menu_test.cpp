@@ -150,7 +150,7 @@ TEST_F(SongShareMenuTest, EachChartExportIsAValidFileHandedToTheShareDialog) {
     share("Share Chord Chart", "Zorvi Pro Format");
     const QString html = QDir(temporary).filePath("Doxy.html");
     EXPECT_EQ(sharedPath(), html);
-    EXPECT_EQ(bytesOf(html), book->htmlCodeForSong(screen->song, "Gigs").toUtf8());
+    EXPECT_EQ(bytesOf(html), book->exchange().htmlCodeForSong(screen->song, "Gigs").toUtf8());
     EXPECT_TRUE(bytesOf(html).contains("zorvib://"));
 
     share("Share Chord Chart", "PDF");
@@ -261,7 +261,8 @@ TEST_F(SongShareMenuTest, ForumCodeGoesToTheClipboardThenTheForumOpens) {
     const int index = static_cast<int>(items().indexOf("Forums"));
     sheet()->dismissWithIndex(index);
     // The code is there at once; the browser opens on the next turn.
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), book->forumCodeForSong(screen->song, "Gigs"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              book->exchange().forumCodeForSong(screen->song, "Gigs"));
     EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("[url=zorvib://"));
     EXPECT_TRUE(forum.isEmpty());
     turn();
