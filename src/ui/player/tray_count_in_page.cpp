@@ -150,10 +150,7 @@ QList<TrayFade> TrayCountInPage::fadeTargets() {
 }
 
 RoundGlassButton* TrayCountInPage::countInButton() {
-    if (m_countInButton == nullptr) {
-        m_countInButton = m_frame.makeCountInButton();
-    }
-    return m_countInButton;
+    return madeOnce(m_countInButton, [this] { return m_frame.makeCountInButton(); });
 }
 
 void TrayCountInPage::layOut(const TrayLayout& layout) {
@@ -169,11 +166,11 @@ void TrayCountInPage::layOut(const TrayLayout& layout) {
 }
 
 GlassSlider* TrayCountInPage::slider() {
-    if (m_slider == nullptr) {
-        m_slider = m_frame.makeSlider();
-        connect(m_slider, &GlassSlider::valueChangedByUser, this, &TrayCountInPage::sliderMoved);
-    }
-    return m_slider;
+    return madeOnce(m_slider, [this] {
+        GlassSlider* slider = m_frame.makeSlider();
+        connect(slider, &GlassSlider::valueChangedByUser, this, &TrayCountInPage::sliderMoved);
+        return slider;
+    });
 }
 
 void TrayCountInPage::trayClosed() {

@@ -99,28 +99,22 @@ QList<TrayFade> TrayKeyPage::fadeTargets() {
 }
 
 GlassSlider* TrayKeyPage::slider() {
-    if (m_slider == nullptr) {
-        m_slider = m_frame.makeSlider();
-        connect(m_slider, &GlassSlider::valueChangedByUser, this, &TrayKeyPage::sliderMoved);
-        connect(m_slider, &GlassSlider::released, this, &TrayKeyPage::sliderReleased);
+    return madeOnce(m_slider, [this] {
+        GlassSlider* slider = m_frame.makeSlider();
+        connect(slider, &GlassSlider::valueChangedByUser, this, &TrayKeyPage::sliderMoved);
+        connect(slider, &GlassSlider::released, this, &TrayKeyPage::sliderReleased);
         // Tab reads the page as it is drawn: the slider under plus and minus.
-        QWidget::setTabOrder(m_steps.plus(), m_slider);
-    }
-    return m_slider;
+        QWidget::setTabOrder(m_steps.plus(), slider);
+        return slider;
+    });
 }
 
 QLabel* TrayKeyPage::bigValue() {
-    if (m_bigValue == nullptr) {
-        m_bigValue = makeBigValueLabel(m_frame);
-    }
-    return m_bigValue;
+    return madeOnce(m_bigValue, [this] { return makeBigValueLabel(m_frame); });
 }
 
 QLabel* TrayKeyPage::hint() {
-    if (m_hint == nullptr) {
-        m_hint = m_frame.makeHint();
-    }
-    return m_hint;
+    return madeOnce(m_hint, [this] { return m_frame.makeHint(); });
 }
 
 void TrayKeyPage::layOut(const TrayLayout& layout) {

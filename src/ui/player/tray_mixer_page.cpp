@@ -184,17 +184,11 @@ QList<TrayFade> TrayMixerPage::fadeTargets() {
 }
 
 QLabel* TrayMixerPage::hint() {
-    if (m_hint == nullptr) {
-        m_hint = m_frame.makeHint();
-    }
-    return m_hint;
+    return madeOnce(m_hint, [this] { return m_frame.makeHint(); });
 }
 
 RoundGlassButton* TrayMixerPage::countInButton() {
-    if (m_countInButton == nullptr) {
-        m_countInButton = m_frame.makeCountInButton();
-    }
-    return m_countInButton;
+    return madeOnce(m_countInButton, [this] { return m_frame.makeCountInButton(); });
 }
 
 void TrayMixerPage::layOut(const TrayLayout& layout) {

@@ -71,10 +71,7 @@ void TrayLayout::scaleFont(QWidget& component) const {
 }
 
 QLabel* TrayTitle::label() {
-    if (m_label == nullptr) {
-        m_label = m_frame.makeLabel();
-    }
-    return m_label;
+    return madeOnce(m_label, [this] { return m_frame.makeLabel(); });
 }
 
 void TrayTitle::setText(const QString& text) {

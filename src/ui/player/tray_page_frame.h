@@ -114,6 +114,16 @@ public:
     virtual void trayPressed() {}
 };
 
+// A page's own component: made by `make` on its first use, then the same one (gone with
+// the tray).
+template <typename Widget, typename Make>
+Widget* madeOnce(QPointer<Widget>& kept, Make&& make) {
+    if (kept == nullptr) {
+        kept = make();
+    }
+    return kept;
+}
+
 // The title at the top of a page: the page's own label, made on first use.
 class TrayTitle {
 public:

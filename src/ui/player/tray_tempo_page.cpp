@@ -113,41 +113,29 @@ QList<TrayFade> TrayTempoPage::fadeTargets() {
 }
 
 GlassSlider* TrayTempoPage::slider() {
-    if (m_slider == nullptr) {
-        m_slider = m_frame.makeSlider();
-        connect(m_slider, &GlassSlider::valueChangedByUser, this, &TrayTempoPage::sliderMoved);
+    return madeOnce(m_slider, [this] {
+        GlassSlider* slider = m_frame.makeSlider();
+        connect(slider, &GlassSlider::valueChangedByUser, this, &TrayTempoPage::sliderMoved);
         // Tab reads the page as it is drawn: the slider under plus and minus.
-        QWidget::setTabOrder(m_steps.plus(), m_slider);
-    }
-    return m_slider;
+        QWidget::setTabOrder(m_steps.plus(), slider);
+        return slider;
+    });
 }
 
 QLabel* TrayTempoPage::bigValue() {
-    if (m_bigValue == nullptr) {
-        m_bigValue = makeBigValueLabel(m_frame);
-    }
-    return m_bigValue;
+    return madeOnce(m_bigValue, [this] { return makeBigValueLabel(m_frame); });
 }
 
 GlassIcon* TrayTempoPage::icon() {
-    if (m_icon == nullptr) {
-        m_icon = m_frame.makeIcon();
-    }
-    return m_icon;
+    return madeOnce(m_icon, [this] { return m_frame.makeIcon(); });
 }
 
 QLabel* TrayTempoPage::hint() {
-    if (m_hint == nullptr) {
-        m_hint = m_frame.makeHint();
-    }
-    return m_hint;
+    return madeOnce(m_hint, [this] { return m_frame.makeHint(); });
 }
 
 RoundGlassButton* TrayTempoPage::countInButton() {
-    if (m_countInButton == nullptr) {
-        m_countInButton = m_frame.makeCountInButton();
-    }
-    return m_countInButton;
+    return madeOnce(m_countInButton, [this] { return m_frame.makeCountInButton(); });
 }
 
 void TrayTempoPage::layOut(const TrayLayout& layout) {
