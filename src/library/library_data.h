@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <QtGlobal>
+
+#include <mutex>
 #include <utility>
 
 #include "model/song.h"
@@ -60,6 +63,15 @@ struct LibraryData {
     HeldEntries held;               // written back by every save (see HeldEntries)
 
     bool hasSong(const QString& title) const { return songs.contains(title); }
+};
+
+// The library's data behind its one lock, shared by the parts of the library: each reads
+// and changes `data` only while it holds `mutex` (recursive, so that a change of several
+// steps holds it around the operations it runs).
+struct GuardedData {
+    mutable std::recursive_mutex mutex;
+    LibraryData data;
+    quint64 revision = 0;  // bumps at every change: a save knows what it wrote
 };
 
 // The recent lists hold at most this many titles.

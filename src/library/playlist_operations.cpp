@@ -2,6 +2,7 @@
 
 #include "library/library_keys.h"
 #include "library/per_song_settings.h"
+#include "library/song_index.h"
 #include "library/song_operations.h"
 #include "model/field_text.h"
 
@@ -194,6 +195,61 @@ bool removePlaylistEntry(LibraryData& data, const QString& name, qsizetype index
     lists[at] = titles;
     data.playlists.insert(keys::kPlaylistsArray, lists);
     return true;
+}
+
+bool addSongToPlaylistWithSettings(LibraryData& data, const QString& name, const QString& title,
+                                   const QString& settingsFrom, bool create) {
+    if (create && !createPlaylist(data, name)) {
+        return false;
+    }
+    if (!addSongToPlaylist(data, name, title)) {
+        return create;  // the new playlist stands, empty
+    }
+    settings::copySettings(data, title, settingsFrom, name);
+    return true;
+}
+
+bool removePlaylistEntryWithSettings(LibraryData& data, const QString& name, qsizetype index,
+                                     bool trash) {
+    const QStringList titles = playlistTitles(data, name).value_or(QStringList());
+    if (index < 0 || index >= titles.size()) {
+        return false;
+    }
+    const QString title = titles.at(index);
+    if (!removePlaylistEntry(data, name, index)) {
+        return false;
+    }
+    settings::deletePlaylistSettings(data, title, name);
+    if (trash) {
+        trashSong(data, title, true);
+    }
+    return true;
+}
+
+void removeSongFromPlaylistWithSettings(LibraryData& data, const QString& name,
+                                        const QString& title) {
+    while (removeSongFromPlaylist(data, name, title)) {
+    }
+    settings::deletePlaylistSettings(data, title, name);
+}
+
+bool trashPlaylistAndSongs(LibraryData& data, const QString& name, const CountProgress& progress) {
+    const auto titles = playlistTitles(data, name);
+    if (!titles) {
+        return false;
+    }
+    // A copy: trashing takes each title out of this very playlist.
+    const QStringList copy = *titles;
+    for (qsizetype i = 0; i < copy.size(); ++i) {
+        trashSong(data, copy.at(i), false);
+        if (progress) {
+            progress(i + 1, copy.size());
+        }
+    }
+    if (!copy.isEmpty()) {
+        index::setupSongsSort(data);
+    }
+    return deletePlaylist(data, name);
 }
 
 }  // namespace library::songs

@@ -7,8 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <atomic>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -21,6 +19,7 @@
 #include "library/input_limits.h"
 #include "library/library_data.h"
 #include "library/library_file.h"
+#include "library/library_files.h"
 #include "library/library_notifications.h"
 #include "library/song_edit.h"
 #include "library/song_exchange.h"
@@ -56,10 +55,6 @@ void unshare(std::optional<T>& value) {
 }
 }  // namespace detail
 
-class LibraryLock;
-class RetryTimer;
-class SaveScheduler;
-
 // Which of the three recent lists.
 enum class RecentList { LastViewed, LastImported, LastEdited };
 
@@ -67,38 +62,19 @@ enum class RecentList { LastViewed, LastImported, LastEdited };
 // the per-song settings and the indexes the song lists show. Songs are read and
 // changed only through it.
 //
-// Every operation takes the library's one mutex, so screens, imports, background
-// trash operations and saves never see each other's half-done changes. Reads hand
-// out copies. A save takes a snapshot under the mutex and writes it outside, so
-// editing goes on while the file is written.
+// It is a face over parts: the operations on the data (free functions of
+// song_operations, playlist_operations, per_song_settings, song_index), the files
+// (LibraryFiles: load, saves, merge, reload) and the exchange with the outside
+// (SongExchange). Every operation takes the library's one mutex, so screens, imports,
+// background trash operations and saves never see each other's half-done changes.
+// Reads hand out copies. A save takes a snapshot under the mutex and writes it
+// outside, so editing goes on while the file is written.
 class SongBook {
 public:
-    using Progress = std::function<void(double)>;
-    using Clock = std::function<QDateTime()>;
-
-    struct Options {
-        // Reports the progress of the load the constructor does, from the loading
-        // thread; it must post, never wait (the main thread may be waiting for the
-        // library). Later loads (an erase, a reload) report nothing.
-        Progress loadProgress;
-        // The time for renamed trashed songs and moved-aside files.
-        Clock clock = [] { return QDateTime::currentDateTimeUtc(); };
-        // The save retry timer; none means the main event loop's.
-        std::unique_ptr<RetryTimer> retryTimer;
-        // Where save failures and reloads are posted; none means the default centre.
-        foundation::NotificationCenter* notifications = nullptr;
-        // Keep the library's lock from the load until this object goes (a command:
-        // load, change and save as one step); otherwise it is held only while the
-        // files are read or written.
-        bool holdLockForLife = false;
-        // How long to wait for another program's lock.
-        std::chrono::milliseconds lockWait{5000};
-        // Write the exercises as the library file when there is none (under the lock).
-        bool seedExercises = false;
-        // A command that shows no chart leaves them unread (faster, smaller); such a
-        // library refuses every save.
-        library_file::Charts charts = library_file::Charts::Read;
-    };
+    using Progress = LibraryOptions::Progress;
+    using Clock = LibraryOptions::Clock;
+    using Options = LibraryOptions;
+    using KeptRecords = library::KeptRecords;
 
     // The program's library on the standard folders and defaults store, created and
     // loaded by the first call (a first run is seeded with the exercises). Later and
@@ -117,7 +93,7 @@ public:
     // A library on its own folder and store (tests, tools), loaded at once.
     SongBook(foundation::Defaults& defaults, QString documentsFolder, Options options);
     SongBook(foundation::Defaults& defaults, QString documentsFolder);
-    ~SongBook();  // finishSaves()
+    ~SongBook();  // finishes the saves
     SongBook(const SongBook&) = delete;
     SongBook& operator=(const SongBook&) = delete;
 
@@ -141,11 +117,7 @@ public:
     // fail with "LIBRARY_READ_ONLY".
     QString readOnlyReason() const;
     // The records of the library file the load could not make songs of, kept beside it
-    // (the next save leaves them out; the caller tells the user): the copy and how many.
-    struct KeptRecords {
-        QString file;  // empty when the load refused none, or could not keep them
-        qsizetype count = 0;
-    };
+    // (the next save leaves them out; the caller tells the user).
     KeptRecords keptRecords() const;
     // Lets other programs at the library now (a command that only reads, before a long
     // run such as playing); a later save takes the lock again and takes their changes in.
@@ -287,7 +259,6 @@ public:
     // Per-song settings; an empty playlist name is the main library.
     std::optional<int> transposition(const QString& title, const QString& playlist);
     void setTransposition(const QString& title, const QString& playlist, int key, int originalKey);
-    void deleteTransposition(const QString& title);
     std::optional<QString> playerSetting(const QString& settingKey, const QString& title,
                                          const QString& playlist) const;
     void setPlayerSetting(const QString& settingKey, const std::optional<QString>& value,
@@ -295,22 +266,19 @@ public:
     void renamePlayerSettings(const QString& oldTitle, const QString& settingKey,
                               const QString& newTitle);
     void copySettings(const QString& title, const QString& fromPlaylist, const QString& toPlaylist);
-    void deletePlaylistSettings(const QString& title, const QString& playlist);
-    void deleteAllSettings(const QString& title);
     std::optional<int> chordDiagram(const QString& type, const QString& chord,
                                     const QString& title) const;
     void setChordDiagram(const QString& type, int value, const QString& chord,
                          const QString& title);
     void removeChordDiagrams(const QString& type, const QString& title);
     void removeAllChordDiagrams(const QString& title);
-    void renameChordDiagrams(const QString& type, const QString& oldTitle, const QString& newTitle);
     void renameAllChordDiagrams(const QString& oldTitle, const QString& newTitle);
 
     // The exchange with the outside: song links, song files, pages and forum code.
     SongExchange& exchange() { return *m_exchange; }
     const SongExchange& exchange() const { return *m_exchange; }
 
-    // Persistence.
+    // Persistence (the files' part, LibraryFiles).
     // Asks for a save without waiting; requests during a save give one follow-up.
     // A failure is posted as kLibrarySaveFailedNotification.
     void savePersistenceDataInBackground();
@@ -362,16 +330,16 @@ private:
                 }
             }
         } announce{self};
-        std::lock_guard lock(self.m_mutex);
+        std::lock_guard lock(self.m_guarded.mutex);
         if constexpr (!std::is_const_v<Self>) {
-            ++self.m_revision;  // whatever may change counts as a change to save
+            ++self.m_guarded.revision;  // whatever may change counts as a change to save
             announce.deferred = self.m_changeDepth > 0;
             self.m_changedAtOnce = self.m_changedAtOnce || announce.deferred;
         }
-        if constexpr (std::is_void_v<decltype(f(self.m_data))>) {
-            f(self.m_data);
+        if constexpr (std::is_void_v<decltype(f(self.m_guarded.data))>) {
+            f(self.m_guarded.data);
         } else {
-            auto result = f(self.m_data);
+            auto result = f(self.m_guarded.data);
             detail::unshare(result);
             return result;
         }
@@ -387,73 +355,16 @@ private:
     // Posts kLibraryChangedNotification (outside the lock), and asks for a save when
     // the last one failed.
     void announceChange();
-    void loadSettingsMaps();
-    // Reads the files (the settings maps too when `settingsMaps`); the lock is held.
-    void loadFromDisk(bool settingsMaps);
-    void setupSongsFromFile(const QString& path);
-    // The reload's read, with m_writeMutex held: on a failure, the library as it was
-    // before and the failure; nothing when it read the files (or had never loaded).
-    std::optional<foundation::Error> reloadKeepingWhatWasShown();
-    foundation::Status lockForFiles();
-    void unlockForFiles();
-    QString journalPath() const;
-    struct DiskStamp {
-        qint64 modified = -1;
-        qint64 size = -1;
-        quint64 inode = 0;
-        bool operator==(const DiskStamp&) const = default;
-    };
-    DiskStamp libraryFileStamp() const;
-    // Takes in what another program changed since the last sync: the songs it added
-    // or deleted, and its part of the settings file (disk_merge.h). The lock is held.
-    bool mergeChangesOnDisk();
-    // The songs part of it, from the library file's records.
-    bool takeInSongs(const QList<library_file::Record>& records);
-    // Runs one of the two saves below, then posts kLibraryReloadedNotification when it
-    // took another program's changes in, and reports a failure.
-    foundation::Status saveAndReport(foundation::Status (SongBook::*save)(bool& merged));
-    // What every save checks before it writes, then the files' lock; m_writeMutex is held.
-    foundation::Status lockForSave();
-    foundation::Status saveUnderLock(bool& merged);
-    // Records whether a save that reached the files failed (posting
-    // kLibrarySavedAgainNotification when one succeeds after a failure).
-    void noteSaveOutcome(const foundation::Status& status);
-    // `status` of a commit: a failure after the commit point (`landed`) is a stored
-    // change whose durability is unconfirmed (m_unconfirmedSave), not a failure.
-    foundation::Status storedUnlessUnlanded(const foundation::Status& status, bool landed);
-    foundation::Status saveSettingsUnderLock(bool& merged);
-    foundation::Status reportSave(foundation::Status status);
-    foundation::NotificationCenter& notifications() const;
-    QVariantMap storedLibraryDefaults() const;
-    foundation::Status storeDefaults(const LibraryData& data);
-    // A library read without its charts is never written.
-    foundation::Status checkWritable() const;
+    // The library's clock (renamed trashed songs and imports).
+    QDateTime now() const;
 
     foundation::Defaults& m_defaults;
     const QString m_documentsFolder;
-    Options m_options;
-    // Guards m_data; recursive so that changeAtOnce holds it around the operations it runs.
-    mutable std::recursive_mutex m_mutex;
-    mutable std::mutex m_writeMutex;  // orders whole saves, taken before m_mutex
-    LibraryData m_data;
-    std::atomic<bool> m_fileWriteBlocked = false;  // an unreadable file could not be moved aside
-    std::unique_ptr<LibraryLock> m_lock;
-    foundation::Status m_loadStatus;  // guarded by m_writeMutex
-    QString m_setAside;               // guarded by m_writeMutex
-    KeptRecords m_keptRecords;        // guarded by m_writeMutex
-    quint64 m_revision = 0;           // guarded by m_mutex: bumps at every change
-    int m_changeDepth = 0;            // guarded by m_mutex: changeAtOnce calls running
-    bool m_changedAtOnce = false;     // guarded by m_mutex: a change they have not announced
-    quint64 m_savedRevision = 0;      // guarded by m_mutex: the revision on disk
-    DiskStamp m_stamp;                // guarded by m_writeMutex: the file as last synced
-    // Guarded by m_writeMutex, set under m_mutex: the titles on disk then, and the
-    // library's part of the settings file as last loaded, merged or saved.
-    QStringList m_syncedTitles;
-    disk_merge::Stored m_syncedStored;
-    // A save that reached the files failed, and none has succeeded since.
-    std::atomic<bool> m_saveFailed = false;
-    QString m_unconfirmedSave;  // guarded by m_writeMutex
-    std::unique_ptr<SaveScheduler> m_saves;
+    GuardedData m_guarded;
+    int m_changeDepth = 0;         // guarded by m_guarded.mutex: changeAtOnce calls running
+    bool m_changedAtOnce = false;  // guarded by m_guarded.mutex: a change they have not announced
+    // The load, the saves and what they remember; made after the data, gone before it.
+    std::unique_ptr<LibraryFiles> m_files;
     std::unique_ptr<SongExchange> m_exchange;
 };
 

@@ -1,19 +1,7 @@
 // The operations of SongBook: each takes the library's mutex and runs one function
 // of the library's modules on the data.
-#include <QDir>
-#include <QFileInfo>
-
-#include "foundation/defaults.h"
 #include "foundation/log.h"
-#include "foundation/notification_center.h"
-#include "library/library_commit.h"
-#include "library/library_file.h"
-#include "library/library_keys.h"
-#include "library/library_loader.h"
-#include "library/library_lock.h"
-#include "library/library_store.h"
 #include "library/per_song_settings.h"
-#include "library/save_scheduler.h"
 #include "library/song_book.h"
 #include "library/song_index.h"
 #include "library/song_operations.h"
@@ -25,16 +13,6 @@ namespace {
 
 // 2001-01-01 00:00:00 UTC, the platform's reference date, in Unix seconds.
 constexpr qint64 kReferenceDateUnixSeconds = 978307200;
-
-// A song with a text the library's files cannot keep is refused at the door: stored, it
-// would make the library file unreadable at the next start.
-bool refusesText(const model::Song& song) {
-    const std::optional<model::RefusedField> refused = model::refusedField(song);
-    if (refused) {
-        foundation::log("can't store a song. Its %@ holds %@", refused->field, refused->character);
-    }
-    return refused.has_value();
-}
 
 std::optional<QList<model::Song>> songsUnder(const LibraryData& data,
                                              const QHash<QString, QStringList>& map,
@@ -211,74 +189,21 @@ bool SongBook::addUserSong(const QString& title, const QString& composer, const 
 }
 
 bool SongBook::addSongToLibrary(const model::Song& song) {
-    return locked([&](LibraryData& data) {
-        if (song.title.isEmpty() || data.hasSong(song.title)) {
-            foundation::log("can't add %@. Already in UserSongs", song.title);
-            return false;
-        }
-        if (refusesText(song)) {
-            return false;
-        }
-        songs::addSongToLibrary(data, song);
-        return true;
-    });
+    return locked([&](LibraryData& data) { return songs::addCheckedSong(data, song); });
 }
 
 bool SongBook::updateSong(const model::Song& song) {
-    return locked([&](LibraryData& data) {
-        const auto found = data.songs.find(song.title);
-        if (found == data.songs.end() || refusesText(song)) {
-            return false;
-        }
-        *found = song;
-        return true;
-    });
+    return locked([&](LibraryData& data) { return songs::updateSong(data, song); });
 }
 
 SongEditResult SongBook::saveEdit(const SongEdit& edit) {
-    return locked([&](LibraryData& data) {
-        SongEditResult result;
-        const model::Song& song = edit.song;
-        if (refusesText(song)) {
-            return result;
-        }
-        if (data.userSongTitles.contains(song.title)) {
-            const auto found = data.songs.find(song.title);
-            if (found == data.songs.end()) {
-                return result;
-            }
-            found->composer = song.composer;
-            found->style = song.style;
-            found->keySignature = song.keySignature;
-            found->chordProgression = song.chordProgression;
-            found->timeSignature = QString();
-        } else {
-            if (!songs::addUserSong(data, song.title, song.composer, song.style, QString(),
-                                    song.keySignature, song.chordProgression)) {
-                return result;
-            }
-            result.added = true;
-            index::sortEverything(data);
-        }
-        result.stored = true;
-        if (edit.lastEdited) {
-            songs::pushRecent(data.lastEdited, song.title);
-        }
-        if (!edit.oldTitle.isNull()) {
-            songs::renameSongInPlaylists(data, edit.oldTitle, song.title);
-            if (edit.oldTitle != song.title && data.hasSong(edit.oldTitle)) {
-                songs::deleteSong(data, edit.oldTitle);
-            }
-        }
-        index::refreshComposersAndStyles(data);
-        return result;
-    });
+    return locked([&](LibraryData& data) { return songs::saveEdit(data, edit); });
 }
 
 void SongBook::changeAtOnce(const std::function<void()>& steps) {
     bool changed = false;
     {
-        std::lock_guard lock(m_mutex);
+        std::lock_guard lock(m_guarded.mutex);
         struct Depth {
             SongBook& book;
             bool& changed;
@@ -301,7 +226,7 @@ void SongBook::renameSongInPlaylists(const QString& oldTitle, const QString& new
 }
 
 bool SongBook::renameTrashedSong(const QString& title) {
-    const qint64 seconds = m_options.clock().toSecsSinceEpoch() - kReferenceDateUnixSeconds;
+    const qint64 seconds = now().toSecsSinceEpoch() - kReferenceDateUnixSeconds;
     return locked(
         [&](LibraryData& data) { return songs::renameTrashedSong(data, title, seconds); });
 }
@@ -319,28 +244,8 @@ int SongBook::restoreExercises() {
 }
 
 void SongBook::eraseAllContent() {
-    locked([](LibraryData& data) {
-        data.playlists.clear();
-        data.persistence.clear();
-        data.userSongTitles.clear();
-        data.mainLibrary.clear();
-        data.lastViewed.clear();
-        data.lastEdited.clear();
-        data.trashed.clear();
-        data.songs.clear();
-        data.playerPersistence.clear();
-        data.chordDiagrams.clear();
-        index::refreshComposersAndStyles(data);
-        index::sortEverything(data);
-    });
-    (void)savePersistenceData();  // a failure is posted
-    // The reload keeps recent titles only where a song is left, so the last-imported
-    // list, which the erase leaves alone, ends empty too; its stored copy follows.
-    setupSongsArray();
-    (void)savePersistenceDataUserDefaults();
-    m_defaults.removeObject(QString(keys::kPlayerPersistence));
-    m_defaults.removeObject(QString(keys::kChordDiagramsPersistence));
-    (void)reportSave(m_defaults.synchronize());
+    locked([](LibraryData& data) { songs::eraseAll(data); });
+    m_files->saveErased();
 }
 
 std::optional<QString> SongBook::increaseNumberAtEndOfTitle(const QString& title) const {
@@ -415,41 +320,19 @@ bool SongBook::removePlaylistEntry(const QString& name, qsizetype index) {
 bool SongBook::addSongToPlaylistWithSettings(const QString& name, const QString& title,
                                              const QString& settingsFrom, bool create) {
     return locked([&](LibraryData& data) {
-        if (create && !songs::createPlaylist(data, name)) {
-            return false;
-        }
-        if (!songs::addSongToPlaylist(data, name, title)) {
-            return create;  // the new playlist stands, empty
-        }
-        settings::copySettings(data, title, settingsFrom, name);
-        return true;
+        return songs::addSongToPlaylistWithSettings(data, name, title, settingsFrom, create);
     });
 }
 
 bool SongBook::removePlaylistEntryWithSettings(const QString& name, qsizetype index, bool trash) {
     return locked([&](LibraryData& data) {
-        const QStringList titles = songs::playlistTitles(data, name).value_or(QStringList());
-        if (index < 0 || index >= titles.size()) {
-            return false;
-        }
-        const QString title = titles.at(index);
-        if (!songs::removePlaylistEntry(data, name, index)) {
-            return false;
-        }
-        settings::deletePlaylistSettings(data, title, name);
-        if (trash) {
-            songs::trashSong(data, title, true);
-        }
-        return true;
+        return songs::removePlaylistEntryWithSettings(data, name, index, trash);
     });
 }
 
 void SongBook::removeSongFromPlaylistWithSettings(const QString& name, const QString& title) {
-    locked([&](LibraryData& data) {
-        while (songs::removeSongFromPlaylist(data, name, title)) {
-        }
-        settings::deletePlaylistSettings(data, title, name);
-    });
+    locked(
+        [&](LibraryData& data) { songs::removeSongFromPlaylistWithSettings(data, name, title); });
 }
 
 bool SongBook::reorderPlaylist(const QString& name, const QStringList& order) {
@@ -461,37 +344,12 @@ bool SongBook::movePlaylist(qsizetype from, qsizetype to) {
 }
 
 bool SongBook::trashPlaylistAndSongs(const QString& name, const CountProgress& progress) {
-    return locked([&](LibraryData& data) {
-        const auto titles = songs::playlistTitles(data, name);
-        if (!titles) {
-            return false;
-        }
-        // A copy: trashing takes each title out of this very playlist.
-        const QStringList copy = *titles;
-        for (qsizetype i = 0; i < copy.size(); ++i) {
-            songs::trashSong(data, copy.at(i), false);
-            if (progress) {
-                progress(i + 1, copy.size());
-            }
-        }
-        if (!copy.isEmpty()) {
-            index::setupSongsSort(data);
-        }
-        return songs::deletePlaylist(data, name);
-    });
+    return locked(
+        [&](LibraryData& data) { return songs::trashPlaylistAndSongs(data, name, progress); });
 }
 
 void SongBook::untrashAll(const CountProgress& progress) {
-    locked([&](LibraryData& data) {
-        const QStringList copy = data.trashed;
-        for (qsizetype i = 0; i < copy.size(); ++i) {
-            songs::addSongToUntrash(data, copy.at(i));
-            if (progress) {
-                progress(i + 1, copy.size());
-            }
-        }
-        songs::finaliseSongsToUntrash(data);
-    });
+    locked([&](LibraryData& data) { songs::untrashAll(data, progress); });
 }
 
 std::optional<int> SongBook::transposition(const QString& title, const QString& playlist) {
@@ -515,10 +373,6 @@ void SongBook::setTransposition(const QString& title, const QString& playlist, i
     locked([&](LibraryData& data) {
         settings::setTransposition(data, title, playlist, key, originalKey);
     });
-}
-
-void SongBook::deleteTransposition(const QString& title) {
-    locked([&](LibraryData& data) { settings::deleteTransposition(data, title); });
 }
 
 std::optional<QString> SongBook::playerSetting(const QString& settingKey, const QString& title,
@@ -548,14 +402,6 @@ void SongBook::copySettings(const QString& title, const QString& fromPlaylist,
         [&](LibraryData& data) { settings::copySettings(data, title, fromPlaylist, toPlaylist); });
 }
 
-void SongBook::deletePlaylistSettings(const QString& title, const QString& playlist) {
-    locked([&](LibraryData& data) { settings::deletePlaylistSettings(data, title, playlist); });
-}
-
-void SongBook::deleteAllSettings(const QString& title) {
-    locked([&](LibraryData& data) { settings::deleteAllSettings(data, title); });
-}
-
 std::optional<int> SongBook::chordDiagram(const QString& type, const QString& chord,
                                           const QString& title) const {
     return locked(
@@ -575,409 +421,8 @@ void SongBook::removeAllChordDiagrams(const QString& title) {
     locked([&](LibraryData& data) { settings::removeAllChordDiagrams(data, title); });
 }
 
-void SongBook::renameChordDiagrams(const QString& type, const QString& oldTitle,
-                                   const QString& newTitle) {
-    locked(
-        [&](LibraryData& data) { settings::renameChordDiagrams(data, type, oldTitle, newTitle); });
-}
-
 void SongBook::renameAllChordDiagrams(const QString& oldTitle, const QString& newTitle) {
     locked([&](LibraryData& data) { settings::renameAllChordDiagrams(data, oldTitle, newTitle); });
-}
-
-void SongBook::savePersistenceDataInBackground() {
-    m_saves->requestSave();
-}
-
-foundation::Status SongBook::reportSave(foundation::Status status) {
-    if (!status) {
-        foundation::log("The library could not be saved: %@", status.error().detail);
-        notifications().post(QString::fromLatin1(kLibrarySaveFailedNotification), this,
-                             {{QString::fromLatin1(kSaveErrorKey), status.error().key},
-                              {QString::fromLatin1(kSaveErrorDetailKey), status.error().detail}});
-    }
-    return status;
-}
-
-bool SongBook::lastSaveFailed() const {
-    return m_saveFailed;
-}
-
-foundation::Status SongBook::savePersistenceData() {
-    return saveAndReport(&SongBook::saveUnderLock);
-}
-
-foundation::Status SongBook::saveAndReport(foundation::Status (SongBook::*save)(bool& merged)) {
-    bool merged = false;
-    foundation::Status status = (this->*save)(merged);
-    if (merged) {
-        notifications().post(QString::fromLatin1(kLibraryReloadedNotification), this);
-    }
-    return reportSave(std::move(status));
-}
-
-foundation::Status SongBook::lockForSave() {
-    if (!m_loadStatus) {
-        // A library that was never loaded must not be written over the real one.
-        return m_loadStatus;
-    }
-    if (const foundation::Status writable = checkWritable(); !writable) {
-        return writable;
-    }
-    if (foundation::Status locked = lockForFiles(); !locked) {
-        m_saveFailed = true;
-        return locked;
-    }
-    if (const QString reason = m_lock->readOnlyReason(); !reason.isEmpty()) {
-        unlockForFiles();
-        return foundation::makeError(
-            QStringLiteral("LIBRARY_READ_ONLY"),
-            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_documentsFolder), reason));
-    }
-    return {};
-}
-
-foundation::Status SongBook::saveUnderLock(bool& merged) {
-    std::lock_guard write(m_writeMutex);
-    if (foundation::Status locked = lockForSave(); !locked) {
-        return locked;
-    }
-    // A commit cut short (here, after its commit point) is finished first: the merge
-    // must compare with the files as they are.
-    if (const foundation::Result<bool> recovered =
-            commit::recoverCommit(journalPath(), {libraryFilePath(), m_defaults.filePath()});
-        !recovered) {
-        unlockForFiles();
-        m_saveFailed = true;
-        return recovered.error();
-    }
-    merged = mergeChangesOnDisk();
-    std::optional<LibraryData> data;
-    quint64 revision = 0;
-    {
-        std::lock_guard lock(m_mutex);
-        data = m_data;
-        revision = m_revision;
-    }
-    foundation::Status status = storeDefaults(*data);
-    std::optional<foundation::Result<QByteArray>> bytes;
-    if (status && !m_fileWriteBlocked) {
-        bytes = library_file::encode(data->songs, data->userSongTitles);
-        if (!*bytes) {
-            status = bytes->error();
-        }
-    }
-    bool landed = false;
-    if (status) {
-        QDir().mkpath(m_documentsFolder);
-        const QString songsPath = libraryFilePath();
-        foundation::Status committed;
-        status = m_defaults.synchronizeWith([&](const std::optional<QByteArray>& settings) {
-            QList<commit::FileWrite> files;
-            if (bytes) {
-                files.append({songsPath, **bytes});
-            }
-            if (settings) {
-                QDir().mkpath(QFileInfo(m_defaults.filePath()).absolutePath());
-                files.append({m_defaults.filePath(), *settings});
-            }
-            if (files.isEmpty()) {
-                landed = true;
-                return foundation::Status();
-            }
-            const commit::Commit commit = commit::commitFiles(journalPath(), files);
-            landed = commit.landed;
-            committed = commit.status;
-            return commit.status;
-        });
-        // The settings would take the blame for a failed commit of both files: the
-        // commit's own error says which file could not be written.
-        if (!committed) {
-            status = committed;
-        }
-        status = storedUnlessUnlanded(status, landed);
-        if (landed && bytes) {
-            m_stamp = libraryFileStamp();
-        }
-    }
-    unlockForFiles();
-    noteSaveOutcome(status);
-    // The snapshot shares its buffers with the library's own containers; letting go of
-    // them under the mutex orders that before the library's next change in place.
-    std::lock_guard lock(m_mutex);
-    if (status) {
-        m_savedRevision = revision;
-    }
-    // Files that landed hold these lists even when a later step failed: the next save
-    // must not take them in again as another program's changes.
-    if (landed) {
-        if (bytes) {
-            m_syncedTitles = data->userSongTitles;
-        }
-        m_syncedStored = disk_merge::storedOf(*data);
-    }
-    bytes.reset();
-    data.reset();
-    return status;
-}
-
-foundation::Status SongBook::storedUnlessUnlanded(const foundation::Status& status, bool landed) {
-    m_unconfirmedSave.clear();
-    if (status || !landed) {
-        return status;
-    }
-    m_unconfirmedSave = status.error().detail;
-    foundation::log("The library was saved, but the disk did not confirm it: %@",
-                    m_unconfirmedSave);
-    return {};
-}
-
-QString SongBook::unconfirmedSave() const {
-    std::lock_guard write(m_writeMutex);
-    return m_unconfirmedSave;
-}
-
-void SongBook::noteSaveOutcome(const foundation::Status& status) {
-    if (!status) {
-        m_saveFailed = true;
-    } else if (m_saveFailed.exchange(false)) {
-        foundation::log("The library was saved again");
-        notifications().post(QString::fromLatin1(kLibrarySavedAgainNotification), this);
-    }
-}
-
-foundation::Status SongBook::savePersistenceDataUserDefaults() {
-    if (m_saveFailed) {
-        // Songs the failed save left unwritten: the settings alone would name songs the
-        // file lacks, and the next load would drop them from their playlists.
-        return savePersistenceData();
-    }
-    return saveAndReport(&SongBook::saveSettingsUnderLock);
-}
-
-foundation::Status SongBook::saveSettingsUnderLock(bool& merged) {
-    std::lock_guard write(m_writeMutex);
-    if (foundation::Status locked = lockForSave(); !locked) {
-        return locked;
-    }
-    merged = mergeChangesOnDisk();
-    std::optional<LibraryData> data;
-    {
-        std::lock_guard lock(m_mutex);
-        data = m_data;
-    }
-    foundation::Status status = storeDefaults(*data);
-    bool landed = false;
-    if (status) {
-        status = m_defaults.synchronizeWith([&](const std::optional<QByteArray>& settings) {
-            if (!settings) {
-                landed = true;
-                return foundation::Status();
-            }
-            QDir().mkpath(QFileInfo(m_defaults.filePath()).absolutePath());
-            const commit::Commit commit =
-                commit::commitFiles(journalPath(), {{m_defaults.filePath(), *settings}});
-            landed = commit.landed;
-            return commit.status;
-        });
-        status = storedUnlessUnlanded(status, landed);
-    }
-    unlockForFiles();
-    noteSaveOutcome(status);
-    std::lock_guard lock(m_mutex);
-    // A settings file that landed holds these lists even when a later step failed.
-    if (landed) {
-        m_syncedStored = disk_merge::storedOf(*data);
-    }
-    data.reset();
-    return status;
-}
-
-foundation::Status SongBook::checkWritable() const {
-    if (m_options.charts == library_file::Charts::Skipped) {
-        return foundation::makeError(QStringLiteral("error.library.unwritable"),
-                                     QStringLiteral("the library was read without its charts"));
-    }
-    return {};
-}
-
-foundation::Status SongBook::storeDefaults(const LibraryData& data) {
-    for (const auto& [key, value] : store::defaultsEntries(data)) {
-        if (value) {
-            if (const foundation::Status status = m_defaults.setObject(key, *value); !status) {
-                return foundation::makeError(
-                    QStringLiteral("error.defaults.unwritable"),
-                    QStringLiteral("%1: %2").arg(key, status.error().detail));
-            }
-        } else {
-            m_defaults.removeObject(key);
-        }
-    }
-    // The per-song player settings are written under their new key above: the keys they
-    // were moved from go in the same write.
-    for (const QString& key : store::replacedKeys()) {
-        m_defaults.removeObject(key);
-    }
-    return {};
-}
-
-bool SongBook::reloadIfChangedOnDisk() {
-    std::optional<foundation::Error> failed;
-    {
-        std::lock_guard write(m_writeMutex);
-        if (libraryFileStamp() == m_stamp) {
-            return false;
-        }
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_revision != m_savedRevision) {
-                return false;  // the next save takes the other program's songs in
-            }
-        }
-        failed = reloadKeepingWhatWasShown();
-    }
-    if (failed) {
-        notifications().post(QString::fromLatin1(kLibraryReloadFailedNotification), this,
-                             {{QString::fromLatin1(kSaveErrorKey), failed->key},
-                              {QString::fromLatin1(kSaveErrorDetailKey), failed->detail}});
-        return false;
-    }
-    notifications().post(QString::fromLatin1(kLibraryReloadedNotification), this);
-    return true;
-}
-
-std::optional<foundation::Error> SongBook::reloadKeepingWhatWasShown() {
-    if (!m_loadStatus) {
-        // Never loaded whole: nothing is shown that a failed read could take away.
-        loadFromDisk(true);
-        return std::nullopt;
-    }
-    // What a failed reload puts back: the library as it was, and what it was synced with.
-    std::optional<LibraryData> data;
-    {
-        std::lock_guard lock(m_mutex);
-        data = m_data;
-    }
-    const QStringList syncedTitles = m_syncedTitles;
-    const disk_merge::Stored syncedStored = m_syncedStored;
-    const DiskStamp stamp = m_stamp;
-    const bool writeBlocked = m_fileWriteBlocked;
-    const QString setAsideBefore = m_setAside;
-    loadFromDisk(true);
-    std::optional<foundation::Error> failed;
-    if (!m_loadStatus) {
-        failed = m_loadStatus.error();
-    } else if (m_setAside != setAsideBefore) {
-        failed = foundation::makeError(QStringLiteral("LIBRARY_SET_ASIDE"), m_setAside);
-    } else {
-        return std::nullopt;
-    }
-    foundation::log("The library was not read again (%@); the songs read before stay",
-                    failed->detail);
-    m_loadStatus = {};
-    m_fileWriteBlocked = writeBlocked;
-    m_syncedTitles = syncedTitles;
-    m_syncedStored = syncedStored;
-    {
-        std::lock_guard lock(m_mutex);
-        m_data = std::move(*data);
-        if (failed->key == QLatin1String("LIBRARY_SET_ASIDE")) {
-            // The damaged file is gone: what is here is the library now, and the next
-            // save writes it where the file was.
-            m_stamp = libraryFileStamp();
-            ++m_revision;
-        } else {
-            // Read again at the next reload or save, in case the error passes.
-            m_stamp = stamp;
-        }
-    }
-    data.reset();
-    if (failed->key == QLatin1String("LIBRARY_SET_ASIDE")) {
-        m_saves->requestSave();
-    }
-    return failed;
-}
-
-bool SongBook::mergeChangesOnDisk() {
-    // A commit another program (or a save of ours) left cut short is completed first,
-    // so what is read is a whole commit.
-    if (const foundation::Result<bool> recovered =
-            commit::recoverCommit(journalPath(), {libraryFilePath(), m_defaults.filePath()});
-        !recovered) {
-        foundation::log("A cut-short library commit could not be completed: %@",
-                        recovered.error().detail);
-    }
-    bool changed = false;
-    const DiskStamp stamp = libraryFileStamp();
-    if (stamp != m_stamp) {
-        const foundation::Result<QList<library_file::Record>> records =
-            store::readLibraryFile(libraryFilePath());
-        // A file that cannot be read is written over by what is here.
-        if (records) {
-            changed = takeInSongs(*records);
-            m_stamp = stamp;
-        }
-    }
-    m_defaults.reloadIfChanged();
-    if (changed) {
-        foundation::log("Songs another program added or deleted were taken in");
-    }
-    // Its trash, playlist, recent-list and settings changes, as its settings file now
-    // holds them. What was read becomes the base of the next merge, so a save that then
-    // fails does not take the same changes in twice.
-    const disk_merge::Stored disk = disk_merge::storedIn(storedLibraryDefaults());
-    bool storedChanged = false;
-    {
-        std::lock_guard lock(m_mutex);
-        storedChanged = disk_merge::takeInChanges(m_data, m_syncedStored, disk);
-        m_syncedStored = disk;
-    }
-    if (storedChanged) {
-        foundation::log("Trash, playlist and settings changes of another program were taken in");
-    }
-    return changed || storedChanged;
-}
-
-bool SongBook::takeInSongs(const QList<library_file::Record>& records) {
-    QHash<QString, model::Song> onDisk;
-    for (const library_file::Record& record : records) {
-        if (!record.isDictionary) {
-            continue;
-        }
-        model::Song song = record.song();
-        if (!song.title.isEmpty() && !loader::hasOverlongField(song)) {
-            onDisk.insert(song.title, std::move(song));
-        }
-    }
-    bool changed = false;
-    std::lock_guard lock(m_mutex);
-    const QSet<QString> synced(m_syncedTitles.cbegin(), m_syncedTitles.cend());
-    for (auto it = onDisk.cbegin(); it != onDisk.cend(); ++it) {
-        if (!synced.contains(it.key()) && !m_data.hasSong(it.key())) {
-            songs::addSongToLibrary(m_data, *it);
-            changed = true;
-        }
-    }
-    for (const QString& title : std::as_const(m_syncedTitles)) {
-        if (!onDisk.contains(title) && m_data.hasSong(title)) {
-            songs::deleteSong(m_data, title);
-            changed = true;
-        }
-    }
-    if (changed) {
-        index::sortEverything(m_data);
-    }
-    // The titles the file holds now: the next merge compares with them.
-    m_syncedTitles = QStringList(onDisk.keyBegin(), onDisk.keyEnd());
-    return changed;
-}
-
-bool SongBook::isSavingPersistence() const {
-    return m_saves->isSaving();
-}
-
-void SongBook::finishSaves() {
-    m_saves->finish();
 }
 
 }  // namespace library

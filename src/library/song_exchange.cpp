@@ -34,7 +34,7 @@ bool madePlaylist(int result) {
 int SongExchange::importSongsFromUrlString(const QString& link, bool save,
                                            const ImportProgress& progress,
                                            input::RefusedRecords* refused) {
-    const qint64 seconds = m_book.m_options.clock().toSecsSinceEpoch() - kReferenceSeconds;
+    const qint64 seconds = m_book.now().toSecsSinceEpoch() - kReferenceSeconds;
     const int result = m_book.locked([&](LibraryData& data) {
         return song_link::importSongLink(data, link, save, seconds, progress, true, refused);
     });
@@ -45,7 +45,7 @@ int SongExchange::importSongsFromUrlString(const QString& link, bool save,
 }
 
 int SongExchange::importLinkOfPage(const QString& link, input::RefusedRecords* refused) {
-    const qint64 seconds = m_book.m_options.clock().toSecsSinceEpoch() - kReferenceSeconds;
+    const qint64 seconds = m_book.now().toSecsSinceEpoch() - kReferenceSeconds;
     return m_book.locked([&](LibraryData& data) {
         return song_link::importSongLink(data, link, false, seconds, {}, false, refused);
     });
@@ -54,7 +54,7 @@ int SongExchange::importLinkOfPage(const QString& link, input::RefusedRecords* r
 int SongExchange::importSongsFromUrlStringOldFormat(const QString& link,
                                                     const ImportProgress& progress,
                                                     input::RefusedRecords* refused) {
-    const qint64 seconds = m_book.m_options.clock().toSecsSinceEpoch() - kReferenceSeconds;
+    const qint64 seconds = m_book.now().toSecsSinceEpoch() - kReferenceSeconds;
     const int result = m_book.locked([&](LibraryData& data) {
         return song_link::importLegacySongLink(data, link, seconds, progress, refused);
     });

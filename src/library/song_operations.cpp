@@ -13,6 +13,16 @@
 namespace library::songs {
 namespace {
 
+// A song with a text the library's files cannot keep is refused at the door: stored, it
+// would make the library file unreadable at the next start.
+bool refusesText(const model::Song& song) {
+    const std::optional<model::RefusedField> refused = model::refusedField(song);
+    if (refused) {
+        foundation::log("can't store a song. Its %@ holds %@", refused->field, refused->character);
+    }
+    return refused.has_value();
+}
+
 void removeFromRecentLists(LibraryData& data, const QString& title) {
     data.lastEdited.removeAll(title);
     data.lastImport.removeAll(title);
@@ -274,6 +284,91 @@ void pushRecent(QStringList& list, const QString& title) {
     while (list.size() > kRecentListLimit) {
         list.removeLast();
     }
+}
+
+bool addCheckedSong(LibraryData& data, const model::Song& song) {
+    if (song.title.isEmpty() || data.hasSong(song.title)) {
+        foundation::log("can't add %@. Already in UserSongs", song.title);
+        return false;
+    }
+    if (refusesText(song)) {
+        return false;
+    }
+    addSongToLibrary(data, song);
+    return true;
+}
+
+bool updateSong(LibraryData& data, const model::Song& song) {
+    const auto found = data.songs.find(song.title);
+    if (found == data.songs.end() || refusesText(song)) {
+        return false;
+    }
+    *found = song;
+    return true;
+}
+
+SongEditResult saveEdit(LibraryData& data, const SongEdit& edit) {
+    SongEditResult result;
+    const model::Song& song = edit.song;
+    if (refusesText(song)) {
+        return result;
+    }
+    if (data.userSongTitles.contains(song.title)) {
+        const auto found = data.songs.find(song.title);
+        if (found == data.songs.end()) {
+            return result;
+        }
+        found->composer = song.composer;
+        found->style = song.style;
+        found->keySignature = song.keySignature;
+        found->chordProgression = song.chordProgression;
+        found->timeSignature = QString();
+    } else {
+        if (!addUserSong(data, song.title, song.composer, song.style, QString(), song.keySignature,
+                         song.chordProgression)) {
+            return result;
+        }
+        result.added = true;
+        index::sortEverything(data);
+    }
+    result.stored = true;
+    if (edit.lastEdited) {
+        pushRecent(data.lastEdited, song.title);
+    }
+    if (!edit.oldTitle.isNull()) {
+        renameSongInPlaylists(data, edit.oldTitle, song.title);
+        if (edit.oldTitle != song.title && data.hasSong(edit.oldTitle)) {
+            deleteSong(data, edit.oldTitle);
+        }
+    }
+    index::refreshComposersAndStyles(data);
+    return result;
+}
+
+void eraseAll(LibraryData& data) {
+    data.playlists.clear();
+    data.persistence.clear();
+    data.userSongTitles.clear();
+    data.mainLibrary.clear();
+    data.lastViewed.clear();
+    data.lastEdited.clear();
+    data.trashed.clear();
+    data.songs.clear();
+    data.playerPersistence.clear();
+    data.chordDiagrams.clear();
+    index::refreshComposersAndStyles(data);
+    index::sortEverything(data);
+}
+
+void untrashAll(LibraryData& data, const CountProgress& progress) {
+    const QStringList copy = data.trashed;
+    for (qsizetype i = 0; i < copy.size(); ++i) {
+        addSongToUntrash(data, copy.at(i));
+        if (progress) {
+            progress(i + 1, copy.size());
+        }
+    }
+    finaliseSongsToUntrash(data);
 }
 
 }  // namespace library::songs

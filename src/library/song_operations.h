@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "library/library_data.h"
+#include "library/song_edit.h"
 
 // The operations that change which songs the library holds and where they are
 // listed: adding, renaming, the trash, deleting, playlists, the exercises and the
@@ -26,6 +27,22 @@ bool addUserSong(LibraryData& data, const QString& title, const QString& compose
                  const QString& style, const QString& timeSignature, const QString& keySignature,
                  const QString& chordProgression);
 
+// Adds a song under its own title without sorting; refuses (false, logged) an empty or
+// taken title and a text that is not field text.
+bool addCheckedSong(LibraryData& data, const model::Song& song);
+// Replaces the song stored under the same title; refuses an unknown title and a text
+// that is not field text.
+bool updateSong(LibraryData& data, const model::Song& song);
+// The editor's Save (SongEdit): the song updated or added and sorted in, first in the
+// last-edited list when asked, and an old title's entries and settings carried over to
+// it (the old song goes). Refused whole, changing nothing, for a text that is not
+// field text or a title that cannot be added.
+SongEditResult saveEdit(LibraryData& data, const SongEdit& edit);
+// Empties every song, the main, trash, last-viewed and last-edited lists, the
+// playlists, the transpositions and the per-song player and diagram settings; the
+// last-imported list stays (the next load drops its titles without a song).
+void eraseAll(LibraryData& data);
+
 // Carries every reference to a song (playlists, keys, player settings, diagram choices,
 // recent lists) over to its new title; the song itself is left to the caller.
 void renameSongInPlaylists(LibraryData& data, const QString& oldTitle, const QString& newTitle);
@@ -43,6 +60,10 @@ void checkSanityOfPlaylists(LibraryData& data);
 
 // Progress of emptying the trash: a fraction from 0 to 1.
 using Progress = std::function<void(double)>;
+// Progress of a bulk change: the number done and the total, after each song.
+using CountProgress = std::function<void(qsizetype done, qsizetype total)>;
+// Every trashed song back into the main list (one re-sort at the end).
+void untrashAll(LibraryData& data, const CountProgress& progress);
 // Deletes every trashed song for good and rebuilds the indexes (the caller saves).
 void emptyTrash(LibraryData& data, const Progress& progress);
 // Removes a song for good: indexes, lists and settings. Nothing for an unknown title.
@@ -78,6 +99,23 @@ bool reorderPlaylist(LibraryData& data, const QString& name, const QStringList& 
 // Moves the playlist at `from` to `to` (positions in the name list), with its titles;
 // settings are keyed by name and stay.
 bool movePlaylist(LibraryData& data, qsizetype from, qsizetype to);
+
+// The lists' and the song screen's playlist actions, each an entry with its settings:
+// a song into a playlist with the settings it has in `settingsFrom` (empty: the
+// library's), `create` making the playlist first (refused for a name that exists);
+// false when nothing changed.
+bool addSongToPlaylistWithSettings(LibraryData& data, const QString& name, const QString& title,
+                                   const QString& settingsFrom, bool create);
+// The entry at `index` out, with the song's settings in the playlist; `trash` sends the
+// song to the trash as well. False for an unknown playlist or index.
+bool removePlaylistEntryWithSettings(LibraryData& data, const QString& name, qsizetype index,
+                                     bool trash);
+// Every entry of a song out of a playlist, with its settings there.
+void removeSongFromPlaylistWithSettings(LibraryData& data, const QString& name,
+                                        const QString& title);
+// Every title the playlist holds goes to the trash (one re-sort at the end), then the
+// playlist and its settings go. False for an unknown playlist.
+bool trashPlaylistAndSongs(LibraryData& data, const QString& name, const CountProgress& progress);
 
 // Puts `title` first in a recent list, dropping its earlier place and the 51st title.
 void pushRecent(QStringList& list, const QString& title);

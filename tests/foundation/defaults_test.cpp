@@ -124,7 +124,8 @@ TEST_F(DefaultsTest, AValueTheFileCannotKeepIsDroppedAtReadingByName) {
     const QVariantMap stored{{"GOOD", QStringLiteral("kept")},
                              {"BAD", QString(QStringLiteral("a") + QChar(0xFFFF) + u'b')},
                              {"LIST", QStringList{"ok", QString(QChar(0xFFFE))}}};
-    const auto bytes = PropertyList::write(stored, PropertyListFormat::Binary);
+    const auto bytes =
+        foundation::PropertyList::write(stored, foundation::PropertyListFormat::Binary);
     ASSERT_TRUE(bytes.ok());
     writeFile(*bytes);
     foundation::LogCapture capture;

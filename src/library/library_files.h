@@ -1,0 +1,185 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "foundation/result.h"
+#include "library/disk_merge.h"
+#include "library/library_data.h"
+#include "library/library_file.h"
+
+namespace foundation {
+class Defaults;
+class NotificationCenter;
+}  // namespace foundation
+
+namespace library {
+
+class LibraryLock;
+class RetryTimer;
+class SaveScheduler;
+
+// How a library is made: its load, its saves and where it tells what happened.
+struct LibraryOptions {
+    using Progress = std::function<void(double)>;
+    using Clock = std::function<QDateTime()>;
+
+    // Reports the progress of the first load, from the loading thread; it must post,
+    // never wait (the main thread may be waiting for the library). Later loads (an
+    // erase, a reload) report nothing.
+    Progress loadProgress;
+    // The time for renamed trashed songs and moved-aside files.
+    Clock clock = [] { return QDateTime::currentDateTimeUtc(); };
+    // The save retry timer; none means the main event loop's.
+    std::unique_ptr<RetryTimer> retryTimer;
+    // Where save failures and reloads are posted; none means the default centre.
+    foundation::NotificationCenter* notifications = nullptr;
+    // Keep the library's lock from the load until the library goes (a command: load,
+    // change and save as one step); otherwise it is held only while the files are read
+    // or written.
+    bool holdLockForLife = false;
+    // How long to wait for another program's lock.
+    std::chrono::milliseconds lockWait{5000};
+    // Write the exercises as the library file when there is none (under the lock).
+    bool seedExercises = false;
+    // A command that shows no chart leaves them unread (faster, smaller); such a
+    // library refuses every save.
+    library_file::Charts charts = library_file::Charts::Read;
+};
+
+// The records of the library file the load could not make songs of, kept beside it
+// (the next save leaves them out; the caller tells the user): the copy and how many.
+struct KeptRecords {
+    QString file;  // empty when the load refused none, or could not keep them
+    qsizetype count = 0;
+};
+
+// The library's files, a part of the library: the load, the saves, the merge with what
+// another program changed, the reload, and what they remember between them (the
+// folder's lock, the load's outcome, the file and the settings as last synced, the
+// save's failure, the save scheduler).
+//
+// It reads and changes the library's data only under the data's own lock, which it
+// shares with the rest of the library. Its own write lock orders whole loads and
+// saves and is always taken before the data's lock, never while holding it.
+class LibraryFiles {
+public:
+    // Loads the library at once (the first load, the one `loadProgress` reports).
+    // `sender` is what its notifications say they come from (the library).
+    LibraryFiles(foundation::Defaults& defaults, QString documentsFolder, LibraryOptions options,
+                 GuardedData& guarded, const void* sender);
+    ~LibraryFiles();  // finishSaves()
+    LibraryFiles(const LibraryFiles&) = delete;
+    LibraryFiles& operator=(const LibraryFiles&) = delete;
+
+    // Copies "Exercises" to the library file of `documentsFolder` when there is none.
+    static bool seedExercisesIfMissing(const QString& documentsFolder);
+    // The exercise records compiled into the program.
+    static QVariantList exerciseRecords();
+
+    const LibraryOptions& options() const { return m_options; }
+    foundation::NotificationCenter& notifications() const;
+    QString libraryFilePath() const;
+
+    // See SongBook for each of these.
+    foundation::Status loadStatus() const;
+    QString setAsideFile() const;
+    QString readOnlyReason() const;
+    KeptRecords keptRecords() const;
+    void releaseLock();
+    // Reads songs, lists and indexes from the file again (the settings maps are kept).
+    void reload();
+    bool isWaitingForLock() const;
+    bool retryLoadIfBusy();
+
+    void requestSave();
+    foundation::Status save();
+    foundation::Status saveSettings();
+    // The end of an erase of everything (the data already emptied): saved, read again,
+    // and the per-song player and diagram settings' keys out of the store.
+    void saveErased();
+    QString unconfirmedSave() const;
+    bool lastSaveFailed() const;
+    bool reloadIfChangedOnDisk();
+    bool isSaving() const;
+    void finishSaves();
+
+private:
+    struct DiskStamp {
+        qint64 modified = -1;
+        qint64 size = -1;
+        quint64 inode = 0;
+        bool operator==(const DiskStamp&) const = default;
+    };
+
+    QString journalPath() const;
+    DiskStamp libraryFileStamp() const;
+    foundation::Status lockForFiles();
+    void unlockForFiles();
+    QVariantMap storedLibraryDefaults() const;
+    void loadSettingsMaps();
+    // Reads the files (the settings maps too when `settingsMaps`); m_writeMutex is held.
+    void loadFromDisk(bool settingsMaps);
+    void setupSongsFromFile(const QString& path);
+    // The reload's read, with m_writeMutex held: on a failure, the library as it was
+    // before and the failure; nothing when it read the files (or had never loaded).
+    std::optional<foundation::Error> reloadKeepingWhatWasShown();
+
+    // Takes in what another program changed since the last sync: the songs it added
+    // or deleted, and its part of the settings file (disk_merge.h); m_writeMutex is held.
+    bool mergeChangesOnDisk();
+    // The songs part of it, from the library file's records.
+    bool takeInSongs(const QList<library_file::Record>& records);
+    // Runs one of the two saves below, then posts kLibraryReloadedNotification when it
+    // took another program's changes in, and reports a failure.
+    foundation::Status saveAndReport(foundation::Status (LibraryFiles::*save)(bool& merged));
+    // What every save checks before it writes, then the files' lock; m_writeMutex is held.
+    foundation::Status lockForSave();
+    foundation::Status saveUnderLock(bool& merged);
+    foundation::Status saveSettingsUnderLock(bool& merged);
+    // Records whether a save that reached the files failed (posting
+    // kLibrarySavedAgainNotification when one succeeds after a failure).
+    void noteSaveOutcome(const foundation::Status& status);
+    // `status` of a commit: a failure after the commit point (`landed`) is a stored
+    // change whose durability is unconfirmed (m_unconfirmedSave), not a failure.
+    foundation::Status storedUnlessUnlanded(const foundation::Status& status, bool landed);
+    foundation::Status reportSave(foundation::Status status);
+    foundation::Status storeDefaults(const LibraryData& data);
+    // A library read without its charts is never written.
+    foundation::Status checkWritable() const;
+
+    foundation::Defaults& m_defaults;
+    const QString m_documentsFolder;
+    LibraryOptions m_options;
+    GuardedData& m_guarded;
+    const void* const m_sender;
+    mutable std::mutex m_writeMutex;  // orders whole loads and saves, taken before the data's
+    std::atomic<bool> m_fileWriteBlocked = false;  // an unreadable file could not be moved aside
+    std::unique_ptr<LibraryLock> m_lock;
+    foundation::Status m_loadStatus;  // guarded by m_writeMutex
+    QString m_setAside;               // guarded by m_writeMutex
+    KeptRecords m_keptRecords;        // guarded by m_writeMutex
+    DiskStamp m_stamp;                // guarded by m_writeMutex: the file as last synced
+    quint64 m_savedRevision = 0;      // guarded by the data's lock: the revision on disk
+    // Guarded by m_writeMutex, set under the data's lock: the titles on disk then, and
+    // the library's part of the settings file as last loaded, merged or saved.
+    QStringList m_syncedTitles;
+    disk_merge::Stored m_syncedStored;
+    // A save that reached the files failed, and none has succeeded since.
+    std::atomic<bool> m_saveFailed = false;
+    QString m_unconfirmedSave;  // guarded by m_writeMutex
+    std::unique_ptr<SaveScheduler> m_saves;
+};
+
+}  // namespace library
