@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
         {[] { (void)library::SongBook::sharedSongs().savePersistenceDataUserDefaults(); },
          [] { library::SongBook::sharedSongs().finishSaves(); },
          [&defaults] { return defaults.synchronize(); }, [&imports] { imports.waitForImports(); },
-         [] { (void)library::SongBook::sharedSongs().reloadIfChangedOnDisk(); }});
+         [] { (void)library::SongBook::sharedSongs().files().reloadIfChangedOnDisk(); }});
     QObject::connect(&application, &QGuiApplication::applicationStateChanged,
                      [&lifeCycle, &center](Qt::ApplicationState state) {
                          if (state == Qt::ApplicationInactive) {

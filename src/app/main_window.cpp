@@ -185,19 +185,19 @@ void MainWindow::reportLoadProblems(const library::SongBook& book,
     if (const QString kept = defaults.setAsidePath(); !kept.isEmpty()) {
         lines << foundation::trFormat(QStringLiteral("app.settings_set_aside.message"), kept);
     }
-    if (const QString kept = book.setAsideFile(); !kept.isEmpty()) {
+    if (const QString kept = book.files().setAsideFile(); !kept.isEmpty()) {
         lines << foundation::trFormat(QStringLiteral("app.library_set_aside.message"), kept);
     }
-    if (const QString reason = book.readOnlyReason(); !reason.isEmpty()) {
+    if (const QString reason = book.files().readOnlyReason(); !reason.isEmpty()) {
         lines << foundation::trFormat(QStringLiteral("app.library_read_only.message"), reason);
     }
     // The rest loaded, but the next save leaves these out: the copy is where they are.
-    if (const library::SongBook::KeptRecords kept = book.keptRecords(); !kept.file.isEmpty()) {
+    if (const library::KeptRecords kept = book.files().keptRecords(); !kept.file.isEmpty()) {
         lines << foundation::trFormat(QStringLiteral("app.library_records_kept.message"),
                                       kept.count, kept.file);
     }
     // A library kept by another program loads later on its own (LoadRetry).
-    if (const foundation::Status status = book.loadStatus();
+    if (const foundation::Status status = book.files().loadStatus();
         !status && status.error().key != QLatin1String("LIBRARY_BUSY")) {
         lines << foundation::trFormat(QStringLiteral("app.library_unreadable.message"),
                                       status.error().detail);

@@ -31,7 +31,7 @@ std::atomic<bool> g_readOnlyTold = false;
 library::SongBook* usable(Context& context, library::SongBook& book) {
     // A damaged file was kept aside and the library came up empty: the user hears of it
     // before anything runs on the empty library (the next command runs on it).
-    const QString library = book.setAsideFile();
+    const QString library = book.files().setAsideFile();
     const QString settings = foundation::Defaults::standardDefaults().setAsidePath();
     if ((!library.isEmpty() || !settings.isEmpty()) && !g_setAsideTold.exchange(true)) {
         if (!settings.isEmpty()) {
@@ -44,7 +44,7 @@ library::SongBook* usable(Context& context, library::SongBook& book) {
         }
         return nullptr;
     }
-    if (const library::SongBook::KeptRecords kept = book.keptRecords();
+    if (const library::KeptRecords kept = book.files().keptRecords();
         !kept.file.isEmpty() && !g_keptTold.exchange(true)) {
         // The rest of the library is whole: the command runs, but the user hears of
         // the records it goes on without.
@@ -54,14 +54,14 @@ library::SongBook* usable(Context& context, library::SongBook& book) {
                     << '\n';
         context.err.flush();
     }
-    if (const QString reason = book.readOnlyReason();
+    if (const QString reason = book.files().readOnlyReason();
         !reason.isEmpty() && !g_readOnlyTold.exchange(true)) {
         // Reading commands go on; a change is refused at its save.
         context.err << "LIBRARY_READ_ONLY: "
                     << foundation::trFormat(QStringLiteral("LIBRARY_READ_ONLY"), reason) << '\n';
         context.err.flush();
     }
-    if (const foundation::Status status = book.loadStatus(); !status) {
+    if (const foundation::Status status = book.files().loadStatus(); !status) {
         const foundation::Error& why = status.error();
         if (why.key == QLatin1String("LIBRARY_BUSY")) {
             failure(context, why.key, why.detail);
@@ -119,7 +119,7 @@ int endAfterReading(Context& context, library::SongBook& book, int status) {
     }
     context.out.flush();
     context.err.flush();
-    book.releaseLock();
+    book.files().releaseLock();
     if (std::fflush(nullptr) != 0) {
         std::_Exit(kExitFailed);
     }
@@ -167,7 +167,7 @@ int reportSave(Context& context, const foundation::Status& status) {
             context, QStringLiteral("LIBRARY_SAVE_FAILED"),
             foundation::trFormat(QStringLiteral("LIBRARY_SAVE_FAILED"), status.error().detail));
     }
-    if (const QString unconfirmed = book.unconfirmedSave(); !unconfirmed.isEmpty()) {
+    if (const QString unconfirmed = book.files().unconfirmedSave(); !unconfirmed.isEmpty()) {
         // Stored: a repeat would make the change twice.
         context.err << "LIBRARY_SAVE_UNCONFIRMED: "
                     << foundation::trFormat(QStringLiteral("LIBRARY_SAVE_UNCONFIRMED"), unconfirmed)

@@ -204,7 +204,7 @@ std::optional<model::Song> librarySong(Context& context, const QString& title) {
     }
     auto song = opened->song(title);
     // Playing and rendering only read the library: other commands need not wait.
-    opened->releaseLock();
+    opened->files().releaseLock();
     if (!song)
         failure(context, QStringLiteral("CLI_SONG_NOT_FOUND"),
                 QStringLiteral("no song titled \"%1\" in the library").arg(title));

@@ -92,27 +92,53 @@ public:
     foundation::NotificationCenter& notifications() const;
     QString libraryFilePath() const;
 
-    // See SongBook for each of these.
+    // Why the library could not be loaded ("LIBRARY_BUSY" when another program kept
+    // the lock, "error.library.unreadable" for a file that could not be read whole, or
+    // was damaged and could not be moved aside, "error.library.unwritable" for a folder
+    // that cannot be used). The library is then empty and never written.
     foundation::Status loadStatus() const;
+    // Where the load kept a library file that was read whole but could not be used (it
+    // starts empty then; the caller tells the user); empty when it kept none.
     QString setAsideFile() const;
+    // Why the library could only be read (a medium that cannot be written: read-only,
+    // full, not the user's); empty when it can be written. Saves of a library read so
+    // fail with "LIBRARY_READ_ONLY".
     QString readOnlyReason() const;
     KeptRecords keptRecords() const;
+    // Lets other programs at the library now (a command that only reads, before a long
+    // run such as playing); a later save takes the lock again and takes their changes in.
     void releaseLock();
     // Reads songs, lists and indexes from the file again (the settings maps are kept).
     void reload();
+    // Whether the load found the library's lock kept by another program (the library
+    // is then empty and never written).
     bool isWaitingForLock() const;
+    // For such a library: loads it now if the lock is free, without waiting for it;
+    // posts kLibraryReloadedNotification then. Returns whether it loaded.
     bool retryLoadIfBusy();
 
+    // The saves, as SongBook's savePersistenceDataInBackground, savePersistenceData and
+    // savePersistenceDataUserDefaults describe them.
     void requestSave();
     foundation::Status save();
     foundation::Status saveSettings();
     // The end of an erase of everything (the data already emptied): saved, read again,
     // and the per-song player and diagram settings' keys out of the store.
     void saveErased();
+    // Empty when the last save that reached the files was confirmed on the disk; else
+    // what failed after its commit point.
     QString unconfirmedSave() const;
+    // Whether a save failed and none has succeeded since. Every change of the library
+    // then asks for a save again.
     bool lastSaveFailed() const;
+    // Reads the library again when another program changed its files and nothing
+    // here waits to be saved; posts kLibraryReloadedNotification then. Returns
+    // whether it read them. A file that cannot be read whole, or is damaged (it is
+    // then kept aside and the library written anew at the next save), leaves the
+    // library as it was, and kLibraryReloadFailedNotification says why.
     bool reloadIfChangedOnDisk();
     bool isSaving() const;
+    // Waits for a running save and runs a pending one (quitting).
     void finishSaves();
 
 private:

@@ -12,12 +12,12 @@ LoadRetry::~LoadRetry() {
 }
 
 void LoadRetry::start(SongBook& book) {
-    if (!book.isWaitingForLock()) {
+    if (!book.files().isWaitingForLock()) {
         return;
     }
     m_timer->start(kInterval, [this, &book] {
         // Each try only looks at the lock, so the main thread never waits on it.
-        if (book.retryLoadIfBusy() || !book.isWaitingForLock()) {
+        if (book.files().retryLoadIfBusy() || !book.files().isWaitingForLock()) {
             m_timer->stop();
         }
     });

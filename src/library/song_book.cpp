@@ -80,7 +80,10 @@ SongBook::SongBook(foundation::Defaults& defaults, QString documentsFolder, Opti
                                              m_guarded, this)),
       m_exchange(std::make_unique<SongExchange>(*this)) {}
 
-SongBook::~SongBook() = default;  // the files finish the saves first
+SongBook::~SongBook() {
+    // While every part still stands: a save that ends now may be observed at once.
+    finishSaves();
+}
 
 bool SongBook::seedExercisesIfMissing(const QString& documentsFolder) {
     return LibraryFiles::seedExercisesIfMissing(documentsFolder);
@@ -102,43 +105,7 @@ void SongBook::announceChange() {
     }
 }
 
-// Persistence is the files' part; these are its face.
-QString SongBook::libraryFilePath() const {
-    return m_files->libraryFilePath();
-}
-
-foundation::Status SongBook::loadStatus() const {
-    return m_files->loadStatus();
-}
-
-QString SongBook::setAsideFile() const {
-    return m_files->setAsideFile();
-}
-
-QString SongBook::readOnlyReason() const {
-    return m_files->readOnlyReason();
-}
-
-KeptRecords SongBook::keptRecords() const {
-    return m_files->keptRecords();
-}
-
-void SongBook::releaseLock() {
-    m_files->releaseLock();
-}
-
-void SongBook::setupSongsArray() {
-    m_files->reload();
-}
-
-bool SongBook::isWaitingForLock() const {
-    return m_files->isWaitingForLock();
-}
-
-bool SongBook::retryLoadIfBusy() {
-    return m_files->retryLoadIfBusy();
-}
-
+// The saves are the files' part; these are the library's actions on them.
 void SongBook::savePersistenceDataInBackground() {
     m_files->requestSave();
 }
@@ -147,24 +114,8 @@ foundation::Status SongBook::savePersistenceData() {
     return m_files->save();
 }
 
-QString SongBook::unconfirmedSave() const {
-    return m_files->unconfirmedSave();
-}
-
 foundation::Status SongBook::savePersistenceDataUserDefaults() {
     return m_files->saveSettings();
-}
-
-bool SongBook::lastSaveFailed() const {
-    return m_files->lastSaveFailed();
-}
-
-bool SongBook::reloadIfChangedOnDisk() {
-    return m_files->reloadIfChangedOnDisk();
-}
-
-bool SongBook::isSavingPersistence() const {
-    return m_files->isSaving();
 }
 
 void SongBook::finishSaves() {

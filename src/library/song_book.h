@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -15,10 +14,8 @@
 #include <utility>
 
 #include "foundation/result.h"
-#include "library/disk_merge.h"
 #include "library/input_limits.h"
 #include "library/library_data.h"
-#include "library/library_file.h"
 #include "library/library_files.h"
 #include "library/library_notifications.h"
 #include "library/song_edit.h"
@@ -74,7 +71,6 @@ public:
     using Progress = LibraryOptions::Progress;
     using Clock = LibraryOptions::Clock;
     using Options = LibraryOptions;
-    using KeptRecords = library::KeptRecords;
 
     // The program's library on the standard folders and defaults store, created and
     // loaded by the first call (a first run is seeded with the exercises). Later and
@@ -102,35 +98,9 @@ public:
     // The exercise records compiled into the program.
     static QVariantList exerciseRecords();
 
-    QString libraryFilePath() const;
-
-    // Why the library could not be loaded ("LIBRARY_BUSY" when another program kept
-    // the lock, "error.library.unreadable" for a file that could not be read whole, or
-    // was damaged and could not be moved aside, "error.library.unwritable" for a folder
-    // that cannot be used). The library is then empty and never written.
-    foundation::Status loadStatus() const;
-    // Where the load kept a library file that was read whole but could not be used (it
-    // starts empty then; the caller tells the user); empty when it kept none.
-    QString setAsideFile() const;
-    // Why the library could only be read (a medium that cannot be written: read-only,
-    // full, not the user's); empty when it can be written. Saves of a library read so
-    // fail with "LIBRARY_READ_ONLY".
-    QString readOnlyReason() const;
-    // The records of the library file the load could not make songs of, kept beside it
-    // (the next save leaves them out; the caller tells the user).
-    KeptRecords keptRecords() const;
-    // Lets other programs at the library now (a command that only reads, before a long
-    // run such as playing); a later save takes the lock again and takes their changes in.
-    void releaseLock();
-
-    // Reloads songs, lists and indexes from the file and the store.
-    void setupSongsArray();
-    // Whether the load found the library's lock kept by another program (the library
-    // is then empty and never written).
-    bool isWaitingForLock() const;
-    // For such a library: loads it now if the lock is free, without waiting for it;
-    // posts kLibraryReloadedNotification then. Returns whether it loaded.
-    bool retryLoadIfBusy();
+    // The library's files (LibraryFiles): the load's outcome, the lock, the reload.
+    LibraryFiles& files() { return *m_files; }
+    const LibraryFiles& files() const { return *m_files; }
 
     // Songs and lists.
     std::optional<model::Song> song(const QString& title) const;
@@ -278,7 +248,7 @@ public:
     SongExchange& exchange() { return *m_exchange; }
     const SongExchange& exchange() const { return *m_exchange; }
 
-    // Persistence (the files' part, LibraryFiles).
+    // Saves, the files' part (LibraryFiles) reached as the library's actions.
     // Asks for a save without waiting; requests during a save give one follow-up.
     // A failure is posted as kLibrarySaveFailedNotification.
     void savePersistenceDataInBackground();
@@ -288,26 +258,13 @@ public:
     // Songs another program added or deleted since the last load or save are taken
     // in first, so its changes are kept. A step after the commit point that fails (a
     // folder's sync, the journal's removal) does not undo the change: the save succeeds,
-    // and unconfirmedSave() tells why it may not be on the disk yet.
+    // and files().unconfirmedSave() tells why it may not be on the disk yet.
     foundation::Status savePersistenceData();
-    // Empty when the last save that reached the files was confirmed on the disk; else
-    // what failed after its commit point.
-    QString unconfirmedSave() const;
     // Writes the defaults part (the application going inactive or quitting), with
     // another program's changes to it taken in first, under the library's lock. After a
     // failed save it saves everything instead (savePersistenceData), so the settings
     // never name songs the file lacks.
     foundation::Status savePersistenceDataUserDefaults();
-    // Whether a save failed and none has succeeded since. Every change of the library
-    // then asks for a save again.
-    bool lastSaveFailed() const;
-    // Reads the library again when another program changed its files and nothing
-    // here waits to be saved; posts kLibraryReloadedNotification then. Returns
-    // whether it read them. A file that cannot be read whole, or is damaged (it is
-    // then kept aside and the library written anew at the next save), leaves the
-    // library as it was, and kLibraryReloadFailedNotification says why.
-    bool reloadIfChangedOnDisk();
-    bool isSavingPersistence() const;
     // Waits for a running save and runs a pending one (quitting).
     void finishSaves();
 

@@ -791,8 +791,8 @@ TEST_F(StartUp, AReloadThatCannotReadTheFileKeepsTheListsAndSaysWhy) {
     foundation::setDurableFailureHook([&](foundation::DurableStep step, const QString& path) {
         return step == foundation::DurableStep::Read && path == file ? EIO : 0;
     });
-    EXPECT_FALSE(book->reloadIfChangedOnDisk());
-    EXPECT_FALSE(book->reloadIfChangedOnDisk());  // the next return to the front
+    EXPECT_FALSE(book->files().reloadIfChangedOnDisk());
+    EXPECT_FALSE(book->files().reloadIfChangedOnDisk());  // the next return to the front
     foundation::setDurableFailureHook({});
     ASSERT_TRUE(test::spinUntil([&] { return !alerts.isEmpty(); }));
     QCoreApplication::processEvents();
@@ -804,7 +804,7 @@ TEST_F(StartUp, AReloadThatCannotReadTheFileKeepsTheListsAndSaysWhy) {
         << alerts.first().toStdString();
     EXPECT_TRUE(alerts.first().contains(file)) << alerts.first().toStdString();
 
-    EXPECT_TRUE(book->reloadIfChangedOnDisk());
+    EXPECT_TRUE(book->files().reloadIfChangedOnDisk());
     ASSERT_TRUE(test::spinUntil([&] { return shownTitles(table()).contains("From Elsewhere"); }));
     EXPECT_EQ(alerts.size(), 1);
 }
@@ -840,7 +840,7 @@ TEST_F(StartUp, ASaveThatFailsAgainAfterASuccessIsAnAlertAgain) {
     ASSERT_TRUE(test::spinUntil([&] { return alerts.size() == 2; }));
     EXPECT_EQ(alerts.at(1), alerts.at(0));
     EXPECT_TRUE(book->savePersistenceDataUserDefaults());  // the quit's try
-    EXPECT_FALSE(book->lastSaveFailed());
+    EXPECT_FALSE(book->files().lastSaveFailed());
 }
 
 // Every control of the window as assistive tools reach it: the tabs as page tabs, the

@@ -278,9 +278,9 @@ TEST(Load, OnlyTheFirstLoadReportsProgress) {
     const auto book = world.open([&](double) { ++reports; });
     ASSERT_GT(reports, 0);
     reports = 0;
-    book->setupSongsArray();
+    book->files().reload();
     world.writeLibraryFile({record("Alpha"), record("Bravo"), record("Charlie")});
-    EXPECT_TRUE(book->reloadIfChangedOnDisk());
+    EXPECT_TRUE(book->files().reloadIfChangedOnDisk());
     book->eraseAllContent();
     EXPECT_TRUE(book->mainLibrary().isEmpty());
     EXPECT_EQ(reports, 0);
@@ -391,8 +391,8 @@ TEST(Load, ALinkThatLoopsIsDamagedAndOneToNothingIsLeftAlone) {
         QDir().mkpath(world.documents());
         ASSERT_TRUE(QFile::link("UserSongs.plist", world.libraryFile()));
         auto book = world.open();
-        EXPECT_FALSE(book->setAsideFile().isEmpty());
-        EXPECT_TRUE(QFileInfo(book->setAsideFile()).isSymLink());
+        EXPECT_FALSE(book->files().setAsideFile().isEmpty());
+        EXPECT_TRUE(QFileInfo(book->files().setAsideFile()).isSymLink());
         book->addUserSong("New", "Me", "Rock", "", "E", "[E7   Z");
         ASSERT_TRUE(book->addSongToPlaylist("Gig", "New"));
         ASSERT_TRUE(book->savePersistenceData().ok());
@@ -407,7 +407,7 @@ TEST(Load, ALinkThatLoopsIsDamagedAndOneToNothingIsLeftAlone) {
         ASSERT_TRUE(QFile::link(unmounted, world.libraryFile()));
         SongBook::seedExercisesIfMissing(world.documents());
         auto book = world.open();
-        EXPECT_FALSE(book->loadStatus().ok());
+        EXPECT_FALSE(book->files().loadStatus().ok());
         book->addUserSong("New", "Me", "Rock", "", "E", "[E7   Z");
         EXPECT_FALSE(book->savePersistenceData().ok());
         EXPECT_EQ(QFileInfo(world.libraryFile()).symLinkTarget(), unmounted);
@@ -433,10 +433,10 @@ TEST(Load, ALibraryThatCannotBeWrittenIsReadAndItsSavesRefused) {
         });
         auto book = world.open();
         foundation::setDurableFailureHook({});
-        EXPECT_TRUE(book->loadStatus().ok());
+        EXPECT_TRUE(book->files().loadStatus().ok());
         EXPECT_EQ(book->userSongTitles(), QStringList{"Alpha"});
         EXPECT_EQ(book->playlist("Gig"), QStringList{"Alpha"});
-        EXPECT_EQ(book->readOnlyReason(), "Read-only file system");
+        EXPECT_EQ(book->files().readOnlyReason(), "Read-only file system");
 
         book->addUserSong("New", "Me", "Rock", "", "E", "[E7   Z");
         const foundation::Status saved = book->savePersistenceData();
@@ -618,7 +618,7 @@ TEST(Load, WithoutChartsTheListsAreTheSameAndNothingIsWritten) {
     const QByteArray before = world.bytesOf(world.libraryFile());
     const QString rejected = world.libraryFile() + ".rejected-20261215-034000";
     const auto light = world.open({}, library_file::Charts::Skipped);
-    ASSERT_TRUE(light->loadStatus().ok());
+    ASSERT_TRUE(light->files().loadStatus().ok());
     EXPECT_TRUE(light->song("Alpha")->chordProgression.isNull());
     EXPECT_FALSE(light->savePersistenceData().ok());
     EXPECT_FALSE(light->savePersistenceDataUserDefaults().ok());

@@ -134,14 +134,14 @@ TEST_F(SaveCommitTest, AFailedStepLeavesTheOldLibraryOrTheNewOneAndIsReported) {
             // Past the commit point the change is stored: a failure reported then made
             // users repeat it.
             ASSERT_TRUE(status.ok());
-            EXPECT_TRUE(book->unconfirmedSave().contains("No space left on device"));
+            EXPECT_TRUE(book->files().unconfirmedSave().contains("No space left on device"));
             EXPECT_TRUE(posted.isEmpty());
         } else {
             ASSERT_FALSE(status.ok());
             EXPECT_TRUE(status.error().detail.contains("No space left on device"))
                 << status.error().detail.toStdString();
             EXPECT_EQ(posted.value("detail").toString(), status.error().detail);
-            EXPECT_TRUE(book->unconfirmedSave().isEmpty());
+            EXPECT_TRUE(book->files().unconfirmedSave().isEmpty());
         }
         if (c.expected == Found::Old) {
             EXPECT_EQ(world.bytesOf(world.libraryFile()), songsBefore);
@@ -216,15 +216,15 @@ TEST_F(SaveCommitTest, ASecondHolderWaitsThenFindsTheLibraryBusy) {
     first.holdLockForLife = true;
     first.retryTimer = makeIdleRetryTimer();
     SongBook holder(world.defaults(), world.documents(), std::move(first));
-    ASSERT_TRUE(holder.loadStatus().ok());
+    ASSERT_TRUE(holder.files().loadStatus().ok());
 
     foundation::Defaults otherStore(world.defaultsFile());
     SongBook::Options second;
     second.lockWait = std::chrono::milliseconds(50);
     second.retryTimer = makeIdleRetryTimer();
     SongBook other(otherStore, world.documents(), std::move(second));
-    ASSERT_FALSE(other.loadStatus().ok());
-    EXPECT_EQ(other.loadStatus().error().key, "LIBRARY_BUSY");
+    ASSERT_FALSE(other.files().loadStatus().ok());
+    EXPECT_EQ(other.files().loadStatus().error().key, "LIBRARY_BUSY");
     EXPECT_TRUE(other.userSongTitles().isEmpty());
     // A library that was never read is never written over the real one.
     ASSERT_TRUE(other.addUserSong("Intruder", "X", "Funk", "", "E", "[E7   Z"));
@@ -246,7 +246,7 @@ TEST_F(SaveCommitTest, AnotherProgramsChangesAreKept) {
         foundation::NotificationCenter::defaultCenter().addObserver(
             kLibraryReloadedNotification, app.get(),
             [&](const foundation::Notification& n) { notices << n.name; });
-    EXPECT_FALSE(app->reloadIfChangedOnDisk());
+    EXPECT_FALSE(app->files().reloadIfChangedOnDisk());
 
     const auto otherProgram = [&](const std::function<void(SongBook&)>& edit) {
         foundation::Defaults store(world.defaultsFile());
@@ -259,7 +259,7 @@ TEST_F(SaveCommitTest, AnotherProgramsChangesAreKept) {
     otherProgram([](SongBook& other) {
         ASSERT_TRUE(other.addUserSong("From Elsewhere", "X", "Funk", "", "E", "[E7   Z"));
     });
-    EXPECT_TRUE(app->reloadIfChangedOnDisk());
+    EXPECT_TRUE(app->files().reloadIfChangedOnDisk());
     EXPECT_TRUE(app->containsSong("From Elsewhere"));
     EXPECT_EQ(notices.size(), 1);
 
@@ -269,7 +269,7 @@ TEST_F(SaveCommitTest, AnotherProgramsChangesAreKept) {
         ASSERT_TRUE(other.addUserSong("Second Visit", "X", "Funk", "", "E", "[E7   Z"));
         other.deleteSong("Alpha");
     });
-    EXPECT_FALSE(app->reloadIfChangedOnDisk());  // it has a change of its own to save
+    EXPECT_FALSE(app->files().reloadIfChangedOnDisk());  // it has a change of its own to save
     ASSERT_TRUE(app->savePersistenceData().ok());
     EXPECT_EQ(notices.size(), 2);
     world.reopenDefaults();
@@ -352,7 +352,7 @@ TEST_F(SaveCommitTest, AStartWhileACommandKeepsTheLibraryLoadsItLater) {
     options.lockWait = std::chrono::milliseconds(20);
     options.retryTimer = makeIdleRetryTimer();
     SongBook app(world.defaults(), world.documents(), std::move(options));
-    ASSERT_TRUE(app.isWaitingForLock());
+    ASSERT_TRUE(app.files().isWaitingForLock());
     EXPECT_TRUE(app.userSongTitles().isEmpty());
     int reloads = 0;
     const foundation::ObserverToken token =
@@ -367,13 +367,13 @@ TEST_F(SaveCommitTest, AStartWhileACommandKeepsTheLibraryLoadsItLater) {
     ASSERT_TRUE(retry.isWaiting());
     EXPECT_EQ(ticks.interval(), LoadRetry::kInterval);
     ticks.fire();  // still kept: nothing changes, and the tick did not wait for the lock
-    EXPECT_TRUE(app.isWaitingForLock());
+    EXPECT_TRUE(app.files().isWaitingForLock());
     EXPECT_EQ(reloads, 0);
 
     holder.reset();
     ticks.fire();
     EXPECT_FALSE(retry.isWaiting());
-    EXPECT_FALSE(app.isWaitingForLock());
+    EXPECT_FALSE(app.files().isWaitingForLock());
     EXPECT_EQ(app.userSongTitles(), (QStringList{"Alpha", "Bravo"}));
     EXPECT_EQ(reloads, 1);
     // Loaded, it saves again.
@@ -397,7 +397,7 @@ TEST_F(SaveCommitTest, ASaveThatLandedBeforeALateFailureIsNotTakenInAgain) {
         return step == DurableStep::Remove && path.endsWith(".commit") ? EIO : 0;
     });
     EXPECT_TRUE(book->savePersistenceData().ok());
-    EXPECT_FALSE(book->unconfirmedSave().isEmpty());
+    EXPECT_FALSE(book->files().unconfirmedSave().isEmpty());
     foundation::setDurableFailureHook({});
     ASSERT_TRUE(book->addUserSong("After", "Me", "Funk", "", "E", "[E7   Z"));
     EXPECT_TRUE(book->savePersistenceData().ok());
@@ -444,11 +444,11 @@ TEST_F(SaveCommitTest, AFailedReadAtTheLoadIsReportedAndNothingIsWritten) {
         });
         auto book = world.open();
         foundation::setDurableFailureHook({});
-        ASSERT_FALSE(book->loadStatus().ok());
-        EXPECT_EQ(book->loadStatus().error().key, "error.library.unreadable");
-        EXPECT_TRUE(book->loadStatus().error().detail.contains(c.says))
-            << book->loadStatus().error().detail.toStdString();
-        EXPECT_TRUE(book->setAsideFile().isEmpty());
+        ASSERT_FALSE(book->files().loadStatus().ok());
+        EXPECT_EQ(book->files().loadStatus().error().key, "error.library.unreadable");
+        EXPECT_TRUE(book->files().loadStatus().error().detail.contains(c.says))
+            << book->files().loadStatus().error().detail.toStdString();
+        EXPECT_TRUE(book->files().setAsideFile().isEmpty());
         ASSERT_TRUE(book->createPlaylist("Other"));
         EXPECT_FALSE(book->savePersistenceData().ok());
         EXPECT_FALSE(book->savePersistenceDataUserDefaults().ok());
@@ -514,21 +514,21 @@ TEST_F(SaveCommitTest, AReloadThatCannotUseTheFilesKeepsTheLibraryAndSaysWhy) {
     foundation::setDurableFailureHook([&](DurableStep step, const QString& path) {
         return step == DurableStep::Read && path == file ? EIO : 0;
     });
-    EXPECT_FALSE(app->reloadIfChangedOnDisk());
+    EXPECT_FALSE(app->files().reloadIfChangedOnDisk());
     foundation::setDurableFailureHook({});
     EXPECT_EQ(app->mainLibrary(), shown);
-    EXPECT_TRUE(app->loadStatus().ok());
+    EXPECT_TRUE(app->files().loadStatus().ok());
     ASSERT_EQ(failures.size(), 1);
     EXPECT_EQ(failures.first().value(kSaveErrorKey), "error.library.unreadable");
     EXPECT_TRUE(
         failures.first().value(kSaveErrorDetailKey).toString().contains("Input/output error"));
 
-    EXPECT_TRUE(app->reloadIfChangedOnDisk());
+    EXPECT_TRUE(app->files().reloadIfChangedOnDisk());
     EXPECT_TRUE(app->containsSong("From Elsewhere"));
     EXPECT_EQ(failures.size(), 1);
 
     world.writeLibraryBytes("<?xml version=\"1.0\"?><plist><array><dict>");
-    EXPECT_FALSE(app->reloadIfChangedOnDisk());
+    EXPECT_FALSE(app->files().reloadIfChangedOnDisk());
     EXPECT_EQ(app->mainLibrary().size(), 3);
     ASSERT_EQ(failures.size(), 2);
     EXPECT_EQ(failures.last().value(kSaveErrorKey), "LIBRARY_SET_ASIDE");
@@ -539,7 +539,7 @@ TEST_F(SaveCommitTest, AReloadThatCannotUseTheFilesKeepsTheLibraryAndSaysWhy) {
     auto later = world.open();
     EXPECT_EQ(later->mainLibrary().size(), 3);
     EXPECT_TRUE(later->containsSong("From Elsewhere"));
-    EXPECT_TRUE(later->setAsideFile().isEmpty());
+    EXPECT_TRUE(later->files().setAsideFile().isEmpty());
 }
 
 }  // namespace

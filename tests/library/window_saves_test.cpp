@@ -186,7 +186,7 @@ TEST_F(WindowSavesTest, OwnChangesReadBackAfterALateFailureAreNotTakenTwice) {
         return step == DurableStep::SyncFolder && ++syncs == 2 ? EIO : 0;
     });
     EXPECT_TRUE(window->savePersistenceData().ok());
-    EXPECT_TRUE(window->unconfirmedSave().contains("Input/output error"));
+    EXPECT_TRUE(window->files().unconfirmedSave().contains("Input/output error"));
     foundation::setDurableFailureHook({});
     ASSERT_TRUE(window->savePersistenceData().ok());
     windowSave(*window);
@@ -222,18 +222,18 @@ TEST_F(WindowSavesTest, AFailedSaveIsRetriedUntilItSucceeds) {
     ASSERT_TRUE(window->addSongToPlaylist("Imported", "Imported 1"));
     ASSERT_TRUE(window->addSongToPlaylist("Imported", "Imported 2"));
     EXPECT_FALSE(window->savePersistenceData().ok());  // the import's save
-    EXPECT_TRUE(window->lastSaveFailed());
+    EXPECT_TRUE(window->files().lastSaveFailed());
 
     // The next change asks again (and fails again while the disk is full).
     window->addToRecentList(RecentList::LastImported, "Imported 1");
     window->finishSaves();
-    EXPECT_TRUE(window->lastSaveFailed());
+    EXPECT_TRUE(window->files().lastSaveFailed());
     EXPECT_EQ(notices.count(QString::fromLatin1(kLibrarySaveFailedNotification)), 2);
 
     // The disk is freed; the quit's settings save saves everything.
     full = false;
     windowSave(*window);
-    EXPECT_FALSE(window->lastSaveFailed());
+    EXPECT_FALSE(window->files().lastSaveFailed());
     EXPECT_EQ(notices.constLast(), QString::fromLatin1(kLibrarySavedAgainNotification));
 
     world.reopenDefaults();

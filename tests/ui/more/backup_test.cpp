@@ -624,7 +624,7 @@ TEST(LibraryBackup, ARestoreKeepsNothingTheFilesCannotHold) {
     ASSERT_TRUE(restored.ok()) << restored.error().detail.toStdString();
     target.book->finishSaves();
     EXPECT_TRUE(target.book->savePersistenceData().ok());
-    EXPECT_FALSE(target.book->lastSaveFailed());
+    EXPECT_FALSE(target.book->files().lastSaveFailed());
     EXPECT_EQ(target.book->chordDiagram("ZVB_CHORD_DIAGRAMS_PERSISTENCE_GUITAR", "Eb^7",
                                         "Harbour Lights"),
               3);
@@ -634,8 +634,8 @@ TEST(LibraryBackup, ARestoreKeepsNothingTheFilesCannotHold) {
     target.screens.world.reopen();
     EXPECT_TRUE(target.defaults().setAsidePath().isEmpty());
     library::SongBook reread(target.defaults(), target.documents());
-    EXPECT_TRUE(reread.loadStatus().ok());
-    EXPECT_TRUE(reread.setAsideFile().isEmpty());
+    EXPECT_TRUE(reread.files().loadStatus().ok());
+    EXPECT_TRUE(reread.files().setAsideFile().isEmpty());
     EXPECT_EQ(reread.mainLibrary().size(), source.book->mainLibrary().size());
     EXPECT_EQ(reread.playlist("Gig"), source.book->playlist("Gig"));
     EXPECT_FALSE(reread.playlist("Set" + bad));
