@@ -74,6 +74,9 @@ struct GuardedData {
     quint64 revision = 0;  // bumps at every change: a save knows what it wrote
 };
 
+// Which of the three recent lists.
+enum class RecentList { LastViewed, LastImported, LastEdited };
+
 // The recent lists hold at most this many titles.
 inline constexpr qsizetype kRecentListLimit = 50;
 

@@ -30,19 +30,6 @@ SongBook::Options startupOptions() {
     return options;
 }
 
-template <typename Data>
-auto& recentListOf(Data& data, RecentList which) {
-    switch (which) {
-        case RecentList::LastViewed:
-            return data.lastViewed;
-        case RecentList::LastImported:
-            return data.lastImport;
-        case RecentList::LastEdited:
-            break;
-    }
-    return data.lastEdited;
-}
-
 }  // namespace
 
 SongBook& SongBook::sharedSongs() {
@@ -153,29 +140,15 @@ bool SongBook::isTrashed(const QString& title) const {
 }
 
 QStringList SongBook::recentList(RecentList which) const {
-    return locked([&](const LibraryData& data) { return recentListOf(data, which); });
+    return locked([&](const LibraryData& data) { return songs::recentList(data, which); });
 }
 
 void SongBook::addToRecentList(RecentList which, const QString& title) {
-    locked([&](LibraryData& data) {
-        if (!data.hasSong(title) ||
-            (which == RecentList::LastViewed && data.trashed.contains(title))) {
-            return;
-        }
-        songs::pushRecent(recentListOf(data, which), title);
-    });
+    locked([&](LibraryData& data) { songs::addToRecentList(data, which, title); });
 }
 
 void SongBook::setRecentList(RecentList which, const QStringList& titles) {
-    locked([&](LibraryData& data) {
-        QStringList& list = recentListOf(data, which);
-        list.clear();
-        for (const QString& title : titles) {
-            if (data.hasSong(title) && !list.contains(title) && list.size() < kRecentListLimit) {
-                list.append(title);
-            }
-        }
-    });
+    locked([&](LibraryData& data) { songs::setRecentList(data, which, titles); });
 }
 
 LibraryData SongBook::snapshot() const {

@@ -52,9 +52,6 @@ void unshare(std::optional<T>& value) {
 }
 }  // namespace detail
 
-// Which of the three recent lists.
-enum class RecentList { LastViewed, LastImported, LastEdited };
-
 // The library: every song, the main list, the trash, the recent lists, the playlists,
 // the per-song settings and the indexes the song lists show. Songs are read and
 // changed only through it.

@@ -1,36 +1,15 @@
 // The operations of SongBook: each takes the library's mutex and runs one function
 // of the library's modules on the data.
-#include "foundation/log.h"
 #include "library/per_song_settings.h"
 #include "library/song_book.h"
 #include "library/song_index.h"
 #include "library/song_operations.h"
-#include "library/title_order.h"
-#include "model/field_text.h"
 
 namespace library {
 namespace {
 
 // 2001-01-01 00:00:00 UTC, the platform's reference date, in Unix seconds.
 constexpr qint64 kReferenceDateUnixSeconds = 978307200;
-
-std::optional<QList<model::Song>> songsUnder(const LibraryData& data,
-                                             const QHash<QString, QStringList>& map,
-                                             const QString& key) {
-    const auto found = map.constFind(key);
-    if (found == map.cend()) {
-        return std::nullopt;
-    }
-    QList<model::Song> list;
-    list.reserve(found->size());
-    for (const QString& title : *found) {
-        const auto song = data.songs.constFind(title);
-        if (song != data.songs.cend()) {
-            list.append(*song);
-        }
-    }
-    return list;
-}
 
 }  // namespace
 
@@ -51,74 +30,36 @@ QStringList SongBook::songStyles() const {
 }
 
 bool SongBook::addSongStyle(const QString& style) {
-    return locked([&](LibraryData& data) {
-        QStringList& styles = data.indexes.songStyles;
-        if (style.isEmpty() || !model::isFieldText(style) || styles.contains(style)) {
-            return false;
-        }
-        styles.append(style);
-        sortLocalized(styles);
-        return true;
-    });
+    return locked([&](LibraryData& data) { return index::addSongStyle(data, style); });
 }
 
 std::optional<QList<model::Song>> SongBook::songsWithInitialLetter(const QString& letter) const {
     return locked([&](const LibraryData& data) {
-        return songsUnder(data, data.indexes.nameIndexes, letter);
+        return index::songsUnder(data, data.indexes.nameIndexes, letter);
     });
 }
 
 std::optional<model::Song> SongBook::songWithInitialLetter(const QString& letter,
                                                            qsizetype row) const {
-    return locked([&](const LibraryData& data) -> std::optional<model::Song> {
-        const auto found = data.indexes.nameIndexes.constFind(letter);
-        if (found == data.indexes.nameIndexes.cend() || row < 0) {
-            return std::nullopt;
-        }
-        // As songsWithInitialLetter: titles without a song take no row.
-        qsizetype at = 0;
-        for (const QString& title : *found) {
-            const auto song = data.songs.constFind(title);
-            if (song == data.songs.cend()) {
-                continue;
-            }
-            if (at++ == row) {
-                return *song;
-            }
-        }
-        return std::nullopt;
-    });
+    return locked(
+        [&](const LibraryData& data) { return index::songWithInitialLetter(data, letter, row); });
 }
 
 QStringList SongBook::titlesInTitleOrderWhere(
     const std::function<bool(const model::Song&)>& keep) const {
-    return locked([&](const LibraryData& data) {
-        QStringList kept;
-        for (const QString& letter : data.indexes.songNameIndexes) {
-            const auto found = data.indexes.nameIndexes.constFind(letter);
-            if (found == data.indexes.nameIndexes.cend()) {
-                continue;
-            }
-            for (const QString& title : *found) {
-                const auto song = data.songs.constFind(title);
-                if (song != data.songs.cend() && keep(*song)) {
-                    kept.append(title);
-                }
-            }
-        }
-        return kept;
-    });
+    return locked(
+        [&](const LibraryData& data) { return index::titlesInTitleOrderWhere(data, keep); });
 }
 
 std::optional<QList<model::Song>> SongBook::songsByComposer(const QString& composer) const {
     return locked([&](const LibraryData& data) {
-        return songsUnder(data, data.indexes.composers, composer);
+        return index::songsUnder(data, data.indexes.composers, composer);
     });
 }
 
 std::optional<QList<model::Song>> SongBook::songsWithStyle(const QString& style) const {
     return locked([&](const LibraryData& data) {
-        return songsUnder(data, data.indexes.styles, index::styleKey(style));
+        return index::songsUnder(data, data.indexes.styles, index::styleKey(style));
     });
 }
 

@@ -3,6 +3,7 @@
 #include "library/library_keys.h"
 #include "library/text_hash.h"
 #include "library/title_order.h"
+#include "model/field_text.h"
 #include "model/platform_text.h"
 #include "model/text_helpers.h"
 
@@ -288,6 +289,72 @@ void presortComposersInitialLetterIndexes(SongIndexes& indexes) {
     indexes.composersIndexesArray =
         QStringList{QString(keys::kIndexSearch)} + sortedKeys(indexes.composersIndexes);
     sortEveryList(indexes.composersIndexes);
+}
+
+std::optional<QList<model::Song>> songsUnder(const LibraryData& data,
+                                             const QHash<QString, QStringList>& map,
+                                             const QString& key) {
+    const auto found = map.constFind(key);
+    if (found == map.cend()) {
+        return std::nullopt;
+    }
+    QList<model::Song> list;
+    list.reserve(found->size());
+    for (const QString& title : *found) {
+        const auto song = data.songs.constFind(title);
+        if (song != data.songs.cend()) {
+            list.append(*song);
+        }
+    }
+    return list;
+}
+
+bool addSongStyle(LibraryData& data, const QString& style) {
+    QStringList& styles = data.indexes.songStyles;
+    if (style.isEmpty() || !model::isFieldText(style) || styles.contains(style)) {
+        return false;
+    }
+    styles.append(style);
+    sortLocalized(styles);
+    return true;
+}
+
+std::optional<model::Song> songWithInitialLetter(const LibraryData& data, const QString& letter,
+                                                 qsizetype row) {
+    const auto found = data.indexes.nameIndexes.constFind(letter);
+    if (found == data.indexes.nameIndexes.cend() || row < 0) {
+        return std::nullopt;
+    }
+    // As songsWithInitialLetter: titles without a song take no row.
+    qsizetype at = 0;
+    for (const QString& title : *found) {
+        const auto song = data.songs.constFind(title);
+        if (song == data.songs.cend()) {
+            continue;
+        }
+        if (at++ == row) {
+            return *song;
+        }
+    }
+    return std::nullopt;
+}
+
+QStringList titlesInTitleOrderWhere(const LibraryData& data,
+                                    const std::function<bool(const model::Song&)>& keep) {
+    QStringList kept;
+    for (const QString& letter : data.indexes.songNameIndexes) {
+        const auto found = data.indexes.nameIndexes.constFind(letter);
+        if (found == data.indexes.nameIndexes.cend()) {
+            continue;
+        }
+        for (const QString& title : *found) {
+            const auto song = data.songs.constFind(title);
+            if (song != data.songs.cend() && keep(*song)) {
+                kept.append(title);
+            }
+        }
+    }
+    return kept;
 }
 
 }  // namespace library::index

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "library/library_data.h"
@@ -44,5 +46,21 @@ void presortSongInitialLetterIndexes(SongIndexes& indexes);
 void presortComposersIndex(SongIndexes& indexes);
 void presortStylesIndex(SongIndexes& indexes);
 void presortComposersInitialLetterIndexes(SongIndexes& indexes);
+
+// Reads and changes of the lists the song lists show.
+// The songs of one key of an index map (titles without a song are skipped); none for a
+// key the map lacks.
+std::optional<QList<model::Song>> songsUnder(const LibraryData& data,
+                                             const QHash<QString, QStringList>& map,
+                                             const QString& key);
+// The song at `row` of a title letter's songs, without copying the others; none outside.
+std::optional<model::Song> songWithInitialLetter(const LibraryData& data, const QString& letter,
+                                                 qsizetype row);
+// The titles of the title list (the letters' sections in order) whose song `keep` takes.
+QStringList titlesInTitleOrderWhere(const LibraryData& data,
+                                    const std::function<bool(const model::Song&)>& keep);
+// A style typed for a song joins the style list at once (sorted as the list is); false
+// when the list holds it already, or it is empty or not field text.
+bool addSongStyle(LibraryData& data, const QString& style);
 
 }  // namespace library::index

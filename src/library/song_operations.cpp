@@ -371,4 +371,42 @@ void untrashAll(LibraryData& data, const CountProgress& progress) {
     finaliseSongsToUntrash(data);
 }
 
+namespace {
+
+template <typename Data>
+auto& recentListOf(Data& data, RecentList which) {
+    switch (which) {
+        case RecentList::LastViewed:
+            return data.lastViewed;
+        case RecentList::LastImported:
+            return data.lastImport;
+        case RecentList::LastEdited:
+            break;
+    }
+    return data.lastEdited;
+}
+
+}  // namespace
+
+const QStringList& recentList(const LibraryData& data, RecentList which) {
+    return recentListOf(data, which);
+}
+
+void addToRecentList(LibraryData& data, RecentList which, const QString& title) {
+    if (!data.hasSong(title) || (which == RecentList::LastViewed && data.trashed.contains(title))) {
+        return;
+    }
+    pushRecent(recentListOf(data, which), title);
+}
+
+void setRecentList(LibraryData& data, RecentList which, const QStringList& titles) {
+    QStringList& list = recentListOf(data, which);
+    list.clear();
+    for (const QString& title : titles) {
+        if (data.hasSong(title) && !list.contains(title) && list.size() < kRecentListLimit) {
+            list.append(title);
+        }
+    }
+}
+
 }  // namespace library::songs

@@ -119,5 +119,11 @@ bool trashPlaylistAndSongs(LibraryData& data, const QString& name, const CountPr
 
 // Puts `title` first in a recent list, dropping its earlier place and the 51st title.
 void pushRecent(QStringList& list, const QString& title);
+// The recent lists by which: a title first (a title without a song, or a trashed
+// song for the last-viewed list, changes nothing), and a list replaced by the titles
+// that have a song, each once, at most kRecentListLimit.
+const QStringList& recentList(const LibraryData& data, RecentList which);
+void addToRecentList(LibraryData& data, RecentList which, const QString& title);
+void setRecentList(LibraryData& data, RecentList which, const QStringList& titles);
 
 }  // namespace library::songs
