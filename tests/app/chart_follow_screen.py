@@ -9,7 +9,8 @@ over: every grab must show the highlighted bar whole inside the visible chart, w
 row after it in sight too (unless it is the chart's last row), and the highlight must
 pass through every row and come back to the first at the chorus's wrap. The window is
 then made small, so that the chart scrolls even at its least squeeze, and the same
-holds through the rest of the second chorus. Grabs are saved as follow-SCALEx-N.png
+holds through the rest of the second chorus; then wide and as short as a window may be,
+and the same holds into the third. Grabs are saved as follow-SCALEx-N.png
 beside the test's output. Skips (77) without Xvfb, the buses, the tools or PulseAudio.
 
 usage: chart_follow_screen.py ZORVI-PRO ZORVI [SCALE]
@@ -142,6 +143,19 @@ def main():
             failures.append(f"in the small window the highlight went through only "
                             f"{len(set(state['rows']))} rows")
         s.grab(path=f"follow-{scale}x-small.png")
+
+        # A wide, short window (the least height, the screen's width): laid out for the
+        # pane's whole width, the chart's rows would be taller than half the pane.
+        for w in window:
+            s.xdotool("windowmove", w, 0, 0)
+            s.xdotool("windowsize", w, 1390 * scale, 360 * scale)
+        time.sleep(1.0)
+        state.clear()
+        state.update(rows=[], wraps=0)
+        if not watch("wide window", lambda st: len(set(st["rows"])) >= ROWS - 2, 60):
+            failures.append(f"in the wide window the highlight went through only "
+                            f"{len(set(state['rows']))} rows")
+        s.grab(path=f"follow-{scale}x-wide.png")
         s.click(s.find("push button", "Stop", under=s.player())[0])
     return sh.report(failures, f"the playing bar stayed in sight at {scale}x")
 

@@ -15,6 +15,7 @@
 
 #include "chart/chart_settings.h"
 #include "chart/chart_walk.h"
+#include "chart/song_canvas.h"
 #include "gfx/painter_canvas.h"
 #include "model/chart_geometry.h"
 #include "model/chart_lexer.h"
@@ -38,6 +39,15 @@ constexpr double kLeastChartHeight = 60;
 // its chords and diagrams under it (the playback marker's own extent).
 constexpr double kAboveRow = 16;
 constexpr double kBelowRow = 43;
+
+// The widest a chart that scrolls is laid out in a pane this high: at its least squeeze
+// the playing row, with what shows with it, and the next row's top then fit together.
+// A wider chart in a wide, short window would show less than two rows at a time.
+int widestFollowedChart(int paneHeight) {
+    const double followed = kAboveRow + model::ChartLayoutGrid::kRowPitch + kBelowRow;
+    return std::max(1, int(std::floor(paneHeight * model::ChartLayoutGrid::kDesignWidth /
+                                      (followed * chart::SongCanvas::kLeastSqueeze))));
+}
 
 // The offsets just after each bar line that opens a bar ("|", "[", "{"), read as the
 // chart's tokens: a "|" inside a staff text or a free quality is no bar line.
@@ -109,6 +119,7 @@ SongPageViewController::SongPageViewController(const PageContext& context, const
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);  // a chart held narrower
     // Below a short chart: the screen's dark background, not the platform's grey.
     QPalette around = m_scroll->palette();
     around.setColor(QPalette::Window, kit::toQColor(kit::StyleKitIOS::backgroundDarkColor()));
@@ -198,7 +209,8 @@ void SongPageViewController::resizeEvent(QResizeEvent* event) {
 // as its glyphs stay readable; a chart still taller scrolls. The choice is made once for
 // the page's size, from the page's size alone: the scroll bar is on exactly when the
 // chart is taller than the pane, and the chart is then laid out beside it (a bar that
-// came and went with the chart's width would lay the chart out again, and again).
+// came and went with the chart's width would lay the chart out again, and again). A chart
+// that scrolls is never wider than two of its rows can follow at the pane's height.
 void SongPageViewController::fitChart() {
     const QSize pane = m_scroll->size();
     const auto chartHeight = [&](int width) {
@@ -209,11 +221,18 @@ void SongPageViewController::fitChart() {
     };
     int width = std::max(1, pane.width());
     double height = chartHeight(width);
-    const bool scrolls = std::ceil(height) > pane.height();
+    bool scrolls = std::ceil(height) > pane.height();
+    const int widest = widestFollowedChart(pane.height());
+    if (scrolls && width > widest) {
+        // Narrower, in the pane's middle; it may then fit whole.
+        width = widest;
+        height = chartHeight(width);
+        scrolls = std::ceil(height) > pane.height();
+    }
     if (scrolls) {
         const int bar = m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
                                                        m_scroll->verticalScrollBar());
-        width = std::max(1, pane.width() - bar);
+        width = std::max(1, std::min(pane.width() - bar, widest));
         height = chartHeight(width);
     }
     m_scroll->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
