@@ -1,5 +1,6 @@
 #include "ui/chords/chord_scale_strip_layout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ui::chords {
@@ -7,6 +8,10 @@ namespace ui::chords {
 int evenFloor(double v) {
     const int whole = static_cast<int>(v);
     return whole - whole % 2;
+}
+
+double desktopStripHeightLimit(const StripScreen& screen) {
+    return std::max(0.0, 0.5 * (screen.height - (screen.controlsVisible ? 110 : 30)));
 }
 
 double chordScaleCardSize(const StripScreen& screen, int count) {
@@ -27,6 +32,10 @@ double chordScaleCardSize(const StripScreen& screen, int count) {
     }
     if (screen.controlsVisible)
         size *= 0.8;
+    if (!screen.phone) {
+        // A column of cards, each a third of its size high.
+        size = std::min(size, desktopStripHeightLimit(screen) * 3 / (1.05 * std::max(count, 1)));
+    }
     return size;
 }
 

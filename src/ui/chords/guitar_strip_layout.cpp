@@ -14,6 +14,9 @@ double guitarDiagramSize(const StripScreen& screen, int count) {
         pitch = count < 3 ? W / 2 : W / count;
     else if (screen.phone && count <= 3)
         pitch = screen.height / 2.5;
+    if (!screen.phone) {
+        return std::min(0.95 * pitch, desktopStripHeightLimit(screen));
+    }
     return 0.95 * pitch;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/chords/piano_strip_layout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ui::chords {
@@ -16,7 +17,13 @@ double pianoDiagramSize(const StripScreen& screen, int count) {
     } else if (count == 2) {
         size = 0.85 * W;
     }
-    return screen.controlsVisible ? 0.8 * size : size;
+    if (screen.controlsVisible)
+        size *= 0.8;
+    if (!screen.phone) {
+        // The keyboards stand one above the other, each a quarter of its width high.
+        size = std::min(size, desktopStripHeightLimit(screen) * 4 / (1.05 * std::max(count, 1)));
+    }
+    return size;
 }
 
 QRect pianoDiagramFrame(const StripScreen& screen, double size, int index, int count) {

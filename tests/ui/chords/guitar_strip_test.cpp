@@ -1,7 +1,9 @@
+#include "ui/chords/chord_scale_strip_layout.h"
 #include "ui/chords/guitar_chord_view.h"
 #include "ui/chords/guitar_chords_view_controller.h"
 #include "ui/chords/guitar_strip_layout.h"
 #include "ui/chords/page_indicator.h"
+#include "ui/chords/piano_strip_layout.h"
 
 #include "chords/chord_diagram.h"
 #include "chords/chord_diagram_tables.h"
@@ -84,6 +86,27 @@ TEST(GuitarStripLayout, SizesAndFrames) {
         EXPECT_EQ(guitarDiagramFrame({768, 1024, false, false, false, true}, 80, i, 8).x(), 384);
     EXPECT_DOUBLE_EQ(guitarDiagramSize({375, 667, true, false, false, true}, 2), 0.475 * 375);
     EXPECT_DOUBLE_EQ(guitarDiagramSize({667, 375, true, true, false, true}, 3), 0.38 * 375);
+}
+
+// A desktop view far wider than high (a window at its least height across a wide
+// screen): sized by the width alone, each strip would stand taller than the chart's pane.
+// Each keeps to half of what the controls leave (330 - 110 = 220); a tablet never reaches
+// that, and a phone keeps its own rules.
+TEST(StripLayouts, ADesktopViewFarWiderThanHighKeepsEachStripToHalfItsRoom) {
+    const StripScreen wide{1080, 330, false, true, true, true};
+    EXPECT_DOUBLE_EQ(guitarDiagramSize(wide, 2), 110);
+    EXPECT_DOUBLE_EQ(pianoDiagramSize(wide, 1), 110 * 4 / 1.05);  // one keyboard, 110 high
+    EXPECT_DOUBLE_EQ(pianoDiagramSize(wide, 2), 110 * 4 / 2.1);   // two, one above the other
+    EXPECT_DOUBLE_EQ(chordScaleCardSize(wide, 1), 110 * 3 / 1.05);
+    for (int count = 1; count <= 4; ++count) {
+        const double size = guitarDiagramSize(wide, count);
+        const QRect frame = guitarDiagramFrame(wide, size, 0, count);
+        EXPECT_GE(frame.top(), 330 - 110 - 110) << count << " diagrams";
+    }
+    // Without the controls the room is the view less 30.
+    EXPECT_DOUBLE_EQ(guitarDiagramSize({1080, 330, false, true, false, true}, 3), 150);
+    // A tablet's strip is as before.
+    EXPECT_DOUBLE_EQ(guitarDiagramSize({1024, 768, false, true, true, true}, 3), 0.95 * 1024 / 3);
 }
 
 TEST_F(GuitarStripTest, ShowsOneDiagramPerChordChangeWithItsDefaultFingering) {

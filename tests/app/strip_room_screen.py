@@ -1,0 +1,68 @@
+#!/usr/bin/env python3
+"""A diagram strip leaves the chart room in a wide, short window, through the screen.
+
+With the guitar strip on, the window is made as short as a window may be and as wide as
+the screen, and "Rhythm Changes in Bb" plays. Strips sized by the pane's width alone
+would be taller than the chart's pane and cover it whole; the strip may cover about half
+of the chart's pane at most, and the highlighted bar must show above it. Grabs are saved as strip-room-N.png beside the test's output.
+
+usage: strip_room_screen.py ZORVI-PRO ZORVI
+"""
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import screen_harness as sh  # noqa: E402
+import sound_server  # noqa: E402
+from chart_follow_screen import highlight  # noqa: E402
+
+SONG = "Rhythm Changes in Bb"
+
+
+def main():
+    failures = []
+    with sound_server.NullSound() as sound, \
+            sh.Screen(sys.argv[1], cli=sys.argv[2], env=sound.env) as s:
+        s.get_started()
+        s.open_song(SONG)
+        song = s.wait_showing("filler", "Song")
+        s.click(s.wait_showing("push button", "Chord diagrams"))
+        guitar = s.wait_still(s.wait_showing("check box", "Guitar chords"))
+        s.click(guitar)
+        s.wait("the guitar strip on", lambda: guitar.getState().contains(s.pyatspi.STATE_CHECKED))
+        s.click(s.wait_showing("push button", "Chord diagrams"))
+        s.wait_gone("check box", "Guitar chords")
+        for w in s._windows():
+            s.xdotool("windowmove", w, 0, 0)
+            s.xdotool("windowsize", w, 1390, 360)
+        time.sleep(1.0)
+        s.click(s.find("push button", "Play", under=s.player())[0])
+
+        def diagrams():
+            return [a for a in s.find("push button", under=song)
+                    if a.parent is not None and a.parent.name == "Song"]
+
+        s.wait("the strip's diagrams", diagrams, 20)
+        for shot in range(3):
+            time.sleep(3.0)
+            pane = s.box(s.find("filler", "Chart", under=song)[0])
+            tops = [s.box(d)[1] for d in diagrams()]
+            path = f"strip-room-{shot}.png"
+            s.grab(path=path)
+            if not tops:
+                continue
+            covered = pane[1] + pane[3] - min(tops)
+            if covered > 0.55 * pane[3]:
+                failures.append(f"the strip covers {covered} of the chart pane's {pane[3]} "
+                                f"points (from {min(tops)}); see {path}")
+                continue
+            above = s.grab((pane[0], pane[1], pane[2], min(tops) - pane[1]))
+            if highlight(above) is None:
+                failures.append(f"no highlighted bar above the strip; see {path}")
+        s.click(s.find("push button", "Stop", under=s.player())[0])
+    return sh.report(failures, "the strip left the chart room in a wide, short window")
+
+
+if __name__ == "__main__":
+    sh.run(main)
