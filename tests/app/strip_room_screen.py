@@ -4,7 +4,8 @@
 With the guitar strip on, the window is made as short as a window may be and as wide as
 the screen, and "Rhythm Changes in Bb" plays. Strips sized by the pane's width alone
 would be taller than the chart's pane and cover it whole; the strip may cover about half
-of the chart's pane at most, and the highlighted bar must show above it. Grabs are saved as strip-room-N.png beside the test's output.
+of the chart's pane at most, and the highlighted bar and the row after it must show above
+it (the chart is then laid out narrower, in the pane's middle). Grabs are saved as strip-room-N.png beside the test's output.
 
 usage: strip_room_screen.py ZORVI-PRO ZORVI
 """
@@ -15,7 +16,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screen_harness as sh  # noqa: E402
 import sound_server  # noqa: E402
-from chart_follow_screen import highlight  # noqa: E402
+from chart_follow_screen import ROW_PITCH_PER_BAR_LINE, highlight  # noqa: E402
 
 SONG = "Rhythm Changes in Bb"
 
@@ -58,8 +59,15 @@ def main():
                                 f"points (from {min(tops)}); see {path}")
                 continue
             above = s.grab((pane[0], pane[1], pane[2], min(tops) - pane[1]))
-            if highlight(above) is None:
+            found = highlight(above)
+            if found is None:
                 failures.append(f"no highlighted bar above the strip; see {path}")
+                continue
+            # The chart's first rows: the next row's bar lines show above the strip too.
+            top, bottom = found[1], found[3]
+            if bottom + ROW_PITCH_PER_BAR_LINE * (bottom - top) > above.height:
+                failures.append(f"the row after the playing one is under the strip "
+                                f"(highlight {top}..{bottom} of {above.height}); see {path}")
         s.click(s.find("push button", "Stop", under=s.player())[0])
     return sh.report(failures, "the strip left the chart room in a wide, short window")
 

@@ -40,13 +40,15 @@ constexpr double kLeastChartHeight = 60;
 constexpr double kAboveRow = 16;
 constexpr double kBelowRow = 43;
 
-// The widest a chart that scrolls is laid out in a pane this high: at its least squeeze
-// the playing row, with what shows with it, and the next row's top then fit together.
-// A wider chart in a wide, short window would show less than two rows at a time.
-int widestFollowedChart(int paneHeight) {
+// The widest a chart that scrolls is laid out where this much of the pane's height shows:
+// at its least squeeze the playing row, with what shows with it, and the next row's top
+// then fit together. A wider chart in a wide, short window would show less than two rows
+// at a time. Never narrower than a point per design unit.
+int widestFollowedChart(int shownHeight) {
     const double followed = kAboveRow + model::ChartLayoutGrid::kRowPitch + kBelowRow;
-    return std::max(1, int(std::floor(paneHeight * model::ChartLayoutGrid::kDesignWidth /
-                                      (followed * chart::SongCanvas::kLeastSqueeze))));
+    const double widest = std::floor(shownHeight * model::ChartLayoutGrid::kDesignWidth /
+                                     (followed * chart::SongCanvas::kLeastSqueeze));
+    return int(std::max(widest, model::ChartLayoutGrid::kDesignWidth));
 }
 
 // The offsets just after each bar line that opens a bar ("|", "[", "{"), read as the
@@ -207,10 +209,10 @@ void SongPageViewController::resizeEvent(QResizeEvent* event) {
 
 // The chart is laid out for the pane's width and squeezed to the pane's height, as far
 // as its glyphs stay readable; a chart still taller scrolls. The choice is made once for
-// the page's size, from the page's size alone: the scroll bar is on exactly when the
-// chart is taller than the pane, and the chart is then laid out beside it (a bar that
-// came and went with the chart's width would lay the chart out again, and again). A chart
-// that scrolls is never wider than two of its rows can follow at the pane's height.
+// the page's size and what the strips cover of it, never from the chart's own width: the scroll bar
+// is on exactly when the chart is taller than the pane, and the chart is then laid out beside it (a
+// bar that came and went with the chart's width would lay the chart out again, and again). A chart
+// that scrolls is never wider than two of its rows can follow in what shows of the pane.
 void SongPageViewController::fitChart() {
     const QSize pane = m_scroll->size();
     const auto chartHeight = [&](int width) {
@@ -222,7 +224,9 @@ void SongPageViewController::fitChart() {
     int width = std::max(1, pane.width());
     double height = chartHeight(width);
     bool scrolls = std::ceil(height) > pane.height();
-    const int widest = widestFollowedChart(pane.height());
+    // While the band plays, what the diagram strips leave of the pane.
+    const int widest =
+        widestFollowedChart(pane.height() - (m_playing ? m_coverTop + m_coverBottom : 0));
     if (scrolls && width > widest) {
         // Narrower, in the pane's middle; it may then fit whole.
         width = widest;
