@@ -19,8 +19,8 @@ struct StripScreen {
 int evenFloor(double v);
 
 // The most a strip stands high on the desktop: half of what the controls leave of the
-// view. A tablet's strips never reach it; a desktop window may be far wider than it is
-// high, and strips sized by its width would cover the chart whole.
+// view. Strips are sized by the view's width, and a desktop window may be far wider than
+// it is high: they would cover the chart whole.
 double desktopStripHeightLimit(const StripScreen& screen);
 
 }  // namespace ui::chords

@@ -90,8 +90,8 @@ TEST(GuitarStripLayout, SizesAndFrames) {
 
 // A desktop view far wider than high (a window at its least height across a wide
 // screen): sized by the width alone, each strip would stand taller than the chart's pane.
-// Each keeps to half of what the controls leave (330 - 110 = 220); a tablet never reaches
-// that, and a phone keeps its own rules.
+// Each keeps to half of what the controls leave (330 - 110 = 220); a phone keeps its own
+// rules.
 TEST(StripLayouts, ADesktopViewFarWiderThanHighKeepsEachStripToHalfItsRoom) {
     const StripScreen wide{1080, 330, false, true, true, true};
     EXPECT_DOUBLE_EQ(guitarDiagramSize(wide, 2), 110);
