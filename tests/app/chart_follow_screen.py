@@ -62,10 +62,14 @@ def main():
 
         def look(phase):
             """One grab: the highlight's place against the visible chart. Returns the
-            highlight's top in the chart's own points (or None before the first)."""
+            highlight's top in the chart's own points (or None before the first); no
+            picture for a grab taken while the chart moved under it (its place then
+            read before the move and seen after it)."""
             charts = s.find("filler", "Chart", under=song)
             pane, view = s.box(charts[0]), s.box(charts[-1])
             picture = s.grab(pane)
+            if s.box(charts[-1]) != view:
+                return None, None
             found = highlight(picture)
             if found is None:
                 return picture, None
@@ -95,6 +99,8 @@ def main():
             seen_any = bool(state["rows"])
             while time.monotonic() < end:
                 picture, chart_top = look(phase)
+                if picture is None:
+                    continue
                 if chart_top is None:
                     if seen_any and s.find("push button", "Pause", under=s.player()):
                         shots[0] += 1
@@ -137,12 +143,18 @@ def main():
         view = s.box(s.find("filler", "Chart", under=song)[-1])
         if view[3] <= pane[3]:
             failures.append(f"the small window's chart ({view[3]} high) fits its pane ({pane[3]})")
-        state.clear()
-        state.update(rows=[], wraps=0)
-        if not watch("small window", lambda st: len(set(st["rows"])) >= ROWS - 2, 60):
-            failures.append(f"in the small window the highlight went through only "
-                            f"{len(set(state['rows']))} rows")
-        s.grab(path=f"follow-{scale}x-small.png")
+
+        def through_rows(window_name):
+            """Watches the highlight go through all rows but two, from a fresh count."""
+            state.clear()
+            state.update(rows=[], wraps=0)
+            if not watch(f"{window_name} window", lambda st: len(set(st["rows"])) >= ROWS - 2,
+                         60):
+                failures.append(f"in the {window_name} window the highlight went through only "
+                                f"{len(set(state['rows']))} rows")
+            s.grab(path=f"follow-{scale}x-{window_name}.png")
+
+        through_rows("small")
 
         # A wide, short window (the least height, the screen's width): laid out for the
         # pane's whole width, the chart's rows would be taller than half the pane.
@@ -150,12 +162,7 @@ def main():
             s.xdotool("windowmove", w, 0, 0)
             s.xdotool("windowsize", w, 1390 * scale, 360 * scale)
         time.sleep(1.0)
-        state.clear()
-        state.update(rows=[], wraps=0)
-        if not watch("wide window", lambda st: len(set(st["rows"])) >= ROWS - 2, 60):
-            failures.append(f"in the wide window the highlight went through only "
-                            f"{len(set(state['rows']))} rows")
-        s.grab(path=f"follow-{scale}x-wide.png")
+        through_rows("wide")
         s.click(s.find("push button", "Stop", under=s.player())[0])
     return sh.report(failures, f"the playing bar stayed in sight at {scale}x")
 

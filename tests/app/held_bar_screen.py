@@ -23,13 +23,7 @@ def main():
     with sh.Screen(sys.argv[1], cli=sys.argv[2]) as s:
         s.get_started()
         song = s.wait_showing("filler", "Song")
-        # The guitar strip on, from the tray's chord page.
-        s.click(s.wait_showing("push button", "Chord diagrams"))
-        guitar = s.wait_still(s.wait_showing("check box", "Guitar chords"))
-        s.click(guitar)
-        s.wait("the guitar strip on", lambda: guitar.getState().contains(s.pyatspi.STATE_CHECKED))
-        s.click(s.wait_showing("push button", "Chord diagrams"))
-        s.wait_gone("check box", "Guitar chords")
+        s.strip_on("Guitar chords")  # from the tray's chord page
 
         def diagrams():
             return sorted(a.name for a in s.find("push button", under=song)

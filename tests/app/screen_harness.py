@@ -535,6 +535,18 @@ class Screen:
         self.click(rows[-1])
         self.wait("the song screen", lambda: self.shown_song() == title)
 
+    def strip_on(self, name):
+        """Switches a diagram strip on ("Guitar chords", "Piano chords", ...) as a user
+        does: the Chord diagrams button opens the tray's chord page, a click on the
+        strip's check box, the button again closes the page."""
+        self.click(self.wait_showing("push button", "Chord diagrams"))
+        box = self.wait_still(self.wait_showing("check box", name))
+        self.click(box)
+        self.wait(f"the {name} strip on",
+                  lambda: box.getState().contains(self.pyatspi.STATE_CHECKED))
+        self.click(self.wait_showing("push button", "Chord diagrams"))
+        self.wait_gone("check box", name)
+
     def keyboard_to_song_screen(self):
         """Gives the song screen the keyboard: a click on its idle Stop button (a click
         on the chart leaves the keyboard with the list)."""

@@ -28,12 +28,7 @@ def main():
         s.get_started()
         s.open_song(SONG)
         song = s.wait_showing("filler", "Song")
-        s.click(s.wait_showing("push button", "Chord diagrams"))
-        guitar = s.wait_still(s.wait_showing("check box", "Guitar chords"))
-        s.click(guitar)
-        s.wait("the guitar strip on", lambda: guitar.getState().contains(s.pyatspi.STATE_CHECKED))
-        s.click(s.wait_showing("push button", "Chord diagrams"))
-        s.wait_gone("check box", "Guitar chords")
+        s.strip_on("Guitar chords")  # from the tray's chord page
         for w in s._windows():
             s.xdotool("windowmove", w, 0, 0)
             s.xdotool("windowsize", w, 1390, 360)
