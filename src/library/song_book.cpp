@@ -80,8 +80,9 @@ QVariantList SongBook::exerciseRecords() {
     return LibraryFiles::exerciseRecords();
 }
 
-QDateTime SongBook::now() const {
-    return m_files->options().clock();
+qint64 SongBook::secondsSinceReference() const {
+    constexpr qint64 kReferenceDateUnixSeconds = 978307200;  // 2001-01-01 00:00:00 UTC
+    return m_files->options().clock().toSecsSinceEpoch() - kReferenceDateUnixSeconds;
 }
 
 void SongBook::announceChange() {

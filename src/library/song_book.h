@@ -309,8 +309,9 @@ private:
     // Posts kLibraryChangedNotification (outside the lock), and asks for a save when
     // the last one failed.
     void announceChange();
-    // The library's clock (renamed trashed songs and imports).
-    QDateTime now() const;
+    // The library's clock in seconds since 2001-01-01 00:00 UTC, the reference of the
+    // titles that renamed trashed songs take (here and in imports).
+    qint64 secondsSinceReference() const;
 
     foundation::Defaults& m_defaults;
     const QString m_documentsFolder;

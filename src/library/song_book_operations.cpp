@@ -6,13 +6,6 @@
 #include "library/song_operations.h"
 
 namespace library {
-namespace {
-
-// 2001-01-01 00:00:00 UTC, the platform's reference date, in Unix seconds.
-constexpr qint64 kReferenceDateUnixSeconds = 978307200;
-
-}  // namespace
-
 QStringList SongBook::songNameIndexes() const {
     return locked([](const LibraryData& data) { return data.indexes.songNameIndexes; });
 }
@@ -167,7 +160,7 @@ void SongBook::renameSongInPlaylists(const QString& oldTitle, const QString& new
 }
 
 bool SongBook::renameTrashedSong(const QString& title) {
-    const qint64 seconds = now().toSecsSinceEpoch() - kReferenceDateUnixSeconds;
+    const qint64 seconds = secondsSinceReference();
     return locked(
         [&](LibraryData& data) { return songs::renameTrashedSong(data, title, seconds); });
 }

@@ -19,9 +19,6 @@
 namespace library {
 namespace {
 
-// Seconds between 1970-01-01 and 2001-01-01 UTC, the reference of moved-aside titles.
-constexpr qint64 kReferenceSeconds = 978307200;
-
 // Any value above 9998 reads as songs imported without a playlist.
 constexpr int kFirstWithoutPlaylist = 9999;
 
@@ -34,7 +31,7 @@ bool madePlaylist(int result) {
 int SongExchange::importSongsFromUrlString(const QString& link, bool save,
                                            const ImportProgress& progress,
                                            input::RefusedRecords* refused) {
-    const qint64 seconds = m_book.now().toSecsSinceEpoch() - kReferenceSeconds;
+    const qint64 seconds = m_book.secondsSinceReference();
     const int result = m_book.locked([&](LibraryData& data) {
         return song_link::importSongLink(data, link, save, seconds, progress, true, refused);
     });
@@ -45,7 +42,7 @@ int SongExchange::importSongsFromUrlString(const QString& link, bool save,
 }
 
 int SongExchange::importLinkOfPage(const QString& link, input::RefusedRecords* refused) {
-    const qint64 seconds = m_book.now().toSecsSinceEpoch() - kReferenceSeconds;
+    const qint64 seconds = m_book.secondsSinceReference();
     return m_book.locked([&](LibraryData& data) {
         return song_link::importSongLink(data, link, false, seconds, {}, false, refused);
     });
@@ -54,7 +51,7 @@ int SongExchange::importLinkOfPage(const QString& link, input::RefusedRecords* r
 int SongExchange::importSongsFromUrlStringOldFormat(const QString& link,
                                                     const ImportProgress& progress,
                                                     input::RefusedRecords* refused) {
-    const qint64 seconds = m_book.now().toSecsSinceEpoch() - kReferenceSeconds;
+    const qint64 seconds = m_book.secondsSinceReference();
     const int result = m_book.locked([&](LibraryData& data) {
         return song_link::importLegacySongLink(data, link, seconds, progress, refused);
     });
