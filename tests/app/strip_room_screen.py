@@ -35,15 +35,18 @@ def main():
         time.sleep(1.0)
         s.click(s.find("push button", "Play", under=s.player())[0])
 
-        def diagrams():
-            return [a for a in s.find("push button", under=song)
+        def diagram_tops():
+            """The tops of the strip's diagrams, read in one go: a chord change swaps the
+            diagrams, and a probe that meets one gone is asked again."""
+            return [a.queryComponent().getExtents(s.pyatspi.DESKTOP_COORDS).y * s.scale
+                    for a in s.find("push button", under=song)
                     if a.parent is not None and a.parent.name == "Song"]
 
-        s.wait("the strip's diagrams", diagrams, 20)
+        s.wait("the strip's diagrams", diagram_tops, 20)
         for shot in range(3):
             time.sleep(3.0)
             pane = s.box(s.find("filler", "Chart", under=song)[0])
-            tops = [s.box(d)[1] for d in diagrams()]
+            tops = s.wait("the strip's diagrams", diagram_tops, 20)
             path = f"strip-room-{shot}.png"
             s.grab(path=path)
             if not tops:
