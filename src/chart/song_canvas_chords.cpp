@@ -6,6 +6,7 @@
 #include "glyphs/chord_symbols.h"
 #include "glyphs/glyph_kit.h"
 #include "model/catalogues.h"
+#include "model/chord_spelling.h"
 #include "model/keys.h"
 
 #include <algorithm>
@@ -124,10 +125,12 @@ void SongCanvas::drawChordGlyphs(const ChordToken& chord, const QString& root, f
     if (!chord.qualityPresent) {
         return;
     }
-    drawQuality(chord.quality, x, y, narrow, chord.alternate, chord.custom);
+    // A quality as musicians spell it ("m7b5", "maj7") is drawn as the chart's own.
+    const QString quality =
+        chord.custom ? chord.quality : model::chartQualityOf(chord.quality).value_or(chord.quality);
+    drawQuality(quality, x, y, narrow, chord.alternate, chord.custom);
     if (!chord.bass.isEmpty()) {
-        drawInversion(shownNote(chord.bass, true), x, y, narrow, chord.alternate,
-                      chord.quality.size());
+        drawInversion(shownNote(chord.bass, true), x, y, narrow, chord.alternate, quality.size());
     }
 }
 

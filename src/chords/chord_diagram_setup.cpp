@@ -1,5 +1,6 @@
 #include "chords/chord_diagram_setup.h"
 
+#include "model/chord_spelling.h"
 #include "model/text_helpers.h"
 
 namespace chords {
@@ -20,10 +21,16 @@ QString slashKey(const QString& key, const model::Chord& chord, const DiagramSpe
     return key + QLatin1Char('/') + spelling.rootOf(chord.inversion);
 }
 
+// A quality as musicians spell it ("m7b5", "maj7") is looked up as the chart's own; a
+// free quality keeps the diagram key of its text.
+QString chartDiagramQuality(const QString& quality) {
+    return model::chordDiagramNormalizedQuality(model::chartQualityOf(quality).value_or(quality));
+}
+
 }  // namespace
 
 DiagramSpelling DiagramSpelling::chart() {
-    return {&model::chordDiagramNormalizedRoot, &model::chordDiagramNormalizedQuality};
+    return {&model::chordDiagramNormalizedRoot, &chartDiagramQuality};
 }
 
 QString diagramChordKey(const model::Chord& chord, const DiagramSpelling& spelling) {

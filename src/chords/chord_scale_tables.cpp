@@ -1,6 +1,7 @@
 #include "chords/chord_scale_tables.h"
 
 #include "chords/chord_diagram_tables.h"
+#include "model/chord_spelling.h"
 #include "model/platform_text.h"
 #include "model/text_helpers.h"
 
@@ -84,7 +85,9 @@ QString ChordScaleTables::qualityKey(const model::Chord& chord) {
     if (chord.quality == QLatin1String("n") || chord.root == QLatin1String("n")) {
         return {};
     }
-    const QString key = model::chordScalesNormalizedQuality(chord.quality);
+    // A quality as musicians spell it ("m7", "maj7") is looked up as the chart's own.
+    const QString key = model::chordScalesNormalizedQuality(
+        model::chartQualityOf(chord.quality).value_or(chord.quality));
     return key.isEmpty() ? QStringLiteral("maj") : key;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/midi_text.h"
 #include "engine/practice_choruses.h"
 #include "foundation/localization.h"
+#include "model/chord_spelling.h"
 #include "model/text_helpers.h"
 
 namespace engine {
@@ -81,7 +82,9 @@ foundation::Status writeChords(GenerationRun& run, ChordWriters& writers, Tracks
     for (model::Chord& chord : performanceBar.bar.chords) {
         QString quality = chord.quality;
         quality.remove(QLatin1Char('*'));
-        const QString generic = model::genericQualityFromQuality(quality);
+        // A spelling the chart reads as one of its qualities ("Maj7", "mi7") plays as it.
+        const QString generic =
+            model::genericQualityFromQuality(model::chartQualityOf(quality).value_or(quality));
         if (chord.cells == 15)
             chord.cells = halfBeats++ % 2 == 0 ? 151 : 152;
         if (!writers.comping.append(tracks.piano, performanceBar, chord, generic, state, barNumber,

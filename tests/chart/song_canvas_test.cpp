@@ -5,8 +5,10 @@
 #include "recording_support.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -63,17 +65,71 @@ TEST(SongCanvas, DrawsHeaderAndBarLinesOnTheGrid) {
 
 TEST(SongCanvas, QualityWithoutGlyphIsDrawnAsText) {
     SongCanvas canvas;
-    canvas.setSong(song(QStringLiteral("|Cm7   |C-7   |")));
+    canvas.setSong(song(QStringLiteral("|Cfoo   |C-7   |")));
     gfx::RecordingCanvas rec;
     canvas.draw(rec, {0, 0, 320, 400});
     const auto t = texts(rec);
-    const auto m7 = std::find_if(t.begin(), t.end(), [](const auto& e) { return e.text == "m7"; });
-    ASSERT_NE(m7, t.end()) << "Cm7 must not show as C";
-    EXPECT_DOUBLE_EQ(m7->rect.x, 11 + 16);
-    EXPECT_DOUBLE_EQ(m7->rect.y, 38 + 15);
-    EXPECT_DOUBLE_EQ(m7->font.sizePt, 12);
+    const auto foo =
+        std::find_if(t.begin(), t.end(), [](const auto& e) { return e.text == "foo"; });
+    ASSERT_NE(foo, t.end()) << "Cfoo must not show as C";
+    EXPECT_DOUBLE_EQ(foo->rect.x, 11 + 16);
+    EXPECT_DOUBLE_EQ(foo->rect.y, 38 + 15);
+    EXPECT_DOUBLE_EQ(foo->font.sizePt, 12);
     // A known quality is a glyph, not text.
     EXPECT_EQ(std::count_if(t.begin(), t.end(), [](const auto& e) { return e.text == "-7"; }), 0);
+}
+
+// What a chart draws, as the bounds of its fills and its texts.
+std::vector<std::string> drawnShapes(const QString& chart, int mode) {
+    SongCanvas canvas;
+    canvas.setSong(song(chart));
+    ChartSettings settings;
+    settings.songViewFont = mode;
+    canvas.setSettings(settings);
+    gfx::RecordingCanvas rec;
+    canvas.draw(rec, {0, 0, 640, 800});
+    std::vector<std::string> shapes;
+    for (const auto& e : rec.entries()) {
+        if (e.kind == gfx::RecordingCanvas::Kind::Fill) {
+            const gfx::Rect r = e.devicePath().controlBounds();
+            shapes.push_back("fill " + std::to_string(std::lround(r.x * 100)) + " " +
+                             std::to_string(std::lround(r.y * 100)) + " " +
+                             std::to_string(std::lround(r.width * 100)) + " " +
+                             std::to_string(std::lround(r.height * 100)));
+        } else if (e.kind == gfx::RecordingCanvas::Kind::Text) {
+            shapes.push_back("text " + e.text.toStdString());
+        }
+    }
+    return shapes;
+}
+
+// The spellings `zorvi help add` shows and musicians type ("Bbm7b5", "Dm6", "Cmaj7")
+// draw the chart's glyphs of the qualities they spell, in every mode that draws chord
+// symbols, with a bass where the chart's own spelling puts it; they used to be text.
+TEST(SongCanvas, TypedSpellingsDrawTheGlyphsOfTheirQualities) {
+    const struct {
+        const char* written;
+        const char* chart;
+    } cases[] = {
+        {"Dm6", "D-6"},   {"Bbm7b5", "Bbh7"},  {"Am7", "A-7"},         {"Cmaj7", "C^7"},
+        {"Fdim7", "Fo7"}, {"Gsus4", "Gsus"},   {"EbMaj7", "Eb^7"},     {"Abmi7", "Ab-7"},
+        {"Csus2", "C2"},  {"C\u03947", "C^7"}, {"Bbm7b5/E", "Bbh7/E"}, {"D-7(Dbmaj7)", "D-7(Db^7)"},
+    };
+    for (const auto& c : cases) {
+        for (int mode : {0, 4, 6, 2}) {
+            const QString written =
+                QStringLiteral("[") + QString::fromUtf8(c.written) + QStringLiteral("   Z");
+            const QString chart =
+                QStringLiteral("[") + QString::fromUtf8(c.chart) + QStringLiteral("   Z");
+            SCOPED_TRACE(written.toStdString() + ", mode " + std::to_string(mode));
+            const std::vector<std::string> drawn = drawnShapes(written, mode);
+            EXPECT_EQ(drawn, drawnShapes(chart, mode));
+            EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(),
+                                    [](const std::string& s) { return s.rfind("text ", 0) == 0; }),
+                      3)
+                << "only the title, style and composer are text";
+        }
+    }
 }
 
 TEST(SongCanvas, StaffTextStaysInsideTheChart) {

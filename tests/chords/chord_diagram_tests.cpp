@@ -5,6 +5,9 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <optional>
+#include <string>
+
 #include "chords/chord_diagram.h"
 #include "chords/chord_diagram_setup.h"
 #include "chords/chord_diagram_tables.h"
@@ -319,4 +322,47 @@ TEST_F(ChordDiagramSetup, PianoSortsThenTakesStoredOrMiddle) {
     PianoChord none;
     EXPECT_TRUE(setupPianoChord(none, chord("D"), false, context));
     EXPECT_EQ(none.chordCode, QString(""));
+}
+
+// The spellings `zorvi help add` shows ("Bbm7b5") and musicians type get the diagrams
+// of the chart qualities they spell, from the shipped tables, on every instrument; they
+// used to find no table and show an all-muted guitar diagram and an empty keyboard.
+TEST(ChartDiagramSpelling, TypedSpellingsFindTheDiagramsOfTheirQualities) {
+    const struct {
+        const char* root;
+        const char* written;
+        const char* chart;  // the chart's quality it spells
+    } cases[] = {
+        {"D", "m6", "-6"},   {"Bb", "m7b5", "h7"}, {"A", "m7", "-7"},      {"C", "maj7", "^7"},
+        {"E", "min", "-"},   {"F", "dim7", "o7"},  {"G", "sus4", "sus"},   {"Eb", "Maj7", "^7"},
+        {"Ab", "mi7", "-7"}, {"C", "sus2", "2"},   {"C", "\u03947", "^7"},
+    };
+    const DiagramSpelling spelling = DiagramSpelling::chart();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.root) + c.written);
+        const model::Chord written = chord(c.root, c.written);
+        const model::Chord chart = chord(c.root, c.chart);
+        const std::optional<QStringList> guitar =
+            frettedChoices(ChordDiagramTables::guitarChords(), written, spelling);
+        ASSERT_TRUE(guitar);
+        EXPECT_FALSE(guitar->isEmpty());
+        EXPECT_EQ(guitar, frettedChoices(ChordDiagramTables::guitarChords(), chart, spelling));
+        EXPECT_EQ(frettedChoices(ChordDiagramTables::ukuleleChords(), written, spelling),
+                  frettedChoices(ChordDiagramTables::ukuleleChords(), chart, spelling));
+        const QStringList piano =
+            pianoChoices(ChordDiagramTables::pianoOneHandChords(), written, false, spelling);
+        EXPECT_FALSE(piano.isEmpty());
+        EXPECT_EQ(piano,
+                  pianoChoices(ChordDiagramTables::pianoOneHandChords(), chart, false, spelling));
+        GuitarChord record = GuitarChord::guitarChord();
+        model::Chord looked = written;
+        DiagramContext context;
+        context.spelling = spelling;
+        EXPECT_TRUE(setupGuitarChord(record, looked, context));
+        EXPECT_NE(record.chartEntry(), QString("=xxxxxx"));
+    }
+    // A free quality keeps its own reading: "*11*" is looked up as its family's key.
+    EXPECT_EQ(spelling.qualityOf(QStringLiteral("*11*")), QStringLiteral("9sus"));
+    EXPECT_EQ(spelling.qualityOf(QStringLiteral("11")), QStringLiteral("7sus"));
+    EXPECT_EQ(spelling.qualityOf(QStringLiteral("foo")), QStringLiteral("foo"));
 }

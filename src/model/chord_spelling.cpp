@@ -1,0 +1,85 @@
+#include "model/chord_spelling.h"
+
+#include "model/catalogues.h"
+#include "model/text_helpers.h"
+
+#include <utility>
+
+namespace model {
+namespace {
+
+bool isChartQuality(const QString& quality) {
+    return chordQualitiesArray().contains(quality);
+}
+
+// A spelling of the generic families that is one of the chart's qualities.
+std::optional<QString> genericChartQuality(const QString& written) {
+    const QString generic = genericQualityFromQuality(written);
+    if (generic != written && isChartQuality(generic)) {
+        return generic;
+    }
+    return std::nullopt;
+}
+
+// Signs of other fonts and keyboards, and the parentheses of "m(maj7)".
+constexpr std::pair<const char16_t*, const char16_t*> kSpellingSigns[] = {
+    {u"\u0394", u"^"}, {u"\u2206", u"^"}, {u"\u00f8", u"h"}, {u"\u00b0", u"o"},
+    {u"\u266d", u"b"}, {u"\u266f", u"#"}, {u"(", u""},       {u")", u""},
+};
+
+// Words anywhere in the quality.
+constexpr std::pair<const char16_t*, const char16_t*> kSpellingWords[] = {
+    {u"MAJ", u"^"}, {u"Maj", u"^"}, {u"maj", u"^"},    {u"min", u"-"},
+    {u"dim", u"o"}, {u"aug", u"+"}, {u"sus4", u"sus"}, {u"sus2", u"2"},
+};
+
+// Short forms at the quality's start only: "m" and "M" stand for minor and major there
+// ("Cm7", "CM7"), "ma" and "mi" too ("Cma7", "Cmi7").
+constexpr std::pair<const char16_t*, const char16_t*> kSpellingStarts[] = {
+    {u"ma", u"^"},
+    {u"mi", u"-"},
+    {u"M", u"^"},
+    {u"m", u"-"},
+};
+
+QString keyboardSpelling(const QString& written) {
+    QString text = written;
+    for (const auto& [sign, chart] : kSpellingSigns) {
+        text.replace(QString::fromUtf16(sign), QString::fromUtf16(chart));
+    }
+    for (const auto& [word, chart] : kSpellingWords) {
+        text.replace(QString::fromUtf16(word), QString::fromUtf16(chart));
+    }
+    for (const auto& [start, chart] : kSpellingStarts) {
+        const QString prefix = QString::fromUtf16(start);
+        if (text.startsWith(prefix)) {
+            text.replace(0, prefix.size(), QString::fromUtf16(chart));
+            break;
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+std::optional<QString> chartQualityOf(const QString& written) {
+    if (written.isEmpty()) {
+        return QStringLiteral("");
+    }
+    if (written.startsWith(u'*')) {
+        return std::nullopt;
+    }
+    if (isChartQuality(written)) {
+        return written;
+    }
+    if (std::optional<QString> generic = genericChartQuality(written)) {
+        return generic;
+    }
+    const QString spelled = keyboardSpelling(written);
+    if (isChartQuality(spelled)) {
+        return spelled;
+    }
+    return genericChartQuality(spelled);
+}
+
+}  // namespace model
