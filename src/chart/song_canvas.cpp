@@ -81,6 +81,7 @@ public:
     struct Room {
         std::optional<double>& chordRight;  // where a chord's glyphs must end
         bool& overRepeat;  // the rehearsal mark or staff text stands at a repeat sign
+        std::vector<ChordToken>& alternatesAhead;  // of the main chord being drawn
     };
     ItemReportingHandler(model::ChartLayoutHandler& inner, std::function<void()> done, Room room,
                          double u, double pageRight, bool diagram)
@@ -185,7 +186,11 @@ private:
     void flush(double chordRight, double repeatX = kNoRepeat) {
         if (m_chord) {
             m_room.chordRight = std::min(chordRight, m_pageRight);
+            for (const Pending& alternate : m_alternates) {
+                m_room.alternatesAhead.push_back(alternate.chord);
+            }
             m_inner.chord(m_chord->chord, m_chord->x, m_chord->y);
+            m_room.alternatesAhead.clear();
             m_done();
             // The alternates share the main chord's room: one may stand beside it.
             for (const Pending& alternate : m_alternates) {
@@ -414,7 +419,7 @@ void SongCanvas::draw(gfx::Canvas& canvas, const gfx::Rect& rect) {
     m_leftEdge = static_cast<float>(rect.x + model::ChartLayoutGrid::kDrawnFirstCellX * m_unitX);
     m_rightEdge = static_cast<float>(rect.x + model::ChartLayoutGrid::kRowFullX * m_unitX);
     ItemReportingHandler handler(
-        *this, [this] { itemDrawn(); }, {m_chordRight, m_overRepeat}, m_unitX,
+        *this, [this] { itemDrawn(); }, {m_chordRight, m_overRepeat, m_alternatesAhead}, m_unitX,
         rect.x + rect.width - m_unitX, isUsingChordDiagramFont());
     walkChart(m_song.chordProgression, grid, handler);
     drawChorusLabel(rect);

@@ -215,8 +215,28 @@ private:
     // Where an alternate chord of the cell at (x, y) stands beside its main chord (at
     // the main root's height, clear of its ink) instead of above it: when above it would
     // meet a slash chord's bass in the row above, or the main root's raised accidental,
-    // and the room beside holds it. None: it stands above.
-    std::optional<gfx::Point> alternateBeside(const ChordToken& alternate, float x, float y);
+    // and the room beside holds it, at half its size at least. None: it stands above.
+    // Where it stands and the scale it is drawn at there (below 1 where the room beside
+    // holds it only smaller).
+    struct AlternatePlace {
+        gfx::Point at;
+        double scale = 1;
+    };
+    std::optional<AlternatePlace> alternateBeside(const ChordToken& alternate, float x, float y);
+    // Whether the alternate of a cell, drawn above its main chord (with root `mainRoot`),
+    // would meet a slash chord's bass of the row above or the main root's accidental.
+    bool alternateMeetsAbove(const ChordToken& alternate, const QString& root,
+                             const QString& mainRoot, float x, float y);
+    // The room a main chord keeps when its first alternate must stand beside it: the
+    // end of its room less what the alternate takes there, or, where that leaves the
+    // main chord less than its width, a share of the room by their widths. None when the
+    // alternate stands above.
+    std::optional<double> roomLeftForAlternate(const ChordToken& main, const QString& root, float x,
+                                               float y);
+    // Where the last main chord's ink ends, as it was drawn (fitted or scaled).
+    std::optional<double> mainChordInkRight();
+    // A chord drawn in the room it has (chord() first gives an alternate its share).
+    void drawChord(const ChordToken& chord, const QString& root, float x, float y);
     // Where the glyphs of `chord` drawn at (x, y) end on the right, fitted to the room.
     std::optional<double> chordInkRight(const ChordToken& chord, const QString& root, float x,
                                         float y, bool narrow);
@@ -313,8 +333,12 @@ private:
         float x = 0;
         float y = 0;
         bool narrow = false;
+        double scale = 1;            // the crowded form's scale
+        std::optional<double> room;  // the room it was fitted to
     };
     std::optional<MainChord> m_mainChord;
+    // While a main chord is drawn: the alternates of its cell, drawn after it.
+    std::vector<ChordToken> m_alternatesAhead;
     std::vector<gfx::Rect> m_rehearsalMarkRects;  // a coda after a mark stands clear of it
     struct BarLineAt {
         BarLineKind kind;

@@ -33,6 +33,12 @@ Group groupOf(int mode) {
     }
 }
 
+// Where an alternate stands beside its main chord: its root's top level with the main
+// root's, a clear gap after the main chord's ink ending at `mainRight`.
+gfx::Point besideMainChord(double mainRight, double mainY, double u, double v) {
+    return {mainRight + kInkClearance * u + 2 * u - 4 * u, mainY + 15 * v};
+}
+
 }  // namespace
 
 QString SongCanvas::shownNote(const QString& note, bool bass) const {
@@ -56,22 +62,49 @@ QString SongCanvas::shownNote(const QString& note, bool bass) const {
 void SongCanvas::chord(const ChordToken& chord, double xPoints, double yPoints) {
     float x = static_cast<float>(xPoints);
     float y = static_cast<float>(yPoints);
+    double alternateScale = 1;
     if (chord.alternate) {
-        if (const std::optional<gfx::Point> beside = alternateBeside(chord, x, y)) {
-            x = static_cast<float>(beside->x);
-            y = static_cast<float>(beside->y);
+        if (const std::optional<AlternatePlace> beside = alternateBeside(chord, x, y)) {
+            x = static_cast<float>(beside->at.x);
+            y = static_cast<float>(beside->at.y);
+            alternateScale = beside->scale;
         }
     }
     m_isFirstPositionInBar = false;
     const QString root = shownNote(chord.root, false);
+    if (alternateScale < 1) {
+        // About its root's top left: its top stays level with the main root's.
+        const double ax = x + 4 * m_unitX;
+        const double ay = y - 16 * m_unitY;
+        m_target->save();
+        m_target->translate(ax, ay);
+        m_target->scale(static_cast<float>(alternateScale), static_cast<float>(alternateScale));
+        m_target->translate(-ax, -ay);
+        drawChord(chord, root, x, y);
+        m_target->restore();
+        return;
+    }
+    // An alternate that cannot stand above (a bass of the row above, a raised accidental)
+    // takes the end of the room beside: the main chord is fitted to what it leaves.
+    const std::optional<double> ownRoom = m_chordRight;
+    const std::optional<double> leftRoom =
+        chord.alternate ? std::nullopt : roomLeftForAlternate(chord, root, x, y);
+    if (leftRoom) {
+        m_chordRight = leftRoom;
+    }
+    drawChord(chord, root, x, y);
+    m_chordRight = ownRoom;
+}
+
+void SongCanvas::drawChord(const ChordToken& chord, const QString& root, float x, float y) {
     const bool crowded = !chord.small && !chord.alternate && isCrowded(chord, root, x, y, false);
     const bool narrow = chord.small || crowded;
-    if (!chord.alternate) {
-        m_mainChord = MainChord{chord, root, x, y, narrow};
-    }
     // The small form scales as a whole to its room rather than narrowing its last glyph.
     const double scale = crowded ? crowdedScale(chord, root, x, y) : 1.0;
     const std::optional<double> room = m_chordRight;
+    if (!chord.alternate) {
+        m_mainChord = MainChord{chord, root, x, y, narrow, scale, room};
+    }
     if (scale < 1) {
         // About the root's left middle: the chord keeps its line (over diagrams, the
         // names' line above them).
@@ -157,50 +190,110 @@ std::optional<double> SongCanvas::chordInkRight(const ChordToken& chord, const Q
     return ink;
 }
 
-std::optional<gfx::Point> SongCanvas::alternateBeside(const ChordToken& alternate, float x,
-                                                      float y) {
+bool SongCanvas::alternateMeetsAbove(const ChordToken& alternate, const QString& root,
+                                     const QString& mainRoot, float x, float y) {
+    const double u = m_unitX;
+    const double v = m_unitY;
+    const double clear = kInkClearance * u;
+    // The main root's accidental rises into what the alternate writes right of its root.
+    if (mainRoot.size() > 1 && (alternate.qualityPresent || !alternate.bass.isEmpty())) {
+        return true;
+    }
+    if (m_slashBasses.empty()) {
+        return false;
+    }
+    // Above: from the root's top to the bass's bottom, as wide as it is drawn.
+    const std::optional<double> right = chordInkRight(alternate, root, x, y, false);
+    if (!right) {
+        return false;
+    }
+    const gfx::Rect above{x + 4 * u - clear, y - 16 * v - clear, *right - x - 4 * u + 2 * clear,
+                          23.5 * v + 2 * clear};
+    return std::any_of(m_slashBasses.begin(), m_slashBasses.end(),
+                       [&](const gfx::Rect& bass) { return !bass.intersected(above).isEmpty(); });
+}
+
+std::optional<double> SongCanvas::roomLeftForAlternate(const ChordToken& main, const QString& root,
+                                                       float x, float y) {
+    if (groupOf(m_chordFont) != Group::Glyph || !m_chordRight || m_alternatesAhead.empty()) {
+        return std::nullopt;
+    }
+    const ChordToken& alternate = m_alternatesAhead.front();
+    const QString alternateRoot = shownNote(alternate.root, false);
+    if (!alternateMeetsAbove(alternate, alternateRoot, root, x, y)) {
+        return std::nullopt;
+    }
+    // How far the alternate reaches right of the point it is drawn at.
+    const gfx::Point at = besideMainChord(0, 0, m_unitX, m_unitY);
+    const std::optional<double> right = chordInkRight(
+        alternate, alternateRoot, static_cast<float>(at.x), static_cast<float>(at.y), false);
+    const auto used = unfittedInkWidth(main, root, x, y, false);
+    if (!right || !used) {
+        return std::nullopt;
+    }
+    const double room = *m_chordRight - *right;
+    if (room - rootLeft(x) >= *used) {
+        return std::min(*m_chordRight, room);
+    }
+    // Too little for both at their size: they share the room by their widths, and the
+    // alternate is drawn smaller beside (alternateBeside).
+    const double gap = at.x + 4 * m_unitX;
+    const double width = *right - gap;
+    const double shared = *m_chordRight - rootLeft(x) - gap;
+    if (width <= 0 || shared <= 0) {
+        return std::nullopt;
+    }
+    return rootLeft(x) + shared * *used / (*used + width);
+}
+
+std::optional<double> SongCanvas::mainChordInkRight() {
+    const MainChord& main = *m_mainChord;
+    if (main.scale < 1) {
+        const auto used = unfittedInkWidth(main.chord, main.root, main.x, main.y, main.narrow);
+        if (!used) {
+            return std::nullopt;
+        }
+        return rootLeft(main.x) + main.scale * *used;
+    }
+    const std::optional<double> room = m_chordRight;
+    m_chordRight = main.room;
+    const std::optional<double> right =
+        chordInkRight(main.chord, main.root, main.x, main.y, main.narrow);
+    m_chordRight = room;
+    return right;
+}
+
+std::optional<SongCanvas::AlternatePlace> SongCanvas::alternateBeside(const ChordToken& alternate,
+                                                                      float x, float y) {
     if (groupOf(m_chordFont) != Group::Glyph || !m_mainChord || !m_chordRight) {
         return std::nullopt;
     }
-    const double u = m_unitX;
-    const double v = m_unitY;
     const QString root = shownNote(alternate.root, false);
-    const double clear = kInkClearance * u;
-    // The main root's accidental rises into what the alternate writes right of its root.
-    const bool onAccidental =
-        m_mainChord->root.size() > 1 && (alternate.qualityPresent || !alternate.bass.isEmpty());
-    // Above: from the root's top to the bass's bottom, as wide as it is drawn.
-    const auto onBass = [&] {
-        if (m_slashBasses.empty()) {
-            return false;
-        }
-        const std::optional<double> right = chordInkRight(alternate, root, x, y, false);
-        if (!right) {
-            return false;
-        }
-        const gfx::Rect above{x + 4 * u - clear, y - 16 * v - clear, *right - x - 4 * u + 2 * clear,
-                              23.5 * v + 2 * clear};
-        return std::any_of(m_slashBasses.begin(), m_slashBasses.end(), [&](const gfx::Rect& bass) {
-            return !bass.intersected(above).isEmpty();
-        });
-    };
-    if (!onAccidental && !onBass()) {
+    if (!alternateMeetsAbove(alternate, root, m_mainChord->root, x, y)) {
         return std::nullopt;
     }
-    const MainChord& main = *m_mainChord;
-    const std::optional<double> mainRight =
-        chordInkRight(main.chord, main.root, main.x, main.y, main.narrow);
+    const std::optional<double> mainRight = mainChordInkRight();
     if (!mainRight) {
         return std::nullopt;
     }
-    // Its root's top level with the main root's, a clear gap after the main chord.
-    const gfx::Point beside{*mainRight + clear + 2 * u - 4 * u, main.y + 15 * v};
+    const MainChord& main = *m_mainChord;
+    const gfx::Point beside = besideMainChord(*mainRight, main.y, m_unitX, m_unitY);
     const std::optional<double> right = chordInkRight(alternate, root, static_cast<float>(beside.x),
                                                       static_cast<float>(beside.y), false);
-    if (!right || *right > *m_chordRight) {
+    if (!right) {
         return std::nullopt;
     }
-    return beside;
+    if (*right <= *m_chordRight + 1e-6) {
+        return AlternatePlace{beside, 1};
+    }
+    // Smaller, from its root's left, down to a size that still reads.
+    constexpr double kLeastAlternateScale = 0.5;
+    const double left = beside.x + 4 * m_unitX;
+    const double scale = (*m_chordRight - left) / (*right - left);
+    if (scale < kLeastAlternateScale) {
+        return std::nullopt;
+    }
+    return AlternatePlace{beside, scale};
 }
 
 bool SongCanvas::isCrowded(const ChordToken& chord, const QString& root, float x, float y,

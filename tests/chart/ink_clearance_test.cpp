@@ -572,6 +572,12 @@ TEST(ChartInk, NothingTouchesInAnyDisplayMode) {
         QStringLiteral("[T44C/E   |Db^7/F   |G7/B   |A-7/G   ][C7(Db7)   |F#7(G7#9#11)   "
                        "|Bb7(Ab7alt)   |C7(F#7b9b13)   ][C#-7 F#7 |B^7(Bb^7) E7(Eb7) |A7 D7 "
                        "|G7 C7 Z"),
+        // Bars of two chords leave an alternate no room beside its chord at full size:
+        // above, it ran into the slash basses of the row above, into the main root's
+        // raised accidental, and an alternate's own bass into its main chord.
+        QStringLiteral("[T44C/E F/A |G/B C/E |D/F# G/B |A/C# D/F# ][C7(Db7) F7(Gb7) "
+                       "|Bb7(B7) Eb7(E7) |F#7(G7#9#11) B7(C7) |Db7(D7alt) Gb7(G7b9b13) ]"
+                       "[Bb-7/Db(B7/D#) Eb7/G(E7/G#) |A-7 D7 |G^7 |G^7 Z"),
     };
     const std::pair<int, QString> modes[] = {{0, {}},
                                              {4, {}},
