@@ -3,6 +3,7 @@
 #include "foundation/localization.h"
 #include "model/catalogues.h"
 #include "model/chart_lexer.h"
+#include "model/chord_spelling.h"
 #include "model/text_helpers.h"
 #include "ui/editor/song_editor.h"
 
@@ -42,40 +43,16 @@ QString cleanedChordText(QString text) {
 constexpr model::ChartLexer::Rules kTypedChordRules{
     .rootAccidentals = model::ChartLexer::Rules::Accidentals::SpelledAndInvisible};
 
-// The spellings a desktop keyboard types for what the chord keyboard's keys enter:
-// "maj7" or "M7" for "^7", "m7" or "min7" for "-7", "dim" for "o", "aug" for "+",
-// "sus4" for "sus". None when the text reads as no quality of the chart's.
-std::optional<QString> chartSpellingOfTyped(const QString& compact) {
-    using model::ChartLexer;
-    static const std::pair<const char16_t*, const char16_t*> kWords[] = {
-        {u"MAJ", u"^"}, {u"Maj", u"^"}, {u"maj", u"^"}, {u"ma", u"^"},  {u"min", u"-"},
-        {u"mi", u"-"},  {u"dim", u"o"}, {u"°", u"o"},   {u"aug", u"+"}, {u"sus4", u"sus"},
-    };
-    QString text = compact;
-    for (const auto& [word, sign] : kWords) {
-        text.replace(QString::fromUtf16(word), QString::fromUtf16(sign));
-    }
-    if (text.startsWith(u'M')) {
-        text.replace(0, 1, u'^');
-    } else if (text.startsWith(u'm')) {
-        text.replace(0, 1, u'-');
-    }
-    if (ChartLexer::isQualitySpelling(text)) {
-        return text;
-    }
-    return std::nullopt;
-}
-
 // A typed quality as the chart spells it: a library spelling, else a free quality.
 QString spelledQuality(QString typed, bool useMForMinor) {
     using model::ChartLexer;
     typed.replace(QStringLiteral("ø"), QStringLiteral("h"));
     const QString compact = QString(typed).remove(u' ');
-    if (ChartLexer::isQualitySpelling(compact)) {
-        return compact;
-    }
-    if (const std::optional<QString> spelled = chartSpellingOfTyped(compact)) {
-        return *spelled;
+    // "maj7" or "M7" for "^7", "m7b5" for "h7", "dim" for "o", as the chart reads them.
+    if (!compact.isEmpty()) {
+        if (const std::optional<QString> spelled = model::chartQualityOf(compact)) {
+            return *spelled;
+        }
     }
     if (typed.isEmpty()) {
         return typed;
