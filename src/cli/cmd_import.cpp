@@ -1,12 +1,17 @@
-#include <QFile>
-#include <QTextStream>
+#include <QByteArray>
+#include <QString>
+
+#include <unistd.h>
+#include <cerrno>
 
 #include "cli/cli.h"
 #include "cli/library_access.h"
 #include "foundation/localization.h"
 #include "foundation/log.h"
+#include "foundation/result.h"
 #include "library/input_limits.h"
 #include "library/song_book.h"
+#include "library/song_link.h"
 
 namespace cli {
 namespace {
@@ -23,14 +28,31 @@ const Command& importCommand() {
     return *command;
 }
 
-// A link on the standard input, read no further than a link may be long (UTF-8 takes
-// at most three bytes a unit), so an endless input ends too.
-QString readStandardInput() {
-    QFile input;
-    if (!input.open(stdin, QIODevice::ReadOnly)) {
-        return {};
+// A link on the standard input, read to its end: a pipe hands it over in pieces as
+// the writer sends them. Past the longest link (UTF-8 takes at most three bytes a
+// unit) the read stops, so an endless input ends too.
+foundation::Result<QString> readStandardInput() {
+    constexpr qint64 kMaxBytes = qint64(library::input::kMaxLinkLength) * 3;
+    QByteArray bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            // Part of a link is no link: nothing of it is imported.
+            return foundation::makeError(QStringLiteral("IMPORT_UNREADABLE_FILE"),
+                                         QStringLiteral("the standard input"));
+        }
+        if (got == 0) {
+            return QString::fromUtf8(bytes).trimmed();
+        }
+        bytes.append(buffer, got);
+        if (bytes.size() > kMaxBytes) {
+            return foundation::makeError(QStringLiteral("IMPORT_LINK_TOO_LONG"), {});
+        }
     }
-    return QString::fromUtf8(input.read(qint64(library::input::kMaxLinkLength) * 3)).trimmed();
 }
 
 // Every record the import read but refused is named, so none is lost without a word.
@@ -66,8 +88,19 @@ int runImport(Context& context) {
     if (context.args.size() != 1) {
         return usageError(importCommand(), context);
     }
-    const QString source =
-        context.args.first() == QLatin1String("-") ? readStandardInput() : context.args.first();
+    const foundation::Result<QString> read =
+        context.args.first() == QLatin1String("-")
+            ? readStandardInput()
+            : foundation::Result<QString>(context.args.first());
+    if (!read && read.error().key != QLatin1String("IMPORT_LINK_TOO_LONG")) {
+        return libraryFailure(context, "IMPORT_UNREADABLE_FILE", read.error().detail);
+    }
+    if (!read || read->size() > library::input::kMaxLinkLength) {
+        return failure(context, QStringLiteral("IMPORT_LINK_TOO_LONG"),
+                       foundation::trFormat(QStringLiteral("IMPORT_LINK_TOO_LONG"),
+                                            library::input::kMaxLinkLength));
+    }
+    const QString& source = *read;
     const bool current = source.startsWith(QLatin1String("zorvib://"));
     const bool legacy = source.startsWith(QLatin1String("zorvibook://"));
     const bool songFile = !current && !legacy && source.endsWith(QLatin1String(".zvb"));
@@ -77,6 +110,11 @@ int runImport(Context& context) {
     if (!current && !legacy && !songFile && !page) {
         return failure(context, QStringLiteral("IMPORT_UNKNOWN_SOURCE"),
                        foundation::tr(QStringLiteral("IMPORT_UNKNOWN_SOURCE")));
+    }
+    // Told apart from a link without songs: a link read in part must not pass as whole.
+    if (current && library::song_link::isCutLink(source)) {
+        return failure(context, QStringLiteral("IMPORT_LINK_CUT"),
+                       foundation::tr(QStringLiteral("IMPORT_LINK_CUT")));
     }
     library::SongBook* const opened = usableLibrary(context);
     if (!opened) {

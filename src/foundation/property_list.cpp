@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "foundation/detail/libplist_xml.h"
+#include "foundation/detail/plist_binary_reader.h"
 #include "foundation/detail/plist_shape_check.h"
 #include "foundation/detail/plist_value_kind.h"
 #include "foundation/detail/plist_xml_writer.h"
@@ -486,7 +487,18 @@ Result<QVariant> PropertyList::readBinary(const QByteArray& bytes) {
     if (Status status = checkSize(bytes); !status) {
         return status.error();
     }
-    if (Status status = detail::checkBinaryPlistShape(bytes, kMaxDepth, kMaxNodes); !status) {
+    // Every reference takes at least a byte of the file: a graph whose shared objects
+    // expand past its size was made to be walked without end.
+    return detail::readBinaryPlist(bytes, kMaxDepth, std::min<qint64>(kMaxNodes, bytes.size()));
+}
+
+Result<QVariant> detail::readBinaryThroughLibplist(const QByteArray& bytes) {
+    if (Status status = checkSize(bytes); !status) {
+        return status.error();
+    }
+    if (Status status =
+            detail::checkBinaryPlistShape(bytes, PropertyList::kMaxDepth, PropertyList::kMaxNodes);
+        !status) {
         return status.error();
     }
     plist_t root = nullptr;

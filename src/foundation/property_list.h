@@ -28,8 +28,10 @@ enum class PropertyListFormat { Xml, Binary };
 // QVariantMap (QVariantHash writes as one), UID <-> PlistUid.
 //
 // Readers never trust their input: nesting deeper than kMaxDepth, cycles and object
-// graphs that expand past kMaxNodes are refused with "error.plist.malformed" or
-// "error.plist.too_deep"; every failure is an error, never a crash.
+// graphs that expand past kMaxNodes (in the binary form, past one node a byte of the
+// file) are refused with "error.plist.malformed" or "error.plist.too_deep"; every
+// failure is an error, never a crash. Both readers take time in proportion to the
+// input's size.
 class PropertyList {
 public:
     static constexpr int kMaxDepth = 512;

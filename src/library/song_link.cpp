@@ -142,6 +142,28 @@ std::optional<QString> playlistLink(const LibraryData& data, const QString& name
     return link + model::escapedStringForURL(model::cleanedStringForURL(name));
 }
 
+bool endsInsideRecord(const QString& text) {
+    const qsizetype lastToken = text.lastIndexOf(kClosingToken);
+    if (lastToken < 0) {
+        return false;
+    }
+    // A record whose last field is empty ends in "=" before its closing token, which
+    // leaves "=" at the head of the name piece; inside it, "=" means a record.
+    QStringView name = QStringView(text).mid(lastToken + kClosingToken.size());
+    while (name.startsWith(u'=')) {
+        name = name.mid(1);
+    }
+    return name.contains(u'=');
+}
+
+bool isCutLink(const QString& link) {
+    if (link.size() <= kScheme.size()) {
+        return false;
+    }
+    const std::optional<QString> text = unescapedLinkText(QStringView(link).mid(kScheme.size()));
+    return text && endsInsideRecord(*text);
+}
+
 std::optional<QString> unescapedLinkText(QStringView text) {
     const QByteArray in = text.toUtf8();
     QByteArray bytes;

@@ -47,4 +47,14 @@ std::optional<QString> playlistLink(const LibraryData& data, const QString& name
 // refused whole rather than read with its escapes left in.
 std::optional<QString> unescapedLinkText(QStringView text);
 
+// Whether a "zorvib://" link of several records ends inside a record: every record of
+// such a link ends with kClosingToken and the link with the playlist name, which never
+// holds "=" (the writer removes it), so a last piece that holds one is a record cut
+// short (a link read only in part, a page cut off). A one-song link has no end mark to
+// tell. `text` is the link without its scheme, unescaped.
+bool endsInsideRecord(const QString& text);
+
+// The same for a whole "zorvib://" link; false when its escapes do not read.
+bool isCutLink(const QString& link);
+
 }  // namespace library::song_link

@@ -100,7 +100,8 @@ ImportResultCount importSongLink(LibraryData& data, const QString& link, bool so
     }
     const std::optional<QString> text = unescapedLinkText(
         link.size() > kScheme.size() ? QStringView(link).mid(kScheme.size()) : QStringView());
-    if (!text) {
+    // A link cut short would make a playlist named after the cut record.
+    if (!text || endsInsideRecord(*text)) {
         return 0;
     }
     const QStringList pieces = text->split(kClosingToken);

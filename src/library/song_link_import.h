@@ -80,7 +80,8 @@ void addImportedPlaylist(LibraryData& data, const QString& name, const QStringLi
                          const QVariantMap& keyMap);
 
 // Imports a "zorvib://" link. `sort` sorts the indexes after a successful import
-// (the caller then saves). A link with an invalid escape or no valid song gives 0
+// (the caller then saves). A link with an invalid escape, one cut inside its last
+// record (song_link::isCutLink) or with no valid song gives 0
 // and leaves the library as it was. Without `rebuild` the indexes are not rebuilt for
 // untrashed songs: a caller importing many links in a row (a page) rebuilds them once
 // at the end (songs::finaliseSongsToUntrash).

@@ -3,11 +3,15 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QList>
 #include <QPoint>
 #include <QTemporaryDir>
+#include <QVariantList>
+#include <QVariantMap>
 
 #include <limits>
 
+#include "foundation/detail/plist_binary_reader.h"
 #include "foundation/keyed_archive.h"
 #include "foundation/property_list.h"
 #include "plist_builder.h"
@@ -201,6 +205,21 @@ TEST(PropertyList, HostileInputGivesAnError) {
     keyless.addArray({});
     test::BinaryPlistBuilder nulText;
     nulText.addAscii(QByteArray("a\0b", 3));
+    test::BinaryPlistBuilder hugeCount;  // an array that claims 2^60 items in 30 bytes
+    hugeCount.add(QByteArray("\xAF\x13", 2) + test::bigEndian(quint64(1) << 60, 8));
+    test::BinaryPlistBuilder widening;  // a thousand references to a thousand references
+    widening.addArray(QList<quint64>(1000, 1));
+    widening.addArray(QList<quint64>(1000, 2));
+    widening.addAscii("shared");
+    test::BinaryPlistBuilder cutInteger;  // 8 bytes announced, 2 there
+    cutInteger.add(QByteArray("\x13\x00\x01", 3));
+    test::BinaryPlistBuilder oddReal;
+    oddReal.add(QByteArray("\x21\x00\x00\x00\x00", 5));
+    test::BinaryPlistBuilder longUid;
+    longUid.add(QByteArray(1, char(0x88)) + QByteArray(9, '\x01'));
+    test::BinaryPlistBuilder badItem;  // the second item refers to no object
+    badItem.addArray({1, 7});
+    badItem.addAscii("x");
     QByteArray badTrailer = nestedBinary(2);
     badTrailer[badTrailer.size() - 1] = char(0x7F);
 
@@ -222,6 +241,12 @@ TEST(PropertyList, HostileInputGivesAnError) {
         {"top object out of range", outOfRange.build(9)},
         {"bad table offset", badTrailer},
         {"binary text with NUL", nulText.build()},
+        {"a huge count in a small file", hugeCount.build()},
+        {"shared references expand past the file's size", widening.build()},
+        {"an integer cut by the offset table", cutInteger.build()},
+        {"a real of three bytes", oddReal.build()},
+        {"a UID of nine bytes", longUid.build()},
+        {"an array's item out of range", badItem.build()},
         {"xml text with NUL", QByteArray("<plist><string>a\0b</string></plist>", 35)},
         {"xml NUL reference", "<plist><dict><key>&#x00;</key><true/></dict></plist>"},
     };
@@ -234,6 +259,45 @@ TEST(PropertyList, HostileInputGivesAnError) {
     (void)PropertyList::read(keyless.build());
     EXPECT_TRUE(PropertyList::read(nestedXml(100)).ok());
     EXPECT_TRUE(PropertyList::read(nestedBinary(100)).ok());
+}
+
+// The binary reader of our own against libplist's, the reader it replaced: what libplist
+// read, it reads to the same value; on files a writer makes and on the fuzz findings.
+TEST(PropertyList, TheBinaryReaderReadsWhatLibplistRead) {
+    QList<QByteArray> files;
+    QVariantList many;
+    for (int i = 0; i < 3000; ++i) {
+        many.append(QVariantMap{{"n", qint64(i) * 7919 - 10000000},
+                                {"t", QStringLiteral("t\u00e9%1\U0001F3B7").arg(i)},
+                                {"r", i * 0.25}});
+    }
+    for (const QVariant& value :
+         {QVariant(sampleValues()), QVariant(many), QVariant(QVariantList{}),
+          QVariant(QVariantMap{{"uid", QVariant::fromValue(PlistUid{70000})}})}) {
+        const auto bytes = PropertyList::write(value, PropertyListFormat::Binary);
+        ASSERT_TRUE(bytes.ok());
+        files.append(*bytes);
+    }
+    test::BinaryPlistBuilder small;  // one-byte integers and a set
+    small.add(QByteArray("\xC2\x00\x00\x00\x01\x00\x00\x00\x02", 9));
+    small.add(QByteArray("\x10\xFF", 2));
+    small.add(QByteArray("\x11\x80\x00", 3));
+    files.append(small.build());
+    const QDir folder(QStringLiteral(ZORVI_TEST_DATA_DIR "/fuzz"));
+    for (const QString& name : folder.entryList(QDir::Files)) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        files.append(file.readAll());
+    }
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto old = foundation::detail::readBinaryThroughLibplist(files.at(i));
+        const auto ours = PropertyList::readBinary(files.at(i));
+        if (old.ok()) {
+            ASSERT_TRUE(ours.ok()) << ours.error().detail.toStdString();
+            EXPECT_EQ(*ours, *old);
+        }
+    }
 }
 
 TEST(PropertyList, EveryTruncationAndByteFlipOfABinaryFileIsSurvived) {

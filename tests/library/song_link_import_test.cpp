@@ -203,6 +203,42 @@ TEST_F(SongLinkImportTest, HostileLinksLeaveTheLibraryAsItWas) {
     }
 }
 
+// A link read in part (a pipe's first piece, a page cut off) once made a playlist named
+// after its cut record. Every record of a playlist link ends in "===", the link in a
+// name without "=": a link that ends elsewhere is refused whole.
+TEST_F(SongLinkImportTest, ALinkCutInsideItsLastRecordImportsNothing) {
+    const QString whole = model::escapedStringForURL(rec("C1") + "===" + rec("C2") + "===");
+    const QString third = rec("C3");
+    const auto escaped = [](const QString& text) { return model::escapedStringForURL(text); };
+    struct Case {
+        const char* name;
+        QString link;
+        int result;
+    };
+    const Case cases[] = {
+        {"whole, named", "zorvib://" + whole + "Gig", 2},
+        {"whole, without a name", "zorvib://" + whole, 2},
+        {"a record ending in \"=\" before its token",
+         "zorvib://" + model::escapedStringForURL(rec("C1") + "====Set"), 1},
+        {"cut inside a record", "zorvib://" + whole + escaped(third.left(third.size() / 2)), 0},
+        {"cut after the record", "zorvib://" + whole + escaped(third), 0},
+        {"cut inside the closing token", "zorvib://" + whole + escaped(third + "=="), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LibraryData before = book->snapshot();
+        EXPECT_EQ(song_link::isCutLink(c.link), c.result == 0);
+        EXPECT_EQ(book->exchange().importSongsFromUrlString(c.link), c.result);
+        if (c.result == 0) {
+            const LibraryData after = book->snapshot();
+            EXPECT_EQ(after.userSongTitles, before.userSongTitles);
+            EXPECT_EQ(after.playlists, before.playlists);
+            EXPECT_EQ(after.lastImport, before.lastImport);
+        }
+    }
+    EXPECT_EQ(book->playlistNames(), (QStringList{"Gig", "Playlist"}));
+}
+
 TEST_F(SongLinkImportTest, LegacyLinksReadGroupsOfSix) {
     const QStringList one = {"L1", "Jobim", "Bossa Nova", "C", "4/4", kChart};
     const QStringList two = {"L2", "Jobim", "Bossa Nova", "", "4/4", kChart};
