@@ -102,6 +102,13 @@ QString display(const QVariant& value) {
 
 int save(Context& context, foundation::Defaults& defaults) {
     const foundation::Status status = defaults.synchronize();
+    if (!status && status.error().key == QLatin1String("error.defaults.unconfirmed")) {
+        // Stored: telling a failure would have the user set it again for nothing.
+        context.err << status.error().key << ": " << foundation::tr(status.error().key) << ' '
+                    << status.error().detail << '\n';
+        context.err.flush();
+        return kExitOk;
+    }
     if (!status) {
         return failure(
             context, status.error().key,

@@ -2,6 +2,7 @@
 #include "cli/cli.h"
 #include "cli/export_formats.h"
 #include "cli/library_access.h"
+#include "cli/output_file.h"
 
 #include "chart/chart_colors.h"
 #include "chart/chord_code_store.h"
@@ -233,10 +234,10 @@ int drawChart(Context& context, const RenderOptions& options, const QString& suf
     } else {
         status = gfx::writePdf(options.output, size, draw);
     }
-    if (!status.ok()) {
+    if (!status.ok() && status.error().key != QLatin1String("error.file.unconfirmed")) {
         return failure(context, status.error().key, status.error().detail);
     }
-    return kExitOk;
+    return reportOutput(context, QString(), options.output, status);
 }
 
 }  // namespace

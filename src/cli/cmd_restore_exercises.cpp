@@ -1,4 +1,6 @@
 #include "cli/library_access.h"
+#include "foundation/result.h"
+#include "library/library_files.h"
 #include "library/song_book.h"
 
 namespace cli {
@@ -14,7 +16,12 @@ int runRestoreExercises(Context& context) {
     }
     library::SongBook& book = *opened;
     book.finishSaves();
-    context.out << book.restoreExercises() << '\n';  // saves; a failure is told below
+    context.out << book.restoreExercises() << '\n';  // saves
+    // The restore's own save decides: a second save that failed over a library already
+    // stored would say the restore failed. Only a failed one is tried again.
+    if (!book.files().lastSaveFailed()) {
+        return reportSave(context, foundation::Status());
+    }
     return saveLibrary(context);
 }
 

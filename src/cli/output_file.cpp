@@ -14,23 +14,31 @@ int outputFailure(Context& context, const QString& key, const QString& path,
     return failure(context, key, QStringLiteral("%1 (%2)").arg(text, why.detail));
 }
 
+int reportOutput(Context& context, const QString& key, const QString& path,
+                 const foundation::Status& written) {
+    if (written) {
+        return kExitOk;
+    }
+    if (written.error().key == QLatin1String("error.file.unconfirmed")) {
+        // The new file is in place: a failure would have the user export again for nothing.
+        const QString warning = QStringLiteral("OUTPUT_UNCONFIRMED");
+        context.err << warning << ": "
+                    << foundation::trFormat(warning, path, written.error().detail) << '\n';
+        context.err.flush();
+        return kExitOk;
+    }
+    return outputFailure(context, key, path, written.error());
+}
+
 int writeOutputFile(Context& context, const QString& key, const QString& path,
                     const QByteArray& bytes) {
-    if (const foundation::Status written =
-            foundation::writeFileDurably(path, bytes, foundation::Links::Guarded);
-        !written) {
-        return outputFailure(context, key, path, written.error());
-    }
-    return kExitOk;
+    return reportOutput(context, key, path,
+                        foundation::writeFileDurably(path, bytes, foundation::Links::Guarded));
 }
 
 int copyOutputFile(Context& context, const QString& key, const QString& from, const QString& path) {
-    if (const foundation::Status copied =
-            foundation::copyFileDurably(from, path, foundation::Links::Guarded);
-        !copied) {
-        return outputFailure(context, key, path, copied.error());
-    }
-    return kExitOk;
+    return reportOutput(context, key, path,
+                        foundation::copyFileDurably(from, path, foundation::Links::Guarded));
 }
 
 }  // namespace cli

@@ -1,5 +1,7 @@
 #include "cli/sheet_output.h"
 
+#include "cli/output_file.h"
+
 namespace cli {
 
 int writeSheet(Context& context, const Command& command, const QString& output, gfx::Size size,
@@ -15,11 +17,11 @@ int writeSheet(Context& context, const Command& command, const QString& output, 
     } else {
         return usageError(command, context);
     }
-    if (!status.ok()) {
+    if (!status.ok() && status.error().key != QLatin1String("error.file.unconfirmed")) {
         return failure(context, status.error().key,
                        QStringLiteral("could not write %1").arg(status.error().detail));
     }
-    return kExitOk;
+    return reportOutput(context, QString(), output, status);
 }
 
 }  // namespace cli

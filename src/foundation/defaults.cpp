@@ -552,7 +552,11 @@ Status Defaults::synchronizeWith(const FileWriter& write) {
     if (!xml) {
         return makeError(QStringLiteral("error.defaults.unwritable"), xml.error().detail);
     }
-    if (const Status written = write(*xml); !written) {
+    const Status written = write(*xml);
+    // A file in place whose sync was not confirmed holds the values: they are written.
+    const bool unconfirmed =
+        !written && written.error().key == QLatin1String("error.file.unconfirmed");
+    if (!written && !unconfirmed) {
         return makeError(QStringLiteral("error.defaults.unwritable"), written.error().detail);
     }
     QMutexLocker lock(&m_mutex);
@@ -563,6 +567,9 @@ Status Defaults::synchronizeWith(const FileWriter& write) {
         if (m_values.value(key) == snapshot.value(key)) {
             m_changedKeys.remove(key);
         }
+    }
+    if (unconfirmed) {
+        return makeError(QStringLiteral("error.defaults.unconfirmed"), written.error().detail);
     }
     return {};
 }

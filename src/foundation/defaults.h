@@ -123,7 +123,9 @@ public:
 
     // Writes the stored values to the file durably (writeFileDurably) when anything
     // changed since the last write, under the file lock. "error.defaults.busy" when
-    // another program keeps the lock, "error.defaults.unwritable" on other failures.
+    // another program keeps the lock, "error.defaults.unwritable" on other failures,
+    // "error.defaults.unconfirmed" when the file is in place but its folder's sync failed
+    // (the values count as written).
     //
     // Another process may have written the file since this store read it: its values
     // are read in first, and only the keys changed here since then replace them, so
@@ -132,7 +134,8 @@ public:
 
     // The same write, made by `write` with the file's new bytes (none when nothing
     // changed): the library commits them together with its own file, holding the file
-    // lock itself. The store counts as written when `write` succeeds.
+    // lock itself. The store counts as written when `write` succeeds, or fails with
+    // "error.file.unconfirmed".
     using FileWriter = std::function<Status(const std::optional<QByteArray>& bytes)>;
     Status synchronizeWith(const FileWriter& write);
 

@@ -1,5 +1,7 @@
 #include "foundation/durable_file.h"
 
+#include "foundation/detail/guarded_target.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -31,6 +33,11 @@ int injected(DurableStep step, const QString& path) {
 Error failure(const QString& path, int error) {
     return makeError(QStringLiteral("error.file.unwritable"),
                      QStringLiteral("%1: %2").arg(path, systemErrorText(error)));
+}
+
+// A failure after the new file took the old one's place.
+Error unconfirmed(const Error& why) {
+    return makeError(QStringLiteral("error.file.unconfirmed"), why.detail);
 }
 
 QByteArray encoded(const QString& path) {
@@ -182,43 +189,9 @@ Result<std::optional<QByteArray>> readRegularFile(const QString& path, qint64 li
     return std::optional<QByteArray>(std::move(bytes));
 }
 
-namespace {
-
-// Refuses a chain of links of which one stands where others may have planted it: in a
-// sticky folder (as /tmp) or in a folder another user owns.
-Status checkLinksAreOwn(const QString& requested) {
-    QString current = QFileInfo(requested).absoluteFilePath();
-    for (int hop = 0; hop < 40; ++hop) {
-        struct stat link {};
-        if (::lstat(encoded(current).constData(), &link) != 0 || !S_ISLNK(link.st_mode)) {
-            return {};
-        }
-        struct stat folder {};
-        const QString holder = folderOf(current);
-        const bool shared = ::stat(encoded(holder).constData(), &folder) != 0 ||
-                            (folder.st_mode & S_ISVTX) != 0 || folder.st_uid != ::geteuid();
-        if (shared) {
-            return makeError(QStringLiteral("error.file.shared_link"),
-                             QStringLiteral("%1: a symbolic link in a folder others can write "
-                                            "to or own; not followed")
-                                 .arg(current));
-        }
-        const QString target = QFileInfo(current).symLinkTarget();
-        if (target.isEmpty()) {
-            return {};
-        }
-        current = target;
-    }
-    return {};
-}
-
-}  // namespace
-
 Result<DurableFile> DurableFile::create(const QString& requested, Links links) {
     if (links == Links::Guarded) {
-        if (Status own = checkLinksAreOwn(requested); !own) {
-            return own.error();
-        }
+        return createGuarded(requested);
     }
     const QString path = replacedFileOf(requested);
     if (Status target = checkWritableTarget(path); !target) {
@@ -252,6 +225,44 @@ Result<DurableFile> DurableFile::create(const QString& requested, Links links) {
     return failure(path, EEXIST);
 }
 
+Result<DurableFile> DurableFile::createGuarded(const QString& requested) {
+    Result<detail::GuardedTarget> target = detail::openGuardedTarget(requested);
+    if (!target) {
+        return target.error();
+    }
+    const QString folderPath = folderOf(target->path);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const quint32 tag = QRandomGenerator::global()->generate();
+        const QByteArray name = '.' + target->name + ".tmp-" + QByteArray::number(tag, 16);
+        const QString temporary = QDir(folderPath).filePath(QFile::decodeName(name));
+        if (const int error = injected(DurableStep::Open, temporary)) {
+            return failure(target->path, error);
+        }
+        const int descriptor = retrying([&] {
+            return ::openat(target->folder.get(), name.constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        });
+        if (descriptor >= 0) {
+            if (target->exists) {
+                (void)::fchown(descriptor, target->old.st_uid, target->old.st_gid);
+                (void)::fchmod(descriptor, target->old.st_mode & 07777);
+            }
+            DurableFile file(target->path, temporary, descriptor);
+            file.m_folder = ::dup(target->folder.get());
+            file.m_name = target->name;
+            file.m_temporaryName = name;
+            if (file.m_folder < 0) {
+                return failure(target->path, errno);
+            }
+            return file;
+        }
+        if (errno != EEXIST) {
+            return failure(target->path, errno);
+        }
+    }
+    return failure(target->path, EEXIST);
+}
+
 DurableFile::DurableFile(QString path, QString temporaryPath, int descriptor)
     : m_path(std::move(path)),
       m_temporaryPath(std::move(temporaryPath)),
@@ -261,7 +272,10 @@ DurableFile::DurableFile(DurableFile&& other) noexcept
     : m_path(std::move(other.m_path)),
       m_temporaryPath(std::exchange(other.m_temporaryPath, QString())),
       m_descriptor(std::exchange(other.m_descriptor, -1)),
-      m_failed(other.m_failed) {}
+      m_failed(other.m_failed),
+      m_folder(std::exchange(other.m_folder, -1)),
+      m_name(std::move(other.m_name)),
+      m_temporaryName(std::exchange(other.m_temporaryName, QByteArray())) {}
 
 DurableFile& DurableFile::operator=(DurableFile&& other) noexcept {
     if (this != &other) {
@@ -270,6 +284,9 @@ DurableFile& DurableFile::operator=(DurableFile&& other) noexcept {
         m_temporaryPath = std::exchange(other.m_temporaryPath, QString());
         m_descriptor = std::exchange(other.m_descriptor, -1);
         m_failed = other.m_failed;
+        m_folder = std::exchange(other.m_folder, -1);
+        m_name = std::move(other.m_name);
+        m_temporaryName = std::exchange(other.m_temporaryName, QByteArray());
     }
     return *this;
 }
@@ -282,6 +299,15 @@ void DurableFile::discard() {
     if (m_descriptor >= 0) {
         ::close(m_descriptor);
         m_descriptor = -1;
+    }
+    if (m_folder >= 0) {
+        if (!m_temporaryName.isEmpty()) {
+            ::unlinkat(m_folder, m_temporaryName.constData(), 0);
+        }
+        ::close(m_folder);
+        m_folder = -1;
+        m_temporaryName.clear();
+        m_temporaryPath.clear();
     }
     if (!m_temporaryPath.isEmpty()) {
         ::unlink(encoded(m_temporaryPath).constData());
@@ -341,14 +367,53 @@ Status DurableFile::commit() {
     if (Status finished = finish(); !finished) {
         return finished;
     }
-    if (Status replaced = replaceFileDurably(m_temporaryPath, m_path); !replaced) {
+    if (m_folder >= 0) {
+        return commitGuarded();
+    }
+    if (Status replaced = replaceFile(m_temporaryPath, m_path); !replaced) {
         return replaced;
     }
     m_temporaryPath.clear();
+    if (Status synced = syncFolder(folderOf(m_path)); !synced) {
+        return unconfirmed(synced.error());
+    }
+    return {};
+}
+
+Status DurableFile::commitGuarded() {
+    int error = injected(DurableStep::Rename, m_path);
+    // A link (or anything else) put at the name since the walk is not replaced.
+    if (Status target = detail::checkFinalName(m_folder, m_name, m_path); !target) {
+        return target;
+    }
+    if (error == 0 &&
+        ::renameat(m_folder, m_temporaryName.constData(), m_folder, m_name.constData()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        return failure(m_path, error);
+    }
+    m_temporaryName.clear();
+    m_temporaryPath.clear();
+    const QString folder = folderOf(m_path);
+    error = injected(DurableStep::SyncFolder, folder);
+    if (error == 0) {
+        const detail::Descriptor opened(
+            retrying([&] { return ::openat(m_folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
+        if (!opened.valid()) {
+            error = errno;
+        } else if (retrying([&] { return ::fsync(opened.get()); }) != 0 && errno != EINVAL) {
+            error = errno;  // EINVAL: a file system that cannot sync folders
+        }
+    }
+    if (error != 0) {
+        return unconfirmed(failure(folder, error));
+    }
     return {};
 }
 
 QString DurableFile::release() {
+    m_temporaryName.clear();
     return std::exchange(m_temporaryPath, QString());
 }
 

@@ -15,13 +15,17 @@
 // old file as it was and reports the system's text ("No space left on device").
 // A target that is a symbolic link stays one: the file it leads to is replaced. The
 // new file keeps the old one's permissions (and owner, where the system allows).
-// An export to a path the user chose (Links::Guarded) follows a link only where nobody
-// else can have planted it: a link standing in a sticky folder, or in a folder owned by
-// someone else, is refused ("error.file.shared_link"), so a link in a shared folder
-// never leads the write to a file of another user.
+// An export to a path the user chose (Links::Guarded) is walked one part at a time from
+// open folders and follows a link only where nobody else can have planted it (see
+// detail::followsLink): a link in a folder others can write to, in a sticky folder or in
+// another user's is refused ("error.file.shared_link"), and the temporary file is made
+// and renamed at the folder reached, so a link planted while the write runs leads it
+// nowhere either.
 //
 // Errors carry the key "error.file.unwritable" (or "error.file.not_regular" for a
-// target that is a device, a FIFO or a folder) and "PATH: system text" as detail.
+// target that is a device, a FIFO or a folder) and "PATH: system text" as detail. A
+// failure after the rename (the folder's sync) is "error.file.unconfirmed": the new
+// file is in place, but the system could not confirm that it is on the disk.
 namespace foundation {
 
 // The steps a durable write makes, for the failure hook.
@@ -64,19 +68,26 @@ public:
     // Syncs and closes the temporary file, leaving it beside the target (for a commit
     // of several files that renames them together).
     Status finish();
-    // finish(), then renames the temporary file over the target and syncs the folder.
+    // finish(), then renames the temporary file over the target and syncs the folder
+    // ("error.file.unconfirmed" when only that sync fails).
     Status commit();
     // Gives up the temporary file without removing it (a commit journal now owns it).
     QString release();
 
 private:
     DurableFile(QString path, QString temporaryPath, int descriptor);
+    static Result<DurableFile> createGuarded(const QString& requested);
+    Status commitGuarded();
     void discard();
 
     QString m_path;
     QString m_temporaryPath;
     int m_descriptor = -1;
     bool m_failed = false;
+    // A guarded file: the folder it is renamed in (held open) and the names in it.
+    int m_folder = -1;
+    QByteArray m_name;
+    QByteArray m_temporaryName;
 };
 
 // Writes `bytes` to `path` durably (DurableFile::create, write, commit).

@@ -30,6 +30,10 @@ foundation::Status writeBytes(const QString& path, const QByteArray& bytes) {
     if (const foundation::Status written =
             foundation::writeFileDurably(path, bytes, foundation::Links::Guarded);
         !written) {
+        // A file in place whose sync was not confirmed is told as such, not as a failure.
+        if (written.error().key == QLatin1String("error.file.unconfirmed")) {
+            return written;
+        }
         return foundation::makeError(QStringLiteral("error.export.write"), written.error().detail);
     }
     return foundation::Status::success();

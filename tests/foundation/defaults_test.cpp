@@ -7,12 +7,14 @@
 #include <QThread>
 
 #include <unistd.h>
+#include <cerrno>
 
 #include <limits>
 #include <memory>
 #include <vector>
 
 #include "foundation/defaults.h"
+#include "foundation/durable_file.h"
 #include "foundation/file_lock.h"
 #include "foundation/log.h"
 #include "foundation/property_list.h"
@@ -276,6 +278,26 @@ TEST_F(DefaultsTest, SynchronizeReplacesTheFileWholeAndLeavesNoTemporaries) {
     EXPECT_EQ(old.readAll(), first);
     EXPECT_TRUE(fileBytes().contains("second"));
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+// A failed folder sync after the rename leaves the new file in place: the values are
+// stored, so the store says the disk did not confirm it (not that it could not save),
+// and the next synchronize has nothing left to write.
+TEST_F(DefaultsTest, AnUnconfirmedWriteCountsAsWritten) {
+    Defaults defaults(path());
+    defaults.setInteger("PLAYER_TEMPO", 140);
+    int writes = 0;
+    foundation::setDurableFailureHook([&](foundation::DurableStep step, const QString&) {
+        writes += step == foundation::DurableStep::Open ? 1 : 0;
+        return step == foundation::DurableStep::SyncFolder ? EIO : 0;
+    });
+    const foundation::Status synced = defaults.synchronize();
+    ASSERT_FALSE(synced.ok());
+    EXPECT_EQ(synced.error().key, "error.defaults.unconfirmed");
+    EXPECT_TRUE(Defaults(path()).hasStoredValue("PLAYER_TEMPO"));
+    EXPECT_TRUE(defaults.synchronize().ok());
+    foundation::setDurableFailureHook({});
+    EXPECT_EQ(writes, 1);
 }
 
 TEST_F(DefaultsTest, CorruptFileIsMovedAsideAndLogged) {

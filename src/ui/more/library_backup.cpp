@@ -1,8 +1,7 @@
 #include "ui/more/library_backup.h"
 
-#include <QSaveFile>
-
 #include "foundation/defaults.h"
+#include "foundation/durable_file.h"
 #include "foundation/log.h"
 #include "library/input_limits.h"
 #include "library/song_book.h"
@@ -31,10 +30,17 @@ foundation::Status writeBackup(::library::SongBook& book, const foundation::Defa
         return foundation::makeError(QStringLiteral("BACKUP_FAILED"),
                                      QStringLiteral("error creating data from playlist"));
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        return foundation::makeError(QStringLiteral("BACKUP_FAILED"),
-                                     path + QStringLiteral(": ") + file.errorString());
+    // A path the user chose: written as every export is, through no link planted on the way.
+    if (const foundation::Status written =
+            foundation::writeFileDurably(path, data, foundation::Links::Guarded);
+        !written) {
+        if (written.error().key == QLatin1String("error.file.unconfirmed")) {
+            // The backup is in place; only the disk's confirmation is missing.
+            foundation::log("The backup was written, but the disk did not confirm it: %@",
+                            written.error().detail);
+            return foundation::Status::success();
+        }
+        return foundation::makeError(QStringLiteral("BACKUP_FAILED"), written.error().detail);
     }
     return foundation::Status::success();
 }

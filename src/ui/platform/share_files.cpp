@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "foundation/durable_file.h"
+#include "foundation/log.h"
 #include "model/text_helpers.h"
 
 namespace ui::platform {
@@ -18,6 +19,17 @@ foundation::Status checkSource(const QString& source) {
         return foundation::makeError(kUnreadable, source);
     }
     return {};
+}
+
+// The file is in place when only the folder's sync failed after the rename: saved, and
+// the missing confirmation goes to the log rather than into a failure alert.
+foundation::Status placed(const foundation::Status& copied) {
+    if (!copied && copied.error().key == QLatin1String("error.file.unconfirmed")) {
+        foundation::log("The file was saved, but the disk did not confirm it: %@",
+                        copied.error().detail);
+        return {};
+    }
+    return copied;
 }
 
 }  // namespace
@@ -53,7 +65,7 @@ foundation::Result<QString> copyIntoFolder(const QString& source, const QString&
     }
     const QString target = firstFreeFilePath(folder, base, info.suffix());
     if (const foundation::Status copied =
-            foundation::copyFileDurably(source, target, foundation::Links::Guarded);
+            placed(foundation::copyFileDurably(source, target, foundation::Links::Guarded));
         !copied) {
         return copied.error();
     }
@@ -67,7 +79,7 @@ foundation::Status copyToPath(const QString& source, const QString& target) {
     if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath()) {
         return {};  // saving a file onto itself
     }
-    return foundation::copyFileDurably(source, target, foundation::Links::Guarded);
+    return placed(foundation::copyFileDurably(source, target, foundation::Links::Guarded));
 }
 
 }  // namespace ui::platform
