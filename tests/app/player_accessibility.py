@@ -39,8 +39,7 @@ PAGES = [
     ("Practice", [("slider", "Practice Tempo"), ("slider", "Practice Transposition")]),
     ("Chord diagrams", [("check box", "Guitar chords"), ("check box", "Piano chords"),
                         ("check box", "Ukulele"), ("check box", "Chord Scales"),
-                        ("check box", "Off"), ("push button", "Chart display"),
-                        ("push button", "Library")]),
+                        ("check box", "Off")]),
     ("Style. ", [("table cell", "Jazz")]),
 ]
 
@@ -141,6 +140,11 @@ def check(pyatspi, app):
                     failures.append(str(error))
                 if not showing("check box", second, tray()):
                     failures.append(f"the {kind} choice has no {second!r} segment")
+            # With a strip on (off at a first start) the page's buttons show.
+            for name in ("Chart display", "Library"):
+                if not showing("push button", name, tray()):
+                    failures.append(f"the Chord diagrams page with guitar chords has no "
+                                    f"push button {name!r}")
             # The guitar strip is on: the library button opens the guitar library.
             settings.press(showing("push button", "Library", tray())[0])
             try:

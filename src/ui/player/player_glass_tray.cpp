@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <utility>
 
 #include "foundation/defaults.h"
@@ -180,7 +181,7 @@ void PlayerGlassTray::hideSlideHelpMessage() {
     // Only the pages set by a drag on the control bar have one.
     if (QLabel* hint =
             m_page == TrayPage::Transposition ? m_keyPage->hint() : m_tempoPage->hint()) {
-        platform::Animator::setOpacity(*hint, 0);
+        takeOut(*hint);
     }
 }
 
@@ -344,44 +345,96 @@ bool PlayerGlassTray::eventFilter(QObject* watched, QEvent* event) {
         (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
         followBar();
     }
-    // A click anywhere outside the tray and its bar closes it, as a tap beside it does;
-    // the click goes on to what it fell on. The window hears every press before the
-    // widget under it does.
-    if (watched == m_watchedWindow && event->type() == QEvent::MouseButtonPress && m_visible &&
-        isVisible()) {
+    // The window hears every press before the widget under it does.
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    if (watched == m_watchedWindow && isVisible() &&
+        (press || event->type() == QEvent::MouseButtonDblClick)) {
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
         QWidget* target = window()->childAt(at);
         if (target == nullptr) {
             target = window();
         }
-        if (target != this && !isAncestorOf(target) && target != &m_controls &&
-            !m_controls.isAncestorOf(target)) {
+        if (isFadingOut(target)) {
+            return true;  // a control on its way out takes no press
+        }
+        // A click anywhere outside the tray and its bar closes it, as a tap beside it
+        // does; the click goes on to what it fell on.
+        if (press && m_visible && target != this && !isAncestorOf(target) &&
+            target != &m_controls && !m_controls.isAncestorOf(target)) {
             didSwipeDown();
         }
     }
     return QWidget::eventFilter(watched, event);
 }
 
+bool PlayerGlassTray::isFadingOut(const QWidget* widget) const {
+    for (; widget != nullptr && widget != this; widget = widget->parentWidget()) {
+        if (m_fadedOut.contains(widget)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void PlayerGlassTray::stopFade(const QWidget& component) {
+    if (auto found = m_fades.find(&component); found != m_fades.end()) {
+        m_services.animator.stop(found->second);
+        m_fades.erase(found);
+    }
+}
+
 void PlayerGlassTray::fadeTo(QWidget* component, double alpha, qint64 ms) {
     if (component == nullptr) {
         return;
     }
-    if (auto found = m_fades.find(component); found != m_fades.end()) {
-        m_services.animator.stop(found->second);
-        m_fades.erase(found);
+    stopFade(*component);
+    if (alpha > 0) {
+        if (m_fadedOut.erase(component) > 0) {
+            component->show();
+        }
+    } else if (component->isVisibleTo(this)) {
+        // Inert from the start of the fade (the filter eats its presses), hidden at its
+        // end: a control no one sees takes no click and leaves the accessibility tree.
+        m_fadedOut.insert(component);
     }
-    m_fades[component] = m_services.animator.fade(*component, alpha, ms,
-                                                  [this, component] { m_fades.erase(component); });
+    m_fades[component] = m_services.animator.fade(*component, alpha, ms, [this, component, alpha] {
+        m_fades.erase(component);
+        if (alpha <= 0 && m_fadedOut.contains(component)) {
+            component->hide();
+        }
+    });
+}
+
+void PlayerGlassTray::flash(QWidget* component, qint64 ms) {
+    if (component == nullptr || !isOnPage(*component)) {
+        return;
+    }
+    stopFade(*component);
+    m_fadedOut.erase(component);
+    platform::Animator::setOpacity(*component, 1);
+    component->show();
+    fadeTo(component, 0, ms);
+}
+
+void PlayerGlassTray::takeOut(QWidget& component) {
+    stopFade(component);
+    platform::Animator::setOpacity(component, 0);
+    if (component.isVisibleTo(this)) {
+        m_fadedOut.insert(&component);
+        component.hide();
+    }
+}
+
+bool PlayerGlassTray::isOnPage(const QWidget& component) const {
+    return component.isVisibleTo(this) || m_fadedOut.contains(&component);
 }
 
 void PlayerGlassTray::attach(QWidget* component, std::optional<double> alpha) {
     if (component == nullptr) {
         return;
     }
-    if (auto found = m_fades.find(component); found != m_fades.end()) {
-        m_services.animator.stop(found->second);
-        m_fades.erase(found);
-    }
+    stopFade(*component);
+    m_fadedOut.erase(component);
     platform::Animator::setOpacity(*component, alpha.value_or(0));
     component->show();
     component->raise();
@@ -403,9 +456,11 @@ void PlayerGlassTray::hideAllComponents() {
     }
     for (const QPointer<QWidget>& component : m_components) {
         if (component != nullptr) {
+            stopFade(*component);
             component->hide();
         }
     }
+    m_fadedOut.clear();
 }
 
 void PlayerGlassTray::configureAs(TrayPage page, bool fastSetting) {
@@ -453,10 +508,21 @@ void PlayerGlassTray::fadeInPage(TrayPage page) {
     if (TrayPageContent* own = content(page)) {
         targets = own->fadeTargets();
     }
+    std::set<const QWidget*> fadingIn;
     for (const TrayFade& target : targets) {
         // A component not on this page fades without effect: it stays hidden.
         if (target.component->isVisibleTo(this)) {
             fadeTo(target.component, target.alpha, kFadeMs);
+            if (target.alpha > 0) {
+                fadingIn.insert(target.component);
+            }
+        }
+    }
+    // What the page built but shows only on a later choice (the chord page's buttons
+    // with its strip off) is out until then, as a faded control is.
+    for (QWidget* component : shownComponents()) {
+        if (!fadingIn.contains(component) && platform::Animator::opacity(*component) <= 0) {
+            takeOut(*component);
         }
     }
 }

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 class QLabel;
@@ -109,6 +110,8 @@ public:
     PlayerControls& controls() override { return m_controls; }
     void attach(QWidget* component, std::optional<double> alpha = std::nullopt) override;
     void fadeTo(QWidget* component, double alpha, qint64 ms) override;
+    void flash(QWidget* component, qint64 ms) override;
+    bool isOnPage(const QWidget& component) const override;
     void addComponent(QWidget& component) override;
     QLabel* makeLabel() override;
     GlassIcon* makeIcon() override;
@@ -194,6 +197,11 @@ private:
     void finishSlide();
     // Page switching.
     void hideAllComponents();
+    void stopFade(const QWidget& component);
+    // Faded out at once: hidden, still its page's, as at the end of a fade to 0.
+    void takeOut(QWidget& component);
+    // The widget is, or lies in, a component a fade is taking out.
+    bool isFadingOut(const QWidget* widget) const;
     void buildPage(TrayPage page, bool fastSetting);
     void fadeInPage(TrayPage page);
     // The page's class, which builds, fades and lays out its components (none only for
@@ -231,6 +239,9 @@ private:
     std::optional<QPointF> m_pressPoint;
 
     std::map<const QWidget*, quint64> m_fades;
+    // Components of the shown page that a fade took out: inert while they fade, hidden
+    // (so out of the accessibility tree) once faded, shown again by a fade in.
+    std::set<const QWidget*> m_fadedOut;
 
     // Components: children of the tray, shown only while their page is.
     std::vector<QPointer<QWidget>> m_components;  // dropped selectors leave null entries

@@ -317,7 +317,7 @@ void TrayKeyPage::fadeKeyControls(bool visible, qint64 ms) {
           static_cast<QWidget*>(hint()), static_cast<QWidget*>(m_steps.minus()),
           static_cast<QWidget*>(m_steps.plus()), static_cast<QWidget*>(transpositionStaff()),
           static_cast<QWidget*>(slider())}) {
-        if (control->isVisibleTo(&m_frame.surface())) {
+        if (m_frame.isOnPage(*control)) {
             m_frame.fadeTo(control, visible ? 1 : 0, ms);
         }
     }

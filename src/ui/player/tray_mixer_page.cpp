@@ -12,7 +12,6 @@
 #include "model/text_helpers.h"
 #include "ui/events/app_events.h"
 #include "ui/kit/icon_images.h"
-#include "ui/platform/animator.h"
 #include "ui/platform/scheduler.h"
 #include "ui/player/glass_buttons.h"
 #include "ui/player/glass_slider.h"
@@ -207,8 +206,7 @@ void TrayMixerPage::layOut(const TrayLayout& layout) {
 void TrayMixerPage::flashSecondaryText(const QString& text, qint64 fadeMs) {
     QLabel* line = hint();
     line->setText(text);
-    platform::Animator::setOpacity(*line, 1);
-    m_frame.fadeTo(line, 0, fadeMs);
+    m_frame.flash(line, fadeMs);
 }
 
 void TrayMixerPage::updateMixerLabels() {

@@ -69,7 +69,14 @@ public:
 
     // Shows a component at `alpha` (none: fully faded out) on top, ending its fade.
     virtual void attach(QWidget* component, std::optional<double> alpha = std::nullopt) = 0;
+    // A fade to 0 takes the component out: it takes no press from the fade's start and
+    // hides at its end (out of the accessibility tree) until a fade in shows it again.
     virtual void fadeTo(QWidget* component, double alpha, qint64 ms) = 0;
+    // Shows a component of the shown page at full opacity and fades it out over `ms`
+    // (a message line); nothing for a component not on the shown page.
+    virtual void flash(QWidget* component, qint64 ms) = 0;
+    // Shown, or taken out by a fade while its page shows.
+    virtual bool isOnPage(const QWidget& component) const = 0;
     // Takes in a page's new component: hidden and faded out until its page shows, its
     // font shrinking with the tray, hidden again with its page.
     virtual void addComponent(QWidget& component) = 0;

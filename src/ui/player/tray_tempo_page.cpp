@@ -291,8 +291,7 @@ void TrayTempoPage::flashTapMessage() {
     scheduler.cancel(m_resetTapTimer);
     m_resetTapTimer = scheduler.after(kTapResetSeconds, this, [this] { resetTapDates(); });
     QLabel* line = hint();
-    platform::Animator::setOpacity(*line, 1);
-    m_frame.fadeTo(line, 0, static_cast<qint64>(kTapResetSeconds * 1000));
+    m_frame.flash(line, static_cast<qint64>(kTapResetSeconds * 1000));
 }
 
 void TrayTempoPage::resetTapDates() {

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -8,14 +9,18 @@
 #include <QWindow>
 
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "tray_fixture.h"
 #include "ui/platform/animator.h"
 #include "ui/player/control_bar_button.h"
 #include "ui/player/glass_buttons.h"
+#include "ui/player/glass_segmented_control.h"
 #include "ui/player/glass_slider.h"
 #include "ui/player/transposition_staff_view.h"
+#include "ui/player/tray_chord_page.h"
+#include "ui/player/tray_key_page.h"
 #include "ui/player/tray_mixer_page.h"
 
 namespace ui::player {
@@ -90,7 +95,7 @@ TEST_F(TrayFrame, EveryHintLineFitsInsideTheGlass) {
         tray->setVisibleFromView(true, bar, true);
         world.advance(400);
         QLabel* hint = tray->secondaryTextLabel();
-        ASSERT_TRUE(shows(hint));
+        ASSERT_TRUE(tray->isOnPage(*hint));
         ASSERT_FALSE(hint->text().isEmpty());
         hint->grab();  // the font it is drawn with is settled by drawing it
         const QFontMetricsF metrics(hint->font());
@@ -232,6 +237,95 @@ TEST_F(TrayFrame, EscapeADownwardDragAndAClickOutsideCloseIt) {
     world.advance(300);
     EXPECT_FALSE(tray->trayIsVisible());
     EXPECT_EQ(world.host.swipeRestores, 3);
+}
+
+// A control faded out stood where it was, at opacity 0, still taking clicks and still
+// "showing" to a screen reader: the chord page's Library with its strip off opened a
+// library, the key page's plus behind the instrument menu moved the key.
+TEST_F(TrayFrame, AFadedControlTakesNoPressAndLeavesTheTreeUntilItFadesInAgain) {
+    screen.show();
+    QSignalSpy libraries(tray, &PlayerGlassTray::chordLibraryRequested);
+    QSignalSpy displays(tray, &PlayerGlassTray::chartDisplaySettingsRequested);
+    QSignalSpy keys(tray, &PlayerGlassTray::keyChosen);
+    const auto segment = [this](int index) {
+        QTest::mouseClick(tray->chordPage().chordDiagramSelector()->segment(index), Qt::LeftButton);
+    };
+    const auto instruments = [this] {
+        QTest::mouseClick(tray->keyPage().globalTransButton(), Qt::LeftButton);
+    };
+    struct Case {
+        const char* name;
+        TrayPage page;
+        std::function<void()> setUp;
+        std::function<QWidget*()> control;
+        std::function<void()> fadeOut, fadeIn;
+        // How long the fade out and the fade back in take, from the call.
+        qint64 outMs, inMs;
+        QSignalSpy* clicks;
+    };
+    const std::vector<Case> cases{
+        {"the chord page's Library, strip off", TrayPage::ChordDiagrams, [&] { segment(0); },
+         [this] { return tray->chordPage().chordLibraryButton(); }, [&] { segment(4); },
+         [&] { segment(0); }, 200, 200, &libraries},
+        {"the chord page's Chart display, strip off", TrayPage::ChordDiagrams, [&] { segment(1); },
+         [this] { return tray->chordPage().squareButton(); }, [&] { segment(4); },
+         [&] { segment(1); }, 200, 200, &displays},
+        {"the key page's plus behind the instrument menu", TrayPage::Transposition, [] {},
+         [this] { return static_cast<QWidget*>(tray->plusButton()); }, instruments, instruments,
+         300, 1000, &keys},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.host.guitar = world.host.piano = world.host.ukulele = false;
+        open(c.page);
+        c.setUp();
+        world.advance(1000);
+        QWidget* control = c.control();
+        ASSERT_TRUE(shows(control));
+        const QPoint at = control->mapTo(&screen, control->rect().center());
+        c.clicks->clear();
+
+        c.fadeOut();
+        world.advance(c.outMs / 2);
+        EXPECT_TRUE(shows(control)) << "it fades where it stood";
+        QTest::mouseClick(screen.windowHandle(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(c.clicks->count(), 0) << "a press while it fades out";
+        world.advance(c.outMs);
+        EXPECT_FALSE(shows(control)) << "hidden once faded";
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_TRUE(accessible->state().invisible);
+        QTest::mouseClick(screen.windowHandle(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(c.clicks->count(), 0) << "a click where it stood";
+        world.advance(1000);
+        EXPECT_FALSE(shows(control)) << "it stays out";
+
+        c.fadeIn();
+        world.advance(c.inMs + 400);
+        ASSERT_TRUE(shows(control)) << "back with its page's choice";
+        EXPECT_DOUBLE_EQ(platform::Animator::opacity(*control), 1.0);
+        EXPECT_FALSE(accessible->state().invisible);
+        QTest::mouseClick(screen.windowHandle(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(c.clicks->count(), 1) << "it takes a click again";
+        world.advance(1000);
+        tray->setVisibleFromView(false, bar, false);
+        world.advance(400);
+    }
+}
+
+// A page built with controls it shows only on a later choice (the chord page opened with
+// its strip off) has them out from the start, not at opacity 0 in their places.
+TEST_F(TrayFrame, APageOpenedWithItsStripOffHasNoInvisibleButtons) {
+    open(TrayPage::ChordDiagrams);
+    ASSERT_EQ(tray->chordPage().chordDiagramSelector()->selectedSegmentIndex(), 4);
+    EXPECT_TRUE(shows(tray->chordPage().chordDiagramSelector()));
+    EXPECT_FALSE(shows(tray->chordPage().chordLibraryButton()));
+    EXPECT_FALSE(shows(tray->chordPage().squareButton()));
+    QTest::mouseClick(tray->chordPage().chordDiagramSelector()->segment(2), Qt::LeftButton);
+    world.advance(400);
+    EXPECT_TRUE(shows(tray->chordPage().chordLibraryButton()));
+    EXPECT_DOUBLE_EQ(platform::Animator::opacity(*tray->chordPage().chordLibraryButton()), 1.0);
+    EXPECT_TRUE(shows(tray->chordPage().squareButton())) << "the choice shows the display";
 }
 
 TEST_F(TrayFrame, HidingStopsAHeldPlusButton) {
