@@ -625,6 +625,10 @@ void SongViewController::visualSettingsHaveChanged() {
 
 void SongViewController::outsideDeletionPerformed() {
     displaySong(std::nullopt);
+    // An erase resets the settings with the library: the strips and the control bar's
+    // strip button read them again, or the strip switched on before stays on.
+    m_strips->loadPreferences();
+    m_playback->controls().updatedUI();
 }
 
 void SongViewController::showStatus(const QString& message) {
