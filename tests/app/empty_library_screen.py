@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """An empty library says what to do: with every song deleted, the title list shows a line
-on how to add or restore songs instead of a blank list.
+on how to add or restore songs instead of a blank list. The blank song screen's control
+bar names its setting buttons for a screen reader by the setting alone ("Style",
+"Tempo", "Key", "Times"), not by a name that trails off with no value ("Key. . major").
 Skips (77) without Xvfb, the buses or the tools.
 
 usage: empty_library_screen.py ZORVI-PRO ZORVI
@@ -44,6 +46,13 @@ def main():
                 failures.append("the empty library's line has no room on the screen")
         except AssertionError:
             failures.append("an empty library shows a blank list, no line on what to do")
+        names = [b.name for b in s.find("push button", under=s.player())]
+        for setting in ("Style", "Tempo", "Key", "Times"):
+            if setting not in names:
+                failures.append(f"the blank screen's control bar has no {setting!r} among {names}")
+        trailing = [n for n in names if n.endswith(". ") or ". ." in n or n.startswith(" ")]
+        if trailing:
+            failures.append(f"the blank screen's control bar speaks {trailing}")
     return sh.report(failures)
 
 

@@ -38,6 +38,12 @@ constexpr int kDesignWidth = 768;
 constexpr int kBarHeight = 106;
 const QString kLoopSign = QStringLiteral("\u21BA");
 
+// A setting button's spoken name: the setting and its value; the setting alone while
+// there is no value (a blank screen), not a name that trails off after its full stop.
+QString spokenSetting(const QString& setting, const QString& value) {
+    return value.isEmpty() ? setting : QStringLiteral("%1. %2").arg(setting, value);
+}
+
 // A plate behind a button: a rounded rectangle in the separator colour.
 class IndicatorPlate final : public QWidget {
 public:
@@ -206,17 +212,18 @@ PlayerGlassTray* PlayerControls::tray() const {
 
 void PlayerControls::setTempoButtonLabel(const QString& text) {
     m_settingButtons[1]->setText(text);
-    m_settingButtons[1]->setAccessibleName(QStringLiteral("%1. %2").arg(loc("__TEMPO__"), text));
+    m_settingButtons[1]->setAccessibleName(spokenSetting(loc("__TEMPO__"), text));
 }
 
 void PlayerControls::setChorusesButtonLabel(const QString& text) {
     m_settingButtons[2]->setText(text.isEmpty() ? text : text + QLatin1Char('x'));
-    m_settingButtons[2]->setAccessibleName(QStringLiteral("%1 %2").arg(text, loc("__TIMES__")));
+    m_settingButtons[2]->setAccessibleName(
+        text.isEmpty() ? loc("__TIMES__") : QStringLiteral("%1 %2").arg(text, loc("__TIMES__")));
 }
 
 void PlayerControls::setStylesButtonLabel(const QString& text) {
     m_settingButtons[0]->setText(text);
-    m_settingButtons[0]->setAccessibleName(QStringLiteral("%1. %2").arg(loc("__STYLE__"), text));
+    m_settingButtons[0]->setAccessibleName(spokenSetting(loc("__STYLE__"), text));
 }
 
 void PlayerControls::setTranspositionButtonLabel(const QString& text) {
@@ -224,8 +231,8 @@ void PlayerControls::setTranspositionButtonLabel(const QString& text) {
     QString key = text;
     key.remove(QStringLiteral("\u2022"));
     m_settingButtons[3]->setText(key);
-    m_settingButtons[3]->setAccessibleName(
-        QStringLiteral("%1. %2").arg(loc("KEY_SIGNATURE"), voiceOverStringForKeySignature(key)));
+    m_settingButtons[3]->setAccessibleName(spokenSetting(
+        loc("KEY_SIGNATURE"), key.isEmpty() ? key : voiceOverStringForKeySignature(key)));
 }
 
 QString PlayerControls::voiceOverStringForKeySignature(const QString& key) {

@@ -535,10 +535,27 @@ void SongView::addSelectionCircles(const gfx::Rect& bar) {
 
 bool SongView::eventFilter(QObject* watched, QEvent* event) {
     auto* handle = qobject_cast<QPushButton*>(watched);
-    if (handle && (handle == m_selectionButton0 || handle == m_selectionButton1) &&
-        event->type() == QEvent::MouseMove) {
+    if (!handle || (handle != m_selectionButton0 && handle != m_selectionButton1) ||
+        !m_selectionButtonDown) {
+        return QWidget::eventFilter(watched, event);
+    }
+    // A pressed handle keeps the drag wherever the pointer goes until the release: a move
+    // the button let through once the pointer left it would reach the chart, whose own
+    // selection drag moves the range's end.
+    if (event->type() == QEvent::MouseMove) {
         const auto* move = static_cast<QMouseEvent*>(event);
-        handleDragged(handle, handle->mapTo(this, move->position()));
+        if (move->buttons() & Qt::LeftButton) {
+            handleDragged(handle, handle->mapTo(this, move->position()));
+        }
+        return true;
+    }
+    // The release ends the drag here, wherever it comes: a button released outside
+    // itself reports no release, and its click means nothing on a handle.
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        handle->setDown(false);
+        handleReleased(handle);
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

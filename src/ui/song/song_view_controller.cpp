@@ -217,6 +217,10 @@ std::unique_ptr<SongPageViewController> SongViewController::makePage(const model
             &SongViewController::restoreSwipeGestureRecognizer);
     connect(view, &SongView::playRequested, this,
             [this](const PlayRequest& request) { m_playback->playButtonPressed(request); });
+    // The view's own selection marks come back to its page as its marked chart: every
+    // page's, not only the first one's, or a hold after a page turn draws nothing.
+    connect(view, &SongView::markedChartChanged, page.get(),
+            [shown = page.get()](const QString& marked) { shown->displayBarMark(marked, false); });
     connect(view, &SongView::controlsToggleRequested, this, [this] {
         if (m_controlsAreVisible) {
             hideControls();
@@ -392,12 +396,6 @@ void SongViewController::connectEvents() {
     connect(&events, &events::AppEvents::cameToForeground, this, [this] {
         if (m_page) {
             m_page->redrawSongView();
-        }
-    });
-    // The view's own selection marks come back as its marked chart.
-    connect(m_page->songView(), &SongView::markedChartChanged, this, [this](const QString& marked) {
-        if (m_page) {
-            m_page->displayBarMark(marked, false);
         }
     });
 }
@@ -627,6 +625,10 @@ void SongViewController::visualSettingsHaveChanged() {
 
 void SongViewController::outsideDeletionPerformed() {
     displaySong(std::nullopt);
+    // An erase resets the settings with the library: the strips and the control bar's
+    // strip button read them again, or the strip switched on before stays on.
+    m_strips->loadPreferences();
+    m_playback->controls().updatedUI();
 }
 
 void SongViewController::showStatus(const QString& message) {

@@ -281,6 +281,68 @@ TEST_F(SongViewTest, HandleDragMovesOneEndButNotPastTheOther) {
     EXPECT_TRUE(view->selectionMode()) << "a handle press is no dismissal";
 }
 
+// A handle dragged as a mouse drags it: many moves, most of them outside the small
+// handle, each handed to the handle (the X server's grab) and passed on by it when it
+// lets them go. Regression: the moves the handle let through reached the chart's own
+// selection drag, which set the range's end under the pointer (the start handle dragged
+// to bar 1 gave bar 1 alone).
+TEST_F(SongViewTest, AHandleDraggedInManyMovesMovesItsEndOnly) {
+    struct Case {
+        const char* name;
+        bool start;  // the start handle, else the end handle
+        QPoint to;
+        int first, last;
+        QString marked;
+        QString sign;
+    };
+    const Case cases[] = {
+        {"start handle back", true, {20, 50}, 1, 4, "|MC |MF |MG |MA |", "Loop These Bars"},
+        {"start handle on", true, {100, 50}, 3, 4, "|C |F |MG |MA |", "Loop These Bars"},
+        {"end handle back", false, {100, 50}, 2, 3, "|C |MF |MG |A |", "Loop These Bars"},
+        // The end meets the start on its bar; the moves past it change nothing.
+        {"end handle on before the start",
+         false,
+         {20, 50},
+         2,
+         2,
+         "|C |MF |G |A |",
+         "Play from This Bar"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hold(kBar2);
+        drag(kBar4);
+        release(kBar4);
+        redraw();
+        ASSERT_NE(view->startHandle(), nullptr);
+        QPushButton* handle = c.start ? view->startHandle() : view->endHandle();
+        const QPoint from = handle->geometry().center();
+        QTest::mousePress(handle, Qt::LeftButton, {}, handle->mapFrom(view.get(), from));
+        constexpr int kSteps = 12;
+        QPoint at = from;
+        for (int step = 1; step <= kSteps; ++step) {
+            at = from + (c.to - from) * step / kSteps;
+            const QPointF local(handle->mapFrom(view.get(), at));
+            QMouseEvent move(QEvent::MouseMove, local, handle->mapToGlobal(local), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(handle, &move);
+            redraw();
+        }
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, handle->mapFrom(view.get(), at));
+        redraw();
+        EXPECT_EQ(view->loopStartBar(), c.first);
+        EXPECT_EQ(view->loopEndBar(), c.last);
+        EXPECT_EQ(lastMarked(), c.marked);
+        ASSERT_NE(view->playLoopButton(), nullptr);
+        EXPECT_EQ(view->playLoopButton()->accessibleName(), c.sign);
+        // The release ended the handle's drag: a press beside the chart dismisses.
+        press({200, 300});
+        release({200, 300});
+        EXPECT_FALSE(view->selectionMode());
+        EXPECT_EQ(view->startHandle(), nullptr);
+    }
+}
+
 TEST(SongViewColors, DefaultsNightModeAndPrinting) {
     QTemporaryDir dir;
     foundation::Defaults defaults(dir.filePath("d.plist"));
