@@ -18,13 +18,11 @@
 #include "chart/song_canvas.h"
 #include "gfx/painter_canvas.h"
 #include "model/chart_geometry.h"
-#include "model/chart_lexer.h"
-#include "model/keys.h"
-#include "model/text_helpers.h"
 #include "ui/kit/style_kit_ios.h"
 #include "ui/kit/widget_colors.h"
 #include "ui/platform/scheduler.h"
 #include "ui/song/count_in_view.h"
+#include "ui/song/played_bar_mark.h"
 #include "ui/song/song_view.h"
 
 namespace ui::song {
@@ -49,58 +47,6 @@ int widestFollowedChart(int shownHeight) {
     const double widest = std::floor(shownHeight * model::ChartLayoutGrid::kDesignWidth /
                                      (followed * chart::SongCanvas::kLeastSqueeze));
     return int(std::max(widest, model::ChartLayoutGrid::kDesignWidth));
-}
-
-// The offsets just after each bar line that opens a bar ("|", "[", "{"), read as the
-// chart's tokens: a "|" inside a staff text or a free quality is no bar line.
-QList<qsizetype> openingBarLineEnds(const QString& chart) {
-    QList<qsizetype> ends;
-    model::ChartLexer lexer(chart);
-    while (!lexer.atEnd()) {
-        const model::ChartToken token = lexer.next();
-        const QChar c = chart.at(token.span.offset);
-        if (token.kind == model::ChartTokenKind::BarLine && (c == u'|' || c == u'[' || c == u'{')) {
-            ends.append(token.span.end());
-        }
-    }
-    return ends;
-}
-
-// The marked chart of a chorus played `semitones` above the song's own chart, carried
-// back onto that chart. Transposing rewrites chords only, so the n-th bar line of the
-// one is the n-th of the other. None when the mark belongs to another chart.
-std::optional<QString> markOnOwnChart(const QString& marked, const model::Song& song,
-                                      int semitones) {
-    const QString plain = model::stringByRemovingPositionMarkers(marked);
-    if (plain == song.chordProgression) {
-        return marked;
-    }
-    if (semitones == 0 || plain != model::transposeChordProgression(song.chordProgression,
-                                                                    song.keySignature, semitones)) {
-        return std::nullopt;
-    }
-    QList<int> markedLines;  // the bar lines (counted from 0) a marker follows
-    const QList<qsizetype> markedEnds = openingBarLineEnds(marked);
-    for (int line = 0; line < markedEnds.size(); ++line) {
-        if (markedEnds[line] < marked.size() && marked.at(markedEnds[line]) == u'M') {
-            markedLines.append(line);
-        }
-    }
-    const QString& chart = song.chordProgression;
-    const QList<qsizetype> ends = openingBarLineEnds(chart);
-    QString own;
-    own.reserve(chart.size() + markedLines.size());
-    qsizetype copied = 0;
-    for (const int line : markedLines) {
-        if (line >= ends.size()) {
-            return std::nullopt;
-        }
-        own.append(QStringView(chart).sliced(copied, ends[line] - copied));
-        own.append(u'M');
-        copied = ends[line];
-    }
-    own.append(QStringView(chart).sliced(copied));
-    return own;
 }
 
 }  // namespace
