@@ -40,10 +40,12 @@ constexpr double kBelowRow = 43;
 
 // The widest a chart that scrolls is laid out where this much of the pane's height shows:
 // at its least squeeze the playing row, with what shows with it, and the next row's top
-// then fit together. A wider chart in a wide, short window would show less than two rows
-// at a time. Never narrower than a point per design unit.
+// then fit together, the first row with the header over it. A wider chart in a wide,
+// short window would show less than two rows at a time, or cut the title off the first.
+// Never narrower than a point per design unit.
 int widestFollowedChart(int shownHeight) {
-    const double followed = kAboveRow + model::ChartLayoutGrid::kRowPitch + kBelowRow;
+    const double followed = std::max(kAboveRow, model::ChartLayoutGrid::kFirstRowTop) +
+                            model::ChartLayoutGrid::kRowPitch + kBelowRow;
     const double widest = std::floor(shownHeight * model::ChartLayoutGrid::kDesignWidth /
                                      (followed * chart::SongCanvas::kLeastSqueeze));
     return int(std::max(widest, model::ChartLayoutGrid::kDesignWidth));
@@ -74,8 +76,10 @@ SongPageViewController::SongPageViewController(const PageContext& context, const
     m_scroll->setPalette(around);
     m_scroll->viewport()->setAutoFillBackground(true);
     m_scroll->viewport()->setPalette(around);
-    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            [this] { centreCountIn(); });
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        centreCountIn();
+        pinChorusLabel();
+    });
     // A wheel turn, a drag of the bar, a key: the user's own scroll (not the page's, nor a
     // range that shrank under the value).
     connect(m_scroll->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] {
@@ -201,6 +205,21 @@ void SongPageViewController::setCoveredBands(int top, int bottom) {
     m_coverBottom = bottom;
     fitChart();
     followPlayingRow();
+    pinChorusLabel();
+}
+
+// Which chorus is playing stays in sight wherever the chart scrolls: the label stands at
+// the top of what shows of the chart, under a strip at the top.
+void SongPageViewController::pinChorusLabel() {
+    chart::SongCanvas& canvas = m_view->canvas();
+    const double top = m_scroll->verticalScrollBar()->value() + m_coverTop;
+    if (canvas.chorusLabelTop() == top) {
+        return;
+    }
+    canvas.setChorusLabelTop(top);
+    if (!canvas.chorusText().isEmpty()) {
+        m_view->update();  // the scroll moved the label away with the chart's pixels
+    }
 }
 
 void SongPageViewController::scrollChartTo(int value) {
