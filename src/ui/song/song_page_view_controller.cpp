@@ -262,13 +262,15 @@ void SongPageViewController::followPlayingRow() {
     QScrollBar* bar = m_scroll->verticalScrollBar();
     const int height = m_scroll->viewport()->height();
     const int value = bar->value();
-    if (top >= value + m_coverTop && bottom <= value + height - m_coverBottom) {
+    // Rows that show from the chart's top show it from there, with its title, even where
+    // they are in sight already (a chart a little taller than its pane that turned at its
+    // last row comes back at the next chorus).
+    const bool fromTop = bottom <= height - m_coverBottom && top >= m_coverTop;
+    const bool inSight = top >= value + m_coverTop && bottom <= value + height - m_coverBottom;
+    if (inSight && (value == 0 || !fromTop)) {
         return;
     }
-    int target = int(std::floor(top)) - m_coverTop;
-    if (bottom <= height - m_coverBottom && top >= m_coverTop) {
-        target = 0;
-    }
+    const int target = fromTop ? 0 : int(std::floor(top)) - m_coverTop;
     scrollChartTo(std::clamp(target, 0, std::max(0, m_view->height() - height)));
 }
 
