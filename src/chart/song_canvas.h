@@ -64,6 +64,11 @@ public:
     // The label at the top right during playback ("Chorus 2/3"); empty for none.
     void setChorusText(const QString& text) { m_chorusText = text; }
     const QString& chorusText() const { return m_chorusText; }
+    // How far below the chart's top the chorus label stands, in points: a host whose
+    // chart scrolls keeps it at the top of what shows. The header keeps clear of the
+    // label's place at the chart's top whatever this is.
+    void setChorusLabelTop(double yPoints) { m_chorusLabelTop = yPoints; }
+    double chorusLabelTop() const { return m_chorusLabelTop; }
     // Fill of the playback highlight; none draws no box.
     void setPositionMarkerColor(std::optional<gfx::Color> color) { m_positionMarkerColor = color; }
     const std::optional<gfx::Color>& positionMarkerColor() const { return m_positionMarkerColor; }
@@ -282,6 +287,7 @@ private:
     bool m_isPrinting = false;
     bool m_selectionMode = false;
     QString m_chorusText;
+    double m_chorusLabelTop = 0;
     std::optional<gfx::Color> m_positionMarkerColor;
     std::shared_ptr<ChordCodeStore> m_chordCodeStore;
     std::function<void()> m_redraw;

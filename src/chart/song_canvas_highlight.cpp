@@ -151,10 +151,11 @@ void SongCanvas::drawChorusLabel(const gfx::Rect& rect) {
     }
     const double u = m_unitX;
     gfx::Canvas& canvas = *m_target;
-    const gfx::Rect& box = *room;
+    gfx::Rect box = *room;
+    box.y += m_chorusLabelTop;
     Kit::drawMeasureHighlight(canvas, box, Kit::chorusTextBackgroundColor());
     canvas.setFillColor(Kit::mainTintColor());
-    canvas.drawText(m_chorusText, {box.x + u, rect.y - 2 * u}, m_symbolStyle.font);
+    canvas.drawText(m_chorusText, {box.x + u, box.y - 2 * u}, m_symbolStyle.font);
 }
 
 void SongCanvas::checkIfChordCodesHaveBeenGenerated() {

@@ -18,13 +18,11 @@
 #include "chart/song_canvas.h"
 #include "gfx/painter_canvas.h"
 #include "model/chart_geometry.h"
-#include "model/chart_lexer.h"
-#include "model/keys.h"
-#include "model/text_helpers.h"
 #include "ui/kit/style_kit_ios.h"
 #include "ui/kit/widget_colors.h"
 #include "ui/platform/scheduler.h"
 #include "ui/song/count_in_view.h"
+#include "ui/song/played_bar_mark.h"
 #include "ui/song/song_view.h"
 
 namespace ui::song {
@@ -42,65 +40,15 @@ constexpr double kBelowRow = 43;
 
 // The widest a chart that scrolls is laid out where this much of the pane's height shows:
 // at its least squeeze the playing row, with what shows with it, and the next row's top
-// then fit together. A wider chart in a wide, short window would show less than two rows
-// at a time. Never narrower than a point per design unit.
+// then fit together, the first row with the header over it. A wider chart in a wide,
+// short window would show less than two rows at a time, or cut the title off the first.
+// Never narrower than a point per design unit.
 int widestFollowedChart(int shownHeight) {
-    const double followed = kAboveRow + model::ChartLayoutGrid::kRowPitch + kBelowRow;
+    const double followed = std::max(kAboveRow, model::ChartLayoutGrid::kFirstRowTop) +
+                            model::ChartLayoutGrid::kRowPitch + kBelowRow;
     const double widest = std::floor(shownHeight * model::ChartLayoutGrid::kDesignWidth /
                                      (followed * chart::SongCanvas::kLeastSqueeze));
     return int(std::max(widest, model::ChartLayoutGrid::kDesignWidth));
-}
-
-// The offsets just after each bar line that opens a bar ("|", "[", "{"), read as the
-// chart's tokens: a "|" inside a staff text or a free quality is no bar line.
-QList<qsizetype> openingBarLineEnds(const QString& chart) {
-    QList<qsizetype> ends;
-    model::ChartLexer lexer(chart);
-    while (!lexer.atEnd()) {
-        const model::ChartToken token = lexer.next();
-        const QChar c = chart.at(token.span.offset);
-        if (token.kind == model::ChartTokenKind::BarLine && (c == u'|' || c == u'[' || c == u'{')) {
-            ends.append(token.span.end());
-        }
-    }
-    return ends;
-}
-
-// The marked chart of a chorus played `semitones` above the song's own chart, carried
-// back onto that chart. Transposing rewrites chords only, so the n-th bar line of the
-// one is the n-th of the other. None when the mark belongs to another chart.
-std::optional<QString> markOnOwnChart(const QString& marked, const model::Song& song,
-                                      int semitones) {
-    const QString plain = model::stringByRemovingPositionMarkers(marked);
-    if (plain == song.chordProgression) {
-        return marked;
-    }
-    if (semitones == 0 || plain != model::transposeChordProgression(song.chordProgression,
-                                                                    song.keySignature, semitones)) {
-        return std::nullopt;
-    }
-    QList<int> markedLines;  // the bar lines (counted from 0) a marker follows
-    const QList<qsizetype> markedEnds = openingBarLineEnds(marked);
-    for (int line = 0; line < markedEnds.size(); ++line) {
-        if (markedEnds[line] < marked.size() && marked.at(markedEnds[line]) == u'M') {
-            markedLines.append(line);
-        }
-    }
-    const QString& chart = song.chordProgression;
-    const QList<qsizetype> ends = openingBarLineEnds(chart);
-    QString own;
-    own.reserve(chart.size() + markedLines.size());
-    qsizetype copied = 0;
-    for (const int line : markedLines) {
-        if (line >= ends.size()) {
-            return std::nullopt;
-        }
-        own.append(QStringView(chart).sliced(copied, ends[line] - copied));
-        own.append(u'M');
-        copied = ends[line];
-    }
-    own.append(QStringView(chart).sliced(copied));
-    return own;
 }
 
 }  // namespace
@@ -128,8 +76,10 @@ SongPageViewController::SongPageViewController(const PageContext& context, const
     m_scroll->setPalette(around);
     m_scroll->viewport()->setAutoFillBackground(true);
     m_scroll->viewport()->setPalette(around);
-    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            [this] { centreCountIn(); });
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        centreCountIn();
+        pinChorusLabel();
+    });
     // A wheel turn, a drag of the bar, a key: the user's own scroll (not the page's, nor a
     // range that shrank under the value).
     connect(m_scroll->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] {
@@ -255,6 +205,21 @@ void SongPageViewController::setCoveredBands(int top, int bottom) {
     m_coverBottom = bottom;
     fitChart();
     followPlayingRow();
+    pinChorusLabel();
+}
+
+// Which chorus is playing stays in sight wherever the chart scrolls: the label stands at
+// the top of what shows of the chart, under a strip at the top.
+void SongPageViewController::pinChorusLabel() {
+    chart::SongCanvas& canvas = m_view->canvas();
+    const double top = m_scroll->verticalScrollBar()->value() + m_coverTop;
+    if (canvas.chorusLabelTop() == top) {
+        return;
+    }
+    canvas.setChorusLabelTop(top);
+    if (!canvas.chorusText().isEmpty()) {
+        m_view->update();  // the scroll moved the label away with the chart's pixels
+    }
 }
 
 void SongPageViewController::scrollChartTo(int value) {
@@ -297,13 +262,15 @@ void SongPageViewController::followPlayingRow() {
     QScrollBar* bar = m_scroll->verticalScrollBar();
     const int height = m_scroll->viewport()->height();
     const int value = bar->value();
-    if (top >= value + m_coverTop && bottom <= value + height - m_coverBottom) {
+    // Rows that show from the chart's top show it from there, with its title, even where
+    // they are in sight already (a chart a little taller than its pane that turned at its
+    // last row comes back at the next chorus).
+    const bool fromTop = bottom <= height - m_coverBottom && top >= m_coverTop;
+    const bool inSight = top >= value + m_coverTop && bottom <= value + height - m_coverBottom;
+    if (inSight && (value == 0 || !fromTop)) {
         return;
     }
-    int target = int(std::floor(top)) - m_coverTop;
-    if (bottom <= height - m_coverBottom && top >= m_coverTop) {
-        target = 0;
-    }
+    const int target = fromTop ? 0 : int(std::floor(top)) - m_coverTop;
     scrollChartTo(std::clamp(target, 0, std::max(0, m_view->height() - height)));
 }
 

@@ -39,7 +39,8 @@ struct PageContext {
 };
 
 // One chart page of the song screen: the chart view of one song at the pane's width in a
-// vertical scroller, the chorus label the chart draws, and the count-in panel over it.
+// vertical scroller, the chorus label the chart draws at the top of what shows of it, and
+// the count-in panel over it.
 // It follows the playback through displayBarMark, displayChorusMark and
 // displayCountInMark, which the song screen hands it. A page without a song is blank.
 class SongPageViewController : public QWidget {
@@ -110,6 +111,7 @@ private:
     void followPlayingRow();
     std::optional<chart::MarkedRows> playingRows() const;
     void scrollChartTo(int value);
+    void pinChorusLabel();
     void centreCountIn();
     void setPracticeKeyDifference(int semitones);
     // The chosen key moved by the practice key difference, for the chart view.

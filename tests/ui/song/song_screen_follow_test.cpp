@@ -183,6 +183,37 @@ TEST_F(SongScreenFollow, AScrollByTheUserHoldsUntilTheBandMovesOnAndTimePasses) 
     EXPECT_LT(bar().value(), scrolled) << "the chart no longer follows the band";
 }
 
+// A chart a few points taller than its pane turns at its last row by those few points:
+// the next chorus shows the chart from its top again, title and chorus label with it
+// (the page stayed turned, as the first rows were still in sight of it).
+TEST_F(SongScreenFollow, AChartAFewPointsTallerThanItsPaneShowsItsTopAtTheNextChorus) {
+    openChart("Nearly", rows(8));
+    int excess = 0;
+    for (int height = 1600; height > 300; --height) {
+        stack->resize(900, height);
+        QCoreApplication::processEvents();
+        excess = screen->songView()->height() - page().scrollArea()->viewport()->height();
+        if (excess > 0 && excess <= 12) {
+            break;
+        }
+    }
+    ASSERT_GT(excess, 0);
+    ASSERT_LE(excess, 12) << "no pane a few points shorter than the chart";
+    screen->playback().setPlayerTempo(300);
+    screen->playback().setPlayerChoruses(2);
+    screen->playback().playButtonPressed();
+    const QList<Sight> seen = playAndLook(120'000);
+    ASSERT_EQ(seen.size(), 64);
+    EXPECT_GT(seen[31].scroll, 0) << "the last row turned the chart";
+    for (qsizetype i = 32; i < 36; ++i) {
+        EXPECT_EQ(seen[i].scroll, 0) << "bar " << seen[i].bar << " of the second chorus";
+    }
+    for (const Sight& sight : seen) {
+        EXPECT_TRUE(sight.problem.isEmpty())
+            << "bar " << sight.bar << ": " << sight.problem.toStdString();
+    }
+}
+
 // A chart a little taller than the pane is squeezed to fit it, with no scroll bar; the
 // same chart in a pane too small for the floor scrolls, with its glyphs at the floor.
 TEST_F(SongScreenFollow, AChartThatFitsAfterAModerateSqueezeIsFitted) {
