@@ -5,8 +5,8 @@ Pedal input on, the first-launch pedals: PgUp "BACK", PgDown "__STOP__", Left "N
 Right "__PLAY__". A musician chooses a song with a click in a list and then steps on a
 pedal, so the list (or a button beside it) still has the keyboard: each pedal's command
 must run all the same, and the list must not take the key (PgDown moved its row, Left and
-Right did nothing). Tried with the keyboard in the Songs list and in a playlist, each
-time: Left shows the next song, PgUp the one before,
+Right did nothing). Tried with the keyboard in the Songs list, in a playlist, in the
+tab bar and in a composer's songs, each time: Left shows the next song, PgUp the one before,
 Right plays, PgDown stops, and a row the list shows chosen is the shown song's. A
 field being typed in keeps its keys: Left in the search field starts nothing. The band
 plays on a private sound server (sound_server.py).
@@ -46,9 +46,11 @@ def main():
             return [c.name for c in s.find("table cell")
                     if c.getState().contains(s.pyatspi.STATE_SELECTED)]
 
-        def pedals(where, first, second):
-            """The four pedals with the keyboard where a click on `first` left it."""
-            steps = [("Left", "NEXT", lambda: s.shown_song() == second),
+        def pedals(where, first, second=None):
+            """The four pedals with the keyboard where a click left it, `first` shown
+            (`second` the song NEXT shows; none: any other)."""
+            steps = [("Left", "NEXT", lambda: s.shown_song() not in (None, first)
+                      and second in (None, s.shown_song())),
                      ("Prior", "BACK", lambda: s.shown_song() == first),
                      ("Right", "__PLAY__", lambda: (s.elapsed() or 0) >= 1),
                      ("Next", "__STOP__", lambda: s.find("push button", "Play", under=player))]
@@ -79,8 +81,11 @@ def main():
         s.wait(f"{SONGS[1]} on the song screen", lambda: s.shown_song() == SONGS[1])
         pedals("a playlist", SONGS[1], SONGS[2])
 
-        # A text field keeps its keys.
+        # The tab bar, after a click on the Songs tab (Left would choose the tab before).
         s.click(s.wait_showing("page tab", "Songs"))
+        pedals("the tab bar", SONGS[1])
+
+        # A text field keeps its keys.
         field = s.wait_showing("text", "Search")
         s.click(field)
         s.type("Bossa")
@@ -94,7 +99,17 @@ def main():
             failures.append("Left in the search field did not move its caret: the search is "
                             f"{field.queryText().getText(0, -1)!r}")
         if s.shown_song() != SONGS[1] or not s.find("push button", "Play", under=player):
-            failures.append("Left and Right in the search field ran the pedals' commands")
+            failures.append("Left in the search field ran a pedal's command")
+        s.key("ctrl+a", "BackSpace", "Escape")
+
+        # A composer's songs, after a click on one of them.
+        s.click(s.wait_showing("push button", "Sort"))
+        s.settled()  # the sort sheet, out of the accessibility tree
+        s.key("Down", "Down", "Return")
+        s.click(s.wait_showing("table cell", "Zorvi Exercises"))
+        s.click(s.wait_showing("table cell", "Dorian Vamp"))
+        s.wait("Dorian Vamp on the song screen", lambda: s.shown_song() == "Dorian Vamp")
+        pedals("a composer's songs", "Dorian Vamp")
     return sh.report(failures, "the pedals run their commands wherever the keyboard is")
 
 
