@@ -23,6 +23,7 @@
 #include "ui/platform/focus_frame.h"
 #include "ui/platform/progress_overlay.h"
 #include "ui/player/player_controls.h"
+#include "ui/song/chord_strips_coordinator.h"
 #include "ui/song/pedal_commands.h"
 #include "ui/song/song_paging.h"
 #include "ui/song/song_playback.h"
@@ -210,7 +211,10 @@ bool SongViewController::handleKey(int key, Qt::KeyboardModifiers modifiers) {
         return true;
     }
     if (const std::optional<int> direction = pagingDirectionForKey(key, modifiers)) {
-        m_paging->swipe(*direction);
+        // The open chord detail layer pages itself, as a swipe on it does.
+        if (!m_strips || !m_strips->turnDetailPage(*direction)) {
+            m_paging->swipe(*direction);
+        }
         return true;
     }
     return false;
