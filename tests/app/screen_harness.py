@@ -27,7 +27,8 @@ condition against a deadline instead of sleeping.
 
 One Screen per process: pyatspi binds to the bus of the first Screen started. Pass
 `scale=2` for the 2x look (a screen twice as large; boxes, clicks and grabs in its
-pixels), `env={...}` for more of the program's environment, `prepare=fn(home)` to fill
+pixels), `wm=True` for a window manager (openbox) where focus and window states matter,
+`env={...}` for more of the program's environment, `prepare=fn(home)` to fill
 the home before the start (settings through `zorvi --home`, files); after a quit,
 `s.restart()` starts the program again on the same home and display. Register a script with
 `zorvi_screen_test(app.NAME script.py)` in tests/app/CMakeLists.txt: it gets the
@@ -161,8 +162,9 @@ def _parse_ppm(data):
 class Screen:
     """zorvi-pro on a private X server with its own buses and home; see the module's doc."""
 
-    def __init__(self, program, cli=None, size=(1400, 900), env=None, prepare=None, scale=1):
-        self.program, self.cli, self.scale = program, cli, scale
+    def __init__(self, program, cli=None, size=(1400, 900), env=None, prepare=None, scale=1,
+                 wm=False):
+        self.program, self.cli, self.scale, self.wm = program, cli, scale, wm
         self.size = (size[0] * scale, size[1] * scale)
         self.extra_env, self.prepare = dict(env or {}), prepare
         if scale != 1:
@@ -170,7 +172,8 @@ class Screen:
         self.children, self.bus_pid, self.app = [], None, None
 
     def __enter__(self):
-        for tool in ("Xvfb", "dbus-launch", "xdotool", "import"):
+        for tool in ("Xvfb", "dbus-launch", "xdotool", "import") + (
+                ("openbox", "xprop") if self.wm else ()):
             if not shutil.which(tool):
                 raise Skip(tool + " is missing")
         if not os.path.exists(BUS_LAUNCHER):
@@ -251,6 +254,8 @@ class Screen:
         os.makedirs(self.home)
         self.xlog = open(os.path.join(work, "xvfb.log"), "w")
         env["DISPLAY"] = self._start_server(env)
+        if self.wm:
+            self._start_window_manager(env)
         out = subprocess.run(["dbus-launch", "--sh-syntax"], env=env, capture_output=True,
                              text=True, check=True).stdout
         for line in out.splitlines():
@@ -342,6 +347,21 @@ class Screen:
                 self.children.append(server)
                 return f":{number}"
         raise Skip("Xvfb did not start")
+
+    def _start_window_manager(self, env):
+        """Starts openbox on the display and waits until it manages the screen (its
+        check window on the root), so the window gets a frame, the focus and states."""
+        manager = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=self.xlog,
+                                   stderr=subprocess.STDOUT)
+        self.children.append(manager)
+
+        def managing():
+            if manager.poll() is not None:
+                raise SystemExit(f"openbox ended with {manager.returncode}")
+            probe = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
+                                   capture_output=True, text=True)
+            return "window id" in probe.stdout
+        wait("the window manager", managing, 30)
 
     def _bus_ready(self):
         probe = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",

@@ -349,14 +349,7 @@ void StripFrame::scrollViewDidScroll(int tag) {
     QScrollArea* paging = m_rows.value(tag);
     if (!control || !paging)
         return;
-    QList<QRect> strip;
-    for (ChordViewBase* view : views)
-        strip.append(view->geometry());
-    QList<int> pages;
-    for (const auto& c : m_controls)
-        pages.append(c ? c->numberOfPages() : 1);
-    const DetailLayout layout = detailLayout(currentScreen(), strip, pages);
-    const double width = layout.rows.value(tag).pageWidth;
+    const double width = detailPageWidth(tag);
     if (width <= 0)
         return;
     const double offset = paging->horizontalScrollBar()->value();
@@ -366,6 +359,33 @@ void StripFrame::scrollViewDidScroll(int tag) {
         return;
     control->setCurrentPage(page);
     detailPageTurned(tag, page);
+}
+
+double StripFrame::detailPageWidth(int row) const {
+    QList<QRect> strip;
+    for (ChordViewBase* view : stripViews())
+        strip.append(view->geometry());
+    QList<int> pages;
+    for (const auto& c : m_controls)
+        pages.append(c ? c->numberOfPages() : 1);
+    return detailLayout(currentScreen(), strip, pages).rows.value(row).pageWidth;
+}
+
+bool StripFrame::turnDetailPage(int direction) {
+    if (!m_isShowingDetails || !m_layer) {
+        return false;
+    }
+    const int row = std::max(m_indexOfSelectedView, 0);
+    PageIndicator* control = m_controls.value(row);
+    QScrollArea* paging = m_rows.value(row);
+    const int pages = control ? control->numberOfPages() : 0;
+    if (pages > 1 && paging) {
+        const int page = std::clamp(control->currentPage() + direction, 0, pages - 1);
+        // To the page's start; the scroll's own handler turns the page.
+        paging->horizontalScrollBar()->setValue(
+            static_cast<int>(std::lround(detailPageWidth(row) * page)));
+    }
+    return true;  // the layer keeps the key even where it cannot turn
 }
 
 void StripFrame::dropDetailLayer() {

@@ -100,6 +100,9 @@ public:
     void removeChordDetailsAndTogglePlayback();
     // Paging view `tag` (its row) moved: turns that row's page.
     void scrollViewDidScroll(int tag);
+    // A paging key while the layer shows: the row of the diagram that opened it turns one
+    // page back (-1) or on (+1), as a swipe on it does. False while no layer shows.
+    bool turnDetailPage(int direction);
 
     QScrollArea* detailLayer() const { return m_layer.data(); }
     QList<PageIndicator*> detailPageControlsArray() const;
@@ -172,6 +175,8 @@ private:
     void layoutStrip(const StripScreen& screen);
     void layoutDetailLayer();
     void dropDetailLayer();
+    // The width of one page of the layer's row `row` at the screen's size now.
+    double detailPageWidth(int row) const;
     void fadeStrip(double opacity);
 
     bool m_drawAtBottom = true;

@@ -51,6 +51,9 @@ using platform::ActionSheet;
 using platform::ButtonStyle;
 
 constexpr int kSearchFieldHeight = 44;
+// The search field while the rows are edited, and the fade to it and back.
+constexpr double kEditingSearchOpacity = 0.15;
+constexpr qint64 kEditingFadeMs = 300;
 
 QToolButton* textButton(const QString& title, QWidget* parent) {
     auto* button = new QToolButton(parent);
@@ -316,7 +319,9 @@ void PlaylistView::setEditing(bool editing) {
                                                         : QStringLiteral("__EDIT__")));
     }
     navigationItem().setHidesBackButton(editing);
+    // Inert and dimmed while rows are edited, back whole after.
     m_search->setEnabled(!editing);
+    m_fader.fade(*m_search, editing ? kEditingSearchOpacity : 1.0, kEditingFadeMs);
     if (!editing) {
         m_menus->closeMenu();
         m_scheduler.after(0.3, this, [this] { reload(); });

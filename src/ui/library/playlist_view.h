@@ -12,6 +12,7 @@
 #include "ui/library/song_display.h"
 #include "ui/platform/action_sheet.h"
 #include "ui/platform/alert.h"
+#include "ui/platform/animator.h"
 #include "ui/platform/screen.h"
 
 class QAction;
@@ -116,6 +117,8 @@ private:
     std::shared_ptr<PlaylistDataSource> m_source;
     ListServices m_services;
     platform::Scheduler& m_scheduler;
+    // Dims the search field in edit mode, on the scheduler's clock.
+    platform::Animator m_fader{m_scheduler};
     SongDisplay* m_display = nullptr;
     platform::ShareEnvironment* m_shareEnvironment = nullptr;
     std::unique_ptr<SongListModel> m_model;

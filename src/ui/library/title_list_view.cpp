@@ -196,6 +196,7 @@ void TitleListView::buildTable() {
     hint->hide();
     m_emptyHint = hint.release();
     table->viewport()->installEventFilter(this);
+    table->installEventFilter(this);
     QObject::connect(table->verticalScrollBar(), &QScrollBar::valueChanged, table.get(),
                      [this] { updatePinnedHeader(); });
 
@@ -416,6 +417,13 @@ bool TitleListView::eventFilter(QObject* watched, QEvent* event) {
     if (m_table != nullptr && watched == m_table->viewport() && event->type() == QEvent::Resize) {
         updatePinnedHeader();
         placeEmptyHint();
+    }
+    // Escape ends a search from its results too (a result clicked has the keyboard).
+    if (m_table != nullptr && watched == m_table && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && m_source.isSearching()) {
+        m_searchField->clear();
+        cancelSearch();
+        return true;
     }
     if (watched == m_searchField) {
         if (event->type() == QEvent::FocusIn) {

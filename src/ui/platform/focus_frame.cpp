@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QObject>
 #include <QWidget>
 
@@ -13,6 +14,8 @@ class InputWatch final : public QObject {
 public:
     bool keyboard = false;
     bool focusByKeys = false;
+    // The last input was Tab or Shift+Tab.
+    bool tabbing = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -20,15 +23,25 @@ protected:
             case QEvent::FocusIn:
                 if (watched == QApplication::focusWidget()) {
                     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-                    focusByKeys = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+                    // Qt moves the focus on "by Tab" too when the focused control hides
+                    // (a clicked Stop going with the controls into Full Screen): that
+                    // is not the keys.
+                    focusByKeys = tabbing && (reason == Qt::TabFocusReason ||
+                                              reason == Qt::BacktabFocusReason);
                 }
                 break;
-            case QEvent::KeyPress:
+            case QEvent::KeyPress: {
+                const int key = static_cast<QKeyEvent*>(event)->key();
+                tabbing = key == Qt::Key_Tab || key == Qt::Key_Backtab;
                 set(true);
                 break;
+            }
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonDblClick:
             case QEvent::TouchBegin:
+                // After a press the focus is no longer where the keys put it, seen or not.
+                tabbing = false;
+                focusByKeys = false;
                 set(false);
                 break;
             default:

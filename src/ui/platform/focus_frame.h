@@ -9,7 +9,8 @@ namespace ui::platform {
 bool showsKeyboardFocus();
 
 // Whether the control that has the keyboard focus got it with the keys (Tab or
-// Shift+Tab), not with a click or from the program. Main thread.
+// Shift+Tab pressed), not with a click, from the program or passed on from a control
+// that hid, and no mouse press came since. Main thread.
 bool focusCameByKeys();
 
 }  // namespace ui::platform

@@ -138,6 +138,16 @@ bool ChordStripsCoordinator::chordDiagramsDetailsAreShowing() const {
            (m_guitarChords && m_guitarChords->isShowingDetails());
 }
 
+bool ChordStripsCoordinator::turnDetailPage(int direction) {
+    for (chords::StripFrame* strip : std::initializer_list<chords::StripFrame*>{
+             m_chordScales.get(), m_pianoChords.get(), m_guitarChords.get()}) {
+        if (strip != nullptr && strip->turnDetailPage(direction)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 QRect ChordStripsCoordinator::coveredRect() const {
     QRect covered;
     for (const chords::StripFrame* strip : std::initializer_list<const chords::StripFrame*>{

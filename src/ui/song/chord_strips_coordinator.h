@@ -84,6 +84,9 @@ public:
     // The chart draws its chords at the bottom (or the top): the strips take the other side.
     void setDrawChordsAtBottom(bool bottom);
     bool chordDiagramsDetailsAreShowing() const;
+    // A paging key turns the open detail layer's page (-1 back, +1 on); false while none
+    // shows.
+    bool turnDetailPage(int direction);
     // What the strips' diagrams cover of the screen's view; empty while none shows.
     QRect coveredRect() const;
     // From a worker thread, for a bar held on the chart: the strips' bar list of the

@@ -13,14 +13,17 @@
 #include <QPointer>
 #include <QShortcut>
 #include <QTextEdit>
+#include <QWindow>
 
 #include <array>
+#include <optional>
 
 #include "foundation/defaults.h"
 #include "foundation/settings_keys.h"
 #include "ui/platform/focus_frame.h"
 #include "ui/platform/progress_overlay.h"
 #include "ui/player/player_controls.h"
+#include "ui/song/chord_strips_coordinator.h"
 #include "ui/song/pedal_commands.h"
 #include "ui/song/song_paging.h"
 #include "ui/song/song_playback.h"
@@ -41,6 +44,80 @@ bool isInBlockingOverlay(const QWidget* widget) {
     }
     return false;
 }
+
+bool isTypedIn(const QWidget* focused) {
+    if (focused == nullptr) {
+        return false;
+    }
+    if (const auto* box = qobject_cast<const QComboBox*>(focused)) {
+        return box->isEditable();
+    }
+    return qobject_cast<const QLineEdit*>(focused) || qobject_cast<const QTextEdit*>(focused) ||
+           qobject_cast<const QPlainTextEdit*>(focused) ||
+           qobject_cast<const QAbstractSpinBox*>(focused);
+}
+
+// Hears the keys of the song screen's window before the control that has the keyboard:
+// a pedal's key runs its command wherever the keyboard is (a list beside the chart, a
+// button), as a foot on a pedal cannot know; a field being typed in keeps its keys. The
+// keys a shortcut takes first (the paging keys inside the screen, Space) ask the pedals
+// themselves.
+class PedalKeysOfWindow final : public QObject {
+public:
+    explicit PedalKeysOfWindow(SongViewController& screen, const foundation::Defaults& defaults)
+        : QObject(&screen), m_screen(screen), m_defaults(defaults) {
+        screen.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &m_screen) {
+            if (event->type() == QEvent::Show) {
+                watch(m_screen.window()->windowHandle());
+            }
+            return false;
+        }
+        if (watched == m_window && event->type() == QEvent::KeyPress) {
+            return pedalKey(*static_cast<QKeyEvent*>(event));
+        }
+        return false;
+    }
+
+private:
+    void watch(QWindow* window) {
+        if (window == m_window) {
+            return;
+        }
+        if (m_window) {
+            m_window->removeEventFilter(this);
+        }
+        m_window = window;
+        if (window != nullptr) {
+            window->installEventFilter(this);
+        }
+    }
+
+    bool pedalKey(const QKeyEvent& key) {
+        QWidget* focused = QApplication::focusWidget();
+        if (!m_screen.isVisible() || !m_defaults.boolForKey(keys::kAirTurnEnabled.name()) ||
+            isTypedIn(focused) || isInBlockingOverlay(focused) ||
+            QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+            return false;
+        }
+        const QKeySequence pressed(
+            QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
+        const std::optional<int> pedal = pedalForKey(m_defaults, pressed);
+        if (!pedal || !storedPedalCommand(m_defaults, *pedal)) {
+            return false;
+        }
+        m_screen.airTurnEvent(*pedal);
+        return true;
+    }
+
+    SongViewController& m_screen;
+    const foundation::Defaults& m_defaults;
+    QPointer<QWindow> m_window;
+};
 
 }  // namespace
 
@@ -65,6 +142,7 @@ void SongViewController::setupKeys() {
     connect(m_spaceKey, &QShortcut::activated, this, &SongViewController::spacePressed);
     // Starts watching how the focus moves (a button reached with Tab keeps Space).
     (void)platform::focusCameByKeys();
+    new PedalKeysOfWindow(*this, m_services.defaults);
 }
 
 void SongViewController::keyPressEvent(QKeyEvent* event) {
@@ -90,6 +168,17 @@ void SongViewController::spacePressed() {
     if (isInBlockingOverlay(focused)) {
         return;
     }
+    // A pedal that sends Space runs its command (or, without one, keeps the key) while
+    // pedal input is on, wherever the keyboard is.
+    if (m_services.defaults.boolForKey(keys::kAirTurnEnabled.name())) {
+        if (const std::optional<int> pedal =
+                pedalForKey(m_services.defaults, QKeySequence(Qt::Key_Space))) {
+            if (storedPedalCommand(m_services.defaults, *pedal)) {
+                airTurnEvent(*pedal);
+            }
+            return;
+        }
+    }
     // A focused control that takes Space itself (a text field never lets it come here)
     // has it, as if no shortcut had been there (the shortcut is off while it goes, or it
     // would take it again); its release follows on its own.
@@ -101,15 +190,6 @@ void SongViewController::spacePressed() {
         if (space) {
             space->setEnabled(true);
         }
-        return;
-    }
-    if (focused != nullptr && (focused == this || isAncestorOf(focused)) &&
-        handleKey(Qt::Key_Space, Qt::NoModifier)) {
-        return;
-    }
-    // A pedal that sends Space keeps it while pedal input is on.
-    if (m_services.defaults.boolForKey(keys::kAirTurnEnabled.name()) &&
-        pedalForKey(m_services.defaults, QKeySequence(Qt::Key_Space))) {
         return;
     }
     if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
@@ -131,7 +211,10 @@ bool SongViewController::handleKey(int key, Qt::KeyboardModifiers modifiers) {
         return true;
     }
     if (const std::optional<int> direction = pagingDirectionForKey(key, modifiers)) {
-        m_paging->swipe(*direction);
+        // The open chord detail layer pages itself, as a swipe on it does.
+        if (!m_strips || !m_strips->turnDetailPage(*direction)) {
+            m_paging->swipe(*direction);
+        }
         return true;
     }
     return false;
