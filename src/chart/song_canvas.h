@@ -254,11 +254,15 @@ private:
     // The uniform scale that brings the chord's small form into its room, at most 1.
     double crowdedScale(const ChordToken& chord, const QString& root, float x, float y);
     void drawRoot(const QString& root, float x, float y, bool narrow, bool alternate);
-    void drawQuality(const QString& quality, float x, float y, bool narrow, bool alternate,
-                     bool custom);
+    // Where a quality drawn as text ends (none for a glyph); `bass`: a bass follows it.
+    std::optional<double> drawQuality(const QString& quality, float x, float y, bool narrow,
+                                      bool alternate, bool custom, bool bass);
+    // `textRight`: where a quality drawn as text ends; over diagrams the bass follows it.
     void drawInversion(const QString& bass, float x, float y, bool narrow, bool alternate,
-                       qsizetype qualityLength);
-    void drawQualityText(const QString& quality, float x, float y, bool narrow, bool alternate);
+                       qsizetype qualityLength, std::optional<double> textRight = std::nullopt);
+    // The text, set smaller where it would run out of its room; where it ends.
+    double drawQualityText(const QString& quality, float x, float y, bool narrow, bool alternate,
+                           bool bass);
 
     // The walk's tokens, at points the drawn rules keep in single precision.
     void barLineHook(BarLineKind kind, double x, double y) override;

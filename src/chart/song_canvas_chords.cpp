@@ -35,6 +35,9 @@ Group groupOf(int mode) {
 
 // Where an alternate stands beside its main chord: its root's top level with the main
 // root's, a clear gap after the main chord's ink ending at `mainRight`.
+// Over diagrams, the room a bass and its slash take after a quality drawn as text.
+constexpr double kTextBassX = 16;
+
 gfx::Point besideMainChord(double mainRight, double mainY, double u, double v) {
     return {mainRight + kInkClearance * u + 2 * u - 4 * u, mainY + 15 * v};
 }
@@ -161,9 +164,11 @@ void SongCanvas::drawChordGlyphs(const ChordToken& chord, const QString& root, f
     // A quality as musicians spell it ("m7b5", "maj7") is drawn as the chart's own.
     const QString quality =
         chord.custom ? chord.quality : model::chartQualityOf(chord.quality).value_or(chord.quality);
-    drawQuality(quality, x, y, narrow, chord.alternate, chord.custom);
+    const std::optional<double> textRight =
+        drawQuality(quality, x, y, narrow, chord.alternate, chord.custom, !chord.bass.isEmpty());
     if (!chord.bass.isEmpty()) {
-        drawInversion(shownNote(chord.bass, true), x, y, narrow, chord.alternate, quality.size());
+        drawInversion(shownNote(chord.bass, true), x, y, narrow, chord.alternate, quality.size(),
+                      textRight);
     }
 }
 
@@ -386,15 +391,14 @@ void SongCanvas::drawRoot(const QString& root, float x, float y, bool narrow, bo
     drawInto(*m_target, alternate ? rect : fitted(rect, m_chordRight, drawInto));
 }
 
-void SongCanvas::drawQuality(const QString& quality, float x, float y, bool narrow, bool alternate,
-                             bool custom) {
+std::optional<double> SongCanvas::drawQuality(const QString& quality, float x, float y, bool narrow,
+                                              bool alternate, bool custom, bool bass) {
     const Group group = groupOf(m_chordFont);
     if (quality.isEmpty() || group == Group::None || (group == Group::Diagram && alternate)) {
-        return;
+        return std::nullopt;
     }
     if (custom) {
-        drawQualityText(quality, x, y, narrow, alternate);
-        return;
+        return drawQualityText(quality, x, y, narrow, alternate, bass);
     }
     const double u = m_unitX;
     const double v = m_unitY;
@@ -416,12 +420,13 @@ void SongCanvas::drawQuality(const QString& quality, float x, float y, bool narr
         rect = fitted(rect, m_chordRight, drawInto);
     }
     if (!drawInto(*m_target, rect)) {
-        drawQualityText(quality, x, y, narrow, alternate);
+        return drawQualityText(quality, x, y, narrow, alternate, bass);
     }
+    return std::nullopt;
 }
 
-void SongCanvas::drawQualityText(const QString& quality, float x, float y, bool narrow,
-                                 bool alternate) {
+double SongCanvas::drawQualityText(const QString& quality, float x, float y, bool narrow,
+                                   bool alternate, bool bass) {
     const double u = m_unitX;
     const double v = m_unitY;
     const double lift = m_chordFont == 6 ? 2 * u : 0;
@@ -437,12 +442,27 @@ void SongCanvas::drawQualityText(const QString& quality, float x, float y, bool 
         point = {x + (16 - (narrow ? 6 : 0)) * u, y + 15 * v - lift};
         style = m_editMode ? &m_customEditedQualityStyle : &m_customQualityStyle;
     }
+    gfx::Font font = style->font;
+    double width = m_target->measureText(quality, font).width;
+    // A text runs into what follows (the next chord, a bar line; over diagrams the bass
+    // after it): it is set smaller to end in its room, down to half its size.
+    if (!alternate && m_chordRight) {
+        constexpr double kLeastTextScale = 0.5;
+        const double bassRoom = bass && groupOf(m_chordFont) == Group::Diagram ? kTextBassX * u : 0;
+        const double room = *m_chordRight - point.x - bassRoom - kInkClearance * u;
+        if (width > room && width > 0) {
+            const double scale = std::max(kLeastTextScale, room / width);
+            font.sizePt *= scale;
+            width *= scale;
+        }
+    }
     m_target->setFillColor(style->color);
-    m_target->drawText(quality, point, style->font);
+    m_target->drawText(quality, point, font);
+    return point.x + width;
 }
 
 void SongCanvas::drawInversion(const QString& bass, float x, float y, bool narrow, bool alternate,
-                               qsizetype qualityLength) {
+                               qsizetype qualityLength, std::optional<double> textRight) {
     const Group group = groupOf(m_chordFont);
     if (group == Group::None || (group == Group::Diagram && alternate)) {
         return;
@@ -454,6 +474,10 @@ void SongCanvas::drawInversion(const QString& bass, float x, float y, bool narro
     if (group == Group::Diagram) {
         const double k = qualityLength <= 3 ? 5.0 * qualityLength : 15;
         b = {x + (15 + k - (narrow ? 4 : 0)) * u, y - 4.5 * v, (8 - (narrow ? 1 : 0)) * u, 8.4 * v};
+        // After a quality drawn as text, its slash starts where the text ends.
+        if (textRight) {
+            b.x = std::max(b.x, *textRight + (kTextBassX - b.width / u) * u);
+        }
         s = {b.x - 8 * u, b.y, b.width + 5 * u, b.height - 3 * v};
     } else if (alternate) {
         b = {x + 14 * u, y - 3 * v, 8 * u, 10.5 * v};

@@ -578,6 +578,9 @@ TEST(ChartInk, NothingTouchesInAnyDisplayMode) {
         QStringLiteral("[T44C/E F/A |G/B C/E |D/F# G/B |A/C# D/F# ][C7(Db7) F7(Gb7) "
                        "|Bb7(B7) Eb7(E7) |F#7(G7#9#11) B7(C7) |Db7(D7alt) Gb7(G7b9b13) ]"
                        "[Bb-7/Db(B7/D#) Eb7/G(E7/G#) |A-7 D7 |G^7 |G^7 Z"),
+        // Qualities drawn as text ran into the next chord, and over diagrams their bass
+        // stood on the text.
+        QStringLiteral("[T44Cfoobar/E Dbaz |C*lydian*/G F7 |Eb*add11* Ab7 |G7 C*phryg* Z"),
     };
     const std::pair<int, QString> modes[] = {{0, {}},
                                              {4, {}},

@@ -11,6 +11,7 @@
 #include "glyphs/glyph_kit.h"
 #include "model/chart_geometry.h"
 #include "ui/events/app_events.h"
+#include "ui/kit/icon_images.h"
 #include "ui/platform/scheduler.h"
 
 #include <QEvent>
@@ -193,6 +194,11 @@ void SongView::paintEvent(QPaintEvent* /*event*/) {
     }
     if (song().chordProgression.isEmpty()) {
         painter.fillRect(rect(), toQColor(m_backgroundCustomColor));
+        // A song without a chart shows the product's logo at its own size, in the middle.
+        const QImage& logo = kit::IconImages::imageOfZorviProLogo();
+        const QSizeF size = logo.deviceIndependentSize();
+        painter.drawImage(
+            QRectF(QPointF(width() - size.width(), height() - size.height()) / 2, size), logo);
         return;
     }
     prepareColorsForPass();

@@ -8,6 +8,7 @@
 #include "ui/platform/scheduler.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -141,6 +142,31 @@ protected:
 
 const QPoint kBar2{60, 50};
 const QPoint kBar4{140, 50};
+
+// A song without a chart used to show a blank page: it shows the logo in the middle.
+TEST_F(SongViewTest, ASongWithoutAChartShowsTheLogo) {
+    model::Song empty = view->song();
+    empty.chordProgression.clear();
+    view->setSong(empty);
+    QImage page(view->size(), QImage::Format_ARGB32);
+    view->render(&page);
+    const QRgb background = page.pixel(2, 2);
+    int drawn = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            drawn += page.pixel(x, y) != background ? 1 : 0;
+        }
+    }
+    EXPECT_GT(drawn, 1000) << "a blank page";
+    // In the middle: as much of it left of the centre as right of it.
+    int left = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width() / 2; ++x) {
+            left += page.pixel(x, y) != background ? 1 : 0;
+        }
+    }
+    EXPECT_NEAR(left, drawn / 2, drawn / 10);
+}
 
 TEST_F(SongViewTest, HoldSelectsTheBarAndAnnouncesItOnce) {
     press(kBar2);
