@@ -341,7 +341,9 @@ class Screen:
             if server.poll() is None:
                 self.children.append(server)
                 return f":{number}"
-        raise Skip("Xvfb did not start")
+        # Installed but not starting is a fault of the machine or the harness, not a
+        # missing tool: the test fails, saying so.
+        raise AssertionError("Xvfb did not start on any of 30 free displays")
 
     def _bus_ready(self):
         probe = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
