@@ -29,6 +29,8 @@ REST_SECONDS = 3.0 + 1.0
 # Wake-ups a second allowed above those of the window before any play: the bus's calls,
 # not an output stream's hundred.
 MOST_MORE_WAKEUPS = 20
+# The longest the window may take to answer one accessibility call meanwhile.
+MOST_ANSWER_SECONDS = 0.4
 
 
 def cpu_seconds(pid):
@@ -102,7 +104,19 @@ def main():
         s.wait("the band to play", lambda: (s.elapsed() or 0) >= 1, 90)
         s.click(s.find("push button", "Stop", under=player)[0])
         s.wait("the band to stop", lambda: s.find("push button", "Play", under=player))
-        time.sleep(REST_SECONDS)  # the output's idle time, which the test is about
+        # Through the rest the window answers at once: a stream that stops by playing
+        # out its buffers holds the main thread for the device's whole latency.
+        slowest, end = 0.0, time.monotonic() + REST_SECONDS
+        while time.monotonic() < end:
+            asked = time.monotonic()
+            player.childCount  # one call answered by the program's main thread
+            slowest = max(slowest, time.monotonic() - asked)
+            time.sleep(0.02)
+        print(f"slowest answer of the window while the output went to rest: "
+              f"{slowest * 1000:.0f} ms", flush=True)
+        if slowest > MOST_ANSWER_SECONDS * sh.TIME_SCALE:
+            failures.append(f"the window did not answer for {slowest:.2f} s as the output "
+                            "went to rest")
         before = cpu_seconds(pid)
         time.sleep(1.0)
         used = cpu_seconds(pid) - before
