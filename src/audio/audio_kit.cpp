@@ -52,7 +52,9 @@ foundation::Result<std::unique_ptr<AudioSystem>> openDevice(double sampleRate) {
 
 }  // namespace
 
-AudioKit::AudioKit(AudioKitOptions options) : m_options(std::move(options)) {
+AudioKit::AudioKit(AudioKitOptions options)
+    : m_options(std::move(options)),
+      m_clock(m_options.clock ? *m_options.clock : foundation::Clock::system()) {
     MicrophoneFactory microphones = m_options.microphones;
     if (!microphones && m_options.useDevice)
         microphones = deviceMicrophoneFactory(m_options.deviceSampleRate);
@@ -156,6 +158,7 @@ bool AudioKit::isWavWriter() const {
 }
 
 void AudioKit::startAU() {
+    m_rest.cancel();
     settleOutput();
     startOutput();
 }
@@ -173,7 +176,30 @@ void AudioKit::startOutput() const {
 }
 
 void AudioKit::stopAU() {
+    m_rest.cancel();
     settleOutput();
+    m_output->stop();
+    m_running = false;
+}
+
+void AudioKit::restWhenIdle() {
+    if (!m_running)
+        return;
+    m_rest = m_clock.schedule(kRestAfterMs, [this] { restIfIdle(); });
+}
+
+bool AudioKit::outputSounds() const {
+    if (m_isPlaying || m_recording->isRecording() || m_recording->isMicrophoneOn())
+        return true;
+    const AudioSystem* output = m_output.get();
+    return output && output->hasSound() && !output->isPaused() && !output->isFinished();
+}
+
+void AudioKit::restIfIdle() {
+    if (outputSounds()) {
+        m_rest = m_clock.schedule(kRestAfterMs, [this] { restIfIdle(); });
+        return;
+    }
     m_output->stop();
     m_running = false;
 }

@@ -2,6 +2,7 @@
 
 #include "audio/audio_recorder.h"
 #include "audio/audio_system.h"
+#include "foundation/clock.h"
 #include "foundation/result.h"
 
 #include <QString>
@@ -30,6 +31,8 @@ struct AudioKitOptions {
     // (a sound server may take a second or more to answer, or never answer); the
     // first call that needs the output waits for it.
     bool openDeviceInBackground = false;
+    // The clock the output's rest is timed on; null for the system clock.
+    foundation::Clock* clock = nullptr;
 };
 
 // The one audio layer of the process: the device-output system every playback,
@@ -70,10 +73,18 @@ public:
     void finalizeWavWriter();
     bool isWavWriter() const;
 
-    // The output stream of the device system.
+    // A running output stream wakes the process a hundred times a second, silent or
+    // not: once nothing has sounded through it for this long it rests (stops).
+    static constexpr qint64 kRestAfterMs = 3000;
+
+    // The output stream of the device system. startAU also calls off a rest to come.
     void startAU();
     void stopAU();
     bool running() const;
+    // The output may rest kRestAfterMs from now, unless it sounds then (the band, a
+    // click preview, the microphone): then it is asked again as long after. Whoever
+    // sounds through it next calls startAU first.
+    void restWhenIdle();
 
     bool isPlaying() const { return m_isPlaying; }
     void setIsPlaying(bool playing) { m_isPlaying = playing; }
@@ -97,6 +108,8 @@ private:
     // manual system when there is none; the first call starts the output.
     void settleOutput() const;
     void startOutput() const;
+    bool outputSounds() const;
+    void restIfIdle();
 
     AudioKitOptions m_options;
     // Set once, by the first call that needs the output (from const accessors too).
@@ -110,6 +123,8 @@ private:
     std::unique_ptr<RecordingMix> m_recording;
     std::shared_ptr<Opening> m_opening;
     mutable bool m_settled = false;
+    foundation::Clock& m_clock;
+    foundation::ScheduledCall m_rest;
 };
 
 }  // namespace audio

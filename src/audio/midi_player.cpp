@@ -61,6 +61,7 @@ void MidiPlayer::playPause() {
 void MidiPlayer::stop() {
     m_sound.stop();  // also completes an export file
     m_env.kit.setIsPlaying(false);
+    m_env.kit.restWhenIdle();
     m_isPlaying = false;
     m_isPaused = false;
 }

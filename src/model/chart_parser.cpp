@@ -107,6 +107,7 @@ private:
     QList<Measure> m_bars;
     Measure m_bar;
     qsizetype m_blankCellsOfBar = 0;  // before its first chord
+    bool m_afterClosingLine = false;  // the bar began at a "}" or "]", not an opening line
     Chord m_chord;
     QString m_timeSignature = QStringLiteral("44");
     QString m_pendingSymbol = QStringLiteral("");
@@ -198,7 +199,10 @@ void ChartParser::file() {
 }
 
 bool ChartParser::isKeptEmptyBar() const {
-    return m_options.keepingEmptyBars && m_bar.chords.isEmpty() && m_blankCellsOfBar > 0;
+    // After a closing line only a mark makes the blank cells a bar ("}N2    |").
+    const bool marked = !m_bar.endingMark.isEmpty() || !m_bar.rehearsalMark.isEmpty();
+    return m_options.keepingEmptyBars && m_bar.chords.isEmpty() && m_blankCellsOfBar > 0 &&
+           (!m_afterClosingLine || marked);
 }
 
 // A coda or segno read in a bar waits for the bar's first chord; a kept bar without
@@ -369,6 +373,7 @@ bool ChartParser::barLine() {
     }
     QString symbol = std::exchange(m_pendingSymbol, QStringLiteral(""));
     newBar(QStringLiteral("middle"), m_i);
+    m_afterClosingLine = false;
     m_bar.symbol = std::move(symbol);
     ++m_i;
     return true;
@@ -388,6 +393,7 @@ bool ChartParser::sectionStart(QChar c) {
         m_bar = Measure();
     }
     m_blankCellsOfBar = 0;
+    m_afterClosingLine = false;
     // A reused bar keeps a mark or symbol it already got ("]*B[" sets the "B" on the
     // bar after "]" at once); only a pending one replaces it.
     if (!m_pendingSymbol.isEmpty() || m_bar.symbol.isNull()) {
@@ -443,6 +449,7 @@ bool ChartParser::sectionEnd(QChar c) {
         return false;
     }
     newBar(QStringLiteral("first"), c == u'Z' ? -1 : m_i);
+    m_afterClosingLine = true;
     ++m_i;
     return true;
 }
@@ -472,6 +479,7 @@ bool ChartParser::repeatEnd() {
         return false;
     }
     newBar(QStringLiteral("first"), m_i);
+    m_afterClosingLine = true;
     ++m_i;
     return true;
 }

@@ -25,9 +25,11 @@ struct ParseOptions {
     // Lay the chart out in playing order: repeats and jumps unfolded, at most
     // kMaxUnfoldedBars bars.
     bool unfoldingRepeats = false;
-    // Keep the bars written without a chord (blank cells between two bar lines) as bars
-    // without chords, with their marks, as the chart shows them; a repeat sign may then
-    // close such a bar. Playback leaves them out.
+    // Keep the bars written without a chord (blank cells after a bar line that opens a
+    // bar: "|", "[" or "{") as bars without chords, with their marks, as the chart shows
+    // them; a repeat sign may then close such a bar. Blank cells after a closing "}" or
+    // "]" only fill out the row and are no bar, unless an ending or a rehearsal mark
+    // stands on them. Playback leaves them all out.
     bool keepingEmptyBars = false;
     // Keep errors away from the sink (the parse still fails).
     bool forChordDiagrams = false;

@@ -165,6 +165,10 @@ void Player::playFromBar(int bar) {
             m_display->loadChordScaleTables();
     }
     m_playback->setIsGenerating(true);
+    // A resting output stream starts while the band is made, so that it runs by the
+    // time the first note sounds; on the next turn of the loop, as the first start
+    // may wait for the device to open.
+    m_startOutput = m_env.clock.schedule(0, [this] { m_env.kit.startAU(); });
     // Later, so the overlay is on screen before generation holds the main thread.
     m_deferredPlay = m_env.clock.schedule(kGenerationDelayMs, [this, bar] {
         if (!startPlayback(bar))

@@ -233,7 +233,7 @@ private:
 
     foundation::ObserverToken m_hideObserver, m_importObserver;
     foundation::ScheduledCall m_deferredPlay, m_errorPoll, m_endPoll, m_deferredStop;
-    foundation::ScheduledCall m_exportPoll;
+    foundation::ScheduledCall m_exportPoll, m_startOutput;
 };
 
 }  // namespace player

@@ -8,7 +8,10 @@ sound server (sound_server.py). The generator refuses the chart: an alert titled
 itself within five left it unread), and close with a click on its OK. Skips (77) without
 Xvfb, the buses, the tools or PulseAudio.
 
-usage: generator_alert_screen.py ZORVI-PRO ZORVI
+With "unknown", the chart holds a chord of an unknown quality ("Cfoo"): the band plays it
+as no chord, and the alert must say so, not that it plays a major chord.
+
+usage: generator_alert_screen.py ZORVI-PRO ZORVI [unknown]
 """
 import os
 import sys
@@ -19,6 +22,8 @@ import screen_harness as sh  # noqa: E402
 import sound_server  # noqa: E402
 
 SONG = "Crowded Bar"
+UNKNOWN = len(sys.argv) > 3 and sys.argv[3] == "unknown"
+CHART = "[T44Cfoo |G7 |C ]" if UNKNOWN else "[C D E |F ]"
 
 
 def main():
@@ -26,7 +31,7 @@ def main():
 
     def prepare(home):
         sh.zorvi(sys.argv[2], home, "add", "--title", SONG, "--composer", "Tester",
-                 "--style", "Medium Swing", "--key", "C", "--chart", "[C D E |F ]")
+                 "--style", "Medium Swing", "--key", "C", "--chart", CHART)
 
     with sound_server.NullSound() as sound, \
             sh.Screen(sys.argv[1], cli=sys.argv[2], env=sound.env, prepare=prepare) as s:
@@ -37,6 +42,9 @@ def main():
         text = alert.description or ""
         if "bar 1" not in text:
             failures.append(f"the alert does not say which bar: {text!r}")
+        if UNKNOWN and ("Cfoo" not in text or "played as no chord" not in text
+                        or "major" in text):
+            failures.append(f"the alert does not say the chord plays as no chord: {text!r}")
         time.sleep(8)
         if not s.find("alert", "Error"):
             failures.append("the alert went by itself before it was read")

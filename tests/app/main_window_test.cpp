@@ -359,8 +359,9 @@ public:
     void read(const QString&, std::function<void(std::optional<QString>)> done) override {
         done(std::nullopt);
     }
-    void write(const QString&, const QString&, std::function<void(bool)> done) override {
-        done(true);
+    void write(const QString&, const QString&,
+               std::function<void(ui::forums::SecretWrite)> done) override {
+        done(ui::forums::SecretWrite::Stored);
     }
     void remove(const QString& key, std::function<void()> done) override {
         m_removed << key;

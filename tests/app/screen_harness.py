@@ -346,7 +346,9 @@ class Screen:
             if server.poll() is None:
                 self.children.append(server)
                 return f":{number}"
-        raise Skip("Xvfb did not start")
+        # Installed but not starting is a fault of the machine or the harness, not a
+        # missing tool: the test fails, saying so.
+        raise AssertionError("Xvfb did not start on any of 30 free displays")
 
     def _start_window_manager(self, env):
         """Starts openbox on the display and waits until it manages the screen (its

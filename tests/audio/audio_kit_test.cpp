@@ -1,6 +1,8 @@
 #include "audio/audio_kit.h"
 #include "audio/mix_engine.h"
 
+#include "foundation/clock.h"
+
 #include "audio_test_support.h"
 #include "smf_builder.h"
 
@@ -11,6 +13,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 using namespace audio_test;
 using audio::AudioKit;
@@ -89,4 +92,34 @@ TEST(AudioKitTest, HeadlessKitMixesAtTheDeviceRateAndNeverConnects) {
     kit.stopAU();
     EXPECT_FALSE(kit.running());
     EXPECT_FALSE(kit.interAppConnected());
+}
+
+// What sounds through the output (here a click preview's note) holds off its rest;
+// the rest comes once it is over.
+TEST(AudioKitTest, TheOutputRestsOnlyOnceNothingSoundsThroughIt) {
+    foundation::ManualClock clock;
+    audio::AudioKitOptions options = headless();
+    options.clock = &clock;
+    AudioKit kit(options);
+    audio::AudioSystem* output = kit.outputSystemObject();
+    ASSERT_TRUE(kit.running());
+    ASSERT_TRUE(
+        output->loadSound(SmfBuilder().track(beatNotes(0, 60, 2), 960).bytes(), testBank()).ok());
+    output->setPaused(false);
+    kit.restWhenIdle();
+    clock.advance(AudioKit::kRestAfterMs);
+    EXPECT_TRUE(kit.running()) << "the note still sounds";
+
+    std::vector<float> block(2 * 480);
+    for (int i = 0; i < 2000 && !output->isFinished(); ++i)
+        output->render(block.data(), 480);
+    ASSERT_TRUE(output->isFinished());
+    clock.advance(AudioKit::kRestAfterMs);
+    EXPECT_FALSE(kit.running()) << "asked again once the note was over";
+
+    kit.startAU();
+    kit.restWhenIdle();
+    kit.startAU();  // sounds again before the rest: called off
+    clock.advance(2 * AudioKit::kRestAfterMs);
+    EXPECT_TRUE(kit.running());
 }

@@ -2,9 +2,15 @@
 #include "engine/midi_generator.h"
 #include "midi_tracks.h"
 #include "model/bar_check.h"
+#include "model/error_sink.h"
 #include "test_style.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -375,3 +381,47 @@ TEST(Generator, SwingOpensOnTheFirstMiddleGrooveAndClicksReplaceTheDrummer) {
 }
 
 }  // namespace
+
+// A chord whose quality has no voicings is told once and played as no chord: the
+// piano's no-chord rhythm and voicing, the bass line on the root. The alert says so.
+TEST(Generator, AnUnknownQualityIsToldAndPlaysAsNoChord) {
+    struct Messages : model::ErrorSink {
+        QStringList shown;
+        void displayErrorMessage(const QString& text) override { shown << text; }
+    };
+    const auto generate = [](const QString& chart, QStringList* shown) {
+        Messages messages;
+        engine::MemorySettingsStore settings;
+        engine::StyleRegistry registry;
+        registry.add("TestEven", [](engine::SettingsStore& s) {
+            return std::make_unique<enginetest::TestStyle>(s, false);
+        });
+        MidiGenerator generator{registry, settings, &messages};
+        model::Song song;
+        song.title = "Ten Chars!";
+        song.keySignature = "C";
+        song.chordProgression = chart;
+        generator.setSong(song);
+        generator.setStyle("Test-Even");
+        generator.setTempo(120);
+        generator.setChoruses(1);
+        generator.setRandomSeed(7);
+        const auto file = generator.generateMidiData();
+        EXPECT_TRUE(file.has_value()) << chart.toStdString();
+        if (shown)
+            *shown = messages.shown;
+        return file ? tracksOf(*file) : std::vector<QByteArray>(5);
+    };
+    QStringList shown;
+    const auto unknown = generate("[T44Cfoo |Cfoo |G7 Z", &shown);
+    const auto noChord = generate("[T44n |n |G7 Z", nullptr);
+    const auto onTheRoot = generate("[T44C/C |C/C |G7 Z", nullptr);
+    const auto major = generate("[T44C |C |G7 Z", nullptr);
+    EXPECT_EQ(unknown[1], noChord[1]) << "the piano plays the no-chord part";
+    EXPECT_NE(unknown[1], major[1]);
+    EXPECT_EQ(unknown[2], onTheRoot[2]) << "the bass plays its line on the root";
+    ASSERT_EQ(shown.size(), 1) << "told once";
+    EXPECT_TRUE(shown[0].contains("Cfoo in bar 1")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains("played as no chord")) << shown[0].toStdString();
+    EXPECT_FALSE(shown[0].contains("major")) << shown[0].toStdString();
+}

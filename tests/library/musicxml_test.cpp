@@ -245,6 +245,48 @@ TEST(MusicXml, EmptyBarsAreMeasureRests) {
               "light-heavy");
 }
 
+// Blank cells after a closing repeat or section line fill out the chart's row up to the
+// next bar line (the built-in 32-bar charts put the second ending under the first so):
+// they are no bar, and no measure. Blank cells after an opening line are a written
+// empty bar, as are those an ending or a rehearsal mark stands on.
+TEST(MusicXml, RowFillerIsNoMeasure) {
+    struct Case {
+        const char* name;
+        const char* chart;
+        int measures;
+        QStringList rests;       // measures written without a chord
+        QString secondEndingAt;  // the measure a second ending starts on, if any
+    };
+    const Case cases[] = {
+        {"filler at a row start, before the second ending",
+         "{T44*AC |D |E |F |G |A |N1D-7 |G7 }        |N2C6 |C6 ][*BF |G Z",
+         12,
+         {},
+         "9"},
+        {"filler in mid-row, before the second ending", "{T44C |N1D-7 G7 }    |N2C6 ]", 3, {}, "3"},
+        {"filler between two sections", "[T44C |D ]    [E |F Z", 4, {}, ""},
+        {"an empty bar after a bar line, at a row start and in mid-row",
+         "[T44    |C |    |D Z",
+         4,
+         {"1", "3"},
+         ""},
+        {"an empty second ending written straight after the repeat",
+         "{T44C |N1D }N2    |E Z",
+         4,
+         {"3"},
+         "3"},
+        {"an empty section after a section end", "[T44C ]*B    |D Z", 3, {"2"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Score score(exported(c.chart));
+        EXPECT_EQ(score.count("//measure"), c.measures);
+        EXPECT_EQ(score.values("//measure[not(harmony)]/@number"), c.rests);
+        EXPECT_EQ(score.value("//measure[barline/ending[@number='2' and @type='start']]/@number"),
+                  c.secondEndingAt);
+    }
+}
+
 TEST(MusicXml, HarmonyKinds) {
     const Score score(exported("[T44C7b9#9 F7alt G-7/F nZ"));
     EXPECT_EQ(score.values("//measure[1]/harmony[1]/degree/degree-alter"),
@@ -282,6 +324,8 @@ TEST(MusicXml, ExercisesValidateAgainstTheSchema) {
              "*B[T34C7alt  |F-^9/Ab  |T58Bb7    |T12Eb^7    |C7b9#9 C/E |n   |QC^7   Z",
              "{T22C   |N0F7   }[T32G7sus   |T98Db9   |T78F#-7b5   |T54Cb^7#11    |T64E13    "
              "|T74A7b13sus       |T24<D.S. al Coda>Bb69 |N1    }|N2Q    |*C[T68S    Z",
+             "{T44*AC^7 |A-7 |D-7 |G7 |C^7 |A-7 |N1D-7 G7 |C6 }        |N2D-7 G7 |C6 ]"
+             "[*BF^7 |F-7 |E-7 |A7 Z",
          }) {
         model::Song song = songOf(chart, "Eb-");
         song.title = "Marks & <Signs>\x01";

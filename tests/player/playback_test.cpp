@@ -40,9 +40,13 @@ engine::GenerationRequest request(int startingBar = 0) {
 
 struct PlaybackFixture : ::testing::Test {
     QTemporaryDir dir;
-    audio::AudioKit kit{headlessKit()};
-    foundation::NotificationCenter center;
     foundation::ManualClock clock;
+    audio::AudioKit kit{[this] {
+        audio::AudioKitOptions options = headlessKit();
+        options.clock = &clock;
+        return options;
+    }()};
+    foundation::NotificationCenter center;
     QVariantMap settings;
     int recordingsStarted = 0, stops = 0;
     Playback playback{{kit, center, clock,

@@ -495,3 +495,43 @@ TEST_F(PlayerFixture, MidiForSharingIsTheGmMappedFile) {
 }
 
 }  // namespace
+
+// A running output stream wakes the process all the time: it rests a while after the
+// band stops, and a play while it rests starts it at once, so that the first note comes
+// as soon as it did from a running stream.
+TEST_F(PlayerFixture, TheOutputRestsAfterAStopAndThePressStartsItAgain) {
+    constexpr qint64 rest = audio::AudioKit::kRestAfterMs;
+    const auto msUntilTheBandPlays = [this] {
+        int ms = 0;
+        for (; ms < 5000 && !player->playback().isPlaying(); ms += 10)
+            playFor(10);
+        return ms;
+    };
+    show(song());
+    player->play();
+    const int fromARunningStream = msUntilTheBandPlays();
+    ASSERT_TRUE(player->playback().isPlaying());
+    playFor(int(rest) + 500);
+    EXPECT_TRUE(kit.running()) << "the band plays on past the idle time";
+
+    player->stop();
+    clock.advance(rest - 10);
+    EXPECT_TRUE(kit.running()) << "rests only once the idle time is over";
+    clock.advance(10);
+    EXPECT_FALSE(kit.running());
+
+    player->play();
+    clock.advance(0);
+    EXPECT_TRUE(kit.running()) << "started at the press, while the band is made";
+    EXPECT_EQ(msUntilTheBandPlays(), fromARunningStream);
+    EXPECT_TRUE(kit.running());
+
+    // A play within the idle time calls the rest off.
+    player->stop();
+    clock.advance(rest / 2);
+    player->play();
+    msUntilTheBandPlays();
+    playFor(int(rest));
+    EXPECT_TRUE(kit.running());
+    EXPECT_TRUE(player->playback().isPlaying());
+}

@@ -56,9 +56,13 @@ struct Display : player::PlayerDisplay {
 // that nothing pulls but playFor(), and a fake clock.
 struct PlayerFixture : ::testing::Test {
     QTemporaryDir dir;
-    audio::AudioKit kit{audio_test::headlessKit()};
-    foundation::NotificationCenter center;
     foundation::ManualClock clock;
+    audio::AudioKit kit{[this] {
+        audio::AudioKitOptions options = audio_test::headlessKit();
+        options.clock = &clock;  // the output's rest too
+        return options;
+    }()};
+    foundation::NotificationCenter center;
     engine::MemorySettingsStore store;
     engine::MidiGenerator generator{styles::builtinStyles(), store};
     QVariantMap settings;

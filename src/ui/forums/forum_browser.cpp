@@ -402,13 +402,14 @@ void ForumBrowser::onLoginSubmitted(const QString& action, const QString& userNa
     }
     // The answer may come after this browser went: then nobody is told.
     QPointer<ForumBrowser> self(this);
-    m_services.login->remember({userName, password}, [self] {
+    m_services.login->remember({userName, password}, [self](SecretWrite why) {
         if (!self || self->m_services.login->toldPasswordNotKept()) {
             return;
         }
         self->m_services.login->setToldPasswordNotKept();
         Q_EMIT self->passwordNotKept();
-        ui::platform::showMessage(self, text("__FORUMS__"), text("forums.password_not_kept"));
+        ui::platform::showMessage(self, text("__FORUMS__"),
+                                  foundation::tr(passwordNotKeptMessageKey(why)));
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include "foundation/defaults.h"
 #include "foundation/log.h"
+#include "ui/forums/secret_service_probe.h"
 
 namespace ui::forums {
 namespace {
@@ -29,7 +30,8 @@ public:
         job->start();
     }
 
-    void write(const QString& key, const QString& secret, std::function<void(bool)> done) override {
+    void write(const QString& key, const QString& secret,
+               std::function<void(SecretWrite)> done) override {
         auto* job = new QKeychain::WritePasswordJob(kService);
         job->setAutoDelete(true);
         job->setInsecureFallback(false);
@@ -37,7 +39,19 @@ public:
         job->setTextData(secret);
         QObject::connect(job, &QKeychain::Job::finished,
                          [done = std::move(done)](QKeychain::Job* j) {
-                             done(j->error() == QKeychain::NoError);
+                             if (j->error() == QKeychain::NoError) {
+                                 done(SecretWrite::Stored);
+                                 return;
+                             }
+                             // The keychain's own error says little: it names no
+                             // backend both when the library is missing and when
+                             // nothing runs. Ask the bus and the loader.
+                             const SecretWrite why = whyNotStored(probeSecretService());
+                             foundation::writeLogLine(
+                                 foundation::LogStream::System,
+                                 QStringLiteral("forum password not kept (%1): %2")
+                                     .arg(passwordNotKeptMessageKey(why), j->errorString()));
+                             done(why);
                          });
         job->start();
     }
@@ -66,15 +80,28 @@ ForumLogin::ForumLogin(foundation::Defaults& defaults, SecretStore& secrets)
     : m_defaults(defaults), m_secrets(secrets) {}
 
 void ForumLogin::remember(const ForumCredentials& credentials,
-                          std::function<void()> passwordNotKept) {
+                          std::function<void(SecretWrite why)> passwordNotKept) {
     m_defaults.setString(QString::fromLatin1(kForumUserNameKey), credentials.userName);
     (void)m_defaults.synchronize();
     m_secrets.write(QString::fromLatin1(kForumPasswordSecretKey), credentials.password,
-                    [notKept = std::move(passwordNotKept)](bool stored) {
-                        if (!stored && notKept) {
-                            notKept();
+                    [notKept = std::move(passwordNotKept)](SecretWrite result) {
+                        if (result != SecretWrite::Stored && notKept) {
+                            notKept(result);
                         }
                     });
+}
+
+QString passwordNotKeptMessageKey(SecretWrite why) {
+    switch (why) {
+        case SecretWrite::NoLibrary:
+            return QStringLiteral("forums.password_not_kept_no_library");
+        case SecretWrite::Refused:
+            return QStringLiteral("forums.password_not_kept_refused");
+        case SecretWrite::Stored:
+        case SecretWrite::NoService:
+            break;
+    }
+    return QStringLiteral("forums.password_not_kept");
 }
 
 void ForumLogin::recall(std::function<void(std::optional<ForumCredentials>)> done) {

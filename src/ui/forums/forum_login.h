@@ -12,6 +12,14 @@ class Defaults;
 
 namespace ui::forums {
 
+// What became of a secret given to the store.
+enum class SecretWrite {
+    Stored,
+    NoService,  // no secret service answers on the session bus
+    NoLibrary,  // a service runs, but the library that reaches it is not installed
+    Refused,    // the service answered and did not take it (locked, or declined)
+};
+
 // The desktop's secret service, as the forum login needs it; tests give their own.
 // Each operation answers once, on the main thread, possibly later.
 class SecretStore {
@@ -19,9 +27,8 @@ public:
     virtual ~SecretStore() = default;
     // The secret stored under `key`, or nothing (none stored, or no service).
     virtual void read(const QString& key, std::function<void(std::optional<QString>)> done) = 0;
-    // True when the service took it.
     virtual void write(const QString& key, const QString& secret,
-                       std::function<void(bool stored)> done) = 0;
+                       std::function<void(SecretWrite)> done) = 0;
     virtual void remove(const QString& key, std::function<void()> done) = 0;
 };
 
@@ -43,9 +50,11 @@ class ForumLogin {
 public:
     ForumLogin(foundation::Defaults& defaults, SecretStore& secrets);
 
-    // Keeps a login captured from the forum's form. `passwordNotKept` runs when the
-    // secret service did not take the password (the user name is kept all the same).
-    void remember(const ForumCredentials& credentials, std::function<void()> passwordNotKept);
+    // Keeps a login captured from the forum's form. `passwordNotKept` runs, with why,
+    // when the secret service did not take the password (the user name is kept all the
+    // same).
+    void remember(const ForumCredentials& credentials,
+                  std::function<void(SecretWrite why)> passwordNotKept);
     // The kept login, or nothing when no user name is kept.
     void recall(std::function<void(std::optional<ForumCredentials>)> done);
 
@@ -58,6 +67,9 @@ private:
     SecretStore& m_secrets;
     bool m_toldNotKept = false;
 };
+
+// The message key that tells the user why the password is not kept.
+QString passwordNotKeptMessageKey(SecretWrite why);
 
 // Forgets the forum login (the user name and the password): for the erase of all data.
 void eraseForumLogin(foundation::Defaults& defaults, SecretStore& secrets,

@@ -64,7 +64,9 @@ bool ClickPreview::play(int clickId) {
         return false;
     }
     m_previewLoaded = true;
+    m_kit->startAU();
     system->setPaused(false);
+    m_kit->restWhenIdle();
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +16,7 @@
 #include "forum_test_support.h"
 #include "foundation/clock.h"
 #include "foundation/defaults.h"
+#include "foundation/localization.h"
 #include "foundation/paths.h"
 #include "loopback_server.h"
 #include "ui/forums/external_links.h"
@@ -46,11 +48,12 @@ public:
     void read(const QString& key, std::function<void(std::optional<QString>)> done) override {
         done(secrets.contains(key) ? std::optional<QString>(secrets.value(key)) : std::nullopt);
     }
-    void write(const QString& key, const QString& secret, std::function<void(bool)> done) override {
+    void write(const QString& key, const QString& secret,
+               std::function<void(ui::forums::SecretWrite)> done) override {
         if (running) {
             secrets.insert(key, secret);
         }
-        done(running);
+        done(running ? ui::forums::SecretWrite::Stored : notKeptBecause);
     }
     void remove(const QString& key, std::function<void()> done) override {
         secrets.remove(key);
@@ -60,6 +63,7 @@ public:
     }
     QHash<QString, QString> secrets;
     bool running = true;
+    ui::forums::SecretWrite notKeptBecause = ui::forums::SecretWrite::NoService;
 };
 
 const QByteArray kCurrentLink = "zorvib://A%20Song%3DJobim%3D%3DBossa%20Nova%3DC";
@@ -363,16 +367,20 @@ TEST_F(ForumBrowserTest, WithoutASecretServiceThePasswordIsNotKeptAndTheUserHear
     ASSERT_TRUE(browsing(*browser, QStringLiteral("/forums/forum.php")));
     QSignalSpy notKept(browser.get(), &ForumBrowser::passwordNotKept);
     QSignalSpy loaded(browser.get(), &ForumBrowser::pageLoaded);
+    QStringList told;
     for (int round = 1; round <= 2; ++round) {
         browser->surface().load(addresses.login);
         ASSERT_TRUE(waitFor([&] { return loaded.count() == 2 * round - 1; }));
         click(*browser, QStringLiteral("go"));
         ASSERT_TRUE(waitFor([&] { return loaded.count() == 2 * round; }));
         if (auto* alert = browser->findChild<ui::platform::Alert*>()) {
+            told << alert->message();
             alert->dismissWithButtonIndex(0);
         }
     }
     EXPECT_EQ(notKept.count(), 1);
+    // Told as what went wrong: here no service answered, not a refusal.
+    EXPECT_EQ(told, QStringList{foundation::tr(QStringLiteral("forums.password_not_kept"))});
     EXPECT_TRUE(secrets.secrets.isEmpty());
     EXPECT_EQ(defaults->stringForKey(QString::fromLatin1(kForumUserNameKey)), QStringLiteral("me"));
 }
