@@ -83,15 +83,6 @@ void OpenedImports::open(const OpenRequest& request) {
 void OpenedImports::start(const OpenRequest& request) {
     Q_EMIT importStarted();
     library::SongBook& book = m_library();
-    if (request.kind == OpenKind::SongFile) {
-        // A FIFO or a huge file would stall the window: such paths are refused unread.
-        library::input::RefusedRecords refused;
-        const int result = isPlainReadableFile(request.target)
-                               ? book.exchange().importUserSongFile(request.target, &refused)
-                               : 0;
-        present(result, importedSong(book, result), library::input::refusedRecordsText(refused));
-        return;
-    }
     m_worker.start([this, &book, request] {
         int result = 0;
         library::input::RefusedRecords refused;
@@ -110,6 +101,13 @@ void OpenedImports::start(const OpenRequest& request) {
                 }
                 break;
             case OpenKind::SongFile:
+                // A FIFO or a huge file would stall the import: such paths are refused
+                // unread. The file is read off the main thread and outside the library's
+                // lock, so the window saves and quits while a long one is read.
+                if (isPlainReadableFile(request.target)) {
+                    result = book.exchange().importUserSongFile(request.target, &refused);
+                }
+                break;
             case OpenKind::Ignored:
                 break;
         }

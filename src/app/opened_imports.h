@@ -34,8 +34,8 @@ inline constexpr qint64 kMaxOpenedFileBytes = 64LL * 1024 * 1024;
 
 // Imports the links, song files and pages the program is opened with, once the start-up
 // has finished, through the library's own import operations (those `zorvi import`
-// uses), and says how each ended. Requests run one after another in the order given:
-// links and pages on a worker thread, song files on the main thread.
+// uses), and says how each ended. Requests run one after another in the order given,
+// on a worker thread.
 class OpenedImports : public QObject {
     Q_OBJECT
 

@@ -71,8 +71,14 @@ int SongExchange::importSongsFromFile(const QString& path, input::RefusedRecords
         foundation::log("%@", bytes.error().detail);
         return 0;
     }
+    // Read before the library's lock is taken: a long read must not keep a save (or a
+    // quit's) waiting. The lock is held only to add what was read.
+    const std::optional<song_file::ArchiveContent> content = song_file::readSongArchive(*bytes);
+    if (!content) {
+        return 0;
+    }
     const song_file::FileImport imported = m_book.locked(
-        [&](LibraryData& data) { return song_file::importSongArchive(data, *bytes, path); });
+        [&](LibraryData& data) { return song_file::importArchiveContent(data, *content, path); });
     if (refused != nullptr) {
         refused->append(imported.refused);
     }

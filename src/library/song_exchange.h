@@ -38,7 +38,9 @@ public:
 
     // Song files (song_file_book.cpp). Imports a ".zvb" file of the inbox and
     // deletes it once the import has used it up; a file that gives 0, or a one-song
-    // file whose song the library already holds, stays. Saves after a change.
+    // file whose song the library already holds, stays. Saves after a change. The
+    // file is read and decoded before the lock is taken, which is held only to add
+    // its songs: a save (or a quit's) never waits for the read.
     int importSongsFromFile(const QString& path, input::RefusedRecords* refused = nullptr);
     // Imports a ".zvb" file the user opened: a copy goes into the inbox, and only that
     // copy is ever deleted. 0 when the file cannot be read or copied.

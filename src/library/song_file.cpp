@@ -22,14 +22,6 @@ namespace {
 using song_link::ImportResultCount;
 using song_link::NotedSettings;
 
-// What a decoded archive holds, before anything touches the library.
-struct ArchiveContent {
-    bool singleSong = false;
-    QList<model::Song> songs;    // in playlist order; titles without a usable song left out
-    QList<qsizetype> positions;  // of each song among the entries of "playlist", from 1
-    qsizetype listedCount = 0;   // entries of "playlist"
-};
-
 std::optional<model::Song> songOf(const QVariant& value) {
     if (value.typeId() != qMetaTypeId<foundation::ArchivedObject>()) {
         return std::nullopt;
@@ -257,35 +249,45 @@ QString playlistNameOfFile(const QString& fileName) {
     return song_link::importedPlaylistName(name);
 }
 
-FileImport importSongArchive(LibraryData& data, const QByteArray& bytes, const QString& fileName) {
+std::optional<ArchiveContent> readSongArchive(const QByteArray& bytes) {
     const foundation::Result<QVariant> root = foundation::KeyedArchive::decode(bytes);
     if (!root) {
         foundation::log("Unable to read archive. Exception %@", root.error().detail);
-        return {};
+        return std::nullopt;
     }
     std::optional<ArchiveContent> content = contentOf(*root);
     if (!content) {
-        return {};
+        return std::nullopt;
     }
-    input::RefusedRecords refused;
     ArchiveContent storable = *content;
     storable.songs.clear();
     storable.positions.clear();
     for (qsizetype i = 0; i < content->songs.size(); ++i) {
         if (std::optional<input::Refusal> refusal = storeRefusal(content->songs.at(i))) {
-            refused.append({0, content->positions.at(i), *refusal});
+            storable.refused.append({0, content->positions.at(i), *refusal});
         } else {
             storable.songs.append(content->songs.at(i));
             storable.positions.append(content->positions.at(i));
         }
     }
-    if (storable.songs.isEmpty()) {
+    return storable;
+}
+
+FileImport importArchiveContent(LibraryData& data, const ArchiveContent& content,
+                                const QString& fileName) {
+    input::RefusedRecords refused = content.refused;
+    if (content.songs.isEmpty()) {
         return {0, false, refused};
     }
-    if (storable.singleSong) {
-        return importSingleSong(data, storable.songs.first());
+    if (content.singleSong) {
+        return importSingleSong(data, content.songs.first());
     }
-    return importPlaylist(data, storable, fileName, refused);
+    return importPlaylist(data, content, fileName, refused);
+}
+
+FileImport importSongArchive(LibraryData& data, const QByteArray& bytes, const QString& fileName) {
+    const std::optional<ArchiveContent> content = readSongArchive(bytes);
+    return content ? importArchiveContent(data, *content, fileName) : FileImport{};
 }
 
 std::optional<QByteArray> dataForSong(const LibraryData& data, const model::Song& song,

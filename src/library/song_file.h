@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -26,6 +27,26 @@ struct FileImport {
     // Songs of the file that were read but refused, by their place in "playlist".
     input::RefusedRecords refused;
 };
+
+// What a song file's archive holds, read without the library: the songs the library
+// can store, in playlist order (titles without a usable song left out), and those it
+// cannot, by their place.
+struct ArchiveContent {
+    bool singleSong = false;
+    QList<model::Song> songs;
+    QList<qsizetype> positions;  // of each song among the entries of "playlist", from 1
+    qsizetype listedCount = 0;   // entries of "playlist"
+    input::RefusedRecords refused;
+};
+
+// Reads an archive (the long part of an import, so it needs no hold on the library).
+// None, with the log line "Unable to read archive. Exception %@" for an archive that
+// does not decode, for a root of the wrong kind, or a "playlist" and "songDict" of
+// different sizes.
+std::optional<ArchiveContent> readSongArchive(const QByteArray& bytes);
+// Adds what readSongArchive read to the library, as importSongArchive does.
+FileImport importArchiveContent(LibraryData& data, const ArchiveContent& content,
+                                const QString& fileName);
 
 // Imports the archive `bytes` of a file named `fileName` (the playlist name comes
 // from it). An archive that does not decode, a root of the wrong kind, a "playlist"

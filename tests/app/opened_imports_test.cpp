@@ -338,13 +338,11 @@ TEST_F(OpenedImportsTest, RequestsWaitForTheStartUpThenLinksRunInOrder) {
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened[0].first().value<model::Song>().title, "First");
     EXPECT_EQ(opened[1].first().value<model::Song>().title, "Second");
-    // The song file is read on the main thread: it may end before the links.
     QList<int> results;
     for (const QList<QVariant>& call : finished) {
         results.append(call.first().toInt());
     }
-    std::sort(results.begin(), results.end());
-    EXPECT_EQ(results, (QList<int>{0, 1, 1}));
+    EXPECT_EQ(results, (QList<int>{1, 1, 0}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/termination_signals.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -13,7 +14,10 @@
 #include "app_test_support.h"
 #include "foundation/defaults.h"
 #include "foundation/notification_center.h"
+#include "library/library_data.h"
 #include "library/song_book.h"
+#include "library/song_file.h"
+#include "library/song_operations.h"
 #include "model/text_helpers.h"
 #include "model/zorvi_coder.h"
 
@@ -114,6 +118,74 @@ TEST(TerminationSignals, SigtermDuringAnImportKeepsEveryAcknowledgedSong) {
         if (const std::optional<QStringList> songs = after.playlist(name)) {
             EXPECT_EQ(songs->size(), size) << name;
         }
+    }
+}
+
+// A song file of `count` songs named "<prefix> 1", ... in one playlist.
+QByteArray songFileOf(const QString& prefix, int count) {
+    library::LibraryData data;
+    for (int i = 1; i <= count; ++i) {
+        library::songs::addUserSong(data, QStringLiteral("%1 %2").arg(prefix).arg(i), "Someone",
+                                    "Medium Swing", "", "F", "[T44F^7 |Bb7 |C7 |F^7 Z");
+    }
+    return library::song_file::dataForPlaylist(data, std::nullopt).value_or(QByteArray());
+}
+
+// A song file was read on the main thread and under the library's lock, and a file of
+// many references took minutes to read: a SIGTERM meanwhile was not heard until the
+// read had ended. Now the window hears it while the file is read, waits for the read
+// (which takes time in proportion to the file) and saves what changed.
+TEST(TerminationSignals, SigtermWhileASongFileIsReadSavesAndEnds) {
+    QTemporaryDir home;
+    const QString documents = home.filePath("Documents");
+    const QString settings = home.filePath("defaults.plist");
+    foundation::Defaults defaults(settings);
+    foundation::NotificationCenter center;
+    StartupLoad load([](const StartupLoad::Progress&) {}, {});
+    library::SongBook book(defaults, documents);
+    load.start();
+    load.waitUntilLoaded();
+    book.addUserSong("Kept", "Someone", "Medium Swing", "", "F", "[T44F^7 |Bb7 |C7 |F^7 Z");
+    book.finishSaves();
+
+    OpenedImports imports([&load](std::function<void()> work) { load.whenLoaded(std::move(work)); },
+                          [&book]() -> library::SongBook& { return book; }, center);
+    LifeCycle lifeCycle(load, {[&book] { (void)book.savePersistenceDataUserDefaults(); },
+                               [&book] { book.finishSaves(); },
+                               [&defaults] { return defaults.synchronize(); },
+                               [&imports] { imports.waitForImports(); },
+                               {}});
+    TerminationSignals termination;
+    bool terminated = false;
+    QStringList heard;
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, [&] {
+        heard.append("terminate");
+        lifeCycle.willTerminate();
+        terminated = true;
+    });
+    QObject::connect(&imports, &OpenedImports::importFinished,
+                     [&](int) { heard.append("import finished"); });
+    // A change made as the file begins to be read, then the signal.
+    QObject::connect(&imports, &OpenedImports::importStarted, [&] {
+        book.setPlayerSetting("ZVB_PLAYER_PERSISTENCE_TEMPO", QStringLiteral("97"), "Kept", "");
+        ::raise(SIGTERM);
+    });
+    QFile file(home.filePath("Big Set.zvb"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_GT(file.write(songFileOf("Big", 3000)), 0);
+    file.close();
+    imports.openArguments({file.fileName()}, home.path());
+    ASSERT_TRUE(test::spinUntil([&] { return terminated; }));
+    EXPECT_EQ(heard.value(0).toStdString(), "terminate") << heard.join(", ").toStdString();
+
+    // The change is stored, and the file's songs are in the library whole or not at all.
+    foundation::Defaults reread(settings);
+    library::SongBook after(reread, documents);
+    EXPECT_EQ(after.playerSetting("ZVB_PLAYER_PERSISTENCE_TEMPO", "Kept", ""), "97");
+    const std::optional<QStringList> set = after.playlist("Big Set");
+    EXPECT_EQ(set.value_or(QStringList()).size(), set ? 3000 : 0);
+    for (const QString& title : set.value_or(QStringList())) {
+        EXPECT_TRUE(after.containsSong(title)) << title.toStdString();
     }
 }
 
