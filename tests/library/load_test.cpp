@@ -380,6 +380,46 @@ TEST(Load, AKeptDamagedLibraryKeepsItsSongsPlacesInPlaylistsAndTheTrash) {
     EXPECT_EQ(std::get<0>(storedLists()), QList<QStringList>{QStringList{"Alpha"}});
 }
 
+// The held entries named the kept copy's songs by title alone: a new song of such a
+// title took the kept song's place and key in a playlist (the next save's merge took the
+// held place for another program's addition) and its place in the trash.
+TEST(Load, ANewSongOfAHeldTitleTakesNoneOfTheKeptSongsPlaces) {
+    LibraryWorld world;
+    world.store("PLAYLIST_NAMES", QStringList{"Gig"});
+    world.store("PLAYLISTS_ARRAY", QVariantList{QStringList{"My Tune", "Other"}});
+    world.store("PLAYLISTS_TRANSPOSITIONS",
+                QVariantMap{{"Gig", QVariantMap{{"My Tune", "2"}, {"Other", "5"}}}});
+    world.store("TRASHED_SONGS_ARRAY", QStringList{"Old One"});
+    world.writeLibraryBytes("<?xml version=\"1.0\"?><plist><array><dict><key>title");
+    {
+        auto book = world.open();
+        ASSERT_EQ(store::keptCopies(world.libraryFile()).size(), 1);
+        ASSERT_TRUE(book->addUserSong("My Tune", "Someone Else", "Rock", "", "E", "[E   |A   ]"));
+        ASSERT_TRUE(book->addUserSong("Old One", "Someone Else", "Rock", "", "E", "[E   |A   ]"));
+        ASSERT_TRUE(book->savePersistenceData().ok());
+        EXPECT_EQ(book->playlist("Gig"), QStringList());
+        EXPECT_EQ(book->transposition("My Tune", "Gig"), std::nullopt);
+        EXPECT_FALSE(book->isTrashed("Old One"));
+    }
+    // As the next command finds them: the other held song keeps its place and key.
+    world.reopenDefaults();
+    auto book = world.open();
+    EXPECT_EQ(book->playlist("Gig"), QStringList());
+    EXPECT_EQ(book->transposition("My Tune", "Gig"), std::nullopt);
+    EXPECT_EQ(book->mainLibrary(), (QStringList{"My Tune", "Old One"}));
+    world.reopenDefaults();
+    EXPECT_EQ(world.defaults().objectForKey("PLAYLISTS_ARRAY").toList().value(0).toStringList(),
+              QStringList{"Other"});
+    EXPECT_EQ(world.defaults()
+                  .objectForKey("PLAYLISTS_TRANSPOSITIONS")
+                  .toMap()
+                  .value("Gig")
+                  .toMap()
+                  .keys(),
+              QStringList{"Other"});
+    EXPECT_EQ(world.defaults().objectForKey("TRASHED_SONGS_ARRAY").toStringList(), QStringList());
+}
+
 // A library file that is a link looping to itself loaded as an empty library, and the
 // next save stored its playlists empty; a link to a medium not mounted was replaced by
 // the first run's exercises.
