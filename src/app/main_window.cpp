@@ -182,10 +182,15 @@ void MainWindow::reportLoadProblems(const library::SongBook& book,
                                     const foundation::Defaults& defaults) {
     // The lists show empty either way: the user must hear why, and where the files are.
     QStringList lines;
+    // A library that was read whole but cannot be written is titled as such; anything
+    // the load could not read takes the other title.
+    bool unread = false;
     if (const QString kept = defaults.setAsidePath(); !kept.isEmpty()) {
+        unread = true;
         lines << foundation::trFormat(QStringLiteral("app.settings_set_aside.message"), kept);
     }
     if (const QString kept = book.files().setAsideFile(); !kept.isEmpty()) {
+        unread = true;
         lines << foundation::trFormat(QStringLiteral("app.library_set_aside.message"), kept);
     }
     if (const QString reason = book.files().readOnlyReason(); !reason.isEmpty()) {
@@ -193,18 +198,21 @@ void MainWindow::reportLoadProblems(const library::SongBook& book,
     }
     // The rest loaded, but the next save leaves these out: the copy is where they are.
     if (const library::KeptRecords kept = book.files().keptRecords(); !kept.file.isEmpty()) {
+        unread = true;
         lines << foundation::trFormat(QStringLiteral("app.library_records_kept.message"),
                                       kept.count, kept.file);
     }
     // A library kept by another program loads later on its own (LoadRetry).
     if (const foundation::Status status = book.files().loadStatus();
         !status && status.error().key != QLatin1String("LIBRARY_BUSY")) {
+        unread = true;
         lines << foundation::trFormat(QStringLiteral("app.library_unreadable.message"),
                                       status.error().detail);
     }
     if (!lines.isEmpty()) {
-        m_feedback->showAlert(text("app.library_set_aside.title"),
-                              lines.join(QStringLiteral("\n\n")));
+        m_feedback->showAlert(
+            unread ? text("app.library_set_aside.title") : text("app.library_read_only.title"),
+            lines.join(QStringLiteral("\n\n")));
     }
 }
 
@@ -406,14 +414,25 @@ void MainWindow::openRow(ui::more::MoreRow row) {
 
 void MainWindow::showSaveFailure(const QString& key, const QString& detail) {
     // A save that keeps failing is retried: the user hears of each cause once until a
-    // save succeeds again, and learns when the next tries come.
-    const QString said = foundation::tr(key) + QLatin1Char(' ') + text("app.save_failed.retry");
-    const QString message = detail.isEmpty() ? said : said + QStringLiteral("\n") + detail;
+    // save succeeds again, and learns when the next tries come. A library that can only
+    // be read keeps no change: the library took it back, and says so.
+    const bool readOnly = key == QLatin1String("LIBRARY_READ_ONLY");
+    QString message;
+    if (readOnly) {
+        message = foundation::trFormat(QStringLiteral("app.save_refused.message"), detail);
+    } else {
+        // A text with a place for the reason takes it there, else it follows on a line.
+        const bool fills = foundation::tr(key).contains(QLatin1String("%@"));
+        const QString said = (fills ? foundation::trFormat(key, detail) : foundation::tr(key)) +
+                             QLatin1Char(' ') + text("app.save_failed.retry");
+        message = fills || detail.isEmpty() ? said : said + QStringLiteral("\n") + detail;
+    }
     if (m_reportedSaveFailures.contains(message)) {
         return;
     }
     m_reportedSaveFailures.insert(message);
-    m_feedback->showAlert(text("app.save_failed.title"), message);
+    m_feedback->showAlert(
+        readOnly ? text("app.library_read_only.title") : text("app.save_failed.title"), message);
 }
 
 void MainWindow::showReloadFailure(const QString& key, const QString& detail) {
