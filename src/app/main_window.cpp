@@ -236,6 +236,10 @@ void MainWindow::wireMoreTab(library::SongBook& book, foundation::Defaults& defa
             [this] { m_feedback->dismissProgress(true); });
     connect(m_morePresenter, &MorePresenter::libraryChanged, this,
             &MainWindow::refreshTabBarController);
+    // A restore brings a backup's songs in: the Songs list shows them, as after a
+    // backup's link (the backup screen shows the success mark).
+    connect(m_morePresenter, &MorePresenter::libraryRestored, this,
+            &MainWindow::showSongsTabAtRoot);
     // The forum login is the user's content too: an erase forgets it. The lists go back
     // to their roots, and once this event is done they read the empty library and the
     // song screen lets the erased song go.
@@ -466,13 +470,7 @@ void MainWindow::returnListsToRoot() {
 
 void MainWindow::showImportedSong(const model::Song& song) {
     refreshTabBarController();
-    returnListsToRoot();
-    m_tabs->select(MainTab::Playlists);
-    m_tabs->select(MainTab::Songs);
-    // Then the tab of the last quit.
-    if (m_pendingTab > 0 && m_pendingTab < m_tabs->count()) {
-        m_tabs->setSelectedIndex(m_pendingTab);
-    }
+    showSongsTabAtRoot();
     displaySong(song);
     m_feedback->dismissProgress(false);
 }
@@ -487,14 +485,16 @@ void MainWindow::showImportedPlaylist() {
 
 void MainWindow::showImportedSongs() {
     refreshTabBarController();
+    showSongsTabAtRoot();
+    m_feedback->dismissProgress(true);
+}
+
+void MainWindow::showSongsTabAtRoot() {
+    // What came in shows in the Songs list, whichever tab was chosen before (the tab of
+    // the last quit is the start's alone).
     returnListsToRoot();
     m_tabs->select(MainTab::Playlists);
     m_tabs->select(MainTab::Songs);
-    // Then the tab of the last quit.
-    if (m_pendingTab > 0 && m_pendingTab < m_tabs->count()) {
-        m_tabs->setSelectedIndex(m_pendingTab);
-    }
-    m_feedback->dismissProgress(true);
 }
 
 void MainWindow::presentImports(OpenedImports& imports) {
