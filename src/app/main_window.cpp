@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -536,6 +537,17 @@ void MainWindow::raiseToFront() {
     }
     raise();
     activateWindow();
+    // A sheet or alert open over the window is what takes the input: it stays over it
+    // (no window manager need keep it there), the top one with the focus.
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top != this && top->isVisible() && top->windowModality() != Qt::NonModal) {
+            top->raise();
+        }
+    }
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this) {
+        modal->raise();
+        modal->activateWindow();
+    }
 }
 
 void MainWindow::restorePlacement(const foundation::Defaults& defaults) {
