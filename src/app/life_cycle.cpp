@@ -48,6 +48,10 @@ void LifeCycle::willTerminate() {
     if (m_saves.finishLibrarySaves) {
         m_saves.finishLibrarySaves();
     }
+    if (m_saves.changesLost && m_saves.changesLost()) {
+        m_changesLost = true;
+        foundation::log("The program ends with changes the library could not store");
+    }
     if (m_saves.synchronizeDefaults) {
         if (const foundation::Status saved = m_saves.synchronizeDefaults(); !saved) {
             foundation::log("settings not saved: %@", saved.error().detail);

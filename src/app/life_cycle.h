@@ -32,6 +32,8 @@ public:
         std::function<void()> finishImports;
         // Reads the library again when another program (`zorvi`) changed its files.
         std::function<void()> reloadChangedLibrary;
+        // After the saves: whether the library holds changes it could not store.
+        std::function<bool()> changesLost;
     };
 
     // Posted (object none) each time the program becomes active, the first time after
@@ -54,12 +56,16 @@ public:
     // then for the library's saves, then writes the settings. Main thread (the
     // about-to-quit signal). Runs once; later calls do nothing.
     void willTerminate();
+    // Whether the quit's saves left changes unstored (the program then ends with a
+    // failure status).
+    bool changesLost() const { return m_changesLost; }
 
 private:
     StartupLoad& m_load;
     Saves m_saves;
     bool m_resignPending = false;
     bool m_terminated = false;
+    bool m_changesLost = false;
 };
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -30,6 +31,7 @@
 #include "foundation/notification_center.h"
 #include "foundation/paths.h"
 #include "glyphs/artwork_preload.h"
+#include "library/library_files.h"
 #include "library/load_retry.h"
 #include "library/save_scheduler.h"
 #include "library/song_book.h"
@@ -153,7 +155,8 @@ int main(int argc, char** argv) {
         {[] { (void)library::SongBook::sharedSongs().savePersistenceDataUserDefaults(); },
          [] { library::SongBook::sharedSongs().finishSaves(); },
          [&defaults] { return defaults.synchronize(); }, [&imports] { imports.waitForImports(); },
-         [] { (void)library::SongBook::sharedSongs().files().reloadIfChangedOnDisk(); }});
+         [] { (void)library::SongBook::sharedSongs().files().reloadIfChangedOnDisk(); },
+         [] { return library::SongBook::sharedSongs().files().lastSaveFailed(); }});
     QObject::connect(&application, &QGuiApplication::applicationStateChanged,
                      [&lifeCycle, &center](Qt::ApplicationState state) {
                          if (state == Qt::ApplicationInactive) {
@@ -194,7 +197,9 @@ int main(int argc, char** argv) {
 
     window.show();
     imports.openArguments(opened, QDir::currentPath());
-    const int status = QApplication::exec();
+    const int ended = QApplication::exec();
+    // A quit whose saves left changes unstored is no success.
+    const int status = std::max(ended, lifeCycle.changesLost() ? 1 : 0);
     // The quit's saves have run. A sound device still opening keeps its thread inside
     // the sound libraries, which the ordinary ending would unload under it, and a sound
     // server that never answers would hold the quit for good: the process ends here,

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -182,10 +183,15 @@ void MainWindow::reportLoadProblems(const library::SongBook& book,
                                     const foundation::Defaults& defaults) {
     // The lists show empty either way: the user must hear why, and where the files are.
     QStringList lines;
+    // A library that was read whole but cannot be written is titled as such; anything
+    // the load could not read takes the other title.
+    bool unread = false;
     if (const QString kept = defaults.setAsidePath(); !kept.isEmpty()) {
+        unread = true;
         lines << foundation::trFormat(QStringLiteral("app.settings_set_aside.message"), kept);
     }
     if (const QString kept = book.files().setAsideFile(); !kept.isEmpty()) {
+        unread = true;
         lines << foundation::trFormat(QStringLiteral("app.library_set_aside.message"), kept);
     }
     if (const QString reason = book.files().readOnlyReason(); !reason.isEmpty()) {
@@ -193,18 +199,21 @@ void MainWindow::reportLoadProblems(const library::SongBook& book,
     }
     // The rest loaded, but the next save leaves these out: the copy is where they are.
     if (const library::KeptRecords kept = book.files().keptRecords(); !kept.file.isEmpty()) {
+        unread = true;
         lines << foundation::trFormat(QStringLiteral("app.library_records_kept.message"),
                                       kept.count, kept.file);
     }
     // A library kept by another program loads later on its own (LoadRetry).
     if (const foundation::Status status = book.files().loadStatus();
         !status && status.error().key != QLatin1String("LIBRARY_BUSY")) {
+        unread = true;
         lines << foundation::trFormat(QStringLiteral("app.library_unreadable.message"),
                                       status.error().detail);
     }
     if (!lines.isEmpty()) {
-        m_feedback->showAlert(text("app.library_set_aside.title"),
-                              lines.join(QStringLiteral("\n\n")));
+        m_feedback->showAlert(
+            unread ? text("app.library_set_aside.title") : text("app.library_read_only.title"),
+            lines.join(QStringLiteral("\n\n")));
     }
 }
 
@@ -228,6 +237,10 @@ void MainWindow::wireMoreTab(library::SongBook& book, foundation::Defaults& defa
             [this] { m_feedback->dismissProgress(true); });
     connect(m_morePresenter, &MorePresenter::libraryChanged, this,
             &MainWindow::refreshTabBarController);
+    // A restore brings a backup's songs in: the Songs list shows them, as after a
+    // backup's link (the backup screen shows the success mark).
+    connect(m_morePresenter, &MorePresenter::libraryRestored, this,
+            &MainWindow::showSongsTabAtRoot);
     // The forum login is the user's content too: an erase forgets it. The lists go back
     // to their roots, and once this event is done they read the empty library and the
     // song screen lets the erased song go.
@@ -406,14 +419,25 @@ void MainWindow::openRow(ui::more::MoreRow row) {
 
 void MainWindow::showSaveFailure(const QString& key, const QString& detail) {
     // A save that keeps failing is retried: the user hears of each cause once until a
-    // save succeeds again, and learns when the next tries come.
-    const QString said = foundation::tr(key) + QLatin1Char(' ') + text("app.save_failed.retry");
-    const QString message = detail.isEmpty() ? said : said + QStringLiteral("\n") + detail;
+    // save succeeds again, and learns when the next tries come. A library that can only
+    // be read keeps no change: the library took it back, and says so.
+    const bool readOnly = key == QLatin1String("LIBRARY_READ_ONLY");
+    QString message;
+    if (readOnly) {
+        message = foundation::trFormat(QStringLiteral("app.save_refused.message"), detail);
+    } else {
+        // A text with a place for the reason takes it there, else it follows on a line.
+        const bool fills = foundation::tr(key).contains(QLatin1String("%@"));
+        const QString said = (fills ? foundation::trFormat(key, detail) : foundation::tr(key)) +
+                             QLatin1Char(' ') + text("app.save_failed.retry");
+        message = fills || detail.isEmpty() ? said : said + QStringLiteral("\n") + detail;
+    }
     if (m_reportedSaveFailures.contains(message)) {
         return;
     }
     m_reportedSaveFailures.insert(message);
-    m_feedback->showAlert(text("app.save_failed.title"), message);
+    m_feedback->showAlert(
+        readOnly ? text("app.library_read_only.title") : text("app.save_failed.title"), message);
 }
 
 void MainWindow::showReloadFailure(const QString& key, const QString& detail) {
@@ -447,13 +471,7 @@ void MainWindow::returnListsToRoot() {
 
 void MainWindow::showImportedSong(const model::Song& song) {
     refreshTabBarController();
-    returnListsToRoot();
-    m_tabs->select(MainTab::Playlists);
-    m_tabs->select(MainTab::Songs);
-    // Then the tab of the last quit.
-    if (m_pendingTab > 0 && m_pendingTab < m_tabs->count()) {
-        m_tabs->setSelectedIndex(m_pendingTab);
-    }
+    showSongsTabAtRoot();
     displaySong(song);
     m_feedback->dismissProgress(false);
 }
@@ -468,14 +486,16 @@ void MainWindow::showImportedPlaylist() {
 
 void MainWindow::showImportedSongs() {
     refreshTabBarController();
+    showSongsTabAtRoot();
+    m_feedback->dismissProgress(true);
+}
+
+void MainWindow::showSongsTabAtRoot() {
+    // What came in shows in the Songs list, whichever tab was chosen before (the tab of
+    // the last quit is the start's alone).
     returnListsToRoot();
     m_tabs->select(MainTab::Playlists);
     m_tabs->select(MainTab::Songs);
-    // Then the tab of the last quit.
-    if (m_pendingTab > 0 && m_pendingTab < m_tabs->count()) {
-        m_tabs->setSelectedIndex(m_pendingTab);
-    }
-    m_feedback->dismissProgress(true);
 }
 
 void MainWindow::presentImports(OpenedImports& imports) {
@@ -517,6 +537,17 @@ void MainWindow::raiseToFront() {
     }
     raise();
     activateWindow();
+    // A sheet or alert open over the window is what takes the input: it stays over it
+    // (no window manager need keep it there), the top one with the focus.
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top != this && top->isVisible() && top->windowModality() != Qt::NonModal) {
+            top->raise();
+        }
+    }
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this) {
+        modal->raise();
+        modal->activateWindow();
+    }
 }
 
 void MainWindow::restorePlacement(const foundation::Defaults& defaults) {

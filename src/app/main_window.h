@@ -178,6 +178,8 @@ private:
     // An alert for files the library's load could not use (kept aside, or unreadable).
     void reportLoadProblems(const library::SongBook& book, const foundation::Defaults& defaults);
     void returnListsToRoot();
+    // The lists at their roots and the Songs tab chosen, as after an import.
+    void showSongsTabAtRoot();
     void showImportedSong(const model::Song& song);
     void showImportedPlaylist();
     void showImportedSongs();

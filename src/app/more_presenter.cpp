@@ -69,6 +69,8 @@ void MorePresenter::openRow(MoreRow row) {
             connect(screen, &ui::more::BackupScreen::succeeded, this, &MorePresenter::succeeded);
             connect(screen, &ui::more::BackupScreen::libraryRestored, this,
                     &MorePresenter::libraryChanged);
+            connect(screen, &ui::more::BackupScreen::libraryRestored, this,
+                    &MorePresenter::libraryRestored);
             push(screen);
             return;
         }

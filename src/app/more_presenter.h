@@ -57,6 +57,8 @@ Q_SIGNALS:
     void succeeded();
     // A restore changed the library: the lists read it again.
     void libraryChanged();
+    // Then the lists show what it brought in.
+    void libraryRestored();
 
 private:
     void push(ui::platform::Screen* screen);

@@ -8,6 +8,7 @@
 #include "foundation/log.h"
 #include "foundation/notification_center.h"
 #include "library/input_limits.h"
+#include "library/library_files.h"
 #include "library/song_book.h"
 
 namespace app {
@@ -83,6 +84,16 @@ void OpenedImports::open(const OpenRequest& request) {
 void OpenedImports::start(const OpenRequest& request) {
     Q_EMIT importStarted();
     library::SongBook& book = m_library();
+    // A library that can only be read would take the songs back at once: none is
+    // brought in, and the user hears why.
+    if (const foundation::Status writable = book.files().writableNow();
+        !writable && writable.error().key == QLatin1String("LIBRARY_READ_ONLY")) {
+        --m_pending;
+        Q_EMIT importFailed(
+            foundation::trFormat(QStringLiteral("LIBRARY_READ_ONLY"), writable.error().detail));
+        Q_EMIT importFinished(0);
+        return;
+    }
     m_worker.start([this, &book, request] {
         int result = 0;
         library::input::RefusedRecords refused;

@@ -26,6 +26,45 @@ bool cannotWriteThere(int error) {
 
 FileLock::FileLock(QString path) : m_path(std::move(path)) {}
 
+Status FileLock::openFile() {
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    const QByteArray path = QFile::encodeName(m_path);
+    int error = injectedFailure(DurableStep::Lock, m_path);
+    int descriptor = -1;
+    if (error == 0) {
+        descriptor = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        error = descriptor < 0 ? errno : 0;
+    }
+    if (error == 0) {
+        // Nobody holds the read-only descriptor's lock (the hold count is 0).
+        if (m_descriptor >= 0) {
+            ::close(m_descriptor);
+        }
+        m_descriptor = descriptor;
+        m_readOnly.clear();
+        m_opened = true;
+        return {};
+    }
+    if (m_opened) {
+        // Looked at again and still not writable: the descriptor stays, with the reason
+        // of this look.
+        if (cannotWriteThere(error)) {
+            m_readOnly = systemErrorText(error);
+        }
+        return {};
+    }
+    if (cannotWriteThere(error)) {
+        m_descriptor = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        if (m_descriptor >= 0 || errno == ENOENT) {
+            m_readOnly = systemErrorText(error);
+            m_opened = true;
+            return {};
+        }
+    }
+    return makeError(QStringLiteral("error.file.unwritable"),
+                     QStringLiteral("%1: %2").arg(m_path, systemErrorText(error)));
+}
+
 FileLock::~FileLock() {
     if (m_descriptor >= 0) {
         ::close(m_descriptor);
@@ -53,26 +92,12 @@ Status FileLock::acquire(std::chrono::milliseconds wait) {
         }
         return {};
     }
-    if (!m_opened) {
-        QDir().mkpath(QFileInfo(m_path).absolutePath());
-        const QByteArray path = QFile::encodeName(m_path);
-        int error = injectedFailure(DurableStep::Lock, m_path);
-        if (error == 0) {
-            m_descriptor = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-            error = m_descriptor < 0 ? errno : 0;
+    // A medium found read-only is looked at again at each first hold: it may have been
+    // remounted, or what refused the open (an injected or passing error) may be gone.
+    if (!m_opened || !m_readOnly.isEmpty()) {
+        if (const Status opened = openFile(); !opened) {
+            return opened;
         }
-        if (error != 0 && cannotWriteThere(error)) {
-            m_descriptor = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-            if (m_descriptor >= 0 || errno == ENOENT) {
-                m_readOnly = systemErrorText(error);
-                error = 0;
-            }
-        }
-        if (error != 0) {
-            return makeError(QStringLiteral("error.file.unwritable"),
-                             QStringLiteral("%1: %2").arg(m_path, systemErrorText(error)));
-        }
-        m_opened = true;
     }
     const auto deadline = std::chrono::steady_clock::now() + wait;
     while (m_descriptor >= 0 && ::flock(m_descriptor, LOCK_EX | LOCK_NB) != 0) {

@@ -38,6 +38,7 @@ public:
     void release();
     bool isHeld() const;
     // Empty while the lock file could be opened for writing; else the system's text.
+    // Each acquire() that takes the lock anew opens the file for writing again first.
     QString readOnlyReason() const;
 
     // Runs under the lock each time it is taken, also again by a holder (a commit that
@@ -48,6 +49,10 @@ public:
     const QString& filePath() const { return m_path; }
 
 private:
+    // Opens the lock file for writing, else (a medium that cannot be written) for
+    // reading; under m_mutex, with the lock not held.
+    Status openFile();
+
     const QString m_path;
     mutable std::mutex m_mutex;
     int m_descriptor = -1;

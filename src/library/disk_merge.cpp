@@ -9,6 +9,7 @@
 #include "foundation/property_list.h"
 #include "library/library_keys.h"
 #include "library/library_loader.h"
+#include "library/library_store.h"
 #include "library/song_index.h"
 #include "library/song_operations.h"
 
@@ -299,6 +300,10 @@ bool takeInSettings(LibraryData& data, const Stored& base, const Stored& disk) {
 }  // namespace
 
 Stored storedOf(const LibraryData& data) {
+    if (!data.held.isEmpty()) {
+        // The held entries are in the files: they are no change of another program's.
+        return storedOf(store::withHeldEntries(data));
+    }
     Stored stored;
     stored.trash = data.trashed;
     for (const QString& name : songs::playlistNames(data)) {

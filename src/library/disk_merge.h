@@ -32,7 +32,7 @@ struct Stored {
     bool operator==(const Stored&) const = default;
 };
 
-// The library's own.
+// The library's own, as its files hold it (with its held entries).
 Stored storedOf(const LibraryData& data);
 // The stored defaults' (the values of the library's keys).
 Stored storedIn(const QVariantMap& stored);

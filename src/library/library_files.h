@@ -101,8 +101,10 @@ public:
     // starts empty then; the caller tells the user); empty when it kept none.
     QString setAsideFile() const;
     // Why the library could only be read (a medium that cannot be written: read-only,
-    // full, not the user's); empty when it can be written. Saves of a library read so
-    // fail with "LIBRARY_READ_ONLY".
+    // full, not the user's); empty when it can be written. Each save looks again. A save
+    // of a change while it can only be read fails with "LIBRARY_READ_ONLY" and takes the
+    // change back (the library is read again, kLibraryReloadedNotification posted), so
+    // that what is shown is what is stored; a save with no change does nothing.
     QString readOnlyReason() const;
     KeptRecords keptRecords() const;
     // Lets other programs at the library now (a command that only reads, before a long
@@ -128,9 +130,14 @@ public:
     // Empty when the last save that reached the files was confirmed on the disk; else
     // what failed after its commit point.
     QString unconfirmedSave() const;
-    // Whether a save failed and none has succeeded since. Every change of the library
-    // then asks for a save again.
+    // Whether a save failed (or was refused with a change) and none has succeeded
+    // since. Every change of the library then asks for a save again.
     bool lastSaveFailed() const;
+    // Whether a change would be kept now: the folder is looked at again (a medium
+    // remounted writable, an error that passed), without waiting for another program's
+    // lock; "LIBRARY_READ_ONLY" ("FOLDER: reason") while it can only be read, or why
+    // the library is never written.
+    foundation::Status writableNow();
     // Reads the library again when another program changed its files and nothing
     // here waits to be saved; posts kLibraryReloadedNotification then. Returns
     // whether it read them. A file that cannot be read whole, or is damaged (it is
@@ -172,6 +179,9 @@ private:
     foundation::Status saveAndReport(foundation::Status (LibraryFiles::*save)(bool& merged));
     // What every save checks before it writes, then the files' lock; m_writeMutex is held.
     foundation::Status lockForSave();
+    // A save that lockForSave refused: on a library that can only be read, nothing when
+    // nothing changed, else the change taken back and the refusal; m_writeMutex is held.
+    foundation::Status refuseOnReadOnly(const foundation::Status& locked);
     foundation::Status saveUnderLock(bool& merged);
     foundation::Status saveSettingsUnderLock(bool& merged);
     // Records whether a save that reached the files failed (posting

@@ -48,6 +48,9 @@ foundation::Status LibraryFiles::saveAndReport(
     foundation::Status (LibraryFiles::*save)(bool& merged)) {
     bool merged = false;
     foundation::Status status = (this->*save)(merged);
+    if (!status && status.error().key == QLatin1String("LIBRARY_READ_ONLY")) {
+        merged = true;  // the change was taken back: the lists read what is stored
+    }
     if (merged) {
         notifications().post(QString::fromLatin1(kLibraryReloadedNotification), m_sender);
     }
@@ -75,10 +78,54 @@ foundation::Status LibraryFiles::lockForSave() {
     return {};
 }
 
+foundation::Status LibraryFiles::refuseOnReadOnly(const foundation::Status& locked) {
+    if (locked.error().key != QLatin1String("LIBRARY_READ_ONLY")) {
+        return locked;
+    }
+    {
+        std::lock_guard lock(m_guarded.mutex);
+        if (m_guarded.revision == m_savedRevision) {
+            return {};  // nothing to keep: nothing is refused
+        }
+    }
+    // What cannot be kept is taken back, so that what the lists show is what is stored;
+    // the failure stands until a save succeeds, and every change looks again whether
+    // the folder can be written now.
+    m_saveFailed = true;
+    if (const std::optional<foundation::Error> failed = reloadKeepingWhatWasShown()) {
+        foundation::log("The refused change could not be taken back: %@", failed->detail);
+    } else {
+        foundation::log("The library can only be read (%@); the change was taken back",
+                        locked.error().detail);
+    }
+    return locked;
+}
+
+foundation::Status LibraryFiles::writableNow() {
+    std::lock_guard write(m_writeMutex);
+    if (!m_loadStatus) {
+        return m_loadStatus;
+    }
+    if (const foundation::Status writable = checkWritable(); !writable) {
+        return writable;
+    }
+    // A first hold opens the lock file for writing again; a lock another program holds
+    // is no answer (its save will tell), so none is waited for.
+    if (m_lock->acquire(std::chrono::milliseconds(0))) {
+        m_lock->release();
+    }
+    if (const QString reason = m_lock->readOnlyReason(); !reason.isEmpty()) {
+        return foundation::makeError(
+            QStringLiteral("LIBRARY_READ_ONLY"),
+            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_documentsFolder), reason));
+    }
+    return {};
+}
+
 foundation::Status LibraryFiles::saveUnderLock(bool& merged) {
     std::lock_guard write(m_writeMutex);
     if (foundation::Status locked = lockForSave(); !locked) {
-        return locked;
+        return refuseOnReadOnly(locked);
     }
     // A commit cut short (here, after its commit point) is finished first: the merge
     // must compare with the files as they are.
@@ -197,7 +244,7 @@ foundation::Status LibraryFiles::saveSettings() {
 foundation::Status LibraryFiles::saveSettingsUnderLock(bool& merged) {
     std::lock_guard write(m_writeMutex);
     if (foundation::Status locked = lockForSave(); !locked) {
-        return locked;
+        return refuseOnReadOnly(locked);
     }
     merged = mergeChangesOnDisk();
     std::optional<LibraryData> data;

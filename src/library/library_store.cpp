@@ -32,12 +32,19 @@ QString freeSidePath(const QString& path, const QString& tag, const QDateTime& n
     }
 }
 
+// A held entry stands for a song of the kept copy, which it names by its title alone: it
+// is written back only while no song of the library has that title. A song that came
+// in under it since is another song, and is given none of the kept one's places or keys.
+bool isStillHeld(const LibraryData& data, const QString& title) {
+    return !data.hasSong(title);
+}
+
 // `titles` with the held ones of `stored` (the playlist as the load found it) back in
 // their places: each after the title it followed there, as far as that one is still in.
 QStringList withHeld(QStringList titles, const QStringList& stored, const LibraryData& data) {
     qsizetype at = 0;
     for (const QString& title : stored) {
-        if (data.hasSong(title)) {
+        if (!isStillHeld(data, title)) {
             if (const qsizetype found = titles.indexOf(title); found >= 0) {
                 at = found + 1;
             }
@@ -72,7 +79,7 @@ QVariantMap playlistsWithHeld(const LibraryData& data) {
             QVariantMap chosen = all.value(it.key()).toMap();
             const QVariantMap held = it->toMap();
             for (auto title = held.cbegin(); title != held.cend(); ++title) {
-                if (!chosen.contains(title.key())) {
+                if (isStillHeld(data, title.key()) && !chosen.contains(title.key())) {
                     chosen.insert(title.key(), *title);
                 }
             }
@@ -86,7 +93,7 @@ QVariantMap playlistsWithHeld(const LibraryData& data) {
 QStringList trashWithHeld(const LibraryData& data) {
     QStringList trash = data.trashed;
     for (const QString& title : data.held.trash) {
-        if (!trash.contains(title)) {
+        if (isStillHeld(data, title) && !trash.contains(title)) {
             trash.append(title);
         }
     }
@@ -95,13 +102,19 @@ QStringList trashWithHeld(const LibraryData& data) {
 
 }  // namespace
 
-QList<DefaultsEntry> defaultsEntries(const LibraryData& data) {
+LibraryData withHeldEntries(const LibraryData& data) {
+    LibraryData written = data;
     if (!data.held.isEmpty()) {
-        LibraryData written = data;
         written.playlists = playlistsWithHeld(data);
         written.trashed = trashWithHeld(data);
         written.held = {};
-        return defaultsEntries(written);
+    }
+    return written;
+}
+
+QList<DefaultsEntry> defaultsEntries(const LibraryData& data) {
+    if (!data.held.isEmpty()) {
+        return defaultsEntries(withHeldEntries(data));
     }
     return {
         {QString(keys::kTransposedSongTitles),

@@ -22,6 +22,9 @@ namespace library::store {
 // without a value removes its key.
 using DefaultsEntry = std::pair<QString, std::optional<QVariant>>;
 QList<DefaultsEntry> defaultsEntries(const LibraryData& data);
+// `data` as the settings file stores it: the held entries (library_data.h) back in their
+// playlists and the trash, where no song has taken their title since, and none held.
+LibraryData withHeldEntries(const LibraryData& data);
 
 // Every defaults key the library reads (the older player-setting keys included).
 const QStringList& storedKeys();

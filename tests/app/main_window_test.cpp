@@ -39,6 +39,7 @@
 #include "foundation/localization.h"
 #include "foundation/notification_center.h"
 #include "foundation/property_list.h"
+#include "library/library_files.h"
 #include "library/save_scheduler.h"
 #include "library/song_book.h"
 #include "model/catalogues.h"
@@ -705,6 +706,74 @@ TEST_F(StartUp, AFailedLibrarySaveIsAnAlertOnce) {
     EXPECT_TRUE(alerts.first().endsWith("UserSongs.plist: No space left on device"))
         << alerts.first().toStdString();
     EXPECT_TRUE(book->savePersistenceData());
+}
+
+// A library that can only be read: the start's alert says so under its own title; a
+// change is taken back and said with its reason filled in (it showed a raw "(%@)" and
+// promised retries that kept failing), an import is refused before it shows a song,
+// and once the folder can be written a change is stored.
+TEST_F(StartUp, ALibraryThatCanOnlyBeReadRefusesChangesUntilItCanBeWritten) {
+    QDir().mkpath(documents);
+    ASSERT_TRUE(library::SongBook::seedExercisesIfMissing(documents));
+    defaults.setString("VERSION", "0.0.1");
+    foundation::setDurableFailureHook([](foundation::DurableStep step, const QString&) {
+        return step == foundation::DurableStep::Lock ? EACCES : 0;
+    });
+    start();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts.first().startsWith("Your Library Can Only Be Read: The library was read, "))
+        << alerts.first().toStdString();
+    EXPECT_TRUE(alerts.first().endsWith(":\nPermission denied")) << alerts.first().toStdString();
+    const QStringList shown = shownTitles(table());
+    ASSERT_FALSE(shown.isEmpty());
+
+    ASSERT_TRUE(book->trashSong(shown.first()));
+    EXPECT_FALSE(book->savePersistenceData());
+    ASSERT_TRUE(test::spinUntil([&] { return alerts.size() == 2; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(alerts.at(1),
+              "Your Library Can Only Be Read: The change was not kept, because the "
+              "library can only be read here (" +
+                  QDir::toNativeSeparators(documents) +
+                  ": Permission denied). The lists show the library as it is "
+                  "stored. Zorvi Pro looks again at your next change, and keeps "
+                  "it once the folder can be written.");
+    EXPECT_FALSE(book->isTrashed(shown.first()));
+    EXPECT_EQ(shownTitles(table()), shown);
+
+    foundation::NotificationCenter center;
+    OpenedImports imports([](std::function<void()> work) { work(); },
+                          [this]() -> library::SongBook& { return *book; }, center);
+    window.presentImports(imports);
+    QSignalSpy finished(&imports, &OpenedImports::importFinished);
+    const auto link = [](const QString& title) {
+        return "zorvib://" + QUrl::toPercentEncoding(QStringList{
+                                 title, "Me", "", "Medium Swing", "F", "",
+                                 model::ZorviCoder::nascondi("[T44F^7 |Bb7 Z"), "", "0", "0"}
+                                                         .join('='));
+    };
+    imports.openArguments({link("Refused Tune")}, home.path());
+    ASSERT_TRUE(test::spinUntil([&] { return finished.size() == 1; }));
+    ASSERT_EQ(alerts.size(), 3);
+    EXPECT_EQ(alerts.at(2), "Opening Songs: The library can only be read here (" +
+                                QDir::toNativeSeparators(documents) +
+                                ": Permission denied): it is shown as it is, and changes are "
+                                "refused.");
+    EXPECT_FALSE(book->containsSong("Refused Tune"));
+
+    // Writable again: the next import is stored, the trash too.
+    foundation::setDurableFailureHook({});
+    imports.openArguments({link("Kept Tune")}, home.path());
+    ASSERT_TRUE(test::spinUntil([&] { return finished.size() == 2; }));
+    EXPECT_EQ(chart().song().title, "Kept Tune");
+    ASSERT_TRUE(book->trashSong(shown.first()));
+    EXPECT_TRUE(book->savePersistenceData());
+    EXPECT_FALSE(book->files().lastSaveFailed());
+    EXPECT_EQ(alerts.size(), 3);
+    foundation::Defaults storedSettings(home.filePath("Settings/defaults.plist"));
+    library::SongBook stored(storedSettings, documents);
+    EXPECT_TRUE(stored.containsSong("Kept Tune"));
+    EXPECT_TRUE(stored.isTrashed(shown.first()));
 }
 
 // A library file that could not be used at the start is an alert that says what

@@ -296,18 +296,19 @@ class Screen:
 
         self.app = wait("the window on the accessibility bus", application, 120, 0.3)
 
-    def restart(self, seconds=30.0, between=None):
+    def restart(self, seconds=30.0, between=None, status=0):
         """After the test has quit the program (Ctrl+Q, say): waits for it to end, with
-        exit status 0, and starts it again on the same home and display; `between()`,
-        when given, runs once it has ended (settings changed through `zorvi`, say)."""
+        exit status `status` (0, or 1 for a quit that left changes unstored), and starts
+        it again on the same home and display; `between()`, when given, runs once it has
+        ended (settings changed through `zorvi`, say)."""
         program = self.children.pop()
         try:
             code = program.wait(seconds)
         except subprocess.TimeoutExpired:
             self.children.append(program)
             raise AssertionError(f"zorvi-pro still runs {seconds:.0f} s after the quit") from None
-        if code != 0:
-            raise AssertionError(f"zorvi-pro ended with {code} at the quit")
+        if code != status:
+            raise AssertionError(f"zorvi-pro ended with {code} at the quit, not {status}")
         if between:
             between()
         self._launch()
@@ -477,6 +478,16 @@ class Screen:
                 return None
             return now if time.monotonic() - last[1] >= quiet else None
         return wait("the screen to settle", still, seconds, 0.1)
+
+    def quit(self, seconds=30.0):
+        """Quits the program with Ctrl+Q and waits for it to end: its exit status."""
+        self.key("ctrl+q")
+        program = self.children.pop()
+        try:
+            return program.wait(seconds)
+        except subprocess.TimeoutExpired:
+            self.children.append(program)
+            raise AssertionError(f"zorvi-pro still runs {seconds:.0f} s after the quit") from None
 
     def zorvi(self, *args):
         """Runs `zorvi --home HOME args...` on this program's home; its stdout, stripped."""

@@ -366,6 +366,38 @@ TEST_F(SaveProcessTest, ADamagedFileIsKeptAsideAndTheCommandSaysWhere) {
     }
 }
 
+// While a damaged library's copy is kept, a new song of a kept song's title took that
+// song's place in its playlist, with the key chosen for it there.
+TEST_F(SaveProcessTest, ANewSongOfAKeptSongsTitleTakesNotItsPlaceNorItsKey) {
+    const QString home = path("home");
+    const QStringList tune = {"add",  "--title", "My Tune", "--composer", "Me",         "--style",
+                              "Funk", "--key",   "C",       "--chart",    "[C   |F   ]"};
+    for (const QStringList& args : {tune, QStringList{"playlist", "create", "Gig"},
+                                    QStringList{"playlist", "add", "Gig", "My Tune"},
+                                    QStringList{"set-key", "My Tune", "D", "--playlist", "Gig"}}) {
+        const ProcessRun run = zorvi(home, args);
+        ASSERT_EQ(run.status, 0) << args.join(' ').toStdString() << ": " << run.err.toStdString();
+    }
+    {
+        QFile out(home + "/Documents/UserSongs.plist");
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_GT(out.write("<?xml version=\"1.0\"?><plist><array><dict><key>title"), 0);
+    }
+    (void)zorvi(home, {"list"});  // sets the damaged file aside
+    const ProcessRun added =
+        zorvi(home, {"add", "--title", "My Tune", "--composer", "Someone Else", "--style", "Rock",
+                     "--key", "E", "--chart", "[E   |A   ]"});
+    ASSERT_EQ(added.status, 0) << added.err.toStdString();
+    EXPECT_EQ(zorvi(home, {"list", "--playlist", "Gig"}).out, QString());
+    const ProcessRun keys = zorvi(home, {"defaults", "get", "PLAYLISTS_TRANSPOSITIONS"});
+    EXPECT_FALSE(keys.out.contains("My Tune")) << keys.out.toStdString();
+    // The new song goes into the playlist as itself, in its own key.
+    ASSERT_EQ(zorvi(home, {"playlist", "add", "Gig", "My Tune"}).status, 0);
+    EXPECT_EQ(zorvi(home, {"list", "--playlist", "Gig"}).out, QString("My Tune\n"));
+    EXPECT_FALSE(
+        zorvi(home, {"defaults", "get", "PLAYLISTS_TRANSPOSITIONS"}).out.contains("My Tune"));
+}
+
 // A record the load cannot make a song of is left out of the library, and the next save
 // drops it: the command says where its copy is, once, and still runs.
 TEST_F(SaveProcessTest, RecordsTheLoadLeftOutAreNamedWithTheirCopy) {

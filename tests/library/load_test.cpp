@@ -7,9 +7,12 @@
 
 #include "foundation/durable_file.h"
 #include "foundation/log.h"
+#include "foundation/notification_center.h"
 #include "foundation/property_list.h"
+#include "library/library_files.h"
 #include "library/library_keys.h"
 #include "library/library_loader.h"
+#include "library/library_notifications.h"
 #include "library/library_store.h"
 #include "library_world.h"
 #include "model/song.h"
@@ -380,6 +383,46 @@ TEST(Load, AKeptDamagedLibraryKeepsItsSongsPlacesInPlaylistsAndTheTrash) {
     EXPECT_EQ(std::get<0>(storedLists()), QList<QStringList>{QStringList{"Alpha"}});
 }
 
+// The held entries named the kept copy's songs by title alone: a new song of such a
+// title took the kept song's place and key in a playlist (the next save's merge took the
+// held place for another program's addition) and its place in the trash.
+TEST(Load, ANewSongOfAHeldTitleTakesNoneOfTheKeptSongsPlaces) {
+    LibraryWorld world;
+    world.store("PLAYLIST_NAMES", QStringList{"Gig"});
+    world.store("PLAYLISTS_ARRAY", QVariantList{QStringList{"My Tune", "Other"}});
+    world.store("PLAYLISTS_TRANSPOSITIONS",
+                QVariantMap{{"Gig", QVariantMap{{"My Tune", "2"}, {"Other", "5"}}}});
+    world.store("TRASHED_SONGS_ARRAY", QStringList{"Old One"});
+    world.writeLibraryBytes("<?xml version=\"1.0\"?><plist><array><dict><key>title");
+    {
+        auto book = world.open();
+        ASSERT_EQ(store::keptCopies(world.libraryFile()).size(), 1);
+        ASSERT_TRUE(book->addUserSong("My Tune", "Someone Else", "Rock", "", "E", "[E   |A   ]"));
+        ASSERT_TRUE(book->addUserSong("Old One", "Someone Else", "Rock", "", "E", "[E   |A   ]"));
+        ASSERT_TRUE(book->savePersistenceData().ok());
+        EXPECT_EQ(book->playlist("Gig"), QStringList());
+        EXPECT_EQ(book->transposition("My Tune", "Gig"), std::nullopt);
+        EXPECT_FALSE(book->isTrashed("Old One"));
+    }
+    // As the next command finds them: the other held song keeps its place and key.
+    world.reopenDefaults();
+    auto book = world.open();
+    EXPECT_EQ(book->playlist("Gig"), QStringList());
+    EXPECT_EQ(book->transposition("My Tune", "Gig"), std::nullopt);
+    EXPECT_EQ(book->mainLibrary(), (QStringList{"My Tune", "Old One"}));
+    world.reopenDefaults();
+    EXPECT_EQ(world.defaults().objectForKey("PLAYLISTS_ARRAY").toList().value(0).toStringList(),
+              QStringList{"Other"});
+    EXPECT_EQ(world.defaults()
+                  .objectForKey("PLAYLISTS_TRANSPOSITIONS")
+                  .toMap()
+                  .value("Gig")
+                  .toMap()
+                  .keys(),
+              QStringList{"Other"});
+    EXPECT_EQ(world.defaults().objectForKey("TRASHED_SONGS_ARRAY").toStringList(), QStringList());
+}
+
 // A library file that is a link looping to itself loaded as an empty library, and the
 // next save stored its playlists empty; a link to a medium not mounted was replaced by
 // the first run's exercises.
@@ -417,6 +460,12 @@ TEST(Load, ALinkThatLoopsIsDamagedAndOneToNothingIsLeftAlone) {
 
 // On a read-only medium (or one with no room for the lock file) even reading the
 // library failed. It is read as it is, and its saves are refused.
+//
+// The state was then decided once at the load: a window kept accepting changes it
+// could not store, and once the medium was writable again (remounted, or the error
+// passed) its saves still failed with the old error. Each save now looks again; while
+// the folder can only be read, a change is taken back (the lists are told to read the
+// library again) and the failure stands, so a quit knows changes were lost.
 TEST(Load, ALibraryThatCannotBeWrittenIsReadAndItsSavesRefused) {
     for (const bool lockFileThere : {true, false}) {
         SCOPED_TRACE(lockFileThere ? "with the lock file" : "without it");
@@ -428,21 +477,55 @@ TEST(Load, ALibraryThatCannotBeWrittenIsReadAndItsSavesRefused) {
             world.open().reset();
         }
         const QByteArray before = world.bytesOf(world.libraryFile());
-        foundation::setDurableFailureHook([](foundation::DurableStep step, const QString&) {
-            return step == foundation::DurableStep::Lock ? EROFS : 0;
+        int refusedOpens = 0;
+        foundation::setDurableFailureHook([&](foundation::DurableStep step, const QString&) {
+            if (step != foundation::DurableStep::Lock) {
+                return 0;
+            }
+            ++refusedOpens;
+            return EROFS;
         });
         auto book = world.open();
-        foundation::setDurableFailureHook({});
         EXPECT_TRUE(book->files().loadStatus().ok());
         EXPECT_EQ(book->userSongTitles(), QStringList{"Alpha"});
         EXPECT_EQ(book->playlist("Gig"), QStringList{"Alpha"});
         EXPECT_EQ(book->files().readOnlyReason(), "Read-only file system");
+        QStringList reloads;
+        const foundation::ObserverToken token =
+            foundation::NotificationCenter::defaultCenter().addObserver(
+                kLibraryReloadedNotification, book.get(),
+                [&](const foundation::Notification& n) { reloads << n.name; });
 
-        book->addUserSong("New", "Me", "Rock", "", "E", "[E7   Z");
+        // Nothing changed: nothing to refuse, nothing said.
+        EXPECT_TRUE(book->savePersistenceDataUserDefaults().ok());
+        EXPECT_FALSE(book->files().lastSaveFailed());
+
+        ASSERT_TRUE(book->addUserSong("New", "Me", "Rock", "", "E", "[E7   Z"));
+        ASSERT_TRUE(book->trashSong("Alpha"));
+        const int opensBefore = refusedOpens;
         const foundation::Status saved = book->savePersistenceData();
         ASSERT_FALSE(saved.ok());
         EXPECT_EQ(saved.error().key, "LIBRARY_READ_ONLY");
+        EXPECT_TRUE(saved.error().detail.endsWith("Read-only file system"));
+        EXPECT_GT(refusedOpens, opensBefore);  // it looked again
         EXPECT_EQ(world.bytesOf(world.libraryFile()), before);
+        // Taken back: the library is what is stored, and the lists hear of it.
+        EXPECT_EQ(book->userSongTitles(), QStringList{"Alpha"});
+        EXPECT_EQ(book->trashedSongs(), QStringList());
+        EXPECT_EQ(book->playlist("Gig"), QStringList{"Alpha"});
+        EXPECT_EQ(reloads.size(), 1);
+        EXPECT_TRUE(book->files().lastSaveFailed());
+        EXPECT_EQ(book->files().writableNow().error().key, "LIBRARY_READ_ONLY");
+
+        // The medium can be written again: the next change is stored.
+        foundation::setDurableFailureHook({});
+        EXPECT_TRUE(book->files().writableNow().ok());
+        ASSERT_TRUE(book->addUserSong("Later", "Me", "Rock", "", "E", "[E7   Z"));
+        EXPECT_TRUE(book->savePersistenceData().ok());
+        EXPECT_EQ(book->files().readOnlyReason(), QString());
+        EXPECT_FALSE(book->files().lastSaveFailed());
+        book.reset();
+        EXPECT_EQ(world.open()->userSongTitles(), (QStringList{"Alpha", "Later"}));
     }
 }
 
