@@ -50,7 +50,7 @@ def main():
             s.wait_showing("popup menu", SONG)
             before = s._windows()
             s.click(s.wait_showing("menu item", "Share"))
-            s.wait_showing("push button", "Save to Documents")
+            s.wait_showing("push button", "Save As\u2026")
             new = s.wait("the share dialog", lambda: s._windows() - before - windows, 15)
             return max((geometry(s, w) for w in new), key=lambda b: b[2] * b[3])
 

@@ -513,6 +513,9 @@ std::optional<QString> PlaylistView::sharePlaylistPage() {
         m_shareEnvironment = desktop.get();
     }
     auto* dialog = new platform::ShareDialog(path, name, *m_shareEnvironment, this);
+    // A playlist's page goes to another program; saving into Documents is the song
+    // screen's exports' choice.
+    dialog->leaveOut(platform::ShareDialog::Choice::SaveToDocuments);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->presentFrom(m_shareButton && m_shareButton->isVisible() ? m_shareButton : nullptr);
     return path;

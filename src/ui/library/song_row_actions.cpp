@@ -173,6 +173,9 @@ std::optional<QString> SongRowActions::shareSong(const model::Song& song) {
         m_shareEnvironment = desktop.get();
     }
     auto* dialog = new platform::ShareDialog(path, title, *m_shareEnvironment, &m_host);
+    // A row's link page goes to another program; saving into Documents is the song
+    // screen's exports' choice.
+    dialog->leaveOut(platform::ShareDialog::Choice::SaveToDocuments);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->presentFrom(nullptr);
     return path;

@@ -102,6 +102,12 @@ QPushButton* ShareDialog::button(Choice choice) const {
     return m_buttons[static_cast<int>(choice)];
 }
 
+void ShareDialog::leaveOut(Choice choice) {
+    if (QPushButton* left = button(choice)) {
+        left->hide();
+    }
+}
+
 void ShareDialog::presentFrom(QWidget* anchor) {
     setWindowModality(Qt::WindowModal);
     adjustSize();

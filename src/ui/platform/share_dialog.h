@@ -51,6 +51,9 @@ public:
     // Next to the button that shows `command` (the share command), else centred.
     void presentFromCommand(const QAction* command);
     void choose(Choice choice);
+    // Leaves a choice out of the dialog (a playlist's or a song's link page offers no
+    // save into the documents folder).
+    void leaveOut(Choice choice);
     QPushButton* button(Choice choice) const;
     QString filePath() const { return m_filePath; }
 
