@@ -27,21 +27,27 @@ struct WavFileWriter::Impl {
     std::vector<float> mix;
     std::vector<int16_t> pcm;
 
+    bool failed = false;  // a write fell short: the file is not the whole sound
+
     ~Impl() {
         stopping = true;
         if (thread.joinable())
             thread.join();
         if (file) {
             letOutHeldFrames();
-            sf_close(file);
+            // A file with a hole in its sound is never handed on as the export: without
+            // it the export fails, and the file it would have replaced stays as it was.
+            if (sf_close(file) != 0 || failed)
+                QFile::remove(path);
         }
     }
 
     void write(int frames) {
-        if (frames <= 0)
+        if (frames <= 0 || failed)
             return;
         toPcm16(mix.data(), pcm.data(), long(frames) * 2);
-        sf_writef_short(file, pcm.data(), frames);
+        if (sf_writef_short(file, pcm.data(), frames) != frames)
+            failed = true;
     }
 
     // The frames the limiter still holds: the sound has ended, or the file closes.

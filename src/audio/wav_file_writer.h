@@ -13,7 +13,8 @@ class MixEngine;
 // Writes a system's mix into a 16-bit stereo WAV file on a thread of its own, as
 // fast as the machine allows: it renders while a sound plays and writes exactly
 // the frames the sound advanced, so the file holds the device's samples from the
-// start of the sound to its end. Destruction finishes and closes the file.
+// start of the sound to its end. Destruction finishes and closes the file; a file whose
+// writes fell short (a full disk) is removed then, so that no export hands it on.
 class WavFileWriter {
 public:
     static constexpr int kBlockFrames = 1200;

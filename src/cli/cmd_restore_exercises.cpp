@@ -18,8 +18,9 @@ int runRestoreExercises(Context& context) {
     book.finishSaves();
     context.out << book.restoreExercises() << '\n';  // saves
     // The restore's own save decides: a second save that failed over a library already
-    // stored would say the restore failed. Only a failed one is tried again.
-    if (!book.files().lastSaveFailed()) {
+    // stored would say the restore failed. Only a failed one is tried again, and a
+    // library that can only be read (its saves refused) is told as such by that try.
+    if (!book.files().lastSaveFailed() && book.files().readOnlyReason().isEmpty()) {
         return reportSave(context, foundation::Status());
     }
     return saveLibrary(context);

@@ -49,8 +49,9 @@ enum class Links { Follow, Guarded };
 class DurableFile {
 public:
     // Opens a new temporary file beside the file `path` leads to (replacedFileOf); the
-    // folder must exist. Refuses a target that exists and is not a regular file, and
-    // with Links::Guarded a link in a shared folder.
+    // folder must exist. Refuses a target that exists and is not a regular file. With
+    // Links::Guarded the folder is reached through no link others can have planted
+    // ("error.file.shared_link") and held open: the file is made and renamed in it.
     static Result<DurableFile> create(const QString& path, Links links = Links::Follow);
 
     DurableFile(DurableFile&& other) noexcept;

@@ -42,7 +42,8 @@ for format in link html zvb musicxml midi wav pdf; do
     elif ! grep -q "symbolic link in a folder others can write to" "$work/err"; then
       echo "$format -o $target: refused for another reason: $(cat "$work/err")"; fail=1
     fi
-    if [[ $(cat "$work/private/t.conf") != secret || $(stat -c %a "$work/private/t.conf") != 600 ]]; then
+    if ! cmp -s "$work/private/t.conf" <(printf secret) ||
+      [[ $(stat -c %a "$work/private/t.conf") != 600 ]]; then
       echo "$format -o $target: the private file was replaced"; fail=1
       printf secret >"$work/private/t.conf"; chmod 0600 "$work/private/t.conf"
     fi

@@ -14,7 +14,8 @@ means the file holds what a run without failures writes, nothing stored that the
 file is whole and no temporary file is left beside it. A stored change whose sync the
 disk did not confirm exits 0 and says so on standard error; the table counts those
 apart ("exit 0, stored, unconfirmed"). --last N fails only the last N calls of each kind
-(the media commands load hundreds of files before they write one).
+(the media commands load hundreds of files before they write one), --calls only the
+calls named (write,fsync,...).
 """
 
 import argparse
@@ -155,6 +156,7 @@ def main():
     parser.add_argument("--errno", default="EIO")
     parser.add_argument("--commands", default="")
     parser.add_argument("--last", type=int, default=0)
+    parser.add_argument("--calls", default="", help="only these calls (write,fsync,...)")
     options = parser.parse_args()
     binary = os.path.abspath(options.zorvi)
     if not shutil.which("strace") or subprocess.run(
@@ -184,6 +186,8 @@ def main():
             shutil.copytree(seeded, fresh, symlinks=True)
         outcome = Counter()
         for call, n in counts(binary, fresh, expanded(args, fresh, output, link)).items():
+            if options.calls and call not in options.calls.split(","):
+                continue
             first = max(1, n - options.last + 1) if options.last else 1
             for when in range(first, n + 1):
                 home = os.path.join(base, "run")

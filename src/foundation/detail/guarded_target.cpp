@@ -6,7 +6,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <cerrno>
+#include <climits>
 #include <deque>
+#include <optional>
 
 #include "foundation/durable_file.h"
 
