@@ -54,6 +54,33 @@ void BM_LoadLibrary(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLibrary)->Unit(benchmark::kMillisecond);
 
+// The load's growth with the library's size: the same library at 10k, 20k and 50k songs.
+void BM_LoadLibraryOfSize(benchmark::State& state) {
+    QTemporaryDir dir;
+    foundation::Defaults defaults(dir.filePath("Settings/defaults.plist"));
+    const auto open = [&] {
+        library::SongBook::Options options;
+        options.retryTimer = library::makeIdleRetryTimer();
+        return std::make_unique<library::SongBook>(defaults, dir.filePath("Documents"),
+                                                   std::move(options));
+    };
+    bench::fillPracticeLibrary(*open(), false, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto book = open();
+        benchmark::DoNotOptimize(book->mainLibrary().size());
+        state.PauseTiming();
+        book.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LoadLibraryOfSize)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
 void BM_SaveLibrary(benchmark::State& state) {
     BigLibrary& big = bigLibrary();
     auto book = big.open();

@@ -13,11 +13,12 @@ namespace bench {
 
 // The library the library benchmarks measure, as a long-time user has it: 10,000 songs
 // with titles, 700 composers, five styles and seven keys, 20 playlists of 30 songs and
-// 500 transpositions; with `tempos`, 500 stored tempos too.
-inline void fillPracticeLibrary(library::SongBook& book, bool tempos) {
+// 500 transpositions; with `tempos`, 500 stored tempos too. `songs` makes it larger
+// (the load's growth).
+inline void fillPracticeLibrary(library::SongBook& book, bool tempos, int songs = 10000) {
     const QStringList styles{"Medium Swing", "Bossa Nova", "Even 8ths", "Funk", "Ballad Swing"};
     const QStringList keys{"C", "F", "Bb", "Eb", "G", "D-", "A-"};
-    for (int i = 0; i < 10000; ++i) {
+    for (int i = 0; i < songs; ++i) {
         book.addUserSong(
             QStringLiteral("Practice Tune %1").arg(i), QStringLiteral("Composer %1").arg(i % 700),
             styles.at(i % styles.size()), "", keys.at(i % keys.size()),
