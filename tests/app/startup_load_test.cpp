@@ -168,7 +168,9 @@ LifeCycle::Saves journaledSaves(Journal& journal) {
                 journal.add("synchronize");
                 return foundation::Status();
             },
-            [&journal] { journal.add("imports"); }, [&journal] { journal.add("reload"); }};
+            [&journal] { journal.add("imports"); },
+            [&journal] { journal.add("reload"); },
+            {}};
 }
 
 // A start-up whose load waits at a gate, with a life cycle over it whose saves write

@@ -73,6 +73,7 @@ TEST(TerminationSignals, SigtermDuringAnImportKeepsEveryAcknowledgedSong) {
                                [&book] { book.finishSaves(); },
                                [&defaults] { return defaults.synchronize(); },
                                [&imports] { imports.waitForImports(); },
+                               {},
                                {}});
     TerminationSignals termination;
     bool terminated = false;
@@ -154,6 +155,7 @@ TEST(TerminationSignals, SigtermWhileASongFileIsReadSavesAndEnds) {
                                [&book] { book.finishSaves(); },
                                [&defaults] { return defaults.synchronize(); },
                                [&imports] { imports.waitForImports(); },
+                               {},
                                {}});
     TerminationSignals termination;
     bool terminated = false;
