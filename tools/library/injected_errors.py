@@ -20,6 +20,7 @@ calls named (write,fsync,...).
 
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -125,13 +126,18 @@ def expanded(args, home, name, link):
     return [a.replace("{out}", out).replace("{link}", link) for a in args]
 
 
+def timeless(data):
+    """The bytes without what changes from run to run (a PDF's creation date)."""
+    return re.sub(rb"/CreationDate \(D:[0-9Z+'-]*\)", b"/CreationDate ()", data)
+
+
 def written_check(name, reference):
     """Stored: the output holds the reference bytes. Not stored: the old file, whole, alone."""
     def check(home):
         path = output_path(home, name)
         with open(path, "rb") as f:
             got = f.read()
-        if got == reference:
+        if timeless(got) == timeless(reference):
             return True
         strays = [n for n in os.listdir(os.path.dirname(path)) if ".tmp-" in n]
         return None if got == OLD and not strays else "damaged"
