@@ -69,6 +69,7 @@ TEST(TerminationSignals, SigtermDuringAnImportKeepsEveryAcknowledgedSong) {
                                [&book] { book.finishSaves(); },
                                [&defaults] { return defaults.synchronize(); },
                                [&imports] { imports.waitForImports(); },
+                               {},
                                {}});
     TerminationSignals termination;
     bool terminated = false;
