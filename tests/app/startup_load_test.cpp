@@ -161,7 +161,8 @@ private:
     QStringList m_entries;
 };
 
-LifeCycle::Saves journaledSaves(Journal& journal) {
+// `lost`: what the library answers after the saves, whether changes are left unstored.
+LifeCycle::Saves journaledSaves(Journal& journal, bool lost = false) {
     return {[&journal] { journal.add("library defaults"); },
             [&journal] { journal.add("library saves"); },
             [&journal] {
@@ -170,7 +171,10 @@ LifeCycle::Saves journaledSaves(Journal& journal) {
             },
             [&journal] { journal.add("imports"); },
             [&journal] { journal.add("reload"); },
-            {}};
+            [&journal, lost] {
+                journal.add("lost?");
+                return lost;
+            }};
 }
 
 // A start-up whose load waits at a gate, with a life cycle over it whose saves write
@@ -240,11 +244,23 @@ TEST(LifeCycle, QuittingDuringTheLoadWaitsForItThenSavesEverything) {
     quitting.release();
     lifeCycle.willTerminate();
     opener.join();
-    const QStringList once{"loaded", "imports", "library defaults", "library saves", "synchronize"};
+    const QStringList once{"loaded",        "imports", "library defaults",
+                           "library saves", "lost?",   "synchronize"};
     EXPECT_EQ(journal.entries(), once);
+    EXPECT_FALSE(lifeCycle.changesLost());
     // A SIGTERM and the quit it causes both reach here: the saves run once.
     lifeCycle.willTerminate();
     EXPECT_EQ(journal.entries(), once);
+}
+
+// A quit whose saves leave changes unstored ends the program with a failure status.
+TEST(LifeCycle, AQuitThatLeavesChangesUnstoredSaysSo) {
+    Journal journal;
+    StartupLoad load([](const StartupLoad::Progress&) {}, {});
+    LifeCycle lifeCycle(load, journaledSaves(journal, true));
+    load.start();
+    lifeCycle.willTerminate();
+    EXPECT_TRUE(lifeCycle.changesLost());
 }
 
 // The program starts the load before its window stands and gives the window's handlers
