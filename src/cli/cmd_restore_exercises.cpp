@@ -1,4 +1,5 @@
 #include "cli/library_access.h"
+#include "foundation/localization.h"
 #include "foundation/result.h"
 #include "library/library_files.h"
 #include "library/song_book.h"
@@ -18,9 +19,16 @@ int runRestoreExercises(Context& context) {
     book.finishSaves();
     context.out << book.restoreExercises() << '\n';  // saves
     // The restore's own save decides: a second save that failed over a library already
-    // stored would say the restore failed. Only a failed one is tried again, and a
-    // library that can only be read (its saves refused) is told as such by that try.
-    if (!book.files().lastSaveFailed() && book.files().readOnlyReason().isEmpty()) {
+    // stored would say the restore failed. A save refused because the library could only
+    // be read took the restore back, so a later save, with the folder writable again,
+    // would store nothing and must not count; only a save that failed otherwise (the
+    // restore still held here) is tried again.
+    const QString readOnly = book.files().readOnlyReason();
+    if (!readOnly.isEmpty()) {
+        const QString key = QStringLiteral("LIBRARY_READ_ONLY");
+        return failure(context, key, foundation::trFormat(key, readOnly));
+    }
+    if (!book.files().lastSaveFailed()) {
         return reportSave(context, foundation::Status());
     }
     return saveLibrary(context);
