@@ -25,23 +25,6 @@ import sound_server  # noqa: E402
 
 SONG = "Rhythm Changes in Bb"
 ROWS = 7
-ROW_PITCH_PER_BAR_LINE = 48.3 / 33  # a row's pitch, in heights of its highlight
-
-
-def highlight(picture):
-    """The box (left, top, right, bottom) of the highlight's yellow in the picture, or
-    None; the yellow of the default highlight colour on the chart's white page."""
-    xs, ys = [], []
-    step = 2
-    for y in range(0, picture.height, step):
-        for x in range(0, picture.width, step):
-            r, g, b = picture.pixel(x, y)
-            if r > 215 and g > 215 and b < 170:
-                xs.append(x)
-                ys.append(y)
-    if len(xs) < 40:
-        return None
-    return min(xs), min(ys), max(xs), max(ys)
 
 
 def main():
@@ -70,14 +53,14 @@ def main():
             picture = s.grab(pane)
             if s.box(charts[-1]) != view:
                 return None, None
-            found = highlight(picture)
+            found = sh.highlight_box(picture)
             if found is None:
                 return picture, None
             left, top, right, bottom = found
             height = bottom - top
-            state["pitch_px"] = ROW_PITCH_PER_BAR_LINE * max(height, 10 * scale)
+            state["pitch_px"] = sh.ROW_PITCH_PER_BAR_LINE * max(height, 10 * scale)
             chart_top = top + pane[1] - view[1]  # where it stands on the whole chart
-            pitch = ROW_PITCH_PER_BAR_LINE * height
+            pitch = sh.ROW_PITCH_PER_BAR_LINE * height
             last_row = chart_top + height + pitch > view[3] - 2 * scale
             problem = None
             if top <= 0 or bottom >= picture.height - 1:

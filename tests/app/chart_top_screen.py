@@ -25,7 +25,6 @@ import sound_server  # noqa: E402
 TITLE = "Nearly"
 CHART = "[T44" + "".join("C^7   |A-7   |D-7   |G7   " + ("Z" if row == 7 else "|")
                          for row in range(8))
-ROW_PITCH_PER_BAR_LINE = 48.3 / 33  # a row's pitch, in heights of its highlight
 
 
 def lit_box(picture):
@@ -35,8 +34,8 @@ def lit_box(picture):
     for y in range(0, picture.height, 2):
         base = 3 * y * width
         if sum(1 for x in range(0, width, 4)
-               if rgb[base + 3 * x] > 215 and rgb[base + 3 * x + 1] > 215
-               and rgb[base + 3 * x + 2] < 170) > 3:
+               if sh.is_highlight_yellow(rgb[base + 3 * x], rgb[base + 3 * x + 1],
+                                         rgb[base + 3 * x + 2])) > 3:
             ys.append(y)
     return (ys[0], ys[-1]) if ys else None
 
@@ -82,7 +81,7 @@ def main():
             if lit is None:
                 continue
             top = lit[0] + pane[1] - view[1]  # in the whole chart
-            pitch = ROW_PITCH_PER_BAR_LINE * (lit[1] - lit[0])
+            pitch = sh.ROW_PITCH_PER_BAR_LINE * (lit[1] - lit[0])
             turned = turned or view[1] < pane[1]
             if turned and last_top is not None and top < last_top - 2.5 * pitch:
                 wrapped = True

@@ -25,12 +25,6 @@ import screen_harness as sh  # noqa: E402
 import sound_server  # noqa: E402
 
 SONG = "Rhythm Changes in Bb"
-ROW_PITCH_PER_BAR_LINE = 48.3 / 33  # a row's pitch, in heights of its highlight
-
-
-def is_yellow(r, g, b):
-    """The default highlight's yellow on the chart's white page."""
-    return r > 215 and g > 215 and b < 170
 
 
 def is_label_grey(r, g, b):
@@ -45,7 +39,8 @@ def lit_rows(picture):
     for y in range(0, picture.height, 2):
         base = 3 * y * width
         if sum(1 for x in range(0, width, 4)
-               if is_yellow(rgb[base + 3 * x], rgb[base + 3 * x + 1], rgb[base + 3 * x + 2])) > 3:
+               if sh.is_highlight_yellow(rgb[base + 3 * x], rgb[base + 3 * x + 1],
+                                         rgb[base + 3 * x + 2])) > 3:
             rows.append(y)
     return rows
 
@@ -126,7 +121,7 @@ def main():
                 lit = lit_rows(picture)
                 if lit:
                     lit_at = lit[0] + shown[1] - view[1]  # in the whole chart
-                    pitch = ROW_PITCH_PER_BAR_LINE * (lit[-1] - lit[0])
+                    pitch = sh.ROW_PITCH_PER_BAR_LINE * (lit[-1] - lit[0])
                     # Back to the top from the last rows (the repeat goes back from the
                     # second row only).
                     if last_lit is not None and lit_at < last_lit - 2.5 * pitch:

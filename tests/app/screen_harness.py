@@ -115,6 +115,32 @@ def find_all(acc, pred, out=None, depth=0):
     return out
 
 
+# A chart row's pitch, in heights of its playback highlight (a bar's box).
+ROW_PITCH_PER_BAR_LINE = 48.3 / 33
+
+
+def is_highlight_yellow(r, g, b):
+    """The default playback highlight's yellow on the chart's white page."""
+    return r > 215 and g > 215 and b < 170
+
+
+def highlight_box(picture):
+    """The box (left, top, right, bottom) of the highlight's yellow in the picture, or
+    None where fewer than 40 of every other pixel in each direction are yellow."""
+    xs, ys = [], []
+    rgb, width = picture.rgb, picture.width
+    for y in range(0, picture.height, 2):
+        row = 3 * y * width
+        for x in range(0, width, 2):
+            i = row + 3 * x
+            if is_highlight_yellow(rgb[i], rgb[i + 1], rgb[i + 2]):
+                xs.append(x)
+                ys.append(y)
+    if len(xs) < 40:
+        return None
+    return min(xs), min(ys), max(xs), max(ys)
+
+
 class Picture:
     """A grab of the screen (or of a box of it) as packed RGB bytes."""
 

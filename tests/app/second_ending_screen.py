@@ -29,30 +29,12 @@ SONG = "Rhythm Changes in Bb"
 DESIGN_WIDTH = 320  # the chart's width in its own units
 FIRST_CELL = 11     # where a row's first bar is highlighted from, in those units
 BAR_WIDTH = 4 * 19  # a bar of four cells
-ROW_PITCH_PER_BAR_LINE = 48.3 / 33  # a row's pitch, in heights of its highlight
 
 # The second time through the repeat, as (row, column) from the chart's first bar.
 SECOND_PASS = [(0, 0), (0, 1), (0, 2), (0, 3), (1, 0), (1, 1),  # the repeated bars
                (2, 0),  # the second ending, C-7 F7
                (2, 1),  # B-flat 6
                (2, 2)]  # the B section's first D7, on the same row
-
-
-def highlight(picture):
-    """The box (left, top, right, bottom) of the highlight's yellow in the picture, or
-    None; the yellow of the default highlight colour on the chart's white page."""
-    xs, ys = [], []
-    rgb, width = picture.rgb, picture.width
-    for y in range(0, picture.height, 2):
-        row = 3 * y * width
-        for x in range(0, width, 2):
-            i = row + 3 * x
-            if rgb[i] > 215 and rgb[i + 1] > 215 and rgb[i + 2] < 170:
-                xs.append(x)
-                ys.append(y)
-    if len(xs) < 40:
-        return None
-    return min(xs), min(ys), max(xs), max(ys)
 
 
 def main():
@@ -78,14 +60,14 @@ def main():
             picture = s.grab(pane)
             if s.box(charts[-1]) != view:
                 return None, None
-            found = highlight(picture)
+            found = sh.highlight_box(picture)
             if found is None:
                 return None, picture
             left, top, right, bottom = found
             unit = view[2] / DESIGN_WIDTH
             column = round((left + pane[0] - view[0] - FIRST_CELL * unit) / (BAR_WIDTH * unit))
             chart_top = top + pane[1] - view[1]
-            pitch = ROW_PITCH_PER_BAR_LINE * (bottom - top)
+            pitch = sh.ROW_PITCH_PER_BAR_LINE * (bottom - top)
             origin.setdefault("top", chart_top)  # the first bar's row
             return (round((chart_top - origin["top"]) / pitch), column), picture
 
