@@ -130,10 +130,10 @@ QList<TrayFade> TrayChordPage::fadeTargets() {
     QList<TrayFade> targets{{m_title.label()}, {chordDiagramSelector()}};
     const int segment = chordDiagramSelector()->selectedSegmentIndex();
     if (segment != kOff) {
+        // The chart display's button too: opened on the chord scales it stays (only a
+        // choice of them on the open page hides it), and the ukulele's choice shows it.
         targets.append({chordDiagramSecondarySelector()});
         targets.append({chordLibraryButton()});
-    }
-    if (segment != kOff && segment != kUkulele) {
         targets.append({squareButton()});
     }
     return targets;

@@ -328,6 +328,30 @@ TEST_F(TrayFrame, APageOpenedWithItsStripOffHasNoInvisibleButtons) {
     EXPECT_TRUE(shows(tray->chordPage().squareButton())) << "the choice shows the display";
 }
 
+// Opened on a strip, the page shows the chart display's button for every kind of
+// diagram and for the chord scales (which only hide it when chosen on the open page);
+// the ukulele's showed it only after it was chosen again.
+TEST_F(TrayFrame, APageOpenedOnAStripShowsTheChartDisplayButton) {
+    struct Case {
+        const char* name;
+        bool testing::FakePlayerHost::*strip;
+    };
+    for (const Case& c : {Case{"guitar", &testing::FakePlayerHost::guitar},
+                          Case{"piano", &testing::FakePlayerHost::piano},
+                          Case{"ukulele", &testing::FakePlayerHost::ukulele},
+                          Case{"chord scales", &testing::FakePlayerHost::scales}}) {
+        SCOPED_TRACE(c.name);
+        world.host.guitar = world.host.piano = world.host.ukulele = world.host.scales = false;
+        world.host.*c.strip = true;
+        open(TrayPage::ChordDiagrams);
+        world.advance(400);
+        EXPECT_TRUE(shows(tray->chordPage().squareButton()));
+        EXPECT_TRUE(shows(tray->chordPage().chordLibraryButton()));
+        tray->setVisibleFromView(false, bar, false);
+        world.advance(1000);
+    }
+}
+
 TEST_F(TrayFrame, HidingStopsAHeldPlusButton) {
     open(TrayPage::Tempo);
     tray->setTempo(100);
