@@ -16,7 +16,6 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screen_harness as sh  # noqa: E402
 import sound_server  # noqa: E402
-from chart_follow_screen import ROW_PITCH_PER_BAR_LINE, highlight  # noqa: E402
 
 SONG = "Rhythm Changes in Bb"
 
@@ -57,13 +56,13 @@ def main():
                                 f"points (from {min(tops)}); see {path}")
                 continue
             above = s.grab((pane[0], pane[1], pane[2], min(tops) - pane[1]))
-            found = highlight(above)
+            found = sh.highlight_box(above)
             if found is None:
                 failures.append(f"no highlighted bar above the strip; see {path}")
                 continue
             # The chart's first rows: the next row's bar lines show above the strip too.
             top, bottom = found[1], found[3]
-            if bottom + ROW_PITCH_PER_BAR_LINE * (bottom - top) > above.height:
+            if bottom + sh.ROW_PITCH_PER_BAR_LINE * (bottom - top) > above.height:
                 failures.append(f"the row after the playing one is under the strip "
                                 f"(highlight {top}..{bottom} of {above.height}); see {path}")
         s.click(s.find("push button", "Stop", under=s.player())[0])
