@@ -29,15 +29,8 @@ CHART = "[T44" + "".join("C^7   |A-7   |D-7   |G7   " + ("Z" if row == 7 else "|
 
 def lit_box(picture):
     """The top and bottom of the highlight's yellow in the picture, or None."""
-    ys = []
-    rgb, width = picture.rgb, picture.width
-    for y in range(0, picture.height, 2):
-        base = 3 * y * width
-        if sum(1 for x in range(0, width, 4)
-               if sh.is_highlight_yellow(rgb[base + 3 * x], rgb[base + 3 * x + 1],
-                                         rgb[base + 3 * x + 2])) > 3:
-            ys.append(y)
-    return (ys[0], ys[-1]) if ys else None
+    rows = sh.highlight_rows(picture)
+    return (rows[0], rows[-1]) if rows else None
 
 
 def main():

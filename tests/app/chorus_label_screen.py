@@ -32,19 +32,6 @@ def is_label_grey(r, g, b):
     return 85 <= r <= 120 and abs(r - g) <= 8 and abs(g - b) <= 8
 
 
-def lit_rows(picture):
-    """The rows of the picture the highlight's yellow crosses, or an empty list."""
-    rows = []
-    rgb, width = picture.rgb, picture.width
-    for y in range(0, picture.height, 2):
-        base = 3 * y * width
-        if sum(1 for x in range(0, width, 4)
-               if sh.is_highlight_yellow(rgb[base + 3 * x], rgb[base + 3 * x + 1],
-                                         rgb[base + 3 * x + 2])) > 3:
-            rows.append(y)
-    return rows
-
-
 def label_box(picture, scale):
     """The box (left, top, right, bottom) of the chorus label's grey in the top right of
     the picture (its right half, its top 80 points): the rows holding a long run of it,
@@ -100,7 +87,7 @@ def main():
             bottom = min(pane[1] + pane[3], view[1] + view[3])
             return (left, top, right - left, bottom - top), view
 
-        s.wait("the first bar lit", lambda: lit_rows(s.grab(shown_chart()[0])), 60)
+        s.wait("the first bar lit", lambda: sh.highlight_rows(s.grab(shown_chart()[0])), 60)
 
         def watch(window, wraps_wanted=0, grabs_wanted=None, pages=True, top_at_wrap=False):
             """A grab a second until the highlight has come back to the chart's first row
@@ -118,7 +105,7 @@ def main():
                     continue  # the chart moved while it was grabbed
                 grabs += 1
                 tops.add(view[1])
-                lit = lit_rows(picture)
+                lit = sh.highlight_rows(picture)
                 if lit:
                     lit_at = lit[0] + shown[1] - view[1]  # in the whole chart
                     pitch = sh.ROW_PITCH_PER_BAR_LINE * (lit[-1] - lit[0])

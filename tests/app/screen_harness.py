@@ -141,6 +141,19 @@ def highlight_box(picture):
     return min(xs), min(ys), max(xs), max(ys)
 
 
+def highlight_rows(picture):
+    """The rows of the picture (every other one) that the highlight's yellow crosses,
+    more than three of every fourth pixel in the row; an empty list when none."""
+    rows = []
+    rgb, width = picture.rgb, picture.width
+    for y in range(0, picture.height, 2):
+        base = 3 * y * width
+        if sum(1 for x in range(0, width, 4)
+               if is_highlight_yellow(rgb[base + 3 * x], rgb[base + 3 * x + 1],
+                                      rgb[base + 3 * x + 2])) > 3:
+            rows.append(y)
+    return rows
+
 class Picture:
     """A grab of the screen (or of a box of it) as packed RGB bytes."""
 
