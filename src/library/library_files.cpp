@@ -245,17 +245,17 @@ void LibraryFiles::loadFromDisk(bool settingsMaps) {
     {
         std::lock_guard lock(m_guarded.mutex);
         m_syncedTitles = m_guarded.data.userSongTitles;
-        // Entries given back to a kept copy moved back are this library's change, not
-        // another program's: the next merge compares with what the file holds.
-        m_syncedStored = m_gaveBack ? disk_merge::storedIn(storedLibraryDefaults())
-                                    : disk_merge::storedOf(m_guarded.data);
+        // The next merge compares with what the settings file holds: what the load
+        // changed (entries of songs the library lacks cleaned away, held entries given
+        // back to a kept copy moved back) is this library's change, not another
+        // program's to take in again.
+        m_syncedStored = disk_merge::storedIn(storedLibraryDefaults());
         m_savedRevision = m_guarded.revision;
     }
     unlockForFiles();
 }
 
 void LibraryFiles::setupSongsFromFile(const QString& path) {
-    m_gaveBack = false;
     const QVariantMap stored = storedLibraryDefaults();
     foundation::Result<std::optional<QByteArray>> bytes = store::readLibraryBytes(path);
     // Links that loop hold nothing and never will: damaged, like a file that does not parse.
@@ -308,7 +308,7 @@ void LibraryFiles::setupSongsFromFile(const QString& path) {
         // entries go (or go back to the songs of a copy moved back).
         const bool copyKept = !store::keptCopies(path).isEmpty();
         std::lock_guard lock(m_guarded.mutex);
-        m_gaveBack = held::afterLoad(m_guarded.data, stored, copyKept);
+        (void)held::afterLoad(m_guarded.data, stored, copyKept);
     }
     const QVariantList refused = *loaded;
     if (!refused.isEmpty() && m_options.charts == library_file::Charts::Skipped) {

@@ -213,7 +213,6 @@ private:
     foundation::Status m_loadStatus;  // guarded by m_writeMutex
     QString m_setAside;               // guarded by m_writeMutex
     KeptRecords m_keptRecords;        // guarded by m_writeMutex
-    bool m_gaveBack = false;          // guarded by m_writeMutex: the load gave held entries back
     DiskStamp m_stamp;                // guarded by m_writeMutex: the file as last synced
     quint64 m_savedRevision = 0;      // guarded by the data's lock: the revision on disk
     // Guarded by m_writeMutex, set under the data's lock: the titles on disk then, and

@@ -425,6 +425,40 @@ TEST(Load, ANewSongOfAHeldTitleTakesNoneOfTheKeptSongsPlaces) {
     EXPECT_EQ(world.defaults().objectForKey("TRASHED_SONGS_ARRAY").toStringList(), QStringList());
 }
 
+// What the load cleans away (the entries of a song the library file no longer holds,
+// with no damaged copy kept) is this library's change: the next save's merge took the
+// settings file's entries in again as another program's changes, said so, and kept a
+// playlist key of the missing title for good.
+TEST(Load, EntriesTheLoadCleanedAwayAreNoOtherProgramsChange) {
+    LibraryWorld world;
+    world.writeLibraryFile({record("Kept")});
+    world.store("PLAYLIST_NAMES", QStringList{"Gig"});
+    world.store("PLAYLISTS_ARRAY", QVariantList{QStringList{"Ghost", "Kept"}});
+    world.store("PLAYLISTS_TRANSPOSITIONS",
+                QVariantMap{{"Gig", QVariantMap{{"Ghost", "3"}, {"Kept", "5"}}}});
+    world.store("TRASHED_SONGS_ARRAY", QStringList{"Ghost"});
+    world.store("LAST_VIEWED_SONGS", QStringList{"Ghost", "Kept"});
+    world.store("MAIN_SONG_ARRAY", QStringList{"Ghost", "Kept"});
+    world.reopenDefaults();
+    {
+        const foundation::LogCapture logged;
+        auto book = world.open();
+        ASSERT_TRUE(book->createPlaylist("Later"));
+        ASSERT_TRUE(book->savePersistenceData().ok());
+        EXPECT_FALSE(logged.lines().join('\n').contains("another program"))
+            << logged.lines().join('\n').toStdString();
+    }
+    world.reopenDefaults();
+    const foundation::Defaults& stored = world.defaults();
+    EXPECT_EQ(stored.objectForKey("PLAYLISTS_ARRAY").toList().value(0).toStringList(),
+              QStringList{"Kept"});
+    EXPECT_EQ(stored.objectForKey("PLAYLISTS_TRANSPOSITIONS").toMap().value("Gig").toMap(),
+              (QVariantMap{{"Kept", "5"}}));
+    EXPECT_EQ(stored.objectForKey("TRASHED_SONGS_ARRAY").toStringList(), QStringList());
+    EXPECT_EQ(stored.objectForKey("LAST_VIEWED_SONGS").toStringList(), QStringList{"Kept"});
+    EXPECT_EQ(stored.objectForKey("MAIN_SONG_ARRAY").toStringList(), QStringList{"Kept"});
+}
+
 // Every entry of a kept copy's song is held while a new song has its title: the new song
 // takes none of them (a new "My Tune" played in the kept one's key, at its tempo), they
 // stay held through the saves, and they are the old song's again when the copy is moved
