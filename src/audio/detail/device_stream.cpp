@@ -1,0 +1,89 @@
+#include "audio/detail/device_stream.h"
+
+#include <cstring>
+#include <mutex>
+
+namespace audio::detail {
+
+struct DeviceStream::Slot {
+    // Held by the callback while it runs, and by the handle as it cuts the callback off.
+    std::mutex gate;
+    bool connected = true;
+    PaStreamCallback* callback = nullptr;
+    void* user = nullptr;
+    size_t outputFrameBytes = 0;
+    DeviceStreamOpener opener;
+    // Device thread only. Destroyed before the gate: no block comes after it.
+    std::unique_ptr<DeviceStreamBackend> backend;
+
+    foundation::Status open();
+};
+
+namespace {
+
+// audio thread
+int gatedCallback(const void* input, void* output, unsigned long frames,
+                  const PaStreamCallbackTimeInfo* time, PaStreamCallbackFlags flags, void* user) {
+    auto& slot = *static_cast<DeviceStream::Slot*>(user);
+    std::unique_lock lock(slot.gate, std::try_to_lock);
+    if (lock.owns_lock() && slot.connected)
+        return slot.callback(input, output, frames, time, flags, slot.user);
+    if (output && slot.outputFrameBytes > 0)
+        std::memset(output, 0, frames * slot.outputFrameBytes);
+    // Cut off: the stream ends itself; busy (the handle is cutting it off): silence.
+    return lock.owns_lock() ? paAbort : paContinue;
+}
+
+}  // namespace
+
+foundation::Status DeviceStream::Slot::open() {
+    if (backend)
+        return {};
+    auto opened = opener(StreamHook{&gatedCallback, this});
+    if (!opened)
+        return opened.error();
+    backend = std::move(opened).value();
+    return {};
+}
+
+DeviceStream::DeviceStream(DeviceStreamOpener opener, PaStreamCallback* callback, void* user,
+                           size_t outputFrameBytes)
+    // The slot goes on the device thread, whoever lets it go last: its stream closes there.
+    : m_slot(new Slot, [](Slot* slot) {
+          DeviceCalls::shared().post([slot] {
+              delete slot;
+              return foundation::Status{};
+          });
+      }) {
+    m_slot->callback = callback;
+    m_slot->user = user;
+    m_slot->outputFrameBytes = outputFrameBytes;
+    m_slot->opener = std::move(opener);
+}
+
+DeviceStream::~DeviceStream() {
+    std::lock_guard guard(m_slot->gate);
+    m_slot->connected = false;
+}
+
+DeviceCall DeviceStream::open() {
+    return DeviceCalls::shared().post([slot = m_slot] { return slot->open(); });
+}
+
+DeviceCall DeviceStream::start() {
+    return DeviceCalls::shared().post([slot = m_slot]() -> foundation::Status {
+        if (foundation::Status opened = slot->open(); !opened.ok())
+            return opened;
+        return slot->backend->isActive() ? foundation::Status{} : slot->backend->start();
+    });
+}
+
+DeviceCall DeviceStream::stop() {
+    return DeviceCalls::shared().post([slot = m_slot] {
+        if (slot->backend && slot->backend->isActive())
+            slot->backend->stop();
+        return foundation::Status{};
+    });
+}
+
+}  // namespace audio::detail
