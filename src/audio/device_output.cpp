@@ -46,6 +46,9 @@ DeviceCall DeviceOutput::open() {
 }
 
 DeviceCall DeviceOutput::start() {
+    // A stream held by a sound server that went away starts no more.
+    if (m_stream->stuck())
+        renew();
     return m_stream->start();
 }
 

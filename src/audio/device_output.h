@@ -29,7 +29,8 @@ public:
 
     // Error "audio.error.no_output_device" when there is no device or it will not open.
     DeviceCall open();
-    // Opens the stream first when it is not open.
+    // Opens the stream first when it is not open; one a call has been stuck in for
+    // long (DeviceStream::stuck) is renewed first.
     DeviceCall start();
     void stop();
     // The stream is given up (its start failed or never ended): it is cut off from the

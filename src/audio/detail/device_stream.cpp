@@ -1,5 +1,7 @@
 #include "audio/detail/device_stream.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 
@@ -15,11 +17,30 @@ struct DeviceStream::Slot {
     DeviceStreamOpener opener;
     // Device thread only. Destroyed before the gate: no block comes after it.
     std::unique_ptr<DeviceStreamBackend> backend;
+    // When the call on the stream that runs now began (steady milliseconds), or -1.
+    std::atomic<qint64> callSinceMs{-1};
 
     foundation::Status open();
 };
 
 namespace {
+
+qint64 steadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// A call on the slot's stream, timed while it runs (DeviceStream::stuck).
+template <typename Call>
+std::function<foundation::Status()> timed(std::shared_ptr<DeviceStream::Slot> slot, Call call) {
+    return [slot = std::move(slot), call = std::move(call)]() -> foundation::Status {
+        slot->callSinceMs = steadyMs();
+        foundation::Status outcome = call(*slot);
+        slot->callSinceMs = -1;
+        return outcome;
+    };
+}
 
 // audio thread
 int gatedCallback(const void* input, void* output, unsigned long frames,
@@ -67,23 +88,28 @@ DeviceStream::~DeviceStream() {
 }
 
 DeviceCall DeviceStream::open() {
-    return DeviceCalls::shared().post([slot = m_slot] { return slot->open(); });
+    return DeviceCalls::shared().post(timed(m_slot, [](Slot& slot) { return slot.open(); }));
 }
 
 DeviceCall DeviceStream::start() {
-    return DeviceCalls::shared().post([slot = m_slot]() -> foundation::Status {
-        if (foundation::Status opened = slot->open(); !opened.ok())
+    return DeviceCalls::shared().post(timed(m_slot, [](Slot& slot) -> foundation::Status {
+        if (foundation::Status opened = slot.open(); !opened.ok())
             return opened;
-        return slot->backend->isActive() ? foundation::Status{} : slot->backend->start();
-    });
+        return slot.backend->isActive() ? foundation::Status{} : slot.backend->start();
+    }));
 }
 
 DeviceCall DeviceStream::stop() {
-    return DeviceCalls::shared().post([slot = m_slot] {
-        if (slot->backend && slot->backend->isActive())
-            slot->backend->stop();
+    return DeviceCalls::shared().post(timed(m_slot, [](Slot& slot) {
+        if (slot.backend && slot.backend->isActive())
+            slot.backend->stop();
         return foundation::Status{};
-    });
+    }));
+}
+
+bool DeviceStream::stuck() const {
+    const qint64 since = m_slot->callSinceMs;
+    return since >= 0 && steadyMs() - since > DeviceCalls::kStuckAfter.count();
 }
 
 }  // namespace audio::detail

@@ -37,6 +37,9 @@ public:
     // Opens it first when need be (again after an open that failed), then starts it.
     DeviceCall start();
     DeviceCall stop();
+    // A call on this stream has run for longer than DeviceCalls::kStuckAfter (a sound
+    // server that went away holds it): the stream is no use any more. Any thread.
+    bool stuck() const;
 
 private:
     std::shared_ptr<Slot> m_slot;
