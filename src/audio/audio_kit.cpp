@@ -211,7 +211,9 @@ void AudioKit::restIfIdle() {
         m_rest = m_clock.schedule(kRestAfterMs, [this] { restIfIdle(); });
         return;
     }
-    m_output->stop();
+    // At rest the output holds no stream: a sound server that goes (or restarts)
+    // meanwhile is not in it, and the next start opens a stream to the server there is.
+    m_output->renewDevice();
     m_running = false;
 }
 

@@ -97,7 +97,7 @@ public:
     bool isWavWriter() const;
 
     // A running output stream wakes the process a hundred times a second, silent or
-    // not: once nothing has sounded through it for this long it rests (stops).
+    // not: once nothing has sounded through it for this long it rests (its stream closes).
     static constexpr qint64 kRestAfterMs = 3000;
 
     // The output stream of the device system. startAU also calls off a rest to come.

@@ -140,7 +140,7 @@ struct FakeDevice {
     std::mutex mutex;
     std::condition_variable changed;
     Answer start = Answer::Works;
-    Answer stop = Answer::Works;
+    Answer close = Answer::Works;
     int opened = 0;
     int startsBegun = 0;
     bool released = false;
@@ -155,7 +155,7 @@ struct FakeDevice {
             return foundation::makeError("audio.error.no_output_device", "server gone");
         return {};
     }
-    // Waits (on the test's thread) until `count` starts or stops have begun.
+    // Waits (on the test's thread) until `count` starts or closes have begun.
     bool begun(int count) {
         std::unique_lock lock(mutex);
         return changed.wait_for(lock, std::chrono::seconds(10),
@@ -169,6 +169,14 @@ struct FakeDevice {
 
     struct Stream final : audio::DeviceStreamBackend {
         explicit Stream(std::shared_ptr<FakeDevice> device) : device(std::move(device)) {}
+        ~Stream() override {
+            Answer how;
+            {
+                std::lock_guard guard(device->mutex);
+                how = device->close;
+            }
+            (void)device->answer(how);
+        }
         foundation::Status start() override {
             Answer how;
             {
@@ -179,15 +187,7 @@ struct FakeDevice {
             active = started.ok();
             return started;
         }
-        void stop() override {
-            Answer how;
-            {
-                std::lock_guard guard(device->mutex);
-                how = device->stop;
-            }
-            (void)device->answer(how);
-            active = false;
-        }
+        void stop() override { active = false; }
         bool isActive() const override { return active; }
         std::shared_ptr<FakeDevice> device;
         std::atomic<bool> active = false;
@@ -206,19 +206,19 @@ struct FakeDevice {
 }  // namespace
 
 // The output starts on the device thread: a start that fails, or that never returns
-// (a sound server that went away while the output rested), or one held behind a stop
+// (a sound server that went away while the output rested), or one held behind a close
 // that never returns, leaves the main thread free; once the kit knows, the output is
 // not running, the failure is posted, and the next start plays through a fresh stream.
 TEST(AudioKitTest, AnOutputThatDoesNotStartIsSaidAndTheNextStartTriesAFreshStream) {
     using Answer = FakeDevice::Answer;
     const struct Case {
         const char* name;
-        Answer start, stop;
+        Answer start, close;
         qint64 knownAfterMs;  // on the kit's clock
     } cases[] = {
         {"the start fails", Answer::Fails, Answer::Works, AudioKit::kStartPollMs},
         {"the start never returns", Answer::NeverReturns, Answer::Works, AudioKit::kStartBoundMs},
-        {"the rest's stop never returns", Answer::Works, Answer::NeverReturns,
+        {"the rest's close never returns", Answer::Works, Answer::NeverReturns,
          AudioKit::kStartBoundMs},
     };
     for (const Case& c : cases) {
@@ -248,7 +248,7 @@ TEST(AudioKitTest, AnOutputThatDoesNotStartIsSaidAndTheNextStartTriesAFreshStrea
             // The output rests; the sound server goes away (before the stop, or after).
             {
                 std::lock_guard guard(device->mutex);
-                device->stop = c.stop;
+                device->close = c.close;
             }
             kit.restWhenIdle();
             clock.advance(AudioKit::kRestAfterMs);
@@ -260,7 +260,7 @@ TEST(AudioKitTest, AnOutputThatDoesNotStartIsSaidAndTheNextStartTriesAFreshStrea
             }
             kit.startAU();
             EXPECT_TRUE(kit.running()) << "the start is not waited for";
-            ASSERT_TRUE(device->begun(c.stop == Answer::NeverReturns ? 2 : 3));
+            ASSERT_TRUE(device->begun(c.close == Answer::NeverReturns ? 2 : 3));
             if (c.start == Answer::Fails) {
                 ASSERT_TRUE(audio::DeviceCalls::shared().drain(std::chrono::seconds(10)));
             }
@@ -274,11 +274,11 @@ TEST(AudioKitTest, AnOutputThatDoesNotStartIsSaidAndTheNextStartTriesAFreshStrea
             {
                 std::lock_guard guard(device->mutex);
                 device->start = Answer::Works;
-                device->stop = Answer::Works;
+                device->close = Answer::Works;
             }
             const int opensBefore = device->opened;
             kit.startAU();
-            ASSERT_TRUE(device->begun(c.stop == Answer::NeverReturns ? 3 : 4));
+            ASSERT_TRUE(device->begun(c.close == Answer::NeverReturns ? 3 : 4));
             ASSERT_TRUE(audio::DeviceCalls::shared().drain(std::chrono::seconds(10)));
             clock.advance(AudioKit::kStartBoundMs);
             EXPECT_EQ(said.size(), 1) << "the fresh start failed too";

@@ -95,7 +95,14 @@ DeviceCall DeviceStream::start() {
     return DeviceCalls::shared().post(timed(m_slot, [](Slot& slot) -> foundation::Status {
         if (foundation::Status opened = slot.open(); !opened.ok())
             return opened;
-        return slot.backend->isActive() ? foundation::Status{} : slot.backend->start();
+        if (slot.backend->isActive() || slot.backend->start().ok())
+            return {};
+        // A stream that ended by itself (its sound server went away) starts no more:
+        // a fresh one, to the server there is now.
+        slot.backend.reset();
+        if (foundation::Status opened = slot.open(); !opened.ok())
+            return opened;
+        return slot.backend->start();
     }));
 }
 
