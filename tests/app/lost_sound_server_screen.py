@@ -4,8 +4,8 @@
 The band plays on a private sound server (sound_server.py), which is then ended by its
 id (SIGKILL, as a desktop's server that crashes or restarts) at each moment a stream
 talks to it: while the output rests after a Stop, while the band plays, during the
-count-in, while the editor's key clicks have their stream, and while a preview plays
-in the song search. After each, the window is acted on (Play, Stop, keys) and must go
+count-in, during a recording, while the editor's key clicks have their stream, and
+while a preview plays in the song search. After each, the window is acted on (Play, Stop, keys) and must go
 on answering the accessibility bus: its slowest answer over the next seconds may not
 exceed a second (or several times its slowest answer at rest, on a loaded machine).
 A Play that cannot reach the server says so ("the audio output did not start") once
@@ -118,6 +118,14 @@ def check(failures):
                 return False
             return True
 
+        def clicks(box, times):
+            """Clicks a box's middle `times` times, a pixel apart: a move to where the
+            pointer already is never ends (xdotool's --sync)."""
+            x, y, w, h = box
+            for i in range(times):
+                s.click((x + w // 2 + 1 + i % 2, y + h // 2))
+                time.sleep(0.2)
+
         def judge(case, act):
             slowest = slowest_answer(player, WATCH_SECONDS, act)
             print(f"{case}: slowest answer {slowest * 1000:.0f} ms", flush=True)
@@ -162,30 +170,52 @@ def check(failures):
         s.wait("the band to stop", lambda: s.find("push button", "Play", under=player))
         server_back("the count-in")
 
+        # A recording: the band, and the microphone's stream from the server's monitor.
+        s.menu(s.wait_showing("push button", "Share"), ["Down", "Down", "Return"])  # Audio
+        s.click(s.wait_showing("push button", "Record Yourself…"))
+        dialog = s.wait_showing("dialog", "Record")
+        s.click(s.find("push button", "Start recording", under=dialog)[0])
+        s.wait_gone("dialog", "Record")
+        try:
+            s.wait("the band to play the take", lambda: (s.elapsed() or 0) >= 1, 60)
+        except AssertionError:
+            failures.append("the recording did not play")
+        sound.end()
+        judge("the server gone during a recording, Stop", lambda: s.click(button("Stop")))
+
+        def stopped():
+            if s.find("push button", "Play", under=player):
+                return True
+            s.key("Escape")  # what the take's end shows (its share sheet)
+            return False
+        s.wait("the take to end", stopped, 60)
+        server_back("the recording")
+
         # The editor's key clicks have a stream of their own while it is open.
         s.menu(s.wait_showing("push button", "Editor"), ["Down", "Return"])  # Edit
         editor = s.wait_showing("dialog", "Editor")
-        left = s.wait("the editor's Cursor Left key",
-                      lambda: s.find("push button", "Cursor Left", under=editor))[0]
+        # Its place, once: the keyboard makes its keys again as they are pressed.
+        left = s.box(s.wait("the editor's Cursor Left key",
+                            lambda: s.find("push button", "Cursor Left", under=editor))[0])
         s.click(left)
         time.sleep(0.5)  # the click's stream starts, not a state to wait for
         sound.end()
         judge("the server gone with the key clicks' stream, keys",
-              lambda: [s.click(left) for _ in range(3)])
-        s.click(s.find("push button", "Done", under=editor)[0])
+              lambda: clicks(left, 3))
+        s.click(s.wait_showing("push button", "Done"))
         s.wait_gone("dialog", "Editor")
         server_back("the key clicks")
 
         # A preview of the song search plays from its own stream.
         s.menu(s.wait_showing("push button", "Share"), ["Down"] * 4 + ["Return"])  # Find
         youtube = s.wait_showing("table cell", "YouTube", 30)
-        row = s.wait("the recording's row in the search",
-                     lambda: s.find("table cell", SONG, under=youtube.parent), 30)[0]
+        row = s.box(s.wait("the recording's row in the search",
+                           lambda: s.find("table cell", SONG, under=youtube.parent), 30)[0])
         s.click(row)
         time.sleep(0.5)  # the preview starts, not a state to wait for
         sound.end()
         judge("the server gone while a preview plays, the preview again",
-              lambda: [s.click(row) for _ in range(2)])
+              lambda: clicks(row, 2))
         s.key("Escape")
         sound.start_again()
         time.sleep(0.5)

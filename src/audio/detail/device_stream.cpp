@@ -1,5 +1,7 @@
 #include "audio/detail/device_stream.h"
 
+#include "audio/detail/portaudio_stream.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -31,11 +33,15 @@ qint64 steadyMs() {
         .count();
 }
 
-// A call on the slot's stream, timed while it runs (DeviceStream::stuck).
+// A call on the slot's stream, timed while it runs (DeviceStream::stuck). While an
+// earlier call on the stream still runs (on a thread given up), the stream is not
+// touched from a second thread: the call fails.
 template <typename Call>
 std::function<foundation::Status()> timed(std::shared_ptr<DeviceStream::Slot> slot, Call call) {
     return [slot = std::move(slot), call = std::move(call)]() -> foundation::Status {
-        slot->callSinceMs = steadyMs();
+        qint64 idle = -1;
+        if (!slot->callSinceMs.compare_exchange_strong(idle, steadyMs()))
+            return noOutputDevice("the stream is held by a call that never ended");
         foundation::Status outcome = call(*slot);
         slot->callSinceMs = -1;
         return outcome;
