@@ -171,8 +171,9 @@ def check(failures):
         server_back("the count-in")
 
         # A recording: the band, and the microphone's stream from the server's monitor.
-        s.menu(s.wait_showing("push button", "Share"), ["Down", "Down", "Return"])  # Audio
-        s.click(s.wait_showing("push button", "Record Yourself…"))
+        # Share ▸ Share Audio ▸ Record Yourself…
+        s.menu(s.wait_showing("push button", "Share"), ["Down", "Down", "Return"],
+               ["Down"] * 4 + ["Return"])
         dialog = s.wait_showing("dialog", "Record")
         s.click(s.find("push button", "Start recording", under=dialog)[0])
         s.wait_gone("dialog", "Record")
