@@ -11,6 +11,7 @@
 #include "audio/audio_notifications.h"
 #include "model/chart_geometry.h"
 #include "song_screen_fixture.h"
+#include "support/no_sound_device.h"
 #include "ui/platform/progress_overlay.h"
 #include "ui/player/control_bar_button.h"
 #include "ui/player/player_controls.h"
@@ -599,12 +600,11 @@ TEST_F(SongScreenControls, TheActivityTextGoesWhenTheSoundStarts) {
 // known, from the play button and from a bar of the chart alike; before, the activity
 // text flashed and went, and nothing told the user why the band was silent.
 TEST_F(SongScreenControls, APlayWithoutASoundDeviceSaysWhy) {
+    const test_support::NoSoundDevice noDevice;
     audio::AudioKitOptions options = audio_test::headlessKit();
     options.useDevice = true;
     audio::AudioKit deviceless(options);
-    if (deviceless.outputStatus().ok()) {
-        GTEST_SKIP() << "this machine has a sound device";
-    }
+    ASSERT_FALSE(deviceless.outputStatus().ok());
     foundation::NotificationCenter ownCenter;
     ui::events::AppEvents ownEvents{ownCenter};
     auto* alone = new ui::song::SongViewController(ui::song::SongScreenServices{
