@@ -6,8 +6,8 @@ zorvi-pro on its own Xvfb (a free display), its own session bus and accessibilit
 and its own ZORVI_HOME, so any number of such tests run side by side. Controls are
 found by accessible role and name over AT-SPI; pointer clicks, wheel notches and keys
 go to their screen positions through the X server (XTest, by xdotool); pictures are
-grabs of the whole screen (`import -window root`), not of a widget. Waits poll a
-condition against a deadline instead of sleeping.
+grabs of the whole screen (the server's framebuffer, what `import -window root` reads),
+not of a widget. Waits poll a condition against a deadline instead of sleeping.
 
     import screen_harness as sh
 
