@@ -165,6 +165,9 @@ TEST_F(SongScreenControls, EveryWayOfTurningThePageKeepsItsRefusals) {
             open(c.state == S::AtTheEnd ? 2 : 0);
         }
         const QString before = screen->song().title;
+        ui::platform::ProgressOverlay& overlay = ui::platform::ProgressOverlay::of(screen);
+        overlay.dismiss();
+        clock.advance(ui::platform::ProgressOverlay::kFadeMs + 50);
         if (c.state == S::Generating || c.state == S::Playing || c.state == S::Paused) {
             screen->playback().playButtonPressed();
             ASSERT_TRUE(player().isGenerating());
@@ -184,6 +187,11 @@ TEST_F(SongScreenControls, EveryWayOfTurningThePageKeepsItsRefusals) {
         turnToNext(c.source);
         EXPECT_EQ(slideEnds(), c.turns);
         EXPECT_EQ(lastRefusal(), c.why);
+        // A turn refused while the band plays says why; nothing else says it.
+        const bool said =
+            overlay.mode() == ui::platform::ProgressOverlay::Mode::Status &&
+            overlay.status() == "The band is playing: stop it (or pause it) to turn the page.";
+        EXPECT_EQ(said, c.why == R::Playing);
         if (c.turns) {
             EXPECT_NE(screen->song().title, before);
             EXPECT_EQ(screen->songView()->song().title, screen->song().title);
