@@ -263,9 +263,10 @@ TEST_F(SongLinkImportTest, LegacyLinksReadGroupsOfSix) {
     EXPECT_EQ(book->song("L2")->keySignature, "");
     EXPECT_EQ(book->song("L1")->chordProgression, kChart);
     EXPECT_FALSE(book->containsSong("L3"));
-    // Twelve fields carry no name: the playlist gets the default one.
-    EXPECT_EQ(book->exchange().importSongsFromUrlStringOldFormat(legacyLink(one + two)), 2);
-    EXPECT_EQ(book->playlistNames(), (QStringList{"Old Gig", "Playlist"}));
+    // Twelve fields are two songs without the name that closes every playlist link: a
+    // link cut inside its last chart, refused whole.
+    EXPECT_EQ(book->exchange().importSongsFromUrlStringOldFormat(legacyLink(one + two)), 0);
+    EXPECT_EQ(book->playlistNames(), (QStringList{"Old Gig"}));
     EXPECT_EQ(book->userSongTitles().count("L1"), 1);
 }
 
