@@ -32,7 +32,9 @@ namespace foundation {
 
 // The steps a durable write makes, for the failure hook.
 // Lock: the open of a lock file (FileLock), which the other steps never count.
-enum class DurableStep { Open, Write, Sync, Rename, SyncFolder, Remove, Read, Lock };
+// NewFileCheck: the new file a library folder's writability is decided by (made and
+// removed at once), which the other steps never count either.
+enum class DurableStep { Open, Write, Sync, Rename, SyncFolder, Remove, Read, Lock, NewFileCheck };
 
 // Called before every step with the path it works on; a non-zero errno makes the
 // step fail with that error as if the system had refused it. Tests use it to fail any

@@ -763,7 +763,8 @@ void SongViewController::updateKeySignatureButton() {
 
 void SongViewController::redrawSongToNewKeySignatureValue(int key) {
     stopPlayback();
-    if (isBlank()) {
+    // A key that cannot be stored is not shown: the song stays in its stored key.
+    if (isBlank() || !m_services.book.canStoreChange()) {
         return;
     }
     m_services.book.setTransposition(m_song.title, playlistName(), key,
