@@ -34,6 +34,7 @@ QString cleanedChordText(QString text) {
     text.replace(QStringLiteral("♯"), QStringLiteral("#"));
     text.replace(QStringLiteral("∆"), QStringLiteral("^"));
     text.replace(QStringLiteral("–"), QStringLiteral("-"));
+    text.replace(QStringLiteral("−"), QStringLiteral("-"));  // the minus sign
     text.replace(QStringLiteral("6/9"), QStringLiteral("69"));
     return model::stringByRemovingEmoji(text);
 }

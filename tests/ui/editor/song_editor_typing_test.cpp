@@ -67,6 +67,8 @@ TEST(ChordField, ReadsTheTypedChordIntoTheCursorCell) {
         {"dash minor shown as m", "C-7", true, "C", "-7", {}, false, "Cm7"},
         {"keyboard signs", "C∆7", false, "C", "^7", {}, false, "C∆7"},
         {"en dash", "C–7b5", false, "C", "-7b5", {}, false, "C–7♭5"},
+        {"minus sign", "C−7", false, "C", "-7", {}, false, "C–7"},
+        {"minor major with a capital M", "CmM7", false, "C", "-^7", {}, false, "C–∆7"},
         {"half diminished", "Cø7", false, "C", "h7", {}, false, "Cø7"},
         {"six nine", "C6/9", false, "C", "69", {}, false, "C69"},
         {"blanks inside a spelling", "C7 b9", false, "C", "7b9", {}, false, "C7♭9"},
