@@ -378,9 +378,10 @@ void SongCanvas::resetWalkState() {
     m_currentBarChordsCount = 0;
     m_previousBarChordsCount = 0;
     m_prePreviousBarChordsCount = 0;
+    m_countsBeforeFirstEnding.reset();
     m_previousBarPointX = 0;
     m_chordCodeCursor = 0;
-    m_previousSlashChord.reset();
+    m_lastMainChord = model::Chord();
     // A marker or piano chords left by an earlier pass (one that ended inside a bar)
     // would draw a phantom box or stale diagrams at this pass's first bar line.
     m_positionMarkerPoint.reset();
@@ -473,11 +474,13 @@ void SongCanvas::cellSymbol(QChar token, double xPoints, double yPoints, bool sm
     switch (token.unicode()) {
         case u'x':
         case u'r':
-            // A repeat sign plays the last bars with chords again: skip their codes.
+            // A repeat sign plays the last bars with chords again: skip their codes. After
+            // "x" the last bar is the one it repeats; after "r" the last two are the two it
+            // repeats, as they were.
             m_chordCodeCursor += token == u'x'
                                      ? m_previousBarChordsCount
                                      : m_prePreviousBarChordsCount + m_previousBarChordsCount;
-            m_currentBarChordsCount = m_previousBarChordsCount;
+            m_currentBarChordsCount = token == u'x' ? m_previousBarChordsCount : 0;
             break;
         case u'p':
             if (m_isFirstPositionInBar) {
@@ -513,6 +516,9 @@ void SongCanvas::cellSymbol(QChar token, double xPoints, double yPoints, bool sm
             break;
         case u'n': {
             m_previousChord = QStringLiteral("n");
+            m_lastMainChord = model::Chord();
+            m_lastMainChord.root = QStringLiteral("C");
+            m_lastMainChord.quality = QStringLiteral("n");
             const double dx = small ? -6 * u : 0;
             const double dw = small ? -8 * u : 0;
             Kit::drawSymbolNoChord(

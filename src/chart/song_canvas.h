@@ -7,6 +7,7 @@
 #include "gfx/color.h"
 #include "gfx/font.h"
 #include "gfx/geometry.h"
+#include "model/chord.h"
 #include "model/song.h"
 
 #include <QString>
@@ -374,9 +375,12 @@ private:
     int m_currentBarChordsCount = 0;
     int m_previousBarChordsCount = 0;
     int m_prePreviousBarChordsCount = 0;
+    // The two counts above as they stood at the first ending.
+    std::optional<std::pair<int, int>> m_countsBeforeFirstEnding;
     float m_previousBarPointX = 0;
     int m_chordCodeCursor = 0;
-    std::optional<QString> m_previousSlashChord;
+    // The last main chord drawn, its invisible root read (root, quality and bass).
+    model::Chord m_lastMainChord;
     std::shared_ptr<const QStringList> m_codes;
     gfx::Canvas* m_target = nullptr;  // the canvas of the running pass, not owned
 };

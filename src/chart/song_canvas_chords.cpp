@@ -128,27 +128,27 @@ void SongCanvas::drawChord(const ChordToken& chord, const QString& root, float x
     if (!chord.qualityPresent) {
         return;
     }
-    QString name = root + chord.quality;
-    if (!chord.bass.isEmpty()) {
-        const QString bass = shownNote(chord.bass, true);
-        name += bass;
-        // An invisible root over the same bass repeats the chord before it.
-        const QString slash = chord.quality + bass;
-        if (chord.root == QStringLiteral("W") && m_previousSlashChord == slash) {
-            m_chordCodeCursor = std::max(0, m_chordCodeCursor - 1);
-        } else {
-            m_previousSlashChord = slash;
-        }
-    } else {
-        m_previousSlashChord.reset();
-    }
     if (!chord.complete) {
         return;
     }
     if (!chord.alternate) {
-        // A chord repeated inside its bar takes no code of its own.
+        // The chord as the band reads it: an invisible root takes the root, and without a
+        // quality of its own the quality, of the chord before it. One repeated inside its
+        // bar takes no code of its own.
+        const bool invisible = chord.root == QStringLiteral("W");
+        if (!invisible) {
+            m_lastMainChord.root = chord.root;
+        }
+        if (!invisible || !chord.quality.isEmpty()) {
+            m_lastMainChord.quality = chord.quality;
+        }
+        m_lastMainChord.inversion = chord.bass;
+        const QString name =
+            m_lastMainChord.root + u'|' + m_lastMainChord.quality + u'|' + chord.bass;
         if (name == m_previousChord) {
             m_chordCodeCursor = std::max(0, m_chordCodeCursor - 1);
+        } else {
+            ++m_currentBarChordsCount;  // the codes the bar takes, for a repeat sign after it
         }
         m_previousChord = name;
         diagramStep(chord, x, y);
@@ -360,7 +360,6 @@ void SongCanvas::diagramStep(const ChordToken& chord, float x, float y) {
                                      QStringLiteral("***%1***%2").arg(n).arg(double(y), 0, 'f', 6));
             break;
     }
-    ++m_currentBarChordsCount;
     m_chordCodeCursor = n + 1;
 }
 

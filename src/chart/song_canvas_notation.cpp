@@ -175,6 +175,14 @@ gfx::Rect SongCanvas::placedNavigationSymbolRect(QChar token, double x, double y
 void SongCanvas::ending(QChar digit, double xPoints, double yPoints) {
     const float x = static_cast<float>(xPoints);
     const float y = static_cast<float>(yPoints);
+    // The second ending is played after the bars before the first: a repeat sign there
+    // plays those again, and skips their codes.
+    if (digit == u'1') {
+        m_countsBeforeFirstEnding = {m_prePreviousBarChordsCount, m_previousBarChordsCount};
+    } else if (digit == u'2' && m_countsBeforeFirstEnding) {
+        m_prePreviousBarChordsCount = m_countsBeforeFirstEnding->first;
+        m_previousBarChordsCount = m_countsBeforeFirstEnding->second;
+    }
     static const std::pair<const char16_t*, NotationMember> kEndings[] = {
         {u"1", &Kit::drawEnding1},
         {u"2", &Kit::drawEnding2},

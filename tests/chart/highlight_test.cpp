@@ -276,6 +276,44 @@ TEST(ChordDiagrams, CodeCursorFollowsTheChartsChords) {
     }
 }
 
+// The code a chord takes is the one the code pass made for it, where the bars after a
+// repeat sign and the chords the band hears twice in a row take no codes of their own.
+// Regressions: an invisible root over the bass of the chord before stepped back twice,
+// "r" counted the repeated bars' drawn chords rather than their codes, and a sign in a
+// second ending skipped the codes of the first.
+TEST(ChordDiagrams, CodeCursorFollowsTheCodePassOverRepeatSigns) {
+    struct Case {
+        const char* name;
+        QString chart;
+        QStringList drawn;
+    };
+    QStringList codes;
+    for (int i = 1; i <= 10; ++i) {
+        codes.append(QStringLiteral("%1=x1xxxx").arg(i));
+    }
+    const std::vector<Case> cases = {
+        {"an invisible root repeating the chord before",
+         QStringLiteral("|C,W/G,W/G |D |"),
+         {"1", "2", "2", "3"}},
+        {"a two-bar repeat after a repeated chord",
+         QStringLiteral("|C,C |D |r   |   |E |"),
+         {"1", "1", "2", "5"}},
+        {"two-bar repeats one after the other",
+         QStringLiteral("|C,D |E |r ]r   |   |F |"),
+         {"1", "2", "3", "10"}},
+        {"a one-bar repeat in the second ending",
+         QStringLiteral("{C |D,E |N1F }N2x |G |"),
+         {"1", "2", "3", "4", "7"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DiagramFixture f(c.chart, 2, codes);
+        gfx::RecordingCanvas rec;
+        f.canvas.draw(rec, {0, 0, 320, 600});
+        EXPECT_EQ(positionNumbers(rec), c.drawn);
+    }
+}
+
 TEST(ChordDiagrams, GuitarMarksNutAndMirror) {
     DiagramFixture open(QStringLiteral("|C |"), 2, {"0=x32010"});
     gfx::RecordingCanvas rec;
