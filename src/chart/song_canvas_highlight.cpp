@@ -34,6 +34,12 @@ void SongCanvas::rowWrapped(double yPoints) {
     if (m_positionMarkerPoint) {
         m_markedRows.append(y);
     }
+    // A bar line beyond the row's end closed the row: whatever its kind, the next row's
+    // first bar starts at the row's start, not at that line's x on the row before ("|"
+    // is met again there; "]", "}", "Z" and a line before a vertical space are not).
+    if (m_previousBarPointX > m_rightEdge) {
+        m_previousBarPointX = m_leftEdge;
+    }
 }
 
 void SongCanvas::verticalSpace(int run, double xPoints, double yPoints) {
