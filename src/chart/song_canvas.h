@@ -157,7 +157,17 @@ private:
     std::optional<gfx::Rect> chorusLabelBox(const gfx::Rect& rect) const;
     void checkIfChordCodesHaveBeenGenerated();
     void drawHighlight(float barX, float barY);
-    void drawQueuedPianoChords(float barX, BarLineKind closing);
+    void drawQueuedPianoChords(float barX, float barY, BarLineKind closing);
+    // Where a keyboard drawn for a bar at x that is `barWidth` wide ends on the right.
+    double pianoKeyboardRight(float x, float barWidth) const;
+    // Where the left edge of a meter standing at the cursor (x, y) lies; none without one.
+    std::optional<double> meterLeftAt(double x, double y) const;
+    // Where what stands in front of a bar line at the cursor (x, y) starts: a meter, and
+    // over diagrams an ending, which reaches back into the bar; none for nothing.
+    std::optional<double> notationLeftAt(double x, double y) const;
+    // Where the room of a cell symbol at (x, y) ends: clear of the next bar line on its
+    // row and of what stands in front of it; none without one.
+    std::optional<double> cellSymbolRoomEnd(double x, double y) const;
     void shiftMeasureChordCount();
     void diagramStep(const ChordToken& chord, float x, float y);
     void fillGuitarLike(int index, float x, float y, bool narrow, const QStringList& codes,
@@ -350,6 +360,15 @@ private:
     // While a main chord is drawn: the alternates of its cell, drawn after it.
     std::vector<ChordToken> m_alternatesAhead;
     std::vector<gfx::Rect> m_rehearsalMarkRects;  // a coda after a mark stands clear of it
+    // Where every meter of the pass stands, at its cursor: it takes room from the bar
+    // before it, whose chords and diagrams end clear of it.
+    std::vector<gfx::Point> m_meters;
+    std::vector<gfx::Point> m_endings;  // where every ending of the pass stands
+    // The part of the bar being queued that its keyboards may take, narrowed by the
+    // repeat and no-chord signs in it: they start after a sign in front of the queued
+    // chords and end before one after them.
+    std::optional<double> m_pianoStart;
+    std::optional<double> m_pianoEnd;
     struct BarLineAt {
         BarLineKind kind;
         double x = 0;

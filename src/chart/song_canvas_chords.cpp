@@ -348,6 +348,23 @@ void SongCanvas::diagramStep(const ChordToken& chord, float x, float y) {
     const bool ukulele = m_chordFont == 7;
     const bool narrow =
         chord.small || (m_chordRight && guitarLikeRight(x, false, ukulele) > *m_chordRight);
+    // Where even the small diagram runs past its room (a meter standing in front of the
+    // next bar line takes most of a last cell), it is drawn smaller from its top left.
+    double scale = 1;
+    if (m_chordFont != 3 && m_chordRight) {
+        const double right = guitarLikeRight(x, narrow, ukulele);
+        if (right > *m_chordRight && right > x) {
+            constexpr double kLeastDiagramScale = 0.3;
+            scale = std::max(kLeastDiagramScale, (*m_chordRight - x) / (right - x));
+        }
+    }
+    if (scale < 1) {
+        const double ay = y + (narrow ? 10 : 7) * m_unitY;
+        m_target->save();
+        m_target->translate(x, ay);
+        m_target->scale(static_cast<float>(scale), static_cast<float>(scale));
+        m_target->translate(-x, -ay);
+    }
     switch (m_chordFont) {
         case 7:
             drawUkuleleChord(n, x, y, narrow, codes);
@@ -359,6 +376,9 @@ void SongCanvas::diagramStep(const ChordToken& chord, float x, float y) {
             m_pianoChordCodes.append(codes.at(n) +
                                      QStringLiteral("***%1***%2").arg(n).arg(double(y), 0, 'f', 6));
             break;
+    }
+    if (scale < 1) {
+        m_target->restore();
     }
     ++m_currentBarChordsCount;
     m_chordCodeCursor = n + 1;

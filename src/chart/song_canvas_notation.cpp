@@ -128,10 +128,16 @@ void SongCanvas::collectMarksAndBarLines() {
         }
         void ending(QChar /*digit*/, double x, double y) override {
             rising.push_back(m_canvas.endingRect(x, y));
+            endings.push_back({x, y});
         }
+        std::vector<gfx::Point> endings;
         void cellSymbol(QChar /*token*/, double x, double y, bool /*small*/) override {
             cells.push_back({x, y, false});
         }
+        void timeSignature(const QString& /*pair*/, double x, double y) override {
+            meters.push_back({x, y});
+        }
+        std::vector<gfx::Point> meters;
         // A staff text belongs to the bar the next bar line closes, even where that line
         // stands at the text's own place.
         void staffText(const QString& /*text*/, int /*raise*/, double /*x*/,
@@ -151,6 +157,8 @@ void SongCanvas::collectMarksAndBarLines() {
     m_barLines = std::move(collector.barLines);
     m_cellsTaken = std::move(collector.cells);
     m_staffTextClosings = std::move(collector.textClosings);
+    m_meters = std::move(collector.meters);
+    m_endings = std::move(collector.endings);
     m_staffTextsMet = 0;
     m_risingInk =
         isUsingChordDiagramFont() ? std::move(collector.rising) : std::vector<gfx::Rect>{};
@@ -277,6 +285,39 @@ void SongCanvas::timeSignature(const QString& pair, double xPoints, double yPoin
     m_target->clipToRect({numerator.x, numerator.y, numerator.width, split - numerator.y});
     member(*m_target, numerator, m_whiteFont, m_highlight, font());
     m_target->restore();
+}
+
+std::optional<double> SongCanvas::meterLeftAt(double x, double y) const {
+    const double near = 0.01 * m_unitX;
+    for (const gfx::Point& meter : m_meters) {
+        if (std::abs(meter.x - x) < near && std::abs(meter.y - y) < near) {
+            return x - (kMeterRightGap + timeSignatureWidth(isUsingChordDiagramFont())) * m_unitX;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<double> SongCanvas::notationLeftAt(double x, double y) const {
+    std::optional<double> left = meterLeftAt(x, y);
+    if (!isUsingChordDiagramFont()) {
+        return left;  // an ending stands above the row, over the chord names
+    }
+    const double near = 0.01 * m_unitX;
+    const auto take = [&](double from) { left = left ? std::min(*left, from) : from; };
+    for (const gfx::Point& ending : m_endings) {
+        if (std::abs(ending.x - x) < near && std::abs(ending.y - y) < near) {
+            take(endingRect(x, y).x);
+        }
+    }
+    // A rehearsal mark over diagrams stands as high as the chord names, in front of its
+    // bar line.
+    const gfx::Rect mark = rehearsalMarkRect(x, y);
+    for (const gfx::Rect& r : m_rehearsalMarkRects) {
+        if (std::abs(r.x - mark.x) < near && std::abs(r.y - mark.y) < near) {
+            take(r.x);
+        }
+    }
+    return left;
 }
 
 void SongCanvas::sizeMark(QChar token, double xPoints, double yPoints) {

@@ -18,8 +18,10 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace chart {
@@ -79,6 +81,7 @@ struct Drawing {
     int mode = 0;
     float sizeY = 0;
     QStringList codes = {};  // the chord-diagram codes the chart is drawn with
+    bool twoHands = false;   // piano keyboards for two hands
 };
 
 // Every drawn thing of a chart with ink, rendered alone at `scale` pixels a point.
@@ -94,6 +97,7 @@ std::vector<Ink> inkOf(const Drawing& d, double scale) {
     canvas.setSong(song);
     ChartSettings settings;
     settings.songViewFont = d.mode;
+    settings.pianoChordsTwoHands = d.twoHands;
     canvas.setSettings(settings);
     canvas.setSizeY(d.sizeY);
     if (!d.codes.isEmpty()) {
@@ -243,6 +247,28 @@ double gapOf(const Drawing& d, double scale, const Pair& pair, std::string& seen
     }
     seen = describe(*a, u, scale) + " and " + describe(*b, u, scale);
     return clearGap(*a, *b, u, scale);
+}
+
+// No two drawn things of the chart touch: at least one clear pixel between their ink.
+// With `sameRow`, only things of one row are held apart (a row's band starts where its
+// names over diagrams start, 16 units over its bar lines; no vertical spaces).
+void expectNothingTouches(const Drawing& d, double scale, bool sameRow = false) {
+    const std::vector<Ink> inks = inkOf(d, scale);
+    const double u = d.width / 320;
+    const auto rowOf = [&](const Ink& ink) {
+        const double middle = (ink.bounds.top() + ink.bounds.bottom() + 1) / 2.0 / (u * scale);
+        return static_cast<int>(std::floor((middle - (38 - 16)) / 48.3));
+    };
+    for (std::size_t i = 0; i < inks.size(); ++i) {
+        for (std::size_t j = i + 1; j < inks.size(); ++j) {
+            if (!inks[i].bounds.adjusted(-1, -1, 1, 1).intersects(inks[j].bounds) ||
+                (sameRow && rowOf(inks[i]) != rowOf(inks[j]))) {
+                continue;
+            }
+            EXPECT_GT(clearGap(inks[i], inks[j], u, scale, 1), 0)
+                << describe(inks[i], u, scale) << " touches " << describe(inks[j], u, scale);
+        }
+    }
 }
 
 // The vertical unit, as a part of the horizontal one, of a chart this tall on the tablet.
@@ -594,18 +620,64 @@ TEST(ChartInk, NothingTouchesInAnyDisplayMode) {
                 const Drawing d{chart, 640, mode, 0,
                                 code.isEmpty() ? QStringList() : QStringList(40, code)};
                 SCOPED_TRACE(chart.left(24).toStdString() + ", " + sceneName(d, scale));
-                const std::vector<Ink> inks = inkOf(d, scale);
-                const double u = d.width / 320;
-                for (std::size_t i = 0; i < inks.size(); ++i) {
-                    for (std::size_t j = i + 1; j < inks.size(); ++j) {
-                        if (!inks[i].bounds.adjusted(-1, -1, 1, 1).intersects(inks[j].bounds)) {
-                            continue;
-                        }
-                        EXPECT_GT(clearGap(inks[i], inks[j], u, scale, 1), 0)
-                            << describe(inks[i], u, scale) << " touches "
-                            << describe(inks[j], u, scale);
-                    }
+                expectNothingTouches(d, scale);
+            }
+        }
+    }
+}
+
+// Rows of four bars of four cells, with notation between the bars in mid-row and at the
+// rows' ends: meter changes, repeats, double bars, rehearsal marks and endings; bars whose
+// last cell holds a chord, repeat and no-chord signs. Each chart printed on failure.
+std::vector<QString> rowsWithNotation(unsigned seed, int charts) {
+    static const char* const kBars[] = {"C^7   ",           "D-7 G7 ",   "A-7,D7,G^7 ", "F7  Bb7",
+                                        "Bb7,Eb7,Ab7,Db7,", "C#-7 F#7 ", "E-7   ",      "x   ",
+                                        "Gb^7 n ",          "n C7 "};
+    // One bar line at each junction: "}{" and "][" draw their signs back to back.
+    static const char* const kBetween[] = {"|", "|T34", "|T44", "}",    "]",   "]*B",
+                                           "{", "[",    "|N1",  "}T34", "]T54"};
+    static const char* const kRowEnds[][2] = {{"|", ""}, {"]", "["}, {"}", "{"},
+                                              {"]", ""}, {"}", ""},  {"|", "T34"}};
+    std::mt19937 random(seed);
+    const auto pick = [&random](const auto& list) {
+        return list[std::uniform_int_distribution<std::size_t>(0, std::size(list) - 1)(random)];
+    };
+    std::vector<QString> out;
+    for (int c = 0; c < charts; ++c) {
+        QString chart = QStringLiteral("*A{T44");
+        for (int row = 0; row < 3; ++row) {
+            for (int bar = 0; bar < 4; ++bar) {
+                if (bar > 0) {
+                    chart += QString::fromLatin1(pick(kBetween));
                 }
+                chart += QString::fromLatin1(pick(kBars));
+            }
+            if (row < 2) {
+                const auto& end = pick(kRowEnds);
+                chart += QString::fromLatin1(end[0]) + QString::fromLatin1(end[1]);
+            }
+        }
+        out.push_back(chart + u'Z');
+    }
+    return out;
+}
+
+// Regression: a meter change in mid-row stood over the last keys of the keyboard before
+// it, and over the last string of a guitar diagram in the cell before it. No diagram
+// touches the notation of its row, nor anything else drawn in it.
+TEST(ChartInk, DiagramsKeepClearOfTheNotationOfTheirRows) {
+    const std::tuple<int, bool, QString> modes[] = {{2, false, QStringLiteral("0=x32010")},
+                                                    {3, false, QStringLiteral("26-30-35-38")},
+                                                    {3, true, QStringLiteral("10-26-30-45")},
+                                                    {7, false, QStringLiteral("0=0003")}};
+    for (const QString& chart : rowsWithNotation(67, 12)) {
+        for (const auto& [mode, twoHands, code] : modes) {
+            for (const double scale : {1.0, 2.0}) {
+                Drawing d{chart, 640, mode, 0, QStringList(60, code)};
+                d.twoHands = twoHands;
+                SCOPED_TRACE(chart.toStdString() + ", " + sceneName(d, scale) +
+                             (twoHands ? ", two hands" : ""));
+                expectNothingTouches(d, scale, true);
             }
         }
     }
