@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace chart {
 
@@ -31,6 +32,34 @@ std::optional<double> inkRight(Draw&& draw) {
         }
     }
     return right;
+}
+
+// The boxes of what `draw` puts on a canvas, one for each fill, stroke and text, in its
+// user space (clipped); a text's box is its line's.
+template <typename Draw>
+std::vector<gfx::Rect> inkBoxes(Draw&& draw) {
+    gfx::RecordingCanvas scratch;
+    draw(scratch);
+    std::vector<gfx::Rect> boxes;
+    for (const auto& e : scratch.entries()) {
+        gfx::Rect r;
+        if (e.kind == gfx::RecordingCanvas::Kind::Fill ||
+            e.kind == gfx::RecordingCanvas::Kind::Stroke) {
+            r = e.devicePath().controlBounds();
+        } else if (e.kind == gfx::RecordingCanvas::Kind::Text) {
+            const gfx::TextMetrics m = scratch.measureText(e.text, e.font);
+            r = e.state.transform.mapRect({e.rect.x, e.rect.y, m.width, m.height()});
+        } else {
+            continue;
+        }
+        if (e.state.clip) {
+            r = r.intersected(*e.state.clip);
+        }
+        if (r.width > 0 && r.height > 0) {
+            boxes.push_back(r);
+        }
+    }
+    return boxes;
 }
 
 // Narrows `rect` from its left edge until what `draw` puts into it ends before

@@ -325,6 +325,14 @@ void SongCanvas::drawHeader(const gfx::Rect& rect) {
     }
     const double titleY = hand ? rect.y - 2 * v : rect.y;
     canvas.drawText(title, {rect.x + w / 2 - titleWidth / 2, titleY}, titleFont);
+    // The header's lines are ink the first row's alternates keep clear of.
+    const auto headerInk = [&](const QString& text, gfx::Point at, const gfx::Font& font) {
+        if (!text.isEmpty()) {
+            const gfx::TextMetrics m = canvas.measureText(text, font);
+            m_chordInk.push_back({at.x, at.y, m.width, m.height()});
+        }
+    };
+    headerInk(title, {rect.x + w / 2 - titleWidth / 2, titleY}, titleFont);
 
     // A song without a style shows no empty parentheses, as one without a composer
     // shows no composer.
@@ -373,12 +381,14 @@ void SongCanvas::drawHeader(const gfx::Rect& rect) {
     }
     if (!style.isEmpty()) {
         canvas.drawText(style, {styleX, rect.y + 11 * v}, line);
+        headerInk(style, {styleX, rect.y + 11 * v}, line);
     }
     const QString fitted = elidedToWidth(canvas, shownComposer, line,
                                          std::min(room - styleWidth, composerEnd - styleX));
     if (!fitted.isEmpty()) {
         const double width = canvas.measureText(fitted, line).width;
         canvas.drawText(fitted, {composerEnd - width, rect.y + 11 * v}, line);
+        headerInk(fitted, {composerEnd - width, rect.y + 11 * v}, line);
     }
 }
 

@@ -165,6 +165,8 @@ void SongCanvas::collectMarksAndBarLines() {
     m_slashBasses =
         isUsingChordDiagramFont() ? std::vector<gfx::Rect>{} : std::move(collector.basses);
     m_mainChord.reset();
+    m_chordInk.clear();
+    m_besideRefused = false;
 }
 
 gfx::Rect SongCanvas::placedNavigationSymbolRect(QChar token, double x, double y,

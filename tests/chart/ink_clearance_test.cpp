@@ -626,6 +626,145 @@ TEST(ChartInk, NothingTouchesInAnyDisplayMode) {
     }
 }
 
+// Bars of one to four chords, each chord in its own cell where there are three or four,
+// drawn from roots with accidentals, slash chords and alternates (with their own
+// accidentals and basses), rows of them under a first row of slash chords. Every chart
+// is printed on failure; the chords of each, in walk order, with whether each is an
+// alternate.
+struct ChordBars {
+    QString chart;
+    std::vector<bool> alternates;
+};
+
+std::vector<ChordBars> barsWithAlternates(unsigned seed, int charts) {
+    static const char* const kRoots[] = {"C",  "Db", "D",  "Eb", "E", "F",
+                                         "F#", "G",  "Ab", "Bb", "B"};
+    static const char* const kQualities[] = {"7", "-7", "^7", "7#9", "h7", "", "7b9", "-"};
+    static const char* const kBasses[] = {"/E", "/G#", "/Bb", "/F", "/A", "/C#"};
+    std::mt19937 random(seed);
+    const auto pick = [&random](const auto& list) {
+        return QString::fromLatin1(
+            list[std::uniform_int_distribution<std::size_t>(0, std::size(list) - 1)(random)]);
+    };
+    const auto chance = [&random](double p) {
+        return std::uniform_real_distribution<double>(0, 1)(random) < p;
+    };
+    const auto chordText = [&](double bass) {
+        return pick(kRoots) + pick(kQualities) + (chance(bass) ? pick(kBasses) : QString());
+    };
+    std::vector<ChordBars> out;
+    for (int c = 0; c < charts; ++c) {
+        ChordBars bars;
+        bars.chart = QStringLiteral("[T44");
+        for (int row = 0; row < 3; ++row) {
+            for (int bar = 0; bar < 4; ++bar) {
+                // The first row: slash chords whose basses hang towards the next row.
+                const int count =
+                    row == 0 ? 1 + bar % 2 : std::uniform_int_distribution<int>(1, 4)(random);
+                QString text;
+                for (int k = 0; k < count; ++k) {
+                    text += chordText(row == 0 ? 1.0 : 0.35);
+                    bars.alternates.push_back(false);
+                    if (row > 0 && chance(0.6)) {
+                        text += u'(' + chordText(0.3) + u')';
+                        bars.alternates.push_back(true);
+                    }
+                    // Each chord its cell; two chords share four cells, one takes them all.
+                    text += count >= 3   ? QStringLiteral(",")
+                            : count == 2 ? QStringLiteral(" ")
+                                         : QStringLiteral("   ");
+                }
+                if (count == 3) {
+                    text += u' ';
+                }
+                bars.chart += text + (row == 2 && bar == 3 ? u'Z' : u'|');
+            }
+        }
+        out.push_back(bars);
+    }
+    return out;
+}
+
+// Every chord's drawing in walk order (each main chord and each alternate its own item),
+// as the boxes of its fills, from a recording of the whole pass.
+std::vector<std::vector<gfx::Rect>> chordItems(const Drawing& d) {
+    model::Song song;
+    song.title = QStringLiteral("Drawn Tune");
+    song.keySignature = QStringLiteral("C");
+    song.chordProgression = d.chart;
+    gfx::RecordingCanvas rec;
+    ItemCanvas canvas(rec);
+    canvas.setSong(song);
+    ChartSettings settings;
+    settings.songViewFont = d.mode;
+    canvas.setSettings(settings);
+    canvas.draw(rec, {0, 0, d.width, d.width * 1.2});
+    const double u = d.width / 320;
+    std::vector<std::vector<gfx::Rect>> items;
+    std::size_t begin = 0;
+    for (const std::size_t end : canvas.ends) {
+        std::vector<gfx::Rect> fills;
+        bool text = false;
+        for (std::size_t i = begin; i < end; ++i) {
+            const Entry& e = rec.entries()[i];
+            text = text || e.kind == Kind::Text;
+            if (e.kind == Kind::Fill) {
+                fills.push_back(e.devicePath().controlBounds());
+            }
+        }
+        begin = end;
+        // Not a chord: the header (texts), the meter (left of the first cell), a bar line
+        // (lines a unit or two wide, as tall as the row).
+        const bool lines = std::all_of(fills.begin(), fills.end(), [&](const gfx::Rect& r) {
+            return r.width <= 2.5 * u && r.height >= 30 * u;
+        });
+        const bool meter =
+            !fills.empty() && std::all_of(fills.begin(), fills.end(),
+                                          [&](const gfx::Rect& r) { return r.maxX() < 11 * u; });
+        if (!text && !fills.empty() && !lines && !meter) {
+            items.push_back(fills);
+        }
+    }
+    return items;
+}
+
+double tallest(const std::vector<gfx::Rect>& boxes) {
+    double h = 0;
+    for (const gfx::Rect& r : boxes) {
+        h = std::max(h, r.height);
+    }
+    return h;
+}
+
+// Regression: in bars of three and four chords each chord has one cell, and an alternate
+// standing above its chord ran into the slash basses of the row above; a main chord whose
+// root has a raised accidental shrank to about 40 % of its size, under its alternate's.
+// Nothing touches, and an alternate is never drawn taller than its main chord.
+TEST(ChartInk, AlternatesInBarsOfOneToFourChordsTouchNothing) {
+    for (const ChordBars& bars : barsWithAlternates(67, 16)) {
+        for (const int mode : {0, 4, 6}) {
+            for (const Scene& scene : {kScenes[0], kScenes[1], kScenes[2]}) {
+                const Drawing d{bars.chart, scene.width, mode};
+                SCOPED_TRACE(bars.chart.toStdString() + ", " + sceneName(d, scene.scale));
+                expectNothingTouches(d, scene.scale);
+            }
+            const Drawing d{bars.chart, 640, mode};
+            const std::vector<std::vector<gfx::Rect>> items = chordItems(d);
+            SCOPED_TRACE(bars.chart.toStdString() + ", mode " + std::to_string(mode));
+            ASSERT_EQ(items.size(), bars.alternates.size());
+            std::size_t main = 0;
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                if (!bars.alternates[i]) {
+                    main = i;
+                    continue;
+                }
+                EXPECT_LE(tallest(items[i]), tallest(items[main]) + 1e-6)
+                    << "chord " << i << " is taller than its main chord " << main;
+            }
+        }
+    }
+}
+
 // Rows of four bars of four cells, with notation between the bars in mid-row and at the
 // rows' ends: meter changes, repeats, double bars, rehearsal marks and endings; bars whose
 // last cell holds a chord, repeat and no-chord signs. Each chart printed on failure.
