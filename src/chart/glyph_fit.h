@@ -12,18 +12,24 @@
 
 namespace chart {
 
-// The right edge of what `draw` puts on a canvas, in its user space; none for nothing.
+// The right edge of what `draw` puts on a canvas, in its user space, its texts (a quality
+// drawn as text) included; none for nothing.
 template <typename Draw>
 std::optional<double> inkRight(Draw&& draw) {
     gfx::RecordingCanvas scratch;
     draw(scratch);
     std::optional<double> right;
     for (const auto& e : scratch.entries()) {
-        if (e.kind != gfx::RecordingCanvas::Kind::Fill &&
-            e.kind != gfx::RecordingCanvas::Kind::Stroke) {
+        gfx::Rect r;
+        if (e.kind == gfx::RecordingCanvas::Kind::Fill ||
+            e.kind == gfx::RecordingCanvas::Kind::Stroke) {
+            r = e.devicePath().controlBounds();
+        } else if (e.kind == gfx::RecordingCanvas::Kind::Text) {
+            const gfx::TextMetrics m = scratch.measureText(e.text, e.font);
+            r = e.state.transform.mapRect({e.rect.x, e.rect.y, m.width, m.height()});
+        } else {
             continue;
         }
-        gfx::Rect r = e.devicePath().controlBounds();
         if (e.state.clip) {
             r = r.intersected(*e.state.clip);
         }

@@ -607,6 +607,10 @@ TEST(ChartInk, NothingTouchesInAnyDisplayMode) {
         // Qualities drawn as text ran into the next chord, and over diagrams their bass
         // stood on the text.
         QStringLiteral("[T44Cfoobar/E Dbaz |C*lydian*/G F7 |Eb*add11* Ab7 |G7 C*phryg* Z"),
+        // Qualities drawn as text too wide even at half their size crossed the bar line
+        // and the next chord.
+        QStringLiteral("[T44Fb7susadd3 G7 |Cmaj7sus4add13,D7,E-7,F |Fb7susadd3/E,"
+                       "Cmaj7sus4add13,G, |C7susadd9 Cmaj7sus4add13 Z"),
     };
     const std::pair<int, QString> modes[] = {{0, {}},
                                              {4, {}},
