@@ -323,7 +323,15 @@ void SongCanvas::drawHeader(const gfx::Rect& rect) {
         titleFont.sizePt -= 1;
         titleWidth = canvas.measureText(title, titleFont).width;
     }
-    const double titleY = hand ? rect.y - 2 * v : rect.y;
+    // The hand-written title stands 2 units higher, into the room its face leaves above
+    // its capitals: a title shrunk to fit has less of it, and rises only as far as its
+    // capitals stay on the page.
+    double titleY = rect.y;
+    if (hand) {
+        const double above =
+            canvas.measureText(title, titleFont).ascent - kInkAboveBaseline * titleFont.sizePt;
+        titleY = rect.y - std::clamp(above - 0.5 * u, 0.0, 2.0 * v);
+    }
     canvas.drawText(title, {rect.x + w / 2 - titleWidth / 2, titleY}, titleFont);
     // The header's lines are ink the first row's alternates keep clear of.
     const auto headerInk = [&](const QString& text, gfx::Point at, const gfx::Font& font) {

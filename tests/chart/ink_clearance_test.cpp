@@ -82,12 +82,13 @@ struct Drawing {
     float sizeY = 0;
     QStringList codes = {};  // the chord-diagram codes the chart is drawn with
     bool twoHands = false;   // piano keyboards for two hands
+    QString title = QStringLiteral("Drawn Tune");
 };
 
 // Every drawn thing of a chart with ink, rendered alone at `scale` pixels a point.
 std::vector<Ink> inkOf(const Drawing& d, double scale) {
     model::Song song;
-    song.title = QStringLiteral("Drawn Tune");
+    song.title = d.title;
     song.composer = QStringLiteral("Some Writer");
     song.style = QStringLiteral("Medium Swing");
     song.keySignature = QStringLiteral("C");
@@ -765,6 +766,31 @@ TEST(ChartInk, AlternatesInBarsOfOneToFourChordsTouchNothing) {
                 EXPECT_LE(tallest(items[i]), tallest(items[main]) + 1e-6)
                     << "chord " << i << " is taller than its main chord " << main;
             }
+        }
+    }
+}
+
+// Regression: the hand-written title stands two units higher than the standard one, into
+// the room its face leaves above the capitals; a long title shrunk to fit has less of it,
+// and its capitals were cut flat at the top of the page.
+TEST(ChartInk, AHandWrittenTitleStaysWholeOnThePage) {
+    const QString titles[] = {
+        QStringLiteral("Blue Bossa"),
+        QStringLiteral("The Very Long Title Of A Song That Goes On Across The Page"),
+        QStringLiteral("The Very Long Title Of A Song That Goes On And On Across The Whole "
+                       "Page Width Of The Chart"),
+    };
+    for (const QString& title : titles) {
+        for (const Scene& scene : {Scene{640, 1}, Scene{640, 2}, Scene{1000, 1}, Scene{2560, 1}}) {
+            Drawing d{QStringLiteral("[T44C   |F   |G   |C   Z"), scene.width, 6};
+            d.title = title;
+            SCOPED_TRACE(title.toStdString() + ", " + sceneName(d, scene.scale));
+            const std::vector<Ink> inks = inkOf(d, scene.scale);
+            const std::string what = "text \"" + title.toStdString() + "\"";
+            const auto ink = std::find_if(inks.begin(), inks.end(),
+                                          [&](const Ink& i) { return i.what == what; });
+            ASSERT_NE(ink, inks.end());
+            EXPECT_GE(ink->bounds.top(), 1) << describe(*ink, scene.width / 320, scene.scale);
         }
     }
 }
