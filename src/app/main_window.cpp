@@ -122,6 +122,8 @@ void MainWindow::showLibrary(library::SongBook& book, foundation::Defaults& defa
     m_events = new ui::events::AppEvents(foundation::NotificationCenter::defaultCenter(), this);
     connect(m_events, &ui::events::AppEvents::librarySaveFailed, this,
             &MainWindow::showSaveFailure);
+    connect(m_events, &ui::events::AppEvents::libraryChangeRefused, this,
+            &MainWindow::showRefusedChange);
     // Saved again: a later failure is news again, whatever its cause.
     connect(m_events, &ui::events::AppEvents::librarySavedAgain, this,
             [this] { m_reportedSaveFailures.clear(); });
@@ -440,6 +442,15 @@ void MainWindow::showSaveFailure(const QString& key, const QString& detail) {
     m_reportedSaveFailures.insert(message);
     m_feedback->showAlert(
         readOnly ? text("app.library_read_only.title") : text("app.save_failed.title"), message);
+}
+
+void MainWindow::showRefusedChange(const QString& detail) {
+    // The user's own change of a moment ago: told each time, as its save's refusal is
+    // the first time.
+    const QString message =
+        foundation::trFormat(QStringLiteral("app.save_refused.message"), detail);
+    m_reportedSaveFailures.insert(message);
+    m_feedback->showAlert(text("app.library_read_only.title"), message);
 }
 
 void MainWindow::showReloadFailure(const QString& key, const QString& detail) {

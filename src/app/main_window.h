@@ -173,6 +173,7 @@ private:
     void wireSettingsRequests();
     // The alert of a failed library save.
     void showSaveFailure(const QString& key, const QString& detail);
+    void showRefusedChange(const QString& detail);
     // The alert of a reload that could not use the files another program changed.
     void showReloadFailure(const QString& key, const QString& detail);
     // An alert for files the library's load could not use (kept aside, or unreadable).

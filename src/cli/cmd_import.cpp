@@ -118,7 +118,7 @@ int runImport(Context& context) {
                        foundation::tr(QStringLiteral("IMPORT_UNKNOWN_SOURCE")));
     }
     // Told apart from a link without songs: a link read in part must not pass as whole.
-    if (current && library::song_link::isCutLink(source)) {
+    if ((current || legacy) && library::song_link::isCutLink(source)) {
         return failure(context, QStringLiteral("IMPORT_LINK_CUT"),
                        foundation::tr(QStringLiteral("IMPORT_LINK_CUT")));
     }

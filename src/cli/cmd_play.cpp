@@ -152,6 +152,8 @@ int runPlay(Context& context) {
     kitOptions.setting = [](const QString& key) {
         return foundation::Defaults::standardDefaults().stringForKey(key);
     };
+    // An output that does not start stops the player (the session's center).
+    kitOptions.center = &foundation::NotificationCenter::defaultCenter();
     // The kit logs a missing device; here that is the command's own error, said once.
     auto quietStart = std::make_optional<foundation::LogCapture>();
     audio::AudioKit kit(kitOptions);

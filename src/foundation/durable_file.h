@@ -14,10 +14,12 @@
 // renamed over the target and the folder is synced. A failure at any step leaves the
 // old file as it was and reports the system's text ("No space left on device").
 // A target that is a symbolic link stays one: the file it leads to is replaced. The
-// new file keeps the old one's permissions (and owner, where the system allows).
+// new file keeps the old one's permissions but set-user-id, set-group-id and sticky
+// (and owner, where the system allows).
 // An export to a path the user chose (Links::Guarded) is walked one part at a time from
 // open folders and follows a link only where nobody else can have planted it (see
-// detail::followsLink): a link in a folder others can write to, in a sticky folder or in
+// detail::followsLink): a link in a folder others can write to (a group of other members,
+// or everyone), in a sticky folder or in
 // another user's is refused ("error.file.shared_link"), and the temporary file is made
 // and renamed at the folder reached, so a link planted while the write runs leads it
 // nowhere either.
@@ -30,7 +32,9 @@ namespace foundation {
 
 // The steps a durable write makes, for the failure hook.
 // Lock: the open of a lock file (FileLock), which the other steps never count.
-enum class DurableStep { Open, Write, Sync, Rename, SyncFolder, Remove, Read, Lock };
+// NewFileCheck: the new file a library folder's writability is decided by (made and
+// removed at once), which the other steps never count either.
+enum class DurableStep { Open, Write, Sync, Rename, SyncFolder, Remove, Read, Lock, NewFileCheck };
 
 // Called before every step with the path it works on; a non-zero errno makes the
 // step fail with that error as if the system had refused it. Tests use it to fail any

@@ -139,6 +139,12 @@ public:
     // lock; "LIBRARY_READ_ONLY" ("FOLDER: reason") while it can only be read, or why
     // the library is never written.
     foundation::Status writableNow();
+    // The one question every screen asks before it shows a change: writableNow(), and
+    // on a library that can only be read the refusal posted
+    // (kLibraryChangeRefusedNotification: the window shows it as one alert with its
+    // reason), the failure noted (the quit says a change was not kept) and returned.
+    // Any other answer lets the change go on: its save says what happened.
+    foundation::Status refuseChangeIfReadOnly();
     // Reads the library again when another program changed its files and nothing
     // here waits to be saved; posts kLibraryReloadedNotification then. Returns
     // whether it read them. A file that cannot be read whole, or is damaged (it is

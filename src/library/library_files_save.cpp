@@ -143,6 +143,19 @@ foundation::Status LibraryFiles::writableNow() {
     return {};
 }
 
+foundation::Status LibraryFiles::refuseChangeIfReadOnly() {
+    foundation::Status writable = writableNow();
+    if (writable || writable.error().key != QLatin1String("LIBRARY_READ_ONLY")) {
+        return {};
+    }
+    m_saveFailed = true;
+    foundation::log("A change was refused: the library can only be read (%@)",
+                    writable.error().detail);
+    notifications().post(QString::fromLatin1(kLibraryChangeRefusedNotification), m_sender,
+                         {{QString::fromLatin1(kSaveErrorDetailKey), writable.error().detail}});
+    return writable;
+}
+
 foundation::Status LibraryFiles::saveUnderLock(bool& merged) {
     std::lock_guard write(m_writeMutex);
     if (foundation::Status locked = lockForSave(); !locked) {

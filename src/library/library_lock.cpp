@@ -1,8 +1,15 @@
 #include "library/library_lock.h"
 
 #include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
 #include <QStringList>
 
+#include <fcntl.h>
+#include <unistd.h>
+#include <cerrno>
+
+#include "foundation/durable_file.h"
 #include "foundation/file_lock.h"
 #include "foundation/localization.h"
 #include "foundation/log.h"
@@ -12,8 +19,19 @@
 
 namespace library {
 
+namespace {
+
+// The errors of a folder that will not take a new file however long one waits. A full
+// disk is not one of them: its save fails and is tried again once there is room.
+bool refusesNewFiles(int error) {
+    return error == EROFS || error == EACCES || error == EPERM;
+}
+
+}  // namespace
+
 LibraryLock::LibraryLock(const QString& documentsFolder)
-    : m_lock(std::make_shared<foundation::FileLock>(lockFileOf(documentsFolder))) {}
+    : m_folder(documentsFolder),
+      m_lock(std::make_shared<foundation::FileLock>(lockFileOf(documentsFolder))) {}
 
 LibraryLock::LibraryLock(const QString& documentsFolder, const QString& settingsFile)
     : LibraryLock(documentsFolder) {
@@ -46,7 +64,33 @@ QString LibraryLock::filePath() const {
 }
 
 QString LibraryLock::readOnlyReason() const {
-    return m_lock->readOnlyReason();
+    if (QString reason = m_lock->readOnlyReason(); !reason.isEmpty()) {
+        return reason;
+    }
+    const std::lock_guard lock(m_refusalMutex);
+    return m_newFileRefusal;
+}
+
+void LibraryLock::lookWhetherFolderTakesFiles() {
+    // Named as no file of the library is, and removed at once.
+    const QString path = QDir(m_folder).filePath(
+        QStringLiteral(".write-check-%1-%2")
+            .arg(::getpid())
+            .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+    int error = foundation::injectedFailure(foundation::DurableStep::NewFileCheck, path);
+    if (error == 0) {
+        const QByteArray encoded = QFile::encodeName(path);
+        const int descriptor =
+            ::open(encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (descriptor < 0) {
+            error = errno;
+        } else {
+            ::close(descriptor);
+            ::unlink(encoded.constData());
+        }
+    }
+    const std::lock_guard lock(m_refusalMutex);
+    m_newFileRefusal = refusesNewFiles(error) ? foundation::systemErrorText(error) : QString();
 }
 
 bool LibraryLock::isHeld() const {
@@ -56,6 +100,12 @@ bool LibraryLock::isHeld() const {
 foundation::Status LibraryLock::acquire(std::chrono::milliseconds wait) {
     const foundation::Status status = m_lock->acquire(wait);
     if (status) {
+        // Looked at whenever the lock is taken, as FileLock looks at its file: a folder
+        // made writable again is used at once. One that refuses the lock file's open
+        // has its reason already.
+        if (m_lock->readOnlyReason().isEmpty()) {
+            lookWhetherFolderTakesFiles();
+        }
         return status;
     }
     if (status.error().key == QLatin1String("error.file.busy")) {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <mutex>
 
 #include "foundation/result.h"
 
@@ -36,8 +37,10 @@ public:
     foundation::Status acquire(std::chrono::milliseconds wait = kDefaultWait);
     void release();
     bool isHeld() const;
-    // Why the library's folder can be read but not written (foundation::FileLock); empty
-    // while it can be written.
+    // Why the library's folder can be read but not written, as the last first hold found
+    // it: the lock file would not open for writing (foundation::FileLock), or the folder
+    // would not take a new file, which every save makes first (a folder of mode 0555, an
+    // immutable one). Empty while it can be written.
     QString readOnlyReason() const;
 
     QString filePath() const;
@@ -52,7 +55,13 @@ public:
     static QString journalOf(const QString& documentsFolder);
 
 private:
+    // Makes and removes a new file in the folder, as a save's first step does.
+    void lookWhetherFolderTakesFiles();
+
+    const QString m_folder;
     std::shared_ptr<foundation::FileLock> m_lock;
+    mutable std::mutex m_refusalMutex;
+    QString m_newFileRefusal;  // guarded by m_refusalMutex
 };
 
 }  // namespace library

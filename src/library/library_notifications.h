@@ -11,6 +11,11 @@ inline constexpr char kLibrarySaveFailedNotification[] = "ZorviLibrarySaveFailed
 inline constexpr char kSaveErrorKey[] = "key";
 inline constexpr char kSaveErrorDetailKey[] = "detail";
 
+// Posted (on the thread that asked) when a change was refused before it was made,
+// because the library can only be read; user info kSaveErrorDetailKey ("FOLDER: the
+// system's text"). Every refusal is its own: the user made that change just now.
+inline constexpr char kLibraryChangeRefusedNotification[] = "ZorviLibraryChangeRefused";
+
 // Posted (on the thread that saved) when a save succeeds after one failed.
 inline constexpr char kLibrarySavedAgainNotification[] = "ZorviLibrarySavedAgain";
 

@@ -97,6 +97,10 @@ public:
 
     // The library's files (LibraryFiles): the load's outcome, the lock, the reload.
     LibraryFiles& files() { return *m_files; }
+    // Whether a change made now would be stored (LibraryFiles::refuseChangeIfReadOnly):
+    // every screen asks before it changes the library, and on false makes no change and
+    // shows what is stored; the refusal's alert is the window's.
+    bool canStoreChange() { return m_files->refuseChangeIfReadOnly().ok(); }
     const LibraryFiles& files() const { return *m_files; }
 
     // Songs and lists.

@@ -590,67 +590,139 @@ TEST(Load, ALinkThatLoopsIsDamagedAndOneToNothingIsLeftAlone) {
 // passed) its saves still failed with the old error. Each save now looks again; while
 // the folder can only be read, a change is taken back (the lists are told to read the
 // library again) and the failure stands, so a quit knows changes were lost.
+//
+// A folder that refuses new files while its lock file still opens for writing (mode
+// 0555, an immutable folder) was taken as writable: its saves failed at their first
+// temporary file and were tried again, and the change on screen was lost at the quit.
+// Writability is decided as the save writes, by making a new file in the folder. A full
+// disk is no such folder: its save is tried again once there is room.
 TEST(Load, ALibraryThatCannotBeWrittenIsReadAndItsSavesRefused) {
-    for (const bool lockFileThere : {true, false}) {
-        SCOPED_TRACE(lockFileThere ? "with the lock file" : "without it");
-        LibraryWorld world;
-        world.writeLibraryFile({record("Alpha")});
-        world.store("PLAYLIST_NAMES", QStringList{"Gig"});
-        world.store("PLAYLISTS_ARRAY", QVariantList{QStringList{"Alpha"}});
-        if (lockFileThere) {
-            world.open().reset();
-        }
-        const QByteArray before = world.bytesOf(world.libraryFile());
-        int refusedOpens = 0;
-        foundation::setDurableFailureHook([&](foundation::DurableStep step, const QString&) {
-            if (step != foundation::DurableStep::Lock) {
-                return 0;
+    struct Kind {
+        const char* name;
+        foundation::DurableStep step;  // refused in the documents folder
+        int error;
+        const char* reason;
+    };
+    const Kind kinds[] = {
+        {"a read-only medium", foundation::DurableStep::Lock, EROFS, "Read-only file system"},
+        {"an immutable folder", foundation::DurableStep::NewFileCheck, EPERM,
+         "Operation not permitted"},
+        {"a folder of mode 0555", foundation::DurableStep::NewFileCheck, EACCES,
+         "Permission denied"},
+    };
+    for (const Kind& kind : kinds) {
+        for (const bool lockFileThere : {true, false}) {
+            SCOPED_TRACE(std::string(kind.name) + (lockFileThere ? ", with the lock file" : ""));
+            LibraryWorld world;
+            world.writeLibraryFile({record("Alpha")});
+            world.store("PLAYLIST_NAMES", QStringList{"Gig"});
+            world.store("PLAYLISTS_ARRAY", QVariantList{QStringList{"Alpha"}});
+            if (lockFileThere || kind.step == foundation::DurableStep::NewFileCheck) {
+                world.open().reset();  // a folder that refuses new files has its lock file
             }
-            ++refusedOpens;
-            return EROFS;
-        });
-        auto book = world.open();
-        EXPECT_TRUE(book->files().loadStatus().ok());
-        EXPECT_EQ(book->userSongTitles(), QStringList{"Alpha"});
-        EXPECT_EQ(book->playlist("Gig"), QStringList{"Alpha"});
-        EXPECT_EQ(book->files().readOnlyReason(), "Read-only file system");
-        QStringList reloads;
-        const foundation::ObserverToken token =
-            foundation::NotificationCenter::defaultCenter().addObserver(
-                kLibraryReloadedNotification, book.get(),
-                [&](const foundation::Notification& n) { reloads << n.name; });
+            const QByteArray before = world.bytesOf(world.libraryFile());
+            const QString folder = QDir(world.documents()).absolutePath() + QLatin1Char('/');
+            int refusedOpens = 0;
+            foundation::setDurableFailureHook([&](foundation::DurableStep step,
+                                                  const QString& path) {
+                if (step != kind.step || !QFileInfo(path).absoluteFilePath().startsWith(folder)) {
+                    return 0;
+                }
+                ++refusedOpens;
+                return kind.error;
+            });
+            auto book = world.open();
+            EXPECT_TRUE(book->files().loadStatus().ok());
+            EXPECT_EQ(book->userSongTitles(), QStringList{"Alpha"});
+            EXPECT_EQ(book->playlist("Gig"), QStringList{"Alpha"});
+            EXPECT_EQ(book->files().readOnlyReason(), kind.reason);
+            QStringList reloads;
+            QStringList refusals;
+            foundation::NotificationCenter& center =
+                foundation::NotificationCenter::defaultCenter();
+            const foundation::ObserverToken token =
+                center.addObserver(kLibraryReloadedNotification, book.get(),
+                                   [&](const foundation::Notification& n) { reloads << n.name; });
+            const foundation::ObserverToken refused =
+                center.addObserver(kLibraryChangeRefusedNotification, book.get(),
+                                   [&](const foundation::Notification& n) {
+                                       refusals << n.userInfo.value(kSaveErrorDetailKey).toString();
+                                   });
 
-        // Nothing changed: nothing to refuse, nothing said.
-        EXPECT_TRUE(book->savePersistenceDataUserDefaults().ok());
-        EXPECT_FALSE(book->files().lastSaveFailed());
+            // Nothing changed: nothing to refuse, nothing said.
+            EXPECT_TRUE(book->savePersistenceDataUserDefaults().ok());
+            EXPECT_FALSE(book->files().lastSaveFailed());
 
-        ASSERT_TRUE(book->addUserSong("New", "Me", "Rock", "", "E", "[E7   Z"));
-        ASSERT_TRUE(book->trashSong("Alpha"));
-        const int opensBefore = refusedOpens;
-        const foundation::Status saved = book->savePersistenceData();
-        ASSERT_FALSE(saved.ok());
-        EXPECT_EQ(saved.error().key, "LIBRARY_READ_ONLY");
-        EXPECT_TRUE(saved.error().detail.endsWith("Read-only file system"));
-        EXPECT_GT(refusedOpens, opensBefore);  // it looked again
-        EXPECT_EQ(world.bytesOf(world.libraryFile()), before);
-        // Taken back: the library is what is stored, and the lists hear of it.
-        EXPECT_EQ(book->userSongTitles(), QStringList{"Alpha"});
-        EXPECT_EQ(book->trashedSongs(), QStringList());
-        EXPECT_EQ(book->playlist("Gig"), QStringList{"Alpha"});
-        EXPECT_EQ(reloads.size(), 1);
-        EXPECT_TRUE(book->files().lastSaveFailed());
-        EXPECT_EQ(book->files().writableNow().error().key, "LIBRARY_READ_ONLY");
+            // A change made anyway is taken back at its save.
+            ASSERT_TRUE(book->addUserSong("New", "Me", "Rock", "", "E", "[E7   Z"));
+            ASSERT_TRUE(book->trashSong("Alpha"));
+            const int opensBefore = refusedOpens;
+            const foundation::Status saved = book->savePersistenceData();
+            ASSERT_FALSE(saved.ok());
+            EXPECT_EQ(saved.error().key, "LIBRARY_READ_ONLY");
+            EXPECT_TRUE(saved.error().detail.endsWith(kind.reason));
+            EXPECT_GT(refusedOpens, opensBefore);  // it looked again
+            EXPECT_EQ(world.bytesOf(world.libraryFile()), before);
+            // Taken back: the library is what is stored, and the lists hear of it.
+            EXPECT_EQ(book->userSongTitles(), QStringList{"Alpha"});
+            EXPECT_EQ(book->trashedSongs(), QStringList());
+            EXPECT_EQ(book->playlist("Gig"), QStringList{"Alpha"});
+            EXPECT_EQ(reloads.size(), 1);
+            EXPECT_TRUE(book->files().lastSaveFailed());
+            EXPECT_EQ(book->files().writableNow().error().key, "LIBRARY_READ_ONLY");
+            EXPECT_TRUE(refusals.isEmpty());  // a save's refusal is the save's to tell
 
-        // The medium can be written again: the next change is stored.
-        foundation::setDurableFailureHook({});
-        EXPECT_TRUE(book->files().writableNow().ok());
-        ASSERT_TRUE(book->addUserSong("Later", "Me", "Rock", "", "E", "[E7   Z"));
-        EXPECT_TRUE(book->savePersistenceData().ok());
-        EXPECT_EQ(book->files().readOnlyReason(), QString());
-        EXPECT_FALSE(book->files().lastSaveFailed());
-        book.reset();
-        EXPECT_EQ(world.open()->userSongTitles(), (QStringList{"Alpha", "Later"}));
+            // Asked before a change is made (as every screen does): refused, with its
+            // reason, and the quit is told a change was not kept.
+            EXPECT_FALSE(book->canStoreChange());
+            ASSERT_EQ(refusals.size(), 1);
+            EXPECT_TRUE(refusals.value(0).endsWith(kind.reason)) << refusals.value(0).toStdString();
+            EXPECT_TRUE(book->files().lastSaveFailed());
+
+            // The folder can be written again: the next change is stored.
+            foundation::setDurableFailureHook({});
+            EXPECT_TRUE(book->files().writableNow().ok());
+            EXPECT_TRUE(book->canStoreChange());
+            ASSERT_TRUE(book->addUserSong("Later", "Me", "Rock", "", "E", "[E7   Z"));
+            EXPECT_TRUE(book->savePersistenceData().ok());
+            EXPECT_EQ(book->files().readOnlyReason(), QString());
+            EXPECT_FALSE(book->files().lastSaveFailed());
+            EXPECT_EQ(refusals.size(), 1);
+            book.reset();
+            EXPECT_EQ(world.open()->userSongTitles(), (QStringList{"Alpha", "Later"}));
+            // The look left no file behind.
+            EXPECT_EQ(QDir(world.documents())
+                          .entryList(QStringList{".write-check-*"}, QDir::Files | QDir::Hidden)
+                          .size(),
+                      0);
+        }
     }
+}
+
+// A full disk takes no new file either, but room comes back: its save fails, is tried
+// again, and the change on screen stays to be stored then.
+TEST(Load, AFullDiskIsNoLibraryThatCanOnlyBeRead) {
+    LibraryWorld world;
+    world.writeLibraryFile({record("Alpha")});
+    world.open().reset();
+    foundation::setDurableFailureHook([](foundation::DurableStep step, const QString&) {
+        return step == foundation::DurableStep::Open ||
+                       step == foundation::DurableStep::NewFileCheck
+                   ? ENOSPC
+                   : 0;
+    });
+    auto book = world.open();
+    EXPECT_EQ(book->files().readOnlyReason(), QString());
+    EXPECT_TRUE(book->canStoreChange());
+    ASSERT_TRUE(book->addUserSong("New", "Me", "Rock", "", "E", "[E7   Z"));
+    const foundation::Status saved = book->savePersistenceData();
+    ASSERT_FALSE(saved.ok());
+    EXPECT_NE(saved.error().key, "LIBRARY_READ_ONLY");
+    EXPECT_EQ(book->userSongTitles(), (QStringList{"Alpha", "New"}));
+    foundation::setDurableFailureHook({});
+    EXPECT_TRUE(book->savePersistenceData().ok());
+    book.reset();
+    EXPECT_EQ(world.open()->userSongTitles(), (QStringList{"Alpha", "New"}));
 }
 
 TEST(Load, FileThatIsNotAListIsMovedAside) {

@@ -166,6 +166,10 @@ bool EditInfoTVC::titleIsValid() {
         return false;
     }
     if (m_book.trashedSongs().contains(m_editedSong.title)) {
+        // The trashed song gives way now, and only where that can be stored.
+        if (!m_book.canStoreChange()) {
+            return false;
+        }
         (void)m_book.renameTrashedSong(m_editedSong.title);
     }
     return true;

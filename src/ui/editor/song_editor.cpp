@@ -143,6 +143,54 @@ void SongEditor::applyPreviousCellRule() {
     }
 }
 
+void SongEditor::closeBarsPastTheEnd(EditorCellPosition here) {
+    std::optional<EditorCellPosition> last;  // the last cell with a closing bar line
+    bool finalBefore = false;                // a "Z" before that one
+    for (const auto& [position, cell] : m_cellGrid) {
+        if (position >= here) {
+            break;
+        }
+        if (cell.closingBarline) {
+            finalBefore = finalBefore || (last && fieldText(cellAt(*last).closingBarline) == u'Z');
+            last = position;
+        }
+    }
+    if (!last) {
+        return;  // a chart not closed yet is being written
+    }
+    const bool atTheFinalBar = fieldText(cellAt(*last).closingBarline) == u'Z';
+    if (atTheFinalBar && finalBefore) {
+        // The coda so far ends at `last`: its end moves to the new bar.
+        EditorCell end = cellAt(*last);
+        end.closingBarline.reset();
+        storeCell(*last, end);
+        EditorCell closing = cellAt(previousCell(here));
+        closing.closingBarline = QStringLiteral("|");
+        storeCell(previousCell(here), closing);
+    } else if (atTheFinalBar) {
+        // The first bar past the final bar opens a section at its first chord.
+        EditorCellPosition start = here;
+        for (auto it = m_cellGrid.upper_bound(*last); it != m_cellGrid.end() && it->first < here;
+             ++it) {
+            const QString main = fieldText(it->second.main);
+            if (!main.isEmpty() && main != u' ') {
+                start = it->first;
+                break;
+            }
+        }
+        EditorCell opening = cellAt(start);
+        const bool besideTheEnd = start == nextCell(*last) && start.row == last->row;
+        if (!besideTheEnd && !opening.openingBarline) {
+            opening.openingBarline = QStringLiteral("[");
+            storeCell(start, opening);
+        }
+    }
+    // A chart without a final bar line goes on with single ones.
+    EditorCell cell = cellAt(here);
+    cell.closingBarline = atTheFinalBar ? QStringLiteral("Z") : QStringLiteral("|");
+    storeCell(here, cell);
+}
+
 void SongEditor::applyCellRule(EditorCell& cell) const {
     if (fieldText(cellAt(nextCell(cursor())).main) != u' ') {
         cell.comma = QStringLiteral(",");

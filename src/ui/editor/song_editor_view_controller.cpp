@@ -583,6 +583,11 @@ void SongEditorViewController::somethingHasChangedAfterLastSave() {
 
 bool SongEditorViewController::save() {
     ::library::SongBook& book = *m_services.book;
+    // Asked before anything changes: a refused save leaves the song screen and the lists
+    // as stored, and the editor with its text and Save on. The window says why.
+    if (!book.canStoreChange()) {
+        return false;
+    }
     const model::Song song = m_editor->song();
     // One change of the library: a save or a list that reads it meanwhile sees the
     // song as it was or as it is now, never half renamed.
@@ -606,13 +611,21 @@ bool SongEditorViewController::save() {
     // Written now rather than in the background, so that a failure keeps the editor open
     // with the text and Save still on.
     const foundation::Status written = book.savePersistenceData();
-    if (!written.ok()) {
+    // A background save that was refused first has taken the song back already: this
+    // save then finds nothing to write, but the song is not stored.
+    if (!written.ok() || book.files().lastSaveFailed()) {
         m_editor->somethingHasChangedAfterLastSave();
-        const QString detail = written.error().detail;
-        platform::showMessage(
-            this, text("EDITOR_SAVE_FAILED"),
-            detail.isEmpty() ? foundation::tr(written.error().key)
-                             : foundation::tr(written.error().key) + QStringLiteral("\n") + detail);
+        // The library's refusal is the window's alert, with its reason: one, not two.
+        if (!written.ok() && written.error().key != QLatin1String("LIBRARY_READ_ONLY")) {
+            const QString key = written.error().key;
+            const QString detail = written.error().detail;
+            const bool fills = foundation::tr(key).contains(QLatin1String("%@"));
+            platform::showMessage(this, text("EDITOR_SAVE_FAILED"),
+                                  fills ? foundation::trFormat(key, detail)
+                                  : detail.isEmpty()
+                                      ? foundation::tr(key)
+                                      : foundation::tr(key) + QStringLiteral("\n") + detail);
+        }
         return false;
     }
     fieldsChanged();

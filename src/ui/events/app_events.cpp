@@ -84,6 +84,11 @@ AppEvents::AppEvents(foundation::NotificationCenter& center, QObject* parent)
                     info.value(QString::fromLatin1(::library::kSaveErrorKey)).toString(),
                     info.value(QString::fromLatin1(::library::kSaveErrorDetailKey)).toString());
             });
+    observe(QString::fromLatin1(::library::kLibraryChangeRefusedNotification),
+            [this](const QVariantMap& info) {
+                Q_EMIT libraryChangeRefused(
+                    info.value(QString::fromLatin1(::library::kSaveErrorDetailKey)).toString());
+            });
     observe(QString::fromLatin1(::library::kLibrarySavedAgainNotification),
             [this](const QVariantMap&) { Q_EMIT librarySavedAgain(); });
     // Posted from any thread: the queued hand-over above brings it to the main thread

@@ -89,6 +89,9 @@ Q_SIGNALS:
     // A save of the library failed: the error's localisation key and its detail (the
     // path and the system's text).
     void librarySaveFailed(const QString& key, const QString& detail);
+    // A change was refused before it was made: the library can only be read (the
+    // detail: the folder and the system's text).
+    void libraryChangeRefused(const QString& detail);
     // A save of the library succeeded after one failed.
     void librarySavedAgain();
     // The library was read again (another program changed its files).

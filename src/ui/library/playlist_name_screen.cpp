@@ -127,11 +127,13 @@ void PlaylistNameScreen::saveAction() {
             m_strings.text(QStringLiteral("NAME_ALREADY_IN_USE")));
         return;
     }
-    if (m_mode == Mode::Rename) {
+    if (m_creation == Creation::Delegated && m_mode != Mode::Rename) {
+        Q_EMIT nameReturned(name);  // its receiver asks whether the change can be stored
+    } else if (!m_book.canStoreChange()) {
+        // Refused and said: the lists keep the stored names.
+    } else if (m_mode == Mode::Rename) {
         m_book.renamePlaylist(m_playlistToRename, name);
         Q_EMIT playlistsEdited();
-    } else if (m_creation == Creation::Delegated) {
-        Q_EMIT nameReturned(name);
     } else {
         m_book.createPlaylist(name);
         Q_EMIT playlistsEdited();

@@ -364,6 +364,9 @@ void PlaylistView::selectRow(int row) {
 }
 
 void PlaylistView::restoreSong(const model::Song& song) {
+    if (!m_services.book.canStoreChange()) {
+        return;
+    }
     m_source->removeFromSongList(song.title);
     if (m_services.book.untrashSong(song.title)) {
         edited();
@@ -380,13 +383,17 @@ void PlaylistView::moveRow(int from, int to) {
     if (from == to) {
         return;
     }
+    if (!m_services.book.canStoreChange()) {
+        reload();  // the dragged row goes back to its stored place
+        return;
+    }
     m_source->moveRow(from, to);
     reload();
     edited();
 }
 
 void PlaylistView::removeRow(int row) {
-    if (!m_source->canEditRow(row)) {
+    if (!m_source->canEditRow(row) || !m_services.book.canStoreChange()) {
         return;
     }
     // The song screen moves away from the song while this list still holds it.
@@ -446,6 +453,9 @@ void PlaylistView::sortPlaylistButtonPressed() {
 }
 
 void PlaylistView::sortAlphabetically() {
+    if (!m_services.book.canStoreChange()) {
+        return;
+    }
     const QString name = m_source->playlistKey();
     QStringList titles = m_services.book.playlist(name).value_or(QStringList());
     std::stable_sort(titles.begin(), titles.end(), [](const QString& a, const QString& b) {
@@ -460,6 +470,9 @@ void PlaylistView::sortAlphabetically() {
 }
 
 void PlaylistView::sortRandomly() {
+    if (!m_services.book.canStoreChange()) {
+        return;
+    }
     const QString name = m_source->playlistKey();
     QStringList titles = m_services.book.playlist(name).value_or(QStringList());
     // Fisher-Yates: from the last place down, each swaps with a place at or before it.
@@ -538,6 +551,9 @@ void PlaylistView::clearList() {
     auto* sheet = new ActionSheet(m_source->navigationBarName(), this);
     sheet->addItem(strings.text(QStringLiteral("CLEAR_ALL")), ButtonStyle::Destructive, this,
                    [this] {
+                       if (!m_services.book.canStoreChange()) {
+                           return;
+                       }
                        m_source->clearPlaylist();
                        reload();
                        edited();
@@ -574,6 +590,9 @@ void PlaylistView::restoreAll() {
 }
 
 void PlaylistView::runTrashWork(bool empty) {
+    if (!m_services.book.canStoreChange()) {
+        return;
+    }
     auto& overlay = platform::ProgressOverlay::of(this);
     overlay.showProgress(0, {}, platform::OverlayMask::Clear);
     const QPointer<PlaylistView> self(this);

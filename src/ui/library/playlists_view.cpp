@@ -355,7 +355,7 @@ void PlaylistsView::deletePlaylistRow(const PlaylistsRow& row) {
 }
 
 void PlaylistsView::deleteOnly(const QString& name) {
-    if (m_book.deletePlaylist(name)) {
+    if (m_book.canStoreChange() && m_book.deletePlaylist(name)) {
         reloadData();
         edited();
         if (m_display) {
@@ -365,6 +365,10 @@ void PlaylistsView::deleteOnly(const QString& name) {
 }
 
 void PlaylistsView::deleteWithSongs(const QString& name) {
+    // Asked first: a refused deletion leaves the song screen and the lists as stored.
+    if (!m_book.canStoreChange()) {
+        return;
+    }
     auto& overlay = platform::ProgressOverlay::of(this);
     overlay.showProgress(0, {}, platform::OverlayMask::Clear);
     const QPointer<PlaylistsView> self(this);
@@ -406,7 +410,11 @@ void PlaylistsView::movePlaylist(int from, int to) {
     }
     // The new-playlist row and anything past it stand for the last playlist.
     to = std::min(to, count - 1);
-    if (from == to || !m_book.movePlaylist(from, to)) {
+    if (from == to) {
+        return;
+    }
+    if (!m_book.canStoreChange() || !m_book.movePlaylist(from, to)) {
+        reloadData();  // the dragged row goes back to its stored place
         return;
     }
     reloadData();

@@ -37,6 +37,10 @@ void SongRowActions::edited() {
 }
 
 void SongRowActions::trashSong(const model::Song& song, bool tell) {
+    // Asked first: a refused Trash leaves the song screen where it is.
+    if (!m_book.canStoreChange()) {
+        return;
+    }
     if (m_display) {
         const auto shown = m_display->shownSong();
         if (shown && shown->title == song.title) {
@@ -127,7 +131,8 @@ void SongRowActions::addSongToPlaylistAtIndex(int index) {
             m_strings.text(QStringLiteral("ALREADY_IN_PLAYLIST")));
         return;
     }
-    if (!m_book.addSongToPlaylistWithSettings(name, m_swipedSongTitle, QString())) {
+    if (!m_book.canStoreChange() ||
+        !m_book.addSongToPlaylistWithSettings(name, m_swipedSongTitle, QString())) {
         return;
     }
     edited();
@@ -145,7 +150,8 @@ void SongRowActions::playlistNameReturned(const QString& name) {
     if (name.isEmpty() || m_swipedSongTitle.isEmpty()) {
         return;
     }
-    if (!m_book.addSongToPlaylistWithSettings(name, m_swipedSongTitle, QString(), true)) {
+    if (!m_book.canStoreChange() ||
+        !m_book.addSongToPlaylistWithSettings(name, m_swipedSongTitle, QString(), true)) {
         return;
     }
     edited();

@@ -66,6 +66,10 @@ void BackupScreen::backUp() {
 }
 
 void BackupScreen::restore() {
+    // Asked before a file is chosen: nothing of a refused restore is shown.
+    if (!m_book.canStoreChange()) {
+        return;
+    }
     const QString path =
         m_services.chooseRestoreFile
             ? m_services.chooseRestoreFile()

@@ -347,6 +347,9 @@ void MoreViewController::reportSuccess(const foundation::Status& status, const c
 }
 
 void MoreViewController::restoreExercises() {
+    if (!m_services.book->canStoreChange()) {
+        return;  // refused and said: no success mark
+    }
     m_services.book->restoreExercises();
     reload();
     reportSuccess(foundation::Status{}, "Restoring the exercises");
@@ -367,6 +370,10 @@ void MoreViewController::resetAllSettingsConfirmed() {
 }
 
 void MoreViewController::eraseContent() {
+    // Nothing is erased, the settings included, where the library's erase is refused.
+    if (!m_services.book->canStoreChange()) {
+        return;
+    }
     const foundation::Status erased =
         eraseAllContent(*m_services.book, *m_services.defaults, m_services.environment);
     reload();

@@ -132,7 +132,8 @@ void SongEditMenu::pageAway(::ui::library::SongsDataSource* source, const model:
 void SongEditMenu::removeCurrentSongFromPlaylist() {
     SongMenuHost& host = m_menus.host();
     const model::Song song = host.shownSong();
-    if (song.title.isEmpty()) {
+    // Asked before the page turns: a refused removal leaves the song where it is.
+    if (song.title.isEmpty() || !m_menus.services().book.canStoreChange()) {
         return;
     }
     // The band stops before the page turns (a playing screen refuses to turn) and
@@ -154,7 +155,7 @@ void SongEditMenu::removeCurrentSongFromPlaylist() {
 void SongEditMenu::trashSong() {
     SongMenuHost& host = m_menus.host();
     const model::Song song = host.shownSong();
-    if (song.title.isEmpty()) {
+    if (song.title.isEmpty() || !m_menus.services().book.canStoreChange()) {
         return;
     }
     Q_EMIT m_menus.stopRequested();

@@ -58,7 +58,8 @@ void SongPlaylistMenu::addSongToPlaylistAtIndex(int index) {
             .showError(tr(QStringLiteral("ALREADY_IN_PLAYLIST")));
         return;
     }
-    if (!book.addSongToPlaylistWithSettings(name, song.title, host.playlistName())) {
+    if (!book.canStoreChange() ||
+        !book.addSongToPlaylistWithSettings(name, song.title, host.playlistName())) {
         return;
     }
     reportAdded(song.title, name);
@@ -86,6 +87,9 @@ void SongPlaylistMenu::playlistNameReturned(const QString& typed) {
         return;
     }
     ::library::SongBook& book = m_menus.services().book;
+    if (!book.canStoreChange()) {
+        return;
+    }
     // A taken name would put the song into a playlist the user did not mean.
     if (!book.addSongToPlaylistWithSettings(name, song.title, host.playlistName(), true)) {
         platform::ProgressOverlay::of(host.menuParent())
