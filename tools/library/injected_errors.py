@@ -198,10 +198,12 @@ def stored_state(home):
             names = os.listdir(os.path.join(home, folder))
         except FileNotFoundError:
             names = []
-        # A stray temporary file is removed by the next commit; the lock file and the
-        # import's inbox are no part of what is stored.
+        # A stray temporary file is removed by the next commit; the lock file, the
+        # import's inbox and the empty file of the folder's write check (left where its
+        # removal failed) are no part of what is stored.
         state["files in " + folder] = sorted(
-            n for n in names if ".tmp-" not in n and n not in ("UserSongs.lock", "Inbox"))
+            n for n in names if ".tmp-" not in n and not n.startswith(".write-check-")
+            and n not in ("UserSongs.lock", "Inbox"))
     return state
 
 
