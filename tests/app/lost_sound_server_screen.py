@@ -52,13 +52,11 @@ def prepare(home):
 
 
 def slowest_answer(node, seconds, act=None):
-    """The longest one accessibility call to the window took over `seconds` (with `act`
-    done first, its own time counted as an answer)."""
-    slowest, end = 0.0, time.monotonic() + seconds
+    """The longest one accessibility call to the window took over the `seconds` after
+    `act` (the keys and clicks go by the X server: they wait for no answer)."""
     if act:
-        asked = time.monotonic()
         act()
-        slowest = time.monotonic() - asked
+    slowest, end = 0.0, time.monotonic() + seconds
     while time.monotonic() < end:
         asked = time.monotonic()
         node.childCount  # one call answered by the program's main thread
@@ -182,14 +180,13 @@ def check(failures):
         except AssertionError:
             failures.append("the recording did not play")
         sound.end()
+        windows = s._windows()
         judge("the server gone during a recording, Stop", lambda: s.click(button("Stop")))
-
-        def stopped():
-            if s.find("push button", "Play", under=player):
-                return True
-            s.key("Escape")  # what the take's end shows (its share sheet)
-            return False
-        s.wait("the take to end", stopped, 60)
+        # The take is shared as it ends: its sheet is closed.
+        s.wait("the take's share sheet", lambda: s._windows() - windows, 60)
+        s.key("Escape")
+        s.wait("the take's share sheet to close", lambda: not s._windows() - windows, 30)
+        s.wait("the band to stop", lambda: s.find("push button", "Play", under=player))
         server_back("the recording")
 
         # The editor's key clicks have a stream of their own while it is open.
