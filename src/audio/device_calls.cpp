@@ -7,8 +7,11 @@
 #include <utility>
 
 namespace audio {
+namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
+
+}  // namespace
 
 struct DeviceCall::State {
     enum class Phase { Waiting, Running, Ended, Cancelled };
@@ -60,7 +63,7 @@ struct DeviceCalls::Queue : std::enable_shared_from_this<DeviceCalls::Queue> {
     quint64 generation = 0;
     bool serving = false;  // a thread of this generation exists
     bool inCall = false;
-    Clock::time_point callSince;
+    SteadyClock::time_point callSince;
     int givenUp = 0;  // given-up threads still inside their call
 
     // With the mutex held.
@@ -96,7 +99,7 @@ struct DeviceCalls::Queue : std::enable_shared_from_this<DeviceCalls::Queue> {
             Entry entry = std::move(entries.front());
             entries.pop_front();
             inCall = true;
-            callSince = Clock::now();
+            callSince = SteadyClock::now();
             lock.unlock();
             bool runs = false;
             {
@@ -149,7 +152,7 @@ DeviceCalls::~DeviceCalls() {
 DeviceCall DeviceCalls::post(std::function<foundation::Status()> call) {
     auto state = std::make_shared<DeviceCall::State>();
     std::lock_guard guard(m_queue->mutex);
-    if (m_queue->inCall && Clock::now() - m_queue->callSince > kStuckAfter)
+    if (m_queue->inCall && SteadyClock::now() - m_queue->callSince > kStuckAfter)
         m_queue->giveUp();
     m_queue->entries.push_back({state, std::move(call)});
     m_queue->ensureThread();

@@ -17,7 +17,7 @@ int inputCallback(const void* input, void* /*output*/, unsigned long frames,
 
 // How long a start waits for the device's answer, so that a missing input is said at
 // once; a device slower than this starts (or not) later, without holding the window.
-constexpr std::chrono::milliseconds kAnswerWait{300};
+constexpr std::chrono::milliseconds kMicrophoneAnswerWait{300};
 
 // The input opens, starts and closes on the device thread.
 class DeviceMicrophone : public MicrophoneInput {
@@ -36,7 +36,7 @@ public:
                     [&] { return detail::PortAudioStream::openInput(id, rate, hook); });
             },
             &inputCallback, &recorder, 0);
-        const auto started = m_stream->start().waitFor(kAnswerWait);
+        const auto started = m_stream->start().waitFor(kMicrophoneAnswerWait);
         if (started && !started->ok()) {
             m_stream.reset();
             return *started;

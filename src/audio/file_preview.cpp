@@ -40,7 +40,7 @@ int previewCallback(const void*, void* output, unsigned long count, const PaStre
 
 // How long play() waits for the device's answer, so that a missing device is said at
 // once; a device slower than this answers later (isPlaying).
-constexpr std::chrono::milliseconds kAnswerWait{300};
+constexpr std::chrono::milliseconds kPreviewAnswerWait{300};
 
 }  // namespace
 
@@ -73,7 +73,7 @@ foundation::Status FilePreview::play(const QString& path) {
         &previewCallback, impl.get(), 2 * sizeof(float));
     impl->started = impl->stream->start();
     impl->askedAt = std::chrono::steady_clock::now();
-    if (const auto started = impl->started.waitFor(kAnswerWait); started && !started->ok()) {
+    if (const auto started = impl->started.waitFor(kPreviewAnswerWait); started && !started->ok()) {
         return foundation::makeError("audio.error.no_output_device", started->error().detail);
     }
     m_impl = std::move(impl);
