@@ -1,5 +1,6 @@
 #include "audio/audio_kit.h"
 
+#include "audio/audio_notifications.h"
 #include "audio/recording_mix.h"
 #include "foundation/defaults.h"
 #include "foundation/log.h"

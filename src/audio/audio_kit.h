@@ -44,13 +44,6 @@ struct AudioKitOptions {
     foundation::NotificationCenter* center = nullptr;
 };
 
-// Posted when the device output did not start (it failed, or its device never
-// answered), with the error's localisation key under kOutputErrorKey. The next start
-// tries a fresh stream.
-inline const QString kOutputDidNotStartNotification =
-    QStringLiteral("AUDIO_OUTPUT_DID_NOT_START_NOTIFICATION");
-inline const QString kOutputErrorKey = QStringLiteral("error");
-
 // The one audio layer of the process: the device-output system every playback,
 // click preview and recording uses, and while a song is exported a WAV-writer
 // system. All methods are for the main thread.

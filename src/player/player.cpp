@@ -1,6 +1,7 @@
 #include "player/player.h"
 
 #include "audio/audio_kit.h"
+#include "audio/audio_notifications.h"
 #include "audio/gm_map.h"
 #include "engine/instrument.h"
 #include "engine/midi_generator.h"

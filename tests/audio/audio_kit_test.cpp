@@ -1,4 +1,5 @@
 #include "audio/audio_kit.h"
+#include "audio/audio_notifications.h"
 #include "audio/device_calls.h"
 #include "audio/device_stream_backend.h"
 #include "audio/mix_engine.h"
