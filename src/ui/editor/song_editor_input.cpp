@@ -398,7 +398,7 @@ void SongEditor::symbolButtonPressedWithCode(const QString& code) {
     }
     storeCell(cursor(), cell);
     if (QStringList{"n", "%", "x"}.contains(code) && fieldText(cell.main) != u' ') {
-        closeBarsPastTheEnd(cursor());
+        closeBarsPastTheEnd(cursor(), code != u'n');
     }
     finishEdit();
 }

@@ -390,6 +390,17 @@ TEST(ChordField, ChordsPastTheFinalBarAreBarsOfTheChart) {
          {{{1, 2}, "[Q]"}, {{1, 2}, "Gm7"}, {{5, 2}, "C7"}, {{9, 2}, "F6"}},
          "Z[,Q,G-7   |C7   |F6Z ",
          "C | D | E | F | G-7 | C7 | F6"},
+        {"a coda from the second cell of a row, past a final bar of four cells",
+         QStringLiteral("[T44C^7   |A-7   |D-7   |QG7   |C^7   |A-7   |D-7   "
+                        "|<D.C. al Coda>G7   Z"),
+         {{{2, 3}, "[Q]"}, {{2, 3}, "Gm7"}, {{6, 3}, "C7"}, {{10, 3}, "F6"}},
+         "Z [,Q,G-7   |C7   |F6Z ",
+         "D-7 | G7 | C^7 | A-7 | D-7 | G7 | G-7 | C7 | F6"},
+        {"two chords in a bar of the coda, its bars four cells wide",
+         QStringLiteral("[T44C   |D   |E   |QF   |G   |A   |B   |<D.C. al Coda>C   Z"),
+         {{{1, 3}, "[Q]"}, {{1, 3}, "Gm7"}, {{3, 3}, "C7"}, {{5, 3}, "F6"}},
+         "Z[,Q,G-7 C7 |F6Z ",
+         "C | D | E | F | G-7 C7 | F6"},
         {"a coda right after the final bar on its row",
          QStringLiteral("[T44C |D |E |QF Z"),
          {{{9, 1}, "G7"}, {{11, 1}, "[%]"}},
@@ -410,7 +421,10 @@ TEST(ChordField, ChordsPastTheFinalBarAreBarsOfTheChart) {
             if (entry.startsWith(u'[')) {
                 world.editor->symbolButtonPressedWithCode(entry.mid(1, entry.size() - 2));
             } else {
-                world.type(entry);
+                // A key at a time, as the chord field hands the typing on.
+                for (qsizetype n = 1; n <= entry.size(); ++n) {
+                    world.type(entry.left(n));
+                }
             }
         }
         const QString stored = world.chart();
