@@ -417,6 +417,7 @@ void SongCanvas::resetWalkState() {
     m_pianoChordCodes.clear();
     m_pianoStart.reset();
     m_pianoEnd.reset();
+    m_rowInk.reset();
 }
 
 void SongCanvas::draw(gfx::Canvas& canvas, const gfx::Rect& rect) {
@@ -549,7 +550,11 @@ void SongCanvas::cellSymbol(QChar token, double xPoints, double yPoints, bool sm
                 (token == u'x' ? &Kit::drawSymbolSingleRepeat : &Kit::drawSymbolDoubleRepeat)(
                     c, r, m_whiteFont, font());
             };
-            drawInto(canvas, fitted({x + 9 * u, y + 9 * v, 20 * u, 16 * v}, room, drawInto));
+            const gfx::Rect sign = fitted({x + 9 * u, y + 9 * v, 20 * u, 16 * v}, room, drawInto);
+            drawInto(canvas, sign);
+            if (const auto right = inkRight([&](gfx::Canvas& c) { drawInto(c, sign); })) {
+                noteRowInk(*right, yPoints);
+            }
             break;
         }
         case u'p':
@@ -561,6 +566,7 @@ void SongCanvas::cellSymbol(QChar token, double xPoints, double yPoints, bool sm
                 Kit::drawChordRootSlash(canvas, {x + 2 * u, y - 1 * v, 21.333333 * u, 28 * v},
                                         m_whiteFont, font());
             }
+            noteRowInk(x + (isUsingChordDiagramFont() ? 17.307692 : 23.333333) * u, yPoints);
             break;
         case u'n': {
             m_previousChord = QStringLiteral("n");
@@ -572,9 +578,13 @@ void SongCanvas::cellSymbol(QChar token, double xPoints, double yPoints, bool sm
             const auto drawInto = [&](gfx::Canvas& c, const gfx::Rect& r) {
                 Kit::drawSymbolNoChord(c, r, m_whiteFont, font());
             };
-            drawInto(canvas,
-                     fitted({x + 6 * u + 0.8 * dx, y + 7 * v, 26.666667 * u + 1.2 * dw, 20 * v},
-                            room, drawInto));
+            const gfx::Rect sign =
+                fitted({x + 6 * u + 0.8 * dx, y + 7 * v, 26.666667 * u + 1.2 * dw, 20 * v}, room,
+                       drawInto);
+            drawInto(canvas, sign);
+            if (const auto right = inkRight([&](gfx::Canvas& c) { drawInto(c, sign); })) {
+                noteRowInk(*right, yPoints);
+            }
             break;
         }
         default:

@@ -378,6 +378,18 @@ private:
     std::vector<gfx::Rect> m_chordInk;
     // The main chord kept its room: its alternate stands above it, not beside.
     bool m_besideRefused = false;
+    // Where the chords and cell signs drawn so far on the row at `y` end on the right: a
+    // meter after them gives way to them, down to half its size.
+    struct RowInk {
+        double y = 0;
+        double right = 0;
+    };
+    std::optional<RowInk> m_rowInk;
+    void noteRowInk(double right, double y);
+    // A meter's digits into `rect`, for the cursor at x ("12" takes the margin at a row's
+    // start).
+    void drawMeter(void (*member)(gfx::Canvas&, const gfx::Rect&, bool, bool, float),
+                   const QString& pair, const gfx::Rect& rect, double x);
     std::vector<gfx::Rect> m_rehearsalMarkRects;  // a coda after a mark stands clear of it
     // Where every meter of the pass stands, at its cursor: it takes room from the bar
     // before it, whose chords and diagrams end clear of it.

@@ -98,6 +98,9 @@ void SongCanvas::chord(const ChordToken& chord, double xPoints, double yPoints) 
         });
         m_target = target;
         m_chordInk.insert(m_chordInk.end(), ink.begin(), ink.end());
+        for (const gfx::Rect& r : ink) {
+            noteRowInk(r.maxX(), y);
+        }
         placed(*m_target);
         drawChord(chord, root, atX, atY);
         m_target->restore();
@@ -116,9 +119,14 @@ void SongCanvas::chord(const ChordToken& chord, double xPoints, double yPoints) 
     }
     drawChord(chord, root, x, y);
     m_chordRight = ownRoom;
-    if (glyph && !chord.alternate && m_mainChord) {
+    if (!chord.alternate && m_mainChord && groupOf(m_chordFont) != Group::None) {
         const std::vector<gfx::Rect> ink = mainChordInk();
-        m_chordInk.insert(m_chordInk.end(), ink.begin(), ink.end());
+        for (const gfx::Rect& r : ink) {
+            noteRowInk(r.maxX(), y);
+        }
+        if (glyph) {
+            m_chordInk.insert(m_chordInk.end(), ink.begin(), ink.end());
+        }
     }
 }
 
@@ -501,6 +509,9 @@ void SongCanvas::diagramStep(const ChordToken& chord, float x, float y) {
     }
     if (scale < 1) {
         m_target->restore();
+    }
+    if (m_chordFont != 3) {
+        noteRowInk(x + scale * (guitarLikeRight(x, narrow, ukulele) - x), y);
     }
     m_chordCodeCursor = n + 1;
 }

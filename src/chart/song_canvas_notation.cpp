@@ -14,6 +14,9 @@ namespace chart {
 namespace {
 
 using Kit = glyphs::ZuzaDazazIzi;
+// The least part of its size a meter is drawn at, where what stands before it in the
+// bar's last cell takes the rest.
+constexpr double kMeterLeastShare = 0.5;
 // The room a "Y" opens over its row, in vertical units.
 constexpr double kVerticalSpaceHeight = model::ChartLayoutGrid::kSpacerHeight;
 using NotationMember = void (*)(gfx::Canvas&, const gfx::Rect&, bool, bool, float);
@@ -269,6 +272,32 @@ void SongCanvas::timeSignature(const QString& pair, double xPoints, double yPoin
     // reach its frame's right edge, so the frame ends clear of the line's ink.
     const double width = timeSignatureWidth(isUsingChordDiagramFont());
     const gfx::Rect rect{x - (kMeterRightGap + width) * u, y + 1 * v, width * u, 29.310345 * v};
+    // A chord or sign in the bar's last cell reaches into the meter's place: the meter is
+    // drawn smaller, from its right edge, to start clear of it.
+    double scale = 1;
+    const double near = 0.01 * u;
+    if (m_rowInk && std::abs(m_rowInk->y - y) < near &&
+        m_rowInk->right + kInkClearance * u > rect.x && m_rowInk->right < rect.maxX()) {
+        scale = std::max(kMeterLeastShare,
+                         (rect.maxX() - (m_rowInk->right + kInkClearance * u)) / rect.width);
+    }
+    if (scale < 1) {
+        const double ax = rect.maxX();
+        const double ay = rect.y + rect.height / 2;
+        m_target->save();
+        m_target->translate(ax, ay);
+        m_target->scale(static_cast<float>(scale), static_cast<float>(scale));
+        m_target->translate(-ax, -ay);
+    }
+    drawMeter(member, pair, rect, x);
+    if (scale < 1) {
+        m_target->restore();
+    }
+}
+
+void SongCanvas::drawMeter(void (*member)(gfx::Canvas&, const gfx::Rect&, bool, bool, float),
+                           const QString& pair, const gfx::Rect& rect, double x) {
+    const double u = m_unitX;
     if (pair != u"12") {
         member(*m_target, rect, m_whiteFont, m_highlight, font());
         return;
@@ -311,7 +340,13 @@ std::optional<double> SongCanvas::meterLeftAt(double x, double y) const {
 }
 
 std::optional<double> SongCanvas::notationLeftAt(double x, double y) const {
-    std::optional<double> left = meterLeftAt(x, y);
+    // A meter gives way to what stands before it down to half its width (timeSignature).
+    std::optional<double> left;
+    if (meterLeftAt(x, y)) {
+        left = x -
+               (kMeterRightGap + kMeterLeastShare * timeSignatureWidth(isUsingChordDiagramFont())) *
+                   m_unitX;
+    }
     if (!isUsingChordDiagramFont()) {
         return left;  // an ending stands above the row, over the chord names
     }
@@ -331,6 +366,14 @@ std::optional<double> SongCanvas::notationLeftAt(double x, double y) const {
         }
     }
     return left;
+}
+
+void SongCanvas::noteRowInk(double right, double y) {
+    if (m_rowInk && std::abs(m_rowInk->y - y) < 0.01 * m_unitX) {
+        m_rowInk->right = std::max(m_rowInk->right, right);
+    } else {
+        m_rowInk = RowInk{y, right};
+    }
 }
 
 void SongCanvas::sizeMark(QChar token, double xPoints, double yPoints) {

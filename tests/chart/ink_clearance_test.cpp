@@ -813,7 +813,7 @@ std::vector<QString> rowsWithNotation(unsigned seed, int charts) {
     };
     std::vector<QString> out;
     for (int c = 0; c < charts; ++c) {
-        QString chart = QStringLiteral("*A{T44");
+        QString chart = QStringLiteral("*A[T44");
         for (int row = 0; row < 3; ++row) {
             for (int bar = 0; bar < 4; ++bar) {
                 if (bar > 0) {
@@ -835,14 +835,18 @@ std::vector<QString> rowsWithNotation(unsigned seed, int charts) {
 // it, and over the last string of a guitar diagram in the cell before it. No diagram
 // touches the notation of its row, nor anything else drawn in it.
 TEST(ChartInk, DiagramsKeepClearOfTheNotationOfTheirRows) {
+    // The glyph modes too: a chord or sign in the cell before a meter met its digits.
     const std::tuple<int, bool, QString> modes[] = {{2, false, QStringLiteral("0=x32010")},
                                                     {3, false, QStringLiteral("26-30-35-38")},
                                                     {3, true, QStringLiteral("10-26-30-45")},
-                                                    {7, false, QStringLiteral("0=0003")}};
+                                                    {7, false, QStringLiteral("0=0003")},
+                                                    {0, false, QString()},
+                                                    {6, false, QString()}};
     for (const QString& chart : rowsWithNotation(67, 12)) {
         for (const auto& [mode, twoHands, code] : modes) {
             for (const double scale : {1.0, 2.0}) {
-                Drawing d{chart, 640, mode, 0, QStringList(60, code)};
+                Drawing d{chart, 640, mode, 0,
+                          code.isEmpty() ? QStringList() : QStringList(60, code)};
                 d.twoHands = twoHands;
                 SCOPED_TRACE(chart.toStdString() + ", " + sceneName(d, scale) +
                              (twoHands ? ", two hands" : ""));
