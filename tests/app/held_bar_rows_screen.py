@@ -77,8 +77,7 @@ def main():
         s.get_started()
         s.open_song(SONG)
         song = s.wait_showing("filler", "Song")
-        chart = s.song_chart()
-        pane = s.find("filler", "Chart", under=song)[0]
+        pane, chart = s.song_charts()
         play = s.find("push button", "Play", under=s.player())[0]
         for w in s._windows():
             s.xdotool("windowmove", w, 0, 0)
@@ -91,10 +90,13 @@ def main():
         squeeze = {}
 
         def layout_now():
+            """The layout the chart shows now, and its key in `squeeze`. Not measured yet:
+            a squeeze that puts a row 1 bar's middle 40 units down, inside row 1's bar
+            lines at any squeeze the chart is drawn with."""
             view = s.box(chart)
             key = (view[2], s.box(pane)[3])
-            return Layout(view, squeeze.get(key, 40 / (FIRST_ROW + BAR_LINE / 2) * view[2] / 320)), key
-
+            guess = 40 / (FIRST_ROW + BAR_LINE / 2) * view[2] / 320
+            return Layout(view, squeeze.get(key, guess)), key
 
         def shown():
             """What shows of the chart beside the strip's diagrams (those that show)."""
@@ -242,9 +244,7 @@ def main():
             s.click((x + w // 2, y + h - 10 * scale))
             s.wait("the sign to go", lambda: not sign(), 10)
 
-        # Row 1's first bar is held first in a layout not measured yet, at 40 units
-        # down (layout_now): its bar lines' top lies above and their foot below that at
-        # any squeeze the chart is drawn with.
+        # Row 1's first bar is held first, in a layout not measured yet (layout_now).
         for strip in strips:
             choose_strip(strip)
             name = "no strip" if strip == "Off" else strip
