@@ -99,7 +99,12 @@ def main():
             return Layout(view, squeeze.get(key, guess)), key
 
         def shown():
-            """What shows of the chart beside the strip's diagrams (those that show)."""
+            """What shows of the chart beside the strip's diagrams (those that show),
+            asked again while the tree does not answer (a diagram going away, a program
+            too busy to answer in time)."""
+            return s.wait("what shows of the chart", shown_now, 30)
+
+        def shown_now():
             x, y, w, h = s.box(pane)
             top, bottom = y, y + h
             for i in range(song.childCount):
@@ -124,7 +129,7 @@ def main():
             is grabbed again)."""
             def steady():
                 layout, key = layout_now()
-                area = shown()
+                area = shown_now()
                 picture = s.grab(area)
                 if s.box(chart) != layout.view:
                     return None

@@ -70,6 +70,8 @@ public:
     bool editMode() const { return m_canvas.editMode(); }
     bool whiteFont() const { return m_canvas.whiteFont(); }
     bool selectionMode() const { return m_canvas.selectionMode(); }
+    // A hold on a bar is under way (the button still down, or its bar being selected).
+    bool isHolding() const { return m_touchIsHolding; }
     int chordFont() const { return m_canvas.chordFont(); }
     bool isUsingChordDiagramFont() const { return m_canvas.isUsingChordDiagramFont(); }
     int totalTransposition() const { return m_canvas.totalTransposition(); }
