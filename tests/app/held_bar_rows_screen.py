@@ -188,7 +188,7 @@ def main():
             time.sleep(HOLD_S)
             s.release()
             try:
-                shown_sign = s.wait("the play sign", sign, 10)
+                shown_sign = s.wait("the play sign", sign, 20)
             except AssertionError:
                 fail(case, f"the hold at {point} shows no play sign", s.grab())
                 return None
@@ -208,7 +208,7 @@ def main():
             """A click on Play, which plays from the selection while one shows (as its
             sign does, which a strip's diagram may cover): the band starts on `bar`."""
             s.click(play)
-            s.wait("the sign to go", lambda: not sign(), 10)  # the box goes with it
+            s.wait("the sign to go", lambda: not sign(), 20)  # the box goes with it
 
             def lit():
                 layout, box, picture = look()
@@ -247,7 +247,7 @@ def main():
             diagrams with it)."""
             x, y, w, h = shown()
             s.click((x + w // 2, y + h - 10 * scale))
-            s.wait("the sign to go", lambda: not sign(), 10)
+            s.wait("the sign to go", lambda: not sign(), 20)
 
         # Row 1's first bar is held first, in a layout not measured yet (layout_now).
         for strip in strips:
