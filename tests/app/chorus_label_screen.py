@@ -74,14 +74,14 @@ def main():
             sh.Screen(sys.argv[1], cli=sys.argv[2], env=sound.env, scale=scale) as s:
         s.get_started()
         s.open_song(SONG)
-        s.wait_showing("filler", "Song")
+        song = s.wait_showing("filler", "Song")
         s.click(s.find("push button", "Play", under=s.player())[0])
-
-        charts = s.song_charts()
 
         def shown_chart():
             """The part of the chart that shows (the pane and the view, crossed), and the
             view's top on the screen."""
+            # Asked again while the tree is rebuilt (a resize on a busy machine).
+            charts = s.wait("the chart on screen", lambda: s.find("filler", "Chart", under=song))
             pane, view = s.box(charts[0]), s.box(charts[-1])
             left, top = max(pane[0], view[0]), max(pane[1], view[1])
             right = min(pane[0] + pane[2], view[0] + view[2])
