@@ -156,6 +156,7 @@ private:
     void drawChorusLabel(const gfx::Rect& rect);
     // The chorus counter's box in the top right corner, none when no counter is drawn.
     std::optional<gfx::Rect> chorusLabelBox(const gfx::Rect& rect) const;
+    gfx::Font chorusLabelFont() const;
     void checkIfChordCodesHaveBeenGenerated();
     void drawHighlight(float barX, float barY);
     void drawQueuedPianoChords(float barX, float barY, BarLineKind closing);

@@ -6,6 +6,7 @@
 
 #include "glyphs/glyph_kit.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace chart {
@@ -171,12 +172,23 @@ void SongCanvas::drawQueuedPianoChords(float barX, float barY, BarLineKind closi
     m_pianoEnd.reset();
 }
 
+gfx::Font SongCanvas::chorusLabelFont() const {
+    // A squeezed chart's rows stand closer: the label, pinned where a turned page shows
+    // the room over a row's bar lines, shrinks with them as the header's type does, or
+    // it would cover the top of the row's last bar line.
+    gfx::Font font = m_symbolStyle.font;
+    if (m_unitX > 0 && m_unitY < m_unitX) {
+        font.sizePt *= m_unitY / m_unitX;
+    }
+    return font;
+}
+
 std::optional<gfx::Rect> SongCanvas::chorusLabelBox(const gfx::Rect& rect) const {
     if (m_chorusText.isEmpty() || m_isPrinting || m_target == nullptr) {
         return std::nullopt;
     }
     const double u = m_unitX;
-    const gfx::TextMetrics metrics = m_target->measureText(m_chorusText, m_symbolStyle.font);
+    const gfx::TextMetrics metrics = m_target->measureText(m_chorusText, chorusLabelFont());
     return gfx::Rect{rect.x + rect.width - metrics.width - 2 * u, rect.y, metrics.width + 2 * u,
                      0.8 * metrics.height()};
 }
@@ -192,7 +204,8 @@ void SongCanvas::drawChorusLabel(const gfx::Rect& rect) {
     box.y += m_chorusLabelTop;
     Kit::drawMeasureHighlight(canvas, box, Kit::chorusTextBackgroundColor());
     canvas.setFillColor(Kit::mainTintColor());
-    canvas.drawText(m_chorusText, {box.x + u, box.y - 2 * u}, m_symbolStyle.font);
+    canvas.drawText(m_chorusText, {box.x + u, box.y - 2 * std::min(u, double(m_unitY))},
+                    chorusLabelFont());
 }
 
 void SongCanvas::checkIfChordCodesHaveBeenGenerated() {

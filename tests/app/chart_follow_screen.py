@@ -37,20 +37,23 @@ def main():
             sh.Screen(sys.argv[1], cli=sys.argv[2], env=sound.env, scale=scale) as s:
         s.get_started()
         s.open_song(SONG)
-        song = s.wait_showing("filler", "Song")
+        s.wait_showing("filler", "Song")
         s.click(s.find("push button", "Play", under=s.player())[0])
 
         shots = [0]
         state = {"rows": [], "wraps": 0}
         # The page's chart pane and view, found once: a walk of the tree at every look
         # would make the looks as slow as a loaded machine makes the tree's answers.
-        charts = s.find("filler", "Chart", under=song)
+        charts = s.song_charts()
 
-        def look(phase):
+        def look(phase, again=True):
             """One grab: the highlight's place against the visible chart. Returns the
             highlight's top in the chart's own points (or None before the first); no
             picture for a grab taken while the chart moved under it (its place then
-            read before the move and seen after it)."""
+            read before the move and seen after it). A grab that shows a fault is taken
+            again at once, and the fault counts when the second shows it too: a grab can
+            meet a repaint half done (the old highlight and the new one, say), which is
+            on the screen for no longer than the repaint takes."""
             pane, view = s.box(charts[0]), s.box(charts[-1])
             picture = s.grab(pane)
             if s.box(charts[-1]) != view:
@@ -60,7 +63,6 @@ def main():
                 return picture, None
             left, top, right, bottom = found
             height = bottom - top
-            state["pitch_px"] = sh.ROW_PITCH_PER_BAR_LINE * max(height, 10 * scale)
             chart_top = top + pane[1] - view[1]  # where it stands on the whole chart
             pitch = sh.ROW_PITCH_PER_BAR_LINE * height
             last_row = chart_top + height + pitch > view[3] - 2 * scale
@@ -70,10 +72,13 @@ def main():
             elif not last_row and bottom + pitch > picture.height:
                 problem = (f"the row after the playing one is out of sight (highlight "
                            f"{top}..{bottom}, next row to {bottom + pitch:.0f}, pane {picture.height})")
+            if problem and again:
+                return look(phase, again=False)
+            state["pitch_px"] = sh.ROW_PITCH_PER_BAR_LINE * max(height, 10 * scale)
             if problem:
                 shots[0] += 1
                 path = f"follow-{scale}x-{shots[0]}.png"
-                s.grab(path=path)
+                picture.save(path)
                 failures.append(f"{phase}: {problem}; see {path}")
             return picture, chart_top
 
@@ -135,8 +140,7 @@ def main():
         for w in window:
             s.xdotool("windowsize", w, 760 * scale, 460 * scale)
         time.sleep(1.0)
-        pane = s.box(s.find("filler", "Chart", under=song)[0])
-        view = s.box(s.find("filler", "Chart", under=song)[-1])
+        pane, view = s.box(charts[0]), s.box(charts[-1])
         if view[3] <= pane[3]:
             failures.append(f"the small window's chart ({view[3]} high) fits its pane ({pane[3]})")
 

@@ -50,12 +50,12 @@ def main():
             sh.Screen(sys.argv[1], cli=cli, env=sound.env, scale=scale, prepare=prepare) as s:
         s.get_started()
         s.open_song(TITLE)
-        song = s.wait_showing("filler", "Song")
+        s.wait_showing("filler", "Song")
         for w in s._windows():
             s.xdotool("windowmove", w, 0, 0)
             s.xdotool("windowsize", w, 1100 * scale, 880 * scale)
         time.sleep(1.0)
-        charts = s.find("filler", "Chart", under=song)
+        charts = s.song_charts()
         pane, view = s.box(charts[0]), s.box(charts[-1])
         if not 0 < view[3] - pane[3] < 40 * scale:
             failures.append(f"the chart ({view[3]} high) is not a few points taller than its "
@@ -65,7 +65,6 @@ def main():
         turned, last_top, wrapped = False, None, False
         end = time.monotonic() + 90 * sh.TIME_SCALE
         while time.monotonic() < end and not wrapped:
-            charts = s.find("filler", "Chart", under=song)
             pane, view = s.box(charts[0]), s.box(charts[-1])
             picture = s.grab(pane)
             if s.box(charts[-1]) != view:

@@ -34,23 +34,23 @@ def is_label_grey(r, g, b):
 
 def label_box(picture, scale):
     """The box (left, top, right, bottom) of the chorus label's grey in the top right of
-    the picture (its right half, its top 80 points): the rows holding a long run of it,
-    in one block. None when there is no such block."""
+    the picture (its right half, its top 80 points): the rows holding much of it (the
+    text breaks the grey up, more so in a squeezed chart's smaller label), in one block.
+    None when there is no such block."""
     rgb, width = picture.rgb, picture.width
     rows = []
     for y in range(min(picture.height, 80 * scale)):
         base = 3 * y * width
-        run, best, end = 0, 0, 0
-        for x in range(width // 2, width):
-            i = base + 3 * x
-            if is_label_grey(rgb[i], rgb[i + 1], rgb[i + 2]):
-                run += 1
-                if run > best:
-                    best, end = run, x
-            else:
-                run = 0
-        if best >= 6 * scale:
-            rows.append((y, end - best + 1, end))
+        grey = [x for x in range(width // 2, width)
+                if is_label_grey(rgb[base + 3 * x], rgb[base + 3 * x + 1], rgb[base + 3 * x + 2])]
+        # The rightmost cluster (the glyphs' edges leave a grey pixel here and there).
+        cluster = grey[-1:]
+        for x in reversed(grey[:-1]):
+            if cluster[-1] - x > 10 * scale:
+                break
+            cluster.append(x)
+        if len(cluster) >= 6 * scale:
+            rows.append((y, cluster[-1], cluster[0]))
     if not rows:
         return None
     # The first block of consecutive rows.

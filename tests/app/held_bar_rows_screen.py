@@ -77,8 +77,7 @@ def main():
         s.get_started()
         s.open_song(SONG)
         song = s.wait_showing("filler", "Song")
-        chart = s.song_chart()
-        pane = s.find("filler", "Chart", under=song)[0]
+        pane, chart = s.song_charts()
         play = s.find("push button", "Play", under=s.player())[0]
         for w in s._windows():
             s.xdotool("windowmove", w, 0, 0)
@@ -91,13 +90,21 @@ def main():
         squeeze = {}
 
         def layout_now():
+            """The layout the chart shows now, and its key in `squeeze`. Not measured yet:
+            a squeeze that puts a row 1 bar's middle 40 units down, inside row 1's bar
+            lines at any squeeze the chart is drawn with."""
             view = s.box(chart)
             key = (view[2], s.box(pane)[3])
-            return Layout(view, squeeze.get(key, 40 / (FIRST_ROW + BAR_LINE / 2) * view[2] / 320)), key
-
+            guess = 40 / (FIRST_ROW + BAR_LINE / 2) * view[2] / 320
+            return Layout(view, squeeze.get(key, guess)), key
 
         def shown():
-            """What shows of the chart beside the strip's diagrams (those that show)."""
+            """What shows of the chart beside the strip's diagrams (those that show),
+            asked again while the tree does not answer (a diagram going away, a program
+            too busy to answer in time)."""
+            return s.wait("what shows of the chart", shown_now, 30)
+
+        def shown_now():
             x, y, w, h = s.box(pane)
             top, bottom = y, y + h
             for i in range(song.childCount):
@@ -122,7 +129,7 @@ def main():
             is grabbed again)."""
             def steady():
                 layout, key = layout_now()
-                area = shown()
+                area = shown_now()
                 picture = s.grab(area)
                 if s.box(chart) != layout.view:
                     return None
@@ -181,7 +188,7 @@ def main():
             time.sleep(HOLD_S)
             s.release()
             try:
-                shown_sign = s.wait("the play sign", sign, 10)
+                shown_sign = s.wait("the play sign", sign, 20)
             except AssertionError:
                 fail(case, f"the hold at {point} shows no play sign", s.grab())
                 return None
@@ -201,7 +208,7 @@ def main():
             """A click on Play, which plays from the selection while one shows (as its
             sign does, which a strip's diagram may cover): the band starts on `bar`."""
             s.click(play)
-            s.wait("the sign to go", lambda: not sign(), 10)  # the box goes with it
+            s.wait("the sign to go", lambda: not sign(), 20)  # the box goes with it
 
             def lit():
                 layout, box, picture = look()
@@ -240,11 +247,9 @@ def main():
             diagrams with it)."""
             x, y, w, h = shown()
             s.click((x + w // 2, y + h - 10 * scale))
-            s.wait("the sign to go", lambda: not sign(), 10)
+            s.wait("the sign to go", lambda: not sign(), 20)
 
-        # Row 1's first bar is held first in a layout not measured yet, at 40 units
-        # down (layout_now): its bar lines' top lies above and their foot below that at
-        # any squeeze the chart is drawn with.
+        # Row 1's first bar is held first, in a layout not measured yet (layout_now).
         for strip in strips:
             choose_strip(strip)
             name = "no strip" if strip == "Off" else strip

@@ -31,17 +31,18 @@ def visible_chart(s):
 
 
 def hold(s, point):
-    """A real hold: the button kept down on the point until the sign shows (or 5 s)."""
+    """A real hold: the button kept down on the point until the sign shows (or 20 s: a
+    loaded machine can take seconds to draw it)."""
     s.press(point)
     try:
-        return s.wait_showing("push button", SIGN, 5)
+        return s.wait_showing("push button", SIGN, 20)
     finally:
         s.release()
 
 
 def right_click(s, point):
     s.click(point, button=3)
-    return s.wait_showing("push button", SIGN, 5)
+    return s.wait_showing("push button", SIGN, 20)
 
 
 def selects(s, how, route, failures):

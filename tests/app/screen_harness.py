@@ -729,6 +729,19 @@ class Screen:
         """The chart on the song screen (the last of the song screen's chart views)."""
         return self.find("filler", "Chart", under=self.wait_showing("filler", "Song"))[-1]
 
+    def song_charts(self):
+        """The song screen's chart page (its pane, the part that shows) and its chart
+        view, found once both are in the tree. A watch keeps them (they stay while the
+        page does): a walk of the tree at every look is as slow as a loaded machine makes
+        the tree's answers, and a walk that met a node going away finds nothing."""
+        song = self.wait_showing("filler", "Song")
+
+        def both():
+            charts = self.find("filler", "Chart", under=song)
+            return charts if len(charts) >= 2 else None
+        charts = self.wait("the song screen's chart", both)
+        return charts[0], charts[-1]
+
     def on_chart(self, chart, x, y, width=None, height=None):
         """A point (or a box, given width and height) of a chart view in the chart's own
         units: the chart is 320 units wide and scales with its view's width."""

@@ -47,15 +47,15 @@ def main():
             sh.Screen(sys.argv[1], cli=sys.argv[2], env=sound.env, scale=scale) as s:
         s.get_started()
         s.open_song(SONG)
-        song = s.wait_showing("filler", "Song")
+        s.wait_showing("filler", "Song")
         s.click(s.find("push button", "Play", under=s.player())[0])
 
         origin = {}
+        charts = s.song_charts()
 
         def look():
             """The highlighted (row, column) and the grab, or (None, grab); (None, None)
             for a grab taken while the chart moved under it."""
-            charts = s.find("filler", "Chart", under=song)
             pane, view = s.box(charts[0]), s.box(charts[-1])
             picture = s.grab(pane)
             if s.box(charts[-1]) != view:

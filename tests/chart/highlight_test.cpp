@@ -2,6 +2,7 @@
 
 #include "foundation/dispatch.h"
 #include "gfx/recording_canvas.h"
+#include "model/chart_geometry.h"
 
 #include "recording_support.h"
 
@@ -192,6 +193,44 @@ TEST(ChorusLabel, BoxAndTextAtTheTopRight) {
                                 std::abs(b.height - 0.8 * m.height()) <= 0.5);
     }
     EXPECT_TRUE(boxFound);
+}
+
+// Pinned over a turned page, the label stands in the room a row keeps over its bar lines
+// (16 units down): in a squeezed chart that room is squeezed too, and the label with it.
+TEST(ChorusLabel, FitsOverTheRowsOfASqueezedChart) {
+    const QString chart = QStringLiteral("|C |F |G |A |").repeated(12);
+    struct Case {
+        const char* name;
+        double heightLimit;  // design units
+        double squeeze;      // v over u
+    };
+    for (const Case& c : {Case{"not squeezed", 100000.0, 1.0},
+                          Case{"squeezed", 100.0, SongCanvas::kLeastSqueeze}}) {
+        SCOPED_TRACE(c.name);
+        SongCanvas canvas;
+        canvas.setSong(song(chart));
+        canvas.setSizeY(float(model::visualHeight(chart)));
+        canvas.setHeightLimit(c.heightLimit);
+        canvas.setChorusText(QStringLiteral("2/3"));
+        const double u = 2;
+        const double v = c.squeeze * u;
+        ASSERT_NEAR(canvas.unitYForWidth(640), v, 1e-4);
+        canvas.setChorusLabelTop(500);
+        gfx::RecordingCanvas rec;
+        canvas.draw(rec, {0, 0, 640, 4000});
+        const auto t = texts(rec);
+        ASSERT_EQ(t.back().text, QStringLiteral("2/3"));
+        EXPECT_NEAR(t.back().font.sizePt, 13 * std::min(u, v), 1e-4);  // in floats
+        double labelHeight = -1;
+        for (const auto& e : rec.fills()) {
+            const gfx::Rect b = e.devicePath().controlBounds();
+            if (std::abs(b.y - 500) < 1e-9 && b.x > 320) {
+                labelHeight = b.height;
+            }
+        }
+        ASSERT_GT(labelHeight, 0) << "the label's box";
+        EXPECT_LE(labelHeight, 16 * v - 2) << "the label reaches the row's bar lines";
+    }
 }
 
 TEST(EditorSelectionPass, FillsTheCellsBetweenTheEndsInReadingOrder) {

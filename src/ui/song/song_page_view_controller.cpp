@@ -305,6 +305,12 @@ void SongPageViewController::displayBarMark(const QString& markedChart, bool pla
     if (playing != wasPlaying) {
         fitChart();  // the room under a strip comes and goes with the band
     }
+    if (wasPlaying && !playing && !m_view->isHolding() && !m_view->selectionMode()) {
+        // Stopped: the chart shows from its top again, where the band starts next; left
+        // turned, laid out again without the room under a strip, it showed a row cut.
+        // A bar held (which stops the band) keeps the chart where the user holds it.
+        scrollChartTo(0);
+    }
     followPlayingRow();
     m_view->update();
 }

@@ -320,6 +320,7 @@ void SongView::mousePressEvent(QMouseEvent* event) {
     // The bar is found in the layout the user pressed on: clearing the strips here, and
     // the band stopping at the hold, lay the chart out again under a pointer held still.
     m_pressedBar = barAt(m_startTouchPosition, 0);
+    m_pressedChart = lookupChart();
     startHoldTimer();
     announceClearDiagrams();
 }
@@ -337,6 +338,7 @@ void SongView::rightClickHold(QPointF at) {
     m_touchMoved = false;
     m_touchBegan = true;
     m_pressedBar = barAt(at, 0);  // before the band stops and the chart is laid out again
+    m_pressedChart = lookupChart();
     touchDidHold();
 }
 
@@ -359,7 +361,9 @@ void SongView::touchDidHold() {
     }
     // The bar under the press, not under the pointer now: stopping the band takes the
     // room under a strip away and can scroll the chart.
-    const Bar bar = m_pressedBar;
+    // A press on a page still sliding in was made before its song became the shown
+    // one: its bar is found in the song it shows now.
+    const Bar bar = lookupChart() == m_pressedChart ? m_pressedBar : barAt(location, 0);
     Q_EMIT stopRequested();
     if (bar.number == 0) {
         // A chart the band cannot play has no bar to hold: the screen says why.

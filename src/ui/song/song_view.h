@@ -70,6 +70,8 @@ public:
     bool editMode() const { return m_canvas.editMode(); }
     bool whiteFont() const { return m_canvas.whiteFont(); }
     bool selectionMode() const { return m_canvas.selectionMode(); }
+    // A hold on a bar is under way (the button still down, or its bar being selected).
+    bool isHolding() const { return m_touchIsHolding; }
     int chordFont() const { return m_canvas.chordFont(); }
     bool isUsingChordDiagramFont() const { return m_canvas.isUsingChordDiagramFont(); }
     int totalTransposition() const { return m_canvas.totalTransposition(); }
@@ -219,7 +221,8 @@ private:
     // Points a touch moves before it is a drag.
     static constexpr double kMoveThreshold = 10;
     QPointF m_startTouchPosition;
-    Bar m_pressedBar;  // the bar under the press, in the layout then shown
+    Bar m_pressedBar;        // the bar under the press, in the layout then shown
+    QString m_pressedChart;  // the chart it was found in
     QPointF m_lastTouchPosition;
     bool m_touchBegan = false;
     bool m_touchIsHolding = false;

@@ -4,6 +4,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
+#include <QTest>
 
 #include "chart_highlight.h"
 #include "model/chart_geometry.h"
@@ -160,6 +161,59 @@ TEST_F(SongScreenFollow, TheStripsNeverHideThePlayingRow) {
         }
         screen->setFullScreen(false);
     }
+}
+
+// Stopped, the chart shows from its top again (in Full Screen beside a strip, where the
+// band had turned it): by Stop while it plays, by Stop while it is paused, and at the
+// end of the song. A bar held while the band plays stops it too, and keeps the chart
+// where the user holds it.
+TEST_F(SongScreenFollow, AStopShowsTheChartFromItsTopAndAHeldBarStays) {
+    openChart("Stopped", rows(8));
+    screen->setFullScreen(true);
+    screen->strips().setChordStrip(ui::player::ChordStrip::Piano);
+    screen->playback().setPlayerTempo(300);
+    screen->playback().setPlayerChoruses(1);
+    enum class How { Stop, StopWhilePaused, End, Hold };
+    for (const How how : {How::Stop, How::StopWhilePaused, How::End, How::Hold}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        screen->songView()->dismissSelectionButtons();
+        screen->playback().playButtonPressed();
+        playUntilBar(24, 30'000);  // the seventh row: the chart has turned
+        ASSERT_EQ(playingBar(), 24);
+        ASSERT_GT(bar().value(), 0);
+        switch (how) {
+            case How::Stop:
+                screen->stopPlayback();
+                break;
+            case How::StopWhilePaused:
+                screen->playback().playButtonPressed();
+                ASSERT_TRUE(player().isPaused());
+                screen->stopPlayback();
+                break;
+            case How::End:
+                playFor(10'000);
+                ASSERT_FALSE(player().isPlaying());
+                break;
+            case How::Hold: {
+                ui::song::SongView& view = *screen->songView();
+                const QPoint at = view.mapFromGlobal(page().scrollArea()->viewport()->mapToGlobal(
+                    page().scrollArea()->viewport()->rect().center()));
+                QTest::mousePress(&view, Qt::LeftButton, {}, at);
+                playFor(600);
+                ASSERT_FALSE(player().isPlaying());
+                ASSERT_TRUE(view.selectionMode());
+                QTest::mouseRelease(&view, Qt::LeftButton, {}, at);
+                break;
+            }
+        }
+        playFor(100);
+        if (how == How::Hold) {
+            EXPECT_GT(bar().value(), 0) << "the held bar's chart went back to its top";
+        } else {
+            EXPECT_EQ(bar().value(), 0) << "the stopped chart stays turned";
+        }
+    }
+    screen->setFullScreen(false);
 }
 
 // A scroll by the user while the band plays is not undone at the next bar of the same
