@@ -199,6 +199,9 @@ TEST_F(OpenedImportsTest, BadInputIsAnAlertAndLeavesTheLibraryAsItWas) {
     const Case cases[] = {
         {"malformed link", "zorvib://%%%====", none},
         {"empty link", "zorvib://", cut},
+        {"one-song link cut inside its chart", songLink("Cut Song").chopped(30), cut},
+        {"playlist link cut inside its last record",
+         playlistLink({"Cut One", "Cut Two"}, "Gig").chopped(12), cut},
         {"legacy link short of a group", "zorvibook://only=three=fields", cut},
         {"missing file", home.filePath("missing.zvb"),
          refused("IMPORT_UNREADABLE_FILE", home.filePath("missing.zvb"))},
