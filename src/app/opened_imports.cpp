@@ -99,7 +99,20 @@ void OpenedImports::start(const OpenRequest& request) {
     m_worker.start([this, &book, request] {
         int result = 0;
         library::input::RefusedRecords refused;
-        switch (request.kind) {
+        // A file refused before it is read (too large, no regular file, missing) says why,
+        // in place of the alert of a file that holds no song.
+        QString failure;
+        if (request.kind == OpenKind::SongFile || request.kind == OpenKind::SongLinkPage) {
+            const qint64 limit = request.kind == OpenKind::SongFile
+                                     ? library::input::kMaxSongFileBytes
+                                     : library::input::kMaxPageBytes;
+            if (const foundation::Status checked =
+                    library::input::checkInputFile(request.target, limit);
+                !checked) {
+                failure = foundation::trFormat(checked.error().key, request.target);
+            }
+        }
+        switch (failure.isEmpty() ? request.kind : OpenKind::Ignored) {
             case OpenKind::SongLink:
                 result =
                     book.exchange().importSongsFromUrlString(request.target, true, {}, &refused);
@@ -125,25 +138,26 @@ void OpenedImports::start(const OpenRequest& request) {
                 break;
         }
         // A link cut short is refused whole, for that reason alone.
-        const bool cut =
-            result == 0 && std::any_of(refused.cbegin(), refused.cend(), [](const auto& record) {
+        if (result == 0 && std::any_of(refused.cbegin(), refused.cend(), [](const auto& record) {
                 return record.link == 0 &&
                        record.refusal.reason == library::input::Refusal::Reason::Cut;
-            });
+            })) {
+            failure = foundation::tr(QStringLiteral("IMPORT_LINK_CUT"));
+        }
         QMetaObject::invokeMethod(
             this,
-            [this, result, song = importedSong(book, result), refused, cut] {
-                present(result, song, library::input::refusedRecordsText(refused), cut);
+            [this, result, song = importedSong(book, result), refused, failure] {
+                present(result, song, library::input::refusedRecordsText(refused), failure);
             },
             Qt::QueuedConnection);
     });
 }
 
 void OpenedImports::present(int result, const std::optional<model::Song>& song,
-                            const QString& refused, bool cut) {
+                            const QString& refused, const QString& failure) {
     --m_pending;
-    if (cut) {
-        Q_EMIT importFailed(foundation::tr(QStringLiteral("IMPORT_LINK_CUT")));
+    if (!failure.isEmpty()) {
+        Q_EMIT importFailed(failure);
     } else if (result == 0) {
         const QString failed = foundation::tr(QStringLiteral("OPENING_FILE_ERROR"));
         Q_EMIT importFailed(refused.isEmpty() ? failed : failed + QStringLiteral("\n\n") + refused);

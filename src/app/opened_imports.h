@@ -82,9 +82,10 @@ Q_SIGNALS:
 
 private:
     void start(const OpenRequest& request);
-    // `cut`: the link was cut short, which the alert says in place of the general text.
+    // `failure`, when not empty: why nothing came in (a link cut short, a file refused
+    // unread), which the alert says in place of the general text.
     void present(int result, const std::optional<model::Song>& song, const QString& refused,
-                 bool cut);
+                 const QString& failure);
 
     WhenReady m_whenReady;
     Library m_library;

@@ -158,7 +158,9 @@ void SingleInstance::readMessage(QLocalSocket* socket) {
         header >> length;
     }
     if (length > kMaxMessageBytes) {
-        foundation::log("hand-over of %i bytes refused", static_cast<int>(length));
+        // The length is unsigned: a header of 4 GB is that many bytes, not -1.
+        foundation::log("hand-over of %@ bytes refused (at most %@)", QString::number(length),
+                        QString::number(kMaxMessageBytes));
         socket->abort();
         return;
     }

@@ -55,8 +55,10 @@ constexpr double kMostTruePeakDb = -1.0;
 // lower still, since the coder's overshoot moves with the level it is given.
 constexpr double kCheckedTruePeakDb = kMostTruePeakDb - 0.2;
 constexpr double kAimedTruePeakDb = kMostTruePeakDb - 0.6;
-// Encodings before the last gain is kept; each one aims from the peak it measured, and
-// a second one has held every style's songs so far.
+// Encodings before the last gain is kept; each aims from the peak it measured. Over
+// every style (three songs, five seeds) 24 of 705 exports went over the check and were
+// encoded again, to -1.3 dBTP or lower (the loudest lost 2.7 dB); the others are the
+// first encoding as it was.
 constexpr int kMostEncodings = 5;
 
 foundation::Error failed(const QString& step, int code = 0) {

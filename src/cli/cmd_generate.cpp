@@ -2,16 +2,21 @@
 #include "cli/generation_options.h"
 #include "cli/library_access.h"
 #include "cli/output_file.h"
+#include "engine/generation_ranges.h"
 #include "engine/midi_generator.h"
 #include "engine/settings_store.h"
 #include "engine/shared_midi_file.h"
+#include "library/library_keys.h"
 #include "library/song_book.h"
+#include "model/catalogues.h"
+#include "model/style_resolution.h"
 #include "model/text_helpers.h"
 #include "styles/style_catalog.h"
 
 #include <QCoreApplication>
 #include <QFile>
 
+#include <algorithm>
 #include <optional>
 
 namespace cli {
@@ -95,6 +100,12 @@ int runGenerate(Context& context) {
     if (QString error; !parseOptions(context.args, o, error))
         return usageError(self, context, error);
     model::Song song;
+    // A library song plays as it does in the window and in `export --format midi`: in its
+    // style (the stored choice, else the one its style text names), at its stored tempo
+    // (else the style's own), its stored chorus count and key. A chart given here has
+    // none of these: Medium Swing at the style's tempo, one chorus, as written.
+    std::optional<QString> storedStyle;
+    std::optional<int> storedTempo, storedChoruses, storedKeyDiff;
     std::unique_ptr<QCoreApplication> app;  // `zorvi` starts this command without one
     if (o.chart.isEmpty()) {
         app = ensureApplication();
@@ -108,6 +119,18 @@ int runGenerate(Context& context) {
                            QStringLiteral("no song titled \"%1\" in the library").arg(o.title));
         }
         song = *stored;
+        const auto number = [&](QLatin1StringView key) -> std::optional<int> {
+            bool ok = false;
+            const int value =
+                opened->playerSetting(QString(key), song.title, {}).value_or(QString()).toInt(&ok);
+            return ok && value > 0 ? std::optional<int>(value) : std::nullopt;
+        };
+        storedStyle = opened->playerSetting(QString(library::keys::kPlayerStyle), song.title, {});
+        storedTempo = number(library::keys::kPlayerTempo);
+        storedChoruses = number(library::keys::kPlayerChoruses);
+        if (const auto chosen = opened->transposition(song.title, QString());
+            chosen && *chosen < 12)
+            storedKeyDiff = ((*chosen - song.integerValueOfKeySignature()) % 12 + 12) % 12;
     } else {
         song.title = o.title.isEmpty() ? QStringLiteral("Untitled") : o.title;
         song.keySignature = o.key;
@@ -119,11 +142,16 @@ int runGenerate(Context& context) {
     engine::MidiGenerator generator(styles::builtinStyles(), settings, &sink);
     engine::GenerationRequest request;
     request.song = song;
-    request.style = o.shared.style.value_or(QStringLiteral("Jazz-Medium Swing"));
+    request.style = o.shared.style.value_or(
+        o.chart.isEmpty() ? model::resolveStyle(storedStyle, song.style, model::stylesCatalogue())
+                          : QStringLiteral("Jazz-Medium Swing"));
     const auto* record = styles::findStyleRecord(model::styleAsClassName(request.style));
-    request.tempo = o.shared.tempo.value_or(record ? record->defaultTempo : 100);
-    request.choruses = o.shared.choruses.value_or(1);
-    request.keySignatureDiff = o.shared.keyDiff.value_or(0);
+    request.tempo = o.shared.tempo.value_or(
+        std::clamp(storedTempo.value_or(record ? record->defaultTempo : 100),
+                   engine::kTempoRange.low, engine::kTempoRange.high));
+    request.choruses = o.shared.choruses.value_or(std::clamp(
+        storedChoruses.value_or(1), engine::kChorusesRange.low, engine::kChorusesRange.high));
+    request.keySignatureDiff = o.shared.keyDiff.value_or(storedKeyDiff.value_or(0));
     request.startingBar = o.fromBar;
     if (o.loopStart > 0)
         request.loop = {o.loopStart, o.loopEnd, request.choruses};

@@ -1,9 +1,43 @@
 #include "cli/output_file.h"
 
+#include <QFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "foundation/durable_file.h"
 #include "foundation/localization.h"
 
 namespace cli {
+namespace {
+
+// Whether `path` names the program's standard output: "-", or a path that leads to the
+// very stream it is ("/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"), which a file
+// write cannot replace (a pipe, a terminal) and which the shell expects written to.
+bool namesStandardOutput(const QString& path) {
+    if (path == QLatin1String("-")) {
+        return true;
+    }
+    struct stat named {};
+    struct stat output {};
+    return ::stat(QFile::encodeName(path).constData(), &named) == 0 &&
+           ::fstat(STDOUT_FILENO, &output) == 0 && named.st_dev == output.st_dev &&
+           named.st_ino == output.st_ino && !S_ISREG(named.st_mode);
+}
+
+int writeStandardOutput(Context& context, const QString& key, const QString& path,
+                        const QByteArray& bytes) {
+    context.out.flush();
+    QFile output;
+    if (!output.open(stdout, QIODevice::WriteOnly) || output.write(bytes) != bytes.size() ||
+        !output.flush()) {
+        return outputFailure(context, key, path,
+                             foundation::makeError(key, QStringLiteral("standard output")));
+    }
+    return kExitOk;
+}
+
+}  // namespace
 
 int outputFailure(Context& context, const QString& key, const QString& path,
                   const foundation::Error& why) {
@@ -32,11 +66,22 @@ int reportOutput(Context& context, const QString& key, const QString& path,
 
 int writeOutputFile(Context& context, const QString& key, const QString& path,
                     const QByteArray& bytes) {
+    if (namesStandardOutput(path)) {
+        return writeStandardOutput(context, key, path, bytes);
+    }
     return reportOutput(context, key, path,
                         foundation::writeFileDurably(path, bytes, foundation::Links::Guarded));
 }
 
 int copyOutputFile(Context& context, const QString& key, const QString& from, const QString& path) {
+    if (namesStandardOutput(path)) {
+        QFile finished(from);
+        if (!finished.open(QIODevice::ReadOnly)) {
+            return outputFailure(context, key, path,
+                                 foundation::makeError(key, finished.errorString()));
+        }
+        return writeStandardOutput(context, key, path, finished.readAll());
+    }
     return reportOutput(context, key, path,
                         foundation::copyFileDurably(from, path, foundation::Links::Guarded));
 }

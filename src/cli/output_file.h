@@ -8,7 +8,8 @@
 
 // Where a command's output file is written: durably (the old file stays whole when
 // the disk is full), never over a device, a FIFO or a folder, and never through a link
-// someone else can have planted (foundation::Links::Guarded).
+// someone else can have planted (foundation::Links::Guarded). A path that names the
+// standard output ("-", "/dev/stdout" and the like) writes to it.
 namespace cli {
 
 // Writes `bytes` to `path`; kExitOk, or "KEY: <KEY's text for path> (why)" and

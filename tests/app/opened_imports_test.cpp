@@ -183,21 +183,36 @@ TEST_F(OpenedImportsTest, BadInputIsAnAlertAndLeavesTheLibraryAsItWas) {
         ASSERT_TRUE(file.resize(100LL * 1024 * 1024));  // sparse: no disk is used
     }
     QDir().mkpath(home.filePath("folder.html"));
+    // Each says why: a link cut short (an empty one is a cut of any), a file refused
+    // before it is read (a file refused for its size once read "holds no song"), else a
+    // source that holds no song.
+    const QString none = foundation::tr(QStringLiteral("OPENING_FILE_ERROR"));
+    const QString cut = foundation::tr(QStringLiteral("IMPORT_LINK_CUT"));
+    const auto refused = [](const char* key, const QString& path) {
+        return foundation::trFormat(QString::fromLatin1(key), path);
+    };
     struct Case {
         const char* name;
         QString argument;
+        QString message;
     };
     const Case cases[] = {
-        {"malformed link", "zorvib://%%%===="},
-        {"empty link", "zorvib://"},
-        {"malformed legacy link", "zorvibook://only=three=fields"},
-        {"missing file", home.filePath("missing.zvb")},
-        {"not a song file", writeFile("notes.zvb", "just some text")},
-        {"page without song links", writeFile("empty.html", page({"https://example.org"}))},
-        {"unreadable page", home.filePath("missing.html")},
-        {"folder named as a page", home.filePath("folder.html")},
-        {"FIFO", fifo},
-        {"file of 100 MB", huge},
+        {"malformed link", "zorvib://%%%====", none},
+        {"empty link", "zorvib://", cut},
+        {"one-song link cut inside its chart", songLink("Cut Song").chopped(30), cut},
+        {"playlist link cut inside its last record",
+         playlistLink({"Cut One", "Cut Two"}, "Gig").chopped(12), cut},
+        {"legacy link short of a group", "zorvibook://only=three=fields", cut},
+        {"missing file", home.filePath("missing.zvb"),
+         refused("IMPORT_UNREADABLE_FILE", home.filePath("missing.zvb"))},
+        {"not a song file", writeFile("notes.zvb", "just some text"), none},
+        {"page without song links", writeFile("empty.html", page({"https://example.org"})), none},
+        {"unreadable page", home.filePath("missing.html"),
+         refused("IMPORT_UNREADABLE_FILE", home.filePath("missing.html"))},
+        {"folder named as a page", home.filePath("folder.html"),
+         refused("IMPORT_NOT_A_REGULAR_FILE", home.filePath("folder.html"))},
+        {"FIFO", fifo, refused("IMPORT_NOT_A_REGULAR_FILE", fifo)},
+        {"file of 100 MB", huge, refused("IMPORT_FILE_TOO_LARGE", huge)},
     };
     const QStringList before = book.userSongTitles();
     const QStringList playlists = book.playlistNames();
@@ -209,8 +224,7 @@ TEST_F(OpenedImportsTest, BadInputIsAnAlertAndLeavesTheLibraryAsItWas) {
         ASSERT_TRUE(finish(finished));
         EXPECT_EQ(finished.first().first().toInt(), 0);
         ASSERT_EQ(failed.size(), 1);
-        EXPECT_EQ(failed.first().first().toString(),
-                  foundation::tr(QStringLiteral("OPENING_FILE_ERROR")));
+        EXPECT_EQ(failed.first().first().toString(), c.message);
         EXPECT_EQ(book.userSongTitles(), before);
         EXPECT_EQ(book.playlistNames(), playlists);
     }

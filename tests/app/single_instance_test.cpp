@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "app_test_support.h"
+#include "foundation/log.h"
 
 namespace app {
 namespace {
@@ -119,8 +120,11 @@ TEST(SingleInstance, AnOversizedOrGarbledMessageIsRefused) {
     SingleInstance first(name);
     ASSERT_EQ(first.handOverOrListen({}, 200), SingleInstance::Start::Listening);
     QSignalSpy received(&first, &SingleInstance::argumentsReceived);
-    for (const quint32 length : {quint32(SingleInstance::kMaxMessageBytes + 1), quint32(3)}) {
+    // The header's length is unsigned: 4 GB was logged as "-1 bytes".
+    for (const quint32 length :
+         {quint32(SingleInstance::kMaxMessageBytes + 1), quint32(0xFFFFFFFF), quint32(3)}) {
         SCOPED_TRACE(length);
+        const foundation::LogCapture log;
         QLocalSocket socket;
         socket.connectToServer(name);
         ASSERT_TRUE(socket.waitForConnected(2000));
@@ -133,6 +137,11 @@ TEST(SingleInstance, AnOversizedOrGarbledMessageIsRefused) {
             socket.waitForReadyRead(5);
             return socket.state() == QLocalSocket::UnconnectedState;
         }));
+        if (length > SingleInstance::kMaxMessageBytes) {
+            EXPECT_EQ(log.lines(), QStringList{QStringLiteral("hand-over of %1 bytes refused (at "
+                                                              "most 1048576)")
+                                                   .arg(length)});
+        }
     }
     EXPECT_EQ(received.size(), 0);
     EXPECT_TRUE(first.isListening());

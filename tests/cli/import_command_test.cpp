@@ -25,7 +25,9 @@ TEST(ImportCommand, PrintsTheCountAndFailsOnBadLinks) {
         }
         return r.status;
     };
-    const QString song = model::escapedStringForURL("Agua=Jobim==Bossa Nova=C==[T44C^7 |F7 Z");
+    // Ten fields, as every writer writes a record (the chart as sent, unscrambled).
+    const QString song =
+        model::escapedStringForURL("Agua=Jobim==Bossa Nova=C==[T44C^7 |F7 Z==0=0");
     QString out;
     EXPECT_EQ(run({"import", "zorvib://" + song}, &out), cli::kExitOk);
     EXPECT_EQ(out, "1\n");

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -191,6 +193,31 @@ TEST(ImportPipe, ALinkCutInsideAChartIsRefusedByEveryRoute) {
     EXPECT_TRUE(mixed.err.contains("Link 1 ends inside a song record")) << mixed.err.toStdString();
     EXPECT_EQ(lines(runZorvi(home.path(), {"list"}).out).size(), listed.size() + 2);
     EXPECT_EQ(playlistsOf(home.path()), "Old Gig\t2");
+}
+
+// An export to the standard output by name: "/dev/stdout" once failed (the walk met a
+// pipe, no file to replace) and "-" made a file named "-". Both write the stream, as
+// writing without -o does, for a text and for a binary format.
+TEST(ExportPipe, ThePathsOfTheStandardOutputWriteIt) {
+    QTemporaryDir home;
+    const QString cwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(home.path()));
+    const QString plain =
+        runZorvi(home.path(), {"export", "--format", "link", "Sign and Coda"}).out;
+    ASSERT_TRUE(plain.startsWith("zorvib://"));
+    for (const char* path : {"/dev/stdout", "-", "/dev/fd/1", "/proc/self/fd/1"}) {
+        SCOPED_TRACE(path);
+        const PipedRun link =
+            runZorvi(home.path(), {"export", "--format", "link", "Sign and Coda", "-o", path});
+        EXPECT_EQ(link.status, 0) << link.err.toStdString();
+        EXPECT_EQ(link.out.trimmed(), plain.trimmed());
+        const PipedRun midi = runZorvi(home.path(), {"export", "--format", "midi", "Sign and Coda",
+                                                     "--seed", "1", "-o", path});
+        EXPECT_EQ(midi.status, 0) << midi.err.toStdString();
+        EXPECT_TRUE(midi.out.startsWith("MThd"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(home.filePath("-")));
+    QDir::setCurrent(cwd);
 }
 
 // Past the longest link the read stops with a clear error, whether the text is too

@@ -187,6 +187,33 @@ TEST(ExportCommand, MidiNamesThePlayedKeyAndTheSongsMeters) {
 
 namespace {
 
+// `zorvi generate TITLE` once played every song as Medium Swing at 100 BPM: a library
+// song plays in its own style, at that style's tempo, as the MIDI export plays it.
+TEST(GenerateCommand, ALibrarySongPlaysInItsOwnStyleAndTempo) {
+    QTemporaryDir dir;
+    const auto firstTempo = [](const QString& path) {
+        const auto file = audio::MidiFile::parse(readAll(path));
+        return file.ok() && !file->tempos.empty()
+                   ? 60000000 / int(file->tempos.front().microsPerQuarter)
+                   : 0;
+    };
+    QList<int> tempos;
+    for (const char* title :
+         {"Bossa Practice", "Tango Study", "Rock Riff in E", "Minor Ballad", "Practice Waltz"}) {
+        SCOPED_TRACE(title);
+        const QString generated = dir.filePath("generated.mid");
+        const QString exported = dir.filePath("exported.mid");
+        const Outcome g = run({"generate", title, "--seed", "1", "-o", generated});
+        ASSERT_EQ(g.status, cli::kExitOk) << g.err.toStdString();
+        const Outcome e = run({"export", "--format", "midi", title, "--seed", "1", "-o", exported});
+        ASSERT_EQ(e.status, cli::kExitOk) << e.err.toStdString();
+        EXPECT_EQ(firstTempo(generated), firstTempo(exported));
+        tempos.append(firstTempo(generated));
+    }
+    std::sort(tempos.begin(), tempos.end());
+    EXPECT_GT(std::unique(tempos.begin(), tempos.end()) - tempos.begin(), 2) << "one tempo for all";
+}
+
 // `zorvi generate` writes its meters as the MIDI export does: on the conductor's bar
 // lines (the count-in's bar of 3/4, two bars of 3/4, then 4/4 at tick 4320), none in
 // the piano track at the comping's early start, no closing 4/4.

@@ -127,7 +127,8 @@ TEST_F(ImportBoundsTest, ALegacyLinkRefusesControlsInEveryFieldAndKeepsTheGoodSo
     }
 }
 
-TEST_F(ImportBoundsTest, APlaylistNameWithAControlBecomesPlaylist) {
+// The control leaves the name, which keeps the rest (it once became "Playlist").
+TEST_F(ImportBoundsTest, APlaylistNameLosesItsControl) {
     for (const QString& control : kControls) {
         const QString name = "Gig" + control;
         const QString a = "A" + QString::number(control.at(0).unicode());
@@ -140,7 +141,7 @@ TEST_F(ImportBoundsTest, APlaylistNameWithAControlBecomesPlaylist) {
                   2);
     }
     for (const QString& name : book->playlistNames()) {
-        EXPECT_TRUE(name.startsWith("Playlist")) << name.toStdString();
+        EXPECT_TRUE(name == "Gig" || name.startsWith("Gig ")) << name.toStdString();
         EXPECT_FALSE(input::holdsControlCharacter(name));
     }
     ASSERT_TRUE(book->savePersistenceData().ok());
