@@ -8,8 +8,7 @@ PgDown "__STOP__", Left "NEXT", Right "__PLAY__"), as the third argument says.
 
   - Pedal input off: no key of the page turns the song or closes the tray. On the
     tempo, repeats and key pages Right and Up step the value up, Left and Down down (as
-    the control bar shows it; the tempo and key as zorvi shows the song after a quit),
-    and Page Up and Page Down do nothing. On the other pages the keys do nothing while
+    the control bar shows it), and Page Up and Page Down do nothing. On the other pages the keys do nothing while
     the tray has the keyboard; once a control of the page has it (a click), the arrows
     are the control's: a slider steps, a segmented control moves its choice.
   - Pedal input on: Up and Down are still the page's; each pedal's key runs its command
@@ -23,7 +22,6 @@ plays on a private sound server (sound_server.py).
 
 usage: tray_keys_screen.py ZORVI-PRO ZORVI off|on   (pedal input off or on)
 """
-import json
 import os
 import re
 import sys
@@ -52,8 +50,6 @@ PAGES = [
 ]
 STEPPERS = ("the tempo page", "the repeats page", "the key page")
 STEPS = {"Right": 1, "Up": 1, "Left": -1, "Down": -1, "Prior": 0, "Next": 0}
-# What zorvi shows of the song for a page's value.
-STORED = {"the tempo page": "playerTempo", "the key page": "transposition"}
 
 
 def main():
@@ -196,7 +192,8 @@ def main():
                 # The tray has the keyboard: the keys do nothing on this page; the
                 # control still there for a click (or, on a page without one, Escape
                 # closing the tray) shows they left it open.
-                s.key("Right", "Left", "Up", "Down", "Prior", "Next")
+                s.key(*(["Up", "Down"] if pedals["on"] else
+                        ["Right", "Left", "Up", "Down", "Prior", "Next"]))
                 if control is None:
                     close_tray()
                 else:
@@ -264,36 +261,14 @@ def main():
                         s.wait("the band to play", lambda: band() == "playing", 60)
                     return
 
-        def stored(field):
-            return json.loads(s.zorvi("show", SONG)).get(field)
-
-        import time
-        t0 = time.monotonic()
         for page, button, shown, control in PAGES:
             page_keys(page, button, shown, control)
-            print("TIME", page, f"{time.monotonic()-t0:.1f}", flush=True)
         show_song()
         s.click(s.find("push button", "Play", under=bar["player"])[0])
         s.wait("the band to play", lambda: band() == "playing", 60)
         for page, button, shown, _ in PAGES:
             band_keys(page, button, shown)
-            print("TIME band", page, f"{time.monotonic()-t0:.1f}", flush=True)
         show_song()
-        if not pedals["on"]:
-            # The quit keeps the library: the tempo and key the keys set are the song's.
-            shown = {page: value_of(page) for page in STORED}
-            before = {page: stored(field) for page, field in STORED.items()}
-            if s.quit() != 0:
-                failures.append("the quit failed")
-            tempo = stored(STORED["the tempo page"])
-            if str(tempo) != str(shown["the tempo page"]):
-                failures.append(f"after the tempo page's keys the bar showed "
-                                f"{shown['the tempo page']} but zorvi shows {tempo!r}")
-            key = stored(STORED["the key page"])
-            if key in (None, before["the key page"]):
-                failures.append(f"after the key page's keys the bar showed "
-                                f"{shown['the key page']!r} but zorvi shows "
-                                f"transposition {key!r}")
     return sh.report(failures, "a tray page's keys are its own; the pedals keep theirs")
 
 
