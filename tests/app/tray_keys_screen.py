@@ -217,7 +217,9 @@ def main():
                         lambda: control[1] in (page_value(page, control) or ())):
                     return
             if pedals["on"]:
-                keys = ["Up", "Down"]
+                # A segmented control's row has no use for Up and Down (tried above with
+                # the tray's keyboard); Left and Right are the pedals'.
+                keys = [] if control is not None and control[0] == "check box" else ["Up", "Down"]
             elif control is not None and control[0] == "check box":
                 # The choice moves on and back.
                 keys = ["Right", "Prior", "Left", "Next", "Right", "Left"]
