@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Focus frames through the screen: a real click on a tab of the tab bar or on a button
-of the player's bar leaves no dotted focus frame on it, while Tab pressed on the
-keyboard shows the frame on the control it moves to, and a click takes it away again.
+"""Focus frames through the screen: a real click on a tab of the tab bar, on a button
+of the player's bar or on a segment of the tray's chord selector leaves no dotted focus
+frame on it, while Tab (or any key) pressed on the keyboard shows the frame on the
+control that has the keys, and a click takes it away again.
 
 usage: focus_frame_screen.py ZORVI-PRO ZORVI
 """
@@ -12,6 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screen_harness as sh  # noqa: E402
 
 TINT = (133, 191, 229)  # the frame's colour, the kit's tint
+TRAY_TINT = (148, 213, 255)  # the tray's tint over its glass
 
 
 def frame_pixels(picture, ring=5):
@@ -22,6 +24,21 @@ def frame_pixels(picture, ring=5):
             if ring <= x < picture.width - ring and ring <= y < picture.height - ring:
                 continue
             if sum(abs(a - b) for a, b in zip(picture.pixel(x, y), TINT)) < 45:
+                count += 1
+    return count
+
+
+def inner_frame_pixels(picture, inset=2, tint=TRAY_TINT):
+    """Pixels in the tint colour on the ring `inset` and `inset` + 1 pixels inside the
+    picture's edges: where a segment draws its dotted frame, inside the segmented
+    control's own outline."""
+    count = 0
+    w, h = picture.width, picture.height
+    for y in range(inset, h - inset):
+        for x in range(inset, w - inset):
+            if inset + 1 < x < w - inset - 2 and inset + 1 < y < h - inset - 2:
+                continue
+            if sum(abs(a - b) for a, b in zip(picture.pixel(x, y), tint)) < 30:
                 count += 1
     return count
 
@@ -62,6 +79,19 @@ def main():
         s.click(away)
         if frame_pixels(s.settled(s.box(focused))) > 12:
             failures.append(f"a click off {focused.name} leaves its focus frame")
+
+        # The tray's chord selector: a click on a segment leaves no dotted frame on it;
+        # a key pressed after shows it, as the keys then go there.
+        if not s.find("push button", "Chord diagrams"):
+            s.click(away)  # a tap on the chart brings the controls back
+        s.click(s.wait_showing("push button", "Chord diagrams"))
+        segment = s.wait_still(s.wait_showing("check box", "Guitar chords"))
+        by_click = inner_frame_pixels(clicked(segment))
+        s.key("shift")
+        by_key = inner_frame_pixels(s.settled(s.box(segment)))
+        if by_click > 12 or by_key <= by_click + 12:
+            failures.append(f"a click on the chord selector's Guitar chords leaves a dotted "
+                            f"frame ({by_click} pixels; {by_key} after a key)")
     return sh.report(failures, "a click leaves no focus frame, Tab shows it")
 
 

@@ -6,9 +6,11 @@ Right "__PLAY__". A musician chooses a song with a click in a list and then step
 pedal, so the list (or a button beside it) still has the keyboard: each pedal's command
 must run all the same, and the list must not take the key (PgDown moved its row, Left and
 Right did nothing). Tried with the keyboard in the Songs list, in a playlist, in the
-tab bar and in a composer's songs, each time: Left shows the next song, PgUp the one before,
-Right plays, PgDown stops, and a row the list shows chosen is the shown song's. A
-field being typed in keeps its keys: Left in the search field starts nothing. The band
+tab bar, in the empty search field and in a composer's songs, each time: Left shows the
+next song, PgUp the one before, Right plays, PgDown stops, and a row the list shows chosen
+is the shown song's (the empty field, which has no use for those keys, stays empty). A
+field with text keeps its caret keys: Left in it starts nothing; PgUp, of no use there,
+still runs its command. The band
 plays on a private sound server (sound_server.py).
 
 usage: pedal_lists_screen.py ZORVI-PRO ZORVI
@@ -85,8 +87,15 @@ def main():
         s.click(s.wait_showing("page tab", "Songs"))
         pedals("the tab bar", SONGS[1])
 
-        # A text field keeps its keys.
+        # An empty search field has no use for the pedals' keys: they run their commands.
         field = s.wait_showing("text", "Search")
+        s.click(field)
+        pedals("the empty search field", SONGS[1])
+        if field.queryText().getText(0, -1):
+            failures.append("the pedals typed into the empty search field: "
+                            f"{field.queryText().getText(0, -1)!r}")
+
+        # A field with text keeps its caret keys (and has no use for Page Up).
         s.click(field)
         s.type("Bossa")
         s.key("Left")
@@ -100,6 +109,13 @@ def main():
                             f"{field.queryText().getText(0, -1)!r}")
         if s.shown_song() != SONGS[1] or not s.find("push button", "Play", under=player):
             failures.append("Left in the search field ran a pedal's command")
+        shown = s.shown_song()
+        s.key("Prior")
+        try:
+            s.wait("PgUp (BACK) from the field with text", lambda: s.shown_song() != shown, 10)
+        except AssertionError:
+            failures.append(f"PgUp in the search field with text did not run BACK: the screen "
+                            f"shows {s.shown_song()!r}")
         s.key("ctrl+a", "BackSpace", "Escape")
 
         # A composer's songs, after a click on one of them.

@@ -28,6 +28,7 @@
 #include "model/text_helpers.h"
 #include "ui/kit/bar_button.h"
 #include "ui/kit/icon_images.h"
+#include "ui/kit/part_filters.h"
 #include "ui/kit/search_field.h"
 #include "ui/kit/style_kit.h"
 #include "ui/kit/table_accessories.h"
@@ -94,7 +95,6 @@ PlaylistView::PlaylistView(std::shared_ptr<PlaylistDataSource> source, ListServi
     fieldColors.setColor(QPalette::PlaceholderText, kit::toQColor(StyleKit::foregroundDarkColor()));
     m_search->setPalette(fieldColors);
     m_search->setVisible(user);
-    m_search->installEventFilter(this);
     connect(m_search, &QLineEdit::textChanged, this, &PlaylistView::searchTextChanged);
     layout->addWidget(m_search);
 
@@ -131,7 +131,11 @@ PlaylistView::PlaylistView(std::shared_ptr<PlaylistDataSource> source, ListServi
             }
         });
     }
-    m_table->viewport()->installEventFilter(this);
+    m_viewport = m_table->viewport();
+    m_viewport->installEventFilter(this);
+    kit::endSearchWithEscape(
+        *m_search, *m_table, [this] { return m_source->isSearching(); },
+        [this] { m_source->searchDidEnd(); });
     layout->addWidget(m_table, 1);
     m_footer = kit::footerViewWithText(QString(), StyleKit::foregroundDarkerColor()).release();
     m_footer->setFixedHeight(60);
@@ -175,8 +179,7 @@ PlaylistView::PlaylistView(std::shared_ptr<PlaylistDataSource> source, ListServi
 }
 
 PlaylistView::~PlaylistView() {
-    m_table->viewport()->removeEventFilter(this);
-    m_search->removeEventFilter(this);
+    kit::removeFilterFromParts(*this, *this);
     disconnect(m_source.get(), nullptr, this, nullptr);
     delete m_table;
 }
@@ -633,19 +636,12 @@ void PlaylistView::runTrashWork(bool empty) {
 }
 
 bool PlaylistView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_search && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        m_search->clear();
-        m_search->clearFocus();
-        m_source->searchDidEnd();
-        return true;
-    }
-    if (watched != m_table->viewport() || !m_editing) {
+    if (watched != m_viewport || !m_editing) {
         return platform::Screen::eventFilter(watched, event);
     }
     // In edit mode a row dragged up or down moves to the row it is dropped on.
     const bool taken = m_rowDrag.filter(
-        m_table->viewport(), event,
+        m_viewport, event,
         [this](QPoint at) {
             const auto row = rowOf(m_table->indexAt(at));
             return row ? *row : -1;

@@ -125,6 +125,8 @@ private:
     std::unique_ptr<TitleListDelegate> m_delegate;
     QLineEdit* m_search = nullptr;
     QTreeView* m_table = nullptr;
+    // The table's viewport, kept: a filter never asks a part that may be going.
+    QWidget* m_viewport = nullptr;
     QTextEdit* m_footer = nullptr;
     RowMenus* m_menus = nullptr;
     QAction* m_edit = nullptr;

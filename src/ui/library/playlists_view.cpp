@@ -13,6 +13,7 @@
 #include "foundation/localization.h"
 #include "library/song_book.h"
 #include "ui/kit/icon_images.h"
+#include "ui/kit/part_filters.h"
 #include "ui/kit/style_kit.h"
 #include "ui/kit/table_accessories.h"
 #include "ui/kit/table_view_cell.h"
@@ -224,7 +225,8 @@ PlaylistsView::PlaylistsView(::library::SongBook& book, const foundation::Locali
         });
     }
     m_table = table.release();
-    m_table->viewport()->installEventFilter(this);
+    m_viewport = m_table->viewport();
+    m_viewport->installEventFilter(this);
     layout->addWidget(m_table, 1);
     m_footer = kit::footerViewWithText(strings.text(QStringLiteral("NO_PLAYLISTS_WARNING")),
                                        StyleKit::foregroundDarkerColor())
@@ -254,7 +256,7 @@ PlaylistsView::PlaylistsView(::library::SongBook& book, const foundation::Locali
 }
 
 PlaylistsView::~PlaylistsView() {
-    m_table->viewport()->removeEventFilter(this);
+    kit::removeFilterFromParts(*this, *this);
     delete m_table;
 }
 
@@ -430,12 +432,12 @@ void PlaylistsView::addSongTitleToLastViewedArray(const QString& title) {
 }
 
 bool PlaylistsView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != m_table->viewport() || !m_editing) {
+    if (watched != m_viewport || !m_editing) {
         return platform::Screen::eventFilter(watched, event);
     }
     // In edit mode a playlist row dragged up or down moves to where it is dropped.
     const bool taken = m_rowDrag.filter(
-        m_table->viewport(), event,
+        m_viewport, event,
         [this](QPoint at) {
             const auto row = rowAt(m_table->indexAt(at));
             return row && row->kind == PlaylistsRow::Kind::Playlist ? row->playlist : -1;

@@ -110,6 +110,8 @@ private:
     platform::Scheduler& m_scheduler;
     std::unique_ptr<PlaylistsModel> m_model;
     QTreeView* m_table = nullptr;
+    // The table's viewport, kept: a filter never asks a part that may be going.
+    QWidget* m_viewport = nullptr;
     QTextEdit* m_footer = nullptr;
     QAction* m_edit = nullptr;
     RowMenus* m_menus = nullptr;

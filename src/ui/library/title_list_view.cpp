@@ -19,6 +19,7 @@
 #include "foundation/localization.h"
 #include "ui/kit/bar_button.h"
 #include "ui/kit/icon_images.h"
+#include "ui/kit/part_filters.h"
 #include "ui/kit/search_field.h"
 #include "ui/kit/style_kit.h"
 #include "ui/kit/table_section_header_view.h"
@@ -69,14 +70,17 @@ TitleListView::TitleListView(RootListSource& source, const foundation::Localizat
     m_title->setAccessibleName(m_title->text());
     m_searchField->setVisible(m_source.hasSearch());
     buildTable();
+    kit::endSearchWithEscape(
+        *m_searchField, *m_table, [this] { return m_source.isSearching(); },
+        [this] { cancelSearch(); });
     reload();
 }
 
 TitleListView::~TitleListView() {
-    // The children go before the model, the delegate and the handlers they use; the
-    // search field's focus loss must not reach a half-destroyed view.
-    m_searchField->removeEventFilter(this);
-    m_table->viewport()->removeEventFilter(this);
+    // The children go before the model, the delegate and the handlers they use; their
+    // last events (the search field's focus loss, the table's hide) must not reach a
+    // half-destroyed view.
+    kit::removeFilterFromParts(*this, *this);
     qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
@@ -195,8 +199,8 @@ void TitleListView::buildTable() {
     kit::setTextColor(*hint, StyleKit::foregroundDarkerColor());
     hint->hide();
     m_emptyHint = hint.release();
-    table->viewport()->installEventFilter(this);
-    table->installEventFilter(this);
+    m_viewport = table->viewport();
+    m_viewport->installEventFilter(this);
     QObject::connect(table->verticalScrollBar(), &QScrollBar::valueChanged, table.get(),
                      [this] { updatePinnedHeader(); });
 
@@ -413,29 +417,16 @@ void TitleListView::setBarButtonsEnabled(bool enabled) {
 }
 
 bool TitleListView::eventFilter(QObject* watched, QEvent* event) {
-    // Events arrive while the table is still being built.
-    if (m_table != nullptr && watched == m_table->viewport() && event->type() == QEvent::Resize) {
+    // Events arrive while the table is still being built (m_table not yet set).
+    if (watched == m_viewport && event->type() == QEvent::Resize && m_table != nullptr) {
         updatePinnedHeader();
         placeEmptyHint();
-    }
-    // Escape ends a search from its results too (a result clicked has the keyboard).
-    if (m_table != nullptr && watched == m_table && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && m_source.isSearching()) {
-        m_searchField->clear();
-        cancelSearch();
-        return true;
     }
     if (watched == m_searchField) {
         if (event->type() == QEvent::FocusIn) {
             setBarButtonsEnabled(false);
         } else if (event->type() == QEvent::FocusOut) {
             searchEditingEnded();
-        } else if (event->type() == QEvent::KeyPress &&
-                   static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            m_searchField->clear();
-            m_searchField->clearFocus();
-            cancelSearch();
-            return true;
         }
     }
     return QWidget::eventFilter(watched, event);

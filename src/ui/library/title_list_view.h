@@ -118,6 +118,8 @@ private:
     QToolButton* m_newSongButton = nullptr;
     QLineEdit* m_searchField = nullptr;
     QTreeView* m_table = nullptr;
+    // The table's viewport, kept: a filter never asks a part that may be going.
+    QWidget* m_viewport = nullptr;
     SectionIndexBar* m_index = nullptr;
     kit::TableSectionHeaderView* m_pinned = nullptr;
     // Over an empty list (no songs, no search): how to add or restore songs.

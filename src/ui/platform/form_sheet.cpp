@@ -93,6 +93,11 @@ void FormSheet::finish(bool wasDone) {
         Q_EMIT cancelled();
         QDialog::reject();
     }
+    // The window under the sheet has the keys again (Space plays): a desktop without a
+    // window manager gives the keyboard back to nobody when the sheet goes.
+    if (QWidget* owner = parentWidget(); owner != nullptr && owner->isVisible()) {
+        owner->window()->activateWindow();
+    }
     Q_EMIT dismissed();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/player/glass_buttons.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -36,6 +37,19 @@ QFont roundTitleFont(double scale) {
 RoundGlassButton::RoundGlassButton(QWidget* parent) : QAbstractButton(parent) {
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::StrongFocus);
+}
+
+void RoundGlassButton::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            event->ignore();
+            return;
+        default:
+            QAbstractButton::keyPressEvent(event);
+    }
 }
 
 RoundGlassButton* RoundGlassButton::plusButton(QWidget* parent) {

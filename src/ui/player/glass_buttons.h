@@ -35,6 +35,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The arrows are the page's (its value's steps), not a move of the focus.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool m_plus = false;

@@ -12,6 +12,7 @@
 #include "ui/kit/icons/icon_paint.h"
 #include "ui/kit/style_kit.h"
 #include "ui/kit/widget_colors.h"
+#include "ui/platform/focus_frame.h"
 
 namespace ui::player {
 namespace {
@@ -28,6 +29,7 @@ public:
         setCheckable(true);
         setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_TranslucentBackground);
+        (void)platform::showsKeyboardFocus();  // watches the keys from the start
     }
 
     void setItem(const GlassSegmentedControl::Item& item) {
@@ -53,7 +55,8 @@ protected:
         if (isChecked() || isDown()) {
             painter.fillRect(rect(), kit::toQColor(tint.withAlpha(0.2)));
         }
-        if (hasFocus()) {
+        // The frame shows where the keys go; after a click it has no use.
+        if (hasFocus() && platform::showsKeyboardFocus()) {
             painter.setPen(QPen(kit::toQColor(tint), 1, Qt::DotLine));
             painter.drawRect(QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5));
         }

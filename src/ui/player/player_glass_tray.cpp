@@ -318,12 +318,37 @@ void PlayerGlassTray::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void PlayerGlassTray::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && m_visible) {
-        didSwipeDown();
-        event->accept();
+    if (!m_visible ||
+        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        QWidget::keyPressEvent(event);
         return;
     }
-    QWidget::keyPressEvent(event);
+    // The open page's keys, from the tray or from a component that left them: Escape
+    // closes it, Right and Up step its value up, Left and Down down; the paging keys
+    // end here too, so that no key of the page turns the song under it.
+    switch (event->key()) {
+        case Qt::Key_Escape:
+            didSwipeDown();
+            break;
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Left:
+        case Qt::Key_Down:
+            if (TrayPageContent* page = content(m_page)) {
+                const bool up = event->key() == Qt::Key_Right || event->key() == Qt::Key_Up;
+                (void)page->stepByKey(up ? 1 : -1);
+            }
+            break;
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
+    }
+    event->accept();
 }
 
 void PlayerGlassTray::watchWindow(bool on) {
@@ -400,7 +425,7 @@ void PlayerGlassTray::fadeTo(QWidget* component, double alpha, qint64 ms) {
     m_fades[component] = m_services.animator.fade(*component, alpha, ms, [this, component, alpha] {
         m_fades.erase(component);
         if (alpha <= 0 && m_fadedOut.contains(component)) {
-            component->hide();
+            hideComponent(*component);
         }
     });
 }
@@ -421,7 +446,7 @@ void PlayerGlassTray::takeOut(QWidget& component) {
     platform::Animator::setOpacity(component, 0);
     if (component.isVisibleTo(this)) {
         m_fadedOut.insert(&component);
-        component.hide();
+        hideComponent(component);
     }
 }
 
@@ -457,10 +482,22 @@ void PlayerGlassTray::hideAllComponents() {
     for (const QPointer<QWidget>& component : m_components) {
         if (component != nullptr) {
             stopFade(*component);
-            component->hide();
+            hideComponent(*component);
         }
     }
     m_fadedOut.clear();
+}
+
+void PlayerGlassTray::hideComponent(QWidget& component) {
+    // A component that goes with the keyboard (a page switch, a fade) leaves it to the
+    // tray: Qt would pass it on out of the tray (the tab bar, say), and the open page's
+    // keys (Escape, the arrows) would no longer be its own.
+    const QWidget* focused = QApplication::focusWidget();
+    if (isVisible() && focused != nullptr &&
+        (focused == &component || component.isAncestorOf(focused))) {
+        setFocus(Qt::OtherFocusReason);
+    }
+    component.hide();
 }
 
 void PlayerGlassTray::configureAs(TrayPage page, bool fastSetting) {
@@ -495,6 +532,10 @@ void PlayerGlassTray::configureAs(TrayPage page, bool fastSetting) {
     buildPage(page, fastSetting);
     setupUIinLandscape(false);
     fadeInPage(page);
+    // A page switched to from the control bar has the keys, as a page opened does.
+    if (m_visible) {
+        setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void PlayerGlassTray::buildPage(TrayPage page, bool fastSetting) {

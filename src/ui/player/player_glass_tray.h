@@ -200,6 +200,8 @@ private:
     void stopFade(const QWidget& component);
     // Faded out at once: hidden, still its page's, as at the end of a fade to 0.
     void takeOut(QWidget& component);
+    // Hides a component; the keyboard it had stays with the tray.
+    void hideComponent(QWidget& component);
     // The widget is, or lies in, a component a fade is taking out.
     bool isFadingOut(const QWidget* widget) const;
     void buildPage(TrayPage page, bool fastSetting);

@@ -182,6 +182,19 @@ void TrayKeyPage::transposeDown() {
     Q_EMIT keyChosen(*m_transposedKey);
 }
 
+bool TrayKeyPage::stepByKey(int direction) {
+    // The global transposition's choices fade the steps out: the keys step no key then.
+    if (m_globalTransMenu != nullptr && m_globalTransMenu->isVisible()) {
+        return false;
+    }
+    if (direction > 0) {
+        transposeUp();
+    } else {
+        transposeDown();
+    }
+    return true;
+}
+
 void TrayKeyPage::resetToDefaultKeySignature() {
     setTransposedKeySignature(std::nullopt);
     Q_EMIT keyChosen(songKeyValue());

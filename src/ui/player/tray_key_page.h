@@ -34,6 +34,8 @@ public:
     // Its hint line, made on first use.
     QLabel* hint();
     void componentsHidden() override;
+    // A semitone up or down while the page shows its plus and minus.
+    bool stepByKey(int direction) override;
     PlusMinusButtons& steps() { return m_steps; }
     GlassSlider* slider();
     QLabel* bigValue();

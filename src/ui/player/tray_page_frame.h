@@ -119,6 +119,9 @@ public:
     virtual void componentsHidden() {}
     // A press on the tray itself while this page shows (its labels let presses through).
     virtual void trayPressed() {}
+    // An arrow key the page's controls left to the tray: one step of the page's value up
+    // (+1) or down (-1), as its plus and minus do once; false for a page without one.
+    virtual bool stepByKey(int /*direction*/) { return false; }
 };
 
 // A page's own component: made by `make` on its first use, then the same one (gone with

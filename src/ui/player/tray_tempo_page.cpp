@@ -208,6 +208,15 @@ void TrayTempoPage::minusPressed() {
     }
 }
 
+bool TrayTempoPage::stepByKey(int direction) {
+    if (shownPage() == TrayPage::Tempo) {
+        chooseTempo(m_tempo + direction);
+    } else {
+        chooseChoruses(m_choruses + direction);
+    }
+    return true;
+}
+
 void TrayTempoPage::plusMinusReleased() {
     stopRepeatTimer();
 }

@@ -43,6 +43,8 @@ public:
     RoundGlassButton* countInButton();
     void trayClosing() override;
     void trayPressed() override;
+    // One BPM (one repeat) up or down, as a press of plus or minus without its repeat.
+    bool stepByKey(int direction) override;
     PlusMinusButtons& steps() { return m_steps; }
     GlassSlider* slider();
     QLabel* bigValue();

@@ -229,14 +229,13 @@ private:
     void announceShown(const model::Song& song);
     void showStatus(const QString& text);
     // The screen's keys as shortcuts: the paging keys while the focus is inside the
-    // screen, Space in the whole window; both ask the pedals first.
+    // screen, Space in the whole window; key_routing says who takes each.
     void setupKeys();
     void screenKeyPressed(const QKeySequence& key);
     void spacePressed();
-    // A key pressed inside the screen: a pedal key, else a paging key. True when used.
+    // A key pressed inside the screen: a pedal key, else a paging key, unless the
+    // focused control takes it. True when used.
     bool handleKey(int key, Qt::KeyboardModifiers modifiers);
-    // Space plays and pauses, unless the focused control takes Space itself (false then).
-    bool spaceIsFree(const QWidget& focused) const;
     bool runPedalCommand(int pedal);
 
     SongScreenServices m_services;

@@ -1,29 +1,26 @@
-// The song screen's keys and pedals, as shortcuts: paging keys, Space for play and pause,
-// and the commands stored for the pedals.
+// The song screen's keys and pedals: paging keys, Space for play and pause, and the
+// commands stored for the pedals. Who takes a key is key_routing's rule, asked by every
+// way a key comes here.
 #include "ui/song/song_view_controller.h"
 
 #include <QAbstractButton>
-#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QComboBox>
 #include <QKeyEvent>
 #include <QKeySequence>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QShortcut>
-#include <QTextEdit>
 #include <QWindow>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
 #include "foundation/defaults.h"
 #include "foundation/settings_keys.h"
 #include "ui/platform/focus_frame.h"
-#include "ui/platform/progress_overlay.h"
 #include "ui/player/player_controls.h"
 #include "ui/song/chord_strips_coordinator.h"
+#include "ui/song/key_routing.h"
 #include "ui/song/pedal_commands.h"
 #include "ui/song/song_paging.h"
 #include "ui/song/song_playback.h"
@@ -36,35 +33,45 @@ namespace {
 
 constexpr std::array kPagingKeys{Qt::Key_Left, Qt::Key_Right, Qt::Key_PageUp, Qt::Key_PageDown};
 
-bool isInBlockingOverlay(const QWidget* widget) {
-    for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
-        if (const auto* overlay = qobject_cast<const ui::platform::ProgressOverlay*>(w)) {
-            return overlay->blocksInput();
-        }
-    }
-    return false;
+QKeyCombination pressedKey(int key, Qt::KeyboardModifiers modifiers) {
+    return QKeyCombination(modifiers & ~Qt::KeypadModifier, Qt::Key(key));
 }
 
-bool isTypedIn(const QWidget* focused) {
-    if (focused == nullptr) {
-        return false;
-    }
-    if (const auto* box = qobject_cast<const QComboBox*>(focused)) {
-        return box->isEditable();
-    }
-    return qobject_cast<const QLineEdit*>(focused) || qobject_cast<const QTextEdit*>(focused) ||
-           qobject_cast<const QPlainTextEdit*>(focused) ||
-           qobject_cast<const QAbstractSpinBox*>(focused);
+bool pedalsOn(const foundation::Defaults& defaults) {
+    return defaults.boolForKey(keys::kAirTurnEnabled.name());
 }
 
-// Hears the keys of the song screen's window before the control that has the keyboard:
-// a pedal's key runs its command wherever the keyboard is (a list beside the chart, a
-// button), as a foot on a pedal cannot know; a field being typed in keeps its keys. The
-// keys a shortcut takes first (the paging keys inside the screen, Space) ask the pedals
-// themselves.
-class PedalKeysOfWindow final : public QObject {
+// The pedal whose key this is, while pedal input is on, with or without a command.
+std::optional<int> pedalOfKey(const foundation::Defaults& defaults, QKeyCombination key) {
+    return pedalsOn(defaults) ? pedalForKey(defaults, QKeySequence(key)) : std::nullopt;
+}
+
+// The pedal whose key this is and that has a command, while pedal input is on.
+std::optional<int> commandPedal(const foundation::Defaults& defaults, QKeyCombination key) {
+    const std::optional<int> pedal = pedalOfKey(defaults, key);
+    return pedal && storedPedalCommand(defaults, *pedal) ? pedal : std::nullopt;
+}
+
+// The keys the screen holds as shortcuts: the paging keys, with Shift too, and Space.
+bool isScreenShortcut(QKeyCombination key) {
+    const Qt::KeyboardModifiers modifiers = key.keyboardModifiers() & ~Qt::KeypadModifier;
+    if (key.key() == Qt::Key_Space) {
+        return modifiers == Qt::NoModifier;
+    }
+    return (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) &&
+           std::find(kPagingKeys.begin(), kPagingKeys.end(), key.key()) != kPagingKeys.end();
+}
+
+// Hears the keys of the song screen's window and hands each where key_routing says:
+//   - before the screen's shortcuts (the override every shortcut asks first): a key the
+//     control with the keyboard takes (a tray page's arrows, Space for a button reached
+//     with Tab) goes to it, and the shortcut gives way;
+//   - before the control with the keyboard (the window's key presses no shortcut took):
+//     a pedal's key runs its command wherever the keyboard is (a list beside the chart,
+//     an empty search field), as a foot on a pedal cannot know.
+class WindowKeys final : public QObject {
 public:
-    explicit PedalKeysOfWindow(SongViewController& screen, const foundation::Defaults& defaults)
+    explicit WindowKeys(SongViewController& screen, const foundation::Defaults& defaults)
         : QObject(&screen), m_screen(screen), m_defaults(defaults) {
         screen.installEventFilter(this);
     }
@@ -73,41 +80,61 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == &m_screen) {
             if (event->type() == QEvent::Show) {
-                watch(m_screen.window()->windowHandle());
+                watch(m_screen.window());
             }
             return false;
         }
-        if (watched == m_window && event->type() == QEvent::KeyPress) {
+        if (watched == m_window && event->type() == QEvent::ShortcutOverride) {
+            return shortcutOverride(*static_cast<QKeyEvent*>(event));
+        }
+        if (watched == m_handle && event->type() == QEvent::KeyPress) {
             return pedalKey(*static_cast<QKeyEvent*>(event));
         }
         return false;
     }
 
 private:
-    void watch(QWindow* window) {
-        if (window == m_window) {
+    // Watches the window widget and its native window (none: neither).
+    void watch(QWidget* window) {
+        QWindow* handle = window != nullptr ? window->windowHandle() : nullptr;
+        if (window == m_window && handle == m_handle) {
             return;
         }
         if (m_window) {
             m_window->removeEventFilter(this);
         }
+        if (m_handle) {
+            m_handle->removeEventFilter(this);
+        }
         m_window = window;
+        m_handle = handle;
         if (window != nullptr) {
             window->installEventFilter(this);
         }
+        if (handle != nullptr) {
+            handle->installEventFilter(this);
+        }
+    }
+
+    bool shortcutOverride(QKeyEvent& key) {
+        const QKeyCombination pressed = pressedKey(key.key(), key.modifiers());
+        if (!m_screen.isVisible() || !isScreenShortcut(pressed)) {
+            return false;
+        }
+        const KeyTaker taker = keyTaker(QApplication::focusWidget(), pressed,
+                                        commandPedal(m_defaults, pressed).has_value());
+        if (taker == KeyTaker::FocusedControl || taker == KeyTaker::Nobody) {
+            key.accept();
+            return true;
+        }
+        return false;
     }
 
     bool pedalKey(const QKeyEvent& key) {
-        QWidget* focused = QApplication::focusWidget();
-        if (!m_screen.isVisible() || !m_defaults.boolForKey(keys::kAirTurnEnabled.name()) ||
-            isTypedIn(focused) || isInBlockingOverlay(focused) ||
-            QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
-            return false;
-        }
-        const QKeySequence pressed(
-            QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
-        const std::optional<int> pedal = pedalForKey(m_defaults, pressed);
-        if (!pedal || !storedPedalCommand(m_defaults, *pedal)) {
+        const QKeyCombination pressed = pressedKey(key.key(), key.modifiers());
+        const std::optional<int> pedal = commandPedal(m_defaults, pressed);
+        if (!m_screen.isVisible() || !pedal ||
+            keyTaker(QApplication::focusWidget(), pressed, true) != KeyTaker::Pedal) {
             return false;
         }
         m_screen.airTurnEvent(*pedal);
@@ -116,16 +143,17 @@ private:
 
     SongViewController& m_screen;
     const foundation::Defaults& m_defaults;
-    QPointer<QWindow> m_window;
+    QPointer<QWidget> m_window;
+    QPointer<QWindow> m_handle;
 };
 
 }  // namespace
 
 void SongViewController::setupKeys() {
     // Inside the screen: the paging keys, with Shift too, over what a focused control
-    // would do with them. A pedal given one of them takes it while pedal input is on,
-    // as the settings say when it is pressed; a pedal's other keys come as the keys no
-    // control took (keyPressEvent).
+    // would do with them unless it takes them (key_routing). A pedal given one of them
+    // takes it while pedal input is on, as the settings say when it is pressed; a pedal's
+    // other keys come as the window's keys no shortcut took.
     for (const Qt::Key key : kPagingKeys) {
         for (const Qt::KeyboardModifier modifier : {Qt::NoModifier, Qt::ShiftModifier}) {
             const QKeySequence sequence(QKeyCombination(modifier, key));
@@ -142,12 +170,11 @@ void SongViewController::setupKeys() {
     connect(m_spaceKey, &QShortcut::activated, this, &SongViewController::spacePressed);
     // Starts watching how the focus moves (a button reached with Tab keeps Space).
     (void)platform::focusCameByKeys();
-    new PedalKeysOfWindow(*this, m_services.defaults);
+    new WindowKeys(*this, m_services.defaults);
 }
 
 void SongViewController::keyPressEvent(QKeyEvent* event) {
-    if (!isInBlockingOverlay(QApplication::focusWidget()) &&
-        handleKey(event->key(), event->modifiers())) {
+    if (handleKey(event->key(), event->modifiers())) {
         event->accept();
         return;
     }
@@ -155,8 +182,7 @@ void SongViewController::keyPressEvent(QKeyEvent* event) {
 }
 
 void SongViewController::screenKeyPressed(const QKeySequence& key) {
-    // A blocking overlay (the band being made, an import) takes every key itself.
-    if (key.isEmpty() || isInBlockingOverlay(QApplication::focusWidget())) {
+    if (key.isEmpty()) {
         return;
     }
     const QKeyCombination pressed = key[0];
@@ -164,35 +190,21 @@ void SongViewController::screenKeyPressed(const QKeySequence& key) {
 }
 
 void SongViewController::spacePressed() {
-    QWidget* focused = QApplication::focusWidget();
-    if (isInBlockingOverlay(focused)) {
-        return;
-    }
-    // A pedal that sends Space runs its command (or, without one, keeps the key) while
-    // pedal input is on, wherever the keyboard is.
-    if (m_services.defaults.boolForKey(keys::kAirTurnEnabled.name())) {
-        if (const std::optional<int> pedal =
-                pedalForKey(m_services.defaults, QKeySequence(Qt::Key_Space))) {
-            if (storedPedalCommand(m_services.defaults, *pedal)) {
-                airTurnEvent(*pedal);
-            }
+    const QKeyCombination space(Qt::Key_Space);
+    const std::optional<int> pedal = pedalOfKey(m_services.defaults, space);
+    const bool command = pedal && storedPedalCommand(m_services.defaults, *pedal);
+    switch (keyTaker(QApplication::focusWidget(), space, command)) {
+        case KeyTaker::Nobody:
+        case KeyTaker::FocusedControl:
             return;
-        }
+        case KeyTaker::Pedal:
+            airTurnEvent(*pedal);
+            return;
+        case KeyTaker::Window:
+            break;
     }
-    // A focused control that takes Space itself (a text field never lets it come here)
-    // has it, as if no shortcut had been there (the shortcut is off while it goes, or it
-    // would take it again); its release follows on its own.
-    if (focused != nullptr && !spaceIsFree(*focused)) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-        const QPointer<QShortcut> space = m_spaceKey;
-        space->setEnabled(false);
-        QCoreApplication::sendEvent(focused, &press);
-        if (space) {
-            space->setEnabled(true);
-        }
-        return;
-    }
-    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+    // A pedal that sends Space but has no command keeps the key: it does nothing.
+    if (pedal) {
         return;
     }
     // Space is the desktop's play and pause: the control bar's play button, pressed.
@@ -200,15 +212,19 @@ void SongViewController::spacePressed() {
 }
 
 bool SongViewController::handleKey(int key, Qt::KeyboardModifiers modifiers) {
-    const QKeySequence pressed(QKeyCombination(modifiers & ~Qt::KeypadModifier, Qt::Key(key)));
+    const QKeyCombination pressed = pressedKey(key, modifiers);
     // While pedal input is on, a pedal's key runs the pedal's command; a pedal without one
     // leaves the key to paging. While it is off the keys are plain keys.
-    const bool pedalsOn = m_services.defaults.boolForKey(keys::kAirTurnEnabled.name());
-    if (const std::optional<int> pedal =
-            pedalsOn ? pedalForKey(m_services.defaults, pressed) : std::nullopt;
-        pedal && storedPedalCommand(m_services.defaults, *pedal)) {
-        airTurnEvent(*pedal);
-        return true;
+    const std::optional<int> pedal = commandPedal(m_services.defaults, pressed);
+    switch (keyTaker(QApplication::focusWidget(), pressed, pedal.has_value())) {
+        case KeyTaker::Nobody:
+        case KeyTaker::FocusedControl:
+            return false;
+        case KeyTaker::Pedal:
+            airTurnEvent(*pedal);
+            return true;
+        case KeyTaker::Window:
+            break;
     }
     if (const std::optional<int> direction = pagingDirectionForKey(key, modifiers)) {
         // The open chord detail layer pages itself, as a swipe on it does.
@@ -218,18 +234,6 @@ bool SongViewController::handleKey(int key, Qt::KeyboardModifiers modifiers) {
         return true;
     }
     return false;
-}
-
-bool SongViewController::spaceIsFree(const QWidget& focused) const {
-    // A text field keeps Space for typing, a button reached with Tab for pressing it (a
-    // button merely clicked last does not: Space then plays, as a user expects).
-    if (qobject_cast<const QAbstractButton*>(&focused)) {
-        return !platform::focusCameByKeys();
-    }
-    return !qobject_cast<const QLineEdit*>(&focused) && !qobject_cast<const QTextEdit*>(&focused) &&
-           !qobject_cast<const QPlainTextEdit*>(&focused) &&
-           !qobject_cast<const QAbstractSpinBox*>(&focused) &&
-           !qobject_cast<const QComboBox*>(&focused);
 }
 
 void SongViewController::airTurnEvent(int pedal) {
