@@ -17,6 +17,7 @@ buses or the tools.
 usage: unwritable_routes_screen.py ZORVI-PRO ZORVI
 """
 import os
+import json
 import subprocess
 import sys
 import tempfile
@@ -39,6 +40,10 @@ OTHER = "Dorian Vamp"            # in Gig too
 TRASHED = "Cha Cha Practice"     # in the trash
 SPARE = "Five-Four Vamp"         # the only song of Spare
 IMPORTED = "Unwritable Handed Over"
+# The library's entries of the settings file.
+LIBRARY_KEYS = ("MAIN_SONG_ARRAY", "TRASHED_SONGS_ARRAY", "PLAYLIST_NAMES", "PLAYLISTS_ARRAY",
+                "TRANSPOSED_SONG_TITLES", "TRANSPOSED_SONG_VALUES", "ZVB_PLAYER_PERSISTENCE",
+                "CHORD_DIAGRAMS_PERSISTENCE_DICT", "LAST_IMPORTED_SONGS", "LAST_EDITED_SONGS")
 
 
 class Folder:
@@ -143,7 +148,11 @@ class Rows:
         for name in ("Gig", "Spare"):
             listed = name in state["playlists"]
             state[name] = s.zorvi("list", "--playlist", name) if listed else None
-        state["key"] = s.zorvi("show", SONG)
+        state["song"] = s.zorvi("show", SONG)
+        # The library's part of the settings file too: its lists, keys, tempos and places.
+        stored = json.loads(s.zorvi("defaults", "dump", "--json"))
+        for key in LIBRARY_KEYS:
+            state[key] = stored.get(key)
         return state
 
     def alert_once(self, row, title=READ_ONLY, text=REFUSED):
@@ -176,8 +185,19 @@ class Rows:
             if after[key] != value:
                 self.fail(row, f"the stored {key} changed: {value!r} -> {after[key]!r}")
 
-    def showing(self, role, name):
-        return bool(self.s.find(role, name))
+    def song_stays(self, row):
+        try:
+            self.s.wait("the song screen", lambda: self.s.shown_song() == SONG, 10)
+        except AssertionError:
+            self.fail(row, f"the song screen shows {self.s.shown_song()!r}, not {SONG!r}")
+
+    def shows(self, role, name):
+        """Whether the node shows within a few seconds (the lists redraw after an alert)."""
+        try:
+            self.s.wait_showing(role, name, 10)
+            return True
+        except AssertionError:
+            return False
 
     def to_tab(self, name):
         self.s.click(self.s.wait_showing("page tab", name))
@@ -230,6 +250,7 @@ class Rows:
             ("Delete Playlist Only", self.delete_playlist_only),
             ("Delete Playlist and Its Songs", self.delete_playlist_and_songs),
             ("a key set", self.set_key),
+            ("a song's tempo", self.set_tempo),
             ("the editor's Save of a song", self.editor_save),
             ("a new Blank song saved", self.new_song_save),
             ("a duplicate saved", self.duplicate_save),
@@ -256,7 +277,8 @@ class Rows:
             if not self.s.alive():
                 self.fail(row, "the program ended")
                 return
-            self.same_as_stored(row, before)
+            if act != self.setting:
+                self.same_as_stored(row, before)
         self.to_tab("Songs")
         self.s.settled()
         self.s.key("ctrl+q")
@@ -270,7 +292,7 @@ class Rows:
         self.to_tab("Songs")
         s.click(s.wait_showing("table cell", OTHER), button=3)
         s.click(s.wait_showing("menu item", "Trash"))
-        if self.alert_once(row) and not s.find("table cell", OTHER):
+        if self.alert_once(row) and not self.shows("table cell", OTHER):
             self.fail(row, f"{OTHER!r} left the list")
 
     def trash_from_song_screen(self, row):
@@ -278,9 +300,7 @@ class Rows:
         self.song_on_screen()
         self.editor_menu([["Down"] * 4 + ["Return"]])
         self.alert_once(row)
-        time.sleep(0.5)
-        if s.shown_song() != SONG:
-            self.fail(row, f"the song screen shows {s.shown_song()!r}, not {SONG!r}")
+        self.song_stays(row)
 
     def untrash(self, row):
         s = self.s
@@ -289,17 +309,15 @@ class Rows:
         asked = s.wait("the restore question", lambda: s.find("alert"), 15)[0]
         s.click(s.find("push button", "Restore", under=asked)[0])
         s.wait("the question to close", lambda: asked not in s.find("alert"), 10)
-        if self.alert_once(row):
-            time.sleep(0.6)
-            if not s.find("table cell", TRASHED):
-                self.fail(row, f"{TRASHED!r} left the trash list")
+        if self.alert_once(row) and not self.shows("table cell", TRASHED):
+            self.fail(row, f"{TRASHED!r} left the trash list")
 
     def restore_all(self, row):
         s = self.s
         self.open_list("Trash")
         s.click(s.wait_showing("push button", "Restore All"))
         s.click(s.wait_showing("menu item", "Restore"))
-        if self.alert_once(row) and not s.wait_showing("table cell", TRASHED, 10):
+        if self.alert_once(row) and not self.shows("table cell", TRASHED):
             self.fail(row, f"{TRASHED!r} left the trash list")
 
     def empty_trash(self, row):
@@ -307,7 +325,7 @@ class Rows:
         self.open_list("Trash")
         s.click(s.wait_showing("push button", "Empty Trash"))
         s.click(s.wait_showing("menu item", "Empty Trash"))
-        if self.alert_once(row) and not s.wait_showing("table cell", TRASHED, 10):
+        if self.alert_once(row) and not self.shows("table cell", TRASHED):
             self.fail(row, f"{TRASHED!r} left the trash list")
 
     def name_dialog(self, title, typed):
@@ -345,7 +363,7 @@ class Rows:
         self.name_dialog("Rename Playlist", "Renamed Spare")
         self.alert_once(row)
         time.sleep(0.5)
-        if s.find("table cell", "Renamed Spare") or not s.find("table cell", "Spare"):
+        if s.find("table cell", "Renamed Spare") or not self.shows("table cell", "Spare"):
             self.fail(row, "the list shows the new name")
         self.edit_playlists(False)
 
@@ -378,10 +396,8 @@ class Rows:
         name = first.name
         s.click(first, button=3)
         s.click(s.wait_showing("menu item", "Remove"))
-        if self.alert_once(row):
-            time.sleep(0.5)
-            if not s.find("table cell", name):
-                self.fail(row, f"{name!r} left the playlist on screen")
+        if self.alert_once(row) and not self.shows("table cell", name):
+            self.fail(row, f"{name!r} left the playlist on screen")
 
     def delete_playlist_only(self, row):
         s = self.s
@@ -389,10 +405,8 @@ class Rows:
         s.click(s.wait_showing("table cell", "Spare"), button=3)
         s.click(s.wait_showing("menu item", "Delete Playlist"))
         s.click(s.wait_showing("menu item", "Delete Playlist Only"))
-        if self.alert_once(row):
-            time.sleep(0.5)
-            if not s.find("table cell", "Spare"):
-                self.fail(row, "Spare left the list")
+        if self.alert_once(row) and not self.shows("table cell", "Spare"):
+            self.fail(row, "Spare left the list")
 
     def delete_playlist_and_songs(self, row):
         s = self.s
@@ -402,10 +416,8 @@ class Rows:
         s.click(s.wait_showing("menu item", "Delete Playlist"))
         s.click(s.wait_showing("menu item", "Delete Playlist and Its Songs"))
         if self.alert_once(row):
-            time.sleep(0.8)
-            if s.shown_song() != SONG:
-                self.fail(row, f"the song screen shows {s.shown_song()!r}, not {SONG!r}")
-            if not s.find("table cell", "Gig"):
+            self.song_stays(row)
+            if not self.shows("table cell", "Gig"):
                 self.fail(row, "Gig left the list")
 
     def key_button(self):
@@ -426,6 +438,25 @@ class Rows:
             self.fail(row, f"the Key button reads {self.key_button().name!r}, not {label!r}")
         s.key("Escape")
         s.wait_gone("push button", "Increase Transposition", 10)
+
+    def set_tempo(self, row):
+        s = self.s
+        self.song_on_screen()
+        s.settled()
+
+        def tempo():
+            return s.wait("the Tempo button", lambda: [
+                b for b in s.find("push button") if b.name.startswith("Tempo.")])[0]
+        label = tempo().name
+        s.click(tempo())
+        s.settled()
+        s.click(s.wait_showing("push button", "Increase Tempo"))
+        self.alert_once(row)
+        time.sleep(0.5)
+        if tempo().name != label:
+            self.fail(row, f"the Tempo button reads {tempo().name!r}, not {label!r}")
+        s.key("Escape")
+        s.wait_gone("push button", "Increase Tempo", 10)
 
     def open_editor(self, steps):
         s = self.s
@@ -466,9 +497,7 @@ class Rows:
         s.wait_gone("dialog", "Info")
         self.save_refused(row, editor)
         self.close_unsaved(editor)
-        time.sleep(0.5)
-        if s.shown_song() != SONG:
-            self.fail(row, f"the song screen shows {s.shown_song()!r}, not {SONG!r}")
+        self.song_stays(row)
         if s.find("table cell", "Never Stored Title"):
             self.fail(row, "the lists show the title that was not stored")
 
@@ -483,9 +512,7 @@ class Rows:
         s.wait_gone("dialog", "Info")
         self.save_refused(row, editor)
         self.close_unsaved(editor)
-        time.sleep(0.5)
-        if s.shown_song() != SONG:
-            self.fail(row, f"the song screen shows {s.shown_song()!r}, not {SONG!r}")
+        self.song_stays(row)
         if [c for c in s.find("table cell") if c.name.startswith("New Song")]:
             self.fail(row, "the lists show a new song that was not stored")
 
@@ -494,9 +521,7 @@ class Rows:
         editor = self.open_editor([["Down", "Down", "Return"]])
         self.save_refused(row, editor)
         self.close_unsaved(editor)
-        time.sleep(0.5)
-        if s.shown_song() != SONG:
-            self.fail(row, f"the song screen shows {s.shown_song()!r}, not {SONG!r}")
+        self.song_stays(row)
 
     def song_info(self, row):
         s = self.s
