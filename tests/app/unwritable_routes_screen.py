@@ -143,13 +143,9 @@ class Rows:
     # --- what is stored, and what the screen shows -----------------------------------
     def stored(self):
         s = self.s
-        state = {"songs": s.zorvi("list"), "trash": s.zorvi("list", "--trash"),
-                 "playlists": s.zorvi("playlists")}
-        for name in ("Gig", "Spare"):
-            listed = name in state["playlists"]
-            state[name] = s.zorvi("list", "--playlist", name) if listed else None
-        state["song"] = s.zorvi("show", SONG)
-        # The library's part of the settings file too: its lists, keys, tempos and places.
+        # The songs of the library file, one of them whole, and the library's part of the
+        # settings file: the trash, the playlists, the keys, tempos and recent lists.
+        state = {"songs": s.zorvi("list"), "song": s.zorvi("show", SONG)}
         stored = json.loads(s.zorvi("defaults", "dump", "--json"))
         for key in LIBRARY_KEYS:
             state[key] = stored.get(key)
@@ -180,10 +176,12 @@ class Rows:
         return True
 
     def same_as_stored(self, row, before):
+        """What is stored after the row: the row's failure when it differs from before."""
         after = self.stored()
         for key, value in before.items():
             if after[key] != value:
                 self.fail(row, f"the stored {key} changed: {value!r} -> {after[key]!r}")
+        return after
 
     def song_stays(self, row):
         try:
@@ -262,8 +260,8 @@ class Rows:
             ("Erase All Content and Settings", self.erase),
             ("a setting", self.setting),
         ]
+        before = self.stored()
         for row, act in rows:
-            before = self.stored()
             try:
                 act(row)
             except (AssertionError, IndexError) as why:
@@ -278,7 +276,7 @@ class Rows:
                 self.fail(row, "the program ended")
                 return
             if act != self.setting:
-                self.same_as_stored(row, before)
+                before = self.same_as_stored(row, before)
         self.to_tab("Songs")
         self.s.settled()
         self.s.key("ctrl+q")
@@ -296,7 +294,6 @@ class Rows:
             self.fail(row, f"{OTHER!r} left the list")
 
     def trash_from_song_screen(self, row):
-        s = self.s
         self.song_on_screen()
         self.editor_menu([["Down"] * 4 + ["Return"]])
         self.alert_once(row)
@@ -517,7 +514,6 @@ class Rows:
             self.fail(row, "the lists show a new song that was not stored")
 
     def duplicate_save(self, row):
-        s = self.s
         editor = self.open_editor([["Down", "Down", "Return"]])
         self.save_refused(row, editor)
         self.close_unsaved(editor)
