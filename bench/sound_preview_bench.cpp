@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "audio/recording_decoder.h"
@@ -46,14 +48,16 @@ void BM_KeyClickRenderBlock(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyClickRenderBlock);
 
-// Opening the click's own stream on the sound device (once per editor); where there is
-// no device this measures finding that out.
+// Opening and starting the click's own stream on the sound device (once per editor, on
+// the device thread); where there is no device this measures finding that out.
 void BM_KeyClickDeviceOpen(benchmark::State& state) {
     audio::SamplePlayer player(audio::renderKeyClick(48000), 48000);
     for (auto _ : state) {
-        auto output = audio::DeviceSampleOutput::open(player);
-        benchmark::DoNotOptimize(output.ok());
-        state.SetLabel(output.ok() ? "device" : "no device");
+        audio::DeviceSampleOutput output(player);
+        std::optional<foundation::Status> started;
+        while (!(started = output.started()))
+            std::this_thread::yield();
+        state.SetLabel(started->ok() ? "device" : "no device");
     }
 }
 BENCHMARK(BM_KeyClickDeviceOpen)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -11,7 +11,28 @@ namespace {
 namespace keys = foundation::settings;
 
 struct DeviceOutput final : KeyClickSound::Output {
-    std::unique_ptr<audio::DeviceSampleOutput> device;
+    DeviceOutput(audio::SamplePlayer& player, std::shared_ptr<bool> logged)
+        : device(player), failureLogged(std::move(logged)) {}
+
+    bool pulls() const override {
+        const auto started = device.started();
+        return started && started->ok();
+    }
+    bool failed() const override {
+        const auto started = device.started();
+        if (!started || started->ok())
+            return false;
+        if (!*failureLogged) {
+            foundation::writeLogLine(foundation::LogStream::System,
+                                     QStringLiteral("no sound device for the key click (%1)")
+                                         .arg(started->error().detail));
+            *failureLogged = true;
+        }
+        return true;
+    }
+
+    audio::DeviceSampleOutput device;
+    std::shared_ptr<bool> failureLogged;
 };
 
 }  // namespace
@@ -24,20 +45,9 @@ KeyClickSound::KeyClickSound(foundation::Defaults& defaults, OutputFactory outpu
 KeyClickSound::~KeyClickSound() = default;
 
 KeyClickSound::OutputFactory KeyClickSound::deviceOutputs() {
-    return [logged = false](audio::SamplePlayer& player) mutable -> std::unique_ptr<Output> {
-        auto opened = audio::DeviceSampleOutput::open(player);
-        if (!opened.ok()) {
-            if (!logged) {
-                foundation::writeLogLine(foundation::LogStream::System,
-                                         QStringLiteral("no sound device for the key click (%1)")
-                                             .arg(opened.error().detail));
-                logged = true;
-            }
-            return nullptr;
-        }
-        auto output = std::make_unique<DeviceOutput>();
-        output->device = std::move(opened).value();
-        return output;
+    return [logged = std::make_shared<bool>(false)](
+               audio::SamplePlayer& player) -> std::unique_ptr<Output> {
+        return std::make_unique<DeviceOutput>(player, logged);
     };
 }
 
@@ -62,6 +72,9 @@ void KeyClickSound::openOutput() {
 
 void KeyClickSound::prepare() {
     m_openFailed = false;
+    if (m_output && !m_output->pulls()) {
+        m_output.reset();  // a device that failed, or never answered, is tried afresh
+    }
     if (clicksAreOn()) {
         openOutput();
     }
@@ -81,8 +94,12 @@ void KeyClickSound::playInputClick() {
                                                          : keys::kKeyboardClickVolume.defaultValue;
     m_player.setVolume(float(volume));
     openOutput();
+    if (m_output && m_output->failed()) {
+        m_output.reset();
+        m_openFailed = true;
+    }
     // With nothing pulling the player, a count kept now would all sound at the next open.
-    if (m_output) {
+    if (m_output && m_output->pulls()) {
         m_player.trigger();
     }
 }

@@ -21,6 +21,10 @@ public:
     // Something that pulls the player while it lives (the sound device, or a test's).
     struct Output {
         virtual ~Output() = default;
+        // It pulls the player now: false while its device has not answered yet, and for
+        // good once the device failed (failed()).
+        virtual bool pulls() const { return true; }
+        virtual bool failed() const { return false; }
     };
     // Opens an output on `player`; null when there is none (no device).
     using OutputFactory = std::function<std::unique_ptr<Output>(audio::SamplePlayer& player)>;
@@ -31,8 +35,8 @@ public:
     explicit KeyClickSound(foundation::Defaults& defaults, OutputFactory outputs = {});
     ~KeyClickSound() override;
 
-    // The default sound device; a device that will not open is logged once and the keys
-    // stay silent.
+    // The default sound device, opened on the device thread; a device that will not
+    // open is logged once and the keys stay silent.
     static OutputFactory deviceOutputs();
     void setOutputs(OutputFactory outputs);
 

@@ -19,9 +19,10 @@ QString bundleBuildVersion() {
     return QStringLiteral(ZORVI_BUILD_VERSION);
 }
 
-LaunchScreen launchScreenFor(const foundation::Defaults& defaults, const QString& version) {
+LaunchScreen launchScreenFor(const foundation::Defaults& defaults, const QString& version,
+                             bool fileSetAside) {
     if (!defaults.hasStoredValue(kVersionKey)) {
-        return LaunchScreen::Welcome;
+        return fileSetAside ? LaunchScreen::None : LaunchScreen::Welcome;
     }
     return defaults.stringForKey(kVersionKey) != version ? LaunchScreen::WhatsNew
                                                          : LaunchScreen::None;

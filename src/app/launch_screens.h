@@ -20,8 +20,11 @@ enum class LaunchScreen {
     None,      // this version stored
 };
 
-// The screen for this start, by "VERSION".
-LaunchScreen launchScreenFor(const foundation::Defaults& defaults, const QString& version);
+// The screen for this start, by "VERSION". A start that kept a damaged library or
+// settings file aside is no first installation (its alert says what happened): it gets
+// no welcome, which would promise a library of exercises.
+LaunchScreen launchScreenFor(const foundation::Defaults& defaults, const QString& version,
+                             bool fileSetAside);
 // Stores `version` under "VERSION" and synchronises, after the screen was presented, so
 // each is shown once per installed version (a failed write is logged).
 void recordLaunchedVersion(foundation::Defaults& defaults, const QString& version);

@@ -27,6 +27,7 @@
 #include "app/startup_steps.h"
 #include "app/termination_signals.h"
 #include "audio/audio_kit.h"
+#include "audio/device_calls.h"
 #include "foundation/defaults.h"
 #include "foundation/notification_center.h"
 #include "foundation/paths.h"
@@ -51,10 +52,29 @@ constexpr int kSettingsRetryMs = 250;
 // When the sound device opens at the latest if the list draws no frame before (a window
 // that starts minimized).
 constexpr qint64 kAudioStartAtLatestMs = 2000;
+// How long the exit waits for the sound devices to close.
+constexpr std::chrono::milliseconds kDeviceCloseWait{800};
+
+// The status the process ends with, for the exit's last step.
+std::atomic<int> g_exitStatus = 0;
+
+// The last step of the exit, after every object of the program has gone: the sound
+// devices close on their own thread (DeviceCalls), and a sound server that went away
+// can keep such a call for good, where the ordinary ending would unload the sound
+// libraries under it. Then the process ends here.
+void endOnceTheDevicesClosed() {
+    audio::DeviceCalls& calls = audio::DeviceCalls::shared();
+    if (!calls.drain(kDeviceCloseWait) || calls.givenUpCallsRun()) {
+        std::fflush(nullptr);
+        std::_Exit(g_exitStatus);
+    }
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Registered before the audio layer exists, so it runs after the layer has gone.
+    std::atexit(endOnceTheDevicesClosed);
     // The start-up measurement (ZORVI_EXIT_AFTER_FIRST_LIST=1), timed from here on.
     std::optional<app::FirstListProbe> firstList;
     if (app::FirstListProbe::isRequested()) {
@@ -200,14 +220,6 @@ int main(int argc, char** argv) {
     const int ended = QApplication::exec();
     // A quit whose saves left changes unstored is no success.
     const int status = std::max(ended, lifeCycle.changesLost() ? 1 : 0);
-    // The quit's saves have run. A sound device still opening keeps its thread inside
-    // the sound libraries, which the ordinary ending would unload under it, and a sound
-    // server that never answers would hold the quit for good: the process ends here,
-    // and its window with it.
-    if (const audio::AudioKit* audioKit = audio::AudioKit::sharedInstanceIfMade();
-        audioKit && audioKit->deviceOpening()) {
-        std::fflush(nullptr);
-        std::_Exit(status);
-    }
+    g_exitStatus = status;
     return status;
 }

@@ -173,7 +173,9 @@ void MainWindow::showLibrary(library::SongBook& book, foundation::Defaults& defa
     Q_EMIT interfaceBuilt();
 
     const QString version = bundleVersion();
-    const LaunchScreen screen = launchScreenFor(defaults, version);
+    const LaunchScreen screen = launchScreenFor(
+        defaults, version,
+        !defaults.setAsidePath().isEmpty() || !book.files().setAsideFile().isEmpty());
     if (m_launchScreen) {
         m_launchScreen(screen);
     }

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
+
 #include "foundation/localization.h"
 #include "foundation/log.h"
 #include "foundation/notification_center.h"
@@ -122,19 +124,27 @@ void OpenedImports::start(const OpenRequest& request) {
             case OpenKind::Ignored:
                 break;
         }
+        // A link cut short is refused whole, for that reason alone.
+        const bool cut =
+            result == 0 && std::any_of(refused.cbegin(), refused.cend(), [](const auto& record) {
+                return record.link == 0 &&
+                       record.refusal.reason == library::input::Refusal::Reason::Cut;
+            });
         QMetaObject::invokeMethod(
             this,
-            [this, result, song = importedSong(book, result), refused] {
-                present(result, song, library::input::refusedRecordsText(refused));
+            [this, result, song = importedSong(book, result), refused, cut] {
+                present(result, song, library::input::refusedRecordsText(refused), cut);
             },
             Qt::QueuedConnection);
     });
 }
 
 void OpenedImports::present(int result, const std::optional<model::Song>& song,
-                            const QString& refused) {
+                            const QString& refused, bool cut) {
     --m_pending;
-    if (result == 0) {
+    if (cut) {
+        Q_EMIT importFailed(foundation::tr(QStringLiteral("IMPORT_LINK_CUT")));
+    } else if (result == 0) {
         const QString failed = foundation::tr(QStringLiteral("OPENING_FILE_ERROR"));
         Q_EMIT importFailed(refused.isEmpty() ? failed : failed + QStringLiteral("\n\n") + refused);
     } else if (result == 1) {

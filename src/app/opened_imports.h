@@ -72,7 +72,7 @@ Q_SIGNALS:
     // Songs came in without a playlist (a backup; the count is 9999 or more).
     void songsImported(int result);
     // Nothing could be imported; `message` is the alert's text (it names the records
-    // refused, when there were any).
+    // refused, when there were any, or says that the link was cut short).
     void importFailed(const QString& message);
     // Songs came in, but records the library cannot store were left out; `message` is
     // the alert's text, which counts and names them (after the signal of the songs).
@@ -82,7 +82,9 @@ Q_SIGNALS:
 
 private:
     void start(const OpenRequest& request);
-    void present(int result, const std::optional<model::Song>& song, const QString& refused);
+    // `cut`: the link was cut short, which the alert says in place of the general text.
+    void present(int result, const std::optional<model::Song>& song, const QString& refused,
+                 bool cut);
 
     WhenReady m_whenReady;
     Library m_library;

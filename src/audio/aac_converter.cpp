@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include "audio/decoded_peak.h"
 #include "audio/detail/ffmpeg_calls.h"
 #include "audio/detail/sndfile_calls.h"
 #include "audio/usable_processors.h"
@@ -43,6 +45,19 @@ constexpr int kLeadOutFrames = 2;
 // Sound per piece below which a further encoder spends more on its lead-in than it
 // saves.
 constexpr int64_t kMinPieceSeconds = 12;
+
+// The highest true peak an AAC file may decode to: −1 dBTP, the headroom lossy files
+// are held to, as the coder's quantisation puts peaks above its source's (up to 4.6 dB
+// on the short bursts of side-stick and rim hits, above full scale for some songs).
+constexpr double kMostTruePeakDb = -1.0;
+// The check's own bound, a little under the promise, as meters oversample differently
+// (loudness meters resample to 48 kHz first); a file over it is encoded again, aimed
+// lower still, since the coder's overshoot moves with the level it is given.
+constexpr double kCheckedTruePeakDb = kMostTruePeakDb - 0.2;
+constexpr double kAimedTruePeakDb = kMostTruePeakDb - 0.6;
+// Encodings before the last gain is kept; each one aims from the peak it measured, and
+// a second one has held every style's songs so far.
+constexpr int kMostEncodings = 5;
 
 foundation::Error failed(const QString& step, int code = 0) {
     QString detail = step;
@@ -170,8 +185,8 @@ foundation::Status drain(Encoder& e, int64_t& pts, bool flush, const PacketSink&
 
 // Encodes the input's frames [first, end) (read from where the file stands, which
 // is `first`) to the end of the encoder's stream; the frames' times count from
-// `first`. `progress` hears each block read.
-foundation::Status encodeRange(Encoder& e, Input& in, int64_t first, int64_t end,
+// `first`, scaled by `gain`. `progress` hears each block read.
+foundation::Status encodeRange(Encoder& e, Input& in, int64_t first, int64_t end, float gain,
                                const PacketSink& sink,
                                const std::function<void(int64_t frames)>& progress = {}) {
     std::vector<float> block(size_t(kReadFrames) * size_t(in.info.channels));
@@ -182,6 +197,9 @@ foundation::Status encodeRange(Encoder& e, Input& in, int64_t first, int64_t end
             in.file, block.data(), sf_count_t(std::min<int64_t>(kReadFrames, end - position)));
         if (n <= 0)
             break;
+        if (gain != 1.0f)
+            for (float& sample : block)
+                sample *= gain;
         const auto* input = reinterpret_cast<const uint8_t*>(block.data());
         if (int r = swr_convert(e.resampler, nullptr, 0, &input, int(n)); r < 0)
             return failed("resample", r);
@@ -249,7 +267,7 @@ PacketSink writerTo(Output& out, AVRational codecTimeBase) {
 }
 
 // One encoder over the whole file, its packets written as they come.
-foundation::Status convertWhole(Input& in, Output& out, const QString& m4aPath,
+foundation::Status convertWhole(Input& in, Output& out, const QString& m4aPath, float gain,
                                 const std::function<void(int64_t)>& progress) {
     Encoder e;
     if (auto s = openEncoder(e, in.info, needsGlobalHeader(out)); !s.ok())
@@ -260,7 +278,8 @@ foundation::Status convertWhole(Input& in, Output& out, const QString& m4aPath,
         progress ? std::function<void(int64_t)>(
                        [&](int64_t frames) { progress(frames * 1000 / in.info.samplerate); })
                  : std::function<void(int64_t)>();
-    if (auto s = encodeRange(e, in, 0, in.info.frames, writerTo(out, e.codec->time_base), heard);
+    if (auto s =
+            encodeRange(e, in, 0, in.info.frames, gain, writerTo(out, e.codec->time_base), heard);
         !s.ok())
         return s;
     return {};
@@ -279,7 +298,8 @@ struct Piece {
 // Encodes one piece with its lead-in and lead-out and keeps the packets it owns. An
 // AAC packet stamped t holds the frame of the samples from t + delay on (the delay is
 // the encoder's priming), so a piece owns the packets stamped [first, end) − delay.
-void encodePiece(Piece& piece, Encoder& e, const QString& wavPath, int64_t totalFrames) {
+void encodePiece(Piece& piece, Encoder& e, const QString& wavPath, int64_t totalFrames,
+                 float gain) {
     Input in;
     if (piece.status = openInput(in, wavPath); !piece.status.ok())
         return;
@@ -302,12 +322,12 @@ void encodePiece(Piece& piece, Encoder& e, const QString& wavPath, int64_t total
         piece.packets.push_back(std::move(copy));
         return {};
     };
-    piece.status = encodeRange(e, in, from, until, keep);
+    piece.status = encodeRange(e, in, from, until, gain, keep);
 }
 
 // Several encoders side by side, one per piece; the pieces' packets written in order.
 foundation::Status convertInPieces(Input& in, Output& out, const QString& wavPath,
-                                   const QString& m4aPath, int pieces,
+                                   const QString& m4aPath, int pieces, float gain,
                                    const std::function<void(int64_t)>& progress) {
     std::vector<Encoder> encoders(static_cast<size_t>(pieces));
     for (Encoder& e : encoders)
@@ -327,8 +347,9 @@ foundation::Status convertInPieces(Input& in, Output& out, const QString& wavPat
     {
         std::vector<std::jthread> workers;
         for (size_t i = 1; i < plan.size(); ++i)
-            workers.emplace_back([&, i] { encodePiece(plan[i], encoders[i], wavPath, total); });
-        encodePiece(plan.front(), encoders.front(), wavPath, total);
+            workers.emplace_back(
+                [&, i] { encodePiece(plan[i], encoders[i], wavPath, total, gain); });
+        encodePiece(plan.front(), encoders.front(), wavPath, total, gain);
     }
     const PacketSink write = writerTo(out, encoders.front().codec->time_base);
     for (Piece& piece : plan) {
@@ -353,6 +374,46 @@ int piecesFor(const SF_INFO& info) {
     return int(std::clamp<int64_t>(byLength, 1, usableProcessors()));
 }
 
+// One encoding of the whole file at `gain`.
+foundation::Status encodeFile(const QString& wavPath, const QString& m4aPath, float gain,
+                              const std::function<void(int64_t)>& progress) {
+    Input in;
+    if (auto s = openInput(in, wavPath); !s.ok())
+        return s;
+    Output out;
+    foundation::Status status = openOutput(out, m4aPath);
+    if (status.ok()) {
+        const int pieces = piecesFor(in.info);
+        status = pieces > 1 ? convertInPieces(in, out, wavPath, m4aPath, pieces, gain, progress)
+                            : convertWhole(in, out, m4aPath, gain, progress);
+    }
+    if (status.ok())
+        if (int r = av_write_trailer(out.format); r < 0)
+            status = failed("trailer", r);
+    return status;
+}
+
+// Encodes, decodes what was written as a player will, and encodes again lower while it
+// peaks over the ceiling; a file within it keeps its level, so only the files the coder
+// pushed over lose loudness, and only as much as they went over.
+foundation::Status encodeWithinCeiling(const QString& wavPath, const QString& m4aPath,
+                                       const std::function<void(int64_t)>& progress) {
+    double gain = 1.0;
+    for (int encoding = 1;; ++encoding) {
+        // Progress is the first encoding's: a second one is short against the export.
+        if (auto s = encodeFile(wavPath, m4aPath, float(gain),
+                                encoding == 1 ? progress : std::function<void(int64_t)>());
+            !s.ok())
+            return s;
+        const foundation::Result<double> peak = decodedTruePeak(m4aPath);
+        if (!peak)
+            return peak.error();
+        if (decibels(*peak) <= kCheckedTruePeakDb || encoding == kMostEncodings)
+            return {};
+        gain *= std::pow(10.0, (kAimedTruePeakDb - decibels(*peak)) / 20.0);
+    }
+}
+
 }  // namespace
 
 foundation::Status convertWavToAac(const QString& wavPath, const QString& m4aPath,
@@ -366,22 +427,7 @@ foundation::Status convertWavToAac(const QString& wavPath, const QString& m4aPat
             return loaded;
     // FFmpeg's own chatter (encoder statistics) stays off the program's streams.
     av_log_set_level(AV_LOG_ERROR);
-    foundation::Status status;
-    {
-        Input in;
-        if (auto s = openInput(in, wavPath); !s.ok())
-            return s;
-        Output out;
-        status = openOutput(out, m4aPath);
-        if (status.ok()) {
-            const int pieces = piecesFor(in.info);
-            status = pieces > 1 ? convertInPieces(in, out, wavPath, m4aPath, pieces, progress)
-                                : convertWhole(in, out, m4aPath, progress);
-        }
-        if (status.ok())
-            if (int r = av_write_trailer(out.format); r < 0)
-                status = failed("trailer", r);
-    }
+    const foundation::Status status = encodeWithinCeiling(wavPath, m4aPath, progress);
     if (!status.ok())
         QFile::remove(m4aPath);
     return status;

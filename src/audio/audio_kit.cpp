@@ -1,14 +1,13 @@
 #include "audio/audio_kit.h"
 
+#include "audio/audio_notifications.h"
 #include "audio/recording_mix.h"
 #include "foundation/defaults.h"
 #include "foundation/log.h"
+#include "foundation/notification_center.h"
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <optional>
-#include <thread>
 
 namespace audio {
 
@@ -27,6 +26,7 @@ AudioKit& AudioKit::sharedInstance() {
             return foundation::Defaults::standardDefaults().stringForKey(key);
         };
         options.openDeviceInBackground = true;
+        options.center = &foundation::NotificationCenter::defaultCenter();
         return options;
     }());
     g_shared = &kit;
@@ -37,21 +37,6 @@ AudioKit* AudioKit::sharedInstanceIfMade() {
     return g_shared;
 }
 
-// The device's opening, shared with its thread: the thread may outlive the kit.
-struct AudioKit::Opening {
-    std::mutex mutex;
-    std::condition_variable done;
-    std::optional<foundation::Result<std::unique_ptr<AudioSystem>>> device;
-};
-
-namespace {
-
-foundation::Result<std::unique_ptr<AudioSystem>> openDevice(double sampleRate) {
-    return AudioSystem::create({OutputKind::Device, sampleRate, QString()});
-}
-
-}  // namespace
-
 AudioKit::AudioKit(AudioKitOptions options)
     : m_options(std::move(options)),
       m_clock(m_options.clock ? *m_options.clock : foundation::Clock::system()) {
@@ -59,51 +44,50 @@ AudioKit::AudioKit(AudioKitOptions options)
     if (!microphones && m_options.useDevice)
         microphones = deviceMicrophoneFactory(m_options.deviceSampleRate);
     m_recording = std::make_unique<RecordingMix>(*this, std::move(microphones));
-    if (m_options.useDevice && m_options.openDeviceInBackground) {
-        m_opening = std::make_shared<Opening>();
-        std::thread([opening = m_opening, rate = m_options.deviceSampleRate] {
-            auto device = openDevice(rate);
-            std::lock_guard guard(opening->mutex);
-            opening->device.emplace(std::move(device));
-            opening->done.notify_all();
-        }).detach();
-        return;
+    if (m_options.useDevice) {
+        m_device = std::move(AudioSystem::create(
+                                 {OutputKind::Device, m_options.deviceSampleRate, QString()},
+                                 m_options.deviceStreams))
+                       .value();
+        m_opening = m_device->openDevice();
+        if (m_options.openDeviceInBackground)
+            return;
     }
     settleOutput();
 }
 
 AudioKit::~AudioKit() {
+    m_startWatch.cancel();
+    m_rest.cancel();
     m_recording.reset();
     m_wavWriter.reset();
     m_output.reset();
-}
-
-bool AudioKit::deviceOpening() const {
-    if (!m_opening)
-        return false;
-    std::lock_guard guard(m_opening->mutex);
-    return !m_opening->device.has_value();
+    m_device.reset();
 }
 
 void AudioKit::settleOutput() const {
     if (m_settled)
         return;
     m_settled = true;
-    std::optional<foundation::Result<std::unique_ptr<AudioSystem>>> device;
-    if (m_opening) {
-        std::unique_lock lock(m_opening->mutex);
-        m_opening->done.wait(lock, [this] { return m_opening->device.has_value(); });
-        device = std::move(m_opening->device);
-    } else if (m_options.useDevice) {
-        device.emplace(openDevice(m_options.deviceSampleRate));
-    }
-    if (device && device->ok()) {
-        m_output = std::move(*device).value();
-    } else if (device) {
-        m_outputStatus = device->error();
-        foundation::writeLogLine(
-            foundation::LogStream::System,
-            QStringLiteral("no audio output device (%1)").arg(device->error().detail));
+    if (m_device) {
+        std::optional<foundation::Status> opened =
+            m_opening.waitFor(std::chrono::milliseconds(kOpenWaitMs));
+        if (!opened) {
+            // A sound server that never answers: the open is left to the device thread.
+            m_opening.cancel();
+            DeviceCalls::shared().giveUpRunningCall();
+            opened = foundation::Status(foundation::makeError(
+                "audio.error.no_output_device", QStringLiteral("the sound device did not answer")));
+        }
+        if (opened->ok()) {
+            m_output = std::move(m_device);
+        } else {
+            m_outputStatus = *opened;
+            m_device.reset();
+            foundation::writeLogLine(
+                foundation::LogStream::System,
+                QStringLiteral("no audio output device (%1)").arg(opened->error().detail));
+        }
     }
     if (!m_output) {
         m_output = std::move(AudioSystem::create(
@@ -164,15 +148,43 @@ void AudioKit::startAU() {
 }
 
 void AudioKit::startOutput() const {
-    if (m_output->kind() == OutputKind::Device) {
-        if (auto status = m_output->start(); !status.ok()) {
-            foundation::writeLogLine(
-                foundation::LogStream::System,
-                QStringLiteral("audio output did not start: %1").arg(status.error().detail));
-            return;
-        }
-    }
     m_running = true;
+    if (m_output->kind() != OutputKind::Device || m_startWatch.isPending())
+        return;
+    m_starting = m_output->start();
+    m_startedAtMs = m_clock.nowMs();
+    watchStart();
+}
+
+void AudioKit::watchStart() const {
+    m_startWatch = m_clock.schedule(kStartPollMs, [this] { checkStart(); });
+}
+
+void AudioKit::checkStart() const {
+    std::optional<foundation::Status> started = m_starting.outcome();
+    if (started && started->ok())
+        return;
+    if (!started && m_clock.nowMs() - m_startedAtMs < kStartBoundMs) {
+        watchStart();
+        return;
+    }
+    if (!started) {
+        // The device never answered (a sound server that went away can hold a start for
+        // good): the call is left to the device thread, and the stream with it.
+        m_starting.cancel();
+        DeviceCalls::shared().giveUpRunningCall();
+        started = foundation::Status(foundation::makeError(
+            "audio.error.output_not_started", QStringLiteral("the sound device did not answer")));
+    }
+    m_running = false;
+    m_output->renewDevice();
+    foundation::writeLogLine(
+        foundation::LogStream::System,
+        QStringLiteral("audio output did not start: %1").arg(started->error().detail));
+    if (m_options.center)
+        m_options.center->post(
+            kOutputDidNotStartNotification, nullptr,
+            {{kOutputErrorKey, QStringLiteral("audio.error.output_not_started")}});
 }
 
 void AudioKit::stopAU() {
@@ -200,7 +212,9 @@ void AudioKit::restIfIdle() {
         m_rest = m_clock.schedule(kRestAfterMs, [this] { restIfIdle(); });
         return;
     }
-    m_output->stop();
+    // At rest the output holds no stream: a sound server that goes (or restarts)
+    // meanwhile is not in it, and the next start opens a stream to the server there is.
+    m_output->renewDevice();
     m_running = false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "audio/audio_recorder.h"
 #include "audio/audio_system.h"
+#include "audio/device_calls.h"
 #include "foundation/clock.h"
 #include "foundation/result.h"
 
@@ -9,6 +10,10 @@
 
 #include <functional>
 #include <memory>
+
+namespace foundation {
+class NotificationCenter;
+}
 
 namespace audio {
 
@@ -27,12 +32,16 @@ struct AudioKitOptions {
     std::function<QString(const QString& key)> setting;
     // The microphone; unset, the device's default input (with useDevice) or none.
     MicrophoneFactory microphones;
-    // The device opens on a thread of its own, so making the kit never waits for it
-    // (a sound server may take a second or more to answer, or never answer); the
-    // first call that needs the output waits for it.
+    // The device opens on the device thread either way. In the background, making the
+    // kit never waits for it (a sound server may take a second or more to answer, or
+    // never answer); the first call that needs the output waits for it, within a bound.
     bool openDeviceInBackground = false;
-    // The clock the output's rest is timed on; null for the system clock.
+    // The clock the output's rest and its start are timed on; null for the system clock.
     foundation::Clock* clock = nullptr;
+    // The stream the band plays through (tests); unset, the default device's.
+    DeviceStreamOpener deviceStreams;
+    // Where kOutputDidNotStartNotification goes; null for none.
+    foundation::NotificationCenter* center = nullptr;
 };
 
 // The one audio layer of the process: the device-output system every playback,
@@ -46,13 +55,20 @@ public:
     static constexpr const char* kDefaultBankPath = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
 
     // The process's layer (device output), created on first use; its device opens in
-    // the background.
+    // the background, and its failures to start go to the default notification center.
     static AudioKit& sharedInstance();
     // The process's layer if something has made it already, else null.
     static AudioKit* sharedInstanceIfMade();
 
+    // The longest the first user of the output waits for the device to open.
+    static constexpr qint64 kOpenWaitMs = 3000;
+    // How often a start of the output is looked at until it has started, and how long
+    // it may take: then it did not start (its call is left to the device thread).
+    static constexpr qint64 kStartPollMs = 50;
+    static constexpr qint64 kStartBoundMs = DeviceCalls::kStuckAfter.count();
+
     explicit AudioKit(AudioKitOptions options = {});
-    // A device still opening is left to its thread, which closes it once open.
+    // The device is closed on the device thread; nothing here waits for it.
     ~AudioKit();
     AudioKit(const AudioKit&) = delete;
     AudioKit& operator=(const AudioKit&) = delete;
@@ -74,10 +90,12 @@ public:
     bool isWavWriter() const;
 
     // A running output stream wakes the process a hundred times a second, silent or
-    // not: once nothing has sounded through it for this long it rests (stops).
+    // not: once nothing has sounded through it for this long it rests (its stream closes).
     static constexpr qint64 kRestAfterMs = 3000;
 
     // The output stream of the device system. startAU also calls off a rest to come.
+    // Neither waits for the device: running() is true from startAU on, until the start
+    // is known to have failed (kOutputDidNotStartNotification).
     void startAU();
     void stopAU();
     bool running() const;
@@ -99,15 +117,13 @@ public:
     // The recording side (microphone capture and the recording mix).
     RecordingMix& recording();
 
-    // True while the device is still opening in the background. Any thread.
-    bool deviceOpening() const;
-
 private:
-    struct Opening;
-    // Takes the device output once it is open (waiting for it if need be), or the
-    // manual system when there is none; the first call starts the output.
+    // Takes the device output once it is open (waiting for it within kOpenWaitMs), or
+    // the manual system when there is none; the first call starts the output.
     void settleOutput() const;
     void startOutput() const;
+    void watchStart() const;
+    void checkStart() const;
     bool outputSounds() const;
     void restIfIdle();
 
@@ -121,10 +137,15 @@ private:
     bool m_isPlaying = false;
     mutable foundation::Status m_outputStatus;
     std::unique_ptr<RecordingMix> m_recording;
-    std::shared_ptr<Opening> m_opening;
+    // The device system while it opens, until settled.
+    mutable std::unique_ptr<AudioSystem> m_device;
+    mutable DeviceCall m_opening;
     mutable bool m_settled = false;
     foundation::Clock& m_clock;
     foundation::ScheduledCall m_rest;
+    mutable DeviceCall m_starting;
+    mutable qint64 m_startedAtMs = 0;
+    mutable foundation::ScheduledCall m_startWatch;
 };
 
 }  // namespace audio

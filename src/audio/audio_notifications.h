@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The notifications the audio module listens for, with their user-info keys. The
+// The notifications the audio module listens for and posts, with their user-info keys. The
 // playback display's notifications are the player's (player/player_notifications.h).
 namespace audio {
 
@@ -19,5 +19,12 @@ inline const QString kVolumeValueKey = QStringLiteral("value");
 // Posted by a remote transport (none on this platform yet): play, pause or resume, as
 // the control bar's play button does.
 inline const QString kTogglePlayNotification = QStringLiteral("TOGGLE_PLAY_NOTIFICATION");
+
+// Posted by the audio kit when the device output did not start (it failed, or its
+// device never answered), with the error's localisation key under kOutputErrorKey. The
+// next start tries a fresh stream.
+inline const QString kOutputDidNotStartNotification =
+    QStringLiteral("AUDIO_OUTPUT_DID_NOT_START_NOTIFICATION");
+inline const QString kOutputErrorKey = QStringLiteral("error");
 
 }  // namespace audio

@@ -71,13 +71,14 @@ struct AudioSystem::Impl {
     MidiSequence m_sequence;  // a main-thread copy of the sound's layout
 };
 
-foundation::Result<std::unique_ptr<AudioSystem>> AudioSystem::create(const SystemOptions& options) {
+foundation::Result<std::unique_ptr<AudioSystem>> AudioSystem::create(const SystemOptions& options,
+                                                                     DeviceStreamOpener streams) {
     auto impl = std::make_unique<Impl>(options);
     if (options.kind == OutputKind::Device) {
-        auto device = DeviceOutput::open(impl->engine, kDspBufferFrames);
-        if (!device)
-            return device.error();
-        impl->device = std::move(device).value();
+        impl->device = std::make_unique<DeviceOutput>(
+            impl->engine, streams
+                              ? std::move(streams)
+                              : DeviceOutput::defaultDevice(options.sampleRate, kDspBufferFrames));
     } else if (options.kind == OutputKind::WavFile) {
         impl->engine.setRenderAhead(true);
         impl->engine.setRingsOut(true);
@@ -227,8 +228,12 @@ void AudioSystem::render(float* interleaved, int frames) {
     m_impl->engine.renderLocked(interleaved, frames);
 }
 
-foundation::Status AudioSystem::start() {
-    return m_impl->device ? m_impl->device->start() : foundation::Status{};
+DeviceCall AudioSystem::openDevice() {
+    return m_impl->device ? m_impl->device->open() : DeviceCall();
+}
+
+DeviceCall AudioSystem::start() {
+    return m_impl->device ? m_impl->device->start() : DeviceCall();
 }
 
 void AudioSystem::stop() {
@@ -236,8 +241,9 @@ void AudioSystem::stop() {
         m_impl->device->stop();
 }
 
-bool AudioSystem::isRunning() const {
-    return m_impl->device ? m_impl->device->isRunning() : kind() == OutputKind::Manual;
+void AudioSystem::renewDevice() {
+    if (m_impl->device)
+        m_impl->device->renew();
 }
 
 uint64_t AudioSystem::missedBlocks() const {

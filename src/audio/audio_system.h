@@ -1,5 +1,7 @@
 #pragma once
 
+#include "audio/device_calls.h"
+#include "audio/device_stream_backend.h"
 #include "foundation/result.h"
 
 #include <QByteArray>
@@ -36,9 +38,11 @@ public:
     static constexpr int kDspBufferFrames = 512;  // frames per device buffer
     static constexpr int kDspBufferCount = 4;     // buffers of device latency
 
-    // Errors: "audio.error.no_output_device" (Device, none or it failed to open),
-    // "audio.error.file_unwritable" (WavFile, with the path).
-    static foundation::Result<std::unique_ptr<AudioSystem>> create(const SystemOptions& options);
+    // A Device system opens nothing yet (openDevice does); it plays through `streams`,
+    // unset the default device's. Error "audio.error.file_unwritable" (WavFile, with the
+    // path).
+    static foundation::Result<std::unique_ptr<AudioSystem>> create(const SystemOptions& options,
+                                                                   DeviceStreamOpener streams = {});
     ~AudioSystem();
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
@@ -90,10 +94,15 @@ public:
     // device callback would.
     void render(float* interleaved, int frames);
 
-    // Device systems: the output stream runs (start) or stands (stop).
-    foundation::Status start();
+    // Device systems: the output stream opens, runs (start) or stands (stop) on the
+    // device thread; none of these waits for the device. Other systems: ended calls.
+    // Error "audio.error.no_output_device" when there is none or it will not open.
+    DeviceCall openDevice();
+    DeviceCall start();
     void stop();
-    bool isRunning() const;
+    // The stream is given up (its start failed or never ended); the next start opens
+    // a fresh one.
+    void renewDevice();
 
     // Device blocks that came out silent because the mixer lock was busy.
     uint64_t missedBlocks() const;

@@ -1,7 +1,6 @@
 #include "audio/audio_recorder.h"
-#include "audio/detail/quiet_alsa.h"
-
-#include "audio/detail/portaudio_calls.h"
+#include "audio/detail/device_stream.h"
+#include "audio/detail/portaudio_stream.h"
 
 namespace audio {
 namespace {
@@ -16,6 +15,11 @@ int inputCallback(const void* input, void* /*output*/, unsigned long frames,
     return paContinue;
 }
 
+// How long a start waits for the device's answer, so that a missing input is said at
+// once; a device slower than this starts (or not) later, without holding the window.
+constexpr std::chrono::milliseconds kMicrophoneAnswerWait{300};
+
+// The input opens, starts and closes on the device thread.
 class DeviceMicrophone : public MicrophoneInput {
 public:
     DeviceMicrophone(int deviceId, double sampleRate)
@@ -23,51 +27,29 @@ public:
     ~DeviceMicrophone() override { stop(); }
 
     foundation::Status start(AudioRecorder& recorder) override {
+        stop();
         if (foundation::Status loaded = detail::loadPortAudio(); !loaded.ok())
             return loaded;
-        detail::quietAlsaDiagnostics();
-        if (Pa_Initialize() != paNoError)
-            return noInput("PortAudio did not start");
-        m_initialized = true;
-        const PaDeviceIndex device =
-            m_deviceId >= 0 ? PaDeviceIndex(m_deviceId) : Pa_GetDefaultInputDevice();
-        if (device == paNoDevice || device >= Pa_GetDeviceCount())
-            return noInput("no input device");
-        PaStreamParameters params{};
-        params.device = device;
-        params.channelCount = 1;
-        params.sampleFormat = paInt16;
-        params.suggestedLatency = Pa_GetDeviceInfo(device)->defaultLowInputLatency;
-        PaError e =
-            Pa_OpenStream(&m_stream, &params, nullptr, m_sampleRate, paFramesPerBufferUnspecified,
-                          paNoFlag, &inputCallback, &recorder);
-        if (e == paNoError)
-            e = Pa_StartStream(m_stream);
-        if (e != paNoError)
-            return noInput(Pa_GetErrorText(e));
+        m_stream = std::make_unique<detail::DeviceStream>(
+            [id = m_deviceId, rate = m_sampleRate](const detail::StreamHook& hook) {
+                return detail::asBackend(
+                    [&] { return detail::PortAudioStream::openInput(id, rate, hook); });
+            },
+            &inputCallback, &recorder, 0);
+        const auto started = m_stream->start().waitFor(kMicrophoneAnswerWait);
+        if (started && !started->ok()) {
+            m_stream.reset();
+            return *started;
+        }
         return {};
     }
 
-    void stop() override {
-        if (m_stream) {
-            Pa_StopStream(m_stream);
-            Pa_CloseStream(m_stream);
-            m_stream = nullptr;
-        }
-        if (m_initialized)
-            Pa_Terminate();
-        m_initialized = false;
-    }
+    void stop() override { m_stream.reset(); }
 
 private:
-    static foundation::Error noInput(const char* detail) {
-        return foundation::makeError("audio.error.no_input_device", QString::fromUtf8(detail));
-    }
-
     int m_deviceId;
     double m_sampleRate;
-    bool m_initialized = false;
-    PaStream* m_stream = nullptr;
+    std::unique_ptr<detail::DeviceStream> m_stream;
 };
 
 }  // namespace

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
+#include "audio/detail/device_stream.h"
 #include "audio/detail/portaudio_stream.h"
 #include "audio/mix_engine.h"
-
-#include "audio/detail/portaudio_calls.h"
 
 namespace audio {
 namespace {
@@ -20,45 +19,46 @@ int streamCallback(const void* /*input*/, void* output, unsigned long frames,
 
 }  // namespace
 
-struct DeviceOutput::Impl {
-    std::unique_ptr<detail::PortAudioStream> stream;
-};
-
-foundation::Result<std::unique_ptr<DeviceOutput>> DeviceOutput::open(MixEngine& engine,
-                                                                     int bufferFrames) {
-    // The low-latency figure leaves a busy desktop no slack: one late block and a
-    // sound server re-buffers, which is heard as a hole of a second or more. A
-    // practice band needs steadiness more than a few milliseconds.
-    const auto steadyLatency = [](const PaDeviceInfo* info) {
-        return std::max(info ? info->defaultHighOutputLatency : 0.0, 0.1);
+DeviceStreamOpener DeviceOutput::defaultDevice(double sampleRate, int bufferFrames) {
+    return [sampleRate, bufferFrames](const detail::StreamHook& hook) {
+        // The low-latency figure leaves a busy desktop no slack: one late block and a
+        // sound server re-buffers, which is heard as a hole of a second or more. A
+        // practice band needs steadiness more than a few milliseconds.
+        const auto steadyLatency = [](const PaDeviceInfo* info) {
+            return std::max(info ? info->defaultHighOutputLatency : 0.0, 0.1);
+        };
+        return detail::asBackend([&] {
+            return detail::PortAudioStream::openDefaultOutput(
+                sampleRate, static_cast<unsigned long>(bufferFrames), steadyLatency, hook);
+        });
     };
-    auto stream = detail::PortAudioStream::openDefaultOutput(
-        engine.sampleRate(), unsigned(bufferFrames), steadyLatency, &streamCallback, &engine);
-    if (!stream)
-        return stream.error();
-    auto impl = std::make_unique<Impl>();
-    impl->stream = std::move(stream).value();
-    return std::unique_ptr<DeviceOutput>(new DeviceOutput(std::move(impl)));
 }
 
-DeviceOutput::DeviceOutput(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+DeviceOutput::DeviceOutput(MixEngine& engine, DeviceStreamOpener opener)
+    : m_engine(engine), m_opener(std::move(opener)) {
+    renew();
+}
+
 DeviceOutput::~DeviceOutput() = default;
 
-foundation::Status DeviceOutput::start() {
-    if (Pa_IsStreamActive(m_impl->stream->get()) == 1)
-        return {};
-    if (PaError e = Pa_StartStream(m_impl->stream->get()); e != paNoError)
-        return detail::noOutputDevice(Pa_GetErrorText(e));
-    return {};
+DeviceCall DeviceOutput::open() {
+    return m_stream->open();
+}
+
+DeviceCall DeviceOutput::start() {
+    // A stream held by a sound server that went away starts no more.
+    if (m_stream->stuck())
+        renew();
+    return m_stream->start();
 }
 
 void DeviceOutput::stop() {
-    if (Pa_IsStreamActive(m_impl->stream->get()) == 1)
-        Pa_StopStream(m_impl->stream->get());
+    (void)m_stream->stop();
 }
 
-bool DeviceOutput::isRunning() const {
-    return Pa_IsStreamActive(m_impl->stream->get()) == 1;
+void DeviceOutput::renew() {
+    m_stream = std::make_unique<detail::DeviceStream>(m_opener, &streamCallback, &m_engine,
+                                                      2 * sizeof(float));
 }
 
 }  // namespace audio

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "foundation/result.h"
+#include "audio/device_calls.h"
+#include "audio/device_stream_backend.h"
 
 #include <memory>
 
@@ -8,22 +9,38 @@ namespace audio {
 
 class MixEngine;
 
-// The default sound device through PortAudio, pulling the mixer in its callback.
+namespace detail {
+class DeviceStream;
+}
+
+// The band's stream on the default sound device through PortAudio, pulling the mixer in
+// its callback. Main thread; every device call runs on the device thread, so none of
+// these waits for the device: each says what came of it through its DeviceCall.
 class DeviceOutput {
 public:
-    // Error "audio.error.no_output_device" when there is no device or it will not open.
-    static foundation::Result<std::unique_ptr<DeviceOutput>> open(MixEngine& engine,
-                                                                  int bufferFrames);
-    ~DeviceOutput();
+    // The stream PortAudio opens on the default device.
+    static DeviceStreamOpener defaultDevice(double sampleRate, int bufferFrames);
 
-    foundation::Status start();
+    // Nothing is opened yet. The engine must outlive the output.
+    DeviceOutput(MixEngine& engine, DeviceStreamOpener opener);
+    ~DeviceOutput();
+    DeviceOutput(const DeviceOutput&) = delete;
+    DeviceOutput& operator=(const DeviceOutput&) = delete;
+
+    // Error "audio.error.no_output_device" when there is no device or it will not open.
+    DeviceCall open();
+    // Opens the stream first when it is not open; one a call has been stuck in for
+    // long (DeviceStream::stuck) is renewed first.
+    DeviceCall start();
     void stop();
-    bool isRunning() const;
+    // The stream is given up (its start failed or never ended): it is cut off from the
+    // mixer now, and the next start opens a fresh one.
+    void renew();
 
 private:
-    struct Impl;
-    explicit DeviceOutput(std::unique_ptr<Impl> impl);
-    std::unique_ptr<Impl> m_impl;
+    MixEngine& m_engine;
+    DeviceStreamOpener m_opener;
+    std::unique_ptr<detail::DeviceStream> m_stream;
 };
 
 // audio thread: one device block; try-locks the mixer and gives silence (counting a

@@ -3,32 +3,22 @@
 #include <atomic>
 #include <vector>
 
-#include "audio/detail/portaudio_calls.h"
-#include "audio/detail/quiet_alsa.h"
+#include "audio/detail/device_stream.h"
+#include "audio/detail/portaudio_stream.h"
 #include "audio/recording_decoder.h"
 
 namespace audio {
 
+// The decoded recording, pulled by the device's callback; it goes after its stream.
 struct FilePreview::Impl {
     std::vector<float> samples;  // interleaved stereo
     std::atomic<size_t> frame{0};
     size_t frames = 0;
-    PaStream* stream = nullptr;
-    bool initialized = false;
+    std::unique_ptr<detail::DeviceStream> stream;
+    DeviceCall started;
+    std::chrono::steady_clock::time_point askedAt;
 
-    void close() {
-        if (stream) {
-            // At once: a stop would wait for the sound server to play what it holds.
-            Pa_AbortStream(stream);
-            Pa_CloseStream(stream);
-            stream = nullptr;
-        }
-        if (initialized) {
-            Pa_Terminate();
-            initialized = false;
-        }
-    }
-    ~Impl() { close(); }
+    ~Impl() { stream.reset(); }
 };
 
 namespace {
@@ -48,6 +38,10 @@ int previewCallback(const void*, void* output, unsigned long count, const PaStre
     return at >= impl.frames ? paComplete : paContinue;
 }
 
+// How long play() waits for the device's answer, so that a missing device is said at
+// once; a device slower than this answers later (isPlaying).
+constexpr std::chrono::milliseconds kPreviewAnswerWait{300};
+
 }  // namespace
 
 FilePreview::FilePreview() = default;
@@ -66,27 +60,21 @@ foundation::Status FilePreview::play(const QString& path) {
     const int sampleRate = decoded.value().sampleRate;
     impl->samples = std::move(decoded).value().stereo;
     impl->frames = impl->samples.size() / 2;
-    detail::quietAlsaDiagnostics();
-    if (Pa_Initialize() != paNoError) {
-        return foundation::makeError("audio.error.no_output_device", QString());
-    }
-    impl->initialized = true;
-    const PaDeviceIndex device = Pa_GetDefaultOutputDevice();
-    if (device == paNoDevice) {
-        return foundation::makeError("audio.error.no_output_device", QString());
-    }
-    const PaDeviceInfo* deviceInfo = Pa_GetDeviceInfo(device);
-    PaStreamParameters params{};
-    params.device = device;
-    params.channelCount = 2;
-    params.sampleFormat = paFloat32;
-    params.suggestedLatency =
-        std::max(deviceInfo ? deviceInfo->defaultHighOutputLatency : 0.0, 0.1);
-    if (Pa_OpenStream(&impl->stream, nullptr, &params, sampleRate, 1024, paNoFlag, &previewCallback,
-                      impl.get()) != paNoError ||
-        Pa_StartStream(impl->stream) != paNoError) {
-        impl->stream = nullptr;
-        return foundation::makeError("audio.error.no_output_device", QString());
+    impl->stream = std::make_unique<detail::DeviceStream>(
+        [sampleRate](const detail::StreamHook& hook) {
+            const auto steadyLatency = [](const PaDeviceInfo* info) {
+                return std::max(info ? info->defaultHighOutputLatency : 0.0, 0.1);
+            };
+            return detail::asBackend([&] {
+                return detail::PortAudioStream::openDefaultOutput(double(sampleRate), 1024,
+                                                                  steadyLatency, hook);
+            });
+        },
+        &previewCallback, impl.get(), 2 * sizeof(float));
+    impl->started = impl->stream->start();
+    impl->askedAt = std::chrono::steady_clock::now();
+    if (const auto started = impl->started.waitFor(kPreviewAnswerWait); started && !started->ok()) {
+        return foundation::makeError("audio.error.no_output_device", started->error().detail);
     }
     m_impl = std::move(impl);
     return {};
@@ -97,7 +85,12 @@ void FilePreview::stop() {
 }
 
 bool FilePreview::isPlaying() const {
-    return m_impl && m_impl->stream && Pa_IsStreamActive(m_impl->stream) == 1;
+    if (!m_impl || m_impl->frame.load() >= m_impl->frames)
+        return false;
+    // A device that never answers plays nothing.
+    if (const auto started = m_impl->started.outcome())
+        return started->ok();
+    return std::chrono::steady_clock::now() - m_impl->askedAt < DeviceCalls::kStuckAfter;
 }
 
 }  // namespace audio

@@ -1,6 +1,6 @@
 #include "audio/sample_output.h"
 
-#include "audio/detail/portaudio_calls.h"
+#include "audio/detail/device_stream.h"
 #include "audio/detail/portaudio_stream.h"
 #include "audio/sample_player.h"
 
@@ -19,35 +19,28 @@ int sampleCallback(const void* /*input*/, void* output, unsigned long frames,
 
 }  // namespace
 
-struct DeviceSampleOutput::Impl {
-    std::unique_ptr<detail::PortAudioStream> stream;
-};
-
-foundation::Result<std::unique_ptr<DeviceSampleOutput>> DeviceSampleOutput::open(
-    SamplePlayer& player) {
-    // A late block of a click is a lost click, not a hole in the band: the device's
-    // low latency, so the sound follows the finger.
-    const auto lowLatency = [](const PaDeviceInfo* info) {
-        return info ? info->defaultLowOutputLatency : 0.02;
-    };
-    auto stream = detail::PortAudioStream::openDefaultOutput(player.sampleRate(), kBufferFrames,
-                                                             lowLatency, &sampleCallback, &player);
-    if (!stream) {
-        return stream.error();
-    }
-    if (PaError e = Pa_StartStream((*stream)->get()); e != paNoError) {
-        return detail::noOutputDevice(Pa_GetErrorText(e));
-    }
-    auto impl = std::make_unique<Impl>();
-    impl->stream = std::move(stream).value();
-    return std::unique_ptr<DeviceSampleOutput>(new DeviceSampleOutput(std::move(impl)));
+DeviceSampleOutput::DeviceSampleOutput(SamplePlayer& player) {
+    const double sampleRate = player.sampleRate();
+    m_stream = std::make_unique<detail::DeviceStream>(
+        [sampleRate](const detail::StreamHook& hook) {
+            // A late block of a click is a lost click, not a hole in the band: the
+            // device's low latency, so the sound follows the finger.
+            const auto lowLatency = [](const PaDeviceInfo* info) {
+                return info ? info->defaultLowOutputLatency : 0.02;
+            };
+            return detail::asBackend([&] {
+                return detail::PortAudioStream::openDefaultOutput(sampleRate, kBufferFrames,
+                                                                  lowLatency, hook);
+            });
+        },
+        &sampleCallback, &player, 2 * sizeof(float));
+    m_started = m_stream->start();
 }
 
-DeviceSampleOutput::DeviceSampleOutput(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 DeviceSampleOutput::~DeviceSampleOutput() = default;
 
-bool DeviceSampleOutput::isRunning() const {
-    return Pa_IsStreamActive(m_impl->stream->get()) == 1;
+std::optional<foundation::Status> DeviceSampleOutput::started() const {
+    return m_started.outcome();
 }
 
 }  // namespace audio

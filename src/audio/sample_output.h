@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/result.h"
+#include "audio/device_calls.h"
 
 #include <memory>
 
@@ -8,25 +8,31 @@ namespace audio {
 
 class SamplePlayer;
 
+namespace detail {
+class DeviceStream;
+}
+
 // A stream of its own on the default sound device that plays a SamplePlayer, beside the
 // band's output: a click is never queued behind the band's buffers, and it never
 // stops, pauses or re-buffers the band. Short buffers, so a click follows its key
-// press closely. Main thread.
+// press closely. Main thread; the stream opens, starts and closes on the device thread,
+// so nothing here waits for the device.
 class DeviceSampleOutput {
 public:
-    // Starts playing `player` (which must outlive the output). Error
-    // "audio.error.no_output_device" when there is no device or it will not open.
-    static foundation::Result<std::unique_ptr<DeviceSampleOutput>> open(SamplePlayer& player);
+    // Starts playing `player`, which must outlive the output (it is cut off from the
+    // stream as the output goes).
+    explicit DeviceSampleOutput(SamplePlayer& player);
     ~DeviceSampleOutput();
     DeviceSampleOutput(const DeviceSampleOutput&) = delete;
     DeviceSampleOutput& operator=(const DeviceSampleOutput&) = delete;
 
-    bool isRunning() const;
+    // What came of the start: null while the device has not answered; error
+    // "audio.error.no_output_device" when there is none or it would not start.
+    std::optional<foundation::Status> started() const;
 
 private:
-    struct Impl;
-    explicit DeviceSampleOutput(std::unique_ptr<Impl> impl);
-    std::unique_ptr<Impl> m_impl;
+    std::unique_ptr<detail::DeviceStream> m_stream;
+    DeviceCall m_started;
 };
 
 }  // namespace audio

@@ -8,21 +8,28 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace chart {
 
-// The right edge of what `draw` puts on a canvas, in its user space; none for nothing.
+// The right edge of what `draw` puts on a canvas, in its user space, its texts (a quality
+// drawn as text) included; none for nothing.
 template <typename Draw>
 std::optional<double> inkRight(Draw&& draw) {
     gfx::RecordingCanvas scratch;
     draw(scratch);
     std::optional<double> right;
     for (const auto& e : scratch.entries()) {
-        if (e.kind != gfx::RecordingCanvas::Kind::Fill &&
-            e.kind != gfx::RecordingCanvas::Kind::Stroke) {
+        gfx::Rect r;
+        if (e.kind == gfx::RecordingCanvas::Kind::Fill ||
+            e.kind == gfx::RecordingCanvas::Kind::Stroke) {
+            r = e.devicePath().controlBounds();
+        } else if (e.kind == gfx::RecordingCanvas::Kind::Text) {
+            const gfx::TextMetrics m = scratch.measureText(e.text, e.font);
+            r = e.state.transform.mapRect({e.rect.x, e.rect.y, m.width, m.height()});
+        } else {
             continue;
         }
-        gfx::Rect r = e.devicePath().controlBounds();
         if (e.state.clip) {
             r = r.intersected(*e.state.clip);
         }
@@ -31,6 +38,34 @@ std::optional<double> inkRight(Draw&& draw) {
         }
     }
     return right;
+}
+
+// The boxes of what `draw` puts on a canvas, one for each fill, stroke and text, in its
+// user space (clipped); a text's box is its line's.
+template <typename Draw>
+std::vector<gfx::Rect> inkBoxes(Draw&& draw) {
+    gfx::RecordingCanvas scratch;
+    draw(scratch);
+    std::vector<gfx::Rect> boxes;
+    for (const auto& e : scratch.entries()) {
+        gfx::Rect r;
+        if (e.kind == gfx::RecordingCanvas::Kind::Fill ||
+            e.kind == gfx::RecordingCanvas::Kind::Stroke) {
+            r = e.devicePath().controlBounds();
+        } else if (e.kind == gfx::RecordingCanvas::Kind::Text) {
+            const gfx::TextMetrics m = scratch.measureText(e.text, e.font);
+            r = e.state.transform.mapRect({e.rect.x, e.rect.y, m.width, m.height()});
+        } else {
+            continue;
+        }
+        if (e.state.clip) {
+            r = r.intersected(*e.state.clip);
+        }
+        if (r.width > 0 && r.height > 0) {
+            boxes.push_back(r);
+        }
+    }
+    return boxes;
 }
 
 // Narrows `rect` from its left edge until what `draw` puts into it ends before

@@ -82,6 +82,9 @@ public:
         std::optional<double>& chordRight;  // where a chord's glyphs must end
         bool& overRepeat;  // the rehearsal mark or staff text stands at a repeat sign
         std::vector<ChordToken>& alternatesAhead;  // of the main chord being drawn
+        // Where what stands in front of a bar line at its place starts (a meter, an
+        // ending over diagrams), none for nothing.
+        std::function<std::optional<double>(double, double)> notationLeft;
     };
     ItemReportingHandler(model::ChartLayoutHandler& inner, std::function<void()> done, Room room,
                          double u, double pageRight, bool diagram)
@@ -94,12 +97,12 @@ public:
 
     bool finished() const override { return m_inner.finished(); }
     void barLineHook(BarLineKind kind, double x, double y) override {
-        flush(chordRoomEnd(kind, x, m_u), kind == BarLineKind::RepeatOpen ? x : kNoRepeat);
+        flush(roomEnd(kind, x, y), kind == BarLineKind::RepeatOpen ? x : kNoRepeat);
         m_inner.barLineHook(kind, x, y);
         m_done();
     }
     void barLine(BarLineKind kind, double x, double y) override {
-        flush(chordRoomEnd(kind, x, m_u), kind == BarLineKind::RepeatOpen ? x : kNoRepeat);
+        flush(roomEnd(kind, x, y), kind == BarLineKind::RepeatOpen ? x : kNoRepeat);
         m_inner.barLine(kind, x, y);
         m_done();
     }
@@ -183,6 +186,13 @@ private:
         std::function<void()> draw;
     };
 
+    // A meter after the bar line stands in front of it, in the bar it closes; so does
+    // an ending's bracket over diagrams.
+    double roomEnd(BarLineKind kind, double x, double y) const {
+        const double end = chordRoomEnd(kind, x, m_u);
+        const std::optional<double> notation = m_room.notationLeft(x, y);
+        return notation ? std::min(end, *notation - kInkClearance * m_u) : end;
+    }
     void flush(double chordRight, double repeatX = kNoRepeat) {
         if (m_chord) {
             m_room.chordRight = std::min(chordRight, m_pageRight);
@@ -313,8 +323,24 @@ void SongCanvas::drawHeader(const gfx::Rect& rect) {
         titleFont.sizePt -= 1;
         titleWidth = canvas.measureText(title, titleFont).width;
     }
-    const double titleY = hand ? rect.y - 2 * v : rect.y;
+    // The hand-written title stands 2 units higher, into the room its face leaves above
+    // its capitals: a title shrunk to fit has less of it, and rises only as far as its
+    // capitals stay on the page.
+    double titleY = rect.y;
+    if (hand) {
+        const double above =
+            canvas.measureText(title, titleFont).ascent - kInkAboveBaseline * titleFont.sizePt;
+        titleY = rect.y - std::clamp(above - 0.5 * u, 0.0, 2.0 * v);
+    }
     canvas.drawText(title, {rect.x + w / 2 - titleWidth / 2, titleY}, titleFont);
+    // The header's lines are ink the first row's alternates keep clear of.
+    const auto headerInk = [&](const QString& text, gfx::Point at, const gfx::Font& font) {
+        if (!text.isEmpty()) {
+            const gfx::TextMetrics m = canvas.measureText(text, font);
+            m_chordInk.push_back({at.x, at.y, m.width, m.height()});
+        }
+    };
+    headerInk(title, {rect.x + w / 2 - titleWidth / 2, titleY}, titleFont);
 
     // A song without a style shows no empty parentheses, as one without a composer
     // shows no composer.
@@ -363,12 +389,14 @@ void SongCanvas::drawHeader(const gfx::Rect& rect) {
     }
     if (!style.isEmpty()) {
         canvas.drawText(style, {styleX, rect.y + 11 * v}, line);
+        headerInk(style, {styleX, rect.y + 11 * v}, line);
     }
     const QString fitted = elidedToWidth(canvas, shownComposer, line,
                                          std::min(room - styleWidth, composerEnd - styleX));
     if (!fitted.isEmpty()) {
         const double width = canvas.measureText(fitted, line).width;
         canvas.drawText(fitted, {composerEnd - width, rect.y + 11 * v}, line);
+        headerInk(fitted, {composerEnd - width, rect.y + 11 * v}, line);
     }
 }
 
@@ -378,14 +406,17 @@ void SongCanvas::resetWalkState() {
     m_currentBarChordsCount = 0;
     m_previousBarChordsCount = 0;
     m_prePreviousBarChordsCount = 0;
+    m_countsBeforeFirstEnding.reset();
     m_previousBarPointX = 0;
     m_chordCodeCursor = 0;
-    m_previousSlashChord.reset();
+    m_lastMainChord = model::Chord();
     // A marker or piano chords left by an earlier pass (one that ended inside a bar)
     // would draw a phantom box or stale diagrams at this pass's first bar line.
     m_positionMarkerPoint.reset();
     m_markedRows.clear();
     m_pianoChordCodes.clear();
+    m_pianoStart.reset();
+    m_pianoEnd.reset();
 }
 
 void SongCanvas::draw(gfx::Canvas& canvas, const gfx::Rect& rect) {
@@ -419,8 +450,10 @@ void SongCanvas::draw(gfx::Canvas& canvas, const gfx::Rect& rect) {
     m_leftEdge = static_cast<float>(rect.x + model::ChartLayoutGrid::kDrawnFirstCellX * m_unitX);
     m_rightEdge = static_cast<float>(rect.x + model::ChartLayoutGrid::kRowFullX * m_unitX);
     ItemReportingHandler handler(
-        *this, [this] { itemDrawn(); }, {m_chordRight, m_overRepeat, m_alternatesAhead}, m_unitX,
-        rect.x + rect.width - m_unitX, isUsingChordDiagramFont());
+        *this, [this] { itemDrawn(); },
+        {m_chordRight, m_overRepeat, m_alternatesAhead,
+         [this](double x, double y) { return notationLeftAt(x, y); }},
+        m_unitX, rect.x + rect.width - m_unitX, isUsingChordDiagramFont());
     walkChart(m_song.chordProgression, grid, handler);
     drawChorusLabel(rect);
     itemDrawn();
@@ -473,11 +506,13 @@ void SongCanvas::cellSymbol(QChar token, double xPoints, double yPoints, bool sm
     switch (token.unicode()) {
         case u'x':
         case u'r':
-            // A repeat sign plays the last bars with chords again: skip their codes.
+            // A repeat sign plays the last bars with chords again: skip their codes. After
+            // "x" the last bar is the one it repeats; after "r" the last two are the two it
+            // repeats, as they were.
             m_chordCodeCursor += token == u'x'
                                      ? m_previousBarChordsCount
                                      : m_prePreviousBarChordsCount + m_previousBarChordsCount;
-            m_currentBarChordsCount = m_previousBarChordsCount;
+            m_currentBarChordsCount = token == u'x' ? m_previousBarChordsCount : 0;
             break;
         case u'p':
             if (m_isFirstPositionInBar) {
@@ -492,15 +527,31 @@ void SongCanvas::cellSymbol(QChar token, double xPoints, double yPoints, bool sm
             break;
     }
     m_isFirstPositionInBar = false;
+    // A repeat or no-chord sign takes its part of the bar from the piano keyboards: the
+    // beat slash stands above them, with the chord names.
+    if (m_chordFont == 3 && token != u'p') {
+        const double left = token == u'n' ? x + (small ? 1.2 : 6) * u : x + 9 * u;
+        const double right =
+            token == u'n' ? left + (small ? 17.066667 : 26.666667) * u : x + 29 * u;
+        if (m_pianoChordCodes.isEmpty()) {
+            m_pianoStart = std::max(m_pianoStart.value_or(left), right + kInkClearance * u);
+        } else {
+            m_pianoEnd = std::min(m_pianoEnd.value_or(right), left - kInkClearance * u);
+        }
+    }
+    // The repeat and no-chord signs are wider than a cell: in front of a meter (or over
+    // diagrams an ending or mark) at the next bar line they give way to it.
+    const std::optional<double> room = cellSymbolRoomEnd(xPoints, yPoints);
     switch (token.unicode()) {
         case u'x':
-            Kit::drawSymbolSingleRepeat(canvas, {x + 9 * u, y + 9 * v, 20 * u, 16 * v}, m_whiteFont,
-                                        font());
+        case u'r': {
+            const auto drawInto = [&](gfx::Canvas& c, const gfx::Rect& r) {
+                (token == u'x' ? &Kit::drawSymbolSingleRepeat : &Kit::drawSymbolDoubleRepeat)(
+                    c, r, m_whiteFont, font());
+            };
+            drawInto(canvas, fitted({x + 9 * u, y + 9 * v, 20 * u, 16 * v}, room, drawInto));
             break;
-        case u'r':
-            Kit::drawSymbolDoubleRepeat(canvas, {x + 9 * u, y + 9 * v, 20 * u, 16 * v}, m_whiteFont,
-                                        font());
-            break;
+        }
         case u'p':
             if (isUsingChordDiagramFont()) {
                 Kit::drawChordRootSlash(canvas,
@@ -513,16 +564,35 @@ void SongCanvas::cellSymbol(QChar token, double xPoints, double yPoints, bool sm
             break;
         case u'n': {
             m_previousChord = QStringLiteral("n");
+            m_lastMainChord = model::Chord();
+            m_lastMainChord.root = QStringLiteral("C");
+            m_lastMainChord.quality = QStringLiteral("n");
             const double dx = small ? -6 * u : 0;
             const double dw = small ? -8 * u : 0;
-            Kit::drawSymbolNoChord(
-                canvas, {x + 6 * u + 0.8 * dx, y + 7 * v, 26.666667 * u + 1.2 * dw, 20 * v},
-                m_whiteFont, font());
+            const auto drawInto = [&](gfx::Canvas& c, const gfx::Rect& r) {
+                Kit::drawSymbolNoChord(c, r, m_whiteFont, font());
+            };
+            drawInto(canvas,
+                     fitted({x + 6 * u + 0.8 * dx, y + 7 * v, 26.666667 * u + 1.2 * dw, 20 * v},
+                            room, drawInto));
             break;
         }
         default:
             break;
     }
+}
+
+std::optional<double> SongCanvas::cellSymbolRoomEnd(double x, double y) const {
+    const double u = m_unitX;
+    const double near = 0.01 * u;
+    for (const BarLineAt& line : m_barLines) {
+        if (std::abs(line.y - y) < near && line.x > x + near) {
+            const double end = chordRoomEnd(line.kind, line.x, u);
+            const std::optional<double> notation = notationLeftAt(line.x, line.y);
+            return notation ? std::min(end, *notation - kInkClearance * u) : end;
+        }
+    }
+    return std::nullopt;
 }
 
 void SongCanvas::staffText(const QString& text, int raise, double xPoints, double yPoints) {

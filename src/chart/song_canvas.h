@@ -7,6 +7,7 @@
 #include "gfx/color.h"
 #include "gfx/font.h"
 #include "gfx/geometry.h"
+#include "model/chord.h"
 #include "model/song.h"
 
 #include <QString>
@@ -157,7 +158,17 @@ private:
     std::optional<gfx::Rect> chorusLabelBox(const gfx::Rect& rect) const;
     void checkIfChordCodesHaveBeenGenerated();
     void drawHighlight(float barX, float barY);
-    void drawQueuedPianoChords(float barX, BarLineKind closing);
+    void drawQueuedPianoChords(float barX, float barY, BarLineKind closing);
+    // Where a keyboard drawn for a bar at x that is `barWidth` wide ends on the right.
+    double pianoKeyboardRight(float x, float barWidth) const;
+    // Where the left edge of a meter standing at the cursor (x, y) lies; none without one.
+    std::optional<double> meterLeftAt(double x, double y) const;
+    // Where what stands in front of a bar line at the cursor (x, y) starts: a meter, and
+    // over diagrams an ending, which reaches back into the bar; none for nothing.
+    std::optional<double> notationLeftAt(double x, double y) const;
+    // Where the room of a cell symbol at (x, y) ends: clear of the next bar line on its
+    // row and of what stands in front of it; none without one.
+    std::optional<double> cellSymbolRoomEnd(double x, double y) const;
     void shiftMeasureChordCount();
     void diagramStep(const ChordToken& chord, float x, float y);
     void fillGuitarLike(int index, float x, float y, bool narrow, const QStringList& codes,
@@ -216,18 +227,31 @@ private:
     // A chord's root, quality and bass in its full or small form.
     void drawChordGlyphs(const ChordToken& chord, const QString& root, float x, float y,
                          bool narrow);
-    // How far the chord's glyphs reach right of its root's place when nothing fits them.
-    // Where an alternate chord of the cell at (x, y) stands beside its main chord (at
-    // the main root's height, clear of its ink) instead of above it: when above it would
-    // meet a slash chord's bass in the row above, or the main root's raised accidental,
-    // and the room beside holds it, at half its size at least. None: it stands above.
-    // Where it stands and the scale it is drawn at there (below 1 where the room beside
-    // holds it only smaller).
+    // Where an alternate chord is drawn: the cell point it is drawn at, then scaled about
+    // `anchor` and moved down by `dy` (up when negative).
     struct AlternatePlace {
         gfx::Point at;
         double scale = 1;
+        gfx::Point anchor;
+        double dy = 0;
     };
+    // Where an alternate chord of the cell at (x, y) stands beside its main chord (at
+    // the main root's height, clear of its ink) instead of above it: when above it would
+    // meet a slash chord's bass in the row above, or the main root's raised accidental,
+    // and the room beside holds it, at half its size at least and no taller than the
+    // main chord. None: it stands above.
     std::optional<AlternatePlace> alternateBeside(const ChordToken& alternate, float x, float y);
+    // Where an alternate of the cell at (x, y) stands above its main chord: at its own
+    // place and size where that is clear, else smaller and moved up or down until its ink
+    // keeps clear of what is drawn around it (the row above, the main chord, the
+    // alternates before it, the marks above the row), inside the main chord's room and
+    // never taller than the main chord.
+    AlternatePlace alternateAbove(const ChordToken& alternate, const QString& root, float x,
+                                  float y);
+    // The ink of the last main chord as drawn.
+    std::vector<gfx::Rect> mainChordInk();
+    // The height of the last main chord's root as drawn, in points.
+    double mainRootHeight() const;
     // Whether the alternate of a cell, drawn above its main chord (with root `mainRoot`),
     // would meet a slash chord's bass of the row above or the main root's accidental.
     bool alternateMeetsAbove(const ChordToken& alternate, const QString& root,
@@ -349,7 +373,21 @@ private:
     std::optional<MainChord> m_mainChord;
     // While a main chord is drawn: the alternates of its cell, drawn after it.
     std::vector<ChordToken> m_alternatesAhead;
+    // The ink of every chord drawn so far in the pass, in glyph modes: an alternate keeps
+    // clear of it.
+    std::vector<gfx::Rect> m_chordInk;
+    // The main chord kept its room: its alternate stands above it, not beside.
+    bool m_besideRefused = false;
     std::vector<gfx::Rect> m_rehearsalMarkRects;  // a coda after a mark stands clear of it
+    // Where every meter of the pass stands, at its cursor: it takes room from the bar
+    // before it, whose chords and diagrams end clear of it.
+    std::vector<gfx::Point> m_meters;
+    std::vector<gfx::Point> m_endings;  // where every ending of the pass stands
+    // The part of the bar being queued that its keyboards may take, narrowed by the
+    // repeat and no-chord signs in it: they start after a sign in front of the queued
+    // chords and end before one after them.
+    std::optional<double> m_pianoStart;
+    std::optional<double> m_pianoEnd;
     struct BarLineAt {
         BarLineKind kind;
         double x = 0;
@@ -374,9 +412,12 @@ private:
     int m_currentBarChordsCount = 0;
     int m_previousBarChordsCount = 0;
     int m_prePreviousBarChordsCount = 0;
+    // The two counts above as they stood at the first ending.
+    std::optional<std::pair<int, int>> m_countsBeforeFirstEnding;
     float m_previousBarPointX = 0;
     int m_chordCodeCursor = 0;
-    std::optional<QString> m_previousSlashChord;
+    // The last main chord drawn, its invisible root read (root, quality and bass).
+    model::Chord m_lastMainChord;
     std::shared_ptr<const QStringList> m_codes;
     gfx::Canvas* m_target = nullptr;  // the canvas of the running pass, not owned
 };

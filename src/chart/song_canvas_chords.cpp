@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace chart {
 namespace {
@@ -38,6 +39,12 @@ Group groupOf(int mode) {
 // Over diagrams, the room a bass and its slash take after a quality drawn as text.
 constexpr double kTextBassX = 16;
 
+// The heights of a main chord's and an alternate's root frames, in vertical units.
+constexpr double kMainRootHeight = 28;
+constexpr double kAlternateRootHeight = 16.153846153846153;
+// The least scale an alternate is drawn at, beside or above its main chord.
+constexpr double kLeastAlternateScale = 0.5;
+
 gfx::Point besideMainChord(double mainRight, double mainY, double u, double v) {
     return {mainRight + kInkClearance * u + 2 * u - 4 * u, mainY + 15 * v};
 }
@@ -63,27 +70,36 @@ QString SongCanvas::shownNote(const QString& note, bool bass) const {
 }
 
 void SongCanvas::chord(const ChordToken& chord, double xPoints, double yPoints) {
-    float x = static_cast<float>(xPoints);
-    float y = static_cast<float>(yPoints);
-    double alternateScale = 1;
-    if (chord.alternate) {
-        if (const std::optional<AlternatePlace> beside = alternateBeside(chord, x, y)) {
-            x = static_cast<float>(beside->at.x);
-            y = static_cast<float>(beside->at.y);
-            alternateScale = beside->scale;
-        }
-    }
+    const auto x = static_cast<float>(xPoints);
+    const auto y = static_cast<float>(yPoints);
     m_isFirstPositionInBar = false;
     const QString root = shownNote(chord.root, false);
-    if (alternateScale < 1) {
-        // About its root's top left: its top stays level with the main root's.
-        const double ax = x + 4 * m_unitX;
-        const double ay = y - 16 * m_unitY;
-        m_target->save();
-        m_target->translate(ax, ay);
-        m_target->scale(static_cast<float>(alternateScale), static_cast<float>(alternateScale));
-        m_target->translate(-ax, -ay);
-        drawChord(chord, root, x, y);
+    const bool glyph = groupOf(m_chordFont) == Group::Glyph;
+    if (chord.alternate && glyph) {
+        std::optional<AlternatePlace> place =
+            m_besideRefused ? std::nullopt : alternateBeside(chord, x, y);
+        if (!place) {
+            place = alternateAbove(chord, root, x, y);
+        }
+        const auto placed = [&](gfx::Canvas& c) {
+            c.save();
+            c.translate(place->anchor.x, place->anchor.y + place->dy);
+            c.scale(static_cast<float>(place->scale), static_cast<float>(place->scale));
+            c.translate(-place->anchor.x, -place->anchor.y);
+        };
+        const auto atX = static_cast<float>(place->at.x);
+        const auto atY = static_cast<float>(place->at.y);
+        gfx::Canvas* const target = m_target;
+        const std::vector<gfx::Rect> ink = inkBoxes([&](gfx::Canvas& c) {
+            m_target = &c;
+            placed(c);
+            drawChordGlyphs(chord, root, atX, atY, chord.small);
+            c.restore();
+        });
+        m_target = target;
+        m_chordInk.insert(m_chordInk.end(), ink.begin(), ink.end());
+        placed(*m_target);
+        drawChord(chord, root, atX, atY);
         m_target->restore();
         return;
     }
@@ -92,11 +108,113 @@ void SongCanvas::chord(const ChordToken& chord, double xPoints, double yPoints) 
     const std::optional<double> ownRoom = m_chordRight;
     const std::optional<double> leftRoom =
         chord.alternate ? std::nullopt : roomLeftForAlternate(chord, root, x, y);
+    if (!chord.alternate) {
+        m_besideRefused = !leftRoom;
+    }
     if (leftRoom) {
         m_chordRight = leftRoom;
     }
     drawChord(chord, root, x, y);
     m_chordRight = ownRoom;
+    if (glyph && !chord.alternate && m_mainChord) {
+        const std::vector<gfx::Rect> ink = mainChordInk();
+        m_chordInk.insert(m_chordInk.end(), ink.begin(), ink.end());
+    }
+}
+
+std::vector<gfx::Rect> SongCanvas::mainChordInk() {
+    const MainChord& main = *m_mainChord;
+    gfx::Canvas* const target = m_target;
+    const std::optional<double> room = m_chordRight;
+    std::vector<gfx::Rect> ink = inkBoxes([&](gfx::Canvas& c) {
+        m_target = &c;
+        m_chordRight = main.room;
+        if (main.scale < 1) {
+            const double ax = rootLeft(main.x);
+            const double ay = main.y + 13 * m_unitY;
+            c.translate(ax, ay);
+            c.scale(static_cast<float>(main.scale), static_cast<float>(main.scale));
+            c.translate(-ax, -ay);
+            m_chordRight.reset();
+        }
+        drawChordGlyphs(main.chord, main.root, main.x, main.y, main.narrow);
+    });
+    m_target = target;
+    m_chordRight = room;
+    return ink;
+}
+
+double SongCanvas::mainRootHeight() const {
+    return m_mainChord ? kMainRootHeight * m_unitY * m_mainChord->scale : kMainRootHeight * m_unitY;
+}
+
+SongCanvas::AlternatePlace SongCanvas::alternateAbove(const ChordToken& alternate,
+                                                      const QString& root, float x, float y) {
+    const double u = m_unitX;
+    const double v = m_unitY;
+    const AlternatePlace own{{x, y}, 1, {x + 4 * u, y}, 0};
+    gfx::Canvas* const target = m_target;
+    const std::vector<gfx::Rect> ink = inkBoxes([&](gfx::Canvas& c) {
+        m_target = &c;
+        drawChordGlyphs(alternate, root, x, y, alternate.small);
+    });
+    m_target = target;
+    if (ink.empty()) {
+        return own;
+    }
+    const double clear = kInkClearance * u;
+    // Right of the bar line or the room before the cell, up to the end of the cell's room.
+    const double left = x + u + clear;
+    const double right = m_chordRight.value_or(std::numeric_limits<double>::infinity());
+    const gfx::Rect region{x - 20 * u, y - 60 * v, right - x + 40 * u, 100 * v};
+    std::vector<gfx::Rect> near;
+    for (const std::vector<gfx::Rect>* list : {&m_chordInk, &m_marksAboveRows}) {
+        for (const gfx::Rect& r : *list) {
+            if (!r.intersected(region).isEmpty()) {
+                near.push_back(
+                    {r.x - clear, r.y - clear, r.width + 2 * clear, r.height + 2 * clear});
+            }
+        }
+    }
+    const auto isClear = [&](double scale, double dx, double dy) {
+        for (const gfx::Rect& b : ink) {
+            const gfx::Rect r{own.anchor.x + dx + scale * (b.x - own.anchor.x),
+                              own.anchor.y + dy + scale * (b.y - own.anchor.y), scale * b.width,
+                              scale * b.height};
+            if (r.x < left || r.x + r.width > right) {
+                return false;
+            }
+            for (const gfx::Rect& o : near) {
+                if (r.x < o.x + o.width && o.x < r.x + r.width && r.y < o.y + o.height &&
+                    o.y < r.y + r.height) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    // Never taller than the main chord's root: an alternate is the smaller of the two.
+    const double tallest = std::min(1.0, mainRootHeight() / (kAlternateRootHeight * v));
+    // Above its chord the room is the band under the row above: smaller than beside.
+    constexpr double kLeastScaleAbove = 0.35;
+    constexpr double kScaleStep = 0.05;
+    constexpr double kShiftStep = 0.5;  // units, up, down and sideways
+    constexpr int kShifts = 20;         // up to ten units up or down
+    constexpr int kSideShifts = 6;      // up to three units left or right
+    for (double scale = tallest; scale >= kLeastScaleAbove - 1e-9; scale -= kScaleStep) {
+        for (int k = 0; k <= kShifts; ++k) {
+            const double dy = ((k % 2 == 1) ? 1 : -1) * ((k + 1) / 2) * kShiftStep * v;
+            for (int j = 0; j <= kSideShifts; ++j) {
+                const double dx = ((j % 2 == 1) ? -1 : 1) * ((j + 1) / 2) * kShiftStep * u;
+                if (isClear(scale, dx, dy)) {
+                    return {
+                        {own.at.x + dx, own.at.y}, scale, {own.anchor.x + dx, own.anchor.y}, dy};
+                }
+            }
+        }
+    }
+    // Nothing is clear: the smallest form at its own place.
+    return {own.at, kLeastScaleAbove, own.anchor, 0};
 }
 
 void SongCanvas::drawChord(const ChordToken& chord, const QString& root, float x, float y) {
@@ -128,27 +246,27 @@ void SongCanvas::drawChord(const ChordToken& chord, const QString& root, float x
     if (!chord.qualityPresent) {
         return;
     }
-    QString name = root + chord.quality;
-    if (!chord.bass.isEmpty()) {
-        const QString bass = shownNote(chord.bass, true);
-        name += bass;
-        // An invisible root over the same bass repeats the chord before it.
-        const QString slash = chord.quality + bass;
-        if (chord.root == QStringLiteral("W") && m_previousSlashChord == slash) {
-            m_chordCodeCursor = std::max(0, m_chordCodeCursor - 1);
-        } else {
-            m_previousSlashChord = slash;
-        }
-    } else {
-        m_previousSlashChord.reset();
-    }
     if (!chord.complete) {
         return;
     }
     if (!chord.alternate) {
-        // A chord repeated inside its bar takes no code of its own.
+        // The chord as the band reads it: an invisible root takes the root, and without a
+        // quality of its own the quality, of the chord before it. One repeated inside its
+        // bar takes no code of its own.
+        const bool invisible = chord.root == QStringLiteral("W");
+        if (!invisible) {
+            m_lastMainChord.root = chord.root;
+        }
+        if (!invisible || !chord.quality.isEmpty()) {
+            m_lastMainChord.quality = chord.quality;
+        }
+        m_lastMainChord.inversion = chord.bass;
+        const QString name =
+            m_lastMainChord.root + u'|' + m_lastMainChord.quality + u'|' + chord.bass;
         if (name == m_previousChord) {
             m_chordCodeCursor = std::max(0, m_chordCodeCursor - 1);
+        } else {
+            ++m_currentBarChordsCount;  // the codes the bar takes, for a repeat sign after it
         }
         m_previousChord = name;
         diagramStep(chord, x, y);
@@ -245,7 +363,9 @@ std::optional<double> SongCanvas::roomLeftForAlternate(const ChordToken& main, c
     const double gap = at.x + 4 * m_unitX;
     const double width = *right - gap;
     const double shared = *m_chordRight - rootLeft(x) - gap;
-    if (width <= 0 || shared <= 0) {
+    // Both drawn at the share's scale: under the least an alternate reads at, the main
+    // chord keeps its room and the alternate stands above it.
+    if (width <= 0 || shared <= 0 || shared / (*used + width) < kLeastAlternateScale) {
         return std::nullopt;
     }
     return rootLeft(x) + shared * *used / (*used + width);
@@ -288,17 +408,19 @@ std::optional<SongCanvas::AlternatePlace> SongCanvas::alternateBeside(const Chor
     if (!right) {
         return std::nullopt;
     }
+    // About its root's top left: its top stays level with the main root's.
+    const gfx::Point anchor{beside.x + 4 * m_unitX, beside.y - 16 * m_unitY};
+    const double tallest = std::min(1.0, mainRootHeight() / (kAlternateRootHeight * m_unitY));
     if (*right <= *m_chordRight + 1e-6) {
-        return AlternatePlace{beside, 1};
+        return AlternatePlace{beside, tallest, anchor};
     }
     // Smaller, from its root's left, down to a size that still reads.
-    constexpr double kLeastAlternateScale = 0.5;
     const double left = beside.x + 4 * m_unitX;
-    const double scale = (*m_chordRight - left) / (*right - left);
+    const double scale = std::min(tallest, (*m_chordRight - left) / (*right - left));
     if (scale < kLeastAlternateScale) {
         return std::nullopt;
     }
-    return AlternatePlace{beside, scale};
+    return AlternatePlace{beside, scale, anchor};
 }
 
 bool SongCanvas::isCrowded(const ChordToken& chord, const QString& root, float x, float y,
@@ -348,6 +470,23 @@ void SongCanvas::diagramStep(const ChordToken& chord, float x, float y) {
     const bool ukulele = m_chordFont == 7;
     const bool narrow =
         chord.small || (m_chordRight && guitarLikeRight(x, false, ukulele) > *m_chordRight);
+    // Where even the small diagram runs past its room (a meter standing in front of the
+    // next bar line takes most of a last cell), it is drawn smaller from its top left.
+    double scale = 1;
+    if (m_chordFont != 3 && m_chordRight) {
+        const double right = guitarLikeRight(x, narrow, ukulele);
+        if (right > *m_chordRight && right > x) {
+            constexpr double kLeastDiagramScale = 0.3;
+            scale = std::max(kLeastDiagramScale, (*m_chordRight - x) / (right - x));
+        }
+    }
+    if (scale < 1) {
+        const double ay = y + (narrow ? 10 : 7) * m_unitY;
+        m_target->save();
+        m_target->translate(x, ay);
+        m_target->scale(static_cast<float>(scale), static_cast<float>(scale));
+        m_target->translate(-x, -ay);
+    }
     switch (m_chordFont) {
         case 7:
             drawUkuleleChord(n, x, y, narrow, codes);
@@ -360,7 +499,9 @@ void SongCanvas::diagramStep(const ChordToken& chord, float x, float y) {
                                      QStringLiteral("***%1***%2").arg(n).arg(double(y), 0, 'f', 6));
             break;
     }
-    ++m_currentBarChordsCount;
+    if (scale < 1) {
+        m_target->restore();
+    }
     m_chordCodeCursor = n + 1;
 }
 

@@ -159,6 +159,35 @@ double SongCanvas::diagramsBottom(int chordsInBar) const {
     return kKeyboardTop + (n - 1) * h * kStackedPitch + h + 0.5 * m_unitX / m_unitY;
 }
 
+namespace {
+
+// A keyboard's left edge and width in a bar at x that is `barWidth` wide: most of the
+// bar, or a fifth of the view at most, set in its middle.
+struct KeyboardFrame {
+    double left = 0;
+    double width = 0;
+};
+
+KeyboardFrame keyboardFrame(float x, float barWidth, double u, double viewWidth) {
+    double left = x + 2 * u;
+    double k = 0.83 * barWidth;
+    if (k > 0.2 * viewWidth) {
+        k = 0.2125 * viewWidth;
+        left += (barWidth - k) / 2;
+    } else {
+        left += 0.065 * barWidth;
+    }
+    return {left, k};
+}
+
+}  // namespace
+
+double SongCanvas::pianoKeyboardRight(float x, float barWidth) const {
+    // The outline is inset by half its stroke: its ink ends at the frame's right edge.
+    const KeyboardFrame frame = keyboardFrame(x, barWidth, m_unitX, m_drawn.width);
+    return frame.left + frame.width;
+}
+
 void SongCanvas::drawPianoChord(int index, float x, float y, float barWidth, int chordsInBar,
                                 int position, bool twoHands, const QStringList& codes) {
     if (index < 0 || index >= codes.size() || chordsInBar < 1) {
@@ -169,14 +198,9 @@ void SongCanvas::drawPianoChord(int index, float x, float y, float barWidth, int
     const double v = m_unitY;
     const double viewWidth = m_drawn.width;
     const bool narrowBar = barWidth < viewWidth / 6;
-    double left = x + 2 * u;
-    double k = 0.83 * barWidth;
-    if (k > 0.2 * viewWidth) {
-        k = 0.2125 * viewWidth;
-        left += (barWidth - k) / 2;
-    } else {
-        left += 0.065 * barWidth;
-    }
+    const KeyboardFrame frame = keyboardFrame(x, barWidth, u, viewWidth);
+    const double left = frame.left;
+    const double k = frame.width;
     double h = kKeyboardHeight * v;
     double top = y + kKeyboardTop * v;
     if (chordsInBar != 1) {

@@ -34,6 +34,12 @@ void SongCanvas::rowWrapped(double yPoints) {
     if (m_positionMarkerPoint) {
         m_markedRows.append(y);
     }
+    // A bar line beyond the row's end closed the row: whatever its kind, the next row's
+    // first bar starts at the row's start, not at that line's x on the row before ("|"
+    // is met again there; "]", "}", "Z" and a line before a vertical space are not).
+    if (m_previousBarPointX > m_rightEdge) {
+        m_previousBarPointX = m_leftEdge;
+    }
 }
 
 void SongCanvas::verticalSpace(int run, double xPoints, double yPoints) {
@@ -57,7 +63,7 @@ void SongCanvas::barLineHook(BarLineKind kind, double xPoints, double yPoints) {
     m_isFirstPositionInBar = true;
     shiftMeasureChordCount();
     if (m_chordFont == 3) {
-        drawQueuedPianoChords(x, kind);
+        drawQueuedPianoChords(x, y, kind);
     }
 }
 
@@ -107,16 +113,45 @@ void SongCanvas::shiftMeasureChordCount() {
     }
 }
 
-void SongCanvas::drawQueuedPianoChords(float barX, BarLineKind closing) {
+void SongCanvas::drawQueuedPianoChords(float barX, float barY, BarLineKind closing) {
     if (m_previousBarPointX != 0) {
         float width = barX - m_previousBarPointX;
-        if (width < 0) {
+        const bool rowEnd = width < 0;
+        if (rowEnd) {
             width = static_cast<float>(m_rightEdge - m_previousBarPointX + 16 * m_unitX);
         }
         // A repeat's closing sign reaches five units back into the bar: the keyboards
         // end before its dots.
         if (closing == BarLineKind::RepeatClose) {
             width -= static_cast<float>(kRepeatCloseReach * m_unitX);
+        }
+        // The keyboards end clear of the bar line that closes the bar, of a meter standing
+        // in front of it and of a sign after the chords, and start after a sign in front
+        // of them; a narrower bar width draws them narrower.
+        float from = m_previousBarPointX;
+        if (!rowEnd) {
+            const double u = m_unitX;
+            double end = closing == BarLineKind::Single        ? barX - kInkClearance * u
+                         : closing == BarLineKind::RepeatClose ? barX - kRepeatCloseReach * u
+                                                               : barX - (1 + kInkClearance) * u;
+            if (const std::optional<double> meter = meterLeftAt(barX, barY)) {
+                end = std::min(end, *meter - kInkClearance * u);
+            }
+            end = std::min(end, m_pianoEnd.value_or(end));
+            // The keyboard starts two units into its bar.
+            const auto start = static_cast<float>(m_pianoStart.value_or(0) - 2 * u);
+            if (start > from) {
+                width = std::max(0.0f, width - (start - from));
+                from = start;
+            }
+            if (pianoKeyboardRight(from, width) > end) {
+                float fits = 0;
+                for (int pass = 0; pass < 24; ++pass) {
+                    const float tried = (fits + width) / 2;
+                    (pianoKeyboardRight(from, tried) > end ? width : fits) = tried;
+                }
+                width = fits;
+            }
         }
         const QStringList queue = m_pianoChordCodes;
         const int count = static_cast<int>(queue.size());
@@ -126,12 +161,14 @@ void SongCanvas::drawQueuedPianoChords(float barX, BarLineKind closing) {
             if (fields.size() != 3) {
                 continue;
             }
-            drawPianoChord(fields.at(1).toInt(), m_previousBarPointX, fields.at(2).toFloat(), width,
-                           count, i, m_twoHandsChord, codes);
+            drawPianoChord(fields.at(1).toInt(), from, fields.at(2).toFloat(), width, count, i,
+                           m_twoHandsChord, codes);
         }
         m_pianoChordCodes.clear();
     }
     m_previousBarPointX = barX;
+    m_pianoStart.reset();
+    m_pianoEnd.reset();
 }
 
 std::optional<gfx::Rect> SongCanvas::chorusLabelBox(const gfx::Rect& rect) const {

@@ -2,6 +2,7 @@
 
 #include "chart/chart_spacing.h"
 #include "chart/chart_walk.h"
+#include "chart/glyph_fit.h"
 #include "foundation/log.h"
 #include "glyphs/glyph_kit.h"
 
@@ -13,6 +14,8 @@ namespace chart {
 namespace {
 
 using Kit = glyphs::ZuzaDazazIzi;
+// The room a "Y" opens over its row, in vertical units.
+constexpr double kVerticalSpaceHeight = model::ChartLayoutGrid::kSpacerHeight;
 using NotationMember = void (*)(gfx::Canvas&, const gfx::Rect&, bool, bool, float);
 
 template <std::size_t N>
@@ -128,10 +131,16 @@ void SongCanvas::collectMarksAndBarLines() {
         }
         void ending(QChar /*digit*/, double x, double y) override {
             rising.push_back(m_canvas.endingRect(x, y));
+            endings.push_back({x, y});
         }
+        std::vector<gfx::Point> endings;
         void cellSymbol(QChar /*token*/, double x, double y, bool /*small*/) override {
             cells.push_back({x, y, false});
         }
+        void timeSignature(const QString& /*pair*/, double x, double y) override {
+            meters.push_back({x, y});
+        }
+        std::vector<gfx::Point> meters;
         // A staff text belongs to the bar the next bar line closes, even where that line
         // stands at the text's own place.
         void staffText(const QString& /*text*/, int /*raise*/, double /*x*/,
@@ -151,12 +160,16 @@ void SongCanvas::collectMarksAndBarLines() {
     m_barLines = std::move(collector.barLines);
     m_cellsTaken = std::move(collector.cells);
     m_staffTextClosings = std::move(collector.textClosings);
+    m_meters = std::move(collector.meters);
+    m_endings = std::move(collector.endings);
     m_staffTextsMet = 0;
     m_risingInk =
         isUsingChordDiagramFont() ? std::move(collector.rising) : std::vector<gfx::Rect>{};
     m_slashBasses =
         isUsingChordDiagramFont() ? std::vector<gfx::Rect>{} : std::move(collector.basses);
     m_mainChord.reset();
+    m_chordInk.clear();
+    m_besideRefused = false;
 }
 
 gfx::Rect SongCanvas::placedNavigationSymbolRect(QChar token, double x, double y,
@@ -175,6 +188,14 @@ gfx::Rect SongCanvas::placedNavigationSymbolRect(QChar token, double x, double y
 void SongCanvas::ending(QChar digit, double xPoints, double yPoints) {
     const float x = static_cast<float>(xPoints);
     const float y = static_cast<float>(yPoints);
+    // The second ending is played after the bars before the first: a repeat sign there
+    // plays those again, and skips their codes.
+    if (digit == u'1') {
+        m_countsBeforeFirstEnding = {m_prePreviousBarChordsCount, m_previousBarChordsCount};
+    } else if (digit == u'2' && m_countsBeforeFirstEnding) {
+        m_prePreviousBarChordsCount = m_countsBeforeFirstEnding->first;
+        m_previousBarChordsCount = m_countsBeforeFirstEnding->second;
+    }
     static const std::pair<const char16_t*, NotationMember> kEndings[] = {
         {u"1", &Kit::drawEnding1},
         {u"2", &Kit::drawEnding2},
@@ -279,6 +300,39 @@ void SongCanvas::timeSignature(const QString& pair, double xPoints, double yPoin
     m_target->restore();
 }
 
+std::optional<double> SongCanvas::meterLeftAt(double x, double y) const {
+    const double near = 0.01 * m_unitX;
+    for (const gfx::Point& meter : m_meters) {
+        if (std::abs(meter.x - x) < near && std::abs(meter.y - y) < near) {
+            return x - (kMeterRightGap + timeSignatureWidth(isUsingChordDiagramFont())) * m_unitX;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<double> SongCanvas::notationLeftAt(double x, double y) const {
+    std::optional<double> left = meterLeftAt(x, y);
+    if (!isUsingChordDiagramFont()) {
+        return left;  // an ending stands above the row, over the chord names
+    }
+    const double near = 0.01 * m_unitX;
+    const auto take = [&](double from) { left = left ? std::min(*left, from) : from; };
+    for (const gfx::Point& ending : m_endings) {
+        if (std::abs(ending.x - x) < near && std::abs(ending.y - y) < near) {
+            take(endingRect(x, y).x);
+        }
+    }
+    // A rehearsal mark over diagrams stands as high as the chord names, in front of its
+    // bar line.
+    const gfx::Rect mark = rehearsalMarkRect(x, y);
+    for (const gfx::Rect& r : m_rehearsalMarkRects) {
+        if (std::abs(r.x - mark.x) < near && std::abs(r.y - mark.y) < near) {
+            take(r.x);
+        }
+    }
+    return left;
+}
+
 void SongCanvas::sizeMark(QChar token, double xPoints, double yPoints) {
     const float x = static_cast<float>(xPoints);
     const float y = static_cast<float>(yPoints);
@@ -301,14 +355,68 @@ void SongCanvas::drawVerticalSpaceMark(int run, float x, float y) {
     }
     const double u = m_unitX;
     const double v = m_unitY;
-    const gfx::Rect rect{x - 5 * u, y - (15 + 5 * run) * v, 10 * u, 25.428571 * v};
-    if (run == 1) {
-        Kit::drawVerticalSpace1(*m_target, rect);
-    } else if (run == 2) {
-        Kit::drawVerticalSpace2(*m_target, rect);
-    } else {
-        Kit::drawVerticalSpace3(*m_target, rect);
+    gfx::Rect rect{x - 5 * u, y - (15 + 5 * run) * v, 10 * u, 25.428571 * v};
+    const auto drawInto = [run](gfx::Canvas& c, const gfx::Rect& r) {
+        if (run == 1) {
+            Kit::drawVerticalSpace1(c, r);
+        } else if (run == 2) {
+            Kit::drawVerticalSpace2(c, r);
+        } else {
+            Kit::drawVerticalSpace3(c, r);
+        }
+    };
+    // The arrows stand in the room the run opens over the row, clear of what opens the
+    // row: raised over its marks and signs, or, where that would reach the row above,
+    // moved right past them.
+    const std::vector<gfx::Rect> ink = inkBoxes([&](gfx::Canvas& c) { drawInto(c, rect); });
+    if (!ink.empty()) {
+        gfx::Rect box = ink.front();
+        for (const gfx::Rect& r : ink) {
+            const double x0 = std::min(box.x, r.x);
+            const double y0 = std::min(box.y, r.y);
+            box = {x0, y0, std::max(box.maxX(), r.maxX()) - x0,
+                   std::max(box.maxY(), r.maxY()) - y0};
+        }
+        const double clear = kInkClearance * u;
+        std::vector<gfx::Rect> around = m_marksAboveRows;
+        const double near = 0.01 * u;
+        for (const BarLineAt& line : m_barLines) {
+            if (std::abs(line.y - y) < near) {
+                const bool repeat =
+                    line.kind == BarLineKind::RepeatOpen || line.kind == BarLineKind::RepeatClose;
+                around.push_back(repeat
+                                     ? gfx::Rect{line.x - 5 * u, line.y - 3.5 * v, 11 * u, 40 * v}
+                                     : gfx::Rect{line.x - u, line.y, 4 * u, 33 * v});
+            }
+        }
+        const auto meets = [&](const gfx::Rect& b, const gfx::Rect& r) {
+            return b.x < r.maxX() + clear && r.x - clear < b.maxX() && b.y < r.maxY() + clear &&
+                   r.y - clear < b.maxY();
+        };
+        double top = box.maxY();
+        for (const gfx::Rect& r : around) {
+            if (meets({box.x, box.y, box.width, 1e9}, r) && r.y < top + clear) {
+                top = std::min(top, r.y - clear);
+            }
+        }
+        const double lift = box.maxY() - top;
+        // The row above ends its bar lines 15.3 units and the run's room over this row.
+        const double above = y - (model::ChartLayoutGrid::kRowPitch + kVerticalSpaceHeight * run -
+                                  model::ChartLayoutGrid::kBarLineHeight) *
+                                     v;
+        if (lift > 0 && box.y - lift >= above + clear) {
+            rect.y -= lift;
+        } else if (lift > 0) {
+            double right = box.maxX();
+            for (const gfx::Rect& r : around) {
+                if (meets(box, r)) {
+                    right = std::max(right, r.maxX() + clear + box.width);
+                }
+            }
+            rect.x += right - box.maxX();
+        }
     }
+    drawInto(*m_target, rect);
 }
 
 void SongCanvas::endSymbol(double xPoints, double yPoints) {

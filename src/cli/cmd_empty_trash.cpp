@@ -14,12 +14,12 @@ int runEmptyTrash(Context& context) {
     }
     library::SongBook& book = *opened;
     const qsizetype count = book.trashedSongs().size();
-    book.finishSaves();
-    const foundation::Status emptied = book.emptyTrash();  // saves
-    context.out << count << '\n';
-    // A second save after one that stored the change could only fail where nothing is
-    // left to store; after a failed one it tries again.
-    return emptied ? reportSave(context, emptied) : saveLibrary(context);
+    (void)book.emptyTrash();  // saves; the commit below tells what is stored
+    const int status = saveLibrary(context);
+    if (status == kExitOk) {
+        context.out << count << '\n';
+    }
+    return status;
 }
 
 }  // namespace cli

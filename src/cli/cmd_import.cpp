@@ -71,15 +71,21 @@ void reportRefused(Context& context, const library::input::RefusedRecords& refus
 
 int finishImport(Context& context, library::SongBook& book, int result,
                  const library::input::RefusedRecords& refused) {
-    context.out << result << '\n';
-    context.out.flush();
     reportRefused(context, refused);
     if (result == 0) {
+        context.out << result << '\n';
+        context.out.flush();
         return failure(context, QStringLiteral("IMPORT_NOTHING_IMPORTED"),
                        foundation::tr(QStringLiteral("IMPORT_NOTHING_IMPORTED")));
     }
     book.sortEverything();
-    return saveLibrary(context);
+    // The count says what is stored: none is printed for an import the save did not keep.
+    const int status = saveLibrary(context);
+    if (status == kExitOk) {
+        context.out << result << '\n';
+        context.out.flush();
+    }
+    return status;
 }
 
 }  // namespace
@@ -112,7 +118,7 @@ int runImport(Context& context) {
                        foundation::tr(QStringLiteral("IMPORT_UNKNOWN_SOURCE")));
     }
     // Told apart from a link without songs: a link read in part must not pass as whole.
-    if (current && library::song_link::isCutLink(source)) {
+    if ((current || legacy) && library::song_link::isCutLink(source)) {
         return failure(context, QStringLiteral("IMPORT_LINK_CUT"),
                        foundation::tr(QStringLiteral("IMPORT_LINK_CUT")));
     }

@@ -1,4 +1,5 @@
 #include "audio/audio_kit.h"
+#include "audio/device_calls.h"
 #include "cli/cli.h"
 #include "cli/player_session.h"
 #include "engine/midi_generator.h"
@@ -148,10 +149,17 @@ int runPlay(Context& context) {
     if (!song)
         return kExitFailed;
 
+    // Declared before the kit, so it goes after it: the kit's stream closes on the
+    // device thread, and the process does not end under that call (within a bound).
+    struct DevicesClosed {
+        ~DevicesClosed() { (void)audio::DeviceCalls::shared().drain(std::chrono::seconds(2)); }
+    } const devicesClosed{};
     audio::AudioKitOptions kitOptions;
     kitOptions.setting = [](const QString& key) {
         return foundation::Defaults::standardDefaults().stringForKey(key);
     };
+    // An output that does not start stops the player (the session's center).
+    kitOptions.center = &foundation::NotificationCenter::defaultCenter();
     // The kit logs a missing device; here that is the command's own error, said once.
     auto quietStart = std::make_optional<foundation::LogCapture>();
     audio::AudioKit kit(kitOptions);

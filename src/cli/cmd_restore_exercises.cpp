@@ -1,7 +1,4 @@
 #include "cli/library_access.h"
-#include "foundation/localization.h"
-#include "foundation/result.h"
-#include "library/library_files.h"
 #include "library/song_book.h"
 
 namespace cli {
@@ -16,22 +13,12 @@ int runRestoreExercises(Context& context) {
         return kExitFailed;
     }
     library::SongBook& book = *opened;
-    book.finishSaves();
-    context.out << book.restoreExercises() << '\n';  // saves
-    // The restore's own save decides: a second save that failed over a library already
-    // stored would say the restore failed. A save refused because the library could only
-    // be read took the restore back, so a later save, with the folder writable again,
-    // would store nothing and must not count; only a save that failed otherwise (the
-    // restore still held here) is tried again.
-    const QString readOnly = book.files().readOnlyReason();
-    if (!readOnly.isEmpty()) {
-        const QString key = QStringLiteral("LIBRARY_READ_ONLY");
-        return failure(context, key, foundation::trFormat(key, readOnly));
+    const int restored = book.restoreExercises();  // saves; the commit below tells
+    const int status = saveLibrary(context);
+    if (status == kExitOk) {
+        context.out << restored << '\n';
     }
-    if (!book.files().lastSaveFailed()) {
-        return reportSave(context, foundation::Status());
-    }
-    return saveLibrary(context);
+    return status;
 }
 
 }  // namespace cli

@@ -1,5 +1,6 @@
 #include "cli/glyph_sheet.h"
 
+#include "glyphs/chord_symbols.h"
 #include "glyphs/glyph_kit.h"
 #include "glyphs/kit_registry.h"
 
@@ -85,37 +86,23 @@ double drawMethods(gfx::Canvas& canvas, double y, const Colors& colors) {
     return y + rowsFor(methods.size(), kColumns) * kCellHeight;
 }
 
-// A chord as the chart sets it: the root frame, the quality frame after the letter.
+// A chord as the chart sets it, in its frames (chordSampleFrames); an empty quality or
+// bass draws none.
 void drawChord(gfx::Canvas& canvas, const QString& root, const QString& quality, double x, double y,
-               const glyphs::GlyphFlags& f) {
-    const gfx::Rect rootFrame{x, y, 64, 42};
-    if (root.endsWith(QLatin1Char('#'))) {
-        K::drawChordRootSharp(canvas, rootFrame, f.white, f.font);
-    } else if (root.endsWith(QLatin1Char('b')) && root.size() > 1) {
-        K::drawChordRootFlat(canvas, rootFrame, f.white, f.font);
+               const glyphs::GlyphFlags& f, const QString& bass = QString()) {
+    const ChordSampleFrames frames = chordSampleFrames(x, y);
+    const int font = static_cast<int>(f.font);
+    glyphs::drawChordRootImage(canvas, font, f.white, frames.root, root, false);
+    if (!quality.isEmpty()) {
+        K::drawChordQualityForCode(canvas, quality, frames.quality, f.white, f.font, f.minorM);
     }
-    const QString r = root.startsWith(QLatin1Char('b')) || root.startsWith(QLatin1Char('#'))
-                          ? root.left(2)
-                          : root.left(1);
-    const std::pair<const char*, void (*)(gfx::Canvas&, const gfx::Rect&, bool, float)> roots[] = {
-        {"C", &K::drawChordRootC},      {"D", &K::drawChordRootD},
-        {"E", &K::drawChordRootE},      {"F", &K::drawChordRootF},
-        {"G", &K::drawChordRootG},      {"A", &K::drawChordRootA},
-        {"B", &K::drawChordRootB},      {"1", &K::drawChordRoot1},
-        {"2", &K::drawChordRoot2},      {"3", &K::drawChordRoot3},
-        {"4", &K::drawChordRoot4},      {"5", &K::drawChordRoot5},
-        {"6", &K::drawChordRoot6},      {"7", &K::drawChordRoot7},
-        {"b2", &K::drawChordRootFlat2}, {"b3", &K::drawChordRootFlat3},
-        {"b5", &K::drawChordRootFlat5}, {"b6", &K::drawChordRootFlat6},
-        {"b7", &K::drawChordRootFlat7}, {"#4", &K::drawChordRootSharp4},
-    };
-    for (const auto& [name, fn] : roots) {
-        if (r == QLatin1String(name)) {
-            fn(canvas, rootFrame, f.white, f.font);
-            break;
-        }
+    if (!bass.isEmpty()) {
+        K::drawChordRootSlash(canvas, frames.slash, f.white, f.font);
+        const gfx::Rect& b = frames.bass;
+        glyphs::drawChordAccidentalImage(
+            canvas, bass, {b.x, b.y + 3 * kSampleUnit, b.width, b.height}, f.white, f.font);
+        glyphs::drawChordNoteImage(canvas, bass, b, f.white, f.font);
     }
-    K::drawChordQualityForCode(canvas, quality, {x + 40, y + 4, 44, 44}, f.white, f.font, f.minorM);
 }
 
 double drawChords(gfx::Canvas& canvas, double y, const Colors& colors) {
@@ -147,10 +134,7 @@ double drawNumberRootsAndSlashes(gfx::Canvas& canvas, double y, const Colors& co
     for (const auto& [root, bass] : slashes) {
         const double x = kMargin + (i % kColumns) * kChordWidth;
         const double top = y + (i / kColumns) * kChordHeight;
-        drawChord(canvas, root, QStringLiteral("^7"), x + 10, top + 6, colors.flags);
-        const auto& f = colors.flags;
-        K::drawChordRootSlash(canvas, {x + 52, top + 24, 30, 30}, f.white, f.font);
-        drawChord(canvas, bass, QString(), x + 66, top + 30, f);
+        drawChord(canvas, root, QStringLiteral("^7"), x + 10, top + 6, colors.flags, bass);
         ++i;
     }
     return y + rowsFor(static_cast<size_t>(i), kColumns) * kChordHeight;
@@ -206,6 +190,14 @@ double layout(gfx::Canvas* canvas, const GlyphSheet& sheet) {
 }
 
 }  // namespace
+
+ChordSampleFrames chordSampleFrames(double x, double y) {
+    constexpr double k = kSampleUnit;
+    return {{x, y, 21.333333 * k, 28 * k},
+            {x + 14 * k, y + 14 * k, 22.666667 * k, 22.666667 * k},
+            {x + k, y + 24 * k, 17.8 * k, 13.8 * k},
+            {x + 12 * k, y + 26 * k, 12.8 * k, 16.8 * k}};
+}
 
 gfx::Size GlyphSheet::size() const {
     return {kPageWidth, layout(nullptr, *this)};

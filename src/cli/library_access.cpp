@@ -151,9 +151,7 @@ int libraryFailure(Context& context, const char* key, const QString& first, cons
 }
 
 int saveLibrary(Context& context) {
-    library::SongBook& book = openLibrary();
-    book.finishSaves();
-    return reportSave(context, book.savePersistenceData());
+    return reportSave(context, openLibrary().files().commitChange());
 }
 
 int reportSave(Context& context, const foundation::Status& status) {

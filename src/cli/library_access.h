@@ -50,8 +50,11 @@ bool takeFlag(QStringList& args, const QString& name);
 int libraryFailure(Context& context, const char* key, const QString& first,
                    const QString& second = {});
 
-// Saves the library on the calling thread (the command is about to end): kExitOk, or
-// "LIBRARY_SAVE_FAILED: …" with the system's text and kExitFailed.
+// The command's one commit of the library and the settings, on the calling thread (the
+// command is about to end): kExitOk when the whole new state is stored, else
+// "LIBRARY_SAVE_FAILED: …" with the system's text (or "LIBRARY_READ_ONLY: …") and
+// kExitFailed, the state before it being what is stored. A command that prints a count
+// prints it only after this succeeded.
 int saveLibrary(Context& context);
 // What a save's `status` tells the user: as saveLibrary, for a save already made (a
 // stored change whose durability is unconfirmed is told on stderr, with kExitOk).

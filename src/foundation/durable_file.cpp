@@ -17,6 +17,11 @@
 namespace foundation {
 namespace {
 
+// The permissions a file written over another takes from it: read, write and run for
+// owner, group and others, never set-user-id, set-group-id or sticky, so that writing a
+// song over a program's file cannot hand out its owner's rights.
+constexpr mode_t kSuccessorModeBits = 0777;
+
 std::mutex g_hookMutex;
 DurableFailureHook g_hook;
 
@@ -214,7 +219,7 @@ Result<DurableFile> DurableFile::create(const QString& requested, Links links) {
                 // The new file is the old one's successor: the same permissions (a
                 // private 0600 stays private) and, when the system lets us, owner.
                 (void)::fchown(descriptor, old.st_uid, old.st_gid);
-                (void)::fchmod(descriptor, old.st_mode & 07777);
+                (void)::fchmod(descriptor, old.st_mode & kSuccessorModeBits);
             }
             return DurableFile(path, temporary, descriptor);
         }
@@ -245,7 +250,7 @@ Result<DurableFile> DurableFile::createGuarded(const QString& requested) {
         if (descriptor >= 0) {
             if (target->exists) {
                 (void)::fchown(descriptor, target->old.st_uid, target->old.st_gid);
-                (void)::fchmod(descriptor, target->old.st_mode & 07777);
+                (void)::fchmod(descriptor, target->old.st_mode & kSuccessorModeBits);
             }
             DurableFile file(target->path, temporary, descriptor);
             file.m_folder = ::dup(target->folder.get());

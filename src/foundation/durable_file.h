@@ -14,10 +14,12 @@
 // renamed over the target and the folder is synced. A failure at any step leaves the
 // old file as it was and reports the system's text ("No space left on device").
 // A target that is a symbolic link stays one: the file it leads to is replaced. The
-// new file keeps the old one's permissions (and owner, where the system allows).
+// new file keeps the old one's permissions but set-user-id, set-group-id and sticky
+// (and owner, where the system allows).
 // An export to a path the user chose (Links::Guarded) is walked one part at a time from
 // open folders and follows a link only where nobody else can have planted it (see
-// detail::followsLink): a link in a folder others can write to, in a sticky folder or in
+// detail::followsLink): a link in a folder others can write to (a group of other members,
+// or everyone), in a sticky folder or in
 // another user's is refused ("error.file.shared_link"), and the temporary file is made
 // and renamed at the folder reached, so a link planted while the write runs leads it
 // nowhere either.

@@ -35,6 +35,11 @@ bool isCleanSong(const model::Song& song) {
 }
 
 QString refusalMessage(const RefusedRecord& record) {
+    if (record.refusal.reason == Refusal::Reason::Cut) {
+        return record.link > 0
+                   ? foundation::trFormat(QStringLiteral("IMPORT_PAGE_LINK_CUT"), record.link)
+                   : foundation::tr(QStringLiteral("IMPORT_LINK_CUT"));
+    }
     const QString where =
         record.link > 0 ? foundation::trFormat(QStringLiteral("IMPORT_LINK_RECORD"), record.link,
                                                record.position)
@@ -48,6 +53,7 @@ QString refusalMessage(const RefusedRecord& record) {
             return foundation::trFormat(QStringLiteral("IMPORT_REFUSED_TOO_LONG"), where,
                                         refusal.field, refusal.limit);
         case Refusal::Reason::Empty:
+        case Refusal::Reason::Cut:
             break;
     }
     return foundation::trFormat(QStringLiteral("IMPORT_REFUSED_EMPTY"), where, refusal.field);

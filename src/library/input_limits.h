@@ -38,6 +38,7 @@ struct Refusal {
         Character,  // a field holds a character the library cannot store
         TooLong,    // a field is longer than `limit` UTF-16 units
         Empty,      // a field the library needs is empty
+        Cut,        // the whole link was cut short: none of its records was read
     };
     Reason reason = Reason::Character;
     QString field;      // as messages name it: "title", "composer", "chart", ...

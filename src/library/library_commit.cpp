@@ -118,6 +118,12 @@ foundation::Result<bool> recoverCommit(const QString& journalPath,
 
 namespace {
 
+// A failure past the commit point: the new files are the files, unconfirmed on the disk
+// (the settings store counts its file written only for this key).
+foundation::Status unconfirmed(const foundation::Status& status) {
+    return foundation::makeError(QStringLiteral("error.file.unconfirmed"), status.error().detail);
+}
+
 // One file needs no journal: its rename is the commit point.
 Commit commitOneFile(const FileWrite& file) {
     foundation::Result<foundation::DurableFile> out = foundation::DurableFile::create(file.path);
@@ -135,7 +141,12 @@ Commit commitOneFile(const FileWrite& file) {
         QFile::remove(temporary);
         return {status};
     }
-    return {foundation::syncFolder(QFileInfo(out->path()).absolutePath()), true};
+    if (const foundation::Status synced =
+            foundation::syncFolder(QFileInfo(out->path()).absolutePath());
+        !synced) {
+        return {unconfirmed(synced), true};
+    }
+    return {{}, true};
 }
 
 }  // namespace
@@ -173,10 +184,12 @@ Commit commitFiles(const QString& journalPath, const QList<FileWrite>& files) {
         renames.append({file.temporaryPath(), file.path()});
     }
     // The commit point: until the journal is in place, the old files are the library.
-    if (const foundation::Status status =
-            foundation::writeFileDurably(journalPath, journalText(renames));
-        !status) {
-        return {status};
+    // A journal in place whose folder's sync failed is the commit all the same (the
+    // next recovery would finish it): the renames go on, and the commit is unconfirmed.
+    const foundation::Status journal =
+        foundation::writeFileDurably(journalPath, journalText(renames));
+    if (!journal && journal.error().key != QLatin1String("error.file.unconfirmed")) {
+        return {journal};
     }
     for (foundation::DurableFile& file : written) {
         file.release();  // the journal owns the temporary files now
@@ -195,7 +208,7 @@ Commit commitFiles(const QString& journalPath, const QList<FileWrite>& files) {
                 }
                 return {status};
             }
-            return {status, true};
+            return {unconfirmed(status), true};
         }
         const QString folder = QFileInfo(target).absolutePath();
         if (!folders.contains(folder)) {
@@ -204,10 +217,13 @@ Commit commitFiles(const QString& journalPath, const QList<FileWrite>& files) {
     }
     for (const QString& folder : std::as_const(folders)) {
         if (const foundation::Status status = foundation::syncFolder(folder); !status) {
-            return {status, true};
+            return {unconfirmed(status), true};
         }
     }
-    return {foundation::removeFile(journalPath), true};
+    if (const foundation::Status removed = foundation::removeFile(journalPath); !removed) {
+        return {unconfirmed(removed), true};
+    }
+    return {journal, true};
 }
 
 }  // namespace library::commit

@@ -32,13 +32,19 @@ struct SongIndexes {
 // library file is kept aside: they are the kept copy's songs, so every save writes them
 // back until the user puts the copy back (they then find their songs again) or removes
 // it. Without a kept copy a load leaves these empty and the entries go.
+// The per-song settings of those titles (their chosen key, player settings and chord
+// diagrams) are held too, and so is every entry of a held title that a new song took:
+// the new song takes none of them (held_entries.h).
 struct HeldEntries {
     QList<std::pair<QString, QStringList>> playlists;  // name -> its stored titles, all
     QVariantMap playlistTranspositions;                // name -> title -> value, held titles only
     QStringList trash;
+    QVariantMap songSettings;  // title -> its settings (held_entries.cpp)
+    QStringList titles;        // every title held: none was a song of the library at the load
 
     bool isEmpty() const {
-        return playlists.isEmpty() && playlistTranspositions.isEmpty() && trash.isEmpty();
+        return playlists.isEmpty() && playlistTranspositions.isEmpty() && trash.isEmpty() &&
+               songSettings.isEmpty() && titles.isEmpty();
     }
 };
 

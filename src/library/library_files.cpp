@@ -14,6 +14,7 @@
 #include "foundation/log.h"
 #include "foundation/notification_center.h"
 #include "foundation/property_list.h"
+#include "library/held_entries.h"
 #include "library/library_commit.h"
 #include "library/library_keys.h"
 #include "library/library_loader.h"
@@ -244,7 +245,11 @@ void LibraryFiles::loadFromDisk(bool settingsMaps) {
     {
         std::lock_guard lock(m_guarded.mutex);
         m_syncedTitles = m_guarded.data.userSongTitles;
-        m_syncedStored = disk_merge::storedOf(m_guarded.data);
+        // The next merge compares with what the settings file holds: what the load
+        // changed (entries of songs the library lacks cleaned away, held entries given
+        // back to a kept copy moved back) is this library's change, not another
+        // program's to take in again.
+        m_syncedStored = disk_merge::storedIn(storedLibraryDefaults());
         m_savedRevision = m_guarded.revision;
     }
     unlockForFiles();
@@ -298,10 +303,12 @@ void LibraryFiles::setupSongsFromFile(const QString& path) {
         loader::loadSongs(m_guarded.data, {}, stored, m_options.loadProgress);
         loaded = QVariantList();
     }
-    if (store::keptCopies(path).isEmpty()) {
-        // No damaged library is kept aside that may hold their songs.
+    {
+        // Without a damaged library kept aside that may hold their songs, the held
+        // entries go (or go back to the songs of a copy moved back).
+        const bool copyKept = !store::keptCopies(path).isEmpty();
         std::lock_guard lock(m_guarded.mutex);
-        m_guarded.data.held = {};
+        (void)held::afterLoad(m_guarded.data, stored, copyKept);
     }
     const QVariantList refused = *loaded;
     if (!refused.isEmpty() && m_options.charts == library_file::Charts::Skipped) {

@@ -47,7 +47,8 @@ struct LibraryOptions {
     foundation::NotificationCenter* notifications = nullptr;
     // Keep the library's lock from the load until the library goes (a command: load,
     // change and save as one step); otherwise it is held only while the files are read
-    // or written.
+    // or written. Such a library also holds the saves asked for in the background until
+    // commitChange(), so that a command is one commit.
     bool holdLockForLife = false;
     // How long to wait for another program's lock.
     std::chrono::milliseconds lockWait{5000};
@@ -153,6 +154,12 @@ public:
     bool isSaving() const;
     // Waits for a running save and runs a pending one (quitting).
     void finishSaves();
+    // A command's one commit of the library and the settings (holdLockForLife): saves
+    // what is not stored yet (a held save, a change since the last save, a save that
+    // failed) and tells whether the whole new state is stored. A change that a save
+    // took back because the library can only be read stays refused ("LIBRARY_READ_ONLY"):
+    // the state before is what is stored. Nothing to store succeeds.
+    foundation::Status commitChange();
 
 private:
     struct DiskStamp {
@@ -220,6 +227,11 @@ private:
     disk_merge::Stored m_syncedStored;
     // A save that reached the files failed, and none has succeeded since.
     std::atomic<bool> m_saveFailed = false;
+    // A save asked for while the saves are held (holdLockForLife), not run yet.
+    std::atomic<bool> m_saveHeld = false;
+    // The refusal of a change taken back on a library that can only be read, until a
+    // save succeeds; guarded by m_writeMutex.
+    foundation::Status m_takenBack;
     QString m_unconfirmedSave;  // guarded by m_writeMutex
     std::unique_ptr<SaveScheduler> m_saves;
 };

@@ -23,7 +23,27 @@
 namespace library {
 
 void LibraryFiles::requestSave() {
+    if (m_options.holdLockForLife) {
+        m_saveHeld = true;  // the command's commit stores it with the rest
+        return;
+    }
     m_saves->requestSave();
+}
+
+foundation::Status LibraryFiles::commitChange() {
+    m_saves->finish();
+    bool outstanding = m_saveHeld.exchange(false) || m_saveFailed;
+    {
+        std::lock_guard write(m_writeMutex);
+        if (!m_takenBack) {
+            return m_takenBack;
+        }
+        std::lock_guard lock(m_guarded.mutex);
+        outstanding = outstanding || m_guarded.revision != m_savedRevision;
+    }
+    // A second save over a commit that stored everything could only fail with nothing
+    // left to store.
+    return outstanding ? save() : foundation::Status();
 }
 
 foundation::Status LibraryFiles::reportSave(foundation::Status status) {
@@ -92,6 +112,7 @@ foundation::Status LibraryFiles::refuseOnReadOnly(const foundation::Status& lock
     // the failure stands until a save succeeds, and every change looks again whether
     // the folder can be written now.
     m_saveFailed = true;
+    m_takenBack = locked;
     if (const std::optional<foundation::Error> failed = reloadKeepingWhatWasShown()) {
         foundation::log("The refused change could not be taken back: %@", failed->detail);
     } else {
@@ -239,7 +260,10 @@ QString LibraryFiles::unconfirmedSave() const {
 void LibraryFiles::noteSaveOutcome(const foundation::Status& status) {
     if (!status) {
         m_saveFailed = true;
-    } else if (m_saveFailed.exchange(false)) {
+        return;
+    }
+    m_takenBack = {};
+    if (m_saveFailed.exchange(false)) {
         foundation::log("The library was saved again");
         notifications().post(QString::fromLatin1(kLibrarySavedAgainNotification), m_sender);
     }
@@ -488,6 +512,9 @@ bool LibraryFiles::isSaving() const {
 
 void LibraryFiles::finishSaves() {
     m_saves->finish();
+    if (m_saveHeld.exchange(false)) {
+        (void)save();  // held for a commit that never came: a failure is posted
+    }
 }
 
 }  // namespace library

@@ -6,6 +6,7 @@
 
 #include "foundation/durable_file.h"
 #include "foundation/property_list.h"
+#include "library/held_entries.h"
 #include "library/library_keys.h"
 
 namespace library::store {
@@ -107,6 +108,7 @@ LibraryData withHeldEntries(const LibraryData& data) {
     if (!data.held.isEmpty()) {
         written.playlists = playlistsWithHeld(data);
         written.trashed = trashWithHeld(data);
+        held::writeSongSettingsBack(written, data);
         written.held = {};
     }
     return written;
@@ -114,7 +116,13 @@ LibraryData withHeldEntries(const LibraryData& data) {
 
 QList<DefaultsEntry> defaultsEntries(const LibraryData& data) {
     if (!data.held.isEmpty()) {
-        return defaultsEntries(withHeldEntries(data));
+        QList<DefaultsEntry> entries = defaultsEntries(withHeldEntries(data));
+        for (DefaultsEntry& entry : entries) {
+            if (entry.first == QLatin1StringView(held::kTakenTitlesKey)) {
+                entry.second = held::takenTitlesValue(data);
+            }
+        }
+        return entries;
     }
     return {
         {QString(keys::kTransposedSongTitles),
@@ -132,6 +140,7 @@ QList<DefaultsEntry> defaultsEntries(const LibraryData& data) {
         {QString(keys::kLastImportedSongs), QVariant(data.lastImport)},
         {QString(keys::kLastEditedSongs), QVariant(data.lastEdited)},
         {QString(keys::kTrashedSongsArray), QVariant(data.trashed)},
+        {QString(held::kTakenTitlesKey), std::nullopt},  // set above while entries are held
     };
 }
 

@@ -15,6 +15,7 @@
 #include "library/musicxml_tables.h"
 #include "model/bar_check.h"
 #include "model/chart_parser.h"
+#include "model/chord_spelling.h"
 #include "model/keys.h"
 
 namespace library::musicxml {
@@ -393,7 +394,8 @@ xmlNode* bassElement(xmlDoc* doc, const QString& note) {
 }
 
 void addQuality(xmlNode* harmony, const QString& quality) {
-    const HarmonyKind* row = harmonyKindOfQuality(quality);
+    // A quality as musicians spell it ("m7b5", "maj7") has the kind of the chart's own.
+    const HarmonyKind* row = harmonyKindOfQuality(model::chartQualityOf(quality).value_or(quality));
     if (!row) {
         // Free and editor-only qualities ("7alt", "*text*") are shown as written.
         xmlNode* kind = addChild(harmony, "kind", QStringLiteral("other"));

@@ -15,6 +15,7 @@ namespace library::song_link {
 namespace {
 
 constexpr qsizetype kFieldCount = 10;
+constexpr qsizetype kLegacyGroupSize = 6;
 
 // An eleventh field that says the ten before it are escaped one by one ("=" and "%"),
 // so that a field holding "=" can travel. It is written only for such records, so
@@ -40,6 +41,12 @@ int hexValue(char c) {
         return c - 'A' + 10;
     }
     return -1;
+}
+
+// The value of the hexadecimal digit at `at`, -1 for any other character.
+int hexDigitAt(QStringView text, qsizetype at) {
+    const char16_t c = text.at(at).unicode();
+    return c < 0x80 ? hexValue(static_cast<char>(c)) : -1;
 }
 
 QString settingOrDefault(const LibraryData& data, QLatin1StringView key, const QString& title,
@@ -145,7 +152,7 @@ std::optional<QString> playlistLink(const LibraryData& data, const QString& name
 bool endsInsideRecord(const QString& text) {
     const qsizetype lastToken = text.lastIndexOf(kClosingToken);
     if (lastToken < 0) {
-        return false;
+        return isCutRecord(text);
     }
     // A record whose last field is empty ends in "=" before its closing token, which
     // leaves "=" at the head of the name piece; inside it, "=" means a record.
@@ -156,12 +163,76 @@ bool endsInsideRecord(const QString& text) {
     return name.contains(u'=');
 }
 
-bool isCutLink(const QString& link) {
-    if (link.size() <= kScheme.size()) {
-        return false;
+bool isCutRecord(QStringView record) {
+    const QList<QStringView> fields = record.split(u'=');
+    if (fields.size() < kFieldCount || fields.last().isEmpty()) {
+        return true;
     }
-    const std::optional<QString> text = unescapedLinkText(QStringView(link).mid(kScheme.size()));
-    return text && endsInsideRecord(*text);
+    // The marker of fields escaped one by one, cut inside its three letters.
+    return fields.size() == kFieldCount + 1 && fields.last() != kFieldsEscaped &&
+           kFieldsEscaped.startsWith(fields.last());
+}
+
+bool isCutLegacyText(const QString& text) {
+    const qsizetype fields = text.count(u'=') + 1;
+    // A group short of its six fields; or whole groups, two or more, without the name
+    // that closes every playlist link: the last chart was cut.
+    return fields < kLegacyGroupSize || fields % kLegacyGroupSize > 1 ||
+           (fields % kLegacyGroupSize == 0 && fields / kLegacyGroupSize >= 2);
+}
+
+bool endsInsideEscape(QStringView text) {
+    // A "%" with fewer than its two digits after it.
+    const qsizetype percent = text.lastIndexOf(u'%');
+    if (percent >= 0 && percent + 2 >= text.size()) {
+        return true;
+    }
+    // A character of several UTF-8 bytes without its last ones. The escapes read at
+    // the end, back over continuation bytes to the byte that opens the character.
+    QByteArray tail;
+    for (qsizetype at = text.size(); at >= 3 && tail.size() < 4 && text.at(at - 3) == u'%';
+         at -= 3) {
+        const int high = hexDigitAt(text, at - 2);
+        const int low = hexDigitAt(text, at - 1);
+        if (high < 0 || low < 0) {
+            break;
+        }
+        const auto byte = static_cast<unsigned char>(high * 16 + low);
+        tail.prepend(char(byte));
+        if ((byte & 0xC0) != 0x80) {
+            const int length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+            return tail.size() < length;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+// Whether the text after a scheme of `scheme` characters, dropped unseen as the
+// importers drop it, was cut.
+bool isCutAfterScheme(const QString& link, qsizetype scheme, bool legacy) {
+    const QStringView escaped =
+        link.size() > scheme ? QStringView(link).mid(scheme) : QStringView();
+    if (endsInsideEscape(escaped)) {
+        return true;
+    }
+    const std::optional<QString> text = unescapedLinkText(escaped);
+    return text && (legacy ? isCutLegacyText(*text) : endsInsideRecord(*text));
+}
+
+}  // namespace
+
+bool isCutCurrentLink(const QString& link) {
+    return isCutAfterScheme(link, kScheme.size(), false);
+}
+
+bool isCutLegacyLink(const QString& link) {
+    return isCutAfterScheme(link, kLegacyScheme.size(), true);
+}
+
+bool isCutLink(const QString& link) {
+    return link.startsWith(kLegacyScheme) ? isCutLegacyLink(link) : isCutCurrentLink(link);
 }
 
 std::optional<QString> unescapedLinkText(QStringView text) {

@@ -47,14 +47,42 @@ std::optional<QString> playlistLink(const LibraryData& data, const QString& name
 // refused whole rather than read with its escapes left in.
 std::optional<QString> unescapedLinkText(QStringView text);
 
-// Whether a "zorvib://" link of several records ends inside a record: every record of
-// such a link ends with kClosingToken and the link with the playlist name, which never
-// holds "=" (the writer removes it), so a last piece that holds one is a record cut
-// short (a link read only in part, a page cut off). A one-song link has no end mark to
-// tell. `text` is the link without its scheme, unescaped.
+// Whether a link was cut short: read only in part, a page cut off, a pipe closed
+// early. The writers close every form, so that a cut leaves a mark:
+// - a current record always has its ten fields and a last one that is not empty
+//   (choruses "0" when none are stored; "esc" when its fields are escaped one by one),
+//   so a one-song link cut inside its record has fewer fields, an empty last one, or
+//   part of "esc";
+// - a playlist link closes every record with kClosingToken and ends with the playlist
+//   name, which never holds "=" (the writer removes it), so a last piece that holds
+//   one is a record cut short;
+// - an older link is groups of six fields, and when it holds two or more songs their
+//   playlist name after them, so a cut leaves a field count that is no whole number of
+//   groups, or whole groups of a playlist without its name;
+// - a cut inside an escape leaves a "%" without its two digits or a character without
+//   the last bytes of its UTF-8 form.
+// Cuts that leave a valid shorter link cannot be told from one: inside a playlist name
+// (a shorter name); right after a record's closing token or inside the title of the
+// record after it (a playlist of the records before, named by the rest); inside a
+// chorus count of two digits (a smaller count); in a one-song record escaped field by
+// field, between its last field and "=esc" (a record whose fields hold escapes as
+// text); in an older link, inside the first chart (an older one-song link) or the
+// title of a later song (a playlist of the songs before). Such a cut still brings in
+// only whole songs.
+// `text` is a current link without its scheme, unescaped.
 bool endsInsideRecord(const QString& text);
+// The record rule alone, for one unescaped record without closing token.
+bool isCutRecord(QStringView record);
+// The rule of older links for their text without scheme, unescaped.
+bool isCutLegacyText(const QString& text);
+// Whether an escaped link text ends inside an escape or inside a character's bytes.
+bool endsInsideEscape(QStringView text);
 
-// The same for a whole "zorvib://" link; false when its escapes do not read.
+// Whether a whole link was cut: a current one (its nine scheme characters dropped
+// unseen, as the importer drops them), an older one (twelve), or either as its scheme
+// says ("zorvibook://" older, any other current).
+bool isCutCurrentLink(const QString& link);
+bool isCutLegacyLink(const QString& link);
 bool isCutLink(const QString& link);
 
 }  // namespace library::song_link

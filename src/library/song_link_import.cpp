@@ -100,8 +100,15 @@ ImportResultCount importSongLink(LibraryData& data, const QString& link, bool so
     }
     const std::optional<QString> text = unescapedLinkText(
         link.size() > kScheme.size() ? QStringView(link).mid(kScheme.size()) : QStringView());
-    // A link cut short would make a playlist named after the cut record.
-    if (!text || endsInsideRecord(*text)) {
+    // A link cut short would bring in a cut song, or a playlist named after one: none
+    // of its songs comes in, and the caller hears why.
+    if (isCutCurrentLink(link)) {
+        if (refused != nullptr) {
+            refused->append({0, 0, input::Refusal{input::Refusal::Reason::Cut, {}, {}, 0}});
+        }
+        return 0;
+    }
+    if (!text) {
         return 0;
     }
     const QStringList pieces = text->split(kClosingToken);

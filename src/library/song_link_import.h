@@ -65,9 +65,10 @@ std::optional<input::Refusal> lengthRefusal(std::initializer_list<FieldLength> f
 std::optional<input::Refusal> fieldRefusal(const model::Song& song);
 bool passesFieldLimits(const model::Song& song);
 
-// The playlist name a link carries: "" gives "Playlist", and so does a name that is
-// not field text (model/field_text.h); more than 60 units are cut to 60, widened so
-// that no character sequence is split.
+// The playlist name a link carries: the characters that are not field text
+// (model/field_text.h) leave it (a tab or a line break becomes a space); "" gives
+// "Playlist", and so does a name of such characters alone; more than 60 units are cut
+// to 60, widened so that no character sequence is split.
 QString importedPlaylistName(const QString& piece);
 // A name that begins with "BACKUP" imports songs without making a playlist.
 bool isBackupName(const QString& name);

@@ -87,6 +87,12 @@ ImportResultCount importLegacySongLink(LibraryData& data, const QString& link,
     const std::optional<QString> text = unescapedLinkText(
         link.size() > kLegacyScheme.size() ? QStringView(link).mid(kLegacyScheme.size())
                                            : QStringView());
+    if (isCutLegacyLink(link)) {
+        if (refused != nullptr) {
+            refused->append({0, 0, input::Refusal{input::Refusal::Reason::Cut, {}, {}, 0}});
+        }
+        return 0;
+    }
     if (!text) {
         return 0;
     }

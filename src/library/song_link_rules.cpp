@@ -83,8 +83,24 @@ bool passesFieldLimits(const model::Song& song) {
     return !fieldRefusal(song);
 }
 
-QString importedPlaylistName(const QString& piece) {
-    if (piece.isEmpty() || !model::isFieldText(piece)) {
+QString importedPlaylistName(const QString& sent) {
+    // The characters the files cannot store leave the name, which keeps the rest (a line
+    // break or a tab becomes a space): a name of such characters alone is no name.
+    QString piece;
+    if (model::isFieldText(sent)) {
+        piece = sent;
+    } else {
+        for (const char32_t c : QStringView(sent).toUcs4()) {
+            const QString character = QString::fromUcs4(&c, 1);
+            if (model::isFieldText(character)) {
+                piece += character;
+            } else if (c >= U'\t' && c <= U'\r') {
+                piece += u' ';
+            }
+        }
+        piece = piece.trimmed();
+    }
+    if (piece.isEmpty()) {
         return QStringLiteral("Playlist");
     }
     if (piece.size() <= kMaxPlaylistNameLength) {

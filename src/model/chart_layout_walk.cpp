@@ -118,6 +118,9 @@ private:
 void Walk::step(const ChartToken& token) {
     // The token's first character tells the members of one kind apart.
     const QChar c = at(m_i);
+    if (ChartLexer::endsAlternate(token.kind)) {
+        m_alternate = false;  // a "(" that no chord followed ends at its cell
+    }
     switch (token.kind) {
         case ChartTokenKind::Chord:
             chordToken(token);

@@ -70,6 +70,24 @@ ChartToken ChartLexer::staffText() {
     return token;
 }
 
+qsizetype ChartLexer::parenthesisedQualityEnd(qsizetype open) const {
+    const qsizetype n = m_text.size();
+    // A root after the "(" opens an alternate chord.
+    if (open + 1 >= n || Song::isChordRoot(m_text.at(open + 1))) {
+        return open;
+    }
+    for (qsizetype i = open + 1; i < n; ++i) {
+        const QChar c = m_text.at(i);
+        if (c == u')') {
+            return i + 1;
+        }
+        if (endsQuality(c)) {
+            return open;  // "C7(b9 |": no closed part of the quality
+        }
+    }
+    return open;
+}
+
 ChartToken ChartLexer::chord() {
     const qsizetype n = m_text.size();
     ChartToken token;
@@ -90,8 +108,15 @@ ChartToken ChartLexer::chord() {
         i = close < 0 ? n : close + 1;
     } else {
         const qsizetype start = i;
-        while (i < n && !endsQuality(m_text.at(i))) {
-            ++i;
+        while (i < n) {
+            const qsizetype after = m_text.at(i) == u'(' ? parenthesisedQualityEnd(i) : i;
+            if (after > i) {
+                i = after;
+            } else if (endsQuality(m_text.at(i))) {
+                break;
+            } else {
+                ++i;
+            }
         }
         token.quality = {start, i - start};
     }

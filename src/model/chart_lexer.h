@@ -54,7 +54,9 @@ struct ChartToken {
     // may say otherwise.
     ChartSpan root;
     // The quality: after "*" up to the next "*" (custom, the stars not in the span), or up
-    // to the character that ends a quality. Empty when the next character ends it.
+    // to the character that ends a quality. Empty when the next character ends it. A
+    // closed parenthesised part that is no chord belongs to the quality ("m(maj7)",
+    // "7(b9)"); a root after "(" opens an alternate chord ("C7(Db7)").
     ChartSpan quality;
     bool customQuality = false;
     qsizetype afterQuality = 0;  // the offset after the quality and its closing "*"
@@ -130,6 +132,13 @@ public:
     // A plain quality as the editor writes it: a library spelling as it is, any other
     // text as a free quality in stars ("maj7" -> "*maj7*"), none as none.
     static QString spelledQuality(const QString& read);
+    // Whether a token ends an alternate chord's "(" that no chord followed: what takes or
+    // closes a cell (a blank, a bar line, a cell symbol) stands in no alternate, for every
+    // reader alike.
+    static bool endsAlternate(ChartTokenKind kind) {
+        return kind == ChartTokenKind::Blank || kind == ChartTokenKind::BarLine ||
+               kind == ChartTokenKind::CellSymbol;
+    }
     // Whether the character ends a plain quality: a blank, "/", ",", parentheses, "<",
     // the bar and section lines, "Y", "Z" and "p", for every reader alike (the editor
     // writes a vertical space right after a chord).
@@ -140,6 +149,10 @@ private:
         return takesAccidental(m_rules.rootAccidentals, letter, next);
     }
     ChartToken chord();
+    // The offset after the ")" of a parenthesised part of a plain quality starting at the
+    // "(" at `open`: one that holds no root and no character that ends a quality. `open`
+    // itself when the part is none (an alternate chord, or a "(" left open).
+    qsizetype parenthesisedQualityEnd(qsizetype open) const;
     ChartToken withArgument(ChartTokenKind kind, qsizetype characters);
     ChartToken staffText();
     ChartToken verticalSpace();

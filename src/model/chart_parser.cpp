@@ -107,6 +107,9 @@ private:
     QList<Measure> m_bars;
     Measure m_bar;
     qsizetype m_blankCellsOfBar = 0;  // before its first chord
+    // The bar's blank cells when its rehearsal mark or ending was read; -1 for none.
+    qsizetype m_blanksAtRehearsalMark = -1;
+    qsizetype m_blanksAtEnding = -1;
     bool m_afterClosingLine = false;  // the bar began at a "}" or "]", not an opening line
     Chord m_chord;
     QString m_timeSignature = QStringLiteral("44");
@@ -199,8 +202,12 @@ void ChartParser::file() {
 }
 
 bool ChartParser::isKeptEmptyBar() const {
-    // After a closing line only a mark makes the blank cells a bar ("}N2    |").
-    const bool marked = !m_bar.endingMark.isEmpty() || !m_bar.rehearsalMark.isEmpty();
+    // After a closing line only a mark that stands on blank cells makes them a bar
+    // ("}N2    |"); one written after them, right before an opening line ("]    *B["),
+    // is the opened bar's.
+    const bool marked =
+        (!m_bar.endingMark.isEmpty() && m_blankCellsOfBar > m_blanksAtEnding) ||
+        (!m_bar.rehearsalMark.isEmpty() && m_blankCellsOfBar > m_blanksAtRehearsalMark);
     return m_options.keepingEmptyBars && m_bar.chords.isEmpty() && m_blankCellsOfBar > 0 &&
            (!m_afterClosingLine || marked);
 }
@@ -228,6 +235,8 @@ void ChartParser::newBar(const QString& kind, qsizetype markAt) {
     m_bar.markedChordProgression =
         markAt >= 0 ? MarkedProgression::atBarLine(m_text, markAt) : MarkedProgression();
     m_blankCellsOfBar = 0;
+    m_blanksAtRehearsalMark = -1;
+    m_blanksAtEnding = -1;
 }
 
 void ChartParser::blank() {
@@ -242,6 +251,9 @@ void ChartParser::blank() {
 bool ChartParser::token(const ChartToken& t) {
     // The token's first character tells the members of one kind apart.
     const QChar c = m_text.at(t.span.offset);
+    if (m_alternate && ChartLexer::endsAlternate(t.kind)) {
+        m_alternate = false;  // a "(" that no chord followed ends at its cell
+    }
     switch (t.kind) {
         case ChartTokenKind::Blank:
             blank();
@@ -496,6 +508,7 @@ bool ChartParser::rehearsalMark(const ChartToken& t) {
     }
     if (m_bar.kind == u"first") {
         m_bar.rehearsalMark = mark;
+        m_blanksAtRehearsalMark = m_blankCellsOfBar;
     } else {
         m_pendingRehearsalMark = mark;
     }
@@ -508,6 +521,7 @@ bool ChartParser::ending(const ChartToken& t) {
         return false;
     }
     m_bar.endingMark = internedCharacter(m_text.at(t.argument.offset));
+    m_blanksAtEnding = m_blankCellsOfBar;
     const qint64 number = integerValue(m_bar.endingMark);
     if (number == 1) {
         m_positions.firstEnding = m_bars.size();
@@ -580,18 +594,34 @@ bool ChartParser::twoBarRepeat() {
     second.kind = QStringLiteral("middle");
     second.timeSignature = model.timeSignature;
     second.chords = model.chords;
-    qsizetype bar = m_i + 1;
-    while (bar < m_size - 1 && m_text.at(bar) != u'|') {
-        ++bar;
-    }
     m_chord = Chord();
-    if (bar >= m_size - 1) {
-        return false;
+    // The second bar ends at the first bar line after the sign. A "|" is its own opening
+    // line ("|r   |   |"): it is marked there and closes nothing. Any other line closes
+    // it where it stands ("|r   ][C"): it is marked after the sign, and the line is read
+    // as usual, so the next section keeps its bars.
+    const qsizetype sign = m_i;
+    m_lexer.seek(sign + 1);
+    while (!m_lexer.atEnd()) {
+        const ChartToken t = m_lexer.next();
+        if (t.kind != ChartTokenKind::BarLine) {
+            continue;
+        }
+        const qsizetype bar = t.span.offset;
+        if (m_text.at(bar) != u'|') {
+            second.markedChordProgression = MarkedProgression::atBarLine(m_text, sign);
+            m_bar = std::move(second);
+            m_i = bar;
+            return true;
+        }
+        if (bar >= m_size - 1) {
+            return false;
+        }
+        second.markedChordProgression = MarkedProgression::atBarLine(m_text, bar);
+        m_bar = std::move(second);
+        m_i = bar + 1;
+        return true;
     }
-    second.markedChordProgression = MarkedProgression::atBarLine(m_text, bar);
-    m_bar = std::move(second);
-    m_i = bar + 1;
-    return true;
+    return false;
 }
 
 bool ChartParser::staffText(const ChartToken& t) {
@@ -710,23 +740,22 @@ bool ChartParser::bass(const ChartToken& t, qsizetype& i) {
 }
 
 void ChartParser::chordEnd(qsizetype i) {
+    // An alternate chord stands in its main chord's cell: whatever ends it ends the
+    // alternate, so that a ")" left out never hides the chords after it.
+    const bool opening =
+        i < m_size && ChartLexer::kindOf(m_text.at(i)) == ChartTokenKind::AlternateOpen;
     if (i < m_size) {
         switch (ChartLexer::kindOf(m_text.at(i))) {
             case ChartTokenKind::Comma:
-                ++i;
-                break;
             case ChartTokenKind::AlternateOpen:
-                m_alternate = true;
-                ++i;
-                break;
             case ChartTokenKind::AlternateClose:
-                m_alternate = false;
                 ++i;
                 break;
             default:
                 break;  // read again as a token of its own
         }
     }
+    m_alternate = opening;
     m_i = i;
 }
 

@@ -21,24 +21,24 @@ std::optional<QString> genericChartQuality(const QString& written) {
     return std::nullopt;
 }
 
-// Signs of other fonts and keyboards, and the parentheses of "m(maj7)".
+// Signs of other fonts and keyboards (the minus sign and the en dash for minor), and the
+// parentheses of "m(maj7)".
 constexpr std::pair<const char16_t*, const char16_t*> kSpellingSigns[] = {
-    {u"\u0394", u"^"}, {u"\u2206", u"^"}, {u"\u00f8", u"h"}, {u"\u00b0", u"o"},
-    {u"\u266d", u"b"}, {u"\u266f", u"#"}, {u"(", u""},       {u")", u""},
+    {u"\u0394", u"^"}, {u"\u2206", u"^"}, {u"\u00f8", u"h"}, {u"\u00b0", u"o"}, {u"\u266d", u"b"},
+    {u"\u266f", u"#"}, {u"\u2212", u"-"}, {u"\u2013", u"-"}, {u"(", u""},       {u")", u""},
 };
 
-// Words anywhere in the quality.
+// Words anywhere in the quality; a capital "M" left is major ("CmM7", "CM7").
 constexpr std::pair<const char16_t*, const char16_t*> kSpellingWords[] = {
-    {u"MAJ", u"^"}, {u"Maj", u"^"}, {u"maj", u"^"},    {u"min", u"-"},
-    {u"dim", u"o"}, {u"aug", u"+"}, {u"sus4", u"sus"}, {u"sus2", u"2"},
+    {u"MAJ", u"^"}, {u"Maj", u"^"},    {u"maj", u"^"},  {u"min", u"-"}, {u"dim", u"o"},
+    {u"aug", u"+"}, {u"sus4", u"sus"}, {u"sus2", u"2"}, {u"M", u"^"},
 };
 
-// Short forms at the quality's start only: "m" and "M" stand for minor and major there
-// ("Cm7", "CM7"), "ma" and "mi" too ("Cma7", "Cmi7").
+// Short forms at the quality's start only: "m" stands for minor there ("Cm7"), "ma" and
+// "mi" for major and minor ("Cma7", "Cmi7").
 constexpr std::pair<const char16_t*, const char16_t*> kSpellingStarts[] = {
     {u"ma", u"^"},
     {u"mi", u"-"},
-    {u"M", u"^"},
     {u"m", u"-"},
 };
 

@@ -1,6 +1,7 @@
 #include "player/player.h"
 
 #include "audio/audio_kit.h"
+#include "audio/audio_notifications.h"
 #include "audio/gm_map.h"
 #include "engine/instrument.h"
 #include "engine/midi_generator.h"
@@ -33,6 +34,9 @@ Player::Player(Environment environment) : m_env(std::move(environment)) {
                                               [this](const foundation::Notification&) { hide(); });
     m_importObserver = m_env.center.addObserver(
         kWillImportUrlNotification, [this](const foundation::Notification&) { hideAndStop(); });
+    m_outputObserver = m_env.center.addObserver(
+        audio::kOutputDidNotStartNotification,
+        [this](const foundation::Notification& n) { outputDidNotStart(n); });
     m_playback = std::make_unique<Playback>(
         Playback::Environment{m_env.kit, m_env.center, m_env.clock, m_env.setting,
                               m_env.temporaryFolder, [this] { startRecording(); },
@@ -51,6 +55,17 @@ Player::~Player() {
     *m_alive = false;
     m_hideObserver.remove();
     m_importObserver.remove();
+    m_outputObserver.remove();
+}
+
+void Player::outputDidNotStart(const foundation::Notification& notification) {
+    // A band that cannot sound does not pretend to play: it stops, and says why.
+    if (!isPlaying() || isExporting())
+        return;
+    stop();
+    if (m_display)
+        m_display->showPlaybackFailure(
+            foundation::makeError(notification.userInfo.value(audio::kOutputErrorKey).toString()));
 }
 
 void Player::post(const QString& name) const {

@@ -167,6 +167,8 @@ public:
     const Playback& playback() const { return *m_playback; }
 
 private:
+    // The device output did not start (audio::kOutputDidNotStartNotification).
+    void outputDidNotStart(const foundation::Notification& notification);
     // What a sound is made of that may change while it plays.
     struct SoundSettings {
         QString style;
@@ -236,7 +238,7 @@ private:
     int m_exportLengthMs = 0;
     std::shared_ptr<std::atomic<bool>> m_alive = std::make_shared<std::atomic<bool>>(true);
 
-    foundation::ObserverToken m_hideObserver, m_importObserver;
+    foundation::ObserverToken m_hideObserver, m_importObserver, m_outputObserver;
     foundation::ScheduledCall m_deferredPlay, m_errorPoll, m_endPoll, m_deferredStop;
     foundation::ScheduledCall m_exportPoll, m_startOutput;
 };

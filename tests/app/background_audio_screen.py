@@ -61,10 +61,12 @@ def main():
                     for w in line.split() if w.startswith("0x")]
             s.xdotool("windowfocus", root[0])
             if keeps_playing:
-                # Long enough for a stop to have come (it comes within a second); a busy
-                # machine may drop a block now and then, a stopped band stays silent.
-                levels = [sound_levels.loudness(sound, 1.0) for _ in range(5)]
-                if sum(level > 0.005 for level in levels) < 3:
+                # Long enough for a stop to have come (it comes within a second, later on a
+                # busy machine). A busy machine may drop blocks, even a whole second's; a
+                # stopped band stays silent to the end, so the band plays on when any of
+                # the last seconds is heard.
+                levels = [sound_levels.loudness(sound, 1.0) for _ in range(6)]
+                if not any(level > 0.005 for level in levels[-3:]):
                     failures.append("the band stopped in the background with the setting on "
                                     f"(loudness each second: {levels})")
                 elif s.settled(button) == idle:

@@ -42,13 +42,15 @@ def main():
 
         shots = [0]
         state = {"rows": [], "wraps": 0}
+        # The page's chart pane and view, found once: a walk of the tree at every look
+        # would make the looks as slow as a loaded machine makes the tree's answers.
+        charts = s.find("filler", "Chart", under=song)
 
         def look(phase):
             """One grab: the highlight's place against the visible chart. Returns the
             highlight's top in the chart's own points (or None before the first); no
             picture for a grab taken while the chart moved under it (its place then
             read before the move and seen after it)."""
-            charts = s.find("filler", "Chart", under=song)
             pane, view = s.box(charts[0]), s.box(charts[-1])
             picture = s.grab(pane)
             if s.box(charts[-1]) != view:
@@ -77,9 +79,14 @@ def main():
 
         def watch(phase, until, seconds):
             """Looks until `until(rows seen)` holds; every grab after the first highlight
-            must show it."""
+            must show it. A row counts once two looks in a row read it (a grab taken as
+            the chart turned can read the row before the turn against the view after
+            it), and the watch goes on through the choruses until `until` holds: a row
+            that passed between two slow looks is seen the next time round, whatever the
+            machine's load."""
             end = time.monotonic() + seconds * sh.TIME_SCALE
             seen_any = bool(state["rows"])
+            read = [None]
             while time.monotonic() < end:
                 picture, chart_top = look(phase)
                 if picture is None:
@@ -99,17 +106,23 @@ def main():
                 rows = state["rows"]
                 state.setdefault("origin", chart_top)
                 row = round((chart_top - state["origin"]) / state["pitch_px"])
+                if row != read[0]:
+                    read[0] = row
+                    continue
                 if not rows or row != rows[-1]:
                     if rows and row < rows[-1]:
                         state["wraps"] += 1
+                        state["since_wrap"] = 0
+                    state["since_wrap"] = state.get("since_wrap", 0) + 1
                     rows.append(row)
                 if until(state):
                     return True
             return False
 
-        # The first chorus, through its wrap to the second chorus's second row.
-        if not watch("first chorus", lambda st: st["wraps"] >= 1 and len(st["rows"]) >= ROWS + 2,
-                     120):
+        # The first chorus, through its wrap to the second chorus's second row (and on,
+        # should a row have passed unseen, until every row was seen).
+        if not watch("first chorus", lambda st: st["wraps"] >= 1 and st["since_wrap"] >= 2
+                     and len(set(st["rows"])) >= ROWS, 120):
             failures.append(f"the first chorus did not reach the second one in sight "
                             f"(rows seen at {state['rows']})")
         rows_first = len(set(state["rows"]))

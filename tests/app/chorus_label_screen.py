@@ -80,7 +80,8 @@ def main():
         def shown_chart():
             """The part of the chart that shows (the pane and the view, crossed), and the
             view's top on the screen."""
-            charts = s.find("filler", "Chart", under=song)
+            # Asked again while the tree is rebuilt (a resize on a busy machine).
+            charts = s.wait("the chart on screen", lambda: s.find("filler", "Chart", under=song))
             pane, view = s.box(charts[0]), s.box(charts[-1])
             left, top = max(pane[0], view[0]), max(pane[1], view[1])
             right = min(pane[0] + pane[2], view[0] + view[2])

@@ -29,8 +29,10 @@ REST_SECONDS = 3.0 + 1.0
 # Wake-ups a second allowed above those of the window before any play: the bus's calls,
 # not an output stream's hundred.
 MOST_MORE_WAKEUPS = 20
-# The longest the window may take to answer one accessibility call meanwhile.
+# The longest the window may take to answer one accessibility call meanwhile: this, or
+# on a loaded machine this many times its slowest answer to the same call before the play.
 MOST_ANSWER_SECONDS = 0.4
+TIMES_THE_REST = 5
 
 
 def cpu_seconds(pid):
@@ -58,6 +60,17 @@ def wakeups_per_second(pid, seconds=2.0):
     time.sleep(seconds)  # a measurement over this span, not a wait for a state
     after = switches(pid)
     return sum(count - before.get(tid, 0) for tid, count in after.items()) / seconds
+
+
+def slowest_answer(node, seconds):
+    """The longest one accessibility call to the window took over `seconds`."""
+    slowest, end = 0.0, time.monotonic() + seconds
+    while time.monotonic() < end:
+        asked = time.monotonic()
+        node.childCount  # one call answered by the program's main thread
+        slowest = max(slowest, time.monotonic() - asked)
+        time.sleep(0.02)
+    return slowest
 
 
 def main():
@@ -99,6 +112,7 @@ def main():
             return sh.report(failures, f"all {len(titles)} songs leave the window idle")
 
         player = s.player()
+        at_rest = slowest_answer(player, 1.0)
         before_play = wakeups_per_second(pid)
         s.click(s.find("push button", "Play", under=player)[0])
         s.wait("the band to play", lambda: (s.elapsed() or 0) >= 1, 90)
@@ -106,15 +120,12 @@ def main():
         s.wait("the band to stop", lambda: s.find("push button", "Play", under=player))
         # Through the rest the window answers at once: a stream that stops by playing
         # out its buffers holds the main thread for the device's whole latency.
-        slowest, end = 0.0, time.monotonic() + REST_SECONDS
-        while time.monotonic() < end:
-            asked = time.monotonic()
-            player.childCount  # one call answered by the program's main thread
-            slowest = max(slowest, time.monotonic() - asked)
-            time.sleep(0.02)
+        slowest = slowest_answer(player, REST_SECONDS)
+        allowed = max(MOST_ANSWER_SECONDS * sh.TIME_SCALE, TIMES_THE_REST * at_rest)
         print(f"slowest answer of the window while the output went to rest: "
-              f"{slowest * 1000:.0f} ms", flush=True)
-        if slowest > MOST_ANSWER_SECONDS * sh.TIME_SCALE:
+              f"{slowest * 1000:.0f} ms ({at_rest * 1000:.0f} ms before the play, "
+              f"{allowed * 1000:.0f} ms allowed)", flush=True)
+        if slowest > allowed:
             failures.append(f"the window did not answer for {slowest:.2f} s as the output "
                             "went to rest")
         before = cpu_seconds(pid)

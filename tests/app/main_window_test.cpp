@@ -798,6 +798,23 @@ TEST_F(StartUp, ALibraryFileTheLoadCouldNotUseIsAnAlertNamingTheFile) {
     EXPECT_TRUE(shownTitles(table()).isEmpty());
 }
 
+// A start that set a damaged library file aside, with no version stored yet, showed the
+// welcome of a first installation, saying the library holds the exercises, over an
+// empty list: the alert alone says what happened.
+TEST_F(StartUp, ASetAsideLibraryGetsNoWelcomeThatPromisesTheExercises) {
+    QDir().mkpath(documents);
+    QFile damaged(QDir(documents).filePath("UserSongs.plist"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("<?xml version=\"1.0\"?><plist><array><dict><key>title");
+    damaged.close();
+    ASSERT_FALSE(defaults.hasStoredValue("VERSION"));
+    start();
+    EXPECT_TRUE(shownTitles(table()).isEmpty());
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts.first().startsWith("Your Library Could Not Be Read: "));
+    EXPECT_EQ(launched, QList<LaunchScreen>{LaunchScreen::None});
+}
+
 TEST_F(StartUp, ALibraryFileThatCannotBeReadIsAnAlertAndStaysWhereItIs) {
     const QString file = QDir(documents).filePath("UserSongs.plist");
     ASSERT_TRUE(QDir().mkpath(file));  // a folder in its place: no read gets its bytes

@@ -49,9 +49,16 @@ def main():
         # as many.
         pictures = set()
 
+        # Grabs as fast as they come, the clock read now and then: a bar a slow grab
+        # missed in the second chorus is seen in the third (a key again of its own), so
+        # the count depends on what is drawn, not on how often a loaded machine grabs.
+        probes = [0]
+
         def two_choruses_seen():
             pictures.add(s.grab(bars).rgb)
-            return len(pictures) >= 2 * BARS - 1 or (s.elapsed() or 0) >= 2.5 * chorus
+            probes[0] += 1
+            return len(pictures) >= 2 * BARS - 1 or (
+                probes[0] % 5 == 0 and (s.elapsed() or 0) >= 2.9 * chorus)
         s.wait("two choruses", two_choruses_seen, 4 * chorus + 30)
         s.click(s.find("push button", "Stop", under=s.player())[0])
         if len(pictures) < 2 * BARS - 1:

@@ -6,8 +6,8 @@ zorvi-pro on its own Xvfb (a free display), its own session bus and accessibilit
 and its own ZORVI_HOME, so any number of such tests run side by side. Controls are
 found by accessible role and name over AT-SPI; pointer clicks, wheel notches and keys
 go to their screen positions through the X server (XTest, by xdotool); pictures are
-grabs of the whole screen (`import -window root`), not of a widget. Waits poll a
-condition against a deadline instead of sleeping.
+grabs of the whole screen (the server's framebuffer, what `import -window root` reads),
+not of a widget. Waits poll a condition against a deadline instead of sleeping.
 
     import screen_harness as sh
 
@@ -35,11 +35,13 @@ the home before the start (settings through `zorvi --home`, files); after a quit
 program and the zorvi command as its two arguments. `python3 screen_harness.py
 ZORVI-PRO ZORVI` checks the harness itself.
 """
+import mmap
 import os
 import random
 import re
 import shutil
 import socket as socketlib
+import struct
 import subprocess
 import sys
 import tempfile
@@ -124,35 +126,66 @@ def is_highlight_yellow(r, g, b):
     return r > 215 and g > 215 and b < 170
 
 
+# The highlight's yellow found in C, not pixel by pixel: each channel of the packed RGB
+# bytes is mapped to 1 where it is as yellow needs it (bytes.translate), the three are
+# anded as big integers, and the runs of ones are found with a regular expression. A
+# watch that looks at the chart several times a second stays that fast on a loaded
+# machine.
+_HIGH = bytes(1 if v > 215 else 0 for v in range(256))
+_LOW = bytes(1 if v < 170 else 0 for v in range(256))
+_RUN = re.compile(b"\x01+")
+
+
+def yellow_runs(picture):
+    """The runs of highlight-yellow pixels, (y, first x, last x) each, row by row."""
+    rgb, width = picture.rgb, picture.width
+    count = width * picture.height
+    if count == 0:
+        return []
+    mask = (int.from_bytes(rgb[0::3].translate(_HIGH), "big")
+            & int.from_bytes(rgb[1::3].translate(_HIGH), "big")
+            & int.from_bytes(rgb[2::3].translate(_LOW), "big")).to_bytes(count, "big")
+    runs = []
+    for match in _RUN.finditer(mask):
+        start, end = match.start(), match.end() - 1
+        while start <= end:
+            y, x = divmod(start, width)
+            last = min(end, (y + 1) * width - 1)
+            runs.append((y, x, last - y * width))
+            start = last + 1
+    return runs
+
+
+def _sampled(first, last, step):
+    """How many multiples of step lie from first to last."""
+    return max(0, last // step - -(-first // step) + 1)
+
+
 def highlight_box(picture):
     """The box (left, top, right, bottom) of the highlight's yellow in the picture, or
     None where fewer than 40 of every other pixel in each direction are yellow."""
-    xs, ys = [], []
-    rgb, width = picture.rgb, picture.width
-    for y in range(0, picture.height, 2):
-        row = 3 * y * width
-        for x in range(0, width, 2):
-            i = row + 3 * x
-            if is_highlight_yellow(rgb[i], rgb[i + 1], rgb[i + 2]):
-                xs.append(x)
-                ys.append(y)
-    if len(xs) < 40:
-        return None
-    return min(xs), min(ys), max(xs), max(ys)
+    count, box = 0, None
+    for y, first, last in yellow_runs(picture):
+        if y % 2:
+            continue
+        n = _sampled(first, last, 2)
+        if not n:
+            continue
+        count += n
+        left, right = first + first % 2, last - last % 2
+        box = ((left, y, right, y) if box is None else
+               (min(box[0], left), box[1], max(box[2], right), y))
+    return box if count >= 40 else None
 
 
 def highlight_rows(picture):
     """The rows of the picture (every other one) that the highlight's yellow crosses,
     more than three of every fourth pixel in the row; an empty list when none."""
-    rows = []
-    rgb, width = picture.rgb, picture.width
-    for y in range(0, picture.height, 2):
-        base = 3 * y * width
-        if sum(1 for x in range(0, width, 4)
-               if is_highlight_yellow(rgb[base + 3 * x], rgb[base + 3 * x + 1],
-                                      rgb[base + 3 * x + 2])) > 3:
-            rows.append(y)
-    return rows
+    counts = {}
+    for y, first, last in yellow_runs(picture):
+        if y % 2 == 0:
+            counts[y] = counts.get(y, 0) + _sampled(first, last, 4)
+    return sorted(y for y, n in counts.items() if n > 3)
 
 class Picture:
     """A grab of the screen (or of a box of it) as packed RGB bytes."""
@@ -256,6 +289,9 @@ class Screen:
                 child.kill()
                 child.wait()
         self.children = []
+        if getattr(self, "_screen_map", None):
+            self._screen_map[-1].close()
+        self._screen_map = None
         found = self.sanitizer_reports() if hasattr(self, "log") else ""
         if self.bus_pid:
             try:
@@ -357,6 +393,8 @@ class Screen:
         another holds ends at once without touching that display's sockets (which
         -displayfd's scan can do), so tests started together just try another number."""
         width, height = self.size
+        framebuffer = os.path.join(self.work.name, "framebuffer")
+        os.makedirs(framebuffer, exist_ok=True)
         for _ in range(30):
             number = random.randrange(200, 3000)
             if os.path.exists(f"/tmp/.X{number}-lock"):
@@ -364,8 +402,11 @@ class Screen:
             server = subprocess.Popen(
                 # -noreset: the server must not reset when its last client goes (the
                 # probe below, the bus launcher), or the program's connection fails.
+                # -fbdir: the screen's pixels in a file that grabs read (see grab);
+                # -nocursor: no pointer drawn into them, as a grab through the server
+                # leaves it out.
                 ["Xvfb", f":{number}", "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp",
-                 "-noreset"],
+                 "-noreset", "-nocursor", "-fbdir", framebuffer],
                 env=env, stdout=self.xlog, stderr=subprocess.STDOUT)
             socket, lock = f"/tmp/.X11-unix/X{number}", f"/tmp/.X{number}-lock"
 
@@ -489,21 +530,53 @@ class Screen:
 
     def grab(self, box=None, path=None):
         """A Picture of the whole screen, or of a box (x, y, w, h) of it (the part on the
-        screen); also saved as path."""
-        data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
-                              env=self.env, capture_output=True, check=True).stdout
-        width, height, rgb = _parse_ppm(data)
-        picture = Picture(width, height, rgb)
-        if box:
-            x, y, w, h = box
-            # The part of the box on the screen (a scrolled view can reach past it).
-            left, top = max(x, 0), max(y, 0)
-            x, y, w, h = left, top, min(x + w, width) - left, min(y + h, height) - top
-            rows = [rgb[3 * ((y + r) * width + x):3 * ((y + r) * width + x + w)] for r in range(h)]
-            picture = Picture(w, h, b"".join(rows), (x, y))
+        screen); also saved as path. Read from the server's framebuffer where it has one
+        in a file (a grab then costs no process and no round trip, loaded machine or
+        not), else with `import -window root`."""
+        screen = self._framebuffer()
+        if screen is None:
+            data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
+                                  env=self.env, capture_output=True, check=True).stdout
+            width, height, rgb = _parse_ppm(data)
+            screen = (width, height, 3, 3 * width, 0, rgb)
+        width, height, size, line, start, pixels = screen
+        x, y, w, h = box if box else (0, 0, width, height)
+        # The part of the box on the screen (a scrolled view can reach past it).
+        left, top = max(x, 0), max(y, 0)
+        x, y, w, h = left, top, max(0, min(x + w, width) - left), max(0, min(y + h, height) - top)
+        rows = b"".join(pixels[start + (y + r) * line + size * x:
+                               start + (y + r) * line + size * (x + w)] for r in range(h))
+        if size == 4:
+            # The server's 32-bit pixels, blue, green, red and a pad byte each.
+            rgb = bytearray(3 * w * h)
+            rgb[0::3], rgb[1::3], rgb[2::3] = rows[2::4], rows[1::4], rows[0::4]
+            rows = bytes(rgb)
+        picture = Picture(w, h, rows, (x, y))
         if path:
             picture.save(path)
         return picture
+
+    def _framebuffer(self):
+        """The screen as Xvfb keeps it in its framebuffer file (an XWD image): (width,
+        height, bytes a pixel, bytes a line, where the pixels start, the mapped file), or
+        None without one of the expected layout (32-bit pixels, red, green, blue masks,
+        least significant byte first)."""
+        if getattr(self, "_screen_map", None) is None:
+            path = os.path.join(self.work.name, "framebuffer", "Xvfb_screen0")
+            if not os.path.exists(path):
+                return None
+            with open(path, "rb") as file:
+                mapped = mmap.mmap(file.fileno(), 0, access=mmap.ACCESS_READ)
+            fields = struct.unpack(">25I", mapped[:100])
+            header, width, height, order, bits, line = (fields[0], fields[4], fields[5],
+                                                        fields[7], fields[11], fields[12])
+            masks, colours = fields[14:17], fields[19]
+            if bits != 32 or order != 0 or masks != (0xff0000, 0xff00, 0xff):
+                mapped.close()
+                self._screen_map = False
+                return None
+            self._screen_map = (width, height, 4, line, header + 12 * colours, mapped)
+        return self._screen_map or None
 
     def settled(self, box=None, seconds=15.0, quiet=0.4):
         """A grab once the screen (or the box) stayed unchanged for `quiet` seconds:
@@ -628,11 +701,25 @@ class Screen:
         return self.wait_showing("tool bar", "Player")
 
     def elapsed(self):
-        """The seconds the player's clock shows (its first mm:ss label), or None."""
-        for label in find_all(self.player(), lambda a: a.getRoleName() == "label"):
+        """The seconds the player's clock shows (its first mm:ss label), or None. The
+        label is found once and read again after: a watch that asks often must not walk
+        the tree each time (slow as a loaded machine makes its answers)."""
+        def seconds(label):
             found = re.fullmatch(r"(\d\d):(\d\d)", label.name or "")
-            if found:
-                return int(found.group(1)) * 60 + int(found.group(2))
+            return int(found.group(1)) * 60 + int(found.group(2)) if found else None
+        try:
+            if getattr(self, "_clock", None) is not None:
+                value = seconds(self._clock)
+                if value is not None:
+                    return value
+        except Exception:  # noqa: BLE001  (the label went away: found again)
+            pass
+        self._clock = None
+        for label in find_all(self.player(), lambda a: a.getRoleName() == "label"):
+            value = seconds(label)
+            if value is not None:
+                self._clock = label
+                return value
         return None
 
     def tempo_button(self):

@@ -49,24 +49,45 @@ class NullSound:
                                XDG_RUNTIME_DIR=os.path.join(root, "run"))
         os.makedirs(self.server_env["HOME"])
         os.makedirs(self.server_env["XDG_RUNTIME_DIR"], mode=0o700)
-        socket = os.path.join(root, "native")
-        why = []
-        for attempt in range(1, ATTEMPTS + 1):
-            failure = self._start(socket, os.path.join(root, f"server-{attempt}.log"))
-            if failure is None:
-                break
-            why.append(f"try {attempt}: {failure}")
-            print(f"the sound server did not start ({why[-1]})", file=sys.stderr, flush=True)
-            time.sleep(0.5 * attempt)
-        else:
+        self.socket = os.path.join(root, "native")
+        self.starts = 0
+        try:
+            self.start_again()
+        except AssertionError:
             self._cleanup()
-            raise AssertionError("the sound server did not start: " + "; ".join(why))
+            raise
         config = os.path.join(root, "asound.conf")
         with open(config, "w") as out:
             out.write("</usr/share/alsa/alsa.conf>\n"
                       "pcm.!default { type pulse }\nctl.!default { type pulse }\n")
-        self.env = {"PULSE_SERVER": "unix:" + socket, "ALSA_CONFIG_PATH": config}
+        self.env = {"PULSE_SERVER": "unix:" + self.socket, "ALSA_CONFIG_PATH": config}
         return self
+
+    def start_again(self):
+        """Starts the server (again, after end()) on the same socket, with a few tries."""
+        why = []
+        for attempt in range(1, ATTEMPTS + 1):
+            self.starts += 1
+            failure = self._start(self.socket,
+                                  os.path.join(self.work.name, f"server-{self.starts}.log"))
+            if failure is None:
+                return
+            why.append(f"try {attempt}: {failure}")
+            print(f"the sound server did not start ({why[-1]})", file=sys.stderr, flush=True)
+            time.sleep(0.5 * attempt)
+        raise AssertionError("the sound server did not start: " + "; ".join(why))
+
+    def end(self):
+        """Ends the server by its id at once (SIGKILL), as a desktop's sound server that
+        crashes or restarts: its clients are not told."""
+        if self.server is not None:
+            self.server.kill()
+            self.server.wait()
+            self.server = None
+        try:
+            os.remove(self.socket)
+        except OSError:
+            pass
 
     def _start(self, socket, log):
         """Starts the server in the foreground and waits until its socket answers; None,

@@ -17,8 +17,10 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <thread>
 
 using namespace audio_test;
@@ -54,6 +56,42 @@ foundation::Status convertOffMain(const QString& wav, const QString& m4a) {
     std::thread worker([&] { status = audio::convertWavToAac(wav, m4a); });
     worker.join();
     return status;
+}
+
+// What ffmpeg's loudness meter reads of `path`, decoded: the summary's `entry` (its true
+// peak in dBTP for "Peak:", its integrated loudness in LUFS for "I:").
+double metered(const QString& path, const QString& entry) {
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-nostats", "-i", path, "-af", "ebur128=peak=true", "-f", "null", "-"});
+    if (!ffmpeg.waitForFinished(60000))
+        return 99;
+    const QString log = QString::fromUtf8(ffmpeg.readAllStandardError());
+    const qsizetype summary = log.lastIndexOf("Summary:");
+    const qsizetype at = log.indexOf(entry, summary);
+    if (summary < 0 || at < 0)
+        return 99;
+    return log.mid(at + entry.size()).trimmed().section(' ', 0, 0).toDouble();
+}
+double meteredTruePeak(const QString& path) {
+    return metered(path, "Peak:");
+}
+
+// Writes `seconds` of `sample(frame, channel)` as a WAV file (16-bit, or float).
+QString writeWav(const QString& path, int seconds, bool floating,
+                 const std::function<double(int64_t, int)>& sample) {
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | (floating ? SF_FORMAT_FLOAT : SF_FORMAT_PCM_16);
+    SNDFILE* out = sf_open(path.toLocal8Bit().constData(), SFM_WRITE, &info);
+    if (!out)
+        return {};
+    std::vector<float> samples(size_t(44100) * size_t(seconds) * 2);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = float(sample(int64_t(i / 2), int(i % 2)));
+    sf_writef_float(out, samples.data(), sf_count_t(samples.size() / 2));
+    sf_close(out);
+    return path;
 }
 
 }  // namespace
@@ -183,6 +221,64 @@ TEST(AacConverter, ALongFileEncodedInPiecesDecodesAsOneUnbrokenStream) {
         }
     }
     EXPECT_LT(10 * std::log10(worst), -30.0) << "at " << double(worstAt) / kRate << " s";
+}
+
+// The coder puts peaks above its source's: short bursts (side-stick and rim hits) came
+// out up to 4.6 dB above the export's WAV, over full scale for some songs, so they
+// clipped in every player. Whatever the source, the file decodes at or under −1 dBTP.
+TEST(AacConverter, EveryFileDecodesAtOrUnderMinusOneDbtp) {
+    QTemporaryDir dir;
+    constexpr double kRate = 44100;
+    // Bursts of 1.7 ms, a quarter of a second apart, over a quiet bass note.
+    const auto bursts = [](double level) {
+        return [level](int64_t i, int channel) {
+            const double bed = 0.05 * std::sin(2 * M_PI * 110 * double(i) / kRate);
+            const int64_t at = i % int64_t(kRate / 4);
+            const int64_t length = int64_t(0.0017 * kRate);
+            if (at >= length)
+                return bed;
+            const double window = 0.5 - 0.5 * std::cos(2 * M_PI * double(at) / double(length));
+            // A fixed pattern of signs: a click, not a tone.
+            const double sign = ((at * 7 + channel * 3) % 5) < 2 ? -1.0 : 1.0;
+            return std::clamp(bed + level * window * sign, -1.0, 1.0);
+        };
+    };
+    struct Case {
+        const char* name;
+        bool floating;
+        std::function<double(int64_t, int)> sample;
+    };
+    const Case cases[] = {
+        {"rim-like bursts just under full scale", false, bursts(0.98)},
+        {"bursts over the export's ceiling of a float recording", true, bursts(1.4)},
+        {"a square wave at full scale", false,
+         [](int64_t i, int) { return (i / 50) % 2 ? 0.999 : -0.999; }},
+        {"a tone at -0.3 dBFS", false,
+         [](int64_t i, int channel) {
+             return 0.966 * std::sin(2 * M_PI * 997 * double(i) / kRate + channel);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString wav = writeWav(dir.filePath("source.wav"), 3, c.floating, c.sample);
+        ASSERT_FALSE(wav.isEmpty());
+        const QString m4a = dir.filePath("source.m4a");
+        ASSERT_TRUE(convertOffMain(wav, m4a).ok());
+        EXPECT_LE(meteredTruePeak(m4a), -1.0);
+    }
+}
+
+// Only the files the coder pushed over lose level: one well within the ceiling decodes
+// at the level of its source.
+TEST(AacConverter, AFileWithinTheCeilingKeepsItsLevel) {
+    QTemporaryDir dir;
+    const QString wav = writeWav(dir.filePath("quiet.wav"), 3, false, [](int64_t i, int) {
+        return 0.5 * std::sin(2 * M_PI * 440 * double(i) / 44100);
+    });
+    const QString m4a = dir.filePath("quiet.m4a");
+    ASSERT_TRUE(convertOffMain(wav, m4a).ok());
+    EXPECT_NEAR(metered(m4a, "I:"), metered(wav, "I:"), 0.15);
+    EXPECT_GE(meteredTruePeak(m4a), meteredTruePeak(wav) - 0.15);
 }
 
 TEST(AacConverter, RefusesTheMainThread) {

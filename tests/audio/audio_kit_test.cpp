@@ -1,7 +1,11 @@
 #include "audio/audio_kit.h"
+#include "audio/audio_notifications.h"
+#include "audio/device_calls.h"
+#include "audio/device_stream_backend.h"
 #include "audio/mix_engine.h"
 
 #include "foundation/clock.h"
+#include "foundation/notification_center.h"
 
 #include "audio_test_support.h"
 #include "smf_builder.h"
@@ -11,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -122,4 +129,165 @@ TEST(AudioKitTest, TheOutputRestsOnlyOnceNothingSoundsThroughIt) {
     kit.startAU();  // sounds again before the rest: called off
     clock.advance(2 * AudioKit::kRestAfterMs);
     EXPECT_TRUE(kit.running());
+}
+
+namespace {
+
+// A device whose streams behave as a sound server that can go away: a call may answer,
+// fail, or never return (until the test lets it go at its end).
+struct FakeDevice {
+    enum class Answer { Works, Fails, NeverReturns };
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    Answer start = Answer::Works;
+    Answer close = Answer::Works;
+    int opened = 0;
+    int startsBegun = 0;
+    bool released = false;
+
+    foundation::Status answer(Answer how) {
+        std::unique_lock lock(mutex);
+        ++startsBegun;
+        changed.notify_all();
+        if (how == Answer::NeverReturns)
+            changed.wait(lock, [this] { return released; });
+        if (how == Answer::Fails)
+            return foundation::makeError("audio.error.no_output_device", "server gone");
+        return {};
+    }
+    // Waits (on the test's thread) until `count` starts or closes have begun.
+    bool begun(int count) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(10),
+                                [&] { return startsBegun >= count; });
+    }
+    void releaseAll() {
+        std::lock_guard guard(mutex);
+        released = true;
+        changed.notify_all();
+    }
+
+    struct Stream final : audio::DeviceStreamBackend {
+        explicit Stream(std::shared_ptr<FakeDevice> device) : device(std::move(device)) {}
+        ~Stream() override {
+            Answer how;
+            {
+                std::lock_guard guard(device->mutex);
+                how = device->close;
+            }
+            (void)device->answer(how);
+        }
+        foundation::Status start() override {
+            Answer how;
+            {
+                std::lock_guard guard(device->mutex);
+                how = device->start;
+            }
+            foundation::Status started = device->answer(how);
+            active = started.ok();
+            return started;
+        }
+        void stop() override { active = false; }
+        bool isActive() const override { return active; }
+        std::shared_ptr<FakeDevice> device;
+        std::atomic<bool> active = false;
+    };
+
+    static audio::DeviceStreamOpener opener(const std::shared_ptr<FakeDevice>& device) {
+        return [device](const audio::detail::StreamHook&)
+                   -> foundation::Result<std::unique_ptr<audio::DeviceStreamBackend>> {
+            std::lock_guard guard(device->mutex);
+            ++device->opened;
+            return std::unique_ptr<audio::DeviceStreamBackend>(new Stream(device));
+        };
+    }
+};
+
+}  // namespace
+
+// The output starts on the device thread: a start that fails, or that never returns
+// (a sound server that went away while the output rested), or one held behind a close
+// that never returns, leaves the main thread free; once the kit knows, the output is
+// not running, the failure is posted, and the next start plays through a fresh stream.
+TEST(AudioKitTest, AnOutputThatDoesNotStartIsSaidAndTheNextStartTriesAFreshStream) {
+    using Answer = FakeDevice::Answer;
+    const struct Case {
+        const char* name;
+        Answer start, close;
+        qint64 knownAfterMs;  // on the kit's clock
+    } cases[] = {
+        {"the start fails", Answer::Fails, Answer::Works, AudioKit::kStartPollMs},
+        {"the start never returns", Answer::NeverReturns, Answer::Works, AudioKit::kStartBoundMs},
+        {"the rest's close never returns", Answer::Works, Answer::NeverReturns,
+         AudioKit::kStartBoundMs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto device = std::make_shared<FakeDevice>();
+        foundation::ManualClock clock;
+        foundation::NotificationCenter center;
+        QStringList said;
+        auto observer = center.addObserver(
+            audio::kOutputDidNotStartNotification, [&](const foundation::Notification& n) {
+                said << n.userInfo.value(audio::kOutputErrorKey).toString();
+            });
+        audio::AudioKitOptions options = headless();
+        options.useDevice = true;
+        options.microphones = [](int) { return nullptr; };
+        options.deviceStreams = FakeDevice::opener(device);
+        options.clock = &clock;
+        options.center = &center;
+        {
+            AudioKit kit(options);
+            ASSERT_TRUE(kit.outputStatus().ok());
+            ASSERT_TRUE(device->begun(1));  // the first start, as the output settled
+            ASSERT_TRUE(audio::DeviceCalls::shared().drain(std::chrono::seconds(10)));
+            clock.advance(AudioKit::kStartPollMs);
+            ASSERT_TRUE(said.isEmpty());
+
+            // The output rests; the sound server goes away (before the stop, or after).
+            {
+                std::lock_guard guard(device->mutex);
+                device->close = c.close;
+            }
+            kit.restWhenIdle();
+            clock.advance(AudioKit::kRestAfterMs);
+            ASSERT_FALSE(kit.running());
+            ASSERT_TRUE(device->begun(2));
+            {
+                std::lock_guard guard(device->mutex);
+                device->start = c.start;
+            }
+            kit.startAU();
+            EXPECT_TRUE(kit.running()) << "the start is not waited for";
+            ASSERT_TRUE(device->begun(c.close == Answer::NeverReturns ? 2 : 3));
+            if (c.start == Answer::Fails) {
+                ASSERT_TRUE(audio::DeviceCalls::shared().drain(std::chrono::seconds(10)));
+            }
+            clock.advance(c.knownAfterMs - AudioKit::kStartPollMs);
+            EXPECT_TRUE(said.isEmpty()) << "told before the device answered";
+            clock.advance(AudioKit::kStartPollMs);
+            EXPECT_EQ(said, QStringList{"audio.error.output_not_started"});
+            EXPECT_FALSE(kit.running());
+
+            // A sound server is back: the next start opens a fresh stream and plays.
+            {
+                std::lock_guard guard(device->mutex);
+                device->start = Answer::Works;
+                device->close = Answer::Works;
+            }
+            const int opensBefore = device->opened;
+            kit.startAU();
+            ASSERT_TRUE(device->begun(c.close == Answer::NeverReturns ? 3 : 4));
+            ASSERT_TRUE(audio::DeviceCalls::shared().drain(std::chrono::seconds(10)));
+            clock.advance(AudioKit::kStartBoundMs);
+            EXPECT_EQ(said.size(), 1) << "the fresh start failed too";
+            EXPECT_TRUE(kit.running());
+            EXPECT_EQ(device->opened, opensBefore + 1);
+        }
+        device->releaseAll();
+        EXPECT_TRUE(audio::DeviceCalls::shared().drain(std::chrono::seconds(10)));
+        observer.remove();
+    }
 }

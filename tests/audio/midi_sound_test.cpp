@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/no_sound_device.h"
+
 #include <chrono>
 #include <thread>
 
@@ -106,11 +108,11 @@ TEST(MidiSoundTest, ExportRendersTheFileAndStopCompletesIt) {
 }
 
 TEST(MidiSoundTest, WithoutASoundDeviceOnlyTheDevicePlaybackFails) {
+    const test_support::NoSoundDevice noDevice;
     audio::AudioKitOptions options = headlessKit();
     options.useDevice = true;
     audio::AudioKit kit(options);
-    if (kit.outputStatus().ok())
-        GTEST_SKIP() << "this machine has a sound device";
+    ASSERT_FALSE(kit.outputStatus().ok());
     EXPECT_EQ(kit.outputStatus().error().key, "audio.error.no_output_device");
     MidiSound sound(kit);
     auto status = sound.start(fourParts(), "Medium Swing", {});

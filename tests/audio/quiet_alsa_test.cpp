@@ -49,14 +49,19 @@ TEST(DeviceOutputTest, ProbingTheDevicesKeepsTheSoundLibrarysComplaintsOffStanda
     audio::MixEngine engine(44100);
     CapturedStandardError captured(dir.filePath("stderr.txt"));
     {
-        auto device = audio::DeviceOutput::open(engine, 300);
-        if (device.ok()) {
-            EXPECT_TRUE((*device)->start().ok());
-            (*device)->stop();
+        audio::DeviceOutput device(engine, audio::DeviceOutput::defaultDevice(44100, 300));
+        const auto opened = device.open().waitFor(std::chrono::seconds(30));
+        ASSERT_TRUE(opened.has_value());
+        if (opened->ok()) {
+            const auto started = device.start().waitFor(std::chrono::seconds(30));
+            ASSERT_TRUE(started.has_value());
+            EXPECT_TRUE(started->ok());
+            device.stop();
         } else {
-            EXPECT_EQ(device.error().key, "audio.error.no_output_device");
+            EXPECT_EQ(opened->error().key, "audio.error.no_output_device");
         }
     }
+    ASSERT_TRUE(audio::DeviceCalls::shared().drain(std::chrono::seconds(30)));
     const QByteArray printed = captured.text();
     EXPECT_FALSE(printed.contains("ALSA lib")) << printed.left(400).toStdString();
 }

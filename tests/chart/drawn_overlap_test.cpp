@@ -122,7 +122,8 @@ bool overlap(const gfx::Rect& a, const gfx::Rect& b) {
 
 // The first fault of a drawn chart, empty when none; with `item`, only the faults of
 // that drawn thing (0 is the header).
-std::string firstFault(const QString& chart, double width, float sizeY = 0, int item = -1) {
+std::string firstFault(const QString& chart, double width, float sizeY = 0, int item = -1,
+                       bool editMode = false) {
     model::Song song;
     song.title = QStringLiteral("Drawn Tune");
     song.composer = QStringLiteral("Some Writer");
@@ -133,6 +134,7 @@ std::string firstFault(const QString& chart, double width, float sizeY = 0, int 
     ItemCanvas canvas(rec);
     canvas.setSong(song);
     canvas.setSizeY(sizeY);
+    canvas.setEditMode(editMode);
     const gfx::Rect page{0, 0, width, 2000};
     canvas.draw(rec, page);
     const std::vector<Box> boxes = drawnBoxes(rec, canvas.ends);
@@ -298,6 +300,31 @@ TEST(DrawnChart, DenseChartsDrawWithoutCollisions) {
         for (double width : {320.0, 640.0, 1000.0}) {
             SCOPED_TRACE(width);
             EXPECT_EQ(firstFault(chart, width), "");
+        }
+    }
+}
+
+// Regression: in the editor a vertical space's mark (one to three arrows over the row it
+// lowers) lay on the rehearsal mark opening that row. It stands clear of every mark,
+// sign and bar line around it, whatever the run and the row's first token.
+TEST(DrawnChart, AVerticalSpaceMarkKeepsClearOfTheMarksAroundIt) {
+    const QString row = QStringLiteral("C   |D   |E   |F   ");
+    for (const char* run : {"Y", "YY", "YYY"}) {
+        for (const char* opening : {"*A[", "*B[", "S[", "Q[", "*AS[", "[", "{", "*A{"}) {
+            for (const char* closing : {"]", "|", "}"}) {
+                // A "|" owed over the run is drawn at the row's start, where "{" stands too.
+                if (QLatin1String(closing) == "|" && QLatin1String(opening).endsWith('{')) {
+                    continue;
+                }
+                const QString chart = QStringLiteral("[") + row + QString::fromLatin1(closing) +
+                                      QString::fromLatin1(run) + QString::fromLatin1(opening) +
+                                      row + QStringLiteral("Z");
+                SCOPED_TRACE(chart.toStdString());
+                for (double width : {320.0, 640.0}) {
+                    SCOPED_TRACE(width);
+                    EXPECT_EQ(firstFault(chart, width, 0, -1, true), "");
+                }
+            }
         }
     }
 }

@@ -276,6 +276,44 @@ TEST(ChordDiagrams, CodeCursorFollowsTheChartsChords) {
     }
 }
 
+// The code a chord takes is the one the code pass made for it, where the bars after a
+// repeat sign and the chords the band hears twice in a row take no codes of their own.
+// Regressions: an invisible root over the bass of the chord before stepped back twice,
+// "r" counted the repeated bars' drawn chords rather than their codes, and a sign in a
+// second ending skipped the codes of the first.
+TEST(ChordDiagrams, CodeCursorFollowsTheCodePassOverRepeatSigns) {
+    struct Case {
+        const char* name;
+        QString chart;
+        QStringList drawn;
+    };
+    QStringList codes;
+    for (int i = 1; i <= 10; ++i) {
+        codes.append(QStringLiteral("%1=x1xxxx").arg(i));
+    }
+    const std::vector<Case> cases = {
+        {"an invisible root repeating the chord before",
+         QStringLiteral("|C,W/G,W/G |D |"),
+         {"1", "2", "2", "3"}},
+        {"a two-bar repeat after a repeated chord",
+         QStringLiteral("|C,C |D |r   |   |E |"),
+         {"1", "1", "2", "5"}},
+        {"two-bar repeats one after the other",
+         QStringLiteral("|C,D |E |r ]r   |   |F |"),
+         {"1", "2", "3", "10"}},
+        {"a one-bar repeat in the second ending",
+         QStringLiteral("{C |D,E |N1F }N2x |G |"),
+         {"1", "2", "3", "4", "7"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DiagramFixture f(c.chart, 2, codes);
+        gfx::RecordingCanvas rec;
+        f.canvas.draw(rec, {0, 0, 320, 600});
+        EXPECT_EQ(positionNumbers(rec), c.drawn);
+    }
+}
+
 TEST(ChordDiagrams, GuitarMarksNutAndMirror) {
     DiagramFixture open(QStringLiteral("|C |"), 2, {"0=x32010"});
     gfx::RecordingCanvas rec;
@@ -358,6 +396,53 @@ TEST(ChordDiagrams, PianoKeyboardsAtTheClosingBarLine) {
     const double left = 11 + 2 + 0.065 * barWidth;
     ASSERT_EQ(tinted.size(), 3u);
     EXPECT_NEAR(tinted[0].x, left + 7 * k / 14, 1e-4);
+}
+
+// Regression: a row opened after "]" or "}" took its queue from the closing line's x on
+// the row before (315), so its first bar came out one unit wide and its keyboards stood
+// past the row's right bar line. Every bar line that ends a row starts the next row's
+// queue at the row's start, as "|" always did.
+TEST(ChordDiagrams, PianoKeyboardsOfARowOpenedAfterAnyClosingBarLine) {
+    // Rows of four bars, four cells each: bar lines at 11, 87, 163, 239 and 315.
+    const QString row = QStringLiteral("C   |D   |E   |F   ");
+    const struct {
+        const char* closing;
+        const char* opening;
+    } kinds[] = {{"|", ""},   {"]", ""}, {"][", "["}, {"}", ""},
+                 {"}{", "{"}, {"Z", ""}, {"|Y", ""},  {"]Y", ""}};
+    for (const auto& kind : kinds) {
+        for (const bool twoHands : {false, true}) {
+            for (const bool night : {false, true}) {
+                const QString chart = u'{' + row + QString::fromLatin1(kind.closing) +
+                                      QStringLiteral("G   |A   |B   |C   Z");
+                SCOPED_TRACE(chart.toStdString() + (twoHands ? ", two hands" : ", one hand") +
+                             (night ? ", night" : ""));
+                DiagramFixture f(chart, 3, QStringList(8, QStringLiteral("26-30-35-38")));
+                ChartSettings settings = f.canvas.settings();
+                settings.pianoChordsTwoHands = twoHands;
+                f.canvas.setSettings(settings);
+                f.store->generateNow(ChordCodeKey::of(f.canvas.song(), 3, twoHands, 0));
+                f.canvas.setWhiteFont(night);
+                gfx::RecordingCanvas rec;
+                f.canvas.draw(rec, {0, 0, 320, 400});
+                std::vector<gfx::Rect> keyboards;
+                for (const auto& e : rec.entries()) {
+                    if (e.kind == Kind::Stroke) {
+                        keyboards.push_back(e.devicePath().controlBounds());
+                    }
+                }
+                // One keyboard a bar, each inside its own bar and nearly as wide.
+                ASSERT_EQ(keyboards.size(), 8u);
+                for (std::size_t i = 0; i < keyboards.size(); ++i) {
+                    const gfx::Rect& k = keyboards[i];
+                    const double barLeft = 11 + 76 * static_cast<double>(i % 4);
+                    EXPECT_GT(k.x, barLeft) << "keyboard " << i;
+                    EXPECT_LT(k.x + k.width, barLeft + 76) << "keyboard " << i;
+                    EXPECT_GT(k.width, 0.7 * 76) << "keyboard " << i;
+                }
+            }
+        }
+    }
 }
 
 TEST(ChordCodeStore, OneGenerationInFlightAndNoneRepeated) {

@@ -18,8 +18,10 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace chart {
@@ -79,12 +81,14 @@ struct Drawing {
     int mode = 0;
     float sizeY = 0;
     QStringList codes = {};  // the chord-diagram codes the chart is drawn with
+    bool twoHands = false;   // piano keyboards for two hands
+    QString title = QStringLiteral("Drawn Tune");
 };
 
 // Every drawn thing of a chart with ink, rendered alone at `scale` pixels a point.
 std::vector<Ink> inkOf(const Drawing& d, double scale) {
     model::Song song;
-    song.title = QStringLiteral("Drawn Tune");
+    song.title = d.title;
     song.composer = QStringLiteral("Some Writer");
     song.style = QStringLiteral("Medium Swing");
     song.keySignature = QStringLiteral("C");
@@ -94,6 +98,7 @@ std::vector<Ink> inkOf(const Drawing& d, double scale) {
     canvas.setSong(song);
     ChartSettings settings;
     settings.songViewFont = d.mode;
+    settings.pianoChordsTwoHands = d.twoHands;
     canvas.setSettings(settings);
     canvas.setSizeY(d.sizeY);
     if (!d.codes.isEmpty()) {
@@ -243,6 +248,28 @@ double gapOf(const Drawing& d, double scale, const Pair& pair, std::string& seen
     }
     seen = describe(*a, u, scale) + " and " + describe(*b, u, scale);
     return clearGap(*a, *b, u, scale);
+}
+
+// No two drawn things of the chart touch: at least one clear pixel between their ink.
+// With `sameRow`, only things of one row are held apart (a row's band starts where its
+// names over diagrams start, 16 units over its bar lines; no vertical spaces).
+void expectNothingTouches(const Drawing& d, double scale, bool sameRow = false) {
+    const std::vector<Ink> inks = inkOf(d, scale);
+    const double u = d.width / 320;
+    const auto rowOf = [&](const Ink& ink) {
+        const double middle = (ink.bounds.top() + ink.bounds.bottom() + 1) / 2.0 / (u * scale);
+        return static_cast<int>(std::floor((middle - (38 - 16)) / 48.3));
+    };
+    for (std::size_t i = 0; i < inks.size(); ++i) {
+        for (std::size_t j = i + 1; j < inks.size(); ++j) {
+            if (!inks[i].bounds.adjusted(-1, -1, 1, 1).intersects(inks[j].bounds) ||
+                (sameRow && rowOf(inks[i]) != rowOf(inks[j]))) {
+                continue;
+            }
+            EXPECT_GT(clearGap(inks[i], inks[j], u, scale, 1), 0)
+                << describe(inks[i], u, scale) << " touches " << describe(inks[j], u, scale);
+        }
+    }
 }
 
 // The vertical unit, as a part of the horizontal one, of a chart this tall on the tablet.
@@ -581,6 +608,10 @@ TEST(ChartInk, NothingTouchesInAnyDisplayMode) {
         // Qualities drawn as text ran into the next chord, and over diagrams their bass
         // stood on the text.
         QStringLiteral("[T44Cfoobar/E Dbaz |C*lydian*/G F7 |Eb*add11* Ab7 |G7 C*phryg* Z"),
+        // Qualities drawn as text too wide even at half their size crossed the bar line
+        // and the next chord.
+        QStringLiteral("[T44Fb7susadd3 G7 |Cmaj7sus4add13,D7,E-7,F |Fb7susadd3/E,"
+                       "Cmaj7sus4add13,G, |C7susadd9 Cmaj7sus4add13 Z"),
     };
     const std::pair<int, QString> modes[] = {{0, {}},
                                              {4, {}},
@@ -594,18 +625,228 @@ TEST(ChartInk, NothingTouchesInAnyDisplayMode) {
                 const Drawing d{chart, 640, mode, 0,
                                 code.isEmpty() ? QStringList() : QStringList(40, code)};
                 SCOPED_TRACE(chart.left(24).toStdString() + ", " + sceneName(d, scale));
-                const std::vector<Ink> inks = inkOf(d, scale);
-                const double u = d.width / 320;
-                for (std::size_t i = 0; i < inks.size(); ++i) {
-                    for (std::size_t j = i + 1; j < inks.size(); ++j) {
-                        if (!inks[i].bounds.adjusted(-1, -1, 1, 1).intersects(inks[j].bounds)) {
-                            continue;
-                        }
-                        EXPECT_GT(clearGap(inks[i], inks[j], u, scale, 1), 0)
-                            << describe(inks[i], u, scale) << " touches "
-                            << describe(inks[j], u, scale);
+                expectNothingTouches(d, scale);
+            }
+        }
+    }
+}
+
+// Bars of one to four chords, each chord in its own cell where there are three or four,
+// drawn from roots with accidentals, slash chords and alternates (with their own
+// accidentals and basses), rows of them under a first row of slash chords. Every chart
+// is printed on failure; the chords of each, in walk order, with whether each is an
+// alternate.
+struct ChordBars {
+    QString chart;
+    std::vector<bool> alternates;
+};
+
+std::vector<ChordBars> barsWithAlternates(unsigned seed, int charts) {
+    static const char* const kRoots[] = {"C",  "Db", "D",  "Eb", "E", "F",
+                                         "F#", "G",  "Ab", "Bb", "B"};
+    static const char* const kQualities[] = {"7", "-7", "^7", "7#9", "h7", "", "7b9", "-"};
+    static const char* const kBasses[] = {"/E", "/G#", "/Bb", "/F", "/A", "/C#"};
+    std::mt19937 random(seed);
+    const auto pick = [&random](const auto& list) {
+        return QString::fromLatin1(
+            list[std::uniform_int_distribution<std::size_t>(0, std::size(list) - 1)(random)]);
+    };
+    const auto chance = [&random](double p) {
+        return std::uniform_real_distribution<double>(0, 1)(random) < p;
+    };
+    const auto chordText = [&](double bass) {
+        return pick(kRoots) + pick(kQualities) + (chance(bass) ? pick(kBasses) : QString());
+    };
+    std::vector<ChordBars> out;
+    for (int c = 0; c < charts; ++c) {
+        ChordBars bars;
+        bars.chart = QStringLiteral("[T44");
+        for (int row = 0; row < 3; ++row) {
+            for (int bar = 0; bar < 4; ++bar) {
+                // The first row: slash chords whose basses hang towards the next row.
+                const int count =
+                    row == 0 ? 1 + bar % 2 : std::uniform_int_distribution<int>(1, 4)(random);
+                QString text;
+                for (int k = 0; k < count; ++k) {
+                    text += chordText(row == 0 ? 1.0 : 0.35);
+                    bars.alternates.push_back(false);
+                    if (row > 0 && chance(0.6)) {
+                        text += u'(' + chordText(0.3) + u')';
+                        bars.alternates.push_back(true);
                     }
+                    // Each chord its cell; two chords share four cells, one takes them all.
+                    text += count >= 3   ? QStringLiteral(",")
+                            : count == 2 ? QStringLiteral(" ")
+                                         : QStringLiteral("   ");
                 }
+                if (count == 3) {
+                    text += u' ';
+                }
+                bars.chart += text + (row == 2 && bar == 3 ? u'Z' : u'|');
+            }
+        }
+        out.push_back(bars);
+    }
+    return out;
+}
+
+// Every chord's drawing in walk order (each main chord and each alternate its own item),
+// as the boxes of its fills, from a recording of the whole pass.
+std::vector<std::vector<gfx::Rect>> chordItems(const Drawing& d) {
+    model::Song song;
+    song.title = QStringLiteral("Drawn Tune");
+    song.keySignature = QStringLiteral("C");
+    song.chordProgression = d.chart;
+    gfx::RecordingCanvas rec;
+    ItemCanvas canvas(rec);
+    canvas.setSong(song);
+    ChartSettings settings;
+    settings.songViewFont = d.mode;
+    canvas.setSettings(settings);
+    canvas.draw(rec, {0, 0, d.width, d.width * 1.2});
+    const double u = d.width / 320;
+    std::vector<std::vector<gfx::Rect>> items;
+    std::size_t begin = 0;
+    for (const std::size_t end : canvas.ends) {
+        std::vector<gfx::Rect> fills;
+        bool text = false;
+        for (std::size_t i = begin; i < end; ++i) {
+            const Entry& e = rec.entries()[i];
+            text = text || e.kind == Kind::Text;
+            if (e.kind == Kind::Fill) {
+                fills.push_back(e.devicePath().controlBounds());
+            }
+        }
+        begin = end;
+        // Not a chord: the header (texts), the meter (left of the first cell), a bar line
+        // (lines a unit or two wide, as tall as the row).
+        const bool lines = std::all_of(fills.begin(), fills.end(), [&](const gfx::Rect& r) {
+            return r.width <= 2.5 * u && r.height >= 30 * u;
+        });
+        const bool meter =
+            !fills.empty() && std::all_of(fills.begin(), fills.end(),
+                                          [&](const gfx::Rect& r) { return r.maxX() < 11 * u; });
+        if (!text && !fills.empty() && !lines && !meter) {
+            items.push_back(fills);
+        }
+    }
+    return items;
+}
+
+double tallest(const std::vector<gfx::Rect>& boxes) {
+    double h = 0;
+    for (const gfx::Rect& r : boxes) {
+        h = std::max(h, r.height);
+    }
+    return h;
+}
+
+// Regression: in bars of three and four chords each chord has one cell, and an alternate
+// standing above its chord ran into the slash basses of the row above; a main chord whose
+// root has a raised accidental shrank to about 40 % of its size, under its alternate's.
+// Nothing touches, and an alternate is never drawn taller than its main chord.
+TEST(ChartInk, AlternatesInBarsOfOneToFourChordsTouchNothing) {
+    for (const ChordBars& bars : barsWithAlternates(67, 16)) {
+        for (const int mode : {0, 4, 6}) {
+            for (const Scene& scene : {kScenes[0], kScenes[1], kScenes[2]}) {
+                const Drawing d{bars.chart, scene.width, mode};
+                SCOPED_TRACE(bars.chart.toStdString() + ", " + sceneName(d, scene.scale));
+                expectNothingTouches(d, scene.scale);
+            }
+            const Drawing d{bars.chart, 640, mode};
+            const std::vector<std::vector<gfx::Rect>> items = chordItems(d);
+            SCOPED_TRACE(bars.chart.toStdString() + ", mode " + std::to_string(mode));
+            ASSERT_EQ(items.size(), bars.alternates.size());
+            std::size_t main = 0;
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                if (!bars.alternates[i]) {
+                    main = i;
+                    continue;
+                }
+                EXPECT_LE(tallest(items[i]), tallest(items[main]) + 1e-6)
+                    << "chord " << i << " is taller than its main chord " << main;
+            }
+        }
+    }
+}
+
+// Regression: the hand-written title stands two units higher than the standard one, into
+// the room its face leaves above the capitals; a long title shrunk to fit has less of it,
+// and its capitals were cut flat at the top of the page.
+TEST(ChartInk, AHandWrittenTitleStaysWholeOnThePage) {
+    const QString titles[] = {
+        QStringLiteral("Blue Bossa"),
+        QStringLiteral("The Very Long Title Of A Song That Goes On Across The Page"),
+        QStringLiteral("The Very Long Title Of A Song That Goes On And On Across The Whole "
+                       "Page Width Of The Chart"),
+    };
+    for (const QString& title : titles) {
+        for (const Scene& scene : {Scene{640, 1}, Scene{640, 2}, Scene{1000, 1}, Scene{2560, 1}}) {
+            Drawing d{QStringLiteral("[T44C   |F   |G   |C   Z"), scene.width, 6};
+            d.title = title;
+            SCOPED_TRACE(title.toStdString() + ", " + sceneName(d, scene.scale));
+            const std::vector<Ink> inks = inkOf(d, scene.scale);
+            const std::string what = "text \"" + title.toStdString() + "\"";
+            const auto ink = std::find_if(inks.begin(), inks.end(),
+                                          [&](const Ink& i) { return i.what == what; });
+            ASSERT_NE(ink, inks.end());
+            EXPECT_GE(ink->bounds.top(), 1) << describe(*ink, scene.width / 320, scene.scale);
+        }
+    }
+}
+
+// Rows of four bars of four cells, with notation between the bars in mid-row and at the
+// rows' ends: meter changes, repeats, double bars, rehearsal marks and endings; bars whose
+// last cell holds a chord, repeat and no-chord signs. Each chart printed on failure.
+std::vector<QString> rowsWithNotation(unsigned seed, int charts) {
+    static const char* const kBars[] = {"C^7   ",           "D-7 G7 ",   "A-7,D7,G^7 ", "F7  Bb7",
+                                        "Bb7,Eb7,Ab7,Db7,", "C#-7 F#7 ", "E-7   ",      "x   ",
+                                        "Gb^7 n ",          "n C7 "};
+    // One bar line at each junction: "}{" and "][" draw their signs back to back.
+    static const char* const kBetween[] = {"|", "|T34", "|T44", "}",    "]",   "]*B",
+                                           "{", "[",    "|N1",  "}T34", "]T54"};
+    static const char* const kRowEnds[][2] = {{"|", ""}, {"]", "["}, {"}", "{"},
+                                              {"]", ""}, {"}", ""},  {"|", "T34"}};
+    std::mt19937 random(seed);
+    const auto pick = [&random](const auto& list) {
+        return list[std::uniform_int_distribution<std::size_t>(0, std::size(list) - 1)(random)];
+    };
+    std::vector<QString> out;
+    for (int c = 0; c < charts; ++c) {
+        QString chart = QStringLiteral("*A{T44");
+        for (int row = 0; row < 3; ++row) {
+            for (int bar = 0; bar < 4; ++bar) {
+                if (bar > 0) {
+                    chart += QString::fromLatin1(pick(kBetween));
+                }
+                chart += QString::fromLatin1(pick(kBars));
+            }
+            if (row < 2) {
+                const auto& end = pick(kRowEnds);
+                chart += QString::fromLatin1(end[0]) + QString::fromLatin1(end[1]);
+            }
+        }
+        out.push_back(chart + u'Z');
+    }
+    return out;
+}
+
+// Regression: a meter change in mid-row stood over the last keys of the keyboard before
+// it, and over the last string of a guitar diagram in the cell before it. No diagram
+// touches the notation of its row, nor anything else drawn in it.
+TEST(ChartInk, DiagramsKeepClearOfTheNotationOfTheirRows) {
+    const std::tuple<int, bool, QString> modes[] = {{2, false, QStringLiteral("0=x32010")},
+                                                    {3, false, QStringLiteral("26-30-35-38")},
+                                                    {3, true, QStringLiteral("10-26-30-45")},
+                                                    {7, false, QStringLiteral("0=0003")}};
+    for (const QString& chart : rowsWithNotation(67, 12)) {
+        for (const auto& [mode, twoHands, code] : modes) {
+            for (const double scale : {1.0, 2.0}) {
+                Drawing d{chart, 640, mode, 0, QStringList(60, code)};
+                d.twoHands = twoHands;
+                SCOPED_TRACE(chart.toStdString() + ", " + sceneName(d, scale) +
+                             (twoHands ? ", two hands" : ""));
+                expectNothingTouches(d, scale, true);
             }
         }
     }

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <string>
+#include <vector>
 
 #include "model/text_helpers.h"
 #include "model/zorvi_coder.h"
@@ -126,6 +128,69 @@ TEST(ImportPipe, ALinkCutInsideItsLastRecordIsRefused) {
     EXPECT_TRUE(refused.err.startsWith("IMPORT_LINK_CUT: ")) << refused.err.toStdString();
     EXPECT_TRUE(lines(runZorvi(home.path(), {"list"}).out) == listed);
     EXPECT_EQ(playlistsOf(home.path()), "Before\t2");
+}
+
+// A link the program wrote, cut inside a chart, by every route of the command: the
+// whole link's songs or none. A one-song link cut there once stored the cut chart; an
+// older link of two songs cut inside the second chart brought in both and a playlist.
+TEST(ImportPipe, ALinkCutInsideAChartIsRefusedByEveryRoute) {
+    QTemporaryDir home;
+    const QByteArray written =
+        runZorvi(home.path(), {"export", "--format", "link", "Sign and Coda"})
+            .out.trimmed()
+            .toUtf8();
+    ASSERT_TRUE(written.startsWith("zorvib://")) << written.toStdString();
+    // The chart field: after the sixth escaped "=", up to the seventh.
+    qsizetype chart = 0;
+    for (int separator = 0; separator < 6; ++separator) {
+        chart = written.indexOf("%3D", chart) + 3;
+    }
+    const qsizetype chartEnd = written.indexOf("%3D", chart);
+    ASSERT_GT(chartEnd, chart + 20);
+    const QStringList listed = lines(runZorvi(home.path(), {"list"}).out);
+    const QString group1 = "Old One=Me=Medium Swing=F=44=[T44F^7   |G-7 C7 Z";
+    const QString group2 = "Old Two=Me=Medium Swing=F=44=[T44D-7   |G7   |C^7   Z";
+    const QByteArray legacy =
+        ("zorvibook://" + model::escapedStringForURL(group1 + "=" + group2 + "=Old Gig")).toUtf8();
+    struct Case {
+        std::string name;
+        QByteArray link;
+    };
+    std::vector<Case> cases;
+    for (qsizetype at = chart; at <= chartEnd; at += 7) {
+        cases.push_back({"one song cut at byte " + std::to_string(at), written.left(at)});
+    }
+    cases.push_back({"one song cut before its last fields", written.left(chartEnd + 3)});
+    cases.push_back({"older playlist cut inside its second chart",
+                     legacy.left(legacy.indexOf("Old%20Gig") - 10)});
+    cases.push_back({"older playlist without its name", legacy.left(legacy.lastIndexOf("%3D"))});
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        // Through the pipe and as the argument, in turns.
+        const PipedRun refused = i % 2 == 0
+                                     ? runPiped(home.path(), {"import", "-"}, c.link)
+                                     : runZorvi(home.path(), {"import", QString::fromUtf8(c.link)});
+        EXPECT_EQ(refused.status, 1) << refused.out.toStdString();
+        EXPECT_TRUE(refused.out.isEmpty()) << refused.out.toStdString();
+        EXPECT_TRUE(refused.err.startsWith("IMPORT_LINK_CUT: ")) << refused.err.toStdString();
+    }
+    EXPECT_TRUE(lines(runZorvi(home.path(), {"list"}).out) == listed);
+    EXPECT_EQ(playlistsOf(home.path()), "");
+
+    // A page of links: its cut link is refused with a word, its whole one comes in.
+    const QString page = home.filePath("links.html");
+    {
+        QFile file(page);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<html><body><a href=\"" + written.left(chart + 30) + "\">cut</a><a href=\"" +
+                   legacy + "\">whole</a></body></html>");
+    }
+    const PipedRun mixed = runZorvi(home.path(), {"import", page});
+    EXPECT_EQ(mixed.status, 0) << mixed.err.toStdString();
+    EXPECT_TRUE(mixed.err.contains("Link 1 ends inside a song record")) << mixed.err.toStdString();
+    EXPECT_EQ(lines(runZorvi(home.path(), {"list"}).out).size(), listed.size() + 2);
+    EXPECT_EQ(playlistsOf(home.path()), "Old Gig\t2");
 }
 
 // Past the longest link the read stops with a clear error, whether the text is too

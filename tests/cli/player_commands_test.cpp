@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/no_sound_device.h"
+
 #include <cmath>
 #include <tuple>
 #include <vector>
@@ -132,10 +134,10 @@ TEST(PlayerCommands, RefuseBadCallsAndUnknownSongs) {
 // Without a sound device the command fails with one message, not the audio
 // layer's log line as well.
 TEST(PlayerCommands, MissingDeviceIsSaidOnce) {
+    const QString title = songTitle();
+    const test_support::NoSoundDevice noDevice;
     const foundation::LogCapture log;
-    const Outcome r = run({"play", songTitle()});
-    if (r.status == cli::kExitOk)
-        GTEST_SKIP() << "this machine has a sound device";
+    const Outcome r = run({"play", title});
     EXPECT_EQ(r.status, cli::kExitFailed);
     EXPECT_EQ(r.err.count(QStringLiteral("no audio output device")), 1) << r.err.toStdString();
     EXPECT_TRUE(r.err.startsWith(QStringLiteral("audio.error.no_output_device")))

@@ -367,35 +367,65 @@ TEST_F(SaveProcessTest, ADamagedFileIsKeptAsideAndTheCommandSaysWhere) {
 }
 
 // While a damaged library's copy is kept, a new song of a kept song's title took that
-// song's place in its playlist, with the key chosen for it there.
+// song's place in its playlist and the key chosen for it (the new "My Tune" played in
+// D), and the kept "Old Tune"'s place in the trash: with the copy moved back, Gig was
+// empty and "Old Tune" in the list. The new songs take none of the kept ones' entries,
+// which stay held and are the old songs' again when the copy is back.
 TEST_F(SaveProcessTest, ANewSongOfAKeptSongsTitleTakesNotItsPlaceNorItsKey) {
     const QString home = path("home");
     const QStringList tune = {"add",  "--title", "My Tune", "--composer", "Me",         "--style",
                               "Funk", "--key",   "C",       "--chart",    "[C   |F   ]"};
-    for (const QStringList& args : {tune, QStringList{"playlist", "create", "Gig"},
-                                    QStringList{"playlist", "add", "Gig", "My Tune"},
-                                    QStringList{"set-key", "My Tune", "D", "--playlist", "Gig"}}) {
+    const QStringList old = {"add",  "--title", "Old Tune", "--composer", "Me",    "--style",
+                             "Funk", "--key",   "G",        "--chart",    "[G   Z"};
+    for (const QStringList& args :
+         {tune, old, QStringList{"playlist", "create", "Gig"},
+          QStringList{"playlist", "add", "Gig", "My Tune"}, QStringList{"set-key", "My Tune", "D"},
+          QStringList{"set-key", "My Tune", "A", "--playlist", "Gig"},
+          QStringList{"trash", "Old Tune"}}) {
         const ProcessRun run = zorvi(home, args);
         ASSERT_EQ(run.status, 0) << args.join(' ').toStdString() << ": " << run.err.toStdString();
     }
-    {
-        QFile out(home + "/Documents/UserSongs.plist");
+    const QString file = home + "/Documents/UserSongs.plist";
+    const QByteArray whole = [&] {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }();
+    const auto write = [&](const QByteArray& bytes) {
+        QFile out(file);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_GT(out.write("<?xml version=\"1.0\"?><plist><array><dict><key>title"), 0);
-    }
+        ASSERT_EQ(out.write(bytes), bytes.size());
+    };
+    write("<?xml version=\"1.0\"?><plist><array><dict><key>title");
     (void)zorvi(home, {"list"});  // sets the damaged file aside
-    const ProcessRun added =
-        zorvi(home, {"add", "--title", "My Tune", "--composer", "Someone Else", "--style", "Rock",
-                     "--key", "E", "--chart", "[E   |A   ]"});
-    ASSERT_EQ(added.status, 0) << added.err.toStdString();
+    for (const QString& title : {QString("My Tune"), QString("Old Tune")}) {
+        const ProcessRun added =
+            zorvi(home, {"add", "--title", title, "--composer", "Someone Else", "--style", "Rock",
+                         "--key", "E", "--chart", "[E   |A   ]"});
+        ASSERT_EQ(added.status, 0) << added.err.toStdString();
+    }
+    const auto stored = [&](const char* key) { return zorvi(home, {"defaults", "get", key}).out; };
     EXPECT_EQ(zorvi(home, {"list", "--playlist", "Gig"}).out, QString());
-    const ProcessRun keys = zorvi(home, {"defaults", "get", "PLAYLISTS_TRANSPOSITIONS"});
-    EXPECT_FALSE(keys.out.contains("My Tune")) << keys.out.toStdString();
+    EXPECT_EQ(zorvi(home, {"list", "--trash"}).out, QString());
+    EXPECT_FALSE(stored("TRANSPOSED_SONG_TITLES").contains("My Tune"));
+    EXPECT_FALSE(stored("PLAYLISTS_TRANSPOSITIONS").contains("My Tune"));
     // The new song goes into the playlist as itself, in its own key.
-    ASSERT_EQ(zorvi(home, {"playlist", "add", "Gig", "My Tune"}).status, 0);
+    ASSERT_EQ(zorvi(home, {"playlist", "add", "Gig", "Old Tune"}).status, 0);
+    EXPECT_EQ(zorvi(home, {"list", "--playlist", "Gig"}).out, QString("Old Tune\n"));
+    EXPECT_FALSE(stored("PLAYLISTS_TRANSPOSITIONS").contains("My Tune"));
+
+    // The copy moved back (repaired): the old songs find their places and keys again.
+    const QStringList kept = QDir(home + "/Documents").entryList({"UserSongs.plist.corrupt-*"});
+    ASSERT_EQ(kept.size(), 1);
+    ASSERT_TRUE(QFile::remove(home + "/Documents/" + kept.first()));
+    write(whole);
     EXPECT_EQ(zorvi(home, {"list", "--playlist", "Gig"}).out, QString("My Tune\n"));
-    EXPECT_FALSE(
-        zorvi(home, {"defaults", "get", "PLAYLISTS_TRANSPOSITIONS"}).out.contains("My Tune"));
+    EXPECT_EQ(zorvi(home, {"list", "--trash"}).out, QString("Old Tune\n"));
+    EXPECT_TRUE(zorvi(home, {"list"}).out.contains("My Tune\n"));
+    ASSERT_EQ(zorvi(home, {"playlist", "create", "Later"}).status, 0);  // a save
+    EXPECT_EQ(zorvi(home, {"list", "--playlist", "Gig"}).out, QString("My Tune\n"));
+    EXPECT_EQ(zorvi(home, {"list", "--trash"}).out, QString("Old Tune\n"));
+    EXPECT_TRUE(stored("TRANSPOSED_SONG_TITLES").contains("My Tune"));
+    EXPECT_TRUE(stored("PLAYLISTS_TRANSPOSITIONS").contains("My Tune"));
 }
 
 // A record the load cannot make a song of is left out of the library, and the next save

@@ -212,6 +212,32 @@ TEST_F(DurableFileTest, AStoreFileIsReadWholeOrNotAtAll) {
     EXPECT_FALSE(missing->has_value());
 }
 
+// A file written over another takes its permissions but never set-user-id,
+// set-group-id or sticky: an export over a program's file cannot hand out its owner's
+// rights. Both writers, the plain and the guarded one.
+TEST_F(DurableFileTest, AReplacedFileNeverTakesSetIdBits) {
+    struct Case {
+        mode_t old;
+        mode_t kept;
+    };
+    const Case cases[] = {{04755, 0755}, {02755, 0755}, {06711, 0711}, {01644, 0644}, {0640, 0640}};
+    for (const bool guarded : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QString("%1 %2").arg(guarded).arg(c.old, 0, 8).toStdString());
+            const QString file = path("program");
+            ASSERT_TRUE(foundation::writeFileDurably(file, "#!/bin/sh").ok());
+            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), c.old), 0);
+            ASSERT_TRUE(
+                foundation::writeFileDurably(
+                    file, "song", guarded ? foundation::Links::Guarded : foundation::Links::Follow)
+                    .ok());
+            struct stat info {};
+            ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, c.kept);
+        }
+    }
+}
+
 // A replaced file keeps its permissions, and a symbolic link stays one, leading to the
 // new file.
 TEST_F(DurableFileTest, AReplacedFileKeepsItsModeAndItsLink) {

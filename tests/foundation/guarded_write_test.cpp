@@ -8,8 +8,10 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <functional>
+#include <vector>
 
 #include "foundation/durable_file.h"
 
@@ -38,6 +40,12 @@ protected:
         folder("shared", 01777);
         folder("group", 0775);
         folder("own", 0755);
+        folder("owngroup", 0775);
+        // As root, the group folder belongs to a group with other members; any other
+        // user's stays theirs, and ownGroupAlone() tells what to expect of it.
+        if (root()) {
+            ASSERT_EQ(::chown(QFile::encodeName(at("group")).constData(), uid_t(-1), kNobody), 0);
+        }
     }
     void TearDown() override { foundation::setDurableFailureHook({}); }
 
@@ -47,6 +55,34 @@ protected:
         ASSERT_EQ(::chmod(QFile::encodeName(at(name)).constData(), mode), 0);
     }
     static bool root() { return ::geteuid() == 0; }
+    // Whether the user's primary group has nobody else in it, as the user and group
+    // databases list them (`getent`): the private group many systems give each user.
+    static bool ownGroupAlone() {
+        const auto lines = [](const QStringList& arguments) {
+            QProcess getent;
+            getent.start(QStringLiteral("getent"), arguments);
+            getent.waitForFinished(10000);
+            return QString::fromLocal8Bit(getent.readAllStandardOutput()).split('\n');
+        };
+        const QString gid = QString::number(::getegid());
+        const QString uid = QString::number(::geteuid());
+        QString name;
+        for (const QString& user : lines({"passwd"})) {
+            const QStringList fields = user.split(':');
+            if (fields.size() < 4) {
+                continue;
+            }
+            if (fields[2] == uid) {
+                name = fields[0];
+            } else if (fields[3] == gid) {
+                return false;  // another user's primary group
+            }
+        }
+        const QStringList group = lines({"group", gid}).value(0).split(':');
+        const QStringList members = group.value(3).split(',', Qt::SkipEmptyParts);
+        return std::all_of(members.cbegin(), members.cend(),
+                           [&](const QString& member) { return member == name; });
+    }
 
     // Runs `command` as another user where this process may (as root), else as itself.
     static void asOther(const QStringList& command) {
@@ -110,13 +146,16 @@ TEST_F(GuardedWriteTest, ALinkOthersCouldPlantIsNotFollowed) {
         {"ww/dirlink/t.conf", "ww/dirlink"},
         {"shared/dirlink/t.conf", "shared/dirlink"},
         {"shared/out", "shared/out"},
-        {"group/out", "group/out"},
         {"own/via", "ww/out"},
         {"own/viadir/t.conf", "shared/dirlink"},
         {"own/../ww/dirlink/t.conf", "ww/dirlink"},
     };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    if (root() || !ownGroupAlone()) {
+        all.push_back({"group/out", "group/out"});
+    }
     ASSERT_TRUE(foundation::writeFileDurably(at("own/source"), "export").ok());
-    for (const Case& c : cases) {
+    for (const Case& c : all) {
         SCOPED_TRACE(c.target);
         const foundation::Status written =
             foundation::writeFileDurably(at(c.target), "export", foundation::Links::Guarded);
@@ -192,6 +231,36 @@ TEST_F(GuardedWriteTest, OwnLinksInOwnFoldersAreFollowed) {
     EXPECT_EQ(
         foundation::writeFileDurably("/dev/null", "x", foundation::Links::Guarded).error().key,
         "error.file.not_regular");
+}
+
+// With umask 002 and a group of their own (the default of several systems) a user's
+// folders are group-writable: a link there is theirs alone as long as the group has no
+// other member. A folder of a group with others stays refused, with the folder and the
+// reason in the message.
+TEST_F(GuardedWriteTest, AFolderOfTheUsersOwnGroupIsTrusted) {
+    ownLink(at("private/t.conf"), "owngroup/out");
+    const foundation::Status written =
+        foundation::writeFileDurably(at("owngroup/out"), "export", foundation::Links::Guarded);
+    if (ownGroupAlone()) {
+        ASSERT_TRUE(written.ok()) << written.error().detail.toStdString();
+        EXPECT_EQ(bytesOf("private/t.conf"), "export");
+    } else {
+        ASSERT_FALSE(written.ok());
+        EXPECT_TRUE(
+            written.error().detail.contains(at("owngroup") + " can be written by the group"))
+            << written.error().detail.toStdString();
+    }
+    if (root()) {
+        ownLink(at("private/t.conf"), "group/out");
+        const foundation::Status refused =
+            foundation::writeFileDurably(at("group/out"), "x", foundation::Links::Guarded);
+        ASSERT_FALSE(refused.ok());
+        const QString expected =
+            at("group/out") + ": a symbolic link, not followed: its folder " + at("group") +
+            " can be written by the group nogroup, which is not the user's own group without "
+            "other members";
+        EXPECT_EQ(refused.error().detail.toStdString(), expected.toStdString());
+    }
 }
 
 // A link planted between the steps of one write: the folder swapped for a link to the

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <functional>
 
 #include "foundation/durable_file.h"
 #include "foundation/log.h"
@@ -421,6 +423,128 @@ TEST(Load, ANewSongOfAHeldTitleTakesNoneOfTheKeptSongsPlaces) {
                   .keys(),
               QStringList{"Other"});
     EXPECT_EQ(world.defaults().objectForKey("TRASHED_SONGS_ARRAY").toStringList(), QStringList());
+}
+
+// What the load cleans away (the entries of a song the library file no longer holds,
+// with no damaged copy kept) is this library's change: the next save's merge took the
+// settings file's entries in again as another program's changes, said so, and kept a
+// playlist key of the missing title for good.
+TEST(Load, EntriesTheLoadCleanedAwayAreNoOtherProgramsChange) {
+    LibraryWorld world;
+    world.writeLibraryFile({record("Kept")});
+    world.store("PLAYLIST_NAMES", QStringList{"Gig"});
+    world.store("PLAYLISTS_ARRAY", QVariantList{QStringList{"Ghost", "Kept"}});
+    world.store("PLAYLISTS_TRANSPOSITIONS",
+                QVariantMap{{"Gig", QVariantMap{{"Ghost", "3"}, {"Kept", "5"}}}});
+    world.store("TRASHED_SONGS_ARRAY", QStringList{"Ghost"});
+    world.store("LAST_VIEWED_SONGS", QStringList{"Ghost", "Kept"});
+    world.store("MAIN_SONG_ARRAY", QStringList{"Ghost", "Kept"});
+    world.reopenDefaults();
+    {
+        const foundation::LogCapture logged;
+        auto book = world.open();
+        ASSERT_TRUE(book->createPlaylist("Later"));
+        ASSERT_TRUE(book->savePersistenceData().ok());
+        EXPECT_FALSE(logged.lines().join('\n').contains("another program"))
+            << logged.lines().join('\n').toStdString();
+    }
+    world.reopenDefaults();
+    const foundation::Defaults& stored = world.defaults();
+    EXPECT_EQ(stored.objectForKey("PLAYLISTS_ARRAY").toList().value(0).toStringList(),
+              QStringList{"Kept"});
+    EXPECT_EQ(stored.objectForKey("PLAYLISTS_TRANSPOSITIONS").toMap().value("Gig").toMap(),
+              (QVariantMap{{"Kept", "5"}}));
+    EXPECT_EQ(stored.objectForKey("TRASHED_SONGS_ARRAY").toStringList(), QStringList());
+    EXPECT_EQ(stored.objectForKey("LAST_VIEWED_SONGS").toStringList(), QStringList{"Kept"});
+    EXPECT_EQ(stored.objectForKey("MAIN_SONG_ARRAY").toStringList(), QStringList{"Kept"});
+}
+
+// Every entry of a kept copy's song is held while a new song has its title: the new song
+// takes none of them (a new "My Tune" played in the kept one's key, at its tempo), they
+// stay held through the saves, and they are the old song's again when the copy is moved
+// back; when the copy is removed instead, they go.
+TEST(Load, EveryHeldEntryStaysTheKeptSongsWhileANewSongHasItsTitle) {
+    struct Kind {
+        const char* name;
+        std::function<void(SongBook&)> set;
+        std::function<bool(SongBook&)> has;
+    };
+    const QString tune = QStringLiteral("My Tune");
+    const QString tempo = QString(keys::kPlayerTempo);
+    const QString style = QString(keys::kPlayerStyle);
+    const QString choruses = QString(keys::kPlayerChoruses);
+    const QString guitar = QString(keys::kDiagramGuitar);
+    const Kind kinds[] = {
+        {"the key", [&](SongBook& b) { b.setTransposition(tune, "", 2, 0); },
+         [&](SongBook& b) { return b.transposition(tune, "") == 2; }},
+        {"a playlist place", [&](SongBook& b) { ASSERT_TRUE(b.addSongToPlaylist("Gig", tune)); },
+         [&](SongBook& b) { return b.playlist("Gig").value_or(QStringList()).contains(tune); }},
+        {"a playlist's key",
+         [&](SongBook& b) {
+             ASSERT_TRUE(b.addSongToPlaylist("Gig", tune));
+             b.setTransposition(tune, "Gig", 5, 0);
+         },
+         [&](SongBook& b) { return b.transposition(tune, "Gig") == 5; }},
+        {"the trash", [&](SongBook& b) { ASSERT_TRUE(b.trashSong(tune, true)); },
+         [&](SongBook& b) { return b.isTrashed(tune); }},
+        {"the tempo", [&](SongBook& b) { b.setPlayerSetting(tempo, QString("150"), tune, ""); },
+         [&](SongBook& b) { return b.playerSetting(tempo, tune, "") == QString("150"); }},
+        {"the style",
+         [&](SongBook& b) { b.setPlayerSetting(style, QString("Bossa Nova"), tune, "Gig"); },
+         [&](SongBook& b) { return b.playerSetting(style, tune, "Gig") == QString("Bossa Nova"); }},
+        {"the choruses", [&](SongBook& b) { b.setPlayerSetting(choruses, QString("4"), tune, ""); },
+         [&](SongBook& b) { return b.playerSetting(choruses, tune, "") == QString("4"); }},
+        {"a chord diagram", [&](SongBook& b) { b.setChordDiagram(guitar, 2, "C", tune); },
+         [&](SongBook& b) { return b.chordDiagram(guitar, "C", tune) == 2; }},
+    };
+    const QVariantMap oldTune = record(tune, "Me", "Medium Swing", "C", "[T44C^7   |F7   Z");
+    for (const Kind& kind : kinds) {
+        for (const bool movedBack : {true, false}) {
+            SCOPED_TRACE(std::string(kind.name) + (movedBack ? ", moved back" : ", removed"));
+            LibraryWorld world;
+            world.writeLibraryFile({oldTune, record("Other")});
+            {
+                auto book = world.open();
+                ASSERT_TRUE(book->createPlaylist("Gig"));
+                ASSERT_TRUE(book->addSongToPlaylist("Gig", "Other"));
+                kind.set(*book);
+                ASSERT_TRUE(book->savePersistenceData().ok());
+                ASSERT_TRUE(kind.has(*book));
+            }
+            world.writeLibraryBytes("<?xml version=\"1.0\"?><plist><array><dict><key>title");
+            {
+                world.reopenDefaults();
+                auto book = world.open();  // sets the damaged file aside
+                ASSERT_EQ(store::keptCopies(world.libraryFile()).size(), 1);
+                ASSERT_TRUE(
+                    book->addUserSong(tune, "Someone Else", "Rock", "", "E", "[E   |A   ]"));
+                EXPECT_FALSE(kind.has(*book)) << "the new song took it";
+                ASSERT_TRUE(book->savePersistenceData().ok());
+            }
+            {
+                // As the next command finds them, with a change of its own saved.
+                world.reopenDefaults();
+                auto book = world.open();
+                EXPECT_FALSE(kind.has(*book)) << "the new song took it at the next load";
+                ASSERT_TRUE(book->addUserSong("Another", "Me", "Rock", "", "E", "[E   Z"));
+                ASSERT_TRUE(book->savePersistenceData().ok());
+            }
+            ASSERT_TRUE(QFile::remove(store::keptCopies(world.libraryFile()).value(0)));
+            if (movedBack) {
+                world.writeLibraryFile({oldTune, record("Other")});  // the copy, repaired
+            }
+            world.reopenDefaults();
+            auto book = world.open();
+            EXPECT_EQ(kind.has(*book), movedBack);
+            // The kept copy's other song is in its place again, or gone with the copy.
+            EXPECT_EQ(book->playlist("Gig").value_or(QStringList()).contains("Other"), movedBack);
+            ASSERT_TRUE(book->savePersistenceData().ok());
+            world.reopenDefaults();
+            EXPECT_FALSE(world.defaults().hasStoredValue("KEPT_COPY_TAKEN_TITLES"));
+            book.reset();
+            EXPECT_EQ(kind.has(*world.open()), movedBack);
+        }
+    }
 }
 
 // A library file that is a link looping to itself loaded as an empty library, and the

@@ -276,6 +276,24 @@ TEST(MusicXml, RowFillerIsNoMeasure) {
          {"3"},
          "3"},
         {"an empty section after a section end", "[T44C ]*B    |D Z", 3, {"2"}, ""},
+        // A mark written after the filler, right before the opening line, is the opened
+        // bar's: the chart draws it there.
+        {"a rehearsal mark after filler after a section end",
+         "[T44C |D |E |F |G |A ]    *B[C |D Z",
+         8,
+         {},
+         ""},
+        {"a rehearsal mark after filler after a repeat end",
+         "{T44C |D |E |F |G |A }    *B[C |D Z",
+         8,
+         {},
+         ""},
+        {"a second ending after filler and a mark",
+         "{T44C |D |E |F |G |N1A }    *B[N2C |D Z",
+         8,
+         {},
+         "7"},
+        {"a second ending after filler", "{T44C |N1D }    N2[E |F Z", 4, {}, "3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -299,6 +317,31 @@ TEST(MusicXml, HarmonyKinds) {
     EXPECT_EQ(score.value("//measure[1]/harmony[4]/kind"), "none");
     EXPECT_EQ(score.value("//measure[1]/harmony[4]/kind/@text"), "N.C.");
     EXPECT_EQ(score.count("//measure[1]/harmony[4]/root/root-step[@text='']"), 1);
+}
+
+// A quality as musicians spell it has the kind and degrees of the chart's own spelling;
+// only a quality the chart has none for is "other".
+TEST(MusicXml, TypedSpellingsHaveTheirKinds) {
+    struct Case {
+        const char* typed;
+        const char* own;
+    };
+    const Case cases[] = {
+        {"Cm7b5", "Ch7"},  {"Cmaj7", "C^7"},     {"Cdim7", "Co7"},   {"C\u0394", "C^"},
+        {"C\u00f8", "Ch"}, {"C\u00b0", "Co"},    {"Csus2", "C2"},    {"Cm", "C-"},
+        {"Cmin7", "C-7"},  {"Cm(maj7)", "C-^7"}, {"C7(b9)", "C7b9"}, {"CmM7", "C-^7"},
+    };
+    const auto harmony = [](const char* chord) {
+        const Score score(exported("[T44" + QString::fromUtf8(chord) + " Z"));
+        return score.values("//harmony/kind") + score.values("//harmony/kind/@*") +
+               score.values("//harmony/degree/*");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QStringList own = harmony(c.own);
+        EXPECT_NE(own.value(0), "other");
+        EXPECT_EQ(harmony(c.typed), own);
+    }
 }
 
 TEST(MusicXml, FailedExports) {

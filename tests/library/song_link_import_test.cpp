@@ -263,10 +263,41 @@ TEST_F(SongLinkImportTest, LegacyLinksReadGroupsOfSix) {
     EXPECT_EQ(book->song("L2")->keySignature, "");
     EXPECT_EQ(book->song("L1")->chordProgression, kChart);
     EXPECT_FALSE(book->containsSong("L3"));
-    // Twelve fields carry no name: the playlist gets the default one.
-    EXPECT_EQ(book->exchange().importSongsFromUrlStringOldFormat(legacyLink(one + two)), 2);
-    EXPECT_EQ(book->playlistNames(), (QStringList{"Old Gig", "Playlist"}));
+    // Twelve fields are two songs without the name that closes every playlist link: a
+    // link cut inside its last chart, refused whole.
+    EXPECT_EQ(book->exchange().importSongsFromUrlStringOldFormat(legacyLink(one + two)), 0);
+    EXPECT_EQ(book->playlistNames(), (QStringList{"Old Gig"}));
     EXPECT_EQ(book->userSongTitles().count("L1"), 1);
+}
+
+// A name holding characters the files cannot store once became "Playlist" with no
+// word: the name keeps the rest, and only a name of nothing else is no name.
+TEST_F(SongLinkImportTest, APlaylistNameLosesOnlyTheCharactersTheFilesCannotStore) {
+    struct Case {
+        const char* name;
+        QString sent;
+        QString stored;
+    };
+    const Case cases[] = {
+        {"U+0000", QString("Gig") + QChar(0) + "Night", "GigNight"},
+        {"U+001B", "Gig\x1bNight", "GigNight"},
+        {"a line feed", "Gig\nNight", "Gig Night"},
+        {"U+FFFE", "Gig\uFFFENight", "GigNight"},
+        {"U+FFFF", "Gig\uFFFFNight", "GigNight"},
+        {"nothing else", QString("\uFFFE\n") + QChar(0), "Playlist"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++n;
+        const QString first = QString("Named %1a").arg(n);
+        const QString second = QString("Named %1b").arg(n);
+        ASSERT_EQ(book->exchange().importSongsFromUrlString(
+                      playlistLink({rec(first), rec(second)}, c.sent)),
+                  2);
+        EXPECT_EQ(book->playlist(c.stored), (QStringList{first, second}));
+        book->deletePlaylist(c.stored);
+    }
 }
 
 TEST_F(SongLinkImportTest, WrittenPlaylistLinkImportsIntoAnEmptyLibrary) {

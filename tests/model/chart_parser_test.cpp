@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/chart_parser.h"
+#include "model/chord_spelling.h"
 #include "model/unfolding.h"
 #include "test_support.h"
 
@@ -257,6 +258,82 @@ TEST(ChartParser, Errors) {
                 !quiet && QString::fromUtf8(c.key) != QLatin1String(kEmptyChartError);
             EXPECT_EQ(sink.keys, shown ? QStringList{QString::fromUtf8(c.key)} : QStringList{});
         }
+    }
+}
+
+// A parenthesised part that holds no chord is part of the quality, read by the one
+// reading of spellings; a root after "(" opens an alternate, which ends with its cell
+// however it ends. Regression: "Cm(maj7)" opened an alternate that never closed, and
+// every bar after it was lost to the band and to MusicXML.
+TEST(ChartParser, ParenthesesInAQualityAndAlternatesLeftOpen) {
+    struct Case {
+        const char* name;
+        const char* chart;
+        const char* bars;       // chordsOf of the folded parse
+        const char* qualities;  // the chart's qualities of the first bar, by the reading
+    };
+    const Case cases[] = {
+        {"minor major", "[Cm(maj7) |D7 |G Z", "C-^7 | D7 | G", "-^7"},
+        {"flat nine", "[C7(b9) |F ]", "C7b9 | F", "7b9"},
+        {"dash minor", "[C-(^7) |F Z", "C-^7 | F", "-^7"},
+        {"a bass after the part", "[Cm(maj7)/G |F Z", "C-^7/G | F", "-^7"},
+        {"more quality after the part", "[C7(b9)sus |F Z", "C7b9sus | F", "7b9sus"},
+        {"sharp eleven with a blank", "[G7(#11) C |F Z", "G7#11 C | F", "7#11 "},
+        {"the alternate stays an alternate", "[C7(Db7) |F Z", "C7 | F", "7"},
+        {"an alternate left open ends at its cell", "[C7(Db7 |F |G Z", "C7 | F | G", "7"},
+        {"an alternate left open before a blank", "[C7(Db7 F |G Z", "C7 F | G", "7 "},
+        {"a separator ends the alternate", "[C7(Db7,F7) |G Z", "C7 F7 | G", "7 7"},
+        {"a parenthesis that no chord follows", "[C7( |F Z", "C7 | F", "7"},
+        {"a part left open is no quality", "[C7(b9 |F Z", "C7 | F", "7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<Measure> bars = parseBars(QString::fromUtf8(c.chart));
+        QStringList qualities;
+        for (Chord& chord : bars.first().chords) {
+            chord.quality = chartQualityOf(chord.quality).value_or(chord.quality);
+            qualities.append(chord.quality);
+        }
+        for (qsizetype i = 1; i < bars.size(); ++i) {
+            for (Chord& chord : bars[i].chords) {
+                chord.quality = chartQualityOf(chord.quality).value_or(chord.quality);
+            }
+        }
+        EXPECT_EQ(chordsOf(bars).toStdString(), c.bars);
+        EXPECT_EQ(qualities.join(u' ').toStdString(), c.qualities);
+        EXPECT_EQ(parseBars(QString::fromUtf8(c.chart), true).size(), bars.size());
+    }
+}
+
+// A two-bar repeat's second bar ends at the first bar line after the sign: a "|" of its
+// own, or the line that closes the section, which then is read as usual. Regression:
+// the search for a "|" ran past "]" into the next section and dropped its first bars.
+TEST(ChartParser, TwoBarRepeatEndsAtTheNextBarLine) {
+    struct Case {
+        const char* name;
+        const char* chart;
+        const char* played;  // the unfolded bars
+        const char* marks;   // where each bar's highlight stands: the character before "M"
+    };
+    const Case cases[] = {
+        {"before a section end", "[T44C   |G7   |x   |r   ][C   |x   |G   |A   Z",
+         "C | G7 | G7 | G7 | G7 | C | C | G | A", "[|||r[|||"},
+        {"the usual form", "[C |D |r   |   |E Z", "C | D | C | D | E", "[||||"},
+        {"before a repeat end", "{C |D |r }E Z", "C | D | C | D | C | D | C | D | E", "{||r{||r}"},
+        {"before the final bar", "[C |D |r Z", "C | D | C | D", "[||r"},
+        {"before a section start", "[C |D |r [E Z", "C | D | C | D | E", "[||r["},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<Measure> bars = parseBars(QString::fromUtf8(c.chart), true);
+        EXPECT_EQ(chordsOf(bars).toStdString(), c.played);
+        QString marks;
+        for (const Measure& bar : bars) {
+            const QString text = bar.markedChordProgression.text();
+            const qsizetype at = text.indexOf(u'M');
+            marks.append(at > 0 ? text.at(at - 1) : QChar(u' '));
+        }
+        EXPECT_EQ(marks.toStdString(), c.marks);
     }
 }
 

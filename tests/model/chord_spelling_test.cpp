@@ -57,6 +57,13 @@ TEST(ChordSpelling, TypedSpellingsReadAsTheChartsQualities) {
         {"mMaj7", "-^7"},
         {"minmaj7", "-^7"},
         {"7\u266d9", "7b9"},
+        {"\u22127", "-7"},  // the minus sign
+        {"\u20137b5", "-7b5"},
+        {"mM7", "-^7"},
+        {"mM9", "-^9"},
+        {"7(b9)", "7b9"},
+        {"-(^7)", "-^7"},
+        {"(maj7)", "^7"},
         // The chart's own qualities stay as written, even where a family maps them.
         {"-7", "-7"},
         {"h", "h"},
@@ -69,6 +76,9 @@ TEST(ChordSpelling, TypedSpellingsReadAsTheChartsQualities) {
         // No quality of the chart's; a free quality keeps its own reading.
         {"foo", nullptr},
         {"madd9", nullptr},
+        // The chart has no such quality: it stays free, not a neighbour's harmony.
+        {"7sus2", nullptr},
+        {"m(add9)", nullptr},
         {"n", nullptr},
         {"*m7*", nullptr},
         {"alt", nullptr},

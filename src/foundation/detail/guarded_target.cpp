@@ -4,10 +4,13 @@
 #include <QFile>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <unistd.h>
 #include <cerrno>
 #include <climits>
 #include <deque>
+#include <mutex>
 #include <optional>
 
 #include "foundation/durable_file.h"
@@ -39,10 +42,59 @@ Error notRegular(const QString& path) {
     return fileError("error.file.not_regular", path, QStringLiteral("not a regular file"));
 }
 
-Error refusedLink(const QString& path) {
+Error refusedLink(const QString& path, const QString& why) {
     return fileError("error.file.shared_link", path,
-                     QStringLiteral("a symbolic link in a folder others can write to or own; "
-                                    "not followed"));
+                     QStringLiteral("a symbolic link, not followed: %1").arg(why));
+}
+
+// The user and group databases are read through calls that share their state.
+std::mutex& databaseLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+QString userName(uid_t user) {
+    const std::lock_guard lock(databaseLock());
+    const passwd* entry = ::getpwuid(user);
+    return entry != nullptr ? QString::fromLocal8Bit(entry->pw_name)
+                            : QStringLiteral("user %1").arg(user);
+}
+
+QString groupName(gid_t group) {
+    const std::lock_guard lock(databaseLock());
+    const struct group* entry = ::getgrgid(group);
+    return entry != nullptr ? QString::fromLocal8Bit(entry->gr_name)
+                            : QStringLiteral("group %1").arg(group);
+}
+
+// Whether `group` is the user's own: their primary group, with no other user in it,
+// as a member or as another user's primary group.
+bool isOwnGroup(gid_t group) {
+    if (group != ::getegid()) {
+        return false;
+    }
+    const std::lock_guard lock(databaseLock());
+    const uid_t user = ::geteuid();
+    const passwd* self = ::getpwuid(user);
+    const QByteArray name = self != nullptr ? QByteArray(self->pw_name) : QByteArray();
+    // A group the database does not list has no members by name.
+    if (const struct group* entry = ::getgrgid(group); entry != nullptr) {
+        for (char* const* member = entry->gr_mem; *member != nullptr; ++member) {
+            if (name.isEmpty() || name != *member) {
+                return false;
+            }
+        }
+    }
+    bool alone = true;
+    ::setpwent();
+    while (const passwd* other = ::getpwent()) {
+        if (other->pw_gid == group && other->pw_uid != user) {
+            alone = false;
+            break;
+        }
+    }
+    ::endpwent();
+    return alone;
 }
 
 // The parts of a path, empty ones (from "//") left out.
@@ -102,8 +154,8 @@ bool followLink(Walk& walk, const QByteArray& part, std::optional<Error>& error)
         walk.parts.push_front(part);  // looked at again as what it is now
         return true;
     }
-    if (!followsLink(folderInfo, linkInfo)) {
-        error = refusedLink(where);
+    if (const QString why = linkDistrust(folderInfo, linkInfo, walk.walked); !why.isEmpty()) {
+        error = refusedLink(where, why);
         return false;
     }
     // Read from the opened link itself: the same link whose owner was just checked.
@@ -147,11 +199,35 @@ Descriptor::~Descriptor() {
     }
 }
 
-bool followsLink(const struct stat& folder, const struct stat& link) {
+QString linkDistrust(const struct stat& folder, const struct stat& link,
+                     const QString& folderPath) {
     const uid_t user = ::geteuid();
     const auto trusted = [user](uid_t owner) { return owner == user || owner == 0; };
-    return trusted(link.st_uid) && trusted(folder.st_uid) &&
-           (folder.st_mode & (S_IWGRP | S_IWOTH | S_ISVTX)) == 0;
+    const QString where = folderPath.isEmpty() ? QStringLiteral("its folder")
+                                               : QStringLiteral("its folder ") + folderPath;
+    if (!trusted(link.st_uid)) {
+        return QStringLiteral("it belongs to ") + userName(link.st_uid) +
+               QStringLiteral(", another user");
+    }
+    if (!trusted(folder.st_uid)) {
+        return where + QStringLiteral(" belongs to ") + userName(folder.st_uid) +
+               QStringLiteral(", another user");
+    }
+    if ((folder.st_mode & S_IWOTH) != 0) {
+        return where + QStringLiteral(" can be written by every user");
+    }
+    if ((folder.st_mode & S_ISVTX) != 0) {
+        return where + QStringLiteral(" is shared (sticky), where others can put links");
+    }
+    if ((folder.st_mode & S_IWGRP) != 0 && !isOwnGroup(folder.st_gid)) {
+        return where + QStringLiteral(" can be written by the group ") + groupName(folder.st_gid) +
+               QStringLiteral(", which is not the user's own group without other members");
+    }
+    return {};
+}
+
+bool followsLink(const struct stat& folder, const struct stat& link) {
+    return linkDistrust(folder, link, {}).isEmpty();
 }
 
 Result<GuardedTarget> openGuardedTarget(const QString& requested) {
@@ -222,7 +298,7 @@ Status checkFinalName(int folder, const QByteArray& name, const QString& path) {
         return errno == ENOENT ? Status() : Status(unwritable(path, errno));
     }
     if (S_ISLNK(info.st_mode)) {
-        return refusedLink(path);
+        return refusedLink(path, QStringLiteral("it was put there while the file was written"));
     }
     if (!S_ISREG(info.st_mode)) {
         return notRegular(path);

@@ -43,10 +43,15 @@ struct GuardedTarget {
 
 // A link is followed only when nobody but the user (or root) can have put it there: it
 // belongs to the user or to root, and it stands in a folder that belongs to the user or
-// to root and that nobody else can write to (no group or world write, not sticky: a
-// sticky folder keeps others from removing a link, not from hard-linking one of ours
-// into it).
+// to root and that nobody else can write to (no world write, not sticky: a sticky folder
+// keeps others from removing a link, not from hard-linking one of ours into it; group
+// write only for the user's own group when it has no other member, as the folders of a
+// user with umask 002 and a group of their own are).
 bool followsLink(const struct stat& folder, const struct stat& link);
+// Why followsLink refuses, in words for the message, naming `folderPath` ("its folder
+// /srv/songs can be written by the group staff, which has other members"); empty when it
+// follows.
+QString linkDistrust(const struct stat& folder, const struct stat& link, const QString& folderPath);
 
 // Walks `requested` from "/" (or the working folder) one part at a time without
 // following any link (O_NOFOLLOW); a link on the way is read and walked only where

@@ -13,6 +13,7 @@ using chart::EditorCellPosition;
 using chart::fieldText;
 constexpr int kGridColumns = chart::EditorGeometry::kCellsPerRow;
 constexpr int kLastEditorCell = kGridColumns * chart::EditorGeometry::kWrittenRows;
+constexpr int kCellsPerBar = kGridColumns / 4;  // a row holds four bars, as a rule
 // Staff-text fields and the chord field settle this long after a refresh.
 constexpr int kFieldSettleMs = 100;
 
@@ -141,6 +142,103 @@ void SongEditor::applyPreviousCellRule() {
         previous.comma = QStringLiteral(",");
         storeCell(position, previous);
     }
+}
+
+void SongEditor::closeBarsPastTheEnd(EditorCellPosition here, bool wholeBar) {
+    // A single bar line inside a row is the opening line of the cell after it.
+    const auto opensWithALine = [this](EditorCellPosition at) {
+        return fieldText(cellAt(at).openingBarline) == u'|';
+    };
+    for (auto it = m_cellGrid.lower_bound(here); it != m_cellGrid.end(); ++it) {
+        if (it->second.closingBarline || (it->first != here && opensWithALine(it->first))) {
+            return;  // inside the chart, or at a cell that closes a bar already
+        }
+    }
+    std::optional<EditorCellPosition> last;      // the last cell a bar line closes
+    std::optional<EditorCellPosition> previous;  // the one before it
+    std::optional<EditorCellPosition> earlier;   // and the one before that
+    const auto closes = [&](EditorCellPosition at) {
+        if (last == at) {
+            return;
+        }
+        earlier = previous;
+        previous = last;
+        last = at;
+    };
+    for (const auto& [position, cell] : m_cellGrid) {
+        if (position > here) {
+            break;
+        }
+        if (opensWithALine(position) && position != EditorCellPosition{1, 1}) {
+            closes(previousCell(position));
+        }
+        if (cell.closingBarline) {
+            closes(position);
+        }
+    }
+    if (!last) {
+        return;  // a chart not closed yet is being written
+    }
+    const auto isFinal = [this](std::optional<EditorCellPosition> at) {
+        return at && fieldText(cellAt(*at).closingBarline) == u'Z';
+    };
+    // The first chord at or after `from` and before `to`.
+    const auto firstChord = [this](EditorCellPosition from,
+                                   EditorCellPosition to) -> std::optional<EditorCellPosition> {
+        for (auto it = m_cellGrid.lower_bound(from); it != m_cellGrid.end() && it->first < to;
+             ++it) {
+            const QString main = fieldText(it->second.main);
+            if (!main.isEmpty() && main != u' ') {
+                return it->first;
+            }
+        }
+        return std::nullopt;
+    };
+    const bool atTheFinalBar = isFinal(last);
+    bool finalBefore = false;  // a "Z" before the last one: the coda so far ends at `last`
+    for (const auto& [position, cell] : m_cellGrid) {
+        if (position >= *last) {
+            break;
+        }
+        finalBefore = finalBefore || fieldText(cell.closingBarline) == u'Z';
+    }
+    if (atTheFinalBar && finalBefore) {
+        EditorCell end = cellAt(*last);
+        end.closingBarline.reset();
+        storeCell(*last, end);
+        // A chord within the width of the bar before (the final bar, or the coda's bar
+        // before, from its first chord) of the coda's last bar's first chord is another
+        // chord of that bar; one further on begins a bar after it.
+        const std::optional<EditorCellPosition> before =
+            previous ? firstChord(earlier ? nextCell(*earlier) : EditorCellPosition{1, 1},
+                                  nextCell(*previous))
+                     : std::nullopt;
+        const int width = before && before->row == previous->row
+                              ? previous->column - before->column + 1
+                              : kCellsPerBar;
+        const std::optional<EditorCellPosition> barStart =
+            firstChord(previous ? nextCell(*previous) : EditorCellPosition{1, 1}, here);
+        const bool sameBar = !wholeBar && barStart && barStart->row == here.row &&
+                             here.column - barStart->column < width;
+        if (!sameBar) {
+            EditorCell closing = cellAt(previousCell(here));
+            closing.closingBarline = QStringLiteral("|");
+            storeCell(previousCell(here), closing);
+        }
+    } else if (atTheFinalBar) {
+        // The first bar past the final bar opens a section at its first chord.
+        const EditorCellPosition start = firstChord(nextCell(*last), here).value_or(here);
+        EditorCell opening = cellAt(start);
+        const bool besideTheEnd = start == nextCell(*last) && start.row == last->row;
+        if (!besideTheEnd && !opening.openingBarline) {
+            opening.openingBarline = QStringLiteral("[");
+            storeCell(start, opening);
+        }
+    }
+    // A chart without a final bar line goes on with single ones.
+    EditorCell cell = cellAt(here);
+    cell.closingBarline = atTheFinalBar ? QStringLiteral("Z") : QStringLiteral("|");
+    storeCell(here, cell);
 }
 
 void SongEditor::applyCellRule(EditorCell& cell) const {

@@ -167,6 +167,16 @@ private:
     void applyPreviousCellRule();
     void applyCellRule(chart::EditorCell& cell) const;
     bool applyCode(const QString& code, chart::EditorCell& cell);
+    // A chord or cell symbol entered at `here`, past the chart's last closing bar line,
+    // is a bar of the chart (the coda after a D.C. or D.S. al Coda): the cells past the
+    // final bar get their bar lines. The first such bar opens a section ("[", unless it
+    // stands right after the final bar line on its row) and ends the chart with "Z"; a
+    // later one takes that "Z" and closes the bar before it with "|", unless it stands
+    // within the width of the bar before it from that bar's first chord (a second chord of
+    // the bar; a whole-bar sign, `wholeBar`, never is).
+    // Past a chart that has no final bar line, each such bar is closed with "|". A cell
+    // that closes a bar already is left as it is.
+    void closeBarsPastTheEnd(chart::EditorCellPosition here, bool wholeBar = false);
     void applySpaceY(chart::EditorCell& cell);
     void typeChord(const QString& text);
     void finishEdit();

@@ -34,6 +34,7 @@ QString cleanedChordText(QString text) {
     text.replace(QStringLiteral("♯"), QStringLiteral("#"));
     text.replace(QStringLiteral("∆"), QStringLiteral("^"));
     text.replace(QStringLiteral("–"), QStringLiteral("-"));
+    text.replace(QStringLiteral("−"), QStringLiteral("-"));  // the minus sign
     text.replace(QStringLiteral("6/9"), QStringLiteral("69"));
     return model::stringByRemovingEmoji(text);
 }
@@ -251,6 +252,9 @@ void SongEditor::setChordToRoot(const QString& root, const QString& quality,
     storeCell(before, previous);
     storeCell(here, cell);
     storeCell(after, next);
+    if (!m_alternateChords && !root.isEmpty()) {
+        closeBarsPastTheEnd(here);
+    }
     m_screen.redraw();
 }
 
@@ -393,6 +397,9 @@ void SongEditor::symbolButtonPressedWithCode(const QString& code) {
         return;
     }
     storeCell(cursor(), cell);
+    if (QStringList{"n", "%", "x"}.contains(code) && fieldText(cell.main) != u' ') {
+        closeBarsPastTheEnd(cursor(), code != u'n');
+    }
     finishEdit();
 }
 

@@ -74,9 +74,9 @@ ProgressOverlay& ProgressOverlay::of(QWidget* widget) {
     return *overlay;
 }
 
-qint64 ProgressOverlay::displayTimeMs(const QString& status) {
-    const qint64 byLength = 500 + 60 * status.size();
-    return std::clamp<qint64>(byLength, 1500, 5000);
+qint64 ProgressOverlay::displayTimeMs(const QString& status, Mode mode) {
+    const qint64 byLength = std::clamp<qint64>(500 + 60 * status.size(), 1500, 5000);
+    return mode == Mode::Error ? std::max(byLength, kErrorDisplayMs) : byLength;
 }
 
 void ProgressOverlay::showActivity(const QString& status, OverlayMask mask) {
@@ -132,7 +132,8 @@ void ProgressOverlay::present(Mode mode, const QString& status, OverlayMask mask
         scheduleSpin();
     }
     if (mode == Mode::Success || mode == Mode::Error || mode == Mode::Status) {
-        m_dismissCall = m_scheduler.afterMs(displayTimeMs(status), this, [this] { dismiss(); });
+        m_dismissCall =
+            m_scheduler.afterMs(displayTimeMs(status, mode), this, [this] { dismiss(); });
     }
     placeCancelButton();
     update();

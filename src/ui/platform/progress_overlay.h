@@ -63,8 +63,10 @@ public:
     QRect boxRect() const;
 
     // How long a mark or a status text stays: 0.5 s and 0.06 s a character, at least
-    // 1.5 s and at most 5 s.
-    static qint64 displayTimeMs(const QString& status);
+    // 1.5 s and at most 5 s. An error mark says why what was asked did not happen, to
+    // someone who looks at what they asked for: it stays at least kErrorDisplayMs.
+    static constexpr qint64 kErrorDisplayMs = 3000;
+    static qint64 displayTimeMs(const QString& status, Mode mode = Mode::Status);
 
 Q_SIGNALS:
     // When the overlay has gone (after its fade).

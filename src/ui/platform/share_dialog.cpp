@@ -84,6 +84,9 @@ ShareDialog::ShareDialog(const QString& filePath, const QString& title,
     heading->setTextFormat(Qt::PlainText);
     layout->addWidget(heading);
     for (const ChoiceText& entry : kChoices) {
+        if (entry.choice == Choice::SaveToDocuments && !offersSaveToDocuments(filePath)) {
+            continue;
+        }
         const QString text = foundation::tr(QLatin1String(entry.key));
         auto* button = new QPushButton(text, this);
         button->setAccessibleName(text);
@@ -97,6 +100,12 @@ ShareDialog::ShareDialog(const QString& filePath, const QString& title,
 }
 
 ShareDialog::~ShareDialog() = default;
+
+bool ShareDialog::offersSaveToDocuments(const QString& filePath) {
+    // The rendered audio and the recordings: what no other choice keeps for the user.
+    const QString suffix = QFileInfo(filePath).suffix().toLower();
+    return suffix == QLatin1String("wav") || suffix == QLatin1String("m4a");
+}
 
 QPushButton* ShareDialog::button(Choice choice) const {
     return m_buttons[static_cast<int>(choice)];

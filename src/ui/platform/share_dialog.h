@@ -30,8 +30,9 @@ std::unique_ptr<ShareEnvironment> makeDesktopShareEnvironment();
 
 // The desktop form of the share sheet for one exported file: open it with the default
 // application, save a copy into the documents folder ("TITLE.ext", else "TITLE 1.ext",
-// "TITLE 2.ext" ... the first free), save a copy where the user chooses, or copy it to
-// the clipboard. A save ends with an alert that says where the copy went, or why it
+// "TITLE 2.ext" ... the first free; offered for audio files alone, see
+// offersSaveToDocuments), save a copy where the user chooses, or copy it to the
+// clipboard. A save ends with an alert that says where the copy went, or why it
 // failed. Closes after a choice.
 class ShareDialog : public QDialog {
     Q_OBJECT
@@ -51,9 +52,13 @@ public:
     // Next to the button that shows `command` (the share command), else centred.
     void presentFromCommand(const QAction* command);
     void choose(Choice choice);
+    // Whether the dialog offers "Save to Documents" for the file: a ".wav" or ".m4a"
+    // file (an audio export, a recording), not a chart's page, PDF, MusicXML or MIDI.
+    static bool offersSaveToDocuments(const QString& filePath);
     // Leaves a choice out of the dialog (a playlist's or a song's link page offers no
     // save into the documents folder).
     void leaveOut(Choice choice);
+    // The choice's button; null for a choice the dialog does not offer.
     QPushButton* button(Choice choice) const;
     QString filePath() const { return m_filePath; }
 

@@ -317,6 +317,9 @@ void SongView::mousePressEvent(QMouseEvent* event) {
     m_lastTouchPosition = m_startTouchPosition;
     m_touchMoved = false;
     m_touchBegan = true;
+    // The bar is found in the layout the user pressed on: clearing the strips here, and
+    // the band stopping at the hold, lay the chart out again under a pointer held still.
+    m_pressedBar = barAt(m_startTouchPosition, 0);
     startHoldTimer();
     announceClearDiagrams();
 }
@@ -333,6 +336,7 @@ void SongView::rightClickHold(QPointF at) {
     m_lastTouchPosition = at;
     m_touchMoved = false;
     m_touchBegan = true;
+    m_pressedBar = barAt(at, 0);  // before the band stops and the chart is laid out again
     touchDidHold();
 }
 
@@ -353,8 +357,10 @@ void SongView::touchDidHold() {
         m_touchBegan = false;  // the finger moved a little: the hold selects nothing
         return;
     }
+    // The bar under the press, not under the pointer now: stopping the band takes the
+    // room under a strip away and can scroll the chart.
+    const Bar bar = m_pressedBar;
     Q_EMIT stopRequested();
-    const Bar bar = barAt(location, 0);
     if (bar.number == 0) {
         // A chart the band cannot play has no bar to hold: the screen says why.
         Q_EMIT heldBarNotFound();

@@ -219,6 +219,7 @@ private:
     // Points a touch moves before it is a drag.
     static constexpr double kMoveThreshold = 10;
     QPointF m_startTouchPosition;
+    Bar m_pressedBar;  // the bar under the press, in the layout then shown
     QPointF m_lastTouchPosition;
     bool m_touchBegan = false;
     bool m_touchIsHolding = false;

@@ -152,6 +152,15 @@ SongViewController::SongViewController(SongScreenServices services, QWidget* par
     m_codes = std::make_shared<chart::ChordCodeStore>(
         styles::chartCodeGenerator(::chords::storedDiagramChoice(m_services.book)));
     m_paging = std::make_unique<SongPaging>(*this);
+    // A turn refused while the band plays or is made says why: a key that did nothing
+    // without a word looks broken.
+    connect(m_paging.get(), &SongPaging::refused, this, [this](PagingRefusal why) {
+        if (why == PagingRefusal::Playing) {
+            showStatus(text("song.paging.playing"));
+        } else if (why == PagingRefusal::Generating) {
+            showStatus(busyMessage());
+        }
+    });
     m_stripsHost = std::make_unique<StripsHost>(*this);
     m_strips = std::make_unique<ChordStripsCoordinator>(*m_stripsHost, *this, m_services.book,
                                                         m_services.defaults, m_services.events,

@@ -3,6 +3,7 @@
 #include "editor_test_support.h"
 #include "editor_world.h"
 #include "model/chart_lexer.h"
+#include "model/chart_parser.h"
 #include "ui/editor/editor_helper.h"
 
 namespace ui::editor {
@@ -67,6 +68,8 @@ TEST(ChordField, ReadsTheTypedChordIntoTheCursorCell) {
         {"dash minor shown as m", "C-7", true, "C", "-7", {}, false, "Cm7"},
         {"keyboard signs", "C∆7", false, "C", "^7", {}, false, "C∆7"},
         {"en dash", "C–7b5", false, "C", "-7b5", {}, false, "C–7♭5"},
+        {"minus sign", "C−7", false, "C", "-7", {}, false, "C–7"},
+        {"minor major with a capital M", "CmM7", false, "C", "-^7", {}, false, "C–∆7"},
         {"half diminished", "Cø7", false, "C", "h7", {}, false, "Cø7"},
         {"six nine", "C6/9", false, "C", "69", {}, false, "C69"},
         {"blanks inside a spelling", "C7 b9", false, "C", "7b9", {}, false, "C7♭9"},
@@ -335,6 +338,112 @@ TEST(StaffText, AQuickPressDoesNotRepeat) {
     world.editor->raiseButtonsReleased();
     world.clock.advance(2000);
     EXPECT_EQ(world.editor->staffTextRaise(), 3);
+}
+
+}  // namespace
+}  // namespace ui::editor
+
+namespace ui::editor {
+namespace {
+
+// The bars the band plays of a chart, as `zorvi parse --unfold` lists them.
+QString playedBars(const QString& chart) {
+    model::Song song;
+    song.keySignature = QStringLiteral("C");
+    song.chordProgression = chart;
+    model::ParseOptions options;
+    options.unfoldingRepeats = true;
+    const auto parse = model::createChorusArray(song, options);
+    if (!parse.ok()) {
+        return parse.error().key;
+    }
+    QStringList bars;
+    for (const model::Measure& bar : parse->bars) {
+        QStringList chords;
+        for (const model::Chord& chord : bar.chords) {
+            chords.append(chord.description());
+        }
+        bars.append(chords.join(u' '));
+    }
+    return bars.join(QStringLiteral(" | "));
+}
+
+// Chords typed past the final bar line are bars of the chart: the coda of a D.C. al Coda
+// written as musicians write it is played after the jump. Regression: they stood after
+// the final bar without bar lines, and the band never played them.
+TEST(ChordField, ChordsPastTheFinalBarAreBarsOfTheChart) {
+    struct Entry {
+        chart::EditorCellPosition at;
+        const char* entry;  // a chord typed, or a keyboard code in brackets
+    };
+    struct Case {
+        const char* name;
+        QString chart;
+        std::vector<Entry> entries;
+        const char* ending;  // what the stored chart ends with
+        const char* played;  // what the band plays, from the first chord typed on
+    };
+    const QString eightBars = QStringLiteral("[T44C |D |E |QF |G |A |B |<D.C. al Coda>C ");
+    const Case cases[] = {
+        {"a coda on the next row, a bar to each chord",
+         eightBars + QStringLiteral("Z"),
+         {{{1, 2}, "[Q]"}, {{1, 2}, "Gm7"}, {{5, 2}, "C7"}, {{9, 2}, "F6"}},
+         "Z[,Q,G-7   |C7   |F6Z ",
+         "C | D | E | F | G-7 | C7 | F6"},
+        {"a coda from the second cell of a row, past a final bar of four cells",
+         QStringLiteral("[T44C^7   |A-7   |D-7   |QG7   |C^7   |A-7   |D-7   "
+                        "|<D.C. al Coda>G7   Z"),
+         {{{2, 3}, "[Q]"}, {{2, 3}, "Gm7"}, {{6, 3}, "C7"}, {{10, 3}, "F6"}},
+         "Z [,Q,G-7   |C7   |F6Z ",
+         "D-7 | G7 | C^7 | A-7 | D-7 | G7 | G-7 | C7 | F6"},
+        {"two chords in a bar of the coda, its bars four cells wide",
+         QStringLiteral("[T44C   |D   |E   |QF   |G   |A   |B   |<D.C. al Coda>C   Z"),
+         {{{1, 3}, "[Q]"}, {{1, 3}, "Gm7"}, {{3, 3}, "C7"}, {{5, 3}, "F6"}},
+         "Z[,Q,G-7 C7 |F6Z ",
+         "C | D | E | F | G-7 C7 | F6"},
+        {"a coda right after the final bar on its row",
+         QStringLiteral("[T44C |D |E |QF Z"),
+         {{{9, 1}, "G7"}, {{11, 1}, "[%]"}},
+         "QF ZG7 |xZ ",
+         "C | D | E | F | G7 | G7"},
+        {"a chart ending in a section end",
+         QStringLiteral("[T44C |D ]"),
+         {{{5, 1}, "E"}, {{6, 1}, "F"}},
+         "D ]E,|F| ",
+         "C | D | E | F"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::EditorWorld world(c.chart);
+        for (const Entry& e : c.entries) {
+            world.moveTo(e.at.column, e.at.row);
+            const QString entry = QString::fromUtf8(e.entry);
+            if (entry.startsWith(u'[')) {
+                world.editor->symbolButtonPressedWithCode(entry.mid(1, entry.size() - 2));
+            } else {
+                // A key at a time, as the chord field hands the typing on.
+                for (qsizetype n = 1; n <= entry.size(); ++n) {
+                    world.type(entry.left(n));
+                }
+            }
+        }
+        const QString stored = world.chart();
+        EXPECT_TRUE(stored.endsWith(QString::fromUtf8(c.ending))) << stored.toStdString();
+        const QString played = playedBars(stored);
+        EXPECT_TRUE(played.endsWith(QString::fromUtf8(c.played))) << played.toStdString();
+    }
+}
+
+// Inside the chart, and in a chart not closed yet, typing adds no bar line.
+TEST(ChordField, ChordsInsideTheChartAddNoBarLines) {
+    for (const QString& chart : {QStringLiteral("[T44C |D |E |F Z"), QStringLiteral("[T44C D ")}) {
+        SCOPED_TRACE(chart.toStdString());
+        testing::EditorWorld world(chart);
+        world.moveTo(3, 1);
+        world.type(QStringLiteral("G7"));
+        EXPECT_EQ(world.chart().count(u'|') + world.chart().count(u'Z') + world.chart().count(u'['),
+                  chart.count(u'|') + chart.count(u'Z') + chart.count(u'['));
+    }
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ TEST_F(Overlay, MarksAndStatusTextsGoByThemselvesAfterTheirDisplayTime) {
         EXPECT_EQ(overlay.mode(), c.mode);
         EXPECT_EQ(overlay.status(), c.status);
         EXPECT_FALSE(overlay.blocksInput()) << "a mark shown alone blocks nothing";
-        const qint64 shownFor = ProgressOverlay::displayTimeMs(c.status);
+        const qint64 shownFor = ProgressOverlay::displayTimeMs(c.status, c.mode);
         clock.advance(shownFor - 1);
         EXPECT_EQ(overlay.mode(), c.mode);
         clock.advance(1);
@@ -167,6 +167,30 @@ TEST_F(Overlay, DisplayTimesGrowWithTheTextWithinTheirBounds) {
     EXPECT_EQ(ProgressOverlay::displayTimeMs({}), 1500);
     EXPECT_EQ(ProgressOverlay::displayTimeMs(QString(30, u'x')), 2300);
     EXPECT_EQ(ProgressOverlay::displayTimeMs(QString(500, u'x')), 5000);
+    EXPECT_EQ(ProgressOverlay::displayTimeMs(QString(500, u'x'), Mode::Error), 5000);
+}
+
+// An error is read by someone whose eyes are on what they asked for (the chart, as the
+// band was to start): a short one went in under 2 s, before it was seen. However short
+// its text, it stays 3 s; a success or status text of the same length goes sooner.
+TEST_F(Overlay, AnErrorStaysLongEnoughToBeRead) {
+    const QString texts[] = {{},
+                             QStringLiteral("no audio output device"),
+                             QStringLiteral("the audio output did not start"),
+                             QStringLiteral("Name already in use")};
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        overlay.showError(text);
+        clock.advance(ProgressOverlay::kErrorDisplayMs - 1);
+        EXPECT_EQ(overlay.mode(), Mode::Error) << "gone before it could be read";
+        clock.advance(1);
+        EXPECT_EQ(overlay.mode(), Mode::Hidden);
+        clock.advance(ProgressOverlay::kFadeMs);
+        overlay.showSuccess(text);
+        clock.advance(ProgressOverlay::kErrorDisplayMs - 1);
+        EXPECT_EQ(overlay.mode(), Mode::Hidden) << "a success mark is no error";
+        clock.advance(ProgressOverlay::kFadeMs);
+    }
 }
 
 // Never translucent: a chart under a fading box showed through its text.

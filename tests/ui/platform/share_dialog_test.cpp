@@ -65,12 +65,15 @@ struct Share : ::testing::Test {
     Share() : environment(temp.filePath(QStringLiteral("Documents"))) {
         source = temp.filePath(QStringLiteral("export.mid"));
         writeFile(source, "MThd");
+        audio = temp.filePath(QStringLiteral("export.wav"));
+        writeFile(audio, "RIFF");
         window.resize(800, 600);
         window.show();
     }
     QTemporaryDir temp;
     FakeEnvironment environment;
     QString source;
+    QString audio;  // the kind of file "Save to Documents" is offered for
     QWidget window;
 };
 
@@ -78,7 +81,7 @@ TEST_F(Share, SavesToDocumentsUnderTheFirstFreeNumberedName) {
     const QString documents = environment.documentsFolder();
     QStringList saved;
     for (int i = 0; i < 3; ++i) {
-        ShareDialog dialog(source, QStringLiteral("Autumn Leaves"), environment, &window);
+        ShareDialog dialog(audio, QStringLiteral("Autumn Leaves"), environment, &window);
         QSignalSpy shared(&dialog, &ShareDialog::shared);
         dialog.presentFrom(nullptr);
         QTest::mouseClick(dialog.button(Choice::SaveToDocuments), Qt::LeftButton);
@@ -87,12 +90,12 @@ TEST_F(Share, SavesToDocumentsUnderTheFirstFreeNumberedName) {
         EXPECT_FALSE(dialog.isVisible());
     }
     EXPECT_EQ(saved,
-              (QStringList{"Autumn Leaves.mid", "Autumn Leaves 1.mid", "Autumn Leaves 2.mid"}));
-    EXPECT_EQ(readFile(QDir(documents).filePath(QStringLiteral("Autumn Leaves 2.mid"))), "MThd");
+              (QStringList{"Autumn Leaves.wav", "Autumn Leaves 1.wav", "Autumn Leaves 2.wav"}));
+    EXPECT_EQ(readFile(QDir(documents).filePath(QStringLiteral("Autumn Leaves 2.wav"))), "RIFF");
     Alert* alert = lastAlert(window);
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->title(), QStringLiteral("File Saved"));
-    EXPECT_TRUE(alert->message().contains(QStringLiteral("Autumn Leaves 2.mid")));
+    EXPECT_TRUE(alert->message().contains(QStringLiteral("Autumn Leaves 2.wav")));
 }
 
 TEST_F(Share, TheNumberRuleSkipsEveryTakenName) {
@@ -152,7 +155,7 @@ TEST_F(Share, AFailedSaveSaysWhyAndReportsFailure) {
     const QString blocked = temp.filePath(QStringLiteral("blocked"));
     writeFile(blocked, "a file where the folder should be");
     FakeEnvironment noFolder(blocked);
-    ShareDialog dialog(source, QStringLiteral("Song"), noFolder, &window);
+    ShareDialog dialog(audio, QStringLiteral("Song"), noFolder, &window);
     QSignalSpy failed(&dialog, &ShareDialog::failed);
     dialog.choose(Choice::SaveToDocuments);
     ASSERT_EQ(failed.count(), 1);
@@ -208,7 +211,7 @@ TEST_F(Share, EveryChoiceIsANamedButtonAndTheDialogOpensAtItsAnchor) {
     auto* anchor = new QPushButton(QStringLiteral("Share"), &window);
     anchor->setGeometry(700, 10, 44, 44);
     anchor->show();
-    ShareDialog dialog(source, QStringLiteral("Song"), environment, &window);
+    ShareDialog dialog(audio, QStringLiteral("Song"), environment, &window);
     dialog.presentFrom(anchor);
     const QString names[] = {"Open with Default Application", "Save to Documents", "Save As…",
                              "Copy to Clipboard"};
@@ -221,6 +224,32 @@ TEST_F(Share, EveryChoiceIsANamedButtonAndTheDialogOpensAtItsAnchor) {
     }
     EXPECT_EQ(test::nameOf(&dialog), QStringLiteral("Song"));
     EXPECT_GE(dialog.y(), anchor->mapToGlobal(QPoint(0, anchor->height())).y());
+}
+
+// "Save to Documents" keeps the audio that no other choice keeps: a chart's page, PDF,
+// MusicXML or MIDI file is offered the other three choices only.
+TEST_F(Share, SaveToDocumentsIsOfferedForAudioFilesAlone) {
+    struct Case {
+        const char* file;
+        bool offered;
+    };
+    const Case cases[] = {{"Song.wav", true},   {"Song.m4a", true},     {"Song.WAV", true},
+                          {"Song.html", false}, {"Song.pdf", false},    {"Song.xml", false},
+                          {"Song.mid", false},  {"Song.wav.pdf", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = temp.filePath(QLatin1String(c.file));
+        writeFile(path, "data");
+        ShareDialog dialog(path, QStringLiteral("Song"), environment, &window);
+        dialog.presentFrom(nullptr);
+        QPushButton* save = dialog.button(Choice::SaveToDocuments);
+        EXPECT_EQ(save != nullptr && save->isVisible(), c.offered);
+        EXPECT_EQ(ShareDialog::offersSaveToDocuments(path), c.offered);
+        for (Choice other : {Choice::Open, Choice::SaveAs, Choice::CopyToClipboard}) {
+            ASSERT_NE(dialog.button(other), nullptr);
+            EXPECT_TRUE(dialog.button(other)->isVisible());
+        }
+    }
 }
 
 }  // namespace

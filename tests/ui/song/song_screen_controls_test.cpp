@@ -11,6 +11,7 @@
 #include "audio/audio_notifications.h"
 #include "model/chart_geometry.h"
 #include "song_screen_fixture.h"
+#include "support/no_sound_device.h"
 #include "ui/platform/progress_overlay.h"
 #include "ui/player/control_bar_button.h"
 #include "ui/player/player_controls.h"
@@ -164,6 +165,9 @@ TEST_F(SongScreenControls, EveryWayOfTurningThePageKeepsItsRefusals) {
             open(c.state == S::AtTheEnd ? 2 : 0);
         }
         const QString before = screen->song().title;
+        ui::platform::ProgressOverlay& overlay = ui::platform::ProgressOverlay::of(screen);
+        overlay.dismiss();
+        clock.advance(ui::platform::ProgressOverlay::kFadeMs + 50);
         if (c.state == S::Generating || c.state == S::Playing || c.state == S::Paused) {
             screen->playback().playButtonPressed();
             ASSERT_TRUE(player().isGenerating());
@@ -183,6 +187,11 @@ TEST_F(SongScreenControls, EveryWayOfTurningThePageKeepsItsRefusals) {
         turnToNext(c.source);
         EXPECT_EQ(slideEnds(), c.turns);
         EXPECT_EQ(lastRefusal(), c.why);
+        // A turn refused while the band plays says why; nothing else says it.
+        const bool said =
+            overlay.mode() == ui::platform::ProgressOverlay::Mode::Status &&
+            overlay.status() == "The band is playing: stop it (or pause it) to turn the page.";
+        EXPECT_EQ(said, c.why == R::Playing);
         if (c.turns) {
             EXPECT_NE(screen->song().title, before);
             EXPECT_EQ(screen->songView()->song().title, screen->song().title);
@@ -599,12 +608,11 @@ TEST_F(SongScreenControls, TheActivityTextGoesWhenTheSoundStarts) {
 // known, from the play button and from a bar of the chart alike; before, the activity
 // text flashed and went, and nothing told the user why the band was silent.
 TEST_F(SongScreenControls, APlayWithoutASoundDeviceSaysWhy) {
+    const test_support::NoSoundDevice noDevice;
     audio::AudioKitOptions options = audio_test::headlessKit();
     options.useDevice = true;
     audio::AudioKit deviceless(options);
-    if (deviceless.outputStatus().ok()) {
-        GTEST_SKIP() << "this machine has a sound device";
-    }
+    ASSERT_FALSE(deviceless.outputStatus().ok());
     foundation::NotificationCenter ownCenter;
     ui::events::AppEvents ownEvents{ownCenter};
     auto* alone = new ui::song::SongViewController(ui::song::SongScreenServices{

@@ -57,6 +57,13 @@ protected:
     QString sharedPath() const {
         return menus->shareDialog() != nullptr ? menus->shareDialog()->filePath() : QString();
     }
+    // Whether the share dialog shown offers "Save to Documents".
+    bool offersSaveToDocuments() const {
+        const platform::ShareDialog* dialog = menus->shareDialog();
+        const QPushButton* save =
+            dialog ? dialog->button(platform::ShareDialog::Choice::SaveToDocuments) : nullptr;
+        return save != nullptr && !save->isHidden();
+    }
     // The alerts the menus showed over the screen, by message.
     QStringList alerts() const {
         QStringList out;
@@ -150,12 +157,14 @@ TEST_F(SongShareMenuTest, EachChartExportIsAValidFileHandedToTheShareDialog) {
     share("Share Chord Chart", "Zorvi Pro Format");
     const QString html = QDir(temporary).filePath("Doxy.html");
     EXPECT_EQ(sharedPath(), html);
+    EXPECT_FALSE(offersSaveToDocuments()) << "only audio goes to the documents";
     EXPECT_EQ(bytesOf(html), book->exchange().htmlCodeForSong(screen->song, "Gigs").toUtf8());
     EXPECT_TRUE(bytesOf(html).contains("zorvib://"));
 
     share("Share Chord Chart", "PDF");
     const QString pdf = QDir(temporary).filePath("Doxy.pdf");
     EXPECT_EQ(sharedPath(), pdf);
+    EXPECT_FALSE(offersSaveToDocuments()) << "only audio goes to the documents";
     const QByteArray pdfBytes = bytesOf(pdf);
     EXPECT_TRUE(pdfBytes.startsWith("%PDF-"));
     const QRegularExpression page("/Type\\s*/Page(?!s)");
@@ -171,6 +180,7 @@ TEST_F(SongShareMenuTest, EachChartExportIsAValidFileHandedToTheShareDialog) {
     share("Share Chord Chart", "MusicXML");
     const QString xml = QDir(temporary).filePath("Doxy.xml");
     EXPECT_EQ(sharedPath(), xml);
+    EXPECT_FALSE(offersSaveToDocuments()) << "only audio goes to the documents";
     // Moved from B flat to F: one flat.
     EXPECT_TRUE(bytesOf(xml).contains("<fifths>-1</fifths>")) << bytesOf(xml).left(2000).data();
     const QString xmllint = QStandardPaths::findExecutable("xmllint");
@@ -188,6 +198,7 @@ TEST_F(SongShareMenuTest, EachChartExportIsAValidFileHandedToTheShareDialog) {
     turn();
     const QString mid = QDir(temporary).filePath("Doxy.mid");
     EXPECT_EQ(sharedPath(), mid);
+    EXPECT_FALSE(offersSaveToDocuments()) << "only audio goes to the documents";
     const auto midi = audio::MidiFile::parse(bytesOf(mid));
     ASSERT_TRUE(midi.ok()) << midi.error().key.toStdString();
     EXPECT_GE(midi->trackCount, 2);
@@ -374,6 +385,7 @@ TEST_F(SongShareMenuTest, AudioExportsRenderTheSongWithProgressAndShareIt) {
         ASSERT_TRUE(runUntil([&] { return menus->shareDialog() != nullptr; }));
         const QString path = QDir(temporary).filePath(c.file);
         EXPECT_EQ(sharedPath(), path);
+        EXPECT_TRUE(offersSaveToDocuments());
         EXPECT_FALSE(screen->player()->isExporting());
         EXPECT_TRUE(alerts().isEmpty()) << alerts().join("\n").toStdString();
         const QByteArray bytes = bytesOf(path);
