@@ -94,6 +94,10 @@ void Player::playerWillAppear() {
     m_request.song = m_song;
     m_request.loop = {};
     m_request.startingBar = 0;
+    showStoredSettings();
+}
+
+void Player::showStoredSettings() {
     m_request.style = model::resolveStyle(stored(kStyleKey), m_song.style, m_env.catalogue);
     m_style = m_request.style;  // style() is the style the song plays in from here on
     m_request.choruses = startingChoruses(m_song.style, stored(kChorusesKey));
@@ -383,6 +387,10 @@ void Player::setStyle(const QString& style) {
 void Player::savePlayerPersistence() {
     if (!m_env.persistence.setValue)
         return;
+    if (m_env.persistence.canStore && !m_env.persistence.canStore()) {
+        showStoredSettings();
+        return;
+    }
     m_env.persistence.setValue(QString::fromLatin1(kTempoKey), QString::number(m_request.tempo),
                                m_song.title, m_playlist);
     // A loop's count must never overwrite the stored choruses.

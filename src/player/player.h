@@ -41,6 +41,9 @@ struct PlayerPersistence {
     std::function<void(const QString& key, const QString& value, const QString& title,
                        const QString& playlist)>
         setValue;
+    // Whether a choice made now would be stored (none: always). A choice that would not
+    // is not kept: the controls go back to the stored settings.
+    std::function<bool()> canStore;
 };
 
 // Runs `work` off the main thread, then `done` on the main thread.
@@ -131,6 +134,8 @@ public:
     int choruses() const { return m_choruses; }
     const QString& style() const { return m_style; }
     void savePlayerPersistence();
+    // The song's style, choruses and tempo as stored, shown on the controls.
+    void showStoredSettings();
 
     // Recording (the MIDI player calls startRecording at the first sound).
     void startRecording();

@@ -63,6 +63,7 @@ SongPlayer::SongPlayer(::library::SongBook& book, foundation::Defaults& defaults
                                    const QString& list) {
         book.setPlayerSetting(key, value, title, list);
     };
+    persistence.canStore = [&book] { return book.canStoreChange(); };
     const QString temporary = foundation::Paths::standard().temporary();
     QDir().mkpath(temporary);
     s.player = std::make_unique<::player::Player>(::player::Player::Environment{
