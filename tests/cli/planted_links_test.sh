@@ -39,7 +39,7 @@ for format in link html zvb musicxml midi wav pdf; do
   for target in ww/out ww/dirlink/t.conf shared/dirlink/t.conf; do
     if run "${args[@]}" -o "$work/$target" >/dev/null 2>"$work/err"; then
       echo "$format -o $target: exit 0 through a planted link"; fail=1
-    elif ! grep -q "symbolic link in a folder others can write to" "$work/err"; then
+    elif ! grep -q "a symbolic link, not followed: " "$work/err"; then
       echo "$format -o $target: refused for another reason: $(cat "$work/err")"; fail=1
     fi
     if ! cmp -s "$work/private/t.conf" <(printf secret) ||

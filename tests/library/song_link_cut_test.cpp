@@ -20,7 +20,7 @@ namespace {
 
 using testing::LibraryWorld;
 
-const QString kChart = "*A[T44C7   |F7   |Bb^7  |E-7 A7 Z";
+const QString kCutChart = "*A[T44C7   |F7   |Bb^7  |E-7 A7 Z";
 
 // One song as it travels: the fields a link sets, in the library's words.
 struct Sent {
@@ -74,10 +74,10 @@ struct Form {
     QString link() const { return scheme + escaped(text); }
 };
 
-const Sent kAgua{"\u00c1gua de Beber", "Jobim", "Bossa Nova", "A-", kChart, "12"};
-const Sent kWave{"Wave", "Jobim", "Bossa Nova", "D", kChart, "0"};
+const Sent kAgua{"\u00c1gua de Beber", "Jobim", "Bossa Nova", "A-", kCutChart, "12"};
+const Sent kWave{"Wave", "Jobim", "Bossa Nova", "D", kCutChart, "0"};
 const Sent kSo{"So What", "Davis", "Medium Swing", "D-", "[T44D-7   |p   |p   |p   Z", "3"};
-const Sent kEquals{"A=B", "Some=One", "Bossa Nova", "C", kChart, "0"};
+const Sent kEquals{"A=B", "Some=One", "Bossa Nova", "C", kCutChart, "0"};
 
 std::vector<Form> forms() {
     std::vector<Form> all;
