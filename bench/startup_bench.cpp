@@ -13,6 +13,12 @@
 // ZORVI_BENCH_BEFORE=PATH each figure is paired with the same start of that build
 // ("build:1"); add --benchmark_enable_random_interleaving=true so the two builds' starts
 // alternate and meet the same load.
+//
+// On a loaded machine the times are noise; the instructions are not. Count them for one
+// start on a home holding the practice library, started once before (a first start shows
+// the welcome sheet); the main thread's first part ends at the report:
+//   ZORVI_EXIT_AFTER_FIRST_LIST=1 ZORVI_HOME=HOME valgrind --tool=callgrind
+//       --separate-threads=yes --dump-before='*FirstListProbe::finish*' zorvi-pro
 #include <QDir>
 #include <QFileInfo>
 #include <QString>

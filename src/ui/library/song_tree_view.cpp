@@ -32,6 +32,26 @@ void SongTreeView::doItemsLayout() {
     QTreeView::doItemsLayout();
 }
 
+void SongTreeView::updateGeometries() {
+    ++m_geometryUpdates;
+    QTreeView::updateGeometries();
+    if (--m_geometryUpdates == 0) {
+        m_itemOption.reset();
+    }
+}
+
+void SongTreeView::initViewItemOption(QStyleOptionViewItem* option) const {
+    if (m_geometryUpdates == 0) {
+        QTreeView::initViewItemOption(option);
+        return;
+    }
+    if (!m_itemOption) {
+        m_itemOption.emplace();
+        QTreeView::initViewItemOption(&*m_itemOption);
+    }
+    *option = *m_itemOption;
+}
+
 void SongTreeView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                                const QList<int>&) {
     // The rows on screen are drawn again, and assistive technology hears of the change;

@@ -2,7 +2,10 @@
 
 #include <QList>
 #include <QModelIndex>
+#include <QStyleOptionViewItem>
 #include <QTreeView>
+
+#include <optional>
 
 namespace ui::library {
 
@@ -22,6 +25,10 @@ namespace ui::library {
 // Each layout measures every row. Off screen the view lays out nothing: the layouts its
 // building, its style's change as it joins the window and its expanded sections would
 // each ask for come to one, when it shows (as QTreeView's own delayed layout waits).
+//
+// Measuring a row builds the view's item options (its font, palette, locale and style
+// hints) afresh, which cost most of the measuring: within one update of the geometry
+// they cannot change, so they are built once for all its rows.
 class SongTreeView final : public QTreeView {
 public:
     explicit SongTreeView(QWidget* parent = nullptr);
@@ -30,8 +37,14 @@ public:
     void doItemsLayout() override;
 
 protected:
+    void updateGeometries() override;
+    void initViewItemOption(QStyleOptionViewItem* option) const override;
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles = QList<int>()) override;
+
+private:
+    int m_geometryUpdates = 0;
+    mutable std::optional<QStyleOptionViewItem> m_itemOption;
 };
 
 }  // namespace ui::library

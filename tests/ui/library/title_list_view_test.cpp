@@ -3,6 +3,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyledItemDelegate>
@@ -382,6 +383,52 @@ TEST_F(TitleListScreen, AListOffScreenMeasuresItsRowsOnlyWhenItShows) {
     EXPECT_GE(counting.measured, items);
     EXPECT_LT(counting.measured, 2 * items);
     offScreen.table().setItemDelegate(nullptr);
+}
+
+// Measuring a row needs the view's item options (font, palette, locale, style hints),
+// whose building cost most of a big library's first layout: a layout builds them a few
+// times whatever the rows, and the rows keep their heights (a header 22, a row 44).
+TEST_F(TitleListScreen, ALayoutBuildsTheItemOptionsOnceNotOnceARow) {
+    struct CountingStyle final : QProxyStyle {
+        mutable int optionsBuilt = 0;
+        int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                      QStyleHintReturn* returned) const override {
+            // Asked once by every building of the item options.
+            if (hint == SH_ItemView_ShowDecorationSelected) {
+                ++optionsBuilt;
+            }
+            return QProxyStyle::styleHint(hint, option, widget, returned);
+        }
+    };
+    for (int i = 0; i < 300; ++i) {
+        ASSERT_TRUE(book->addUserSong(QStringLiteral("Measured Tune %1").arg(i), "", "Bossa Nova",
+                                      "", "C", "[T44C^7 |C^7 Z"));
+    }
+    book->sortEverything();
+    TitleListView screen(*source, strings);
+    CountingStyle style;
+    screen.table().setStyle(&style);
+    screen.resize(360, 480);
+    screen.show();
+    QApplication::processEvents();
+    const QAbstractItemModel& model = *screen.table().model();
+    int items = 0;
+    int height = 0;
+    for (int section = 0; section < model.rowCount(); ++section) {
+        const QModelIndex header = model.index(section, 0);
+        const int rows = model.rowCount(header);
+        items += 1 + rows;
+        height += (header.data().toString().isEmpty() ? 0 : TitleListDelegate::kHeaderHeight) +
+                  rows * TitleListDelegate::kRowHeight;
+    }
+    ASSERT_GT(items, 300);
+    EXPECT_LT(style.optionsBuilt, items / 4) << items << " items";
+    const QModelIndex lastSection = model.index(model.rowCount() - 1, 0);
+    const QModelIndex last = model.index(model.rowCount(lastSection) - 1, 0, lastSection);
+    const QRect lastRect = screen.table().visualRect(last);
+    EXPECT_EQ(lastRect.height(), TitleListDelegate::kRowHeight);
+    EXPECT_EQ(lastRect.bottom() + 1 + screen.table().verticalScrollBar()->value(), height);
+    screen.table().setStyle(nullptr);
 }
 
 TEST_F(TitleListScreen, AnEmptyLibraryShowsNoRowsHeadersOrIndex) {
