@@ -18,6 +18,7 @@ usage: unwritable_routes_screen.py ZORVI-PRO ZORVI
 """
 import os
 import json
+import signal
 import subprocess
 import sys
 import tempfile
@@ -121,6 +122,9 @@ def run_kind(kind, failures):
             sh.zorvi(cli, home, *args)
 
     folder = None
+    # A test stopped from outside (ctest's timeout) still gives the folder back: an
+    # immutable folder would outlive the test's home.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     with sh.Screen(program, cli=cli, prepare=prepare) as s:
         try:
             s.get_started()
