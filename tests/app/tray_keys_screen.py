@@ -20,7 +20,9 @@ Each key's effect is waited for, and a key that should do nothing is followed by
 that does something on the page (so a key that took the tray away shows). The band
 plays on a private sound server (sound_server.py).
 
-usage: tray_keys_screen.py ZORVI-PRO ZORVI off|on   (pedal input off or on)
+usage: tray_keys_screen.py ZORVI-PRO ZORVI off|on [K/N]
+  off|on: pedal input off or on; K/N: the K-th of N shares of the pages (every Nth page
+  from the K-th, K from 1), so the table runs as several tests side by side.
 """
 import os
 import re
@@ -53,10 +55,13 @@ STEPS = {"Right": 1, "Up": 1, "Left": -1, "Down": -1, "Prior": 0, "Next": 0}
 
 
 def main():
-    if len(sys.argv) != 4 or sys.argv[3] not in ("off", "on"):
+    share = re.fullmatch(r"(\d+)/(\d+)", sys.argv[4]) if len(sys.argv) == 5 else None
+    if len(sys.argv) not in (4, 5) or sys.argv[3] not in ("off", "on") or (
+            len(sys.argv) == 5 and not (share and 1 <= int(share[1]) <= int(share[2]))):
         print(__doc__)
         return 2
     program, cli = sys.argv[1], sys.argv[2]
+    pages = PAGES[int(share[1]) - 1::int(share[2])] if share else PAGES
     pedals = {"on": sys.argv[3] == "on"}
     failures = []
 
@@ -263,15 +268,16 @@ def main():
                         s.wait("the band to play", lambda: band() == "playing", 60)
                     return
 
-        for page, button, shown, control in PAGES:
+        for page, button, shown, control in pages:
             page_keys(page, button, shown, control)
         show_song()
         s.click(s.find("push button", "Play", under=bar["player"])[0])
         s.wait("the band to play", lambda: band() == "playing", 60)
-        for page, button, shown, _ in PAGES:
+        for page, button, shown, _ in pages:
             band_keys(page, button, shown)
         show_song()
-    return sh.report(failures, "a tray page's keys are its own; the pedals keep theirs")
+    return sh.report(failures, f"the keys of {len(pages)} tray pages are their own; "
+                               "the pedals keep theirs")
 
 
 if __name__ == "__main__":
