@@ -191,6 +191,9 @@ namespace {
 // song plays in its own style, at that style's tempo, as the MIDI export plays it.
 TEST(GenerateCommand, ALibrarySongPlaysInItsOwnStyleAndTempo) {
     QTemporaryDir dir;
+    // A home of its own, with the built-in library: the other tests of the process
+    // change theirs.
+    const QStringList home = {"--home", dir.filePath("home")};
     const auto firstTempo = [](const QString& path) {
         const auto file = audio::MidiFile::parse(readAll(path));
         return file.ok() && !file->tempos.empty()
@@ -203,9 +206,11 @@ TEST(GenerateCommand, ALibrarySongPlaysInItsOwnStyleAndTempo) {
         SCOPED_TRACE(title);
         const QString generated = dir.filePath("generated.mid");
         const QString exported = dir.filePath("exported.mid");
-        const Outcome g = run({"generate", title, "--seed", "1", "-o", generated});
+        const Outcome g =
+            run(home + QStringList{"generate", title, "--seed", "1", "-o", generated});
         ASSERT_EQ(g.status, cli::kExitOk) << g.err.toStdString();
-        const Outcome e = run({"export", "--format", "midi", title, "--seed", "1", "-o", exported});
+        const Outcome e = run(
+            home + QStringList{"export", "--format", "midi", title, "--seed", "1", "-o", exported});
         ASSERT_EQ(e.status, cli::kExitOk) << e.err.toStdString();
         EXPECT_EQ(firstTempo(generated), firstTempo(exported));
         tempos.append(firstTempo(generated));
