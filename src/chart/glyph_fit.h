@@ -8,37 +8,10 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace chart {
-
-// The right edge of what `draw` puts on a canvas, in its user space, its texts (a quality
-// drawn as text) included; none for nothing.
-template <typename Draw>
-std::optional<double> inkRight(Draw&& draw) {
-    gfx::RecordingCanvas scratch;
-    draw(scratch);
-    std::optional<double> right;
-    for (const auto& e : scratch.entries()) {
-        gfx::Rect r;
-        if (e.kind == gfx::RecordingCanvas::Kind::Fill ||
-            e.kind == gfx::RecordingCanvas::Kind::Stroke) {
-            r = e.devicePath().controlBounds();
-        } else if (e.kind == gfx::RecordingCanvas::Kind::Text) {
-            const gfx::TextMetrics m = scratch.measureText(e.text, e.font);
-            r = e.state.transform.mapRect({e.rect.x, e.rect.y, m.width, m.height()});
-        } else {
-            continue;
-        }
-        if (e.state.clip) {
-            r = r.intersected(*e.state.clip);
-        }
-        if (r.width > 0 && r.height > 0) {
-            right = std::max(right.value_or(r.x + r.width), r.x + r.width);
-        }
-    }
-    return right;
-}
 
 // The boxes of what `draw` puts on a canvas, one for each fill, stroke and text, in its
 // user space (clipped); a text's box is its line's.
@@ -66,6 +39,17 @@ std::vector<gfx::Rect> inkBoxes(Draw&& draw) {
         }
     }
     return boxes;
+}
+
+// The right edge of what `draw` puts on a canvas, in its user space, its texts (a quality
+// drawn as text) included; none for nothing.
+template <typename Draw>
+std::optional<double> inkRight(Draw&& draw) {
+    std::optional<double> right;
+    for (const gfx::Rect& r : inkBoxes(std::forward<Draw>(draw))) {
+        right = std::max(right.value_or(r.x + r.width), r.x + r.width);
+    }
+    return right;
 }
 
 // Narrows `rect` from its left edge until what `draw` puts into it ends before
