@@ -191,26 +191,30 @@ namespace {
 // song plays in its own style, at that style's tempo, as the MIDI export plays it.
 TEST(GenerateCommand, ALibrarySongPlaysInItsOwnStyleAndTempo) {
     QTemporaryDir dir;
-    // A home of its own, with the built-in library: the other tests of the process
-    // change theirs.
-    const QStringList home = {"--home", dir.filePath("home")};
     const auto firstTempo = [](const QString& path) {
         const auto file = audio::MidiFile::parse(readAll(path));
         return file.ok() && !file->tempos.empty()
                    ? 60000000 / int(file->tempos.front().microsPerQuarter)
                    : 0;
     };
+    // Songs of its own in styles of different tempos: the other tests of the process
+    // change the library it shares with them.
+    const std::vector<std::pair<QString, QString>> songs = {
+        {"Generate Bossa", "Jazz-Bossa Nova"},
+        {"Generate Tango", "Latin-Argentina: Tango"},
+        {"Generate Rock", "Pop-Rock"},
+        {"Generate Ballad", "Jazz-Ballad Swing"},
+        {"Generate Swing", "Medium Swing"}};
     QList<int> tempos;
-    for (const char* title :
-         {"Bossa Practice", "Tango Study", "Rock Riff in E", "Minor Ballad", "Practice Waltz"}) {
-        SCOPED_TRACE(title);
+    for (const auto& [title, style] : songs) {
+        SCOPED_TRACE(title.toStdString());
+        run({"add", "--title", title, "--composer", "Test", "--style", style, "--key", "C",
+             "--chart", "*A[T44C^7 |A-7 |D-7 |G7 Z"});
         const QString generated = dir.filePath("generated.mid");
         const QString exported = dir.filePath("exported.mid");
-        const Outcome g =
-            run(home + QStringList{"generate", title, "--seed", "1", "-o", generated});
+        const Outcome g = run({"generate", title, "--seed", "1", "-o", generated});
         ASSERT_EQ(g.status, cli::kExitOk) << g.err.toStdString();
-        const Outcome e = run(
-            home + QStringList{"export", "--format", "midi", title, "--seed", "1", "-o", exported});
+        const Outcome e = run({"export", "--format", "midi", title, "--seed", "1", "-o", exported});
         ASSERT_EQ(e.status, cli::kExitOk) << e.err.toStdString();
         EXPECT_EQ(firstTempo(generated), firstTempo(exported));
         tempos.append(firstTempo(generated));
