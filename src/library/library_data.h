@@ -78,6 +78,10 @@ struct GuardedData {
     mutable std::recursive_mutex mutex;
     LibraryData data;
     quint64 revision = 0;  // bumps at every change: a save knows what it wrote
+    // The revision of the last change the user made: the changes after it are records
+    // the program keeps on its own (the songs last viewed), whose refusal on a library
+    // that can only be read is no news to the user.
+    quint64 userRevision = 0;
 };
 
 // Which of the three recent lists.

@@ -193,8 +193,10 @@ private:
     // What every save checks before it writes, then the files' lock; m_writeMutex is held.
     foundation::Status lockForSave();
     // A save that lockForSave refused: on a library that can only be read, nothing when
-    // nothing changed, else the change taken back and the refusal; m_writeMutex is held.
-    foundation::Status refuseOnReadOnly(const foundation::Status& locked);
+    // nothing changed, the program's own records taken back in silence (`merged` then
+    // says the lists must read the library again) when the user changed nothing, else
+    // the change taken back and the refusal; m_writeMutex is held.
+    foundation::Status refuseOnReadOnly(const foundation::Status& locked, bool& merged);
     foundation::Status saveUnderLock(bool& merged);
     foundation::Status saveSettingsUnderLock(bool& merged);
     // Records whether a save that reached the files failed (posting

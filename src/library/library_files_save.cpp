@@ -98,15 +98,27 @@ foundation::Status LibraryFiles::lockForSave() {
     return {};
 }
 
-foundation::Status LibraryFiles::refuseOnReadOnly(const foundation::Status& locked) {
+foundation::Status LibraryFiles::refuseOnReadOnly(const foundation::Status& locked, bool& merged) {
     if (locked.error().key != QLatin1String("LIBRARY_READ_ONLY")) {
         return locked;
     }
+    bool userChanged = false;
     {
         std::lock_guard lock(m_guarded.mutex);
         if (m_guarded.revision == m_savedRevision) {
             return {};  // nothing to keep: nothing is refused
         }
+        userChanged = m_guarded.userRevision > m_savedRevision;
+    }
+    if (!userChanged) {
+        // Only what the program recorded on its own (a song viewed): the start said
+        // that nothing is kept here, and the user lost nothing, so no alert, and the
+        // quit is no failure; the lists show what is stored.
+        if (const std::optional<foundation::Error> failed = reloadKeepingWhatWasShown()) {
+            foundation::log("The songs last viewed could not be taken back: %@", failed->detail);
+        }
+        merged = true;
+        return {};
     }
     // What cannot be kept is taken back, so that what the lists show is what is stored;
     // the failure stands until a save succeeds, and every change looks again whether
@@ -159,7 +171,7 @@ foundation::Status LibraryFiles::refuseChangeIfReadOnly() {
 foundation::Status LibraryFiles::saveUnderLock(bool& merged) {
     std::lock_guard write(m_writeMutex);
     if (foundation::Status locked = lockForSave(); !locked) {
-        return refuseOnReadOnly(locked);
+        return refuseOnReadOnly(locked, merged);
     }
     // A commit cut short (here, after its commit point) is finished first: the merge
     // must compare with the files as they are.
@@ -281,7 +293,7 @@ foundation::Status LibraryFiles::saveSettings() {
 foundation::Status LibraryFiles::saveSettingsUnderLock(bool& merged) {
     std::lock_guard write(m_writeMutex);
     if (foundation::Status locked = lockForSave(); !locked) {
-        return refuseOnReadOnly(locked);
+        return refuseOnReadOnly(locked, merged);
     }
     merged = mergeChangesOnDisk();
     std::optional<LibraryData> data;
@@ -408,7 +420,7 @@ std::optional<foundation::Error> LibraryFiles::reloadKeepingWhatWasShown() {
             // The damaged file is gone: what is here is the library now, and the next
             // save writes it where the file was.
             m_stamp = libraryFileStamp();
-            ++m_guarded.revision;
+            m_guarded.userRevision = ++m_guarded.revision;
         } else {
             // Read again at the next reload or save, in case the error passes.
             m_stamp = stamp;

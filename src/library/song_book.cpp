@@ -145,7 +145,11 @@ QStringList SongBook::recentList(RecentList which) const {
 }
 
 void SongBook::addToRecentList(RecentList which, const QString& title) {
-    locked([&](LibraryData& data) { songs::addToRecentList(data, which, title); });
+    // The songs last viewed are the program's own record of what was shown; the other
+    // lists come with the import or edit that adds to them.
+    lockedData(
+        *this, [&](LibraryData& data) { songs::addToRecentList(data, which, title); },
+        which == RecentList::LastViewed ? Change::OwnRecord : Change::User);
 }
 
 void SongBook::setRecentList(RecentList which, const QStringList& titles) {

@@ -273,8 +273,10 @@ private:
     // A part of the library that reads and changes it through its lock.
     friend class SongExchange;
     // Runs `f` on the data under the lock; its result is unshared before the lock goes.
+    // Whether a change is the user's or a record the program keeps on its own.
+    enum class Change { User, OwnRecord };
     template <typename Self, typename F>
-    static auto lockedData(Self& self, F&& f) {
+    static auto lockedData(Self& self, F&& f, Change change = Change::User) {
         // A change is announced once the lock is released (declared first: it goes
         // last), so observers may read the library at once.
         struct Announce {
@@ -291,6 +293,9 @@ private:
         std::lock_guard lock(self.m_guarded.mutex);
         if constexpr (!std::is_const_v<Self>) {
             ++self.m_guarded.revision;  // whatever may change counts as a change to save
+            if (change == Change::User) {
+                self.m_guarded.userRevision = self.m_guarded.revision;
+            }
             announce.deferred = self.m_changeDepth > 0;
             self.m_changedAtOnce = self.m_changedAtOnce || announce.deferred;
         }

@@ -3,7 +3,9 @@
 
 The home's Documents folder is made read-only before the start (a read-only bind mount
 as root, whom `chmod` does not stop; `chmod a-w` otherwise). The start's alert, read
-over the accessibility bus, is titled as read-only and says so. A Trash chosen from a
+over the accessibility bus, is titled as read-only and says so. Songs viewed, with the
+window sent to the back after each, bring no alert (the program's own record of what
+was viewed is no change of the user's). A Trash chosen from a
 row's menu with real clicks is refused: its alert names the reason, the row is back in
 the list and `zorvi` finds nothing in the trash. A link handed over by a second start
 is refused before it shows a song. The quit then ends with status 1 (a change was not
@@ -31,6 +33,7 @@ START_TEXT = "The library was read, but its folder cannot be written"
 REFUSED_TEXT = "The change was not kept, because the library can only be read here ("
 IMPORT_TEXT = "The library can only be read here ("
 SONG = "Bossa Practice"
+VIEWED = "Breaks and N.C."
 IMPORTED = "Read Only Handed Over"
 
 
@@ -121,6 +124,22 @@ def run(s, folder, failures):
     start_alert("the start's alert")
     if s.find("push button", "Get Started"):
         s.get_started()
+
+    # A song shown is the program's own record of what was viewed, no change of the
+    # user's: the window going to the back (where it saves) and another song refuse
+    # nothing and say nothing.
+    for title in (VIEWED, SONG):
+        s.click(s.wait_showing("table cell", title))
+        s.wait(f"{title!r} on the song screen", lambda: s.shown_song() == title)
+        s.to_the_back()
+        try:
+            s.wait("an alert", lambda: s.find("alert"), 2)
+            failures.append(f"an alert after {title!r} was viewed: "
+                            f"{[a.description for a in s.find('alert')]!r}")
+            for found in s.find("alert"):
+                dismiss(found, found.name)
+        except AssertionError:
+            pass
 
     # A Trash is refused and said, with its reason; the list shows what is stored.
     trash(SONG)

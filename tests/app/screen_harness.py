@@ -508,6 +508,11 @@ class Screen:
     def move(self, target):
         """Moves the pointer to a node's middle, a box's middle or a point (x, y)."""
         x, y = self._point(target)
+        # A move with --sync waits for the pointer to move: not where it is already.
+        here = subprocess.run(["xdotool", "getmouselocation", "--shell"], env=self.env,
+                              capture_output=True, text=True).stdout.split()
+        if {f"X={int(x)}", f"Y={int(y)}"} <= set(here):
+            return
         self.xdotool("mousemove", "--sync", x, y)
 
     def click(self, target, button=1, repeat=1):
@@ -620,6 +625,37 @@ class Screen:
         """Closes the welcome sheet of a first start with a click on Get Started."""
         self.click(self.wait_showing("push button", "Get Started", 60))
         self.wait_gone("push button", "Get Started")
+
+    def to_the_back(self):
+        """Another program's window takes the focus and goes, as when the user
+        looks at another program for a moment: the window goes to the back (the program
+        saves what it keeps there) and comes to the front again."""
+        def active():
+            frames = self.find("frame", "Zorvi Pro")
+            return frames and frames[0].getState().contains(self.pyatspi.STATE_ACTIVE)
+
+        def other_window():
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname",
+                                    "zorvi-test-other"], env=self.env, capture_output=True,
+                                   text=True)
+            return found.stdout.split()
+        ours = subprocess.run(["xdotool", "getwindowfocus"], env=self.env, capture_output=True,
+                              text=True).stdout.split()
+        other = subprocess.Popen(["xmessage", "-name", "zorvi-test-other", "-geometry", "+0+0",
+                                  "another program"], env=self.env,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            window = self.wait("another program's window", other_window)[0]
+            self.xdotool("windowfocus", "--sync", window)
+            self.wait("the window at the back", lambda: not active())
+        finally:
+            other.terminate()
+            other.wait()
+        # The user comes back to the window (the window manager does not, after a
+        # window it did not place).
+        for window in ours:
+            self.xdotool("windowfocus", "--sync", window)
+        self.wait("the window at the front", active)
 
     def press(self, target, button=1):
         """Presses a mouse button at the target (see move) and keeps it down: a hold."""

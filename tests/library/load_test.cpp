@@ -653,6 +653,27 @@ TEST(Load, ALibraryThatCannotBeWrittenIsReadAndItsSavesRefused) {
             EXPECT_TRUE(book->savePersistenceDataUserDefaults().ok());
             EXPECT_FALSE(book->files().lastSaveFailed());
 
+            // A song shown is recorded by the program on its own: at a save (the
+            // window going to the back, the quit) that record is taken back in silence,
+            // and the quit is no failure; the user changed nothing.
+            using library::RecentList;
+            for (const bool settingsAlone : {true, false}) {
+                book->addToRecentList(RecentList::LastViewed, "Alpha");
+                const foundation::Status quiet = settingsAlone
+                                                     ? book->savePersistenceDataUserDefaults()
+                                                     : book->savePersistenceData();
+                EXPECT_TRUE(quiet.ok()) << quiet.error().detail.toStdString();
+                EXPECT_FALSE(book->files().lastSaveFailed());
+                EXPECT_EQ(book->recentList(RecentList::LastViewed), QStringList());
+            }
+            EXPECT_EQ(reloads.size(), 2);
+            reloads.clear();
+            EXPECT_TRUE(refusals.isEmpty());
+            EXPECT_EQ(world.bytesOf(world.libraryFile()), before);
+
+            // Viewed, then changed: the user's change is refused as ever.
+            book->addToRecentList(RecentList::LastViewed, "Alpha");
+
             // A change made anyway is taken back at its save.
             ASSERT_TRUE(book->addUserSong("New", "Me", "Rock", "", "E", "[E7   Z"));
             ASSERT_TRUE(book->trashSong("Alpha"));
@@ -666,6 +687,7 @@ TEST(Load, ALibraryThatCannotBeWrittenIsReadAndItsSavesRefused) {
             // Taken back: the library is what is stored, and the lists hear of it.
             EXPECT_EQ(book->userSongTitles(), QStringList{"Alpha"});
             EXPECT_EQ(book->trashedSongs(), QStringList());
+            EXPECT_EQ(book->recentList(RecentList::LastViewed), QStringList());
             EXPECT_EQ(book->playlist("Gig"), QStringList{"Alpha"});
             EXPECT_EQ(reloads.size(), 1);
             EXPECT_TRUE(book->files().lastSaveFailed());
