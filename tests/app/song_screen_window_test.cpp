@@ -33,6 +33,18 @@ namespace {
 
 using song_screen_test::highlightedBar;
 
+// The window's clock and sound: a hand-driven clock, and an audio layer that opens no
+// device and mixes only when the test renders. Both outlive every window.
+foundation::ManualClock& songScreenClock() {
+    static foundation::ManualClock clock;
+    return clock;
+}
+
+audio::AudioKit& songScreenKit() {
+    static audio::AudioKit kit{audio_test::headlessKit()};
+    return kit;
+}
+
 class SongScreenWindow : public test::StartedWindow {
 protected:
     void SetUp() override {
@@ -132,8 +144,9 @@ protected:
 
     static constexpr double kDeviceRate = 24000;  // the headless layer's device rate
     static constexpr int kBlockFrames = 240;      // 10 ms of it
-    foundation::ManualClock clock;
-    audio::AudioKit kit{audio_test::headlessKit()};
+    // The window (a member of the base, so destroyed after these) reads both as it goes.
+    foundation::ManualClock& clock = songScreenClock();
+    audio::AudioKit& kit = songScreenKit();
     std::vector<float> sound;  // interleaved stereo, as the device would have played it
 };
 

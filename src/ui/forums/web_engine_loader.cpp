@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLibrary>
 
+#include <memory>
 #include <optional>
 
 #include "foundation/localization.h"
@@ -19,18 +20,18 @@ WebEngineModule loadFrom(const QStringList& candidates) {
         if (!QFileInfo::exists(path)) {
             continue;
         }
-        // Never unloaded: the engine's threads and the objects it made outlive any page.
-        auto* library = new QLibrary(path);
+        // Never unloaded (a QLibrary that goes leaves its library loaded): the engine's
+        // threads and the objects it made outlive any page. The module holds it.
+        auto library = std::make_shared<QLibrary>(path);
         const auto entry = reinterpret_cast<ui::web_engine::ModuleEntry>(
             library->resolve(ui::web_engine::kModuleEntryName));
         if (!entry) {
             lastError = library->errorString();
-            delete library;
             continue;
         }
         WebEngineModule module;
-        module.make = [entry](QWidget* parent, const ui::web_engine::SurfaceSetup& setup,
-                              ui::web_engine::SurfaceHandlers handlers) {
+        module.make = [entry, library](QWidget* parent, const ui::web_engine::SurfaceSetup& setup,
+                                       ui::web_engine::SurfaceHandlers handlers) {
             return std::unique_ptr<ui::web_engine::Surface>(
                 entry(parent, setup, std::move(handlers)));
         };

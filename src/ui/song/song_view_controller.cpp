@@ -184,7 +184,9 @@ SongViewController::SongViewController(SongScreenServices services, QWidget* par
 }
 
 SongViewController::~SongViewController() {
-    // The strips and the player go before the bridge and the book they read.
+    // The strips and the player go before the bridge and the book they read; the strips
+    // say their cover changed as they go, and a screen that goes schedules nothing.
+    disconnect(m_strips.get(), nullptr, this, nullptr);
     m_strips.reset();
     m_playback.reset();
     // A generation still running reads the book, which may go right after the screen.
