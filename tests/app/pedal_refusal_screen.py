@@ -7,11 +7,12 @@ starts the band on a private sound server (sound_server.py). Once it sounds, NEX
 and BACK (PgUp) must each put "The band is playing: stop it to turn the page." on screen
 (the overlay's text, read over AT-SPI) and leave the song and the band as they were;
 paused with the PLAY pedal, the same pedals say "The band is paused: stop it to turn the
-page."; stopped with the STOP pedal, NEXT shows the next song. The grabs of the refusals
-are saved as pedal-refusal-playing.png and pedal-refusal-paused.png beside the test's
-output. Skips (77) without Xvfb, the buses, the tools or PulseAudio.
+page."; stopped with the STOP pedal, NEXT shows the next song. At a screen scale of 1 or
+2; the grabs of the refusals are saved as pedal-refusal-SCALEx-playing.png and
+pedal-refusal-SCALEx-paused.png beside the test's output. Skips (77) without Xvfb, the
+buses, the tools or PulseAudio.
 
-usage: pedal_refusal_screen.py ZORVI-PRO ZORVI
+usage: pedal_refusal_screen.py ZORVI-PRO ZORVI [SCALE]
 """
 import os
 import sys
@@ -27,17 +28,19 @@ PAUSED = "The band is paused: stop it to turn the page."
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4):
         print(__doc__)
         return 2
     program, cli = sys.argv[1], sys.argv[2]
+    scale = int(sys.argv[3]) if len(sys.argv) == 4 else 1
     failures = []
 
     def prepare(home):
         sh.zorvi(cli, home, "defaults", "set", "AirTurnEnabled", "true")
 
     with sound_server.NullSound() as sound, \
-            sh.Screen(program, cli=cli, env=sound.env, prepare=prepare) as s:
+            sh.Screen(program, cli=cli, env=sound.env, prepare=prepare,
+                                scale=scale) as s:
         s.get_started()
         s.click(s.wait_showing("table cell", SONG))
         s.wait(f"{SONG} on the song screen", lambda: s.shown_song() == SONG)
@@ -70,13 +73,13 @@ def main():
                 try:
                     s.wait(f"{command} refused while {state}", lambda: says(words), 15)
                 except AssertionError:
-                    path = f"pedal-refusal-{state}-{command}.png"
+                    path = f"pedal-refusal-{scale}x-{state}-{command}.png"
                     s.grab(path=path)
                     failures.append(f"{command} ({key}) while {state}: {words!r} is not on "
                                     f"screen; see {path}")
                     continue
                 if command == "NEXT":
-                    s.grab(path=f"pedal-refusal-{state}.png")
+                    s.grab(path=f"pedal-refusal-{scale}x-{state}.png")
                 if s.shown_song() != SONG:
                     failures.append(f"{command} while {state} showed {s.shown_song()!r}")
                     return
