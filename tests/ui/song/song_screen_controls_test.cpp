@@ -129,7 +129,16 @@ protected:
 
 // What each state of the screen lets each source do.
 TEST_F(SongScreenControls, EveryWayOfTurningThePageKeepsItsRefusals) {
-    enum class State { Idle, AtTheEnd, Generating, Playing, Paused, Blank, TrayTookPaging };
+    enum class State {
+        Idle,
+        AtTheEnd,
+        Generating,
+        Playing,
+        Paused,
+        Stopped,
+        Blank,
+        TrayTookPaging
+    };
     struct Case {
         const char* name;
         State state;
@@ -170,6 +179,11 @@ TEST_F(SongScreenControls, EveryWayOfTurningThePageKeepsItsRefusals) {
         {"key, paused", S::Paused, T::Key, true, R::None, nullptr},
         {"pedal NEXT, paused", S::Paused, T::Pedal, false, R::Paused, paused},
         {"pedal BACK, paused", S::Paused, T::PedalBack, false, R::Paused, paused},
+        // Stopped with the bar's Stop after playing: every way turns again.
+        {"drag, stopped", S::Stopped, T::Drag, true, R::None, nullptr},
+        {"key, stopped", S::Stopped, T::Key, true, R::None, nullptr},
+        {"pedal NEXT, stopped", S::Stopped, T::Pedal, true, R::None, nullptr},
+        {"pedal BACK, stopped", S::Stopped, T::PedalBack, true, R::None, nullptr},
         {"drag, blank", S::Blank, T::Drag, false, R::Blank, nullptr},
         {"key, blank", S::Blank, T::Key, false, R::Blank, nullptr},
         {"pedal NEXT, blank", S::Blank, T::Pedal, false, R::Blank, nullptr},
@@ -195,7 +209,8 @@ TEST_F(SongScreenControls, EveryWayOfTurningThePageKeepsItsRefusals) {
         ui::platform::ProgressOverlay& overlay = ui::platform::ProgressOverlay::of(screen);
         overlay.dismiss();
         clock.advance(ui::platform::ProgressOverlay::kFadeMs + 50);
-        if (c.state == S::Generating || c.state == S::Playing || c.state == S::Paused) {
+        if (c.state == S::Generating || c.state == S::Playing || c.state == S::Paused ||
+            c.state == S::Stopped) {
             screen->playback().playButtonPressed();
             ASSERT_TRUE(player().isGenerating());
             if (c.state != S::Generating) {
@@ -205,6 +220,12 @@ TEST_F(SongScreenControls, EveryWayOfTurningThePageKeepsItsRefusals) {
             if (c.state == S::Paused) {
                 screen->playback().playButtonPressed();
                 ASSERT_TRUE(player().isPaused());
+            }
+            if (c.state == S::Stopped) {
+                QTest::mouseClick(screen->playback().controls().stopButton(), Qt::LeftButton);
+                ASSERT_FALSE(player().isPlaying());
+                overlay.dismiss();
+                clock.advance(ui::platform::ProgressOverlay::kFadeMs + 50);
             }
         }
         if (c.state == S::TrayTookPaging) {
