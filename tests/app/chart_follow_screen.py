@@ -38,7 +38,8 @@ def main():
         s.get_started()
         s.open_song(SONG)
         s.wait_showing("filler", "Song")
-        s.click(s.find("push button", "Play", under=s.player())[0])
+        play = s.play_button()
+        s.click(play)
 
         shots = [0]
         state = {"rows": [], "wraps": 0}
@@ -97,7 +98,14 @@ def main():
                 if picture is None:
                     continue
                 if chart_top is None:
-                    if seen_any and s.find("push button", "Pause", under=s.player()):
+                    # Counted when the band plays before and after a second look that
+                    # shows none either: a grab can meet the band's last bar going as it
+                    # stops, or a repaint half done.
+                    if seen_any and s.band_plays(play):
+                        again, top_again = look(phase)
+                        if again is None or top_again is not None or not s.band_plays(play):
+                            continue
+                        picture = again
                         shots[0] += 1
                         path = f"follow-{scale}x-{shots[0]}.png"
                         picture.save(path)
@@ -130,6 +138,10 @@ def main():
                      and len(set(st["rows"])) >= ROWS, 120):
             failures.append(f"the first chorus did not reach the second one in sight "
                             f"(rows seen at {state['rows']})")
+        # The check of a grab without a highlight asks the play button: it must say that
+        # the band plays, or that check could never fire.
+        if not s.band_plays(play):
+            failures.append("the play button does not say that the band plays (not checked)")
         rows_first = len(set(state["rows"]))
         if rows_first < ROWS:
             failures.append(f"the highlight was seen on {rows_first} rows, not all {ROWS}")
@@ -164,6 +176,11 @@ def main():
         time.sleep(1.0)
         through_rows("wide")
         s.click(s.find("push button", "Stop", under=s.player())[0])
+        try:
+            s.wait("the play button to say that the band stopped", lambda: not s.band_plays(play),
+                   15)
+        except AssertionError:
+            failures.append("after Stop the play button still says that the band plays")
     return sh.report(failures, f"the playing bar stayed in sight at {scale}x")
 
 

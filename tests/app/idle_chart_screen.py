@@ -117,7 +117,7 @@ def main():
         s.click(s.find("push button", "Play", under=player)[0])
         s.wait("the band to play", lambda: (s.elapsed() or 0) >= 1, 90)
         s.click(s.find("push button", "Stop", under=player)[0])
-        s.wait("the band to stop", lambda: s.find("push button", "Play", under=player))
+        s.wait("the band to stop", lambda: not s.band_plays())
         # Through the rest the window answers at once: a stream that stops by playing
         # out its buffers holds the main thread for the device's whole latency.
         slowest = slowest_answer(player, REST_SECONDS)

@@ -100,8 +100,8 @@ class Window:
         self.s.click(self.button("Play"))
 
     def stopped(self):
-        self.s.wait("the band to stop",
-                    lambda: self.s.find("push button", "Play", under=self.player))
+        play = self.button("Play")
+        self.s.wait("the band to stop", lambda: not self.s.band_plays(play))
 
     def stop(self):
         self.s.click(self.button("Stop"))

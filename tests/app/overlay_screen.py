@@ -41,7 +41,7 @@ def main():
         try:
             overlay = s.wait("the error overlay", lambda: s.find("progress bar"), 20)[0]
         except AssertionError:
-            if s.find("push button", "Pause"):
+            if s.band_plays():
                 raise sh.Skip("a sound device plays the song")
             raise
         x, y, w, h = s.box(overlay)

@@ -31,7 +31,7 @@ def main():
                 s.wait(f"{title} after {key}", lambda: s.shown_song() == title, 10)
             except AssertionError:
                 failures.append(f"{key} shows {s.shown_song()!r}, not {title!r}")
-            if not s.find("push button", "Play"):
+            if s.band_plays():
                 failures.append(f"{key} started the band")
                 s.click(s.wait_showing("push button", "Stop"))
     return sh.report(failures)

@@ -42,7 +42,7 @@ def main():
     with sound_server.NullSound() as sound, \
             sh.Screen(program, cli=cli, env=sound.env, prepare=prepare) as s:
         s.get_started()
-        player = s.player()
+        play = s.play_button()
 
         def chosen_rows():
             return [c.name for c in s.find("table cell")
@@ -55,7 +55,7 @@ def main():
                       and second in (None, s.shown_song())),
                      ("Prior", "BACK", lambda: s.shown_song() == first),
                      ("Right", "__PLAY__", lambda: (s.elapsed() or 0) >= 1),
-                     ("Next", "__STOP__", lambda: s.find("push button", "Play", under=player))]
+                     ("Next", "__STOP__", lambda: not s.band_plays(play))]
             for key, command, done in steps:
                 s.key(key)
                 try:
@@ -107,7 +107,7 @@ def main():
         except AssertionError:
             failures.append("Left in the search field did not move its caret: the search is "
                             f"{field.queryText().getText(0, -1)!r}")
-        if s.shown_song() != SONGS[1] or not s.find("push button", "Play", under=player):
+        if s.shown_song() != SONGS[1] or s.band_plays(play):
             failures.append("Left in the search field ran a pedal's command")
         shown = s.shown_song()
         s.key("Prior")

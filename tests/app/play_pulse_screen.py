@@ -43,7 +43,7 @@ def main():
             failures.append(f"the pause image does not pulse ({len(pictures)} pictures "
                             "in 3 s after a tempo change while playing)")
         s.click(s.find("push button", "Stop", under=player)[0])
-        s.wait("the band to stop", lambda: s.find("push button", "Play", under=player))
+        s.wait("the band to stop", lambda: not s.band_plays(play))
         try:
             s.settled(box, seconds=10, quiet=1.2)  # longer than a pulse
         except AssertionError:

@@ -736,6 +736,24 @@ class Screen:
     def player(self):
         return self.wait_showing("tool bar", "Player")
 
+    def play_button(self):
+        """The control bar's play button: named "Play" whatever the band does."""
+        player = self.player()
+        return self.wait("the play button",
+                         lambda: self.find("push button", "Play", under=player))[0]
+
+    def band_plays(self, play=None):
+        """Whether the band plays (count-in and preparing included), as a screen reader
+        learns it: the play button (found once by the caller, or here) is checked, as it
+        shows its pause sign, while the band plays; paused and stopped it is not."""
+        play = play if play is not None else self.play_button()
+        return play.getState().contains(self.pyatspi.STATE_CHECKED)
+
+    def band_paused(self, play=None):
+        """Whether the band is paused: the play button's description says so."""
+        play = play if play is not None else self.play_button()
+        return (play.description or "") == "Paused"
+
     def elapsed(self):
         """The seconds the player's clock shows (its first mm:ss label), or None. The
         label is found once and read again after: a watch that asks often must not walk

@@ -1,5 +1,6 @@
 #include "ui/player/control_bar_button.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -32,6 +33,20 @@ void ControlBarButton::setImages(const QImage& normal, const QImage& highlighted
 void ControlBarButton::setImageOpacity(double opacity) {
     m_imageOpacity = opacity;
     update();
+}
+
+void ControlBarButton::setSelected(bool selected) {
+    if (selected == m_selectedState) {
+        return;
+    }
+    m_selectedState = selected;
+    update();
+    if (QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void ControlBarButton::setTextGlow(bool glow) {

@@ -35,10 +35,8 @@ public:
     }
     bool textGlow() const { return m_glow; }
     void setTextGlow(bool glow);
-    void setSelected(bool selected) {
-        m_selectedState = selected;
-        update();
-    }
+    // Also tells assistive tools, for which it is the button's checked state.
+    void setSelected(bool selected);
     bool isSelected() const { return m_selectedState; }
     // A press followed by a drag of the pointer becomes a pan (the fast setting).
     void setPannable(bool pannable) { m_pannable = pannable; }

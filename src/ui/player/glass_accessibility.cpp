@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QPointer>
 
+#include "ui/player/control_bar_button.h"
 #include "ui/player/glass_slider.h"
 
 namespace ui::player {
@@ -56,7 +57,50 @@ private:
     GlassSlider* slider() const { return static_cast<GlassSlider*>(widget()); }
 };
 
+// A bar button is a push button whose "selected" look (the play button's pause icon
+// while the band plays, a setting button's page open) is its checked state, so that a
+// screen reader hears what the eye sees.
+class ControlBarButtonAccessible final : public QAccessibleWidget {
+public:
+    explicit ControlBarButtonAccessible(ControlBarButton* button)
+        : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = button()->isSelected();
+        s.pressed = button()->isDown();
+        return s;
+    }
+
+    QString text(QAccessible::Text t) const override {
+        const QString own = QAccessibleWidget::text(t);
+        return t == QAccessible::Name && own.isEmpty() ? button()->text() : own;
+    }
+
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override {
+        if (name == pressAction()) {
+            if (button()->isEnabled()) {
+                button()->click();
+            }
+            return;
+        }
+        QAccessibleWidget::doAction(name);
+    }
+
+private:
+    ControlBarButton* button() const { return static_cast<ControlBarButton*>(widget()); }
+};
+
 QAccessibleInterface* glassRoles(const QString& className, QObject* object) {
+    if (className == QLatin1String("ui::player::ControlBarButton")) {
+        if (auto* button = qobject_cast<ControlBarButton*>(object)) {
+            return new ControlBarButtonAccessible(button);
+        }
+    }
     if (className == QLatin1String("ui::player::GlassSlider")) {
         if (auto* slider = qobject_cast<GlassSlider*>(object)) {
             return new GlassSliderAccessible(slider);

@@ -255,6 +255,8 @@ QString PlayerControls::voiceOverStringForKeySignature(const QString& key) {
 
 void PlayerControls::setPlaying() {
     m_play->setSelected(true);
+    // The play button's name stays "Play" (its icon shows pause); what it plays is said.
+    m_play->setAccessibleDescription(loc("__PLAYER_PLAYING__"));
     stopBlinking();
     m_elapsed->show();
     m_remaining->show();
@@ -266,12 +268,14 @@ void PlayerControls::setPaused() {
     m_remaining->hide();
     startBlinking();
     m_play->setSelected(false);
+    m_play->setAccessibleDescription(loc("__PLAYER_PAUSED__"));
 }
 
 void PlayerControls::setStopped() {
     setNeedsRegeneration(false);
     stopBlinking();
     m_play->setSelected(false);
+    m_play->setAccessibleDescription(QString());
     m_elapsed->clear();
     m_remaining->clear();
     m_progress->setProgress(0);
@@ -342,6 +346,7 @@ void PlayerControls::stopRwdButtonPressed() {
     }
     setNeedsRegeneration(false);
     m_play->setSelected(false);
+    m_play->setAccessibleDescription(QString());
     Q_EMIT stopPressed();
     if (PlayerGlassTray* shown = tray(); shown != nullptr && shown->trayIsVisible()) {
         Q_EMIT hideControlsRequested();

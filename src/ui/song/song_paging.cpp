@@ -21,9 +21,21 @@
 
 namespace ui::song {
 
-PagingRefusal swipeRefusal(const PagingState& s) {
+PagingRefusal pagingRefusal(const PagingState& s, TurnKind kind) {
     if (s.sliding) {
         return PagingRefusal::Sliding;
+    }
+    if (kind == TurnKind::Command) {
+        if (s.blank) {
+            return PagingRefusal::Blank;
+        }
+        if (s.generating) {
+            return PagingRefusal::Generating;
+        }
+        if (s.playing) {
+            return s.paused ? PagingRefusal::Paused : PagingRefusal::Playing;
+        }
+        return PagingRefusal::None;
     }
     if (s.generating) {
         return PagingRefusal::Generating;
@@ -39,22 +51,6 @@ PagingRefusal swipeRefusal(const PagingState& s) {
     }
     if (s.takenAway) {
         return PagingRefusal::TakenAway;
-    }
-    return PagingRefusal::None;
-}
-
-PagingRefusal commandRefusal(const PagingState& s) {
-    if (s.sliding) {
-        return PagingRefusal::Sliding;
-    }
-    if (s.blank) {
-        return PagingRefusal::Blank;
-    }
-    if (s.generating) {
-        return PagingRefusal::Generating;
-    }
-    if (s.playing) {
-        return PagingRefusal::Playing;
     }
     return PagingRefusal::None;
 }
@@ -78,8 +74,9 @@ PagingState SongPaging::state() const {
 }
 
 bool SongPaging::swipe(int direction) {
-    if (const PagingRefusal why = swipeRefusal(state()); why != PagingRefusal::None) {
-        Q_EMIT refused(why);
+    if (const PagingRefusal why = pagingRefusal(state(), TurnKind::Swipe);
+        why != PagingRefusal::None) {
+        Q_EMIT refused(why, TurnKind::Swipe);
         return false;
     }
     library::SongsDataSource* source = m_screen.m_source;
@@ -105,8 +102,9 @@ bool SongPaging::swipe(int direction) {
 }
 
 bool SongPaging::command(int direction) {
-    if (const PagingRefusal why = commandRefusal(state()); why != PagingRefusal::None) {
-        Q_EMIT refused(why);
+    if (const PagingRefusal why = pagingRefusal(state(), TurnKind::Command);
+        why != PagingRefusal::None) {
+        Q_EMIT refused(why, TurnKind::Command);
         return false;
     }
     m_screen.m_services.events.announceDiagramsCleared();
@@ -192,7 +190,7 @@ bool SongPaging::eventFilter(QObject* watched, QEvent* event) {
                 if (std::abs(moved.x()) >= kDragDistancePx &&
                     std::abs(moved.x()) > 2 * std::abs(moved.y())) {
                     if (m_pressedWhileSelecting) {
-                        Q_EMIT refused(PagingRefusal::SelectingBars);
+                        Q_EMIT refused(PagingRefusal::SelectingBars, TurnKind::Swipe);
                     } else {
                         // Dragged to the left: the next song comes in from the right.
                         swipe(moved.x() < 0 ? 1 : -1);

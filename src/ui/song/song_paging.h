@@ -8,8 +8,22 @@ namespace ui::song {
 class SongPageViewController;
 class SongViewController;
 
-// Why a page turn is refused, in the order the song screen asks.
-enum class PagingRefusal { None, Generating, Playing, Blank, SelectingBars, TakenAway, Sliding };
+// Why a page turn is refused. Playing: the band sounds; Paused: it is paused, which
+// refuses a command's turn only.
+enum class PagingRefusal {
+    None,
+    Generating,
+    Playing,
+    Paused,
+    Blank,
+    SelectingBars,
+    TakenAway,
+    Sliding
+};
+
+// How a turn was asked for: a swipe (a drag, a trackpad swipe, a paging key) or a
+// command (a pedal, a menu).
+enum class TurnKind { Swipe, Command };
 
 // What a turn depends on.
 struct PagingState {
@@ -22,10 +36,9 @@ struct PagingState {
     bool sliding = false;
 };
 
-// A swipe (a drag, a trackpad swipe, a paging key) may turn the page while the player is
-// paused; a command (a pedal, a menu) may not.
-PagingRefusal swipeRefusal(const PagingState& state);
-PagingRefusal commandRefusal(const PagingState& state);
+// The one decision every turn asks: a swipe may turn the page while the player is paused
+// (the turn stops it), a command may not; the tray takes only the swipes away.
+PagingRefusal pagingRefusal(const PagingState& state, TurnKind kind);
 
 // The song screen's page turns: the gestures on the chart that start one (a horizontal
 // drag, a trackpad swipe) and the short horizontal slide from the shown page to the
@@ -59,8 +72,9 @@ public:
     void watch(SongPageViewController& page);
 
 Q_SIGNALS:
-    // A turn was refused, and why (the tests and the screen's feedback).
-    void refused(ui::song::PagingRefusal why);
+    // A turn was refused, why, and how it was asked for (the tests and the screen's
+    // feedback).
+    void refused(ui::song::PagingRefusal why, ui::song::TurnKind kind);
     // The slide to a new page ended.
     void turned();
 

@@ -152,11 +152,15 @@ SongViewController::SongViewController(SongScreenServices services, QWidget* par
     m_codes = std::make_shared<chart::ChordCodeStore>(
         styles::chartCodeGenerator(::chords::storedDiagramChoice(m_services.book)));
     m_paging = std::make_unique<SongPaging>(*this);
-    // A turn refused while the band plays or is made says why: a key that did nothing
-    // without a word looks broken.
-    connect(m_paging.get(), &SongPaging::refused, this, [this](PagingRefusal why) {
+    // A turn refused while the band plays, is paused or is made says why, and what frees
+    // the turn for the way it was asked (a pause frees a swipe, not a pedal): a key or a
+    // pedal that did nothing without a word looks broken.
+    connect(m_paging.get(), &SongPaging::refused, this, [this](PagingRefusal why, TurnKind kind) {
         if (why == PagingRefusal::Playing) {
-            showStatus(text("song.paging.playing"));
+            showStatus(
+                text(kind == TurnKind::Swipe ? "song.paging.playing" : "song.paging.playing_stop"));
+        } else if (why == PagingRefusal::Paused) {
+            showStatus(text("song.paging.paused"));
         } else if (why == PagingRefusal::Generating) {
             showStatus(busyMessage());
         }

@@ -272,15 +272,13 @@ void SongViewController::executeAirTurnCommand(const QString& command) {
         return;
     }
     switch (*what) {
+        // The pager decides, as for every other way of turning the page, and says why
+        // it refuses (the band playing, paused or being prepared).
         case PedalCommand::PreviousSong:
-            if (!isPlayingOrPaused()) {
-                previousSong();
-            }
+            (void)previousSong();
             return;
         case PedalCommand::NextSong:
-            if (!isPlayingOrPaused()) {
-                nextSong();
-            }
+            (void)nextSong();
             return;
         case PedalCommand::PlayPause:
             m_playback->playPauseFromPedal();

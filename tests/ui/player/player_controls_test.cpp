@@ -4,6 +4,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "audio/audio_notifications.h"
@@ -277,6 +279,48 @@ TEST_F(ControlBar, EveryControlHasANameForAssistiveTools) {
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&bar)->role(), QAccessible::ToolBar);
     EXPECT_FALSE(bar.playButton()->accessibleName().isEmpty());
     EXPECT_FALSE(bar.stopButton()->accessibleName().isEmpty());
+}
+
+// A screen reader learns the band's state from the play button, whose name stays "Play":
+// checked and "Playing" while it plays, "Paused" while paused, neither once stopped (by
+// the player or by Stop). A setting button's open page is its checked state too.
+TEST_F(ControlBar, ThePlayButtonTellsPlayingFromPausedToAssistiveTools) {
+    QAccessibleInterface* play = QAccessible::queryAccessibleInterface(bar.playButton());
+    ASSERT_NE(play, nullptr);
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        bool checked;
+        const char* description;
+    };
+    const Step steps[] = {
+        {"at rest", [] {}, false, ""},
+        {"playing", [this] { bar.setPlaying(); }, true, "Playing"},
+        {"paused", [this] { bar.setPaused(); }, false, "Paused"},
+        {"resumed", [this] { bar.setPlaying(); }, true, "Playing"},
+        {"stopped", [this] { bar.setStopped(); }, false, ""},
+        {"paused again", [this] { bar.setPaused(); }, false, "Paused"},
+        {"the Stop button", [this] { QTest::mouseClick(bar.stopButton(), Qt::LeftButton); }, false,
+         ""},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        EXPECT_EQ(play->role(), QAccessible::Button);
+        EXPECT_EQ(play->text(QAccessible::Name).toStdString(), "Play");
+        EXPECT_TRUE(play->state().checkable);
+        EXPECT_EQ(play->state().checked, step.checked);
+        EXPECT_EQ(play->text(QAccessible::Description).toStdString(), step.description);
+    }
+    EXPECT_TRUE(
+        play->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    QAccessibleInterface* mixer =
+        QAccessible::queryAccessibleInterface(bar.button(TrayPage::Mixer));
+    bar.setButtonActiveForConfiguration(TrayPage::Mixer);
+    EXPECT_TRUE(mixer->state().checked);
+    bar.deselectAllButtonsAfterDelay(0);
+    world.advance(10);
+    EXPECT_FALSE(mixer->state().checked);
 }
 
 }  // namespace

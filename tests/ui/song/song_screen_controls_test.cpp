@@ -26,7 +26,7 @@ namespace {
 using ui::song::PagingRefusal;
 using ui::song::SongPaging;
 
-enum class TurnSource { Drag, Key, Pedal };
+enum class TurnSource { Drag, Key, Pedal, PedalBack };
 
 class SongScreenControls : public SongScreenFixture {
 protected:
@@ -94,7 +94,17 @@ protected:
                 pressKey(Qt::Key_Left);
                 defaults.removeObject("AIRTURN_PEDAL_3");
                 return;
+            case TurnSource::PedalBack:
+                turnBack();
+                return;
         }
+    }
+
+    // Pedal 1's key (PgUp) with its stored "BACK": the turn towards the previous song.
+    void turnBack() {
+        defaults.setString("AIRTURN_PEDAL_1", "BACK");
+        pressKey(Qt::Key_PageUp);
+        defaults.removeObject("AIRTURN_PEDAL_1");
     }
 
     // Back to a quiet screen: the band stopped, paging given back.
@@ -119,56 +129,88 @@ protected:
 
 // What each state of the screen lets each source do.
 TEST_F(SongScreenControls, EveryWayOfTurningThePageKeepsItsRefusals) {
-    enum class State { Idle, AtTheEnd, Generating, Playing, Paused, Blank, TrayTookPaging };
+    enum class State {
+        Idle,
+        AtTheEnd,
+        Generating,
+        Playing,
+        Paused,
+        Stopped,
+        Blank,
+        TrayTookPaging
+    };
     struct Case {
         const char* name;
         State state;
         TurnSource source;
         bool turns;
         PagingRefusal why;  // the refusal reported (None: none reported)
+        const char* says;   // the words on screen (none: no words)
     };
     using R = PagingRefusal;
     using S = State;
     using T = TurnSource;
+    // A pause frees a swipe, not a pedal: each refusal says what frees the turn asked.
+    const char* const playing = "The band is playing: stop it (or pause it) to turn the page.";
+    const char* const playingStop = "The band is playing: stop it to turn the page.";
+    const char* const paused = "The band is paused: stop it to turn the page.";
+    const char* const preparing = "The band is being prepared: choose the song again in a moment.";
     const Case cases[] = {
-        {"drag, idle", S::Idle, T::Drag, true, R::None},
-        {"key, idle", S::Idle, T::Key, true, R::None},
-        {"pedal, idle", S::Idle, T::Pedal, true, R::None},
-        {"drag, at the list's end", S::AtTheEnd, T::Drag, false, R::None},
-        {"key, at the list's end", S::AtTheEnd, T::Key, false, R::None},
-        {"pedal, at the list's end", S::AtTheEnd, T::Pedal, false, R::None},
-        // The activity text takes every input to the screen while the band is generated.
-        {"drag, generating", S::Generating, T::Drag, false, R::None},
-        {"key, generating", S::Generating, T::Key, false, R::None},
-        {"pedal, generating", S::Generating, T::Pedal, false, R::None},
-        {"drag, playing", S::Playing, T::Drag, false, R::Playing},
-        {"key, playing", S::Playing, T::Key, false, R::Playing},
-        {"pedal, playing", S::Playing, T::Pedal, false, R::None},
+        {"drag, idle", S::Idle, T::Drag, true, R::None, nullptr},
+        {"key, idle", S::Idle, T::Key, true, R::None, nullptr},
+        {"pedal NEXT, idle", S::Idle, T::Pedal, true, R::None, nullptr},
+        {"pedal BACK, idle", S::Idle, T::PedalBack, true, R::None, nullptr},
+        {"drag, at the list's end", S::AtTheEnd, T::Drag, false, R::None, nullptr},
+        {"key, at the list's end", S::AtTheEnd, T::Key, false, R::None, nullptr},
+        {"pedal NEXT, at the list's end", S::AtTheEnd, T::Pedal, false, R::None, nullptr},
+        {"pedal BACK, at the list's start", S::AtTheEnd, T::PedalBack, false, R::None, nullptr},
+        // The activity text takes every input to the screen while the band is generated:
+        // it is on screen, and says why nothing turns.
+        {"drag, generating", S::Generating, T::Drag, false, R::None, nullptr},
+        {"key, generating", S::Generating, T::Key, false, R::None, nullptr},
+        {"pedal NEXT, generating", S::Generating, T::Pedal, false, R::None, nullptr},
+        {"pedal BACK, generating", S::Generating, T::PedalBack, false, R::None, nullptr},
+        {"drag, playing", S::Playing, T::Drag, false, R::Playing, playing},
+        {"key, playing", S::Playing, T::Key, false, R::Playing, playing},
+        {"pedal NEXT, playing", S::Playing, T::Pedal, false, R::Playing, playingStop},
+        {"pedal BACK, playing", S::Playing, T::PedalBack, false, R::Playing, playingStop},
         // A swipe may turn while paused (and stops the band); a pedal may not.
-        {"drag, paused", S::Paused, T::Drag, true, R::None},
-        {"key, paused", S::Paused, T::Key, true, R::None},
-        {"pedal, paused", S::Paused, T::Pedal, false, R::None},
-        {"drag, blank", S::Blank, T::Drag, false, R::Blank},
-        {"key, blank", S::Blank, T::Key, false, R::Blank},
-        {"pedal, blank", S::Blank, T::Pedal, false, R::Blank},
+        {"drag, paused", S::Paused, T::Drag, true, R::None, nullptr},
+        {"key, paused", S::Paused, T::Key, true, R::None, nullptr},
+        {"pedal NEXT, paused", S::Paused, T::Pedal, false, R::Paused, paused},
+        {"pedal BACK, paused", S::Paused, T::PedalBack, false, R::Paused, paused},
+        // Stopped with the bar's Stop after playing: every way turns again.
+        {"drag, stopped", S::Stopped, T::Drag, true, R::None, nullptr},
+        {"key, stopped", S::Stopped, T::Key, true, R::None, nullptr},
+        {"pedal NEXT, stopped", S::Stopped, T::Pedal, true, R::None, nullptr},
+        {"pedal BACK, stopped", S::Stopped, T::PedalBack, true, R::None, nullptr},
+        {"drag, blank", S::Blank, T::Drag, false, R::Blank, nullptr},
+        {"key, blank", S::Blank, T::Key, false, R::Blank, nullptr},
+        {"pedal NEXT, blank", S::Blank, T::Pedal, false, R::Blank, nullptr},
+        {"pedal BACK, blank", S::Blank, T::PedalBack, false, R::Blank, nullptr},
         // The tray takes the gestures away, not the pedals.
-        {"drag, tray open", S::TrayTookPaging, T::Drag, false, R::TakenAway},
-        {"key, tray open", S::TrayTookPaging, T::Key, false, R::TakenAway},
-        {"pedal, tray open", S::TrayTookPaging, T::Pedal, true, R::None},
+        {"drag, tray open", S::TrayTookPaging, T::Drag, false, R::TakenAway, nullptr},
+        {"key, tray open", S::TrayTookPaging, T::Key, false, R::TakenAway, nullptr},
+        {"pedal NEXT, tray open", S::TrayTookPaging, T::Pedal, true, R::None, nullptr},
+        {"pedal BACK, tray open", S::TrayTookPaging, T::PedalBack, true, R::None, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         quieten();
+        const bool back = c.source == T::PedalBack;
         if (c.state == S::Blank) {
             ASSERT_TRUE(screen->displaySong(std::nullopt));
+        } else if (c.state == S::AtTheEnd) {
+            open(back ? 0 : 2);
         } else {
-            open(c.state == S::AtTheEnd ? 2 : 0);
+            open(1);
         }
         const QString before = screen->song().title;
         ui::platform::ProgressOverlay& overlay = ui::platform::ProgressOverlay::of(screen);
         overlay.dismiss();
         clock.advance(ui::platform::ProgressOverlay::kFadeMs + 50);
-        if (c.state == S::Generating || c.state == S::Playing || c.state == S::Paused) {
+        if (c.state == S::Generating || c.state == S::Playing || c.state == S::Paused ||
+            c.state == S::Stopped) {
             screen->playback().playButtonPressed();
             ASSERT_TRUE(player().isGenerating());
             if (c.state != S::Generating) {
@@ -179,6 +221,12 @@ TEST_F(SongScreenControls, EveryWayOfTurningThePageKeepsItsRefusals) {
                 screen->playback().playButtonPressed();
                 ASSERT_TRUE(player().isPaused());
             }
+            if (c.state == S::Stopped) {
+                QTest::mouseClick(screen->playback().controls().stopButton(), Qt::LeftButton);
+                ASSERT_FALSE(player().isPlaying());
+                overlay.dismiss();
+                clock.advance(ui::platform::ProgressOverlay::kFadeMs + 50);
+            }
         }
         if (c.state == S::TrayTookPaging) {
             screen->removeSwipeGestureRecognizer();
@@ -187,11 +235,16 @@ TEST_F(SongScreenControls, EveryWayOfTurningThePageKeepsItsRefusals) {
         turnToNext(c.source);
         EXPECT_EQ(slideEnds(), c.turns);
         EXPECT_EQ(lastRefusal(), c.why);
-        // A turn refused while the band plays says why; nothing else says it.
-        const bool said =
-            overlay.mode() == ui::platform::ProgressOverlay::Mode::Status &&
-            overlay.status() == "The band is playing: stop it (or pause it) to turn the page.";
-        EXPECT_EQ(said, c.why == R::Playing);
+        // A turn refused while the band plays or is paused says why; nothing else says
+        // anything but the activity text of a band being prepared.
+        const bool status =
+            overlay.mode() == ui::platform::ProgressOverlay::Mode::Status && overlay.isVisible();
+        if (c.says != nullptr) {
+            EXPECT_TRUE(status);
+            EXPECT_EQ(overlay.status().toStdString(), c.says);
+        } else if (status) {
+            EXPECT_EQ(overlay.status().toStdString(), preparing) << "said a refusal";
+        }
         if (c.turns) {
             EXPECT_NE(screen->song().title, before);
             EXPECT_EQ(screen->songView()->song().title, screen->song().title);
@@ -199,6 +252,10 @@ TEST_F(SongScreenControls, EveryWayOfTurningThePageKeepsItsRefusals) {
                 << "a turn stops the band";
         } else {
             EXPECT_EQ(screen->song().title, before);
+            if (c.state == S::Playing || c.state == S::Paused) {
+                EXPECT_TRUE(player().isPlaying()) << "a refused turn leaves the band as it was";
+                EXPECT_EQ(player().isPaused(), c.state == S::Paused);
+            }
         }
         screen->restoreSwipeGestureRecognizer();
     }
