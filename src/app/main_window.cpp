@@ -282,6 +282,12 @@ ui::platform::Screen* MainWindow::buildPlaylistsTab(library::SongBook& book,
             &ui::library::PlaylistsTab::reloadLists);
     connect(m_events, &ui::events::AppEvents::playlistsEdited, m_playlistsTab,
             &ui::library::PlaylistsTab::reloadLists);
+    // While a list is edited its Done is the way on: the tabs take no click until then.
+    connect(m_playlistsTab, &ui::library::PlaylistsTab::editingChanged, this, [this](bool editing) {
+        if (m_tabs) {
+            m_tabs->tabBar().setEnabled(!editing);
+        }
+    });
     // Every song the song screen shows goes first in the last-viewed list.
     connect(m_events, &ui::events::AppEvents::lastSongViewed, m_playlistsTab,
             [this](const model::Song& song) {

@@ -21,6 +21,11 @@ void installWindowShortcuts(MainWindow& window) {
 
     auto* find = new QShortcut(kFindKey, &window);
     QObject::connect(find, &QShortcut::activated, &window, [&window] {
+        // It goes to the Songs tab as a click on the tab would: not while the tabs are
+        // off (a list in edit mode).
+        if (!window.tabBarController()->tabBar().isEnabled()) {
+            return;
+        }
         window.tabBarController()->select(ui::platform::MainTab::Songs);
         QLineEdit& field = window.titleList()->searchField();
         field.setFocus(Qt::ShortcutFocusReason);

@@ -118,9 +118,15 @@ def check(pyatspi, app):
     settings.open_row(pyatspi, showing("table cell", "Gig")[0])
     tree.wait_for("the playlist screen", lambda: showing("push button", "Share"), 15)
     for role, name in [("push button", "Sort"), ("push button", "Edit"), ("text", "Search"),
-                       ("check box", "Remove"), ("check box", "Trash"),
                        ("push button", "Playlists")]:
         expect(role, name, "the playlist screen")
+    # The remove/trash switch is the toolbar of its edit mode.
+    settings.press(showing("push button", "Edit")[0])
+    tree.wait_for("the playlist's edit mode", lambda: showing("check box", "Remove"), 15)
+    for role, name in [("check box", "Remove"), ("check box", "Trash"), ("push button", "Done")]:
+        expect(role, name, "the playlist screen in edit mode")
+    settings.press(showing("push button", "Done")[0])
+    tree.wait_for("edit mode to end", lambda: showing("push button", "Playlists"), 15)
     settings.press(showing("push button", "Playlists")[0])
     tree.wait_for("the playlists screen again", lambda: showing("table cell", "Trash"), 15)
 

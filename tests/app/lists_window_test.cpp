@@ -342,7 +342,8 @@ TEST_F(ListsWindow, TheTitleListScrollsToAndMarksTheSongTheEditorSaved) {
     const Case cases[] = {
         {"a duplicate of the last song (its row's More sheet)",
          [&] {
-             window.songsTab()->rowActions().editSong(*book->song(last), true);
+             window.songsTab()->rowActions().editSong(*book->song(last),
+                                                      &window.songsTab()->titleSource(), true);
              return window.editorPresenter()->editor();
          }},
         {"a new song", [&] { return window.editorPresenter()->newSong("*A[C   |C   Z"); }},

@@ -171,6 +171,9 @@ PlaylistView::PlaylistView(std::shared_ptr<PlaylistDataSource> source, ListServi
     });
     connect(this, &platform::Screen::didAppear, this, &PlaylistView::showToolbar);
     connect(this, &platform::Screen::willDisappear, this, [this] {
+        // An edit ends with its screen (the program may leave it for an import): none
+        // is left running where its Done cannot be reached.
+        setEditing(false);
         if (auto* stack = navigationController()) {
             stack->setToolbarHidden(true);
         }
@@ -202,6 +205,8 @@ void PlaylistView::buildToolbar() {
         m_shareButton->setAccessibleName(strings.text(QStringLiteral("__SHARE__")));
 
         m_switch = new QWidget(this);
+        // Shown by the toolbar in edit mode only; never over the list beside it.
+        m_switch->hide();
         auto* row = new QHBoxLayout(m_switch);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
@@ -225,9 +230,8 @@ void PlaylistView::buildToolbar() {
                 [this] { setRemovedSongsGoToTrash(false); });
         connect(m_trashSegment, &QToolButton::clicked, this,
                 [this] { setRemovedSongsGoToTrash(true); });
-        items = {platform::BarItem::widget(m_sortButton), platform::BarItem::flexibleSpace(),
-                 platform::BarItem::widget(m_switch), platform::BarItem::flexibleSpace(),
-                 platform::BarItem::widget(m_shareButton)};
+        setUserToolbar(false);
+        return;
     } else if (m_source->isTrashPlaylist()) {
         m_emptyTrash = textButton(strings.text(QStringLiteral("EMPTY_TRASH")), this);
         connect(m_emptyTrash, &QToolButton::clicked, this, &PlaylistView::emptyTrash);
@@ -241,6 +245,17 @@ void PlaylistView::buildToolbar() {
         items = {platform::BarItem::widget(m_clearAll)};
     }
     navigationItem().setToolbarItems(items);
+}
+
+void PlaylistView::setUserToolbar(bool editing) {
+    // While rows are edited the switch alone: sorting or sharing a list halfway through
+    // its edit is no part of it.
+    using platform::BarItem;
+    navigationItem().setToolbarItems(
+        editing ? QList<BarItem>{BarItem::flexibleSpace(), BarItem::widget(m_switch),
+                                 BarItem::flexibleSpace()}
+                : QList<BarItem>{BarItem::widget(m_sortButton), BarItem::flexibleSpace(),
+                                 BarItem::widget(m_shareButton)});
 }
 
 void PlaylistView::showToolbar() {
@@ -322,6 +337,9 @@ void PlaylistView::setEditing(bool editing) {
                                                         : QStringLiteral("__EDIT__")));
     }
     navigationItem().setHidesBackButton(editing);
+    if (m_switch != nullptr) {
+        setUserToolbar(editing);
+    }
     // Inert and dimmed while rows are edited, back whole after.
     m_search->setEnabled(!editing);
     m_fader.fade(*m_search, editing ? kEditingSearchOpacity : 1.0, kEditingFadeMs);
@@ -329,6 +347,7 @@ void PlaylistView::setEditing(bool editing) {
         m_menus->closeMenu();
         m_scheduler.after(0.3, this, [this] { reload(); });
     }
+    Q_EMIT editingChanged(editing);
 }
 
 void PlaylistView::selectRow(int row) {

@@ -99,12 +99,16 @@ Q_SIGNALS:
     // The forum code is on the clipboard: the forum browser is wanted.
     void forumShareRequested();
     void libraryEdited();
+    // Edit mode began or ended.
+    void editingChanged(bool editing);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildToolbar();
+    // A user playlist's toolbar: sort and share, or in edit mode the switch alone.
+    void setUserToolbar(bool editing);
     void showToolbar();
     void applyChange(TableChange change, int row);
     void searchTextChanged(const QString& text);

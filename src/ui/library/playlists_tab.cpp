@@ -18,6 +18,16 @@ PlaylistsTab::PlaylistsTab(ListServices services, platform::Scheduler& scheduler
             [this](std::optional<AutomaticList> automatic, const QString& name) {
                 openList(automatic, name);
             });
+    connect(m_root, &PlaylistsView::editingChanged, this, &PlaylistsTab::updateEditing);
+}
+
+void PlaylistsTab::updateEditing() {
+    const PlaylistView* list = playlistView();
+    const bool editing = m_root->isEditing() || (list != nullptr && list->isEditing());
+    if (editing != m_editing) {
+        m_editing = editing;
+        Q_EMIT editingChanged(editing);
+    }
 }
 
 PlaylistsTab::~PlaylistsTab() {
@@ -63,6 +73,9 @@ PlaylistView* PlaylistsTab::openList(std::optional<AutomaticList> automatic, con
     view->setSongDisplay(m_display);
     connect(view, &PlaylistView::songOpened, this, &PlaylistsTab::songOpened);
     connect(view, &PlaylistView::forumShareRequested, this, &PlaylistsTab::forumShareRequested);
+    connect(view, &PlaylistView::editingChanged, this, &PlaylistsTab::updateEditing);
+    // A list that goes while editing (taken off by the program) leaves no edit behind.
+    connect(view, &QObject::destroyed, this, &PlaylistsTab::updateEditing, Qt::QueuedConnection);
     if (m_stack) {
         m_stack->popToRoot();
         m_stack->push(view);

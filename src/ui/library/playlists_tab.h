@@ -50,8 +50,14 @@ Q_SIGNALS:
     void songOpened(const model::Song& song, ui::library::SongsDataSource* list,
                     ui::library::ListKind kind);
     void forumShareRequested();
+    // The playlists screen or a playlist began or ended its edit mode: while one is
+    // editing, only its own controls are for the user.
+    void editingChanged(bool editing);
 
 private:
+    // Tells editingChanged when the tab's screens, together, begin or end editing.
+    void updateEditing();
+
     ListServices m_services;
     platform::Scheduler& m_scheduler;
     PlaylistsView* m_root = nullptr;
@@ -60,6 +66,7 @@ private:
     QPointer<platform::NavigationController> m_stack;
     SongDisplay* m_display = nullptr;
     bool m_reloadPending = false;
+    bool m_editing = false;
 };
 
 }  // namespace ui::library

@@ -252,6 +252,9 @@ PlaylistsView::PlaylistsView(::library::SongBook& book, const foundation::Locali
     connect(m_edit, &QAction::triggered, this, [this] { setEditing(!m_editing); });
     navigationItem().setRightItem(m_edit);
     connect(this, &platform::Screen::willAppear, this, &PlaylistsView::reloadData);
+    // An edit ends with its screen (the program may leave it for an import): none is
+    // left running where its Done cannot be reached.
+    connect(this, &platform::Screen::willDisappear, this, [this] { setEditing(false); });
     reloadData();
 }
 
@@ -300,6 +303,7 @@ void PlaylistsView::setEditing(bool editing) {
     m_edit->setText(
         m_strings.text(editing ? QStringLiteral("__DONE__") : QStringLiteral("__EDIT__")));
     reloadData();
+    Q_EMIT editingChanged(editing);
 }
 
 void PlaylistsView::selectRow(const PlaylistsRow& row) {

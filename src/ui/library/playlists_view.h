@@ -95,6 +95,8 @@ Q_SIGNALS:
     void listOpened(std::optional<ui::library::AutomaticList> automatic, const QString& name);
     // The library changed here.
     void libraryEdited();
+    // Edit mode began or ended.
+    void editingChanged(bool editing);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

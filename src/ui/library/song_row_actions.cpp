@@ -73,7 +73,8 @@ void SongRowActions::showSheet(ActionSheet* sheet, QWidget* view, const QRect& r
     }
 }
 
-void SongRowActions::showMore(const model::Song& song, QWidget* view, const QRect& rowRect) {
+void SongRowActions::showMore(const model::Song& song, SongsDataSource* list, QWidget* view,
+                              const QRect& rowRect) {
     auto* sheet = new ActionSheet(song.title, this);
     const QPointer<QWidget> anchor(view);
     sheet->addItem(m_strings.text(QStringLiteral("ADD_TO_PLAYLIST")), ButtonStyle::Default, this,
@@ -86,9 +87,9 @@ void SongRowActions::showMore(const model::Song& song, QWidget* view, const QRec
     sheet->addItem(m_strings.text(QStringLiteral("__SHARE__")), ButtonStyle::Default, this,
                    [this, song] { shareSong(song); });
     sheet->addItem(m_strings.text(QStringLiteral("__EDIT__")), ButtonStyle::Default, this,
-                   [this, song] { editSong(song, false); });
+                   [this, song, list] { editSong(song, list, false); });
     sheet->addItem(m_strings.text(QStringLiteral("__DUPLICATE__")), ButtonStyle::Default, this,
-                   [this, song] { editSong(song, true); });
+                   [this, song, list] { editSong(song, list, true); });
     sheet->addItem(m_strings.text(QStringLiteral("__CANCEL__")), ButtonStyle::Cancel);
     showSheet(sheet, view, rowRect);
 }
@@ -187,7 +188,10 @@ std::optional<QString> SongRowActions::shareSong(const model::Song& song) {
     return path;
 }
 
-void SongRowActions::editSong(const model::Song& song, bool duplicate) {
+void SongRowActions::editSong(const model::Song& song, SongsDataSource* list, bool duplicate) {
+    if (m_display && !m_display->showSongFromList(song, list, ListKind{})) {
+        return;
+    }
     model::Song copy = song;
     if (duplicate) {
         copy.title = m_book.increaseNumberAtEndOfTitle(song.title).value_or(song.title);

@@ -24,6 +24,7 @@ class ShareEnvironment;
 namespace ui::library {
 
 class SongDisplay;
+class SongsDataSource;
 
 // What a row of a whole-library list (the title list, a composer's or a style's
 // songs) does with its song: Trash, and More's sheet of add to playlist (an existing
@@ -47,8 +48,9 @@ public:
     // Puts the song in the trash (the band stops first when it is the one shown).
     // `tell`: a key asked, with no menu in sight: a status says where the song went.
     void trashSong(const model::Song& song, bool tell = false);
-    // The More sheet at `rowRect` (in `view`'s coordinates).
-    void showMore(const model::Song& song, QWidget* view, const QRect& rowRect);
+    // The More sheet at `rowRect` (in `view`'s coordinates) for a song of `list`.
+    void showMore(const model::Song& song, SongsDataSource* list, QWidget* view,
+                  const QRect& rowRect);
     // The playlist sheet; with no playlist, the new-playlist screen at once.
     void addSongToPlaylist(const model::Song& song, QWidget* view, const QRect& rowRect);
     // Into the playlist at `index` of the names; the number of names asks for a new one.
@@ -58,8 +60,11 @@ public:
     // The song-link page in the temporary folder, then the share dialog. The file's
     // path; none when it could not be written.
     std::optional<QString> shareSong(const model::Song& song);
-    // Edit (false) or duplicate (true): the duplicate takes the next free title.
-    void editSong(const model::Song& song, bool duplicate);
+    // Edit (false) or duplicate (true): the duplicate takes the next free title. The
+    // song screen first shows the song as a song of `list`, as a click on its row does,
+    // so that whatever the editor does (a save, or none) the screen and the list's mark
+    // show the song edited. Refused with the screen while the band is being made.
+    void editSong(const model::Song& song, SongsDataSource* list, bool duplicate);
 
     // The sheet shown last (null when none).
     platform::ActionSheet* actionSheet() const { return m_sheet; }

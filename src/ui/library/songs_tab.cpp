@@ -67,7 +67,16 @@ void SongsTab::buildRoots() {
     }
     // The actions' sheets and overlay show over the title list's window.
     m_actions = new SongRowActions(*m_views[0], m_book, m_strings, m_scheduler, this);
-    connect(m_actions, &SongRowActions::editRequested, this, &SongsTab::editRequested);
+    connect(
+        m_actions, &SongRowActions::editRequested, this,
+        [this](const model::Song& song, bool duplicate, const std::optional<QString>& playlist) {
+            Q_EMIT editRequested(song, duplicate, playlist);
+            // A duplicate takes the composer's or style's list it came from off
+            // the stack behind the editor; the song screen pages on through it.
+            if (duplicate && songsTable() != nullptr && m_stack) {
+                m_stack->pop();
+            }
+        });
     connect(m_actions, &SongRowActions::libraryEdited, this, &SongsTab::reloadLists);
 
     TitleListView& titles = *m_views[int(RootList::Title)];
@@ -107,7 +116,7 @@ void SongsTab::wireRowMenus(TitleListView& view) {
     connect(menus, &RowMenus::moreRequested, this,
             [this, songAt, &view](const QModelIndex& index, const QRect& rect) {
                 if (const auto song = songAt(index)) {
-                    m_actions->showMore(*song, view.table().viewport(), rect);
+                    m_actions->showMore(*song, m_titleSource.get(), view.table().viewport(), rect);
                 }
             });
 }
@@ -197,8 +206,8 @@ SongsTableView* SongsTab::push(std::shared_ptr<IndexedSongsDataSource> source) {
     connect(view, &SongsTableView::trashRequested, this,
             [this](const model::Song& song, bool byKey) { m_actions->trashSong(song, byKey); });
     connect(view, &SongsTableView::moreRequested, this,
-            [this](const model::Song& song, QWidget* at, const QRect& rect) {
-                m_actions->showMore(song, at, rect);
+            [this, view](const model::Song& song, QWidget* at, const QRect& rect) {
+                m_actions->showMore(song, &view->dataSource(), at, rect);
             });
     if (m_stack) {
         m_stack->push(view);

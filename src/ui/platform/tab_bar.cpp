@@ -75,6 +75,10 @@ void TabBar::paintEvent(QPaintEvent* event) {
     painter.fillRect(QRect(0, 0, width(), 1),
                      kit::toQColor(StyleKit::tableViewCellSeparatorColor()));
 
+    // Off (while a list is being edited): the tabs drawn faint, as they take no click.
+    if (!isEnabled()) {
+        painter.setOpacity(kDisabledOpacity);
+    }
     QFont font = this->font();
     font.setPixelSize(10);
     painter.setFont(font);

@@ -17,12 +17,15 @@ struct TabItem {
 
 // The tab bar at the bottom of the lists: each tab its icon above its title, in the
 // darker tint and, when selected, in the tint; a badge text in a red disc on a tab's
-// icon. A QTabBar underneath, so each tab is a page tab to assistive tools.
+// icon. A QTabBar underneath, so each tab is a page tab to assistive tools. Disabled,
+// its tabs are drawn faint.
 class TabBar : public QTabBar {
     Q_OBJECT
 
 public:
     static constexpr int kHeightPx = 49;
+    // The tabs' opacity while the bar is disabled.
+    static constexpr double kDisabledOpacity = 0.35;
 
     explicit TabBar(QWidget* parent = nullptr);
 

@@ -301,7 +301,8 @@ TEST_F(SongsTabScreens, MoreAddsToAPlaylistOnceAndOffersANewOne) {
     ASSERT_TRUE(book->createPlaylist("Gig"));
     SongRowActions& actions = tab->rowActions();
     TitleListView& titles = tab->rootView(RootList::Title);
-    actions.showMore(song("Dindi"), titles.table().viewport(), QRect(0, 0, 100, 44));
+    actions.showMore(song("Dindi"), &tab->titleSource(), titles.table().viewport(),
+                     QRect(0, 0, 100, 44));
     platform::ActionSheet* more = actions.actionSheet();
     ASSERT_NE(more, nullptr);
     EXPECT_EQ(more->title(), "Dindi");
@@ -333,8 +334,8 @@ TEST_F(SongsTabScreens, MoreAddsToAPlaylistOnceAndOffersANewOne) {
 
     // Edit and duplicate ask for the editor; the duplicate under a free title.
     QSignalSpy edit(tab.get(), &SongsTab::editRequested);
-    actions.editSong(song("Dindi"), false);
-    actions.editSong(song("Dindi"), true);
+    actions.editSong(song("Dindi"), &tab->titleSource(), false);
+    actions.editSong(song("Dindi"), &tab->titleSource(), true);
     ASSERT_EQ(edit.size(), 2);
     EXPECT_EQ(edit.at(0).at(0).value<model::Song>().title, "Dindi");
     EXPECT_FALSE(edit.at(0).at(1).toBool());
