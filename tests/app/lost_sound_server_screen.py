@@ -206,8 +206,10 @@ class Window:
         s = self.s
         s.menu(s.wait_showing("push button", "Share"), ["Down"] * 4 + ["Return"])  # Find
         youtube = s.wait_showing("table cell", "YouTube", 30)
-        row = s.box(s.wait("the recording's row in the search",
-                           lambda: s.find("table cell", SONG, under=youtube.parent), 30)[0])
+        # The search's sheet slides in: the clicks go where the row is drawn at rest.
+        row = s.box(s.wait_still(s.wait("the recording's row in the search",
+                                        lambda: s.find("table cell", SONG,
+                                                       under=youtube.parent), 30)[0]))
         s.click(row)
         time.sleep(0.5)  # the preview starts, not a state to wait for
 

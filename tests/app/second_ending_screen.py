@@ -35,6 +35,7 @@ SECOND_PASS = [(0, 0), (0, 1), (0, 2), (0, 3), (1, 0), (1, 1),  # the repeated b
                (2, 0),  # the second ending, C-7 F7
                (2, 1),  # B-flat 6
                (2, 2)]  # the B section's first D7, on the same row
+FIRST_ENDING = {(1, 2), (1, 3)}  # D-7 G7 and C-7 F7 before the closing repeat
 
 
 def main():
@@ -73,6 +74,7 @@ def main():
 
         walked = []  # the places the highlight went, each once in a row
         passes = 0
+        pass_start = 0  # where in `walked` the pass began
         end = time.monotonic() + 90 * sh.TIME_SCALE
         while time.monotonic() < end:
             place, picture = look()
@@ -81,8 +83,12 @@ def main():
             if walked and place == walked[-1]:
                 continue
             walked.append(place)
-            if place == (0, 0):
+            # A pass begins at the first bar, the first time or after the first ending:
+            # a slow grab that misreads a bar between two looks at the first bar starts
+            # none.
+            if place == (0, 0) and (passes == 0 or FIRST_ENDING & set(walked[pass_start:])):
                 passes += 1
+                pass_start = len(walked) - 1
             if passes == 2 and place == SECOND_PASS[6]:
                 picture.save(f"second-ending-{scale}x.png")
             if passes == 2 and place == SECOND_PASS[-1]:

@@ -49,7 +49,8 @@ def main():
         table = youtube.parent
         row = s.wait("the recording's row in the search",
                      lambda: s.find("table cell", SONG, under=table), 30)[0]
-        s.click(row)
+        # The search's sheet slides in: the click goes where the row is drawn at rest.
+        s.click(s.wait_still(row))
         try:
             alert = s.wait("an alert saying why nothing plays", lambda: s.find("alert", SONG), 15)[0]
         except AssertionError:
