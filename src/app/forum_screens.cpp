@@ -43,6 +43,9 @@ public:
     foundation::Status play(const QString& path) override { return m_preview.play(path); }
     void stop() override { m_preview.stop(); }
     bool isPlaying() const override { return m_preview.isPlaying(); }
+    std::optional<foundation::Error> startFailure() const override {
+        return m_preview.startFailure();
+    }
 
 private:
     audio::FilePreview m_preview;

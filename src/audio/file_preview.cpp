@@ -84,6 +84,23 @@ void FilePreview::stop() {
     m_impl.reset();
 }
 
+std::optional<foundation::Error> FilePreview::startFailure() const {
+    if (!m_impl) {
+        return std::nullopt;
+    }
+    if (const auto started = m_impl->started.outcome()) {
+        if (started->ok()) {
+            return std::nullopt;
+        }
+        return foundation::makeError("audio.error.no_output_device", started->error().detail);
+    }
+    if (std::chrono::steady_clock::now() - m_impl->askedAt < DeviceCalls::kStuckAfter) {
+        return std::nullopt;
+    }
+    return foundation::makeError("audio.error.no_output_device",
+                                 QStringLiteral("the sound device did not answer"));
+}
+
 bool FilePreview::isPlaying() const {
     if (!m_impl || m_impl->frame.load() >= m_impl->frames)
         return false;

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 #include "foundation/result.h"
 
@@ -27,6 +28,10 @@ public:
     void stop();
     // True until the recording has played to its end or was stopped.
     bool isPlaying() const;
+    // Why the recording play() took does not play after all: the device answered after
+    // play() returned, with an error, or has not answered within DeviceCalls::kStuckAfter
+    // ("audio.error.no_output_device"). None while it plays, waits or has played.
+    std::optional<foundation::Error> startFailure() const;
 
     // The decoded recording and its stream, shared with the device's callback.
     struct Impl;

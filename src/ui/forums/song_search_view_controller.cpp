@@ -231,6 +231,23 @@ void SongSearchViewController::reload() {
     m_table->expandAll();
 }
 
+void SongSearchViewController::watchPreviewStart(int row) {
+    // A device slower than play()'s wait answers later: a refusal then is said too, as a
+    // play icon that does nothing must say why.
+    scheduler().after(kIconsFollowSeconds, this, [this, row] {
+        if (row != m_playingRow || !m_services.preview || row >= m_music.size()) {
+            return;
+        }
+        if (const std::optional<foundation::Error> failed = m_services.preview->startFailure()) {
+            m_playingRow = -1;
+            reload();
+            ui::platform::showMessage(this, m_music[row].title, foundation::tr(failed->key));
+        } else if (m_services.preview->isPlaying()) {
+            watchPreviewStart(row);
+        }
+    });
+}
+
 void SongSearchViewController::reloadLater() {
     scheduler().after(kIconsFollowSeconds, this, [this] { reload(); });
 }
@@ -293,6 +310,8 @@ void SongSearchViewController::tapRow(Section section, int r) {
                     m_playingRow = -1;
                     ui::platform::showMessage(this, m_music[r].title,
                                               foundation::tr(played.error().key));
+                } else {
+                    watchPreviewStart(r);
                 }
             }
             reloadLater();

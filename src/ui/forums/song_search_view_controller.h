@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "foundation/result.h"
 #include "ui/forums/music_folder_search.h"
@@ -34,6 +35,9 @@ public:
     virtual foundation::Status play(const QString& path) = 0;
     virtual void stop() = 0;
     virtual bool isPlaying() const = 0;
+    // Why the file play() took does not play after all (a device that answered late, or
+    // not at all); none while it plays or waits for its device.
+    virtual std::optional<foundation::Error> startFailure() const { return std::nullopt; }
 };
 
 struct SongSearchServices {
@@ -90,6 +94,9 @@ protected:
 private:
     void reload();
     void reloadLater();
+    // Looks again at a preview that started to play from `row` until it plays, ends or
+    // turns out not to play (then said).
+    void watchPreviewStart(int row);
     QStandardItem* sectionItem(Section section) const;
     void onStoreFinished(const QList<StoreTrack>& tracks);
     void onStoreFailed();

@@ -50,9 +50,11 @@ public:
         playing = false;
     }
     bool isPlaying() const override { return playing; }
+    std::optional<foundation::Error> startFailure() const override { return lateRefusal; }
     QStringList log;
     bool playing = false;
-    QString refusal;  // the error key every play answers, when set
+    QString refusal;                               // the error key every play answers, when set
+    std::optional<foundation::Error> lateRefusal;  // the device's answer after play()
 };
 
 QByteArray png() {
@@ -294,6 +296,32 @@ TEST_F(SongSearchTest, APreviewThatCannotPlaySaysWhy) {
     EXPECT_TRUE(alerts[0]->isVisible());
     EXPECT_EQ(alerts[0]->title(), "Blue Bossa");
     EXPECT_EQ(alerts[0]->message(), "no audio output device");
+}
+
+// A device slower than the preview's wait refuses after play() returned: the play icon
+// says why then, once; a preview that plays on is watched until it ends, and says nothing.
+TEST_F(SongSearchTest, APreviewRefusedLateSaysWhy) {
+    server.serve("/search", {200, "application/json", storeAnswer(0, {}), {}, false, false});
+    writeRecording(music.filePath("Blue Bossa.wav"));
+    auto screen = open();
+    screen->configureMediaPlayerWithTitle("Blue Bossa");
+    ASSERT_EQ(screen->rowCount(SongSearchViewController::MusicFolder), 1);
+    const auto alerts = [&] { return screen->findChildren<ui::platform::Alert*>().size(); };
+
+    screen->tapRow(SongSearchViewController::MusicFolder, 0);
+    EXPECT_EQ(screen->playingRow(), 0);
+    clock.advance(1000);
+    EXPECT_EQ(alerts(), 0);  // it plays: nothing to say
+    preview.playing = false;
+    preview.lateRefusal = foundation::makeError("audio.error.no_output_device");
+    clock.advance(1000);
+    EXPECT_EQ(screen->playingRow(), -1);
+    ASSERT_EQ(alerts(), 1);
+    const ui::platform::Alert* alert = screen->findChildren<ui::platform::Alert*>().value(0);
+    EXPECT_EQ(alert->title(), "Blue Bossa");
+    EXPECT_EQ(alert->message(), "no audio output device");
+    clock.advance(2000);
+    EXPECT_EQ(alerts(), 1);  // said once
 }
 
 TEST_F(SongSearchTest, AnEmptyMusicFolderSaysSo) {
