@@ -214,6 +214,11 @@ class Window:
         time.sleep(0.5)  # the preview starts, not a state to wait for
 
         def after():
+            # Escape closes what is in front: the alert that says why the preview did
+            # not play, where one came, then the search.
+            for found in s.find("alert"):
+                s.click(s.find("push button", "OK", under=found)[0])
+                s.wait_gone("alert", found.name)
             s.key("Escape")
             s.wait_gone("table cell", "YouTube", 30)
         return "while a preview plays, the preview again", lambda: self.clicks(row, 2), after
