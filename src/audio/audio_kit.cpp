@@ -45,18 +45,24 @@ AudioKit::AudioKit(AudioKitOptions options)
         microphones = deviceMicrophoneFactory(m_options.deviceSampleRate);
     m_recording = std::make_unique<RecordingMix>(*this, std::move(microphones));
     if (m_options.useDevice) {
-        m_device = std::move(AudioSystem::create(
-                                 {OutputKind::Device, m_options.deviceSampleRate, QString()},
-                                 m_options.deviceStreams))
-                       .value();
-        m_opening = m_device->openDevice();
+        openDevice();
         if (m_options.openDeviceInBackground)
             return;
     }
     settleOutput();
 }
 
+void AudioKit::openDevice() const {
+    m_device =
+        std::move(AudioSystem::create({OutputKind::Device, m_options.deviceSampleRate, QString()},
+                                      m_options.deviceStreams))
+            .value();
+    m_opening = m_device->openDevice();
+    m_settled = false;
+}
+
 AudioKit::~AudioKit() {
+    m_pullWatch.cancel();
     m_startWatch.cancel();
     m_rest.cancel();
     m_recording.reset();
@@ -80,7 +86,9 @@ void AudioKit::settleOutput() const {
                 "audio.error.no_output_device", QStringLiteral("the sound device did not answer")));
         }
         if (opened->ok()) {
+            // A device found again replaces the manual system (nothing sounds in it).
             m_output = std::move(m_device);
+            m_outputStatus = {};
         } else {
             m_outputStatus = *opened;
             m_device.reset();
@@ -94,7 +102,8 @@ void AudioKit::settleOutput() const {
                                  {OutputKind::Manual, m_options.deviceSampleRate, QString()}))
                        .value();
     }
-    m_current = m_output.get();
+    if (!m_wavWriterFlag)
+        m_current = m_output.get();
     startOutput();
 }
 
@@ -143,6 +152,13 @@ bool AudioKit::isWavWriter() const {
 
 void AudioKit::startAU() {
     m_rest.cancel();
+    if (m_settled && !m_outputStatus.ok() && m_options.useDevice) {
+        // No device was found: the list is read anew (a sound server may have come since
+        // the window started), and whoever needs the output next waits for the answer.
+        openDevice();
+        m_running = true;
+        return;
+    }
     settleOutput();
     startOutput();
 }
@@ -162,8 +178,14 @@ void AudioKit::watchStart() const {
 
 void AudioKit::checkStart() const {
     std::optional<foundation::Status> started = m_starting.outcome();
-    if (started && started->ok())
+    if (started && started->ok()) {
+        if (m_running) {
+            m_pulls = m_output->pulledBlocks();
+            m_pulledAtMs = m_clock.nowMs();
+            watchPulls();
+        }
         return;
+    }
     if (!started && m_clock.nowMs() - m_startedAtMs < kStartBoundMs) {
         watchStart();
         return;
@@ -176,19 +198,45 @@ void AudioKit::checkStart() const {
         started = foundation::Status(foundation::makeError(
             "audio.error.output_not_started", QStringLiteral("the sound device did not answer")));
     }
+    giveUpStream(kOutputDidNotStartNotification, QStringLiteral("audio.error.output_not_started"),
+                 QStringLiteral("audio output did not start: %1").arg(started->error().detail));
+}
+
+void AudioKit::watchPulls() const {
+    m_pullWatch = m_clock.schedule(kPullWatchMs, [this] { checkPulls(); });
+}
+
+void AudioKit::checkPulls() const {
+    if (!m_running)
+        return;
+    const uint64_t pulls = m_output->pulledBlocks();
+    const qint64 now = m_clock.nowMs();
+    if (pulls != m_pulls) {
+        m_pulls = pulls;
+        m_pulledAtMs = now;
+    } else if (now - m_pulledAtMs >= kLostAfterMs) {
+        // The stream stopped by itself: its callback is no longer pulled, whatever the
+        // device said or did not say. It is cut off now and closed on the device thread.
+        giveUpStream(
+            kOutputLostNotification, QStringLiteral("audio.error.output_lost"),
+            QStringLiteral("audio output lost: no block pulled for %1 ms").arg(now - m_pulledAtMs));
+        return;
+    }
+    watchPulls();
+}
+
+void AudioKit::giveUpStream(const QString& name, const QString& key, const QString& why) const {
+    m_pullWatch.cancel();
     m_running = false;
     m_output->renewDevice();
-    foundation::writeLogLine(
-        foundation::LogStream::System,
-        QStringLiteral("audio output did not start: %1").arg(started->error().detail));
+    foundation::writeLogLine(foundation::LogStream::System, why);
     if (m_options.center)
-        m_options.center->post(
-            kOutputDidNotStartNotification, nullptr,
-            {{kOutputErrorKey, QStringLiteral("audio.error.output_not_started")}});
+        m_options.center->post(name, nullptr, {{kOutputErrorKey, key}});
 }
 
 void AudioKit::stopAU() {
     m_rest.cancel();
+    m_pullWatch.cancel();
     settleOutput();
     m_output->stop();
     m_running = false;
@@ -214,6 +262,7 @@ void AudioKit::restIfIdle() {
     }
     // At rest the output holds no stream: a sound server that goes (or restarts)
     // meanwhile is not in it, and the next start opens a stream to the server there is.
+    m_pullWatch.cancel();
     m_output->renewDevice();
     m_running = false;
 }

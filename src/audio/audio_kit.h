@@ -40,7 +40,7 @@ struct AudioKitOptions {
     foundation::Clock* clock = nullptr;
     // The stream the band plays through (tests); unset, the default device's.
     DeviceStreamOpener deviceStreams;
-    // Where kOutputDidNotStartNotification goes; null for none.
+    // Where kOutputDidNotStartNotification and kOutputLostNotification go; null for none.
     foundation::NotificationCenter* center = nullptr;
 };
 
@@ -66,6 +66,13 @@ public:
     // it may take: then it did not start (its call is left to the device thread).
     static constexpr qint64 kStartPollMs = 50;
     static constexpr qint64 kStartBoundMs = DeviceCalls::kStuckAfter.count();
+    // While the output stream runs it is looked at this often; one the device has not
+    // pulled a block from for kLostAfterMs is lost (its server went away, its device
+    // failed or was suspended): kOutputLostNotification, and the next start opens a
+    // fresh stream. A watch that never sleeps long would wake a window at rest, so it
+    // runs only while the stream does.
+    static constexpr qint64 kPullWatchMs = 250;
+    static constexpr qint64 kLostAfterMs = 750;
 
     explicit AudioKit(AudioKitOptions options = {});
     // The device is closed on the device thread; nothing here waits for it.
@@ -79,6 +86,7 @@ public:
     AudioSystem* outputSystemObject() const;
     // Why the device output is missing ("audio.error.no_output_device"); the layer
     // then mixes into a manual system that nothing plays, and everything else works.
+    // The next startAU looks for a device again (a sound server may have come since).
     const foundation::Status& outputStatus() const;
 
     // With a path, finishes any earlier export and creates a fresh WAV writer into
@@ -93,9 +101,12 @@ public:
     // not: once nothing has sounded through it for this long it rests (its stream closes).
     static constexpr qint64 kRestAfterMs = 3000;
 
-    // The output stream of the device system. startAU also calls off a rest to come.
-    // Neither waits for the device: running() is true from startAU on, until the start
-    // is known to have failed (kOutputDidNotStartNotification).
+    // The output stream of the device system. startAU also calls off a rest to come;
+    // with no device found before, it looks for one again on the device thread (the
+    // next call that needs the output waits for the answer within kOpenWaitMs). Neither
+    // waits for the device: running() is true from startAU on, until the start is known
+    // to have failed (kOutputDidNotStartNotification) or the stream to be lost
+    // (kOutputLostNotification).
     void startAU();
     void stopAU();
     bool running() const;
@@ -124,6 +135,12 @@ private:
     void startOutput() const;
     void watchStart() const;
     void checkStart() const;
+    // The device system opens (again); settleOutput takes it.
+    void openDevice() const;
+    void watchPulls() const;
+    void checkPulls() const;
+    // The stream is given up: not running, and the failure under `key` is posted as `name`.
+    void giveUpStream(const QString& name, const QString& key, const QString& why) const;
     bool outputSounds() const;
     void restIfIdle();
 
@@ -146,6 +163,10 @@ private:
     mutable DeviceCall m_starting;
     mutable qint64 m_startedAtMs = 0;
     mutable foundation::ScheduledCall m_startWatch;
+    // What the running stream had pulled at the last look, and when it last moved.
+    mutable uint64_t m_pulls = 0;
+    mutable qint64 m_pulledAtMs = 0;
+    mutable foundation::ScheduledCall m_pullWatch;
 };
 
 }  // namespace audio

@@ -27,4 +27,10 @@ inline const QString kOutputDidNotStartNotification =
     QStringLiteral("AUDIO_OUTPUT_DID_NOT_START_NOTIFICATION");
 inline const QString kOutputErrorKey = QStringLiteral("error");
 
+// Posted by the audio kit when the device output that ran stopped (the device no longer
+// pulls its blocks: the sound server went away, the device failed or was suspended),
+// with "audio.error.output_lost" under kOutputErrorKey. The next start opens a fresh
+// stream.
+inline const QString kOutputLostNotification = QStringLiteral("AUDIO_OUTPUT_LOST_NOTIFICATION");
+
 }  // namespace audio

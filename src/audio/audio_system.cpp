@@ -246,6 +246,10 @@ void AudioSystem::renewDevice() {
         m_impl->device->renew();
 }
 
+uint64_t AudioSystem::pulledBlocks() const {
+    return m_impl->device ? m_impl->device->pulledBlocks() : 0;
+}
+
 uint64_t AudioSystem::missedBlocks() const {
     return m_impl->engine.missCounter().load();
 }

@@ -103,6 +103,9 @@ public:
     // The stream is given up (its start failed or never ended); the next start opens
     // a fresh one.
     void renewDevice();
+    // Device systems: the blocks the device has pulled from the stream that runs (0
+    // after a renewal); a stream that stops being pulled has been lost. Others: 0.
+    uint64_t pulledBlocks() const;
 
     // Device blocks that came out silent because the mixer lock was busy.
     uint64_t missedBlocks() const;

@@ -56,6 +56,10 @@ void DeviceOutput::stop() {
     (void)m_stream->stop();
 }
 
+uint64_t DeviceOutput::pulledBlocks() const {
+    return m_stream->pulledBlocks();
+}
+
 void DeviceOutput::renew() {
     m_stream = std::make_unique<detail::DeviceStream>(m_opener, &streamCallback, &m_engine,
                                                       2 * sizeof(float));

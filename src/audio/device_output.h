@@ -36,6 +36,9 @@ public:
     // The stream is given up (its start failed or never ended): it is cut off from the
     // mixer now, and the next start opens a fresh one.
     void renew();
+    // The blocks this stream has pulled (DeviceStream::pulledBlocks); a renewed stream
+    // counts from 0.
+    uint64_t pulledBlocks() const;
 
 private:
     MixEngine& m_engine;

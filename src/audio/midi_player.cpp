@@ -55,6 +55,10 @@ bool MidiPlayer::play(const engine::Performance& performance, const QString& sty
 void MidiPlayer::playPause() {
     m_isPlaying = !m_isPlaying;
     m_isPaused = !m_isPaused;
+    // A band that sounds again sounds through a running stream: one that rested or was
+    // lost while it was paused starts (a fresh one) first.
+    if (m_isPlaying && !isExporting())
+        m_env.kit.startAU();
     m_env.kit.setIsPlaying(m_sound.playPause());
 }
 

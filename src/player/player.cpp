@@ -34,9 +34,12 @@ Player::Player(Environment environment) : m_env(std::move(environment)) {
                                               [this](const foundation::Notification&) { hide(); });
     m_importObserver = m_env.center.addObserver(
         kWillImportUrlNotification, [this](const foundation::Notification&) { hideAndStop(); });
-    m_outputObserver = m_env.center.addObserver(
-        audio::kOutputDidNotStartNotification,
-        [this](const foundation::Notification& n) { outputDidNotStart(n); });
+    m_outputObserver =
+        m_env.center.addObserver(audio::kOutputDidNotStartNotification,
+                                 [this](const foundation::Notification& n) { outputFailed(n); });
+    m_lostObserver =
+        m_env.center.addObserver(audio::kOutputLostNotification,
+                                 [this](const foundation::Notification& n) { outputFailed(n); });
     m_playback = std::make_unique<Playback>(
         Playback::Environment{m_env.kit, m_env.center, m_env.clock, m_env.setting,
                               m_env.temporaryFolder, [this] { startRecording(); },
@@ -56,10 +59,12 @@ Player::~Player() {
     m_hideObserver.remove();
     m_importObserver.remove();
     m_outputObserver.remove();
+    m_lostObserver.remove();
 }
 
-void Player::outputDidNotStart(const foundation::Notification& notification) {
-    // A band that cannot sound does not pretend to play: it stops, and says why.
+void Player::outputFailed(const foundation::Notification& notification) {
+    // A band that cannot sound does not pretend to play: it stops as at a Stop (the
+    // count-in, the clock, the highlight and a recording with it), and says why.
     if (!isPlaying() || isExporting())
         return;
     stop();

@@ -167,8 +167,9 @@ public:
     const Playback& playback() const { return *m_playback; }
 
 private:
-    // The device output did not start (audio::kOutputDidNotStartNotification).
-    void outputDidNotStart(const foundation::Notification& notification);
+    // The device output did not start, or the stream that ran was lost
+    // (audio::kOutputDidNotStartNotification, audio::kOutputLostNotification).
+    void outputFailed(const foundation::Notification& notification);
     // What a sound is made of that may change while it plays.
     struct SoundSettings {
         QString style;
@@ -238,7 +239,7 @@ private:
     int m_exportLengthMs = 0;
     std::shared_ptr<std::atomic<bool>> m_alive = std::make_shared<std::atomic<bool>>(true);
 
-    foundation::ObserverToken m_hideObserver, m_importObserver, m_outputObserver;
+    foundation::ObserverToken m_hideObserver, m_importObserver, m_outputObserver, m_lostObserver;
     foundation::ScheduledCall m_deferredPlay, m_errorPoll, m_endPoll, m_deferredStop;
     foundation::ScheduledCall m_exportPoll, m_startOutput;
 };

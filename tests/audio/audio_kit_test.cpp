@@ -1,5 +1,6 @@
 #include "audio/audio_kit.h"
 #include "audio/audio_notifications.h"
+#include "audio/detail/device_stream.h"
 #include "audio/device_calls.h"
 #include "audio/device_stream_backend.h"
 #include "audio/mix_engine.h"
@@ -142,7 +143,10 @@ struct FakeDevice {
     std::condition_variable changed;
     Answer start = Answer::Works;
     Answer close = Answer::Works;
+    bool opens = true;  // false: no device to open (no sound server)
     int opened = 0;
+    int opensTried = 0;
+    audio::detail::StreamHook hook;  // the latest stream's
     int startsBegun = 0;
     bool released = false;
 
@@ -161,6 +165,16 @@ struct FakeDevice {
         std::unique_lock lock(mutex);
         return changed.wait_for(lock, std::chrono::seconds(10),
                                 [&] { return startsBegun >= count; });
+    }
+    // The device asks the latest stream for a block, as its audio thread does.
+    void pull() {
+        audio::detail::StreamHook latest;
+        {
+            std::lock_guard guard(mutex);
+            latest = hook;
+        }
+        std::vector<float> block(2 * 256);
+        latest.callback(nullptr, block.data(), 256, nullptr, 0, latest.user);
     }
     void releaseAll() {
         std::lock_guard guard(mutex);
@@ -195,10 +209,14 @@ struct FakeDevice {
     };
 
     static audio::DeviceStreamOpener opener(const std::shared_ptr<FakeDevice>& device) {
-        return [device](const audio::detail::StreamHook&)
+        return [device](const audio::detail::StreamHook& hook)
                    -> foundation::Result<std::unique_ptr<audio::DeviceStreamBackend>> {
             std::lock_guard guard(device->mutex);
+            ++device->opensTried;
+            if (!device->opens)
+                return foundation::makeError("audio.error.no_output_device", "no server");
             ++device->opened;
+            device->hook = hook;
             return std::unique_ptr<audio::DeviceStreamBackend>(new Stream(device));
         };
     }
@@ -281,7 +299,10 @@ TEST(AudioKitTest, AnOutputThatDoesNotStartIsSaidAndTheNextStartTriesAFreshStrea
             kit.startAU();
             ASSERT_TRUE(device->begun(c.close == Answer::NeverReturns ? 3 : 4));
             ASSERT_TRUE(audio::DeviceCalls::shared().drain(std::chrono::seconds(10)));
-            clock.advance(AudioKit::kStartBoundMs);
+            for (qint64 ms = 0; ms < AudioKit::kStartBoundMs; ms += 50) {
+                device->pull();  // the fresh stream plays
+                clock.advance(50);
+            }
             EXPECT_EQ(said.size(), 1) << "the fresh start failed too";
             EXPECT_TRUE(kit.running());
             EXPECT_EQ(device->opened, opensBefore + 1);
@@ -290,4 +311,153 @@ TEST(AudioKitTest, AnOutputThatDoesNotStartIsSaidAndTheNextStartTriesAFreshStrea
         EXPECT_TRUE(audio::DeviceCalls::shared().drain(std::chrono::seconds(10)));
         observer.remove();
     }
+}
+
+namespace {
+
+// A kit on a fake device, with what it says (kOutputDidNotStart/kOutputLost) kept in
+// order as "notification: key".
+struct FakeDeviceKit {
+    std::shared_ptr<FakeDevice> device = std::make_shared<FakeDevice>();
+    foundation::ManualClock clock;
+    foundation::NotificationCenter center;
+    QStringList said;
+    std::vector<foundation::ObserverToken> observers;
+
+    FakeDeviceKit() {
+        for (const QString& name :
+             {audio::kOutputDidNotStartNotification, audio::kOutputLostNotification})
+            observers.push_back(
+                center.addObserver(name, [this, name](const foundation::Notification& n) {
+                    said << name + ": " + n.userInfo.value(audio::kOutputErrorKey).toString();
+                }));
+    }
+    ~FakeDeviceKit() {
+        device->releaseAll();
+        EXPECT_TRUE(audio::DeviceCalls::shared().drain(std::chrono::seconds(10)));
+        for (auto& observer : observers)
+            observer.remove();
+    }
+    audio::AudioKitOptions options() {
+        audio::AudioKitOptions options = headless();
+        options.useDevice = true;
+        options.microphones = [](int) { return nullptr; };
+        options.deviceStreams = FakeDevice::opener(device);
+        options.clock = &clock;
+        options.center = &center;
+        return options;
+    }
+    // The device thread has done what it was asked, and the kit has looked at it.
+    void answered() {
+        ASSERT_TRUE(audio::DeviceCalls::shared().drain(std::chrono::seconds(10)));
+        clock.advance(AudioKit::kStartPollMs);
+    }
+    // `ms` of the kit's clock, the device pulling a block every 20 ms.
+    void pullFor(qint64 ms) {
+        for (qint64 done = 0; done < ms; done += 20) {
+            device->pull();
+            clock.advance(20);
+        }
+    }
+    int opened() {
+        std::lock_guard guard(device->mutex);
+        return device->opened;
+    }
+};
+
+}  // namespace
+
+// A running stream the device stops pulling (its server killed or ended, an error, a
+// suspended sink: the callback is no longer called) is lost within a second of its last
+// block, whether the band sounds or not; it is said once, and the next start opens a
+// fresh stream that is watched in turn. The watch runs only while a stream runs: a kit
+// at rest has nothing scheduled.
+TEST(AudioKitTest, AStreamNoLongerPulledIsLostWithinASecondAndTheNextStartOpensAFreshOne) {
+    const QString lost = audio::kOutputLostNotification + ": audio.error.output_lost";
+    FakeDeviceKit fake;
+    AudioKit kit(fake.options());
+    ASSERT_TRUE(kit.outputStatus().ok());
+    fake.answered();
+    ASSERT_TRUE(kit.running());
+
+    // A device slower than the watch, but pulling: never lost.
+    for (int i = 0; i < 10; ++i) {
+        fake.device->pull();
+        fake.clock.advance(AudioKit::kLostAfterMs - 10);
+    }
+    EXPECT_TRUE(fake.said.isEmpty());
+    EXPECT_TRUE(kit.running());
+
+    for (int round = 1; round <= 2; ++round) {  // the second on a fresh stream
+        SCOPED_TRACE(round);
+        // The device stops pulling.
+        fake.device->pull();
+        fake.clock.advance(AudioKit::kLostAfterMs - AudioKit::kPullWatchMs);
+        EXPECT_TRUE(fake.said.isEmpty()) << "lost while it still might pull";
+        fake.clock.advance(1000 - (AudioKit::kLostAfterMs - AudioKit::kPullWatchMs));
+        EXPECT_EQ(fake.said, QStringList{lost}) << "not said within a second";
+        EXPECT_FALSE(kit.running());
+        EXPECT_EQ(fake.clock.pendingCount(), 0) << "a watch runs on with no stream";
+        fake.clock.advance(5000);
+        EXPECT_EQ(fake.said.size(), 1);
+
+        // The next start: a fresh stream, watched, pulled.
+        const int opensBefore = fake.opened();
+        fake.said.clear();
+        kit.startAU();
+        fake.answered();
+        EXPECT_EQ(fake.opened(), opensBefore + 1);
+        EXPECT_TRUE(kit.running());
+        fake.pullFor(2000);
+        EXPECT_TRUE(fake.said.isEmpty());
+    }
+
+    // At rest nothing is watched.
+    kit.restWhenIdle();
+    fake.pullFor(AudioKit::kRestAfterMs);
+    EXPECT_FALSE(kit.running());
+    EXPECT_EQ(fake.clock.pendingCount(), 0);
+    fake.clock.advance(5000);
+    EXPECT_TRUE(fake.said.isEmpty());
+}
+
+// A window started with no sound server: no device. A start looks for one again on the
+// device thread, each time until one is found (never a read of the status alone), and
+// then the output is that device's.
+TEST(AudioKitTest, AStartThatFindsNoDeviceLooksForOneAgain) {
+    FakeDeviceKit fake;
+    {
+        std::lock_guard guard(fake.device->mutex);
+        fake.device->opens = false;
+    }
+    AudioKit kit(fake.options());
+    ASSERT_EQ(kit.outputStatus().error().key, "audio.error.no_output_device");
+    ASSERT_EQ(kit.outputSystemObject()->kind(), audio::OutputKind::Manual);
+    const auto tried = [&] {
+        std::lock_guard guard(fake.device->mutex);
+        return fake.device->opensTried;
+    };
+    ASSERT_EQ(tried(), 1);
+    EXPECT_FALSE(kit.outputStatus().ok());
+    EXPECT_EQ(tried(), 1) << "a look at the status opened the device";
+
+    kit.startAU();  // still no server
+    EXPECT_EQ(kit.outputStatus().error().key, "audio.error.no_output_device");
+    EXPECT_EQ(tried(), 2);
+    EXPECT_EQ(kit.outputSystemObject()->kind(), audio::OutputKind::Manual);
+
+    {
+        std::lock_guard guard(fake.device->mutex);
+        fake.device->opens = true;  // a server came
+    }
+    kit.startAU();
+    EXPECT_TRUE(kit.outputStatus().ok());
+    EXPECT_EQ(tried(), 3);
+    audio::AudioSystem* output = kit.outputSystemObject();
+    EXPECT_EQ(output->kind(), audio::OutputKind::Device);
+    EXPECT_EQ(kit.systemObject(), output);
+    ASSERT_TRUE(fake.device->begun(1)) << "the found device's output did not start";
+    fake.answered();
+    EXPECT_TRUE(kit.running());
+    EXPECT_TRUE(fake.said.isEmpty());
 }

@@ -1,5 +1,6 @@
 #include "player_test_support.h"
 
+#include "audio/audio_notifications.h"
 #include "audio/midi_file.h"
 
 #include <QSet>
@@ -534,4 +535,78 @@ TEST_F(PlayerFixture, TheOutputRestsAfterAStopAndThePressStartsItAgain) {
     playFor(int(rest));
     EXPECT_TRUE(kit.running());
     EXPECT_TRUE(player->playback().isPlaying());
+}
+
+// The device's stream lost while the band is made, counts in, plays or is paused: the
+// band stops as at a Stop (the count-in panel cleared, the bar's highlight gone, the
+// button stopped), the loss is said once, and the next Play plays. Lost while stopped,
+// nothing is said.
+TEST_F(PlayerFixture, AnOutputLostWhileTheBandIsOnStopsItAndSaysSo) {
+    store.setValue("COUNT_IN_BARS", 2);
+    const auto lose = [this] {
+        center.post(audio::kOutputLostNotification, nullptr,
+                    {{audio::kOutputErrorKey, QStringLiteral("audio.error.output_lost")}});
+    };
+    const struct Case {
+        const char* moment;
+        std::function<void()> reach;
+        bool countsIn;
+    } cases[] = {
+        // Stopped once its sound starts, as a Stop then is: inside the count-in.
+        {"while the band is made", [] {}, true},
+        {"during the count-in", [this] { playFor(800); }, true},
+        {"while it plays", [this] { playFor(4000); }, false},
+        {"while it is paused",
+         [this] {
+             playFor(4000);
+             player->play();
+         },
+         false},
+    };
+    show(song());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moment);
+        player->play();
+        c.reach();
+        ASSERT_TRUE(player->isPlaying());
+        names.clear();
+        infos.clear();
+        display.calls.clear();
+        display.playbackFailures.clear();
+        lose();
+        playFor(1000);  // a stop while the band is made waits for its sound
+        EXPECT_FALSE(player->isPlaying());
+        EXPECT_FALSE(player->playback().sound().exists());
+        ASSERT_FALSE(display.calls.isEmpty());
+        EXPECT_TRUE(display.calls.contains("setStopped"));
+        EXPECT_FALSE(display.calls.contains("setPlaying"));
+        EXPECT_EQ(display.playbackFailures, std::vector<QString>{"audio.error.output_lost"});
+        EXPECT_EQ(names.contains("COUNT_IN_MARK_NOTIFICATION"), c.countsIn);
+        EXPECT_TRUE(names.contains("NEW_MEASURE_NOTIFICATION")) << "the highlight stays";
+
+        player->play();
+        playFor(1000);
+        EXPECT_TRUE(player->playback().isPlaying()) << "the next Play did not play";
+        player->stop();
+        playFor(100);
+    }
+    display.playbackFailures.clear();
+    lose();
+    EXPECT_TRUE(display.playbackFailures.empty()) << "a loss at rest is said";
+}
+
+// A paused band's output may rest (a key click's rest while it is paused, or a stream
+// lost and given up): Play starts the output again as it resumes.
+TEST_F(PlayerFixture, ResumingStartsAnOutputThatRestedWhileThePauseLasted) {
+    show(song());
+    player->play();
+    playFor(1000);
+    player->play();
+    ASSERT_TRUE(player->isPaused());
+    kit.restWhenIdle();
+    clock.advance(audio::AudioKit::kRestAfterMs);
+    ASSERT_FALSE(kit.running());
+    player->play();
+    EXPECT_TRUE(player->playback().isPlaying());
+    EXPECT_TRUE(kit.running()) << "the band resumed into an output that rests";
 }

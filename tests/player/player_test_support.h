@@ -50,6 +50,10 @@ struct Display : player::PlayerDisplay {
     void dismissExportScreen() override { screenShown = false; }
     void shareAudioFileAtPath(const QString& path) override { shared << path; }
     void showFailure(const foundation::Error& e) override { failures.push_back(e); }
+    std::vector<QString> playbackFailures;  // their keys
+    void showPlaybackFailure(const foundation::Error& e) override {
+        playbackFailures.push_back(e.key);
+    }
 };
 
 // A controller over a real generator and the built-in styles, a manual audio system

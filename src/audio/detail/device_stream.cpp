@@ -21,6 +21,8 @@ struct DeviceStream::Slot {
     std::unique_ptr<DeviceStreamBackend> backend;
     // When the call on the stream that runs now began (steady milliseconds), or -1.
     std::atomic<qint64> callSinceMs{-1};
+    // The blocks the stream has asked of the callback while connected (audio thread).
+    std::atomic<uint64_t> pulls{0};
 
     foundation::Status open();
 };
@@ -53,8 +55,10 @@ int gatedCallback(const void* input, void* output, unsigned long frames,
                   const PaStreamCallbackTimeInfo* time, PaStreamCallbackFlags flags, void* user) {
     auto& slot = *static_cast<DeviceStream::Slot*>(user);
     std::unique_lock lock(slot.gate, std::try_to_lock);
-    if (lock.owns_lock() && slot.connected)
+    if (lock.owns_lock() && slot.connected) {
+        slot.pulls.fetch_add(1, std::memory_order_relaxed);
         return slot.callback(input, output, frames, time, flags, slot.user);
+    }
     if (output && slot.outputFrameBytes > 0)
         std::memset(output, 0, frames * slot.outputFrameBytes);
     // Cut off: the stream ends itself; busy (the handle is cutting it off): silence.
@@ -118,6 +122,10 @@ DeviceCall DeviceStream::stop() {
             slot.backend->stop();
         return foundation::Status{};
     }));
+}
+
+uint64_t DeviceStream::pulledBlocks() const {
+    return m_slot->pulls.load(std::memory_order_relaxed);
 }
 
 bool DeviceStream::stuck() const {

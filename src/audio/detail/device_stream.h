@@ -4,6 +4,7 @@
 #include "audio/device_calls.h"
 #include "audio/device_stream_backend.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace audio::detail {
@@ -40,6 +41,10 @@ public:
     // A call on this stream has run for longer than DeviceCalls::kStuckAfter (a sound
     // server that went away holds it): the stream is no use any more. Any thread.
     bool stuck() const;
+    // The blocks the stream has pulled through the callback so far: a started stream
+    // whose count stands still has stopped (its device failed, its server went away).
+    // Any thread.
+    uint64_t pulledBlocks() const;
 
 private:
     std::shared_ptr<Slot> m_slot;
