@@ -211,12 +211,18 @@ void AudioKit::checkPulls() const {
         return;
     const uint64_t pulls = m_output->pulledBlocks();
     const qint64 now = m_clock.nowMs();
+    if (m_output->outputEnded()) {
+        // The device ended the stream (an error, its sound server gone).
+        giveUpStream(kOutputLostNotification, QStringLiteral("audio.error.output_lost"),
+                     QStringLiteral("audio output lost: the stream ended"));
+        return;
+    }
     if (pulls != m_pulls) {
         m_pulls = pulls;
         m_pulledAtMs = now;
     } else if (now - m_pulledAtMs >= kLostAfterMs) {
-        // The stream stopped by itself: its callback is no longer pulled, whatever the
-        // device said or did not say. It is cut off now and closed on the device thread.
+        // The device keeps the stream but no longer plays it (a suspended sink): it is
+        // cut off now and closed on the device thread.
         giveUpStream(
             kOutputLostNotification, QStringLiteral("audio.error.output_lost"),
             QStringLiteral("audio output lost: no block pulled for %1 ms").arg(now - m_pulledAtMs));

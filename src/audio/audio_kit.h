@@ -66,13 +66,15 @@ public:
     // it may take: then it did not start (its call is left to the device thread).
     static constexpr qint64 kStartPollMs = 50;
     static constexpr qint64 kStartBoundMs = DeviceCalls::kStuckAfter.count();
-    // While the output stream runs it is looked at this often; one the device has not
-    // pulled a block from for kLostAfterMs is lost (its server went away, its device
-    // failed or was suspended): kOutputLostNotification, and the next start opens a
-    // fresh stream. A watch that never sleeps long would wake a window at rest, so it
-    // runs only while the stream does.
+    // While the output stream runs it is looked at this often. One that ended by itself
+    // (an error of the device, its sound server gone) is lost at the next look; one the
+    // device keeps but has not pulled a block from for kLostAfterMs (a suspended sink)
+    // is lost then: kOutputLostNotification, and the next start opens a fresh stream.
+    // A live sound server on a loaded machine was seen to pause a stream for 1.5 s, so a
+    // pause alone counts only after more. The watch runs only while the stream does: a
+    // window at rest is woken by nothing.
     static constexpr qint64 kPullWatchMs = 250;
-    static constexpr qint64 kLostAfterMs = 750;
+    static constexpr qint64 kLostAfterMs = 2000;
 
     explicit AudioKit(AudioKitOptions options = {});
     // The device is closed on the device thread; nothing here waits for it.

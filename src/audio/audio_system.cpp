@@ -250,6 +250,10 @@ uint64_t AudioSystem::pulledBlocks() const {
     return m_impl->device ? m_impl->device->pulledBlocks() : 0;
 }
 
+bool AudioSystem::outputEnded() const {
+    return m_impl->device && m_impl->device->ended();
+}
+
 uint64_t AudioSystem::missedBlocks() const {
     return m_impl->engine.missCounter().load();
 }

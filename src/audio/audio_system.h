@@ -104,8 +104,10 @@ public:
     // a fresh one.
     void renewDevice();
     // Device systems: the blocks the device has pulled from the stream that runs (0
-    // after a renewal); a stream that stops being pulled has been lost. Others: 0.
+    // after a renewal), and whether the stream ended since its start (a stop, or by
+    // itself: an error of the device, its server gone). Others: 0, false.
     uint64_t pulledBlocks() const;
+    bool outputEnded() const;
 
     // Device blocks that came out silent because the mixer lock was busy.
     uint64_t missedBlocks() const;

@@ -60,6 +60,10 @@ uint64_t DeviceOutput::pulledBlocks() const {
     return m_stream->pulledBlocks();
 }
 
+bool DeviceOutput::ended() const {
+    return m_stream->ended();
+}
+
 void DeviceOutput::renew() {
     m_stream = std::make_unique<detail::DeviceStream>(m_opener, &streamCallback, &m_engine,
                                                       2 * sizeof(float));

@@ -37,8 +37,9 @@ public:
     // mixer now, and the next start opens a fresh one.
     void renew();
     // The blocks this stream has pulled (DeviceStream::pulledBlocks); a renewed stream
-    // counts from 0.
+    // counts from 0. Whether it ended since its start (DeviceStream::ended).
     uint64_t pulledBlocks() const;
+    bool ended() const;
 
 private:
     MixEngine& m_engine;

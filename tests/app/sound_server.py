@@ -89,6 +89,35 @@ class NullSound:
         except OSError:
             pass
 
+    def terminate(self):
+        """Ends the server by its id with SIGTERM, as a desktop's sound server that is
+        restarted: it closes its clients' connections as it goes."""
+        if self.server is not None:
+            self.server.terminate()
+            try:
+                self.server.wait(10)
+            except subprocess.TimeoutExpired:
+                self.server.kill()
+                self.server.wait()
+            self.server = None
+        self.end()
+
+    def pactl(self, *args):
+        """pactl on this server: its output, or AssertionError with its errors."""
+        done = subprocess.run(["pactl", "-s", "unix:" + self.socket, *args],
+                              env=self.server_env, capture_output=True, text=True, timeout=30)
+        if done.returncode != 0:
+            raise AssertionError(f"pactl {' '.join(args)}: {done.stderr.strip()}")
+        return done.stdout
+
+    def suspend(self, suspended):
+        """Suspends the null sink (its streams are no longer played), or resumes it."""
+        self.pactl("suspend-sink", "check", "1" if suspended else "0")
+
+    def streams(self):
+        """The number of streams playing into the server (its sink inputs)."""
+        return len(self.pactl("list", "short", "sink-inputs").splitlines())
+
     def _start(self, socket, log):
         """Starts the server in the foreground and waits until its socket answers; None,
         or why it failed (its log's errors)."""

@@ -166,6 +166,15 @@ struct FakeDevice {
         return changed.wait_for(lock, std::chrono::seconds(10),
                                 [&] { return startsBegun >= count; });
     }
+    // The device ends the latest stream by itself (an error, its server gone).
+    void end() {
+        audio::detail::StreamHook latest;
+        {
+            std::lock_guard guard(mutex);
+            latest = hook;
+        }
+        latest.finished(latest.user);
+    }
     // The device asks the latest stream for a block, as its audio thread does.
     void pull() {
         audio::detail::StreamHook latest;
@@ -202,7 +211,16 @@ struct FakeDevice {
             active = started.ok();
             return started;
         }
-        void stop() override { active = false; }
+        // As a device's stream, a stop ends it: its end is heard (on the device thread).
+        void stop() override {
+            active = false;
+            audio::detail::StreamHook ends;
+            {
+                std::lock_guard guard(device->mutex);
+                ends = device->hook;
+            }
+            ends.finished(ends.user);
+        }
         bool isActive() const override { return active; }
         std::shared_ptr<FakeDevice> device;
         std::atomic<bool> active = false;
@@ -367,58 +385,82 @@ struct FakeDeviceKit {
 
 }  // namespace
 
-// A running stream the device stops pulling (its server killed or ended, an error, a
-// suspended sink: the callback is no longer called) is lost within a second of its last
-// block, whether the band sounds or not; it is said once, and the next start opens a
-// fresh stream that is watched in turn. The watch runs only while a stream runs: a kit
-// at rest has nothing scheduled.
-TEST(AudioKitTest, AStreamNoLongerPulledIsLostWithinASecondAndTheNextStartOpensAFreshOne) {
+// A running stream the device ends by itself (an error, its server killed or ended) is
+// lost at the next look; one it keeps but no longer pulls (a suspended sink) once it has
+// stood still for kLostAfterMs, never while it pulls, however slowly. Either is said
+// once, and the next start opens a fresh stream that is watched in turn; a stop of ours
+// is no loss. The watch runs only while a stream runs: a kit at rest has nothing
+// scheduled.
+TEST(AudioKitTest, ARunningStreamTheDeviceEndsOrNoLongerPullsIsLostAndTheNextStartOpensAFreshOne) {
     const QString lost = audio::kOutputLostNotification + ": audio.error.output_lost";
-    FakeDeviceKit fake;
-    AudioKit kit(fake.options());
-    ASSERT_TRUE(kit.outputStatus().ok());
-    fake.answered();
-    ASSERT_TRUE(kit.running());
+    const struct Case {
+        const char* name;
+        bool ends;  // else it stands still
+        qint64 notBeforeMs, byMs;
+    } cases[] = {
+        {"the device ends the stream", true, 0, AudioKit::kPullWatchMs},
+        {"the device stops pulling", false, AudioKit::kLostAfterMs - AudioKit::kPullWatchMs,
+         AudioKit::kLostAfterMs + AudioKit::kPullWatchMs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDeviceKit fake;
+        AudioKit kit(fake.options());
+        ASSERT_TRUE(kit.outputStatus().ok());
+        fake.answered();
+        ASSERT_TRUE(kit.running());
+        // A device slower than the watch, but pulling: never lost.
+        for (int i = 0; i < 5; ++i) {
+            fake.device->pull();
+            fake.clock.advance(AudioKit::kLostAfterMs - 10);
+        }
+        EXPECT_TRUE(fake.said.isEmpty());
 
-    // A device slower than the watch, but pulling: never lost.
-    for (int i = 0; i < 10; ++i) {
-        fake.device->pull();
-        fake.clock.advance(AudioKit::kLostAfterMs - 10);
-    }
-    EXPECT_TRUE(fake.said.isEmpty());
-    EXPECT_TRUE(kit.running());
+        for (int round = 1; round <= 2; ++round) {  // the second on a fresh stream
+            SCOPED_TRACE(round);
+            fake.pullFor(500);
+            if (c.ends)
+                fake.device->end();
+            qint64 after = 0;
+            for (; after < 5000 && fake.said.isEmpty(); after += 10)
+                fake.clock.advance(10);
+            EXPECT_EQ(fake.said, QStringList{lost});
+            EXPECT_GE(after, c.notBeforeMs);
+            EXPECT_LE(after, c.byMs);
+            EXPECT_FALSE(kit.running());
+            EXPECT_EQ(fake.clock.pendingCount(), 0) << "a watch runs on with no stream";
+            fake.clock.advance(5000);
+            EXPECT_EQ(fake.said.size(), 1);
 
-    for (int round = 1; round <= 2; ++round) {  // the second on a fresh stream
-        SCOPED_TRACE(round);
-        // The device stops pulling.
-        fake.device->pull();
-        fake.clock.advance(AudioKit::kLostAfterMs - AudioKit::kPullWatchMs);
-        EXPECT_TRUE(fake.said.isEmpty()) << "lost while it still might pull";
-        fake.clock.advance(1000 - (AudioKit::kLostAfterMs - AudioKit::kPullWatchMs));
-        EXPECT_EQ(fake.said, QStringList{lost}) << "not said within a second";
-        EXPECT_FALSE(kit.running());
-        EXPECT_EQ(fake.clock.pendingCount(), 0) << "a watch runs on with no stream";
+            const int opensBefore = fake.opened();
+            fake.said.clear();
+            kit.startAU();
+            fake.answered();
+            EXPECT_EQ(fake.opened(), opensBefore + 1) << "no fresh stream";
+            EXPECT_TRUE(kit.running());
+            fake.pullFor(3000);
+            EXPECT_TRUE(fake.said.isEmpty());
+        }
+
+        // A stop of ours ends the stream too: no loss, and nothing is watched.
+        kit.stopAU();
+        ASSERT_TRUE(audio::DeviceCalls::shared().drain(std::chrono::seconds(10)));
         fake.clock.advance(5000);
-        EXPECT_EQ(fake.said.size(), 1);
-
-        // The next start: a fresh stream, watched, pulled.
-        const int opensBefore = fake.opened();
-        fake.said.clear();
+        EXPECT_TRUE(fake.said.isEmpty());
+        EXPECT_EQ(fake.clock.pendingCount(), 0);
         kit.startAU();
         fake.answered();
-        EXPECT_EQ(fake.opened(), opensBefore + 1);
-        EXPECT_TRUE(kit.running());
-        fake.pullFor(2000);
+        fake.pullFor(3000);
+        EXPECT_TRUE(fake.said.isEmpty()) << "a stream restarted after our stop is lost";
+
+        // At rest nothing is watched.
+        kit.restWhenIdle();
+        fake.pullFor(AudioKit::kRestAfterMs);
+        EXPECT_FALSE(kit.running());
+        EXPECT_EQ(fake.clock.pendingCount(), 0);
+        fake.clock.advance(5000);
         EXPECT_TRUE(fake.said.isEmpty());
     }
-
-    // At rest nothing is watched.
-    kit.restWhenIdle();
-    fake.pullFor(AudioKit::kRestAfterMs);
-    EXPECT_FALSE(kit.running());
-    EXPECT_EQ(fake.clock.pendingCount(), 0);
-    fake.clock.advance(5000);
-    EXPECT_TRUE(fake.said.isEmpty());
 }
 
 // A window started with no sound server: no device. A start looks for one again on the

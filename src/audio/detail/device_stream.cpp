@@ -17,12 +17,15 @@ struct DeviceStream::Slot {
     void* user = nullptr;
     size_t outputFrameBytes = 0;
     DeviceStreamOpener opener;
-    // Device thread only. Destroyed before the gate: no block comes after it.
+    // The blocks the stream has asked of the callback while connected (audio thread).
+    std::atomic<uint64_t> pulls{0};
+    // The stream ended (a stop of ours, or by itself) since its last start.
+    std::atomic<bool> ended{false};
+    // Device thread only. Destroyed before the gate and the counts: no block and no end
+    // comes after it.
     std::unique_ptr<DeviceStreamBackend> backend;
     // When the call on the stream that runs now began (steady milliseconds), or -1.
     std::atomic<qint64> callSinceMs{-1};
-    // The blocks the stream has asked of the callback while connected (audio thread).
-    std::atomic<uint64_t> pulls{0};
 
     foundation::Status open();
 };
@@ -65,12 +68,17 @@ int gatedCallback(const void* input, void* output, unsigned long frames,
     return lock.owns_lock() ? paAbort : paContinue;
 }
 
+// The stream's own thread, as the stream ends (a stop, an abort, an error).
+void streamEnded(void* user) {
+    static_cast<DeviceStream::Slot*>(user)->ended = true;
+}
+
 }  // namespace
 
 foundation::Status DeviceStream::Slot::open() {
     if (backend)
         return {};
-    auto opened = opener(StreamHook{&gatedCallback, this});
+    auto opened = opener(StreamHook{&gatedCallback, this, &streamEnded});
     if (!opened)
         return opened.error();
     backend = std::move(opened).value();
@@ -105,13 +113,17 @@ DeviceCall DeviceStream::start() {
     return DeviceCalls::shared().post(timed(m_slot, [](Slot& slot) -> foundation::Status {
         if (foundation::Status opened = slot.open(); !opened.ok())
             return opened;
-        if (slot.backend->isActive() || slot.backend->start().ok())
+        if (slot.backend->isActive() && !slot.ended)
+            return {};
+        slot.ended = false;
+        if (slot.backend->start().ok())
             return {};
         // A stream that ended by itself (its sound server went away) starts no more:
         // a fresh one, to the server there is now.
         slot.backend.reset();
         if (foundation::Status opened = slot.open(); !opened.ok())
             return opened;
+        slot.ended = false;
         return slot.backend->start();
     }));
 }
@@ -126,6 +138,10 @@ DeviceCall DeviceStream::stop() {
 
 uint64_t DeviceStream::pulledBlocks() const {
     return m_slot->pulls.load(std::memory_order_relaxed);
+}
+
+bool DeviceStream::ended() const {
+    return m_slot->ended;
 }
 
 bool DeviceStream::stuck() const {

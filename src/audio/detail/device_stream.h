@@ -13,6 +13,9 @@ namespace audio::detail {
 struct StreamHook {
     PaStreamCallback* callback = nullptr;
     void* user = nullptr;
+    // Called with `user` once the stream has ended, stopped or by itself (an error of
+    // the device, its server gone); null for none.
+    PaStreamFinishedCallback* finished = nullptr;
 };
 
 // A device stream driven from the main thread: it opens, starts and stops on the device
@@ -42,9 +45,11 @@ public:
     // server that went away holds it): the stream is no use any more. Any thread.
     bool stuck() const;
     // The blocks the stream has pulled through the callback so far: a started stream
-    // whose count stands still has stopped (its device failed, its server went away).
-    // Any thread.
+    // whose count stands still has stopped being played (a suspended device). Any thread.
     uint64_t pulledBlocks() const;
+    // The stream has ended since its last start: by a stop, or by itself (an error of
+    // the device, its sound server gone). Any thread.
+    bool ended() const;
 
 private:
     std::shared_ptr<Slot> m_slot;

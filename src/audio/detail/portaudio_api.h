@@ -16,6 +16,7 @@
     X(Pa_Initialize)                 \
     X(Pa_IsStreamActive)             \
     X(Pa_OpenStream)                 \
+    X(Pa_SetStreamFinishedCallback)  \
     X(Pa_StartStream)                \
     X(Pa_StopStream)                 \
     X(Pa_Terminate)

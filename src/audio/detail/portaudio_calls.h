@@ -14,6 +14,7 @@
 #define Pa_Initialize (::audio::detail::portaudioApi().Pa_Initialize)
 #define Pa_IsStreamActive (::audio::detail::portaudioApi().Pa_IsStreamActive)
 #define Pa_OpenStream (::audio::detail::portaudioApi().Pa_OpenStream)
+#define Pa_SetStreamFinishedCallback (::audio::detail::portaudioApi().Pa_SetStreamFinishedCallback)
 #define Pa_StartStream (::audio::detail::portaudioApi().Pa_StartStream)
 #define Pa_StopStream (::audio::detail::portaudioApi().Pa_StopStream)
 #define Pa_Terminate (::audio::detail::portaudioApi().Pa_Terminate)

@@ -47,6 +47,7 @@ foundation::Result<std::unique_ptr<PortAudioStream>> PortAudioStream::openDefaul
         opened->m_stream = nullptr;
         return noOutputDevice(Pa_GetErrorText(e));
     }
+    opened->tellEnd(hook);
     return opened;
 }
 
@@ -74,7 +75,13 @@ foundation::Result<std::unique_ptr<PortAudioStream>> PortAudioStream::openInput(
         opened->m_stream = nullptr;
         return foundation::makeError(key, QString::fromUtf8(Pa_GetErrorText(e)));
     }
+    opened->tellEnd(hook);
     return opened;
+}
+
+void PortAudioStream::tellEnd(const StreamHook& hook) {
+    if (hook.finished)
+        Pa_SetStreamFinishedCallback(m_stream, hook.finished);
 }
 
 PortAudioStream::~PortAudioStream() {

@@ -40,6 +40,8 @@ private:
     PortAudioStream() = default;
     // PortAudio loaded and initialised for this stream: the error under `key` if not.
     foundation::Status initialize(const char* key);
+    // The hook hears the stream's end.
+    void tellEnd(const StreamHook& hook);
 
     const char* m_errorKey = "audio.error.no_output_device";
     bool m_initialized = false;
