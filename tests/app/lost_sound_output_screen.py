@@ -103,8 +103,12 @@ class Window:
     # The moments: each sets up and returns what closes it after the loss.
 
     def count_in(self):
-        self.s.click(self.play_button)
-        self.s.wait("the band to start", lambda: self.s.band_plays(self.play_button), 60)
+        s = self.s
+        s.click(self.play_button)
+        s.wait("the band to start", lambda: s.band_plays(self.play_button), 60)
+        # Made (the activity overlay gone): the count-in sounds. While the band is made
+        # the window answers nothing, a loss's included.
+        s.wait("the band to be made", lambda: not s.find("progress bar"), 60)
         time.sleep(0.3)  # inside the count-in's two bars, not a state to wait for
         return None
 
@@ -235,7 +239,11 @@ class Window:
             self.sound.suspend(False)
         else:
             self.sound.start_again()
-        self.plays_again(case, then)
+        try:
+            self.plays_again(case, then)
+        except AssertionError as why:
+            self.failures.append(f"{case}, then {then}: {why}")
+            self.s.click(self.button("Stop"))
         for failure in self.failures[before:]:
             print("FAIL", failure, flush=True)
 
