@@ -18,6 +18,7 @@ struct DeviceOutput final : KeyClickSound::Output {
         const auto started = device.started();
         return started && started->ok();
     }
+    bool lost() const override { return device.lost(); }
     bool failed() const override {
         const auto started = device.started();
         if (!started || started->ok())
@@ -93,6 +94,9 @@ void KeyClickSound::playInputClick() {
     const double volume = m_defaults.hasStoredValue(key) ? m_defaults.doubleForKey(key)
                                                          : keys::kKeyboardClickVolume.defaultValue;
     m_player.setVolume(float(volume));
+    if (m_output && m_output->lost()) {
+        m_output.reset();
+    }
     openOutput();
     if (m_output && m_output->failed()) {
         m_output.reset();

@@ -25,6 +25,9 @@ public:
         // good once the device failed (failed()).
         virtual bool pulls() const { return true; }
         virtual bool failed() const { return false; }
+        // It pulled, and its device ended it since (a sound server gone): the next
+        // press opens a fresh one.
+        virtual bool lost() const { return false; }
     };
     // Opens an output on `player`; null when there is none (no device).
     using OutputFactory = std::function<std::unique_ptr<Output>(audio::SamplePlayer& player)>;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <vector>
 
+#include "audio/audio_kit.h"
 #include "audio/detail/device_stream.h"
 #include "audio/detail/portaudio_stream.h"
 #include "audio/recording_decoder.h"
@@ -17,8 +18,29 @@ struct FilePreview::Impl {
     std::unique_ptr<detail::DeviceStream> stream;
     DeviceCall started;
     std::chrono::steady_clock::time_point askedAt;
+    // Where the recording was at the last look since it started, and since when (main
+    // thread).
+    mutable size_t seenFrame = 0;
+    mutable std::optional<std::chrono::steady_clock::time_point> seenSince;
 
     ~Impl() { stream.reset(); }
+
+    // It started, and has stopped before its end since: the device ended the stream (its
+    // server gone), or keeps it unplayed (a suspended sink) as long as the band's
+    // output counts for lost.
+    bool lost() const {
+        const size_t at = frame.load();
+        if (at >= frames)
+            return false;
+        if (stream->ended())
+            return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (!seenSince || at != seenFrame) {
+            seenFrame = at;
+            seenSince = now;
+        }
+        return now - *seenSince >= std::chrono::milliseconds(AudioKit::kLostAfterMs);
+    }
 };
 
 namespace {
@@ -89,10 +111,14 @@ std::optional<foundation::Error> FilePreview::startFailure() const {
         return std::nullopt;
     }
     if (const auto started = m_impl->started.outcome()) {
-        if (started->ok()) {
-            return std::nullopt;
+        if (!started->ok()) {
+            return foundation::makeError("audio.error.no_output_device", started->error().detail);
         }
-        return foundation::makeError("audio.error.no_output_device", started->error().detail);
+        if (m_impl->lost()) {
+            return foundation::makeError("audio.error.output_lost",
+                                         QStringLiteral("the preview's stream stopped"));
+        }
+        return std::nullopt;
     }
     if (std::chrono::steady_clock::now() - m_impl->askedAt < DeviceCalls::kStuckAfter) {
         return std::nullopt;
@@ -104,9 +130,9 @@ std::optional<foundation::Error> FilePreview::startFailure() const {
 bool FilePreview::isPlaying() const {
     if (!m_impl || m_impl->frame.load() >= m_impl->frames)
         return false;
-    // A device that never answers plays nothing.
+    // A device that never answers plays nothing, nor one that lost the stream.
     if (const auto started = m_impl->started.outcome())
-        return started->ok();
+        return started->ok() && !m_impl->lost();
     return std::chrono::steady_clock::now() - m_impl->askedAt < DeviceCalls::kStuckAfter;
 }
 

@@ -30,7 +30,9 @@ public:
     bool isPlaying() const;
     // Why the recording play() took does not play after all: the device answered after
     // play() returned, with an error, or has not answered within DeviceCalls::kStuckAfter
-    // ("audio.error.no_output_device"). None while it plays, waits or has played.
+    // ("audio.error.no_output_device"); or it played and stopped before its end, as the
+    // band's output is lost ("audio.error.output_lost"). None while it plays, waits or
+    // has played.
     std::optional<foundation::Error> startFailure() const;
 
     // The decoded recording and its stream, shared with the device's callback.

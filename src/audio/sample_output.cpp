@@ -43,4 +43,9 @@ std::optional<foundation::Status> DeviceSampleOutput::started() const {
     return m_started.outcome();
 }
 
+bool DeviceSampleOutput::lost() const {
+    const auto outcome = started();
+    return outcome && outcome->ok() && m_stream->ended();
+}
+
 }  // namespace audio

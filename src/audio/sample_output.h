@@ -29,6 +29,9 @@ public:
     // What came of the start: null while the device has not answered; error
     // "audio.error.no_output_device" when there is none or it would not start.
     std::optional<foundation::Status> started() const;
+    // The stream that started has ended by itself since (an error of the device, its
+    // sound server gone): it plays no more.
+    bool lost() const;
 
 private:
     std::unique_ptr<detail::DeviceStream> m_stream;

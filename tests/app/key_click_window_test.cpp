@@ -27,15 +27,20 @@ namespace keys = foundation::settings;
 class KeyClickWindow : public test::StartedWindow {
 protected:
     struct Output final : KeyClickSound::Output {
-        explicit Output(int& open) : open(open) { ++open; }
+        Output(int& open, const bool& lostFlag) : open(open), lostFlag(lostFlag) { ++open; }
         ~Output() override { --open; }
+        bool lost() const override { return lostFlag; }
         int& open;
+        const bool& lostFlag;
     };
 
     void SetUp() override {
         startWindow(QSize(1100, 900));
-        window.editorPresenter()->setClickOutputs(
-            [this](audio::SamplePlayer&) { return std::make_unique<Output>(openOutputs); });
+        window.editorPresenter()->setClickOutputs([this](audio::SamplePlayer&) {
+            ++madeOutputs;
+            outputLost = false;  // a fresh stream
+            return std::make_unique<Output>(openOutputs, outputLost);
+        });
     }
 
     ui::editor::SongEditorViewController& openEditor() {
@@ -74,6 +79,8 @@ protected:
     }
 
     int openOutputs = 0;
+    int madeOutputs = 0;
+    bool outputLost = false;  // the device ended the latest output (its server gone)
 };
 
 // The chart keyboard's keys click as the system keyboard would: once per press of a key
@@ -154,6 +161,24 @@ TEST_F(KeyClickWindow, TheClickFollowsItsSwitchAndVolume) {
     EXPECT_EQ(openOutputs, 1);
     EXPECT_TRUE(heardOneClick());
     closeEditor(second);
+}
+
+// An output the device ended while the editor is open (its sound server gone) clicks no
+// more: the next press opens a fresh one, and that press is heard.
+TEST_F(KeyClickWindow, AClickAfterItsOutputWasLostOpensAFreshOne) {
+    ui::editor::SongEditorViewController& editor = openEditor();
+    tapCharacterKey(editor.keyboard(), 0);
+    EXPECT_TRUE(heardOneClick());
+    ASSERT_EQ(madeOutputs, 1);
+    outputLost = true;
+    tapCharacterKey(editor.keyboard(), 1);
+    EXPECT_EQ(madeOutputs, 2);
+    EXPECT_EQ(openOutputs, 1);
+    EXPECT_TRUE(heardOneClick());
+    tapCharacterKey(editor.keyboard(), 2);
+    EXPECT_EQ(madeOutputs, 2) << "an output that plays was opened again";
+    EXPECT_TRUE(heardOneClick());
+    closeEditor(editor);
 }
 
 }  // namespace

@@ -10,7 +10,8 @@ its description ("Playing", "Paused") and the clock show what they show at a Sto
 the screen says "the audio output was lost". The server is back after a while (a second, or
 past every bound the device's calls have), and the next Play (the button, or Space)
 plays: the clock runs and a stream plays into the server; a pause and a Play then go on
-from where it paused. The old window showed the band "playing" for good: the clock stood
+from where it paused. A preview that loses its stream says so too; the key clicks open a
+fresh stream at the next key once the server is back. The old window showed the band "playing" for good: the clock stood
 still, the pause sign and "Playing" stayed, nothing was said, and a Pause then a Play
 stayed silent.
 
@@ -163,14 +164,23 @@ class Window:
         s = self.s
         s.menu(s.wait_showing("push button", "Editor"), ["Down", "Return"])  # Edit
         editor = s.wait_showing("dialog", "Editor")
-        left = s.box(s.wait("the editor's Cursor Left key",
-                            lambda: s.find("push button", "Cursor Left", under=editor))[0])
-        s.click(left)
+
+        def key(name):
+            # Its place, each time: the keyboard makes its keys again as they are pressed.
+            s.click(s.wait(f"the editor's {name} key",
+                           lambda: s.find("push button", name, under=editor))[0])
+        key("C")  # a key that clicks
         time.sleep(0.5)  # the clicks' stream runs, not a state to wait for
 
         def close():
-            s.click((left[0] + left[2] // 2 + 1, left[1] + left[3] // 2))  # a key, no stream
-            s.click(s.wait_showing("push button", "Done"))
+            # The server is back: the next key opens a fresh stream for its click.
+            key("D")
+            try:
+                s.wait("the key clicks' stream on the server", lambda: self.sound.streams(), 10)
+            except AssertionError:
+                self.failures.append("after the loss, a key opened no stream for its click")
+            s.click(s.find("push button", "Done", under=editor)[0])
+            s.click(s.wait_showing("menu item", "Don't Save"))
             s.wait_gone("dialog", "Editor")
         return close
 
@@ -221,24 +231,31 @@ class Window:
         print(case, flush=True)
         before = len(self.failures)
         close = getattr(self, moment)()
-        lost_at = time.monotonic()
         if loss == "kill":
             self.sound.end()
         elif loss == "term":
             self.sound.terminate()
         else:
             self.sound.suspend(True)
+        lost_at = time.monotonic()  # the server has ended, or pactl has been answered
         if moment in BAND:
             self.judge_band(case, loss, lost_at)
+        elif moment == "preview":
+            try:
+                # The search polls its preview every 0.4 s.
+                self.s.wait("the loss said over the search", self.said,
+                            NOTICED_SECONDS[loss] + 0.4)
+            except AssertionError:
+                self.failures.append(f"{case}: the preview's loss was not said")
         else:
             time.sleep(1.5)  # the loss is seen, not a state to wait for
-        if close:
-            close()
         time.sleep(max(0.0, away - (time.monotonic() - lost_at)))
         if loss == "suspend":
             self.sound.suspend(False)
         else:
             self.sound.start_again()
+        if close:
+            close()
         try:
             self.plays_again(case, then)
         except AssertionError as why:
