@@ -24,13 +24,12 @@ usage: lost_sound_output_screen.py ZORVI-PRO ZORVI kill|term|suspend [MOMENT...]
 import os
 import sys
 import time
-import wave
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screen_harness as sh  # noqa: E402
+import sound_moments  # noqa: E402
 import sound_server  # noqa: E402
-
-SONG = "Bossa Practice"
+from sound_moments import SONG, prepare  # noqa: E402
 LOST = "the audio output was lost"
 # A server that is gone ends the stream, which is seen within a second; a suspended sink
 # keeps it, unplayed, which is taken for a loss after 2 s of it (audio::AudioKit::
@@ -44,17 +43,6 @@ THEN = ("Play", "Space")
 MOMENTS = ("count_in", "playing", "paused", "recording", "preview", "key_clicks")
 # Moments the band sounds in: the screen must show it stopped and say why.
 BAND = {"count_in", "playing", "paused", "recording"}
-
-
-def prepare(home):
-    """A recording named as a song of the library, for the song search's preview."""
-    music = os.path.join(os.path.dirname(home), "user", "Music")
-    os.makedirs(music, exist_ok=True)
-    with wave.open(os.path.join(music, SONG + ".wav"), "wb") as recording:
-        recording.setnchannels(1)
-        recording.setsampwidth(2)
-        recording.setframerate(22050)
-        recording.writeframes(b"\0\1" * 22050 * 20)
 
 
 def rows(loss):
@@ -125,39 +113,11 @@ class Window:
         return None
 
     def recording(self):
-        s = self.s
-        # Share ▸ Share Audio ▸ Record Yourself…
-        s.menu(s.wait_showing("push button", "Share"), ["Down", "Down", "Return"],
-               ["Down"] * 4 + ["Return"])
-        dialog = s.wait_showing("dialog", "Record")
-        s.click(s.find("push button", "Start recording", under=dialog)[0])
-        s.wait_gone("dialog", "Record")
-        self.sounding("the band to play the take")
-        windows = s._windows()
-
-        def close():
-            # The take is shared as it ends: its sheet is closed.
-            s.wait("the take's share sheet", lambda: s._windows() - windows, 60)
-            s.key("Escape")
-            s.wait("the take's share sheet to close", lambda: not s._windows() - windows, 30)
-        return close
+        return sound_moments.record(self.s, self.failures)
 
     def preview(self):
-        s = self.s
-        s.menu(s.wait_showing("push button", "Share"), ["Down"] * 4 + ["Return"])  # Find
-        youtube = s.wait_showing("table cell", "YouTube", 30)
-        row = s.box(s.wait_still(s.wait("the recording's row in the search",
-                                        lambda: s.find("table cell", SONG,
-                                                       under=youtube.parent), 30)[0]))
-        s.click(row)
+        _, close = sound_moments.preview(self.s)
         time.sleep(0.5)  # the preview plays, not a state to wait for
-
-        def close():
-            for found in s.find("alert"):
-                s.click(s.find("push button", "OK", under=found)[0])
-                s.wait_gone("alert", found.name)
-            s.key("Escape")
-            s.wait_gone("table cell", "YouTube", 30)
         return close
 
     def key_clicks(self):

@@ -25,13 +25,12 @@ import os
 import signal
 import sys
 import time
-import wave
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screen_harness as sh  # noqa: E402
+import sound_moments  # noqa: E402
 import sound_server  # noqa: E402
-
-SONG = "Bossa Practice"
+from sound_moments import SONG, prepare  # noqa: E402
 DID_NOT_START = "the audio output did not start"
 # The output rests this long after the band stopped (audio::AudioKit::kRestAfterMs), and a
 # margin.
@@ -43,17 +42,6 @@ WATCH_SECONDS = 3.0
 MOST_ANSWER_SECONDS = 1.0
 TIMES_THE_REST = 5
 SIGTERM_SECONDS = 2.0
-
-
-def prepare(home):
-    """A recording named as a song of the library, for the song search's preview."""
-    music = os.path.join(os.path.dirname(home), "user", "Music")
-    os.makedirs(music, exist_ok=True)
-    with wave.open(os.path.join(music, SONG + ".wav"), "wb") as recording:
-        recording.setnchannels(1)
-        recording.setsampwidth(2)
-        recording.setframerate(22050)
-        recording.writeframes(b"\0\1" * 22050 * 20)
 
 
 def slowest_answer(node, seconds, act=None):
@@ -166,26 +154,12 @@ class Window:
             self.stopped
 
     def recording(self):
-        s = self.s
-        # Share ▸ Share Audio ▸ Record Yourself…
-        s.menu(s.wait_showing("push button", "Share"), ["Down", "Down", "Return"],
-               ["Down"] * 4 + ["Return"])
-        dialog = s.wait_showing("dialog", "Record")
-        s.click(s.find("push button", "Start recording", under=dialog)[0])
-        s.wait_gone("dialog", "Record")
-        try:
-            s.wait("the band to play the take", lambda: (s.elapsed() or 0) >= 1, 60)
-        except AssertionError:
-            self.failures.append("the recording did not play")
-        windows = s._windows()
+        close = sound_moments.record(self.s, self.failures)
 
         def after():
-            # The take is shared as it ends: its sheet is closed.
-            s.wait("the take's share sheet", lambda: s._windows() - windows, 60)
-            s.key("Escape")
-            s.wait("the take's share sheet to close", lambda: not s._windows() - windows, 30)
+            close()
             self.stopped()
-        return "during a recording, Stop", lambda: s.click(self.button("Stop")), after
+        return "during a recording, Stop", lambda: self.s.click(self.button("Stop")), after
 
     def key_clicks(self):
         s = self.s
@@ -203,25 +177,9 @@ class Window:
         return "with the key clicks' stream, keys", lambda: self.clicks(left, 3), after
 
     def preview(self):
-        s = self.s
-        s.menu(s.wait_showing("push button", "Share"), ["Down"] * 4 + ["Return"])  # Find
-        youtube = s.wait_showing("table cell", "YouTube", 30)
-        # The search's sheet slides in: the clicks go where the row is drawn at rest.
-        row = s.box(s.wait_still(s.wait("the recording's row in the search",
-                                        lambda: s.find("table cell", SONG,
-                                                       under=youtube.parent), 30)[0]))
-        s.click(row)
+        row, close = sound_moments.preview(self.s)
         time.sleep(0.5)  # the preview starts, not a state to wait for
-
-        def after():
-            # Escape closes what is in front: the alert that says why the preview did
-            # not play, where one came, then the search.
-            for found in s.find("alert"):
-                s.click(s.find("push button", "OK", under=found)[0])
-                s.wait_gone("alert", found.name)
-            s.key("Escape")
-            s.wait_gone("table cell", "YouTube", 30)
-        return "while a preview plays, the preview again", lambda: self.clicks(row, 2), after
+        return "while a preview plays, the preview again", lambda: self.clicks(row, 2), close
 
     CASES = ("rest", "playing", "count_in", "recording", "key_clicks", "preview")
 

@@ -176,12 +176,6 @@ class NullSound:
             shutil.rmtree(self.work.name, ignore_errors=True)
 
     def __exit__(self, kind, value, trace):
-        if self.server is not None:
-            self.server.terminate()
-            try:
-                self.server.wait(10)
-            except subprocess.TimeoutExpired:
-                self.server.kill()
-                self.server.wait()
+        self.terminate()
         self._cleanup()
         return False

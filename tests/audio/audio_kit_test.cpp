@@ -240,99 +240,6 @@ struct FakeDevice {
     }
 };
 
-}  // namespace
-
-// The output starts on the device thread: a start that fails, or that never returns
-// (a sound server that went away while the output rested), or one held behind a close
-// that never returns, leaves the main thread free; once the kit knows, the output is
-// not running, the failure is posted, and the next start plays through a fresh stream.
-TEST(AudioKitTest, AnOutputThatDoesNotStartIsSaidAndTheNextStartTriesAFreshStream) {
-    using Answer = FakeDevice::Answer;
-    const struct Case {
-        const char* name;
-        Answer start, close;
-        qint64 knownAfterMs;  // on the kit's clock
-    } cases[] = {
-        {"the start fails", Answer::Fails, Answer::Works, AudioKit::kStartPollMs},
-        {"the start never returns", Answer::NeverReturns, Answer::Works, AudioKit::kStartBoundMs},
-        {"the rest's close never returns", Answer::Works, Answer::NeverReturns,
-         AudioKit::kStartBoundMs},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto device = std::make_shared<FakeDevice>();
-        foundation::ManualClock clock;
-        foundation::NotificationCenter center;
-        QStringList said;
-        auto observer = center.addObserver(
-            audio::kOutputDidNotStartNotification, [&](const foundation::Notification& n) {
-                said << n.userInfo.value(audio::kOutputErrorKey).toString();
-            });
-        audio::AudioKitOptions options = headless();
-        options.useDevice = true;
-        options.microphones = [](int) { return nullptr; };
-        options.deviceStreams = FakeDevice::opener(device);
-        options.clock = &clock;
-        options.center = &center;
-        {
-            AudioKit kit(options);
-            ASSERT_TRUE(kit.outputStatus().ok());
-            ASSERT_TRUE(device->begun(1));  // the first start, as the output settled
-            ASSERT_TRUE(audio::DeviceCalls::shared().drain(std::chrono::seconds(10)));
-            clock.advance(AudioKit::kStartPollMs);
-            ASSERT_TRUE(said.isEmpty());
-
-            // The output rests; the sound server goes away (before the stop, or after).
-            {
-                std::lock_guard guard(device->mutex);
-                device->close = c.close;
-            }
-            kit.restWhenIdle();
-            clock.advance(AudioKit::kRestAfterMs);
-            ASSERT_FALSE(kit.running());
-            ASSERT_TRUE(device->begun(2));
-            {
-                std::lock_guard guard(device->mutex);
-                device->start = c.start;
-            }
-            kit.startAU();
-            EXPECT_TRUE(kit.running()) << "the start is not waited for";
-            ASSERT_TRUE(device->begun(c.close == Answer::NeverReturns ? 2 : 3));
-            if (c.start == Answer::Fails) {
-                ASSERT_TRUE(audio::DeviceCalls::shared().drain(std::chrono::seconds(10)));
-            }
-            clock.advance(c.knownAfterMs - AudioKit::kStartPollMs);
-            EXPECT_TRUE(said.isEmpty()) << "told before the device answered";
-            clock.advance(AudioKit::kStartPollMs);
-            EXPECT_EQ(said, QStringList{"audio.error.output_not_started"});
-            EXPECT_FALSE(kit.running());
-
-            // A sound server is back: the next start opens a fresh stream and plays.
-            {
-                std::lock_guard guard(device->mutex);
-                device->start = Answer::Works;
-                device->close = Answer::Works;
-            }
-            const int opensBefore = device->opened;
-            kit.startAU();
-            ASSERT_TRUE(device->begun(c.close == Answer::NeverReturns ? 3 : 4));
-            ASSERT_TRUE(audio::DeviceCalls::shared().drain(std::chrono::seconds(10)));
-            for (qint64 ms = 0; ms < AudioKit::kStartBoundMs; ms += 50) {
-                device->pull();  // the fresh stream plays
-                clock.advance(50);
-            }
-            EXPECT_EQ(said.size(), 1) << "the fresh start failed too";
-            EXPECT_TRUE(kit.running());
-            EXPECT_EQ(device->opened, opensBefore + 1);
-        }
-        device->releaseAll();
-        EXPECT_TRUE(audio::DeviceCalls::shared().drain(std::chrono::seconds(10)));
-        observer.remove();
-    }
-}
-
-namespace {
-
 // A kit on a fake device, with what it says (kOutputDidNotStart/kOutputLost) kept in
 // order as "notification: key".
 struct FakeDeviceKit {
@@ -385,12 +292,78 @@ struct FakeDeviceKit {
 
 }  // namespace
 
-// A running stream the device ends by itself (an error, its server killed or ended) is
-// lost at the next look; one it keeps but no longer pulls (a suspended sink) once it has
-// stood still for kLostAfterMs, never while it pulls, however slowly. Either is said
-// once, and the next start opens a fresh stream that is watched in turn; a stop of ours
-// is no loss. The watch runs only while a stream runs: a kit at rest has nothing
-// scheduled.
+// The output starts on the device thread: a start that fails, or that never returns
+// (a sound server that went away while the output rested), or one held behind a close
+// that never returns, leaves the main thread free; once the kit knows, the output is
+// not running, the failure is posted, and the next start plays through a fresh stream.
+TEST(AudioKitTest, AnOutputThatDoesNotStartIsSaidAndTheNextStartTriesAFreshStream) {
+    using Answer = FakeDevice::Answer;
+    const struct Case {
+        const char* name;
+        Answer start, close;
+        qint64 knownAfterMs;  // on the kit's clock
+    } cases[] = {
+        {"the start fails", Answer::Fails, Answer::Works, AudioKit::kStartPollMs},
+        {"the start never returns", Answer::NeverReturns, Answer::Works, AudioKit::kStartBoundMs},
+        {"the rest's close never returns", Answer::Works, Answer::NeverReturns,
+         AudioKit::kStartBoundMs},
+    };
+    const QString notStarted =
+        audio::kOutputDidNotStartNotification + ": audio.error.output_not_started";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDeviceKit fake;
+        const std::shared_ptr<FakeDevice>& device = fake.device;
+        foundation::ManualClock& clock = fake.clock;
+        const QStringList& said = fake.said;
+        AudioKit kit(fake.options());
+        ASSERT_TRUE(kit.outputStatus().ok());
+        ASSERT_TRUE(device->begun(1));  // the first start, as the output settled
+        fake.answered();
+        ASSERT_TRUE(said.isEmpty());
+
+        // The output rests; the sound server goes away (before the stop, or after).
+        {
+            std::lock_guard guard(device->mutex);
+            device->close = c.close;
+        }
+        kit.restWhenIdle();
+        fake.pullFor(AudioKit::kRestAfterMs);
+        ASSERT_FALSE(kit.running());
+        ASSERT_TRUE(device->begun(2));
+        {
+            std::lock_guard guard(device->mutex);
+            device->start = c.start;
+        }
+        kit.startAU();
+        EXPECT_TRUE(kit.running()) << "the start is not waited for";
+        ASSERT_TRUE(device->begun(c.close == Answer::NeverReturns ? 2 : 3));
+        if (c.start == Answer::Fails) {
+            ASSERT_TRUE(audio::DeviceCalls::shared().drain(std::chrono::seconds(10)));
+        }
+        clock.advance(c.knownAfterMs - AudioKit::kStartPollMs);
+        EXPECT_TRUE(said.isEmpty()) << "told before the device answered";
+        clock.advance(AudioKit::kStartPollMs);
+        EXPECT_EQ(said, QStringList{notStarted});
+        EXPECT_FALSE(kit.running());
+
+        // A sound server is back: the next start opens a fresh stream and plays.
+        {
+            std::lock_guard guard(device->mutex);
+            device->start = Answer::Works;
+            device->close = Answer::Works;
+        }
+        const int opensBefore = fake.opened();
+        kit.startAU();
+        ASSERT_TRUE(device->begun(c.close == Answer::NeverReturns ? 3 : 4));
+        ASSERT_TRUE(audio::DeviceCalls::shared().drain(std::chrono::seconds(10)));
+        fake.pullFor(AudioKit::kStartBoundMs);  // the fresh stream plays
+        EXPECT_EQ(said.size(), 1) << "the fresh start failed too";
+        EXPECT_TRUE(kit.running());
+        EXPECT_EQ(fake.opened(), opensBefore + 1);
+    }
+}
+
 TEST(AudioKitTest, ARunningStreamTheDeviceEndsOrNoLongerPullsIsLostAndTheNextStartOpensAFreshOne) {
     const QString lost = audio::kOutputLostNotification + ": audio.error.output_lost";
     const struct Case {
