@@ -181,7 +181,7 @@ void AudioKit::checkStart() const {
     if (started && started->ok()) {
         if (m_running) {
             m_pulls = m_output->pulledBlocks();
-            m_pulledAtMs = m_clock.nowMs();
+            m_pulledAtMs = m_lookedAtMs = m_clock.nowMs();
             watchPulls();
         }
         return;
@@ -217,7 +217,11 @@ void AudioKit::checkPulls() const {
                      QStringLiteral("audio output lost: the stream ended"));
         return;
     }
-    if (pulls != m_pulls) {
+    const bool late = now - m_lookedAtMs > 2 * kPullWatchMs;
+    m_lookedAtMs = now;
+    if (pulls != m_pulls || late) {
+        // A look that comes late (the main thread was held too: a starved machine)
+        // cannot say how long the stream stood still: the count starts again.
         m_pulls = pulls;
         m_pulledAtMs = now;
     } else if (now - m_pulledAtMs >= kLostAfterMs) {

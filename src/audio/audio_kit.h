@@ -71,8 +71,8 @@ public:
     // device keeps but has not pulled a block from for kLostAfterMs (a suspended sink)
     // is lost then: kOutputLostNotification, and the next start opens a fresh stream.
     // A live sound server on a loaded machine was seen to pause a stream for 1.5 s, so a
-    // pause alone counts only after more. The watch runs only while the stream does: a
-    // window at rest is woken by nothing.
+    // pause alone counts only after more, and only over looks that came in time. The
+    // watch runs only while the stream does: a window at rest is woken by nothing.
     static constexpr qint64 kPullWatchMs = 250;
     static constexpr qint64 kLostAfterMs = 2000;
 
@@ -167,7 +167,7 @@ private:
     mutable foundation::ScheduledCall m_startWatch;
     // What the running stream had pulled at the last look, and when it last moved.
     mutable uint64_t m_pulls = 0;
-    mutable qint64 m_pulledAtMs = 0;
+    mutable qint64 m_pulledAtMs = 0, m_lookedAtMs = 0;
     mutable foundation::ScheduledCall m_pullWatch;
 };
 
