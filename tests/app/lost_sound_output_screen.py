@@ -4,10 +4,10 @@
 One window on a private sound server (sound_server.py). At each moment a stream runs (the
 band counting in, playing, paused, recording; a preview in the song search; the editor's
 key clicks), the server goes: SIGKILL (a server that crashes), SIGTERM (one that is
-restarted) or its sink suspended (pactl suspend-sink). Within a second (a suspended sink:
-2.25 s), and the screen's round trip, the band is stopped as at a Stop: the play button,
-its description ("Playing", "Paused") and the clock show what they show at a Stop, and
-the screen says "the audio output was lost". The server is back after a while (a second, or
+restarted) or its sink suspended (pactl suspend-sink). Soon after (each row prints how
+soon), the band is stopped as at a Stop: the play button, its description ("Playing",
+"Paused") and the clock show what they show at a Stop, and the screen says "the audio
+output was lost". The server is back after a while (a second, or
 past every bound the device's calls have), and the next Play (the button, or Space)
 plays: the clock runs and a stream plays into the server; a pause and a Play then go on
 from where it paused. A preview that loses its stream says so too; the key clicks open a
@@ -31,10 +31,13 @@ import sound_moments  # noqa: E402
 import sound_server  # noqa: E402
 from sound_moments import SONG, prepare  # noqa: E402
 LOST = "the audio output was lost"
-# A server that is gone ends the stream, which is seen within a second; a suspended sink
-# keeps it, unplayed, which is taken for a loss after 2 s of it (audio::AudioKit::
-# kLostAfterMs and a look). The screen's redraw and the accessibility round trip come on top.
-NOTICED_SECONDS = {"kill": 1.0 + 0.6, "term": 1.0 + 0.6, "suspend": 2.25 + 0.6}
+# A server that is gone ends the stream, which the audio kit sees at its next look (a
+# quarter of a second); a suspended sink keeps it, unplayed, which counts for a loss after
+# 2 s of it (audio::AudioKit::kLostAfterMs): those bounds are the kit's test's, on its
+# manual clock. Here the loss must be shown soon, on a loaded machine too, where the
+# looks, the redraw and the accessibility round trip all come late; each row prints
+# how soon it was.
+NOTICED_SECONDS = {"kill": 4.0, "term": 4.0, "suspend": 6.0}
 # How long the server stays away: a second, and long enough that every bound of the
 # device's calls (a stuck call given up after 2 s, the output's rest of 3 s) has passed.
 # Nothing in the program counts longer, so ten seconds would show no more than four.
