@@ -446,7 +446,7 @@ void MainWindow::showSaveFailure(const QString& key, const QString& detail) {
         return;
     }
     m_reportedSaveFailures.insert(message);
-    m_feedback->showAlert(
+    m_feedback->showUnaskedAlert(
         readOnly ? text("app.library_read_only.title") : text("app.save_failed.title"), message);
 }
 
@@ -470,7 +470,7 @@ void MainWindow::showReloadFailure(const QString& key, const QString& detail) {
         return;
     }
     m_reportedReloadFailures.insert(message);
-    m_feedback->showAlert(text("app.library_set_aside.title"), message);
+    m_feedback->showUnaskedAlert(text("app.library_set_aside.title"), message);
 }
 
 void MainWindow::refreshTabBarController() {
@@ -541,10 +541,10 @@ void MainWindow::presentImports(OpenedImports& imports) {
     });
     connect(&imports, &OpenedImports::importFailed, this, [this](const QString& message) {
         m_feedback->dismissProgress(false);
-        m_feedback->showAlert(text("IMPORT_ALERT_TITLE"), message);
+        m_feedback->showUnaskedAlert(text("IMPORT_ALERT_TITLE"), message);
     });
     connect(&imports, &OpenedImports::recordsRefused, this, [this](const QString& message) {
-        m_feedback->showAlert(text("IMPORT_ALERT_TITLE"), message);
+        m_feedback->showUnaskedAlert(text("IMPORT_ALERT_TITLE"), message);
     });
 }
 

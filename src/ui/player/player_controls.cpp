@@ -257,6 +257,9 @@ void PlayerControls::setPlaying() {
     m_play->setSelected(true);
     // The play button's name stays "Play" (its icon shows pause); what it plays is said.
     m_play->setAccessibleDescription(loc("__PLAYER_PLAYING__"));
+    if (!m_alertsHeld) {
+        m_alertsHeld.emplace();
+    }
     stopBlinking();
     m_elapsed->show();
     m_remaining->show();
@@ -269,6 +272,7 @@ void PlayerControls::setPaused() {
     startBlinking();
     m_play->setSelected(false);
     m_play->setAccessibleDescription(loc("__PLAYER_PAUSED__"));
+    m_alertsHeld.reset();
 }
 
 void PlayerControls::setStopped() {
@@ -276,6 +280,7 @@ void PlayerControls::setStopped() {
     stopBlinking();
     m_play->setSelected(false);
     m_play->setAccessibleDescription(QString());
+    m_alertsHeld.reset();
     m_elapsed->clear();
     m_remaining->clear();
     m_progress->setProgress(0);

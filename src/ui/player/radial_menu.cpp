@@ -42,6 +42,9 @@ QPoint RadialMenu::itemCentre(int index, double progress) const {
 
 void RadialMenu::openFrom(QPoint centre) {
     m_centre = centre;
+    if (!m_open) {
+        m_return = platform::KeyboardReturn::capture(parentWidget());
+    }
     m_open = true;
     m_animator.stop(m_run);
     for (RoundGlassButton* button : m_items) {
@@ -61,6 +64,9 @@ void RadialMenu::openFrom(QPoint centre) {
 }
 
 void RadialMenu::close() {
+    if (m_open) {
+        m_return.giveBack(nullptr, this);
+    }
     m_open = false;
     m_animator.stop(m_run);
     m_run = m_animator.animate(
