@@ -248,7 +248,8 @@ QString PlayerControls::voiceOverStringForKeySignature(const QString& key) {
     const QString spoken = QStringLiteral("%1. %2").arg(name, mode);
     if (spoken.size() > 1 && (spoken[1] == QLatin1Char('b') || spoken[1] == QLatin1Char('#'))) {
         const QString sign = loc(spoken[1] == QLatin1Char('b') ? "FLAT" : "SHARP");
-        return QStringLiteral("%1. %2 %3").arg(spoken.left(1), sign, spoken.mid(3));
+        // "Bb. minor": the letter, the sign, then the mode after the name's blank.
+        return QStringLiteral("%1. %2 %3").arg(spoken.left(1), sign, spoken.mid(3).trimmed());
     }
     return spoken;
 }

@@ -272,7 +272,8 @@ TEST_F(TrayPages, AnInstrumentChosenLeavesTheKeyboardOnThePage) {
         world.advance(1000);
         QWidget* had = QApplication::focusWidget();
         ASSERT_NE(had, nullptr);
-        ASSERT_TRUE(tray->isAncestorOf(had)) << "the page has the keyboard as the menu opens";
+        ASSERT_TRUE(had == tray || tray->isAncestorOf(had))
+            << "the page has the keyboard as the menu opens";
         RadialMenu* menu = tray->keyPage().globalTransMenu();
         ASSERT_NE(menu, nullptr);
         if (byKeys) {
@@ -286,6 +287,10 @@ TEST_F(TrayPages, AnInstrumentChosenLeavesTheKeyboardOnThePage) {
                   QStringLiteral("Bb"));
         EXPECT_EQ(QApplication::focusWidget(), had);
         EXPECT_FALSE(next->hasFocus());
+        // The page's arrows step its key again once the items are back in.
+        const auto key = tray->transposedKeySignatureValue();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        EXPECT_NE(tray->transposedKeySignatureValue(), key) << "Right steps the key";
         world.defaults.setString(settings::kTranspositionPreference.name(), QStringLiteral("C"));
     }
 }
