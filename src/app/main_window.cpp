@@ -331,7 +331,11 @@ ui::platform::Screen* MainWindow::buildMoreTab(library::SongBook& book,
     connect(m_more, &ui::more::MoreViewController::openRequested, this, &MainWindow::openRow);
     connect(m_more, &ui::more::MoreViewController::succeeded, this,
             [this] { m_feedback->dismissProgress(true); });
-    return wrapped(m_more, text("MORE"));
+    // The tab is "More"; the screen's own bar names the program, and the back button of
+    // a screen pushed over it leads back to the tab's name.
+    ui::platform::Screen* screen = wrapped(m_more, m_more->windowTitle());
+    screen->navigationItem().setBackButtonTitle(text("MORE"));
+    return screen;
 }
 
 void MainWindow::wireSettingsRequests() {
