@@ -279,8 +279,8 @@ TEST_F(PlaylistScreens, ADeletedPlaylistBlanksTheSongScreenOnlyWhenItHeldTheSong
         int choice;  // in the sheet; -1: an empty playlist goes without one
         bool blanks;
     };
-    for (const Case c : {Case{"Empty", -1, false}, Case{"Other", 0, false},
-                         Case{"Solo", 0, true}, Case{"Gig", 1, true}}) {
+    for (const Case c : {Case{"Empty", -1, false}, Case{"Other", 0, false}, Case{"Solo", 0, true},
+                         Case{"Gig", 1, true}}) {
         SCOPED_TRACE(c.playlist);
         display.shown = song("Solar");
         display.letGo = 0;

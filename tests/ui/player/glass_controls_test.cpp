@@ -67,8 +67,8 @@ TEST(GlassSlider, AccessibilityStepsDownByHalfTheArrowKeysAWholeStepEitherWay) {
         EXPECT_NEAR(slider.value(), c.to, 1e-6);
     }
     // A key's step down undoes its step up, on every arrow.
-    for (const auto& [up, down] : {std::pair{Qt::Key_Right, Qt::Key_Left},
-                                   std::pair{Qt::Key_Up, Qt::Key_Down}}) {
+    for (const auto& [up, down] :
+         {std::pair{Qt::Key_Right, Qt::Key_Left}, std::pair{Qt::Key_Up, Qt::Key_Down}}) {
         slider.setValue(0.5f);
         QTest::keyClick(&slider, up);
         EXPECT_NEAR(slider.value(), 0.55, 1e-6);
