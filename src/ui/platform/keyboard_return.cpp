@@ -60,7 +60,10 @@ protected:
             m_return = KeyboardReturn::capture(openedFrom());
         } else if (event->type() == QEvent::Hide && m_shown) {
             m_shown = false;
-            m_return.giveBackSoon(&m_popup);
+            // Whether the program has the keyboard now, before the desktop hands it on
+            // (the application's state follows the window system's events, later).
+            m_return.giveBackSoon(&m_popup,
+                                  QGuiApplication::applicationState() == Qt::ApplicationActive);
         }
         return false;
     }
@@ -112,7 +115,7 @@ QWidget* KeyboardReturn::target() const {
     return nearestShown(m_control);
 }
 
-void KeyboardReturn::giveBack(const QWidget* closing, const QWidget* inside) const {
+void KeyboardReturn::giveBack(const QWidget* closing, const QWidget* inside, bool activate) const {
     QWidget* to = target();
     if (to == nullptr) {
         return;
@@ -138,7 +141,7 @@ void KeyboardReturn::giveBack(const QWidget* closing, const QWidget* inside) con
     // to the next control of the window, which nobody chose.
     const bool passedOn = m_hadControl && to != m_control && !holds(to, kept);
     const bool lost = kept == nullptr || !kept->isVisible() || holds(inside, kept) || passedOn;
-    if (!window->isActiveWindow()) {
+    if (activate && !window->isActiveWindow()) {
         window->activateWindow();
     }
     QWidget* give = lost ? to : kept;
@@ -147,11 +150,11 @@ void KeyboardReturn::giveBack(const QWidget* closing, const QWidget* inside) con
     }
 }
 
-void KeyboardReturn::giveBackSoon(const QWidget* closing) const {
+void KeyboardReturn::giveBackSoon(const QWidget* closing, bool activate) const {
     QMetaObject::invokeMethod(
         qApp,
-        [back = *this, closing = QPointer<QWidget>(const_cast<QWidget*>(closing))] {
-            back.giveBack(closing);
+        [back = *this, closing = QPointer<QWidget>(const_cast<QWidget*>(closing)), activate] {
+            back.giveBack(closing, nullptr, activate);
         },
         Qt::QueuedConnection);
 }

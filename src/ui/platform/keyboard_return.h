@@ -28,11 +28,13 @@ public:
     // (nowhere, on a hidden control, in `inside`, or passed on by Qt from the control
     // left as it hid) comes back. Nothing while another window of the program has it,
     // or another modal window or popup menu holds it (that one gives it back as it
-    // closes).
-    void giveBack(const QWidget* closing = nullptr, const QWidget* inside = nullptr) const;
+    // closes). `activate`: the program had the keyboard as the menu closed; one closed
+    // while the user is in another program's window activates nothing.
+    void giveBack(const QWidget* closing = nullptr, const QWidget* inside = nullptr,
+                  bool activate = true) const;
     // As giveBack, on the next turn of the event loop: after Qt has handled the
     // close of `closing` (the activation it hands on, the popup's focus).
-    void giveBackSoon(const QWidget* closing) const;
+    void giveBackSoon(const QWidget* closing, bool activate) const;
 
 private:
     QPointer<QWidget> m_control;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include <QGuiApplication>
 #include <QRegion>
 
 #include "ui/platform/animator.h"
@@ -65,7 +66,8 @@ void RadialMenu::openFrom(QPoint centre) {
 
 void RadialMenu::close() {
     if (m_open) {
-        m_return.giveBack(nullptr, this);
+        m_return.giveBack(nullptr, this,
+                          QGuiApplication::applicationState() == Qt::ApplicationActive);
     }
     m_open = false;
     m_animator.stop(m_run);
