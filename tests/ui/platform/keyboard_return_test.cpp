@@ -4,14 +4,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform_test_support.h"
 #include "ui/platform/action_sheet.h"
