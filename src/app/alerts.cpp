@@ -2,14 +2,26 @@
 
 #include <QWidget>
 
+#include "foundation/localization.h"
 #include "ui/platform/alert.h"
 #include "ui/platform/progress_overlay.h"
+#include "ui/platform/unasked_alerts.h"
 
 namespace app {
 
 void WindowFeedback::showAlert(const QString& title, const QString& message) {
     if (m_window) {
         ui::platform::showMessage(m_window, title, message);
+    }
+}
+
+void WindowFeedback::showUnaskedAlert(const QString& title, const QString& message) {
+    if (m_window) {
+        auto* alert = new ui::platform::Alert(title, message, m_window);
+        alert->setAttribute(Qt::WA_DeleteOnClose);
+        alert->addButton(foundation::tr(QStringLiteral("platform.ok")),
+                         ui::platform::ButtonStyle::Cancel);
+        ui::platform::presentUnasked(*alert);
     }
 }
 

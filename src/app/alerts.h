@@ -14,6 +14,11 @@ class Feedback {
 public:
     virtual ~Feedback() = default;
     virtual void showAlert(const QString& title, const QString& message) = 0;
+    // An alert nobody asked for just now (a background save's failure, a link handed
+    // over by another program): it waits while the band plays.
+    virtual void showUnaskedAlert(const QString& title, const QString& message) {
+        showAlert(title, message);
+    }
     // An operation runs ("Importing…").
     virtual void showProgress(const QString& status) = 0;
     // It ended; `succeeded` shows the success mark, else the overlay just goes.
@@ -27,6 +32,7 @@ class WindowFeedback final : public Feedback {
 public:
     explicit WindowFeedback(QWidget& window) : m_window(&window) {}
     void showAlert(const QString& title, const QString& message) override;
+    void showUnaskedAlert(const QString& title, const QString& message) override;
     void showProgress(const QString& status) override;
     void dismissProgress(bool succeeded) override;
 

@@ -331,7 +331,11 @@ ui::platform::Screen* MainWindow::buildMoreTab(library::SongBook& book,
     connect(m_more, &ui::more::MoreViewController::openRequested, this, &MainWindow::openRow);
     connect(m_more, &ui::more::MoreViewController::succeeded, this,
             [this] { m_feedback->dismissProgress(true); });
-    return wrapped(m_more, text("MORE"));
+    // The tab is "More"; the screen's own bar names the program, and the back button of
+    // a screen pushed over it leads back to the tab's name.
+    ui::platform::Screen* screen = wrapped(m_more, m_more->windowTitle());
+    screen->navigationItem().setBackButtonTitle(text("MORE"));
+    return screen;
 }
 
 void MainWindow::wireSettingsRequests() {
@@ -446,7 +450,7 @@ void MainWindow::showSaveFailure(const QString& key, const QString& detail) {
         return;
     }
     m_reportedSaveFailures.insert(message);
-    m_feedback->showAlert(
+    m_feedback->showUnaskedAlert(
         readOnly ? text("app.library_read_only.title") : text("app.save_failed.title"), message);
 }
 
@@ -470,7 +474,7 @@ void MainWindow::showReloadFailure(const QString& key, const QString& detail) {
         return;
     }
     m_reportedReloadFailures.insert(message);
-    m_feedback->showAlert(text("app.library_set_aside.title"), message);
+    m_feedback->showUnaskedAlert(text("app.library_set_aside.title"), message);
 }
 
 void MainWindow::refreshTabBarController() {
@@ -541,10 +545,10 @@ void MainWindow::presentImports(OpenedImports& imports) {
     });
     connect(&imports, &OpenedImports::importFailed, this, [this](const QString& message) {
         m_feedback->dismissProgress(false);
-        m_feedback->showAlert(text("IMPORT_ALERT_TITLE"), message);
+        m_feedback->showUnaskedAlert(text("IMPORT_ALERT_TITLE"), message);
     });
     connect(&imports, &OpenedImports::recordsRefused, this, [this](const QString& message) {
-        m_feedback->showAlert(text("IMPORT_ALERT_TITLE"), message);
+        m_feedback->showUnaskedAlert(text("IMPORT_ALERT_TITLE"), message);
     });
 }
 

@@ -327,6 +327,8 @@ TEST_F(StartUp, EveryMoreRowOpensItsScreenOrPage) {
         *window.tabBarController()->navigationController(MainTab::More);
     ui::more::MoreViewController& more = *window.moreScreen();
     EXPECT_TRUE(more.isVisible());
+    // The tab is "More"; its screen's bar names the program, as its window does.
+    EXPECT_EQ(stack.rootScreen()->title(), QStringLiteral("Zorvi Pro"));
     const struct {
         int section;
         int row;

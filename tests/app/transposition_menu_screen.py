@@ -28,7 +28,7 @@ def main():
         key = s.wait("the Key button",
                      lambda: [b for b in s.find("push button") if b.name.startswith("Key.")])[0]
         s.click(key)
-        for item, stored in [("E. flat  major", "Eb"), ("G. major", "G")]:
+        for item, stored in [("E. flat major", "Eb"), ("G. major", "G")]:
             instruments = s.wait_showing("push button", INSTRUMENTS)
             s.settled()
             s.click(instruments)

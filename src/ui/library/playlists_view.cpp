@@ -360,11 +360,19 @@ void PlaylistsView::deletePlaylistRow(const PlaylistsRow& row) {
     sheet->showFromRect(m_table->viewport(), rowRect(row));
 }
 
+bool PlaylistsView::showsSongOf(const QString& name) const {
+    const std::optional<model::Song> shown = m_display ? m_display->shownSong() : std::nullopt;
+    return shown && m_book.playlist(name).value_or(QStringList()).contains(shown->title);
+}
+
 void PlaylistsView::deleteOnly(const QString& name) {
+    // The song screen lets go of its song only when it may be showing it from this
+    // playlist: a playlist that does not hold the shown song leaves the screen alone.
+    const bool shown = showsSongOf(name);
     if (m_book.canStoreChange() && m_book.deletePlaylist(name)) {
         reloadData();
         edited();
-        if (m_display) {
+        if (m_display && shown) {
             m_display->songsLeaveList(std::nullopt);
         }
     }
@@ -375,6 +383,7 @@ void PlaylistsView::deleteWithSongs(const QString& name) {
     if (!m_book.canStoreChange()) {
         return;
     }
+    const bool songGoes = showsSongOf(name);
     auto& overlay = platform::ProgressOverlay::of(this);
     overlay.showProgress(0, {}, platform::OverlayMask::Clear);
     const QPointer<PlaylistsView> self(this);
@@ -395,8 +404,8 @@ void PlaylistsView::deleteWithSongs(const QString& name) {
                 });
             });
         },
-        [self, shown](bool) {
-            if (self && self->m_display) {
+        [self, shown, songGoes](bool) {
+            if (self && self->m_display && songGoes) {
                 self->m_display->songsLeaveList(std::nullopt);
             }
             if (shown) {

@@ -104,6 +104,8 @@ protected:
 private:
     std::optional<PlaylistsRow> rowAt(const QModelIndex& index) const;
     void deleteOnly(const QString& name);
+    // Whether the song screen shows a song the playlist holds.
+    bool showsSongOf(const QString& name) const;
     void deleteWithSongs(const QString& name);
     void edited();
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "ui/kit/style_kit.h"
+#include "ui/platform/keyboard_return.h"
 
 namespace ui::library {
 namespace {
@@ -146,6 +147,7 @@ void RowMenus::showContextMenu(const QModelIndex& row, const QPoint& globalPos) 
         menu.addAction(m_moreTitle, this,
                        [this, at] { Q_EMIT moreRequested(at, m_view.visualRect(at)); });
     }
+    platform::returnKeyboardOnClose(menu, &m_view);
     menu.exec(globalPos);
 }
 

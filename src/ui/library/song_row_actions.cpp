@@ -11,6 +11,7 @@
 #include "ui/library/playlist_name_screen.h"
 #include "ui/library/song_display.h"
 #include "ui/platform/action_sheet.h"
+#include "ui/platform/alert.h"
 #include "ui/platform/progress_overlay.h"
 #include "ui/platform/scheduler.h"
 #include "ui/platform/share_dialog.h"
@@ -36,11 +37,63 @@ void SongRowActions::edited() {
     Q_EMIT libraryEdited();
 }
 
+QStringList SongRowActions::playlistsHolding(const QString& title) const {
+    QStringList holding;
+    for (const QString& name : m_book.playlistNames()) {
+        if (const auto titles = m_book.playlist(name); titles && titles->contains(title)) {
+            holding << name;
+        }
+    }
+    return holding;
+}
+
 void SongRowActions::trashSong(const model::Song& song, bool tell) {
     // Asked first: a refused Trash leaves the song screen where it is.
     if (!m_book.canStoreChange()) {
         return;
     }
+    // A key does no more than the row's Trash does before the user's eyes: a song that
+    // the trash takes out of playlists is trashed by a key only once the user said so.
+    if (const QStringList playlists = playlistsHolding(song.title); tell && !playlists.isEmpty()) {
+        askBeforeTrashing(song, playlists);
+        return;
+    }
+    moveToTrash(song, tell);
+}
+
+void SongRowActions::askBeforeTrashing(const model::Song& song, const QStringList& playlists) {
+    QStringList quoted;
+    for (const QString& name : playlists) {
+        quoted << QStringLiteral("“%1”").arg(name);
+    }
+    const QString last = quoted.takeLast();
+    const QString names =
+        quoted.isEmpty()
+            ? last
+            : QString(m_strings.text(QStringLiteral("library.trash_in_playlists.names")))
+                  .replace(QStringLiteral("%1@"), quoted.join(QStringLiteral(", ")))
+                  .replace(QStringLiteral("%2@"), last);
+    const QString title =
+        QString(m_strings.text(QStringLiteral("library.trash_in_playlists.title")))
+            .replace(QStringLiteral("%@"), song.titleWithArticleInTheFront());
+    const QString message =
+        QString(m_strings.text(playlists.size() == 1
+                                   ? QStringLiteral("library.trash_in_playlists.one")
+                                   : QStringLiteral("library.trash_in_playlists.many")))
+            .replace(QStringLiteral("%@"), names);
+    auto* alert = new platform::Alert(title, message, &m_host);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->addButton(m_strings.text(QStringLiteral("__CANCEL__")), ButtonStyle::Cancel);
+    alert->addButton(m_strings.text(QStringLiteral("library.trash_in_playlists.trash")),
+                     ButtonStyle::Destructive, this, [this, song] {
+                         if (m_book.canStoreChange()) {
+                             moveToTrash(song, true);
+                         }
+                     });
+    alert->present();
+}
+
+void SongRowActions::moveToTrash(const model::Song& song, bool tell) {
     if (m_display) {
         const auto shown = m_display->shownSong();
         if (shown && shown->title == song.title) {

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -46,7 +47,9 @@ public:
     }
 
     // Puts the song in the trash (the band stops first when it is the one shown).
-    // `tell`: a key asked, with no menu in sight: a status says where the song went.
+    // `tell`: a key asked, with no menu in sight: a status says where the song went, and
+    // a song in playlists (which the trash takes it out of) is trashed only after an
+    // alert that names them is answered.
     void trashSong(const model::Song& song, bool tell = false);
     // The More sheet at `rowRect` (in `view`'s coordinates) for a song of `list`.
     void showMore(const model::Song& song, SongsDataSource* list, QWidget* view,
@@ -79,6 +82,9 @@ Q_SIGNALS:
     void libraryEdited();
 
 private:
+    QStringList playlistsHolding(const QString& title) const;
+    void askBeforeTrashing(const model::Song& song, const QStringList& playlists);
+    void moveToTrash(const model::Song& song, bool tell);
     void presentNewPlaylistScreen();
     void showSheet(platform::ActionSheet* sheet, QWidget* view, const QRect& rowRect);
     void edited();

@@ -14,6 +14,7 @@
 #include "ui/kit/widget_colors.h"
 #include "ui/platform/accessible_roles.h"
 #include "ui/platform/bar_anchor.h"
+#include "ui/platform/keyboard_return.h"
 #include "ui/platform/popup_placement.h"
 
 namespace ui::platform {
@@ -166,6 +167,7 @@ void ActionSheet::showCentred(QWidget* over) {
     close();
     auto* sheet = new QDialog(over != nullptr ? over->window() : nullptr);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
+    returnKeyboardOnClose(*sheet, over);
     sheet->setObjectName(QStringLiteral("actionSheet"));
     sheet->setStyleSheet(sheetStyleSheet());
     sheet->setWindowTitle(m_title);

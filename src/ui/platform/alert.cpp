@@ -11,6 +11,7 @@
 #include "ui/kit/style_kit.h"
 #include "ui/kit/widget_colors.h"
 #include "ui/platform/accessible_roles.h"
+#include "ui/platform/keyboard_return.h"
 #include "ui/platform/popup_placement.h"
 
 namespace ui::platform {
@@ -58,6 +59,7 @@ const char* styleName(ButtonStyle style) {
 
 Alert::Alert(const QString& title, const QString& message, QWidget* parent) : QDialog(parent) {
     installAccessibleRoles();
+    returnKeyboardOnClose(*this);
     setWindowTitle(title);
     setAccessibleName(title);
     setAccessibleDescription(message);

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/localization.h"
+#include "ui/platform/keyboard_return.h"
 #include "ui/platform/navigation_controller.h"
 #include "ui/platform/popup_placement.h"
 #include "ui/platform/screen.h"
@@ -14,6 +15,7 @@ namespace ui::platform {
 FormSheet::FormSheet(Screen* root, QWidget* parent, Buttons buttons)
     : QDialog(parent != nullptr ? parent->window() : nullptr) {
     setObjectName(QStringLiteral("formSheet"));
+    returnKeyboardOnClose(*this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_stack = new NavigationController(root, this);
@@ -92,11 +94,6 @@ void FormSheet::finish(bool wasDone) {
     } else {
         Q_EMIT cancelled();
         QDialog::reject();
-    }
-    // The window under the sheet has the keys again (Space plays): a desktop without a
-    // window manager gives the keyboard back to nobody when the sheet goes.
-    if (QWidget* owner = parentWidget(); owner != nullptr && owner->isVisible()) {
-        owner->window()->activateWindow();
     }
     Q_EMIT dismissed();
 }

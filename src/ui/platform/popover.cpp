@@ -7,6 +7,7 @@
 #include "ui/kit/widget_colors.h"
 #include "ui/platform/accessible_roles.h"
 #include "ui/platform/bar_anchor.h"
+#include "ui/platform/keyboard_return.h"
 #include "ui/platform/popup_placement.h"
 
 namespace ui::platform {
@@ -14,6 +15,7 @@ namespace ui::platform {
 Popover::Popover(QWidget* content, QWidget* parent)
     : QFrame(parent, Qt::Popup), m_content(content) {
     installAccessibleRoles();
+    returnKeyboardOnClose(*this);
     setObjectName(QStringLiteral("popover"));
     setFrameShape(QFrame::Box);
     setStyleSheet(QStringLiteral("ui--platform--Popover { background: %1; border: 1px solid %2;"

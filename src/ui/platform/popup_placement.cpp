@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "ui/platform/keyboard_return.h"
+
 namespace ui::platform {
 namespace {
 
@@ -71,16 +73,19 @@ QRect placementBelow(const QRect& anchor, const QSize& size, const QRect& bounds
 }
 
 void popUpInside(QMenu& menu, const QWidget* owner, const QPoint& at) {
+    returnKeyboardOnClose(menu, owner);
     const QSize size = menuSize(menu);
     menu.popup(keptInside(QRect(at, size), popupBounds(owner, size)).topLeft());
 }
 
 QAction* execInside(QMenu& menu, const QWidget* owner, const QPoint& at) {
+    returnKeyboardOnClose(menu, owner);
     const QSize size = menuSize(menu);
     return menu.exec(keptInside(QRect(at, size), popupBounds(owner, size)).topLeft());
 }
 
 void popUpBelow(QMenu& menu, const QWidget* anchor, const QRect& rect) {
+    returnKeyboardOnClose(menu, anchor);
     const QSize size = menuSize(menu);
     const QRect at(anchor->mapToGlobal(rect.topLeft()), rect.size());
     menu.popup(placementBelow(at, size, popupBounds(anchor, size)).topLeft());

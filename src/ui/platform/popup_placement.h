@@ -30,7 +30,8 @@ QPoint centredOver(const QWidget* owner, const QSize& size);
 QRect placementBelow(const QRect& anchor, const QSize& size, const QRect& bounds);
 
 // A menu shown at `at` (global) for `owner`, as QMenu::popup and QMenu::exec, but kept
-// inside owner's window.
+// inside owner's window. Each of these menus gives the keyboard back, when it closes, to
+// what had it as it opened (returnKeyboardOnClose).
 void popUpInside(QMenu& menu, const QWidget* owner, const QPoint& at);
 QAction* execInside(QMenu& menu, const QWidget* owner, const QPoint& at);
 // A menu shown below `anchor` (or above it when there is no room below), inside

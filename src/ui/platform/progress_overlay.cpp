@@ -243,9 +243,22 @@ void ProgressOverlay::block(bool on) {
     m_focusBefore = nullptr;
 }
 
+void ProgressOverlay::keepClearOf(QWidget& panel) {
+    m_keptClear.removeAll(nullptr);
+    if (!m_keptClear.contains(&panel)) {
+        m_keptClear.append(&panel);
+        panel.installEventFilter(this);
+    }
+}
+
 bool ProgressOverlay::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_host && event->type() == QEvent::Resize) {
         setGeometry(m_host->rect());
+    }
+    if (m_mode != Mode::Hidden && watched != m_host &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Hide ||
+         event->type() == QEvent::Move)) {
+        update();  // a panel kept clear of came, went or moved: the box moves with it
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -284,7 +297,27 @@ QRect ProgressOverlay::boxRect() const {
     if (m_mode == Mode::Progress && m_cancel && !m_cancel->isHidden()) {
         height += kCancelHeightPx + 8;
     }
-    return QRect((this->width() - width) / 2, (this->height() - height) / 2, width, height);
+    QRect box((this->width() - width) / 2, (this->height() - height) / 2, width, height);
+    if (m_mode != Mode::Status) {
+        return box;
+    }
+    for (const QPointer<QWidget>& panel : m_keptClear) {
+        if (panel == nullptr || !panel->isVisible() || panel->window() != window()) {
+            continue;
+        }
+        const QRect covered(mapFrom(panel->window(), panel->mapTo(panel->window(), QPoint())),
+                            panel->size());
+        if (!box.intersects(covered)) {
+            continue;
+        }
+        constexpr int kGapPx = 12;
+        if (covered.bottom() + kGapPx + height <= this->height()) {
+            box.moveTop(covered.bottom() + kGapPx);
+        } else {
+            box.moveBottom(std::max(height, covered.top() - kGapPx));
+        }
+    }
+    return box;
 }
 
 void ProgressOverlay::paintEvent(QPaintEvent* event) {

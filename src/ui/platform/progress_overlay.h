@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QPushButton>
 #include <QString>
@@ -59,8 +60,12 @@ public:
     QString status() const { return m_status; }
     double progress() const { return m_progress; }
     bool blocksInput() const { return m_mode != Mode::Hidden && m_mask == OverlayMask::Clear; }
-    // The box's rectangle in the overlay's coordinates.
+    // The box's rectangle in the overlay's coordinates: in the middle, or below (else
+    // above) a panel it is kept clear of while that shows.
     QRect boxRect() const;
+    // A status text alone stays clear of `panel` (a widget of the window, the count-in
+    // panel) while the panel shows, for as long as the panel lives.
+    void keepClearOf(QWidget& panel);
 
     // How long a mark or a status text stays: 0.5 s and 0.06 s a character, at least
     // 1.5 s and at most 5 s. An error mark says why what was asked did not happen, to
@@ -102,6 +107,7 @@ private:
     quint64 m_dismissCall = 0;
     bool m_blocking = false;
     QPushButton* m_cancel = nullptr;  // a child; none until asked for
+    QList<QPointer<QWidget>> m_keptClear;
 };
 
 }  // namespace ui::platform

@@ -18,6 +18,7 @@
 #include "ui/kit/widget_colors.h"
 #include "ui/platform/alert.h"
 #include "ui/platform/bar_anchor.h"
+#include "ui/platform/keyboard_return.h"
 #include "ui/platform/popover.h"
 #include "ui/platform/popup_placement.h"
 #include "ui/platform/share_files.h"
@@ -66,6 +67,7 @@ ShareDialog::ShareDialog(const QString& filePath, const QString& title,
       m_environment(environment) {
     using kit::StyleKit;
     setObjectName(QStringLiteral("shareDialog"));
+    returnKeyboardOnClose(*this, parent);
     setWindowTitle(title);
     setAccessibleName(title);
     setStyleSheet(QStringLiteral("QDialog { background: %1; } QLabel { color: %2; }"

@@ -97,6 +97,14 @@ void GlassSlider::accessibilityDecrement() {
     stepTo(m_value <= m_increment ? 0.0f : m_value - m_increment / 2);
 }
 
+void GlassSlider::stepByKey(bool up) {
+    if (up) {
+        accessibilityIncrement();
+    } else {
+        stepTo(m_value <= m_increment ? 0.0f : m_value - m_increment);
+    }
+}
+
 void GlassSlider::stepTo(float value) {
     setValue(value);
     Q_EMIT valueChangedByUser(m_value);
@@ -133,10 +141,8 @@ void GlassSlider::mouseReleaseEvent(QMouseEvent* event) {
 void GlassSlider::wheelEvent(QWheelEvent* event) {
     const int delta =
         event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
-    if (delta > 0) {
-        accessibilityIncrement();
-    } else if (delta < 0) {
-        accessibilityDecrement();
+    if (delta != 0) {
+        stepByKey(delta > 0);
     }
     event->accept();
 }
@@ -145,11 +151,11 @@ void GlassSlider::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Right:
         case Qt::Key_Up:
-            accessibilityIncrement();
+            stepByKey(true);
             break;
         case Qt::Key_Left:
         case Qt::Key_Down:
-            accessibilityDecrement();
+            stepByKey(false);
             break;
         default:
             QWidget::keyPressEvent(event);

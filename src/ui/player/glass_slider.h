@@ -35,6 +35,9 @@ public:
 
     void accessibilityIncrement();
     void accessibilityDecrement();
+    // One step of the arrow keys or the wheel: a whole step either way (`up` or down),
+    // so that a step down undoes a step up.
+    void stepByKey(bool up);
     // The value a pointer at `x` (this widget's coordinates) stands for.
     float valueForPosition(double x) const;
 

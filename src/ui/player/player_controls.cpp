@@ -248,7 +248,8 @@ QString PlayerControls::voiceOverStringForKeySignature(const QString& key) {
     const QString spoken = QStringLiteral("%1. %2").arg(name, mode);
     if (spoken.size() > 1 && (spoken[1] == QLatin1Char('b') || spoken[1] == QLatin1Char('#'))) {
         const QString sign = loc(spoken[1] == QLatin1Char('b') ? "FLAT" : "SHARP");
-        return QStringLiteral("%1. %2 %3").arg(spoken.left(1), sign, spoken.mid(3));
+        // "Bb. minor": the letter, the sign, then the mode after the name's blank.
+        return QStringLiteral("%1. %2 %3").arg(spoken.left(1), sign, spoken.mid(3).trimmed());
     }
     return spoken;
 }
@@ -257,6 +258,9 @@ void PlayerControls::setPlaying() {
     m_play->setSelected(true);
     // The play button's name stays "Play" (its icon shows pause); what it plays is said.
     m_play->setAccessibleDescription(loc("__PLAYER_PLAYING__"));
+    if (!m_alertsHeld) {
+        m_alertsHeld.emplace();
+    }
     stopBlinking();
     m_elapsed->show();
     m_remaining->show();
@@ -269,6 +273,7 @@ void PlayerControls::setPaused() {
     startBlinking();
     m_play->setSelected(false);
     m_play->setAccessibleDescription(loc("__PLAYER_PAUSED__"));
+    m_alertsHeld.reset();
 }
 
 void PlayerControls::setStopped() {
@@ -276,6 +281,7 @@ void PlayerControls::setStopped() {
     stopBlinking();
     m_play->setSelected(false);
     m_play->setAccessibleDescription(QString());
+    m_alertsHeld.reset();
     m_elapsed->clear();
     m_remaining->clear();
     m_progress->setProgress(0);

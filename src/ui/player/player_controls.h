@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/platform/unasked_alerts.h"
 #include "ui/player/player_services.h"
 #include "ui/player/tray_page.h"
 
@@ -133,6 +134,8 @@ private:
     quint64 m_pulseTimer = 0;
     quint64 m_deselectTimer = 0;
     bool m_needsRegeneration = false;
+    // While the play button shows the band playing, no alert comes by itself.
+    std::optional<platform::UnaskedAlertsHold> m_alertsHeld;
 };
 
 }  // namespace ui::player

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include <QGuiApplication>
 #include <QRegion>
 
 #include "ui/platform/animator.h"
@@ -42,6 +43,9 @@ QPoint RadialMenu::itemCentre(int index, double progress) const {
 
 void RadialMenu::openFrom(QPoint centre) {
     m_centre = centre;
+    if (!m_open) {
+        m_return = platform::KeyboardReturn::capture(parentWidget());
+    }
     m_open = true;
     m_animator.stop(m_run);
     for (RoundGlassButton* button : m_items) {
@@ -61,6 +65,10 @@ void RadialMenu::openFrom(QPoint centre) {
 }
 
 void RadialMenu::close() {
+    if (m_open) {
+        m_return.giveBack(nullptr, this,
+                          QGuiApplication::applicationState() == Qt::ApplicationActive);
+    }
     m_open = false;
     m_animator.stop(m_run);
     m_run = m_animator.animate(

@@ -5,6 +5,8 @@
 #include <QPoint>
 #include <QWidget>
 
+#include "ui/platform/keyboard_return.h"
+
 namespace ui::platform {
 class Animator;
 }
@@ -53,6 +55,9 @@ private:
     QPoint m_centre;
     bool m_open = false;
     quint64 m_run = 0;
+    // What had the keyboard as the items flew out: an item clicked has it, and Qt
+    // would pass it on to the next control of the window as the item hides.
+    platform::KeyboardReturn m_return;
 };
 
 }  // namespace ui::player

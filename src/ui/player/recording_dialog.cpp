@@ -17,6 +17,7 @@
 #include "player/player.h"
 #include "ui/kit/style_kit.h"
 #include "ui/kit/widget_colors.h"
+#include "ui/platform/keyboard_return.h"
 #include "ui/platform/scheduler.h"
 #include "ui/player/tray_text.h"
 
@@ -47,6 +48,7 @@ RecordingDialog::RecordingDialog(audio::RecordingMix& recording, foundation::Def
     setWindowTitle(loc("__RECORD__"));
     setAccessibleName(loc("__RECORD__"));
     setModal(true);
+    platform::returnKeyboardOnClose(*this);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, kit::toQColor(StyleKit::backgroundDarkColor()));
     palette.setColor(QPalette::WindowText, kit::toQColor(StyleKit::foregroundColor()));

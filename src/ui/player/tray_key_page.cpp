@@ -183,8 +183,9 @@ void TrayKeyPage::transposeDown() {
 }
 
 bool TrayKeyPage::stepByKey(int direction) {
-    // The global transposition's choices fade the steps out: the keys step no key then.
-    if (m_globalTransMenu != nullptr && m_globalTransMenu->isVisible()) {
+    // The global transposition's choices fade the steps out: the keys step no key while
+    // they are out (the menu's layer stays in the page once made).
+    if (m_globalTransMenu != nullptr && m_globalTransMenu->isOpen()) {
         return false;
     }
     if (direction > 0) {
@@ -282,6 +283,9 @@ RoundGlassButton* TrayKeyPage::globalTransButton() {
             IconImages::imageOfTransposingInstrumentsIcon(), &m_frame.surface());
         m_globalTransButton->resize(48, 48);
         m_globalTransButton->setAccessibleName(loc("TRANSPOSITION_FOR_WIND_INSTRUMENTS"));
+        // A click leaves the keyboard with the page (its arrows step the key), as the
+        // menu it opens gives it back there; Tab still reaches the button.
+        m_globalTransButton->setFocusPolicy(Qt::TabFocus);
         connect(m_globalTransButton, &QAbstractButton::clicked, this,
                 &TrayKeyPage::globalTransButtonPressed);
         m_frame.addComponent(*m_globalTransButton);

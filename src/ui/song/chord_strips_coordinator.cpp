@@ -10,6 +10,7 @@
 #include "ui/chords/guitar_chords_view_controller.h"
 #include "ui/chords/piano_chords_view_controller.h"
 #include "ui/platform/alert.h"
+#include "ui/platform/unasked_alerts.h"
 #include "ui/song/song_player.h"
 #include "ui/song/song_view.h"
 
@@ -214,7 +215,8 @@ void ChordStripsCoordinator::showAlert(const QString& title, const QString& mess
     auto* alert = new platform::Alert(title, message, &m_view);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->addButton(button, platform::ButtonStyle::Cancel);
-    alert->present();
+    // The strips' explanations come as a strip first shows, once the band plays.
+    platform::presentUnasked(*alert);
 }
 
 }  // namespace ui::song

@@ -20,6 +20,7 @@
 #include "model/chart_geometry.h"
 #include "ui/kit/style_kit_ios.h"
 #include "ui/kit/widget_colors.h"
+#include "ui/platform/progress_overlay.h"
 #include "ui/platform/scheduler.h"
 #include "ui/song/count_in_view.h"
 #include "ui/song/played_bar_mark.h"
@@ -336,6 +337,8 @@ void SongPageViewController::displayCountInMark(const QString& label, int beats)
     }
     m_countIn->setCount(shown, beats);
     centreCountIn();
+    // A status said meanwhile (a turn refused) stands beside the dots, not over them.
+    platform::ProgressOverlay::of(this).keepClearOf(*m_countIn);
     m_countIn->show();
     m_countIn->raise();
 }

@@ -157,13 +157,24 @@ SongViewController::SongViewController(SongScreenServices services, QWidget* par
     // pedal that did nothing without a word looks broken.
     connect(m_paging.get(), &SongPaging::refused, this, [this](PagingRefusal why, TurnKind kind) {
         if (why == PagingRefusal::Playing) {
-            showStatus(
+            showRefusal(
                 text(kind == TurnKind::Swipe ? "song.paging.playing" : "song.paging.playing_stop"));
         } else if (why == PagingRefusal::Paused) {
-            showStatus(text("song.paging.paused"));
+            showRefusal(text("song.paging.paused"));
         } else if (why == PagingRefusal::Generating) {
-            showStatus(busyMessage());
+            showRefusal(busyMessage());
         }
+    });
+    // A refused turn's reason is about the song it was asked over: another song shown
+    // takes it away.
+    connect(this, &SongViewController::songShown, this, [this] {
+        platform::ProgressOverlay& overlay = platform::ProgressOverlay::of(this);
+        if (!m_refusalShown.isEmpty() &&
+            overlay.mode() == platform::ProgressOverlay::Mode::Status &&
+            overlay.status() == m_refusalShown) {
+            overlay.dismiss();
+        }
+        m_refusalShown.clear();
     });
     m_stripsHost = std::make_unique<StripsHost>(*this);
     m_strips = std::make_unique<ChordStripsCoordinator>(*m_stripsHost, *this, m_services.book,
@@ -648,6 +659,11 @@ void SongViewController::outsideDeletionPerformed() {
 
 void SongViewController::showStatus(const QString& message) {
     platform::ProgressOverlay::of(this).showStatus(message);
+}
+
+void SongViewController::showRefusal(const QString& message) {
+    showStatus(message);
+    m_refusalShown = message;
 }
 
 bool SongViewController::nextSong() {

@@ -228,6 +228,8 @@ private:
     void outsideDeletionPerformed();
     void announceShown(const model::Song& song);
     void showStatus(const QString& text);
+    // A turn refused: said as a status, which the next song shown takes away.
+    void showRefusal(const QString& text);
     // The screen's keys as shortcuts: the paging keys while the focus is inside the
     // screen, Space in the whole window; key_routing says who takes each.
     void setupKeys();
@@ -248,6 +250,8 @@ private:
     bool m_fullScreen = false;
     bool m_coverUpdatePending = false;
     bool m_showingWithoutHiding = false;
+    // The reason of the last refused turn while it may still show (empty: none).
+    QString m_refusalShown;
 
     std::shared_ptr<chart::ChordCodeStore> m_codes;
     QWidget* m_pane = nullptr;  // the pages' area above the control bar

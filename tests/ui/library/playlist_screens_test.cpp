@@ -16,6 +16,7 @@
 #include "ui/library/playlists_tab.h"
 #include "ui/library/playlists_view.h"
 #include "ui/library/row_menus.h"
+#include "ui/library/song_display.h"
 #include "ui/library/song_list_model.h"
 #include "ui/platform/action_sheet.h"
 #include "ui/platform/alert.h"
@@ -231,6 +232,69 @@ TEST_F(PlaylistScreens, PlaylistsAreCreatedRenamedMovedByDragAndDeleted) {
     }
     EXPECT_EQ(platform::ProgressOverlay::of(&view).mode(),
               platform::ProgressOverlay::Mode::Success);
+}
+
+// The song screen beside the lists: what it shows, and each time a list lets go of it.
+class ShownSong final : public SongDisplay {
+public:
+    bool showSongFromList(const model::Song& song, SongsDataSource*, ListKind) override {
+        shown = song;
+        return true;
+    }
+    std::optional<model::Song> shownSong() const override { return shown; }
+    void stopPlayback() override {}
+    void songsLeaveList(const std::optional<model::Song>& song) override {
+        ++letGo;
+        if (!song) {
+            shown.reset();
+        }
+    }
+    std::optional<model::Song> shown;
+    int letGo = 0;
+};
+
+// A playlist deleted leaves the song screen alone unless it holds the song shown (which
+// the screen may be paging through it): an empty playlist, or one of other songs, or
+// the playlist and its songs, each deleted with "Solar" on the screen.
+TEST_F(PlaylistScreens, ADeletedPlaylistBlanksTheSongScreenOnlyWhenItHeldTheSongShown) {
+    ASSERT_TRUE(book->createPlaylist("Other"));
+    ASSERT_TRUE(book->addSongToPlaylist("Other", "Doxy"));
+    ASSERT_TRUE(book->createPlaylist("Solo"));
+    ASSERT_TRUE(book->addSongToPlaylist("Solo", "Solar"));
+    ShownSong display;
+    PlaylistsView& view = tab->playlistsView();
+    view.setSongDisplay(&display);
+    view.reloadData();
+    const auto rowOf = [&view](const QString& name) {
+        for (const PlaylistsRow& row : view.rows()) {
+            if (row.kind == PlaylistsRow::Kind::Playlist && row.name == name) {
+                return row;
+            }
+        }
+        ADD_FAILURE() << "no row " << name.toStdString();
+        return PlaylistsRow{};
+    };
+    struct Case {
+        const char* playlist;
+        int choice;  // in the sheet; -1: an empty playlist goes without one
+        bool blanks;
+    };
+    for (const Case c : {Case{"Empty", -1, false}, Case{"Other", 0, false}, Case{"Solo", 0, true},
+                         Case{"Gig", 1, true}}) {
+        SCOPED_TRACE(c.playlist);
+        display.shown = song("Solar");
+        display.letGo = 0;
+        view.deletePlaylistRow(rowOf(c.playlist));
+        if (c.choice >= 0) {
+            ASSERT_NE(view.actionSheet(), nullptr);
+            view.actionSheet()->dismissWithIndex(c.choice);
+        }
+        advance(350);
+        settle();
+        EXPECT_FALSE(book->playlistNames().contains(c.playlist));
+        EXPECT_EQ(display.shown.has_value(), !c.blanks);
+        EXPECT_EQ(display.letGo, c.blanks ? 1 : 0);
+    }
 }
 
 TEST_F(PlaylistScreens, ThePlaylistsRowsMoveByDragAndGoOrGoToTheTrash) {

@@ -48,6 +48,27 @@ void typeInto(QWidget& window, const QString& keys) {
     }
 }
 
+// A status text stands beside a panel it is kept clear of (the count-in's dots) while
+// the panel shows, below it, or above it without room below; in the middle again once
+// the panel goes.
+TEST_F(Overlay, AStatusStandsClearOfAPanelWhileItShows) {
+    auto* panel = new QWidget(&window);
+    overlay.keepClearOf(*panel);
+    overlay.showStatus(QStringLiteral("The band is playing: stop it to turn the page."));
+    const QRect middle = overlay.boxRect();
+    for (const int top : {150, 300}) {
+        SCOPED_TRACE(top);
+        panel->setGeometry(130, top, 240, 90);
+        panel->show();
+        const QRect box = overlay.boxRect();
+        EXPECT_FALSE(box.intersects(panel->geometry())) << "over the panel";
+        EXPECT_TRUE(overlay.rect().contains(box));
+        EXPECT_EQ(box.size(), middle.size());
+        panel->hide();
+        EXPECT_EQ(overlay.boxRect(), middle);
+    }
+}
+
 TEST_F(Overlay, AClearMaskBlocksClicksAndKeysToTheWindowUntilDismissed) {
     QSignalSpy clicked(button, &QPushButton::clicked);
     typeInto(window, QStringLiteral("ok"));

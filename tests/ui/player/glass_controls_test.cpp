@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "ui/kit/icon_images.h"
 #include "ui/player/glass_buttons.h"
 #include "ui/player/glass_segmented_control.h"
@@ -43,7 +45,7 @@ TEST(GlassSlider, SettingTheValueOrTextReportsNothing) {
     EXPECT_EQ(changes.count(), 0);
 }
 
-TEST(GlassSlider, AccessibilityAndArrowKeysStepUpWholeAndDownByHalf) {
+TEST(GlassSlider, AccessibilityStepsDownByHalfTheArrowKeysAWholeStepEitherWay) {
     GlassSlider slider;
     slider.resize(250, 50);
     QSignalSpy changes(&slider, &GlassSlider::valueChangedByUser);
@@ -64,12 +66,18 @@ TEST(GlassSlider, AccessibilityAndArrowKeysStepUpWholeAndDownByHalf) {
         }
         EXPECT_NEAR(slider.value(), c.to, 1e-6);
     }
-    slider.setValue(0.5f);
-    QTest::keyClick(&slider, Qt::Key_Right);
-    EXPECT_NEAR(slider.value(), 0.55, 1e-6);
-    QTest::keyClick(&slider, Qt::Key_Left);
-    EXPECT_NEAR(slider.value(), 0.525, 1e-6);
-    EXPECT_EQ(changes.count(), 6);
+    // A key's step down undoes its step up, on every arrow.
+    for (const auto& [up, down] :
+         {std::pair{Qt::Key_Right, Qt::Key_Left}, std::pair{Qt::Key_Up, Qt::Key_Down}}) {
+        slider.setValue(0.5f);
+        QTest::keyClick(&slider, up);
+        EXPECT_NEAR(slider.value(), 0.55, 1e-6);
+        QTest::keyClick(&slider, down);
+        EXPECT_NEAR(slider.value(), 0.5, 1e-6);
+        QTest::keyClick(&slider, down);
+        EXPECT_NEAR(slider.value(), 0.45, 1e-6);
+    }
+    EXPECT_EQ(changes.count(), 10);
     EXPECT_EQ(releases.count(), 0) << "steps never report a release";
 }
 

@@ -102,10 +102,10 @@ TEST_F(ControlBar, LabelsAndTheirSpokenForms) {
     EXPECT_EQ(PlayerControls::voiceOverStringForKeySignature(QStringLiteral("C")),
               QStringLiteral("C. ") + major);
     EXPECT_EQ(PlayerControls::voiceOverStringForKeySignature(QStringLiteral("F#-")),
-              QStringLiteral("F. %1  %2").arg(sharp, minor))
-        << "the rest from the fourth character keeps its blank";
+              QStringLiteral("F. %1 %2").arg(sharp, minor))
+        << "one blank between the sign and the mode, as a screen reader spells it";
     EXPECT_EQ(PlayerControls::voiceOverStringForKeySignature(QStringLiteral("Bb")),
-              QStringLiteral("B. %1  %2").arg(flat, major));
+              QStringLiteral("B. %1 %2").arg(flat, major));
 }
 
 TEST_F(ControlBar, SettingButtonsOpenTheTrayThroughTheHost) {

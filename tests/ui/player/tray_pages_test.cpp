@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
@@ -253,6 +254,45 @@ TEST_F(TrayPages, TheInstrumentMenuStoresTheTranspositionPreference) {
     tray->configureAs(TrayPage::Tempo, false);
     world.advance(400);
     EXPECT_EQ(tray->keyPage().globalTransMenu(), nullptr) << "leaving the page drops the menu";
+}
+
+// An instrument chosen in the key page's menu leaves the keyboard on the page (its Escape,
+// its arrows): the item clicked, flying back and hiding, does not pass it on to the next
+// control of the window. Chosen with a click and with the keys (Tab to the item, Space).
+TEST_F(TrayPages, AnInstrumentChosenLeavesTheKeyboardOnThePage) {
+    auto* next = new QPushButton(QStringLiteral("Songs"), &screen);  // after the tray
+    next->setGeometry(0, 0, 80, 30);
+    screen.show();
+    screen.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    open(TrayPage::Transposition);
+    for (const bool byKeys : {false, true}) {
+        SCOPED_TRACE(byKeys ? "Space on the item" : "a click on the item");
+        QTest::mouseClick(tray->keyPage().globalTransButton(), Qt::LeftButton);
+        world.advance(1000);
+        QWidget* had = QApplication::focusWidget();
+        ASSERT_NE(had, nullptr);
+        ASSERT_TRUE(had == tray || tray->isAncestorOf(had))
+            << "the page has the keyboard as the menu opens";
+        RadialMenu* menu = tray->keyPage().globalTransMenu();
+        ASSERT_NE(menu, nullptr);
+        if (byKeys) {
+            menu->item(2)->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(menu->item(2), Qt::Key_Space);
+        } else {
+            QTest::mouseClick(menu->item(2), Qt::LeftButton);
+        }
+        world.advance(1000);
+        EXPECT_EQ(world.defaults.stringForKey(settings::kTranspositionPreference.name()),
+                  QStringLiteral("Bb"));
+        EXPECT_EQ(QApplication::focusWidget(), had);
+        EXPECT_FALSE(next->hasFocus());
+        // The page's arrows step its key again once the items are back in.
+        const auto key = tray->transposedKeySignatureValue();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        EXPECT_NE(tray->transposedKeySignatureValue(), key) << "Right steps the key";
+        world.defaults.setString(settings::kTranspositionPreference.name(), QStringLiteral("C"));
+    }
 }
 
 TEST_F(TrayPages, TheMixerPostsEachMoveAndSavesOnceAfterTheLast) {

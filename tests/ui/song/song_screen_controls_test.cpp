@@ -128,6 +128,31 @@ protected:
 };
 
 // What each state of the screen lets each source do.
+// A refusal is about the song it was said over: the band paused, a pedal's turn is
+// refused (a pause frees a swipe, not a pedal), then a swipe turns to the next song;
+// the screen no longer says the refusal over the new one.
+TEST_F(SongScreenControls, ARefusalSaidBeforeATurnLeavesWithTheSong) {
+    open(1);
+    const QString before = screen->song().title;
+    ui::platform::ProgressOverlay& overlay = ui::platform::ProgressOverlay::of(screen);
+    screen->playback().playButtonPressed();
+    startSounding();
+    screen->playback().playButtonPressed();
+    ASSERT_TRUE(player().isPaused());
+    turnToNext(TurnSource::Pedal);
+    ASSERT_EQ(lastRefusal(), PagingRefusal::Paused);
+    ASSERT_EQ(overlay.mode(), ui::platform::ProgressOverlay::Mode::Status);
+    const QString refusal = overlay.status();
+    turnToNext(TurnSource::Drag);
+    ASSERT_TRUE(slideEnds());
+    ASSERT_NE(screen->song().title, before);
+    clock.advance(ui::platform::ProgressOverlay::kFadeMs + 50);
+    EXPECT_FALSE(overlay.isVisible() &&
+                 overlay.mode() == ui::platform::ProgressOverlay::Mode::Status &&
+                 overlay.status() == refusal)
+        << "the refusal stays over " << screen->song().title.toStdString();
+}
+
 TEST_F(SongScreenControls, EveryWayOfTurningThePageKeepsItsRefusals) {
     enum class State {
         Idle,
