@@ -76,6 +76,15 @@ protected:
             }
         }
     }
+    void restoreOld() {
+        world.reopenDefaults();
+        auto book = world.open();
+        ASSERT_TRUE(book->untrashSong("Bravo"));
+        ASSERT_TRUE(book->deletePlaylist("Gig"));
+        book->deleteSong("Kill Song");
+        ASSERT_TRUE(book->savePersistenceData().ok());
+        ASSERT_EQ(stateOf(*book), Found::Old);
+    }
     QStringList leftovers() const {
         QStringList names = QDir(world.documents()).entryList(QDir::Files | QDir::Hidden);
         names += QDir(QFileInfo(world.defaultsFile()).absolutePath())
@@ -89,9 +98,9 @@ protected:
     LibraryWorld world;
 };
 
-// A failing step before the commit point leaves both files as they were and says why,
-// through the status and the notification; a failing step after it leaves the journal,
-// and the next start completes the commit.
+// A failing step before the commit point, or a rename after it, leaves both files as
+// they were and says why, through the status and the notification; a failing sync after
+// the renames leaves the journal, and the next start completes the commit.
 TEST_F(SaveCommitTest, AFailedStepLeavesTheOldLibraryOrTheNewOneAndIsReported) {
     struct Case {
         DurableStep step;
@@ -103,11 +112,16 @@ TEST_F(SaveCommitTest, AFailedStepLeavesTheOldLibraryOrTheNewOneAndIsReported) {
         {DurableStep::Open, 2, Found::Old},
         {DurableStep::Write, 1, Found::Old},
         {DurableStep::Sync, 2, Found::Old},
+        // The second names the replaced files keep until the commit is done.
+        {DurableStep::Keep, 1, Found::Old},
+        {DurableStep::Keep, 2, Found::Old},
         {DurableStep::Rename, 1, Found::Old},
         {DurableStep::Rename, 2, Found::Old},
-        {DurableStep::Rename, 3, Found::New},
-        // The journal's folder sync (its rename done): the files it names are gone.
-        {DurableStep::SyncFolder, 1, Found::Old},
+        // The settings' rename, after the songs': the songs are put back, and the
+        // commit failed whole (it was told as stored while the settings were the old).
+        {DurableStep::Rename, 3, Found::Old},
+        // The journal's folder sync (its rename done): the commit point is passed.
+        {DurableStep::SyncFolder, 1, Found::New},
         {DurableStep::SyncFolder, 2, Found::New},  // after the files' renames
     };
     for (const Case& c : cases) {
@@ -151,7 +165,7 @@ TEST_F(SaveCommitTest, AFailedStepLeavesTheOldLibraryOrTheNewOneAndIsReported) {
         EXPECT_EQ(reopened(), c.expected);
         EXPECT_EQ(leftovers(), QStringList());
         if (c.expected == Found::New) {
-            return;  // the library moved on; the earlier cases started from the old one
+            restoreOld();  // the library moved on; every case starts from the old one
         }
     }
 }
@@ -199,14 +213,7 @@ TEST_F(SaveCommitTest, AKillAtAnyRenameLeavesTheOldLibraryOrTheNewOne) {
         EXPECT_EQ(reopened(), c.expected);
         EXPECT_EQ(leftovers(), QStringList());
         if (c.expected == Found::New) {
-            // Back to the old library for the next case.
-            world.reopenDefaults();
-            auto book = world.open();
-            ASSERT_TRUE(book->untrashSong("Bravo"));
-            ASSERT_TRUE(book->deletePlaylist("Gig"));
-            book->deleteSong("Kill Song");
-            ASSERT_TRUE(book->savePersistenceData().ok());
-            ASSERT_EQ(stateOf(*book), Found::Old);
+            restoreOld();  // back to the old library for the next case
         }
     }
 }
