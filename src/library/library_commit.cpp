@@ -279,7 +279,7 @@ Commit commitOneFile(const FileWrite& file) {
     const QString temporary = out->release();
     if (foundation::Status status = foundation::replaceFile(temporary, out->path()); !status) {
         QFile::remove(temporary);
-        return {status};
+        return {status, false, true};
     }
     if (const foundation::Status synced =
             foundation::syncFolder(QFileInfo(out->path()).absolutePath());
@@ -363,7 +363,7 @@ Commit commitFiles(const QString& journalPath, const QList<FileWrite>& files) {
                 // Its temporary files gone, a journal whose removal failed names
                 // nothing left to do.
                 (void)dropTakenBackCommit(journalPath, renames);
-                return {status};
+                return {status, false, true};
             }
             // Neither forward nor back: the journal stays, and the next recovery
             // completes the commit (or takes it back).

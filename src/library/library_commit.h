@@ -29,9 +29,12 @@ struct FileWrite {
 // What a commit did. `landed`: the new files are the files now (or will be at the next
 // recovery), also when a step after the commit point failed; the writer must then count
 // them as written, or it would take its own changes in again as another program's.
+// `takenBack`: a rename failed after the commit point and the old files were put back:
+// the change is not stored, and retrying it would meet the same file.
 struct Commit {
     foundation::Status status;
     bool landed = false;
+    bool takenBack = false;
 };
 
 // Writes the files as one commit through `journalPath` (finishing a commit a killed
