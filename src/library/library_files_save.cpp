@@ -161,6 +161,12 @@ foundation::Status LibraryFiles::refuseChangeIfReadOnly() {
         return {};
     }
     m_saveFailed = true;
+    {
+        // What the command's commit says: the change was refused, whatever the route
+        // went on to do.
+        std::lock_guard write(m_writeMutex);
+        m_takenBack = writable;
+    }
     foundation::log("A change was refused: the library can only be read (%@)",
                     writable.error().detail);
     notifications().post(QString::fromLatin1(kLibraryChangeRefusedNotification), m_sender,
@@ -237,7 +243,9 @@ foundation::Status LibraryFiles::saveUnderLock(bool& merged) {
     noteSaveOutcome(status);
     if (takenBack) {
         // A file that could not be replaced (an immutable one, a failing disk): the
-        // change is not stored, so the lists go back to what is, and the failure is told.
+        // change is not stored, so the lists go back to what is, and the failure is told
+        // (and stays the command's outcome until a save succeeds).
+        m_takenBack = status;
         takeBackUnstoredSettings();
         if (const std::optional<foundation::Error> failed = reloadKeepingWhatWasShown()) {
             foundation::log("The change that was not stored could not be taken back: %@",
@@ -274,6 +282,11 @@ foundation::Status LibraryFiles::storedUnlessUnlanded(const foundation::Status& 
     foundation::log("The library was saved, but the disk did not confirm it: %@",
                     m_unconfirmedSave);
     return {};
+}
+
+foundation::Status LibraryFiles::refusedChange() const {
+    std::lock_guard write(m_writeMutex);
+    return m_takenBack;
 }
 
 QString LibraryFiles::unconfirmedSave() const {
@@ -335,6 +348,7 @@ foundation::Status LibraryFiles::saveSettingsUnderLock(bool& merged) {
     noteSaveOutcome(status);
     if (takenBack) {
         // As for the whole library's save: what could not be stored is not shown.
+        m_takenBack = status;
         takeBackUnstoredSettings();
         if (const std::optional<foundation::Error> failed = reloadKeepingWhatWasShown()) {
             foundation::log("The change that was not stored could not be taken back: %@",

@@ -674,31 +674,28 @@ TEST(Load, ALibraryThatCannotBeWrittenIsReadAndItsSavesRefused) {
             // Viewed, then changed: the user's change is refused as ever.
             book->addToRecentList(RecentList::LastViewed, "Alpha");
 
-            // A change made anyway is taken back at its save.
-            ASSERT_TRUE(book->addUserSong("New", "Me", "Rock", "", "E", "[E7   Z"));
-            ASSERT_TRUE(book->trashSong("Alpha"));
+            // A change is refused by the store itself, before anything changes, each
+            // refusal said once: no route can show a change that is not kept.
             const int opensBefore = refusedOpens;
-            const foundation::Status saved = book->savePersistenceData();
-            ASSERT_FALSE(saved.ok());
-            EXPECT_EQ(saved.error().key, "LIBRARY_READ_ONLY");
-            EXPECT_TRUE(saved.error().detail.endsWith(kind.reason));
+            EXPECT_FALSE(book->addUserSong("New", "Me", "Rock", "", "E", "[E7   Z"));
             EXPECT_GT(refusedOpens, opensBefore);  // it looked again
-            EXPECT_EQ(world.bytesOf(world.libraryFile()), before);
-            // Taken back: the library is what is stored, and the lists hear of it.
-            EXPECT_EQ(book->userSongTitles(), QStringList{"Alpha"});
-            EXPECT_EQ(book->trashedSongs(), QStringList());
-            EXPECT_EQ(book->recentList(RecentList::LastViewed), QStringList());
-            EXPECT_EQ(book->playlist("Gig"), QStringList{"Alpha"});
-            EXPECT_EQ(reloads.size(), 1);
-            EXPECT_TRUE(book->files().lastSaveFailed());
-            EXPECT_EQ(book->files().writableNow().error().key, "LIBRARY_READ_ONLY");
-            EXPECT_TRUE(refusals.isEmpty());  // a save's refusal is the save's to tell
-
-            // Asked before a change is made (as every screen does): refused, with its
-            // reason, and the quit is told a change was not kept.
-            EXPECT_FALSE(book->canStoreChange());
             ASSERT_EQ(refusals.size(), 1);
             EXPECT_TRUE(refusals.value(0).endsWith(kind.reason)) << refusals.value(0).toStdString();
+            EXPECT_FALSE(book->trashSong("Alpha"));
+            EXPECT_EQ(refusals.size(), 2);
+            EXPECT_EQ(book->files().refusedChange().error().key, "LIBRARY_READ_ONLY");
+            EXPECT_EQ(world.bytesOf(world.libraryFile()), before);
+            EXPECT_EQ(book->userSongTitles(), QStringList{"Alpha"});
+            EXPECT_EQ(book->trashedSongs(), QStringList());
+            EXPECT_EQ(book->playlist("Gig"), QStringList{"Alpha"});
+            EXPECT_TRUE(reloads.isEmpty());
+            EXPECT_TRUE(book->files().lastSaveFailed());
+            EXPECT_EQ(book->files().writableNow().error().key, "LIBRARY_READ_ONLY");
+
+            // Asked before a change is made (as a screen may): refused, with its reason,
+            // and the quit is told a change was not kept.
+            EXPECT_FALSE(book->canStoreChange());
+            ASSERT_EQ(refusals.size(), 3);
             EXPECT_TRUE(book->files().lastSaveFailed());
 
             // The folder can be written again: the next change is stored.
@@ -709,7 +706,8 @@ TEST(Load, ALibraryThatCannotBeWrittenIsReadAndItsSavesRefused) {
             EXPECT_TRUE(book->savePersistenceData().ok());
             EXPECT_EQ(book->files().readOnlyReason(), QString());
             EXPECT_FALSE(book->files().lastSaveFailed());
-            EXPECT_EQ(refusals.size(), 1);
+            EXPECT_TRUE(book->files().refusedChange().ok());
+            EXPECT_EQ(refusals.size(), 3);
             book.reset();
             EXPECT_EQ(world.open()->userSongTitles(), (QStringList{"Alpha", "Later"}));
             // The look left no file behind.
