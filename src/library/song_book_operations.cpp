@@ -230,7 +230,9 @@ void SongBook::addSongToUntrash(const QString& title) {
 }
 
 void SongBook::finaliseSongsToUntrash() {
-    locked([](LibraryData& data) { songs::finaliseSongsToUntrash(data); });
+    // The indexes made again after the songs taken out: no change of its own.
+    lockedData(
+        *this, [](LibraryData& data) { songs::finaliseSongsToUntrash(data); }, Change::OwnRecord);
 }
 
 foundation::Status SongBook::emptyTrash(const Progress& progress) {
