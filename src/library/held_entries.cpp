@@ -194,8 +194,12 @@ void giveBack(LibraryData& data, const QString& title, const QVariantMap& entry)
 void holdAgain(HeldEntries& held, const QString& title, const QVariantMap& entry) {
     for (const QVariant& place : entry.value(kPlaces).toList()) {
         const QVariantList pair = place.toList();
-        if (pair.size() == 2) {
-            held.playlists.append({pair.at(0).toString(), pair.at(1).toStringList()});
+        // A playlist of several such titles is in each one's entry: held once, or every
+        // load would hold it again and the record would grow with each save.
+        const std::pair<QString, QStringList> stored{pair.value(0).toString(),
+                                                     pair.value(1).toStringList()};
+        if (pair.size() == 2 && !held.playlists.contains(stored)) {
+            held.playlists.append(stored);
         }
     }
     const QVariantMap placeKeys = entry.value(kPlaceKeys).toMap();
@@ -274,8 +278,9 @@ std::optional<QVariant> takenTitlesValue(const LibraryData& data) {
         QVariantMap entry;
         QVariantList places;
         for (const auto& [name, list] : data.held.playlists) {
-            if (list.contains(title)) {
-                places.append(QVariant(QVariantList{name, list}));
+            const QVariant place(QVariantList{name, list});
+            if (list.contains(title) && !places.contains(place)) {
+                places.append(place);
             }
         }
         if (!places.isEmpty()) {

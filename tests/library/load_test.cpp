@@ -547,6 +547,52 @@ TEST(Load, EveryHeldEntryStaysTheKeptSongsWhileANewSongHasItsTitle) {
     }
 }
 
+// A playlist of several songs of a kept copy whose titles new songs took comes back in
+// its order when the copy is moved back, and the record kept meanwhile holds each of its
+// places once. It came back as "Beta, Alpha", from a record that held "Gig" twice.
+TEST(Load, AKeptCopysPlaylistComesBackInItsOrder) {
+    for (const QStringList& taking : {QStringList{"Beta", "Alpha"}, QStringList{"Alpha", "Beta"},
+                                      QStringList{"Alpha"}, QStringList{"Beta"}}) {
+        SCOPED_TRACE(taking.join(", ").toStdString());
+        const QVariantMap alpha = record("Alpha", "Me", "Medium Swing", "C", "[T44C^7   Z");
+        const QVariantMap beta = record("Beta", "Me", "Medium Swing", "F", "[T44F^7   Z");
+        LibraryWorld world;
+        world.writeLibraryFile({alpha, beta});
+        {
+            auto book = world.open();
+            ASSERT_TRUE(book->createPlaylist("Gig"));
+            ASSERT_TRUE(book->addSongToPlaylist("Gig", "Alpha"));
+            ASSERT_TRUE(book->addSongToPlaylist("Gig", "Beta"));
+            ASSERT_TRUE(book->savePersistenceData().ok());
+        }
+        world.writeLibraryBytes("<?xml version=\"1.0\"?><plist><array><dict><key>title");
+        for (int run = 0; run < 3; ++run) {
+            world.reopenDefaults();
+            auto book = world.open();
+            if (run == 0) {
+                for (const QString& title : taking) {
+                    ASSERT_TRUE(book->addUserSong(title, "Other", "Rock", "", "E", "[E   Z"));
+                }
+            } else {
+                ASSERT_TRUE(
+                    book->addUserSong(QString("Run %1").arg(run), "Me", "Rock", "", "E", "[E   Z"));
+            }
+            ASSERT_TRUE(book->savePersistenceData().ok());
+        }
+        world.reopenDefaults();
+        const QVariantMap taken = world.defaults().objectForKey("KEPT_COPY_TAKEN_TITLES").toMap();
+        for (const QString& title : taking) {
+            EXPECT_EQ(taken.value(title).toMap().value("playlists").toList().size(), 1)
+                << title.toStdString();
+        }
+        ASSERT_TRUE(QFile::remove(store::keptCopies(world.libraryFile()).value(0)));
+        world.writeLibraryFile({alpha, beta});  // the copy, repaired
+        world.reopenDefaults();
+        auto book = world.open();
+        EXPECT_EQ(book->playlist("Gig"), (QStringList{"Alpha", "Beta"}));
+    }
+}
+
 // A library file that is a link looping to itself loaded as an empty library, and the
 // next save stored its playlists empty; a link to a medium not mounted was replaced by
 // the first run's exercises.
