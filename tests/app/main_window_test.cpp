@@ -709,7 +709,7 @@ TEST_F(StartUp, AFailedLibrarySaveIsAnAlertOnce) {
 }
 
 // A library that can only be read: the start's alert says so under its own title; a
-// change is taken back and said with its reason filled in (it showed a raw "(%@)" and
+// change is refused and said with its reason filled in (it showed a raw "(%@)" and
 // promised retries that kept failing), an import is refused before it shows a song,
 // and once the folder can be written a change is stored.
 TEST_F(StartUp, ALibraryThatCanOnlyBeReadRefusesChangesUntilItCanBeWritten) {
@@ -727,8 +727,8 @@ TEST_F(StartUp, ALibraryThatCanOnlyBeReadRefusesChangesUntilItCanBeWritten) {
     const QStringList shown = shownTitles(table());
     ASSERT_FALSE(shown.isEmpty());
 
-    ASSERT_TRUE(book->trashSong(shown.first()));
-    EXPECT_FALSE(book->savePersistenceData());
+    // Refused by the library itself, before anything changes, and said once.
+    EXPECT_FALSE(book->trashSong(shown.first()));
     ASSERT_TRUE(test::spinUntil([&] { return alerts.size() == 2; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(alerts.at(1),
