@@ -41,6 +41,7 @@ OTHER = "Dorian Vamp"            # in Gig too
 TRASHED = "Cha Cha Practice"     # in the trash
 SPARE = "Five-Four Vamp"         # the only song of Spare
 IMPORTED = "Unwritable Handed Over"
+CUSTOM_STYLE = "My Groove"
 # The library's entries of the settings file.
 LIBRARY_KEYS = ("MAIN_SONG_ARRAY", "TRASHED_SONGS_ARRAY", "PLAYLIST_NAMES", "PLAYLISTS_ARRAY",
                 "TRANSPOSED_SONG_TITLES", "TRANSPOSED_SONG_VALUES", "ZVB_PLAYER_PERSISTENCE",
@@ -257,6 +258,7 @@ class Rows:
             ("a new Blank song saved", self.new_song_save),
             ("a duplicate saved", self.duplicate_save),
             ("song info taking a trashed song's title", self.song_info),
+            ("a custom style", self.custom_style),
             ("a link handed over", self.import_link),
             ("a song page handed over", self.import_page),
             ("Restore Exercise Songs", self.restore_exercises),
@@ -535,6 +537,38 @@ class Rows:
         self.close_unsaved(editor)
         if TRASHED not in s.zorvi("list", "--trash").splitlines():
             self.fail(row, f"the trashed {TRASHED!r} was renamed")
+
+    def custom_style(self, row):
+        """Editor > Info > Style > Custom > a new style > Return: the alert, and the style
+        shown nowhere (it was shown chosen, then dropped at the next start)."""
+        s = self.s
+        editor = self.open_editor([["Down", "Return"]])
+        s.click(s.find("push button", "Info", under=editor)[0])
+        info = s.wait_showing("dialog", "Info")
+        s.click(s.wait("the style row", lambda: s.find("push button", "Style", under=info))[0])
+        s.click(s.wait_showing("table cell", "Custom"))
+        field = s.wait("the style field", lambda: s.find("text", "Style", under=info))[0]
+        s.click(field)
+        s.type(CUSTOM_STYLE)
+        s.key("Return")
+        self.alert_once(row)
+        for back in s.find("push button", "Styles", under=info)[:1]:
+            s.click(back)  # back to the style list, which must not hold it
+        time.sleep(0.6)
+        shown = [c.name for c in s.find("table cell", under=info) if CUSTOM_STYLE in c.name]
+        if shown:
+            self.fail(row, f"the style list shows {shown}")
+        s.click(s.wait_showing("push button", "Cancel"))
+        s.wait_gone("dialog", "Info")
+        if s.find("push button", "Save", under=editor) and s.find(
+                "push button", "Save", under=editor)[0].getState().contains(
+                    s.pyatspi.STATE_ENABLED):
+            self.close_unsaved(editor)
+        else:
+            s.click(s.find("push button", "Done", under=editor)[0])
+            s.wait_gone("dialog", "Editor")
+        if CUSTOM_STYLE in s.zorvi("show", SONG):
+            self.fail(row, "the song's stored style changed")
 
     def import_link(self, row):
         s = self.s

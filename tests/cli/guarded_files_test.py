@@ -261,8 +261,11 @@ def planted_files(binary, seeded, link, base):
                 if what == "inbox" and os.path.isdir(path + ".real") and os.listdir(path + ".real"):
                     failures.append(f"{case}: the import wrote through the link")
                 if before is not None:
-                    os.remove(path) if not os.path.isdir(path) or os.path.islink(path) \
-                        else os.rmdir(path)
+                    if os.path.islink(path) or (os.path.lexists(path) and
+                                                not os.path.isdir(path)):
+                        os.remove(path)
+                    elif os.path.isdir(path):
+                        os.rmdir(path)
                     if os.path.lexists(path + ".real"):
                         os.rename(path + ".real", path)
                     if table.stored_state(home) != before:
