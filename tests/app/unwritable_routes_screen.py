@@ -266,6 +266,9 @@ class Rows:
             ("Erase All Content and Settings", self.erase),
             ("a setting", self.setting),
         ]
+        # ZORVI_SCREEN_ROWS="a custom style,..." takes only those rows (by hand).
+        only = [r for r in os.environ.get("ZORVI_SCREEN_ROWS", "").split(",") if r]
+        rows = [(row, act) for row, act in rows if not only or row in only]
         before = self.stored()
         for row, act in rows:
             try:
@@ -545,28 +548,53 @@ class Rows:
         editor = self.open_editor([["Down", "Return"]])
         s.click(s.find("push button", "Info", under=editor)[0])
         info = s.wait_showing("dialog", "Info")
-        s.click(s.wait("the style row", lambda: s.find("push button", "Style", under=info))[0])
-        s.click(s.wait_showing("table cell", "Custom"))
-        field = s.wait("the style field", lambda: s.find("text", "Style", under=info))[0]
-        s.click(field)
-        s.type(CUSTOM_STYLE)
-        s.key("Return")
-        self.alert_once(row)
-        for back in s.find("push button", "Styles", under=info)[:1]:
-            s.click(back)  # back to the style list, which must not hold it
-        time.sleep(0.6)
-        shown = [c.name for c in s.find("table cell", under=info) if CUSTOM_STYLE in c.name]
-        if shown:
-            self.fail(row, f"the style list shows {shown}")
-        s.click(s.wait_showing("push button", "Cancel"))
-        s.wait_gone("dialog", "Info")
-        if s.find("push button", "Save", under=editor) and s.find(
-                "push button", "Save", under=editor)[0].getState().contains(
-                    s.pyatspi.STATE_ENABLED):
-            self.close_unsaved(editor)
-        else:
-            s.click(s.find("push button", "Done", under=editor)[0])
-            s.wait_gone("dialog", "Editor")
+        try:
+            s.click(s.wait("the style row", lambda: s.find("push button", "Style", under=info))[0])
+            styles = s.wait("the style list", lambda: s.find("list", "Styles", under=info))[0]
+
+            def custom():
+                return [c for role in ("list item", "table cell")
+                        for c in s.find(role, "Custom", under=info)]
+            for _ in range(12):  # the last row, under the 47 styles
+                if custom():
+                    break
+                s.wheel(styles, 10)
+                time.sleep(0.3)
+            s.click(s.wait("the Custom row", custom)[0])
+            field = s.wait("the style field", lambda: s.find("text", "Style", under=info))[0]
+            s.click(field)
+            s.type(CUSTOM_STYLE)
+            s.key("Return")
+            self.alert_once(row)
+            for back in s.find("push button", "Styles", under=info)[:1]:
+                s.click(back)  # back to the style list, which must not hold it
+            time.sleep(0.6)
+            shown = [c.name for role in ("list item", "table cell")
+                     for c in s.find(role, under=info, showing=False) if CUSTOM_STYLE in c.name]
+            if shown:
+                self.fail(row, f"the style list shows {shown}")
+        finally:
+            for _ in range(4):  # back out of the style screens, then Cancel the sheet
+                cancel = s.find("push button", "Cancel", under=info)
+                if cancel or not s.find("dialog", "Info"):
+                    break
+                backs = [b for b in s.find("push button", under=info)
+                         if b.name in ("Styles", "Info", "Back")]
+                if not backs:
+                    break
+                s.click(backs[0])
+                time.sleep(0.5)
+            for cancel in s.find("push button", "Cancel", under=info)[:1]:
+                s.click(cancel)
+            if s.find("dialog", "Info"):
+                s.key("Escape")
+            s.wait_gone("dialog", "Info")
+            save = s.find("push button", "Save", under=editor)
+            if save and save[0].getState().contains(s.pyatspi.STATE_ENABLED):
+                self.close_unsaved(editor)
+            else:
+                s.click(s.find("push button", "Done", under=editor)[0])
+                s.wait_gone("dialog", "Editor")
         if CUSTOM_STYLE in s.zorvi("show", SONG):
             self.fail(row, "the song's stored style changed")
 
