@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <algorithm>
+
 #include "library/library_keys.h"
 #include "library/song_operations.h"
 
@@ -165,7 +167,15 @@ void giveBack(LibraryData& data, const QString& title, const QVariantMap& entry)
     }
     const QStringList names = data.playlists.value(keys::kPlaylistNames).toStringList();
     QVariantList lists = data.playlists.value(keys::kPlaylistsArray).toList();
-    for (const QVariant& place : entry.value(kPlaces).toList()) {
+    // A playlist stored at several times (the title held, then written back without
+    // its neighbours) places the title by its fullest record, which names the most of
+    // the titles it followed.
+    QVariantList places = entry.value(kPlaces).toList();
+    std::stable_sort(places.begin(), places.end(), [](const QVariant& a, const QVariant& b) {
+        return a.toList().value(1).toStringList().size() >
+               b.toList().value(1).toStringList().size();
+    });
+    for (const QVariant& place : std::as_const(places)) {
         const QVariantList pair = place.toList();
         if (pair.size() != 2) {
             continue;

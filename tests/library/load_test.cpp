@@ -551,9 +551,17 @@ TEST(Load, EveryHeldEntryStaysTheKeptSongsWhileANewSongHasItsTitle) {
 // its order when the copy is moved back, and the record kept meanwhile holds each of its
 // places once. It came back as "Beta, Alpha", from a record that held "Gig" twice.
 TEST(Load, AKeptCopysPlaylistComesBackInItsOrder) {
-    for (const QStringList& taking : {QStringList{"Beta", "Alpha"}, QStringList{"Alpha", "Beta"},
-                                      QStringList{"Alpha"}, QStringList{"Beta"}}) {
-        SCOPED_TRACE(taking.join(", ").toStdString());
+    // The titles new songs take, run by run (one title taken in a later run than the
+    // other found the playlist stored without the first).
+    const QList<QList<QStringList>> cases = {{{"Beta", "Alpha"}},   {{"Alpha", "Beta"}},
+                                             {{"Alpha"}, {"Beta"}}, {{"Beta"}, {"Alpha"}},
+                                             {{"Alpha"}},           {{"Beta"}}};
+    for (const QList<QStringList>& taking : cases) {
+        QStringList said;
+        for (const QStringList& run : taking) {
+            said << run.join(", ");
+        }
+        SCOPED_TRACE(said.join(" / ").toStdString());
         const QVariantMap alpha = record("Alpha", "Me", "Medium Swing", "C", "[T44C^7   Z");
         const QVariantMap beta = record("Beta", "Me", "Medium Swing", "F", "[T44F^7   Z");
         LibraryWorld world;
@@ -566,24 +574,24 @@ TEST(Load, AKeptCopysPlaylistComesBackInItsOrder) {
             ASSERT_TRUE(book->savePersistenceData().ok());
         }
         world.writeLibraryBytes("<?xml version=\"1.0\"?><plist><array><dict><key>title");
-        for (int run = 0; run < 3; ++run) {
+        for (qsizetype run = 0; run < 4; ++run) {
             world.reopenDefaults();
             auto book = world.open();
-            if (run == 0) {
-                for (const QString& title : taking) {
-                    ASSERT_TRUE(book->addUserSong(title, "Other", "Rock", "", "E", "[E   Z"));
-                }
-            } else {
-                ASSERT_TRUE(
-                    book->addUserSong(QString("Run %1").arg(run), "Me", "Rock", "", "E", "[E   Z"));
+            for (const QString& title : taking.value(run)) {
+                ASSERT_TRUE(book->addUserSong(title, "Other", "Rock", "", "E", "[E   Z"));
             }
+            ASSERT_TRUE(
+                book->addUserSong(QString("Run %1").arg(run), "Me", "Rock", "", "E", "[E   Z"));
             ASSERT_TRUE(book->savePersistenceData().ok());
         }
         world.reopenDefaults();
+        // The record holds each place of a title once.
         const QVariantMap taken = world.defaults().objectForKey("KEPT_COPY_TAKEN_TITLES").toMap();
-        for (const QString& title : taking) {
-            EXPECT_EQ(taken.value(title).toMap().value("playlists").toList().size(), 1)
-                << title.toStdString();
+        for (auto it = taken.cbegin(); it != taken.cend(); ++it) {
+            const QVariantList places = it->toMap().value("playlists").toList();
+            for (qsizetype i = 0; i < places.size(); ++i) {
+                EXPECT_EQ(places.indexOf(places.at(i)), i) << it.key().toStdString() << " twice";
+            }
         }
         ASSERT_TRUE(QFile::remove(store::keptCopies(world.libraryFile()).value(0)));
         world.writeLibraryFile({alpha, beta});  // the copy, repaired
