@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "foundation/durable_file.h"
 #include "foundation/localization.h"
 #include "foundation/log.h"
 #include "foundation/notification_center.h"
@@ -36,19 +37,13 @@ bool isPlainReadableFile(const QString& path) {
 }  // namespace
 
 std::optional<QByteArray> readOpenedFile(const QString& path) {
-    if (!isPlainReadableFile(path)) {
-        return std::nullopt;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
     // Read no more than the bound even if the file grew since it was looked at.
-    QByteArray bytes = file.read(kMaxOpenedFileBytes + 1);
-    if (bytes.size() > kMaxOpenedFileBytes) {
+    foundation::Result<std::optional<QByteArray>> bytes =
+        foundation::readRegularFile(path, kMaxOpenedFileBytes);
+    if (!bytes || !bytes->has_value()) {
         return std::nullopt;
     }
-    return bytes;
+    return std::move(**bytes);
 }
 
 OpenedImports::OpenedImports(WhenReady whenReady, Library library,

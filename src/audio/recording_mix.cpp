@@ -2,11 +2,13 @@
 
 #include "audio/audio_kit.h"
 #include "audio/audio_system.h"
+#include "foundation/durable_file.h"
 
 #include <QFile>
 
 #include <chrono>
 #include <cstring>
+#include <limits>
 #include <thread>
 
 namespace audio {
@@ -190,10 +192,11 @@ void RecordingMix::startLatencyCalibration(const QString& temporaryFolder,
         std::this_thread::sleep_for(std::chrono::seconds(2));
     stopRecording();
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const foundation::Result<std::optional<QByteArray>> recorded =
+        foundation::readRegularFile(path, std::numeric_limits<qint64>::max());
+    if (!recorded || !recorded->has_value())
         return;
-    const QByteArray data = file.readAll().mid(kHeaderBytes);
+    const QByteArray data = (*recorded)->mid(kHeaderBytes);
     const auto count = size_t(data.size()) / sizeof(float);
     size_t first = count;
     for (size_t i = 0; i < count; ++i) {

@@ -2,10 +2,10 @@
 #include <QJsonObject>
 
 #include <QDir>
-#include <QFile>
 
 #include "cli/library_access.h"
 #include "foundation/defaults.h"
+#include "foundation/durable_file.h"
 #include "foundation/paths.h"
 #include "library/library_keys.h"
 #include "library/library_loader.h"
@@ -24,12 +24,12 @@ QJsonValue text(const QString& value) {
 std::optional<model::Song> songFromTheFile(const QString& title) {
     const QString path = QDir(foundation::Paths::standard().documents())
                              .filePath(QString(library::keys::kLibraryFileName));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const foundation::Result<std::optional<QByteArray>> bytes = foundation::readRegularFile(path);
+    if (!bytes || !bytes->has_value()) {
         return std::nullopt;
     }
     const foundation::Result<std::optional<model::Song>> found =
-        library::loader::findSong(file.readAll(), title);
+        library::loader::findSong(**bytes, title);
     return found ? *found : std::nullopt;
 }
 

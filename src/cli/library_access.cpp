@@ -146,6 +146,15 @@ bool takeFlag(QStringList& args, const QString& name) {
 }
 
 int libraryFailure(Context& context, const char* key, const QString& first, const QString& second) {
+    // A change the library refused (it can only be read) fails for that reason, not for
+    // the one its "nothing changed" would suggest.
+    if (library::SongBook::sharedSongsMade()) {
+        if (const foundation::Status refused = openLibrary().files().refusedChange();
+            !refused && refused.error().key == QLatin1String("LIBRARY_READ_ONLY")) {
+            return failure(context, refused.error().key,
+                           foundation::trFormat(refused.error().key, refused.error().detail));
+        }
+    }
     const QString k = QString::fromLatin1(key);
     return failure(context, k, foundation::trFormat(k, first, second));
 }

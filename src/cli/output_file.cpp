@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <limits>
 
 #include "foundation/durable_file.h"
 #include "foundation/localization.h"
@@ -75,12 +76,14 @@ int writeOutputFile(Context& context, const QString& key, const QString& path,
 
 int copyOutputFile(Context& context, const QString& key, const QString& from, const QString& path) {
     if (namesStandardOutput(path)) {
-        QFile finished(from);
-        if (!finished.open(QIODevice::ReadOnly)) {
-            return outputFailure(context, key, path,
-                                 foundation::makeError(key, finished.errorString()));
+        foundation::Result<std::optional<QByteArray>> finished =
+            foundation::readRegularFile(from, std::numeric_limits<qint64>::max());
+        if (!finished || !finished->has_value()) {
+            return outputFailure(
+                context, key, path,
+                foundation::makeError(key, finished ? from : finished.error().detail));
         }
-        return writeStandardOutput(context, key, path, finished.readAll());
+        return writeStandardOutput(context, key, path, **finished);
     }
     return reportOutput(context, key, path,
                         foundation::copyFileDurably(from, path, foundation::Links::Guarded));

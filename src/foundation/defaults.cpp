@@ -293,6 +293,41 @@ void Defaults::reloadIfChangedLocked() {
     m_stamp = stamp;
 }
 
+void Defaults::discardChanges(const QStringList& keys) {
+    QMutexLocker writeLock(&m_writeMutex);
+    if (m_fileBlocked) {
+        return;
+    }
+    const Result<std::optional<QByteArray>> bytes = readRegularFile(m_filePath);
+    if (!bytes) {
+        return;
+    }
+    QVariantMap stored;
+    if (bytes->has_value()) {
+        const Result<QVariant> contents = PropertyList::read(**bytes);
+        if (!contents || contents->typeId() != QMetaType::QVariantMap) {
+            return;
+        }
+        stored = contents->toMap();
+        dropUnwritableValues(stored, m_filePath);
+    }
+    QMutexLocker lock(&m_mutex);
+    for (const QString& key : keys) {
+        if (!m_changedKeys.remove(key)) {
+            continue;
+        }
+        if (const auto found = stored.constFind(key); found != stored.constEnd()) {
+            m_values.insert(key, *found);
+        } else {
+            m_values.remove(key);
+        }
+        ++m_generation;
+    }
+    if (m_changedKeys.isEmpty()) {
+        m_writtenGeneration = m_generation;
+    }
+}
+
 void Defaults::noteChange(const QString& key) {
     m_changedKeys.insert(key);
     ++m_generation;

@@ -142,6 +142,10 @@ public:
     // Reads the file again when another process has changed it since this store last
     // read or wrote it; values changed here and not yet written are kept over it.
     void reloadIfChanged();
+    // Takes back the changes of `keys` not yet written: they hold what the file holds
+    // again (a commit that could not replace the file stored none of them). A file that
+    // cannot be read leaves them as they are.
+    void discardChanges(const QStringList& keys);
 
     // The coercion rules, shared with the `zorvi defaults` command.
     static qint64 integerValue(const QVariant& value);

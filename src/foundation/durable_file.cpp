@@ -1,6 +1,7 @@
 #include "foundation/durable_file.h"
 
 #include "foundation/detail/guarded_target.h"
+#include "foundation/guarded_open.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,6 +72,18 @@ QString temporaryNameFor(const QString& path) {
         QStringLiteral(".%1.tmp-%2").arg(info.fileName()).arg(tag, 8, 16, QLatin1Char('0')));
 }
 
+// The new file is the old one's successor when the old one is the writer's own: the same
+// permissions (a private 0600 stays private) and group. A file someone else put there
+// hands on nothing: the new one is the writer's, with the writer's mode (0666 under the
+// umask), never another user's file of mode 0777 that the writer filled.
+void takeOverPermissions(int descriptor, const struct stat& old) {
+    if (old.st_uid != ::geteuid()) {
+        return;
+    }
+    (void)::fchown(descriptor, static_cast<uid_t>(-1), old.st_gid);
+    (void)::fchmod(descriptor, old.st_mode & kSuccessorModeBits);
+}
+
 }  // namespace
 
 int injectedFailure(DurableStep step, const QString& path) {
@@ -116,44 +129,19 @@ Result<std::optional<QByteArray>> readRegularFile(const QString& path, qint64 li
         return makeError(QStringLiteral("error.file.unreadable"),
                          QStringLiteral("%1: %2").arg(path, reason));
     };
-    // Without blocking: a FIFO with no writer must not hold the program at its open.
-    const int descriptor = retrying([&] {
-        return ::open(encoded(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    });
-    if (descriptor < 0) {
-        const int error = errno;
-        struct stat link {};
-        if (error == ENOENT && ::lstat(encoded(path).constData(), &link) == 0) {
-            return unreadable(QStringLiteral("a symbolic link to a file that is not there"));
-        }
-        if (error == ENOENT) {
-            return std::optional<QByteArray>();
-        }
-        if (error == ELOOP) {
-            return makeError(QStringLiteral("error.file.link_loop"),
-                             QStringLiteral("%1: %2").arg(path, systemErrorText(error)));
-        }
-        return unreadable(systemErrorText(error));
+    Result<std::optional<OpenedFile>> opened = openGuarded(path, OpenFor::Reading, limit);
+    if (!opened) {
+        return opened.error();
     }
-    const struct Closer {
-        int descriptor;
-        ~Closer() { ::close(descriptor); }
-    } closer{descriptor};
-    struct stat info {};
-    if (::fstat(descriptor, &info) != 0) {
-        return unreadable(systemErrorText(errno));
+    if (!opened->has_value()) {
+        return std::optional<QByteArray>();
     }
-    if (!S_ISREG(info.st_mode)) {
-        return makeError(QStringLiteral("error.file.not_regular"),
-                         QStringLiteral("%1: not a regular file").arg(path));
-    }
+    const int descriptor = (*opened)->descriptor();
+    const struct stat& info = (*opened)->info();
     const auto tooLarge = [&] {
         return makeError(QStringLiteral("error.file.too_large"),
                          QStringLiteral("%1: larger than %2 bytes").arg(path).arg(limit));
     };
-    if (info.st_size > limit) {
-        return tooLarge();
-    }
     // Read to its size at once: a buffer grown as it reads ends up larger than the file.
     const auto size = static_cast<qint64>(info.st_size);
     QByteArray bytes(size, Qt::Uninitialized);
@@ -216,10 +204,7 @@ Result<DurableFile> DurableFile::create(const QString& requested, Links links) {
         });
         if (descriptor >= 0) {
             if (replacing) {
-                // The new file is the old one's successor: the same permissions (a
-                // private 0600 stays private) and, when the system lets us, owner.
-                (void)::fchown(descriptor, old.st_uid, old.st_gid);
-                (void)::fchmod(descriptor, old.st_mode & kSuccessorModeBits);
+                takeOverPermissions(descriptor, old);
             }
             return DurableFile(path, temporary, descriptor);
         }
@@ -249,8 +234,7 @@ Result<DurableFile> DurableFile::createGuarded(const QString& requested) {
         });
         if (descriptor >= 0) {
             if (target->exists) {
-                (void)::fchown(descriptor, target->old.st_uid, target->old.st_gid);
-                (void)::fchmod(descriptor, target->old.st_mode & kSuccessorModeBits);
+                takeOverPermissions(descriptor, target->old);
             }
             DurableFile file(target->path, temporary, descriptor);
             file.m_folder = ::dup(target->folder.get());
@@ -433,24 +417,42 @@ Status writeFileDurably(const QString& path, QByteArrayView bytes, Links links) 
     return file->commit();
 }
 
-Status copyFileDurably(const QString& from, const QString& to, Links links) {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly)) {
+Status copyFileDurably(const QString& from, const QString& to, Links links, qint64 limit) {
+    Result<std::optional<OpenedFile>> source = openGuarded(from, OpenFor::Reading, limit);
+    if (!source) {
+        return source.error();
+    }
+    if (!source->has_value()) {
         return makeError(QStringLiteral("error.file.unreadable"),
-                         QStringLiteral("%1: %2").arg(from, source.errorString()));
+                         QStringLiteral("%1: %2").arg(from, systemErrorText(ENOENT)));
     }
     Result<DurableFile> file = DurableFile::create(to, links);
     if (!file) {
         return file.error();
     }
-    constexpr qint64 kBlock = 1 << 20;
-    while (!source.atEnd()) {
-        const QByteArray block = source.read(kBlock);
-        if (block.isEmpty() && source.error() != QFileDevice::NoError) {
+    constexpr qsizetype kBlock = 1 << 20;
+    QByteArray block(kBlock, Qt::Uninitialized);
+    qint64 copied = 0;
+    for (;;) {
+        if (const int error = injected(DurableStep::Read, from)) {
             return makeError(QStringLiteral("error.file.unreadable"),
-                             QStringLiteral("%1: %2").arg(from, source.errorString()));
+                             QStringLiteral("%1: %2").arg(from, systemErrorText(error)));
         }
-        if (Status written = file->write(block); !written) {
+        const ssize_t read =
+            retrying([&] { return ::read((*source)->descriptor(), block.data(), size_t(kBlock)); });
+        if (read < 0) {
+            return makeError(QStringLiteral("error.file.unreadable"),
+                             QStringLiteral("%1: %2").arg(from, systemErrorText(errno)));
+        }
+        if (read == 0) {
+            break;
+        }
+        copied += read;
+        if (limit >= 0 && copied > limit) {
+            return makeError(QStringLiteral("error.file.too_large"),
+                             QStringLiteral("%1: larger than %2 bytes").arg(from).arg(limit));
+        }
+        if (Status written = file->write(QByteArrayView(block.constData(), read)); !written) {
             return written;
         }
     }
@@ -476,6 +478,23 @@ Status replaceFile(const QString& from, const QString& to) {
         return failure(to, error);
     }
     return {};
+}
+
+Status keepPreviousFile(const QString& path, const QString& keep) {
+    int error = injected(DurableStep::Keep, keep);
+    if (error == 0 && ::link(encoded(path).constData(), encoded(keep).constData()) != 0) {
+        error = errno;
+    }
+    if (error == 0) {
+        return {};
+    }
+    // File systems without hard links say so in several ways, EPERM among them (which
+    // an immutable file, or one of another user's, gives too: its copy serves as well).
+    if (error == EPERM || error == EXDEV || error == EOPNOTSUPP || error == ENOSYS ||
+        error == EMLINK) {
+        return copyFileDurably(path, keep);
+    }
+    return failure(path, error);
 }
 
 Status removeFileDurably(const QString& path) {

@@ -15,7 +15,8 @@
 // old file as it was and reports the system's text ("No space left on device").
 // A target that is a symbolic link stays one: the file it leads to is replaced. The
 // new file keeps the old one's permissions but set-user-id, set-group-id and sticky
-// (and owner, where the system allows).
+// (and group, where the system allows) when the old one is the writer's; over a file
+// another user put there it is the writer's own, with the writer's mode.
 // An export to a path the user chose (Links::Guarded) is walked one part at a time from
 // open folders and follows a link only where nobody else can have planted it (see
 // detail::followsLink): a link in a folder others can write to (a group of other members,
@@ -34,7 +35,19 @@ namespace foundation {
 // Lock: the open of a lock file (FileLock), which the other steps never count.
 // NewFileCheck: the new file a library folder's writability is decided by (made and
 // removed at once), which the other steps never count either.
-enum class DurableStep { Open, Write, Sync, Rename, SyncFolder, Remove, Read, Lock, NewFileCheck };
+// Keep: the second name a commit gives the file it replaces (keepPreviousFile).
+enum class DurableStep {
+    Open,
+    Write,
+    Sync,
+    Rename,
+    SyncFolder,
+    Remove,
+    Read,
+    Lock,
+    NewFileCheck,
+    Keep
+};
 
 // Called before every step with the path it works on; a non-zero errno makes the
 // step fail with that error as if the system had refused it. Tests use it to fail any
@@ -99,14 +112,22 @@ private:
 Status writeFileDurably(const QString& path, QByteArrayView bytes, Links links = Links::Follow);
 
 // Copies the file `from` to `to` durably, in blocks (for audio files too large to hold
-// twice). A failure to read `from` reports its path and the system's text.
-Status copyFileDurably(const QString& from, const QString& to, Links links = Links::Follow);
+// twice). `from` is opened by the guarded open (guarded_open.h), at most `limit` bytes
+// (-1: no bound). A failure to read `from` reports its path and the system's text.
+Status copyFileDurably(const QString& from, const QString& to, Links links = Links::Follow,
+                       qint64 limit = -1);
 
 // Renames `from` over `to` and syncs the folder of `to`; refuses a `to` that exists
 // and is not a regular file.
 Status replaceFileDurably(const QString& from, const QString& to);
 // The rename alone, for a caller that syncs the folders itself once for several files.
 Status replaceFile(const QString& from, const QString& to);
+
+// Gives the file `path` the second name `keep` (a hard link; a copy where the file
+// system has none), so that a commit can put it back after it was replaced. Fails for
+// a file that cannot be linked nor read (an immutable one is refused so, before anything
+// is replaced).
+Status keepPreviousFile(const QString& path, const QString& keep);
 
 // Removes a file and syncs its folder; a missing file is no failure.
 Status removeFileDurably(const QString& path);
@@ -123,9 +144,11 @@ QString replacedFileOf(const QString& path);
 // The most the stores read of one file (the library file of 10,000 songs is 5 MB).
 inline constexpr qint64 kMaxStoreFileSize = qint64(256) << 20;
 
-// Reads the whole of the regular file at `path` (symbolic links followed): none when
-// nothing is there; "error.file.not_regular" for a device, a FIFO, a socket or a folder
-// (never waited on nor read); "error.file.too_large" past `limit` bytes;
+// Reads the whole of the regular file at `path`, opened by the guarded open
+// (guarded_open.h: links followed only where the guarded write follows them,
+// "error.file.shared_link" else): none when nothing is there; "error.file.not_regular"
+// for a device, a FIFO, a socket or a folder (never waited on nor read);
+// "error.file.too_large" past `limit` bytes;
 // "error.file.unreadable" for a failed read or a file that ends before its size, and
 // for a symbolic link to nothing (what it names may be on a medium not mounted);
 // "error.file.link_loop" for links that never end in a file. The detail is "PATH: reason". Reads go

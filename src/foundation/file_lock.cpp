@@ -1,6 +1,7 @@
 #include "foundation/file_lock.h"
 
 #include "foundation/durable_file.h"
+#include "foundation/guarded_open.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,25 +23,33 @@ bool cannotWriteThere(int error) {
            error == EDQUOT;
 }
 
+// A lock file holds nothing: anything larger is no lock file of ours.
+constexpr qint64 kMaxLockFileSize = 1 << 16;
+
 }  // namespace
 
 FileLock::FileLock(QString path) : m_path(std::move(path)) {}
 
 Status FileLock::openFile() {
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    const QByteArray path = QFile::encodeName(m_path);
     int error = injectedFailure(DurableStep::Lock, m_path);
-    int descriptor = -1;
+    std::optional<OpenedFile> opened;
+    std::optional<Error> refused;
     if (error == 0) {
-        descriptor = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        error = descriptor < 0 ? errno : 0;
+        Result<std::optional<OpenedFile>> file =
+            openGuarded(m_path, OpenFor::Locking, kMaxLockFileSize, &error);
+        if (file && file->has_value()) {
+            opened = std::move(**file);
+        } else if (!file) {
+            refused = file.error();
+        }
     }
-    if (error == 0) {
+    if (opened) {
         // Nobody holds the read-only descriptor's lock (the hold count is 0).
         if (m_descriptor >= 0) {
             ::close(m_descriptor);
         }
-        m_descriptor = descriptor;
+        m_descriptor = opened->release();
         m_readOnly.clear();
         m_opened = true;
         return {};
@@ -54,12 +63,24 @@ Status FileLock::openFile() {
         return {};
     }
     if (cannotWriteThere(error)) {
-        m_descriptor = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-        if (m_descriptor >= 0 || errno == ENOENT) {
+        Result<std::optional<OpenedFile>> file =
+            openGuarded(m_path, OpenFor::Reading, kMaxLockFileSize);
+        if (file) {
+            if (m_descriptor >= 0) {
+                ::close(m_descriptor);
+            }
+            m_descriptor = file->has_value() ? (*file)->release() : -1;
             m_readOnly = systemErrorText(error);
             m_opened = true;
             return {};
         }
+        refused = file.error();
+    }
+    // Not a file that can be locked (a FIFO, a device, a folder, a link someone else
+    // put there): the library is not used, and the reason says why.
+    if (refused && refused->key != QLatin1String("error.file.unwritable") &&
+        refused->key != QLatin1String("error.file.unreadable")) {
+        return makeError(QStringLiteral("error.file.unwritable"), refused->detail);
     }
     return makeError(QStringLiteral("error.file.unwritable"),
                      QStringLiteral("%1: %2").arg(m_path, systemErrorText(error)));

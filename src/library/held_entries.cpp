@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <algorithm>
+
 #include "library/library_keys.h"
 #include "library/song_operations.h"
 
@@ -165,7 +167,15 @@ void giveBack(LibraryData& data, const QString& title, const QVariantMap& entry)
     }
     const QStringList names = data.playlists.value(keys::kPlaylistNames).toStringList();
     QVariantList lists = data.playlists.value(keys::kPlaylistsArray).toList();
-    for (const QVariant& place : entry.value(kPlaces).toList()) {
+    // A playlist stored at several times (the title held, then written back without
+    // its neighbours) places the title by its fullest record, which names the most of
+    // the titles it followed.
+    QVariantList places = entry.value(kPlaces).toList();
+    std::stable_sort(places.begin(), places.end(), [](const QVariant& a, const QVariant& b) {
+        return a.toList().value(1).toStringList().size() >
+               b.toList().value(1).toStringList().size();
+    });
+    for (const QVariant& place : std::as_const(places)) {
         const QVariantList pair = place.toList();
         if (pair.size() != 2) {
             continue;
@@ -194,8 +204,12 @@ void giveBack(LibraryData& data, const QString& title, const QVariantMap& entry)
 void holdAgain(HeldEntries& held, const QString& title, const QVariantMap& entry) {
     for (const QVariant& place : entry.value(kPlaces).toList()) {
         const QVariantList pair = place.toList();
-        if (pair.size() == 2) {
-            held.playlists.append({pair.at(0).toString(), pair.at(1).toStringList()});
+        // A playlist of several such titles is in each one's entry: held once, or every
+        // load would hold it again and the record would grow with each save.
+        const std::pair<QString, QStringList> stored{pair.value(0).toString(),
+                                                     pair.value(1).toStringList()};
+        if (pair.size() == 2 && !held.playlists.contains(stored)) {
+            held.playlists.append(stored);
         }
     }
     const QVariantMap placeKeys = entry.value(kPlaceKeys).toMap();
@@ -274,8 +288,9 @@ std::optional<QVariant> takenTitlesValue(const LibraryData& data) {
         QVariantMap entry;
         QVariantList places;
         for (const auto& [name, list] : data.held.playlists) {
-            if (list.contains(title)) {
-                places.append(QVariant(QVariantList{name, list}));
+            const QVariant place(QVariantList{name, list});
+            if (list.contains(title) && !places.contains(place)) {
+                places.append(place);
             }
         }
         if (!places.isEmpty()) {

@@ -1,11 +1,11 @@
 #include "library/input_limits.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
 
+#include "foundation/durable_file.h"
+#include "foundation/guarded_open.h"
 #include "foundation/localization.h"
 #include "model/field_text.h"
 
@@ -76,40 +76,48 @@ QString refusedRecordsText(const RefusedRecords& refused, qsizetype named) {
     return lines.join(u'\n');
 }
 
+namespace {
+
+// The importer's words for what the guarded open refused.
+foundation::Error inputError(const foundation::Error& why) {
+    if (why.key == QLatin1String("error.file.not_regular")) {
+        return foundation::makeError(QStringLiteral("IMPORT_NOT_A_REGULAR_FILE"), why.detail);
+    }
+    if (why.key == QLatin1String("error.file.too_large")) {
+        return foundation::makeError(QStringLiteral("IMPORT_FILE_TOO_LARGE"), why.detail);
+    }
+    return foundation::makeError(QStringLiteral("IMPORT_UNREADABLE_FILE"), why.detail);
+}
+
+foundation::Error noSuchFile(const QString& path) {
+    return foundation::makeError(QStringLiteral("IMPORT_UNREADABLE_FILE"),
+                                 QStringLiteral("%1: no such file").arg(path));
+}
+
+}  // namespace
+
 foundation::Status checkInputFile(const QString& path, qint64 maxBytes) {
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        return foundation::makeError(QStringLiteral("IMPORT_UNREADABLE_FILE"),
-                                     QStringLiteral("%1: no such file").arg(path));
+    const foundation::Result<std::optional<foundation::OpenedFile>> opened =
+        foundation::openGuarded(path, foundation::OpenFor::Reading, maxBytes);
+    if (!opened) {
+        return inputError(opened.error());
     }
-    if (!info.isFile()) {
-        return foundation::makeError(QStringLiteral("IMPORT_NOT_A_REGULAR_FILE"),
-                                     QStringLiteral("%1: not a regular file").arg(path));
-    }
-    if (info.size() > maxBytes) {
-        return foundation::makeError(
-            QStringLiteral("IMPORT_FILE_TOO_LARGE"),
-            QStringLiteral("%1: larger than %2 bytes").arg(path).arg(maxBytes));
+    if (!opened->has_value()) {
+        return noSuchFile(path);
     }
     return {};
 }
 
 foundation::Result<QByteArray> readInputFile(const QString& path, qint64 maxBytes) {
-    if (const foundation::Status checked = checkInputFile(path, maxBytes); !checked) {
-        return checked.error();
+    foundation::Result<std::optional<QByteArray>> bytes =
+        foundation::readRegularFile(path, maxBytes);
+    if (!bytes) {
+        return inputError(bytes.error());
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return foundation::makeError(QStringLiteral("IMPORT_UNREADABLE_FILE"),
-                                     QStringLiteral("%1: %2").arg(path, file.errorString()));
+    if (!bytes->has_value()) {
+        return noSuchFile(path);
     }
-    QByteArray bytes = file.read(maxBytes + 1);
-    if (bytes.size() > maxBytes) {
-        return foundation::makeError(
-            QStringLiteral("IMPORT_FILE_TOO_LARGE"),
-            QStringLiteral("%1: larger than %2 bytes").arg(path).arg(maxBytes));
-    }
-    return bytes;
+    return std::move(**bytes);
 }
 
 }  // namespace library::input

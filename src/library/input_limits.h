@@ -70,11 +70,12 @@ QString refusalMessage(const RefusedRecord& record);
 // nothing was refused.
 QString refusedRecordsText(const RefusedRecords& refused, qsizetype named = 10);
 
-// Reads a file given as input. A path that is no regular file (a FIFO, a device, a
-// folder, a socket) fails with "IMPORT_NOT_A_REGULAR_FILE" unread; one larger than
-// `maxBytes` with "IMPORT_FILE_TOO_LARGE" (the read stops past the bound, so a file
-// that grows while read ends too); an unreadable one with "IMPORT_UNREADABLE_FILE".
-// The detail names the path.
+// Reads a file given as input, opened by the guarded open (foundation/guarded_open.h).
+// A path that is no regular file (a FIFO, a device, a folder, a socket) fails with
+// "IMPORT_NOT_A_REGULAR_FILE" unread; one larger than `maxBytes` with
+// "IMPORT_FILE_TOO_LARGE" (the read stops past the bound, so a file that grows while
+// read ends too); a missing or unreadable one, or one reached through a link someone
+// else could have put there, with "IMPORT_UNREADABLE_FILE". The detail names the path.
 foundation::Result<QByteArray> readInputFile(const QString& path, qint64 maxBytes);
 // The checks of readInputFile that need no reading.
 foundation::Status checkInputFile(const QString& path, qint64 maxBytes);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <optional>
 #include <vector>
@@ -14,47 +15,94 @@
 namespace library::commit {
 namespace {
 
-// The journal: one "TEMPORARY\tTARGET" line a file, absolute paths, UTF-8.
-QByteArray journalText(const QList<QPair<QString, QString>>& renames) {
+// A journal names a few paths; anything larger is none of ours.
+constexpr qint64 kMaxJournalBytes = qint64(1) << 16;
+
+// One file of a commit: its new content's temporary file, the file it replaces, and the
+// second name the replaced file keeps until the commit is done (empty when there was no
+// file; unknown in a journal of an older version, which never took a commit back).
+struct Rename {
+    QString temporary;
+    QString target;
+    QString previous;
+    bool previousKnown = true;
+};
+
+// The journal: one "TEMPORARY\tTARGET\tPREVIOUS" line a file, absolute paths, UTF-8.
+QByteArray journalText(const QList<Rename>& renames) {
     QByteArray text;
-    for (const auto& [temporary, target] : renames) {
-        text += temporary.toUtf8() + '\t' + target.toUtf8() + '\n';
+    for (const Rename& rename : renames) {
+        text += rename.temporary.toUtf8() + '\t' + rename.target.toUtf8() + '\t' +
+                rename.previous.toUtf8() + '\n';
     }
     return text;
 }
 
+// Paths compared as places: "/home//x/./a" is "/home/x/a".
+QString place(const QString& path) {
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
 // A temporary file the durable writer makes for `target`: ".NAME.tmp-…" beside it.
 bool isTemporaryOf(const QString& temporary, const QString& target) {
-    const QFileInfo file(temporary);
-    const QFileInfo of(target);
+    const QFileInfo file(place(temporary));
+    const QFileInfo of(place(target));
     return file.absolutePath() == of.absolutePath() &&
            file.fileName().startsWith(QLatin1Char('.') + of.fileName() + QStringLiteral(".tmp-"));
 }
 
-std::optional<QList<QPair<QString, QString>>> readJournal(const QString& path,
-                                                          const QStringList& targets) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
+// The second name of a replaced file, named as the temporary files are, so that one a
+// killed process left goes with them.
+QString previousNameFor(const QString& target) {
+    const QFileInfo info(target);
+    const quint32 tag = QRandomGenerator::global()->generate();
+    return info.absoluteDir().filePath(QStringLiteral(".%1.tmp-previous-%2")
+                                           .arg(info.fileName())
+                                           .arg(tag, 8, 16, QLatin1Char('0')));
+}
+
+bool isThere(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// The journal's renames; none when it names files other than `targets`. A journal that
+// cannot be read (not a regular file, too large, a link someone else put there) fails.
+foundation::Result<std::optional<QList<Rename>>> readJournal(const QString& path,
+                                                             const QStringList& targets) {
+    const foundation::Result<std::optional<QByteArray>> bytes =
+        foundation::readRegularFile(path, kMaxJournalBytes);
+    if (!bytes) {
+        return bytes.error();
     }
-    QList<QPair<QString, QString>> renames;
-    const QList<QByteArray> lines = file.readAll().split('\n');
+    QList<Rename> renames;
+    if (!bytes->has_value()) {
+        return std::optional<QList<Rename>>(renames);
+    }
+    QStringList places;
+    for (const QString& target : targets) {
+        places.append(place(target));
+    }
+    const QList<QByteArray> lines = (*bytes)->split('\n');
     for (const QByteArray& line : lines) {
         if (line.isEmpty()) {
             continue;
         }
         const QList<QByteArray> parts = line.split('\t');
-        if (parts.size() != 2) {
-            return std::nullopt;
+        if (parts.size() != 2 && parts.size() != 3) {
+            return std::optional<QList<Rename>>();
         }
-        const QString temporary = QString::fromUtf8(parts[0]);
-        const QString target = QString::fromUtf8(parts[1]);
-        if (!targets.contains(target) || !isTemporaryOf(temporary, target)) {
-            return std::nullopt;
+        Rename rename{QString::fromUtf8(parts[0]), QString::fromUtf8(parts[1]),
+                      parts.size() == 3 ? QString::fromUtf8(parts[2]) : QString(),
+                      parts.size() == 3};
+        if (!places.contains(place(rename.target)) ||
+            !isTemporaryOf(rename.temporary, rename.target) ||
+            (!rename.previous.isEmpty() && !isTemporaryOf(rename.previous, rename.target))) {
+            return std::optional<QList<Rename>>();
         }
-        renames.append({temporary, target});
+        renames.append(rename);
     }
-    return renames;
+    return std::optional<QList<Rename>>(renames);
 }
 
 void removeStrayTemporaries(const QStringList& targets) {
@@ -74,6 +122,63 @@ void removeStrayTemporaries(const QStringList& targets) {
     }
 }
 
+QStringList foldersOf(const QList<Rename>& renames) {
+    QStringList folders;
+    for (const Rename& rename : renames) {
+        const QString folder = QFileInfo(rename.target).absolutePath();
+        if (!folders.contains(folder)) {
+            folders.append(folder);
+        }
+    }
+    return folders;
+}
+
+// Puts back the files the first `done` renames replaced. False when one could not be
+// put back (or an older journal did not say where the file was kept).
+bool putBack(const QList<Rename>& renames, qsizetype done) {
+    for (qsizetype i = done - 1; i >= 0; --i) {
+        const Rename& rename = renames.at(i);
+        if (!rename.previousKnown) {
+            return false;
+        }
+        const foundation::Status back =
+            rename.previous.isEmpty() ? foundation::removeFile(rename.target)
+                                      : foundation::replaceFile(rename.previous, rename.target);
+        if (!back) {
+            foundation::log("A file a failed commit replaced could not be put back: %@",
+                            back.error().detail);
+            return false;
+        }
+    }
+    return true;
+}
+
+// After the old files are back: nothing of the commit stays. The temporary files go
+// first, so that a journal whose removal fails names nothing left to rename.
+foundation::Status dropTakenBackCommit(const QString& journalPath, const QList<Rename>& renames) {
+    for (const Rename& rename : renames) {
+        (void)foundation::removeFile(rename.temporary);
+    }
+    for (const QString& folder : foldersOf(renames)) {
+        (void)foundation::syncFolder(folder);
+    }
+    const foundation::Status removed = foundation::removeFileDurably(journalPath);
+    for (const Rename& rename : renames) {
+        if (!rename.previous.isEmpty()) {
+            (void)foundation::removeFile(rename.previous);
+        }
+    }
+    return removed;
+}
+
+void removePrevious(const QList<Rename>& renames) {
+    for (const Rename& rename : renames) {
+        if (!rename.previous.isEmpty()) {
+            (void)foundation::removeFile(rename.previous);
+        }
+    }
+}
+
 }  // namespace
 
 foundation::Result<bool> recoverCommit(const QString& journalPath,
@@ -84,28 +189,63 @@ foundation::Result<bool> recoverCommit(const QString& journalPath,
         targets.append(foundation::replacedFileOf(target));
     }
     bool replaced = false;
-    if (QFileInfo::exists(journalPath)) {
-        const auto renames = readJournal(journalPath, targets);
-        if (!renames) {
-            foundation::log("The commit journal %@ names other files; it is removed unused",
-                            journalPath);
-        } else {
-            for (const auto& [temporary, target] : *renames) {
-                if (!QFileInfo::exists(temporary)) {
-                    continue;  // renamed before the kill
-                }
+    if (isThere(journalPath)) {
+        const foundation::Result<std::optional<QList<Rename>>> read =
+            readJournal(journalPath, targets);
+        if (!read) {
+            // Not removed: whatever it is, nothing here made it, and what it may name is
+            // not known.
+            return foundation::makeError(QStringLiteral("error.library.journal"),
+                                         read.error().detail);
+        }
+        if (!read->has_value()) {
+            return foundation::makeError(
+                QStringLiteral("error.library.journal"),
+                QStringLiteral("%1: names files of another library; it was left in place")
+                    .arg(journalPath));
+        }
+        const QList<Rename>& renames = **read;
+        qsizetype done = 0;
+        std::optional<foundation::Error> failed;
+        for (const Rename& rename : renames) {
+            if (QFileInfo::exists(rename.temporary)) {
                 if (const foundation::Status moved =
-                        foundation::replaceFileDurably(temporary, target);
+                        foundation::replaceFile(rename.temporary, rename.target);
                     !moved) {
-                    return moved.error();
+                    failed = moved.error();
+                    break;
                 }
                 replaced = true;
+            }
+            ++done;  // renamed now, or before the kill
+        }
+        if (failed) {
+            // A file that cannot be replaced (made immutable since, say): the commit is
+            // taken back whole when the files it replaced were kept, else it stays for
+            // a later try.
+            if (!putBack(renames, done)) {
+                return *failed;
+            }
+            if (const foundation::Status dropped = dropTakenBackCommit(journalPath, renames);
+                !dropped) {
+                return dropped.error();
+            }
+            foundation::log(
+                "A library commit cut short could not be completed (%@); it was "
+                "taken back from %@",
+                failed->detail, journalPath);
+            return false;
+        }
+        for (const QString& folder : foldersOf(renames)) {
+            if (const foundation::Status synced = foundation::syncFolder(folder); !synced) {
+                return synced.error();
             }
         }
         if (const foundation::Status removed = foundation::removeFileDurably(journalPath);
             !removed) {
             return removed.error();
         }
+        removePrevious(renames);
         if (replaced) {
             foundation::log("A library commit cut short was completed from %@", journalPath);
         }
@@ -139,7 +279,7 @@ Commit commitOneFile(const FileWrite& file) {
     const QString temporary = out->release();
     if (foundation::Status status = foundation::replaceFile(temporary, out->path()); !status) {
         QFile::remove(temporary);
-        return {status};
+        return {status, false, true};
     }
     if (const foundation::Status synced =
             foundation::syncFolder(QFileInfo(out->path()).absolutePath());
@@ -179,9 +319,23 @@ Commit commitFiles(const QString& journalPath, const QList<FileWrite>& files) {
         }
         written.push_back(std::move(*out));
     }
-    QList<QPair<QString, QString>> renames;
+    // Each file to be replaced keeps a second name until the commit is done, so that a
+    // rename that fails after another succeeded can put the old one back: a commit of
+    // several files lands whole or not at all.
+    QList<Rename> renames;
+    const auto dropPrevious = [&renames] { removePrevious(renames); };
     for (const foundation::DurableFile& file : written) {
-        renames.append({file.temporaryPath(), file.path()});
+        Rename rename{file.temporaryPath(), file.path(), QString(), true};
+        if (QFileInfo::exists(file.path())) {
+            rename.previous = previousNameFor(file.path());
+            if (const foundation::Status kept =
+                    foundation::keepPreviousFile(file.path(), rename.previous);
+                !kept) {
+                dropPrevious();
+                return {kept};
+            }
+        }
+        renames.append(rename);
     }
     // The commit point: until the journal is in place, the old files are the library.
     // A journal in place whose folder's sync failed is the commit all the same (the
@@ -189,6 +343,7 @@ Commit commitFiles(const QString& journalPath, const QList<FileWrite>& files) {
     const foundation::Status journal =
         foundation::writeFileDurably(journalPath, journalText(renames));
     if (!journal && journal.error().key != QLatin1String("error.file.unconfirmed")) {
+        dropPrevious();
         return {journal};
     }
     for (foundation::DurableFile& file : written) {
@@ -197,25 +352,25 @@ Commit commitFiles(const QString& journalPath, const QList<FileWrite>& files) {
     // Past the commit point the journal covers every step, so the folders are synced
     // once after all the renames, and the journal's removal needs no sync at all (a
     // journal that comes back names temporary files that are gone: nothing to do).
-    QStringList folders;
-    for (const auto& [temporary, target] : renames) {
-        if (const foundation::Status status = foundation::replaceFile(temporary, target); !status) {
-            if (folders.isEmpty() && foundation::removeFileDurably(journalPath)) {
-                // Nothing was replaced yet (an immutable file, say): taking the journal
-                // back returns to the old files, so the failure means what it says.
-                for (const auto& pair : renames) {
-                    QFile::remove(pair.first);
-                }
-                return {status};
+    for (qsizetype i = 0; i < renames.size(); ++i) {
+        const Rename& rename = renames.at(i);
+        if (const foundation::Status status =
+                foundation::replaceFile(rename.temporary, rename.target);
+            !status) {
+            // A file that cannot be replaced (an immutable one, an error of the disk):
+            // the files already replaced are put back, and the commit failed as a whole.
+            if (putBack(renames, i)) {
+                // Its temporary files gone, a journal whose removal failed names
+                // nothing left to do.
+                (void)dropTakenBackCommit(journalPath, renames);
+                return {status, false, true};
             }
+            // Neither forward nor back: the journal stays, and the next recovery
+            // completes the commit (or takes it back).
             return {unconfirmed(status), true};
         }
-        const QString folder = QFileInfo(target).absolutePath();
-        if (!folders.contains(folder)) {
-            folders.append(folder);
-        }
     }
-    for (const QString& folder : std::as_const(folders)) {
+    for (const QString& folder : foldersOf(renames)) {
         if (const foundation::Status status = foundation::syncFolder(folder); !status) {
             return {unconfirmed(status), true};
         }
@@ -223,6 +378,7 @@ Commit commitFiles(const QString& journalPath, const QList<FileWrite>& files) {
     if (const foundation::Status removed = foundation::removeFile(journalPath); !removed) {
         return {unconfirmed(removed), true};
     }
+    dropPrevious();
     return {journal, true};
 }
 

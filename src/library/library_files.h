@@ -145,6 +145,10 @@ public:
     // reason), the failure noted (the quit says a change was not kept) and returned.
     // Any other answer lets the change go on: its save says what happened.
     foundation::Status refuseChangeIfReadOnly();
+    // The refusal of a change on a library that can only be read (asked, or taken back
+    // at a save), or the failure of a commit that could not replace a file and took its
+    // change back, since the last save that succeeded; success when there was none.
+    foundation::Status refusedChange() const;
     // Reads the library again when another program changed its files and nothing
     // here waits to be saved; posts kLibraryReloadedNotification then. Returns
     // whether it read them. A file that cannot be read whole, or is damaged (it is
@@ -207,6 +211,9 @@ private:
     foundation::Status storedUnlessUnlanded(const foundation::Status& status, bool landed);
     foundation::Status reportSave(foundation::Status status);
     foundation::Status storeDefaults(const LibraryData& data);
+    // After a commit that could not replace a file: the library's keys in the settings
+    // store hold what the file holds again, so that a reload shows what is stored.
+    void takeBackUnstoredSettings();
     // A library read without its charts is never written.
     foundation::Status checkWritable() const;
 
@@ -231,8 +238,8 @@ private:
     std::atomic<bool> m_saveFailed = false;
     // A save asked for while the saves are held (holdLockForLife), not run yet.
     std::atomic<bool> m_saveHeld = false;
-    // The refusal of a change taken back on a library that can only be read, until a
-    // save succeeds; guarded by m_writeMutex.
+    // The refusal of a change on a library that can only be read, or the failure of a
+    // commit whose change was taken back, until a save succeeds; guarded by m_writeMutex.
     foundation::Status m_takenBack;
     QString m_unconfirmedSave;  // guarded by m_writeMutex
     std::unique_ptr<SaveScheduler> m_saves;

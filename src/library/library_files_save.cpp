@@ -161,6 +161,12 @@ foundation::Status LibraryFiles::refuseChangeIfReadOnly() {
         return {};
     }
     m_saveFailed = true;
+    {
+        // What the command's commit says: the change was refused, whatever the route
+        // went on to do.
+        std::lock_guard write(m_writeMutex);
+        m_takenBack = writable;
+    }
     foundation::log("A change was refused: the library can only be read (%@)",
                     writable.error().detail);
     notifications().post(QString::fromLatin1(kLibraryChangeRefusedNotification), m_sender,
@@ -199,6 +205,7 @@ foundation::Status LibraryFiles::saveUnderLock(bool& merged) {
         }
     }
     bool landed = false;
+    bool takenBack = false;
     if (status) {
         QDir().mkpath(m_documentsFolder);
         const QString songsPath = libraryFilePath();
@@ -218,6 +225,7 @@ foundation::Status LibraryFiles::saveUnderLock(bool& merged) {
             }
             const commit::Commit commit = commit::commitFiles(journalPath(), files);
             landed = commit.landed;
+            takenBack = commit.takenBack;
             committed = commit.status;
             return commit.status;
         });
@@ -233,6 +241,18 @@ foundation::Status LibraryFiles::saveUnderLock(bool& merged) {
     }
     unlockForFiles();
     noteSaveOutcome(status);
+    if (takenBack) {
+        // A file that could not be replaced (an immutable one, a failing disk): the
+        // change is not stored, so the lists go back to what is, and the failure is told
+        // (and stays the command's outcome until a save succeeds).
+        m_takenBack = status;
+        takeBackUnstoredSettings();
+        if (const std::optional<foundation::Error> failed = reloadKeepingWhatWasShown()) {
+            foundation::log("The change that was not stored could not be taken back: %@",
+                            failed->detail);
+        }
+        merged = true;
+    }
     // The snapshot shares its buffers with the library's own containers; letting go of
     // them under the mutex orders that before the library's next change in place.
     std::lock_guard lock(m_guarded.mutex);
@@ -262,6 +282,11 @@ foundation::Status LibraryFiles::storedUnlessUnlanded(const foundation::Status& 
     foundation::log("The library was saved, but the disk did not confirm it: %@",
                     m_unconfirmedSave);
     return {};
+}
+
+foundation::Status LibraryFiles::refusedChange() const {
+    std::lock_guard write(m_writeMutex);
+    return m_takenBack;
 }
 
 QString LibraryFiles::unconfirmedSave() const {
@@ -303,6 +328,7 @@ foundation::Status LibraryFiles::saveSettingsUnderLock(bool& merged) {
     }
     foundation::Status status = storeDefaults(*data);
     bool landed = false;
+    bool takenBack = false;
     if (status) {
         status = m_defaults.synchronizeWith([&](const std::optional<QByteArray>& settings) {
             if (!settings) {
@@ -313,12 +339,23 @@ foundation::Status LibraryFiles::saveSettingsUnderLock(bool& merged) {
             const commit::Commit commit =
                 commit::commitFiles(journalPath(), {{m_defaults.filePath(), *settings}});
             landed = commit.landed;
+            takenBack = commit.takenBack;
             return commit.status;
         });
         status = storedUnlessUnlanded(status, landed);
     }
     unlockForFiles();
     noteSaveOutcome(status);
+    if (takenBack) {
+        // As for the whole library's save: what could not be stored is not shown.
+        m_takenBack = status;
+        takeBackUnstoredSettings();
+        if (const std::optional<foundation::Error> failed = reloadKeepingWhatWasShown()) {
+            foundation::log("The change that was not stored could not be taken back: %@",
+                            failed->detail);
+        }
+        merged = true;
+    }
     std::lock_guard lock(m_guarded.mutex);
     // A settings file that landed holds these lists even when a later step failed.
     if (landed) {
@@ -326,6 +363,10 @@ foundation::Status LibraryFiles::saveSettingsUnderLock(bool& merged) {
     }
     data.reset();
     return status;
+}
+
+void LibraryFiles::takeBackUnstoredSettings() {
+    m_defaults.discardChanges(QStringList(store::storedKeys()) << store::replacedKeys());
 }
 
 foundation::Status LibraryFiles::checkWritable() const {

@@ -5,12 +5,12 @@
 #include <QRandomGenerator>
 #include <QStringList>
 
-#include <fcntl.h>
 #include <unistd.h>
 #include <cerrno>
 
 #include "foundation/durable_file.h"
 #include "foundation/file_lock.h"
+#include "foundation/guarded_open.h"
 #include "foundation/localization.h"
 #include "foundation/log.h"
 #include "foundation/paths.h"
@@ -79,14 +79,10 @@ void LibraryLock::lookWhetherFolderTakesFiles() {
             .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
     int error = foundation::injectedFailure(foundation::DurableStep::NewFileCheck, path);
     if (error == 0) {
-        const QByteArray encoded = QFile::encodeName(path);
-        const int descriptor =
-            ::open(encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (descriptor < 0) {
-            error = errno;
-        } else {
-            ::close(descriptor);
-            ::unlink(encoded.constData());
+        const foundation::Result<std::optional<foundation::OpenedFile>> made =
+            foundation::openGuarded(path, foundation::OpenFor::Creating, 0, &error);
+        if (made) {
+            ::unlink(QFile::encodeName(path).constData());
         }
     }
     const std::lock_guard lock(m_refusalMutex);

@@ -27,7 +27,9 @@ QString freeSidePath(const QString& path, const QString& tag, const QDateTime& n
     for (int attempt = 0;; ++attempt) {
         const QString suffix = attempt == 0 ? QString() : QStringLiteral("-%1").arg(attempt);
         const QString target = info.dir().filePath(info.fileName() + tag + stamp + suffix);
-        if (!QFileInfo::exists(target)) {
+        // A link at the name (one that leads nowhere too) is no free name: the write
+        // would follow it.
+        if (const QFileInfo taken(target); !taken.exists() && !taken.isSymLink()) {
             return target;
         }
     }

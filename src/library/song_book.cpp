@@ -93,6 +93,17 @@ void SongBook::announceChange() {
     }
 }
 
+bool SongBook::mayChange() {
+    return changeRefusal().ok();
+}
+
+foundation::Status SongBook::changeRefusal() {
+    if (m_changingThread.load() == std::this_thread::get_id()) {
+        return {};  // inside changeAtOnce, whose start asked
+    }
+    return m_files->refuseChangeIfReadOnly();
+}
+
 // The saves are the files' part; these are the library's actions on them.
 void SongBook::savePersistenceDataInBackground() {
     m_files->requestSave();

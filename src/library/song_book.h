@@ -6,10 +6,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -98,8 +100,11 @@ public:
     // The library's files (LibraryFiles): the load's outcome, the lock, the reload.
     LibraryFiles& files() { return *m_files; }
     // Whether a change made now would be stored (LibraryFiles::refuseChangeIfReadOnly):
-    // every screen asks before it changes the library, and on false makes no change and
-    // shows what is stored; the refusal's alert is the window's.
+    // a screen may ask before it shows a change it prepares (a sheet, a confirmation),
+    // and on false makes no change and shows what is stored; the refusal's alert is the
+    // window's. Every changing operation below asks the same itself and, refused,
+    // changes nothing and returns its "nothing changed" (false, 0, none, a failed
+    // SongEditResult, the refusal as a Status), the refusal announced once.
     bool canStoreChange() { return m_files->refuseChangeIfReadOnly().ok(); }
     const LibraryFiles& files() const { return *m_files; }
 
@@ -164,8 +169,9 @@ public:
     // Runs `steps`, this library's own operations, as one change: the library's lock is
     // held the whole time, so no save and no other thread sees it half changed, and the
     // change is announced once, at the end. `steps` may read and change the library but
-    // must not save, reload or import (they wait for the saves' lock).
-    void changeAtOnce(const std::function<void()>& steps);
+    // must not save, reload or import (they wait for the saves' lock). False, with
+    // `steps` not run, when the library can only be read (the refusal announced once).
+    bool changeAtOnce(const std::function<void()>& steps);
     void renameSongInPlaylists(const QString& oldTitle, const QString& newTitle);
     bool renameTrashedSong(const QString& title);
     void deleteSong(const QString& title);
@@ -277,6 +283,19 @@ private:
     enum class Change { User, OwnRecord };
     template <typename Self, typename F>
     static auto lockedData(Self& self, F&& f, Change change = Change::User) {
+        using Outcome = decltype(f(self.m_guarded.data));
+        if constexpr (!std::is_const_v<Self>) {
+            // The store refuses what it cannot keep before anything changes: whatever
+            // route forgot to ask, nothing is shown that is not stored. The refusal's
+            // value is the operation's "nothing changed" (false, 0, none).
+            if (change == Change::User && !self.mayChange()) {
+                if constexpr (std::is_void_v<Outcome>) {
+                    return;
+                } else {
+                    return Outcome{};
+                }
+            }
+        }
         // A change is announced once the lock is released (declared first: it goes
         // last), so observers may read the library at once.
         struct Announce {
@@ -299,7 +318,7 @@ private:
             announce.deferred = self.m_changeDepth > 0;
             self.m_changedAtOnce = self.m_changedAtOnce || announce.deferred;
         }
-        if constexpr (std::is_void_v<decltype(f(self.m_guarded.data))>) {
+        if constexpr (std::is_void_v<Outcome>) {
             f(self.m_guarded.data);
         } else {
             auto result = f(self.m_guarded.data);
@@ -318,6 +337,12 @@ private:
     // Posts kLibraryChangedNotification (outside the lock), and asks for a save when
     // the last one failed.
     void announceChange();
+    // Whether a change of the user's may be made now: false on a library that can only
+    // be read, the refusal announced (LibraryFiles::refuseChangeIfReadOnly: one alert).
+    // Inside changeAtOnce, whose start asked, the steps go on unasked.
+    bool mayChange();
+    // The same as a status: the refusal, or success.
+    foundation::Status changeRefusal();
     // The library's clock in seconds since 2001-01-01 00:00 UTC, the reference of the
     // titles that renamed trashed songs take (here and in imports).
     qint64 secondsSinceReference() const;
@@ -325,7 +350,9 @@ private:
     foundation::Defaults& m_defaults;
     const QString m_documentsFolder;
     GuardedData m_guarded;
-    int m_changeDepth = 0;         // guarded by m_guarded.mutex: changeAtOnce calls running
+    int m_changeDepth = 0;  // guarded by m_guarded.mutex: changeAtOnce calls running
+    // The thread running changeAtOnce's steps (its start asked whether they may change).
+    std::atomic<std::thread::id> m_changingThread{};
     bool m_changedAtOnce = false;  // guarded by m_guarded.mutex: a change they have not announced
     // The load, the saves and what they remember; made after the data, gone before it.
     std::unique_ptr<LibraryFiles> m_files;

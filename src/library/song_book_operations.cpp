@@ -102,15 +102,22 @@ std::optional<QHash<QString, QStringList>> SongBook::songTitlesSortedBy(int orde
 }
 
 void SongBook::setupSongsSort() {
-    locked([](LibraryData& data) { index::setupSongsSort(data); });
+    // The indexes are made from what is stored: no change of the user\'s.
+    lockedData(
+        *this, [](LibraryData& data) { index::setupSongsSort(data); }, Change::OwnRecord);
 }
 
 void SongBook::refreshComposersAndStyles() {
-    locked([](LibraryData& data) { index::refreshComposersAndStyles(data); });
+    // The indexes are made from what is stored: no change of the user\'s.
+    lockedData(
+        *this, [](LibraryData& data) { index::refreshComposersAndStyles(data); },
+        Change::OwnRecord);
 }
 
 void SongBook::sortEverything() {
-    locked([](LibraryData& data) { index::sortEverything(data); });
+    // The indexes are made from what is stored: no change of the user\'s.
+    lockedData(
+        *this, [](LibraryData& data) { index::sortEverything(data); }, Change::OwnRecord);
 }
 
 bool SongBook::addUserSong(const QString& title, const QString& composer, const QString& style,
@@ -134,10 +141,26 @@ SongEditResult SongBook::saveEdit(const SongEdit& edit) {
     return locked([&](LibraryData& data) { return songs::saveEdit(data, edit); });
 }
 
-void SongBook::changeAtOnce(const std::function<void()>& steps) {
+bool SongBook::changeAtOnce(const std::function<void()>& steps) {
+    const bool nested = m_changingThread.load() == std::this_thread::get_id();
+    if (!nested && !mayChange()) {
+        return false;
+    }
     bool changed = false;
     {
         std::lock_guard lock(m_guarded.mutex);
+        struct Changing {
+            SongBook& book;
+            bool nested;
+            ~Changing() {
+                if (!nested) {
+                    book.m_changingThread = std::thread::id();
+                }
+            }
+        } changing{*this, nested};
+        if (!nested) {
+            m_changingThread = std::this_thread::get_id();
+        }
         struct Depth {
             SongBook& book;
             bool& changed;
@@ -153,6 +176,7 @@ void SongBook::changeAtOnce(const std::function<void()>& steps) {
     if (changed) {
         announceChange();
     }
+    return true;
 }
 
 void SongBook::renameSongInPlaylists(const QString& oldTitle, const QString& newTitle) {
@@ -170,6 +194,9 @@ void SongBook::deleteSong(const QString& title) {
 }
 
 int SongBook::restoreExercises() {
+    if (!mayChange()) {
+        return 0;
+    }
     const QVariantList records = exerciseRecords();
     const int added =
         locked([&](LibraryData& data) { return songs::restoreExercises(data, records); });
@@ -178,6 +205,9 @@ int SongBook::restoreExercises() {
 }
 
 void SongBook::eraseAllContent() {
+    if (!mayChange()) {
+        return;
+    }
     locked([](LibraryData& data) { songs::eraseAll(data); });
     m_files->saveErased();
 }
@@ -200,15 +230,23 @@ void SongBook::addSongToUntrash(const QString& title) {
 }
 
 void SongBook::finaliseSongsToUntrash() {
-    locked([](LibraryData& data) { songs::finaliseSongsToUntrash(data); });
+    // The indexes made again after the songs taken out: no change of its own.
+    lockedData(
+        *this, [](LibraryData& data) { songs::finaliseSongsToUntrash(data); }, Change::OwnRecord);
 }
 
 foundation::Status SongBook::emptyTrash(const Progress& progress) {
+    if (foundation::Status refused = changeRefusal(); !refused) {
+        return refused;
+    }
     locked([&](LibraryData& data) { songs::emptyTrash(data, progress); });
     return savePersistenceData();
 }
 
 foundation::Status SongBook::checkSanityOfPlaylists() {
+    if (foundation::Status refused = changeRefusal(); !refused) {
+        return refused;
+    }
     locked([](LibraryData& data) { songs::checkSanityOfPlaylists(data); });
     return savePersistenceData();
 }
@@ -298,8 +336,10 @@ std::optional<int> SongBook::transposition(const QString& title, const QString& 
     if (!stored) {
         return std::nullopt;
     }
-    return locked(
-        [&](LibraryData& data) { return settings::transposition(data, title, playlist); });
+    // The cleaning is the program's own: a library that can only be read keeps the key.
+    return lockedData(
+        *this, [&](LibraryData& data) { return settings::transposition(data, title, playlist); },
+        Change::OwnRecord);
 }
 
 void SongBook::setTransposition(const QString& title, const QString& playlist, int key,

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "foundation/defaults.h"
+#include "foundation/durable_file.h"
 #include "foundation/log.h"
 #include "library/input_limits.h"
 #include "library/song_book.h"
@@ -104,7 +105,8 @@ int SongExchange::importUserSongFile(const QString& path, input::RefusedRecords*
         return 0;
     }
     const QString copy = QDir(folder).filePath(QFileInfo(path).fileName());
-    if (!QFile::copy(path, copy)) {
+    if (!foundation::copyFileDurably(path, copy, foundation::Links::Guarded,
+                                     input::kMaxSongFileBytes)) {
         QDir(folder).removeRecursively();
         return 0;
     }

@@ -710,8 +710,38 @@ TEST_F(StartUp, AFailedLibrarySaveIsAnAlertOnce) {
     EXPECT_TRUE(book->savePersistenceData());
 }
 
+// A Trash made while the settings file cannot be replaced (its rename failing after the
+// library file's landed) is an alert, and the lists go back to what is stored: it was
+// shown done with no alert, and lost at the quit.
+TEST_F(StartUp, ATrashWhoseSettingsCannotBeReplacedIsAnAlertAndTheListsGoBack) {
+    start();
+    const QStringList shown = shownTitles(table());
+    ASSERT_GE(shown.size(), 2);
+    const QString settings = foundation::replacedFileOf(home.filePath("Settings/defaults.plist"));
+    foundation::setDurableFailureHook(
+        [settings](foundation::DurableStep step, const QString& path) {
+            return step == foundation::DurableStep::Rename && path == settings ? EIO : 0;
+        });
+    ASSERT_TRUE(book->trashSong(shown.first()));
+    EXPECT_FALSE(book->savePersistenceData());
+    foundation::setDurableFailureHook({});
+    ASSERT_TRUE(test::spinUntil([&] { return !alerts.isEmpty(); }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts.first().startsWith("Your Library Could Not Be Saved: "))
+        << alerts.first().toStdString();
+    EXPECT_TRUE(alerts.first().endsWith("defaults.plist: Input/output error"))
+        << alerts.first().toStdString();
+    EXPECT_FALSE(book->isTrashed(shown.first()));
+    EXPECT_TRUE(test::spinUntil([&] { return shownTitles(table()) == shown; }));
+    foundation::Defaults storedSettings(home.filePath("Settings/defaults.plist"));
+    library::SongBook stored(storedSettings, documents);
+    EXPECT_FALSE(stored.isTrashed(shown.first()));
+    EXPECT_TRUE(stored.trashedSongs().isEmpty());
+}
+
 // A library that can only be read: the start's alert says so under its own title; a
-// change is taken back and said with its reason filled in (it showed a raw "(%@)" and
+// change is refused and said with its reason filled in (it showed a raw "(%@)" and
 // promised retries that kept failing), an import is refused before it shows a song,
 // and once the folder can be written a change is stored.
 TEST_F(StartUp, ALibraryThatCanOnlyBeReadRefusesChangesUntilItCanBeWritten) {
@@ -729,8 +759,8 @@ TEST_F(StartUp, ALibraryThatCanOnlyBeReadRefusesChangesUntilItCanBeWritten) {
     const QStringList shown = shownTitles(table());
     ASSERT_FALSE(shown.isEmpty());
 
-    ASSERT_TRUE(book->trashSong(shown.first()));
-    EXPECT_FALSE(book->savePersistenceData());
+    // Refused by the library itself, before anything changes, and said once.
+    EXPECT_FALSE(book->trashSong(shown.first()));
     ASSERT_TRUE(test::spinUntil([&] { return alerts.size() == 2; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(alerts.at(1),

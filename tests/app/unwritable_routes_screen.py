@@ -41,6 +41,7 @@ OTHER = "Dorian Vamp"            # in Gig too
 TRASHED = "Cha Cha Practice"     # in the trash
 SPARE = "Five-Four Vamp"         # the only song of Spare
 IMPORTED = "Unwritable Handed Over"
+CUSTOM_STYLE = "My Groove"
 # The library's entries of the settings file.
 LIBRARY_KEYS = ("MAIN_SONG_ARRAY", "TRASHED_SONGS_ARRAY", "PLAYLIST_NAMES", "PLAYLISTS_ARRAY",
                 "TRANSPOSED_SONG_TITLES", "TRANSPOSED_SONG_VALUES", "ZVB_PLAYER_PERSISTENCE",
@@ -257,6 +258,7 @@ class Rows:
             ("a new Blank song saved", self.new_song_save),
             ("a duplicate saved", self.duplicate_save),
             ("song info taking a trashed song's title", self.song_info),
+            ("a custom style", self.custom_style),
             ("a link handed over", self.import_link),
             ("a song page handed over", self.import_page),
             ("Restore Exercise Songs", self.restore_exercises),
@@ -264,6 +266,9 @@ class Rows:
             ("Erase All Content and Settings", self.erase),
             ("a setting", self.setting),
         ]
+        # ZORVI_SCREEN_ROWS="a custom style,..." takes only those rows (by hand).
+        only = [r for r in os.environ.get("ZORVI_SCREEN_ROWS", "").split(",") if r]
+        rows = [(row, act) for row, act in rows if not only or row in only]
         before = self.stored()
         for row, act in rows:
             try:
@@ -535,6 +540,63 @@ class Rows:
         self.close_unsaved(editor)
         if TRASHED not in s.zorvi("list", "--trash").splitlines():
             self.fail(row, f"the trashed {TRASHED!r} was renamed")
+
+    def custom_style(self, row):
+        """Editor > Info > Style > Custom > a new style > Return: the alert, and the style
+        shown nowhere (it was shown chosen, then dropped at the next start)."""
+        s = self.s
+        editor = self.open_editor([["Down", "Return"]])
+        s.click(s.find("push button", "Info", under=editor)[0])
+        info = s.wait_showing("dialog", "Info")
+        try:
+            s.click(s.wait("the style row", lambda: s.find("push button", "Style", under=info))[0])
+            styles = s.wait("the style list", lambda: s.find("list", "Styles", under=info))[0]
+
+            def custom():
+                return [c for role in ("list item", "table cell")
+                        for c in s.find(role, "Custom", under=info)]
+            for _ in range(12):  # the last row, under the 47 styles
+                if custom():
+                    break
+                s.wheel(styles, 10)
+                time.sleep(0.3)
+            s.click(s.wait("the Custom row", custom)[0])
+            field = s.wait("the style field", lambda: s.find("text", "Style", under=info))[0]
+            s.click(field)
+            s.type(CUSTOM_STYLE)
+            s.key("Return")
+            self.alert_once(row)
+            for back in s.find("push button", "Styles", under=info)[:1]:
+                s.click(back)  # back to the style list, which must not hold it
+            time.sleep(0.6)
+            shown = [c.name for role in ("list item", "table cell")
+                     for c in s.find(role, under=info, showing=False) if CUSTOM_STYLE in c.name]
+            if shown:
+                self.fail(row, f"the style list shows {shown}")
+        finally:
+            for _ in range(4):  # back out of the style screens, then Cancel the sheet
+                cancel = s.find("push button", "Cancel", under=info)
+                if cancel or not s.find("dialog", "Info"):
+                    break
+                backs = [b for b in s.find("push button", under=info)
+                         if b.name in ("Styles", "Info", "Back")]
+                if not backs:
+                    break
+                s.click(backs[0])
+                time.sleep(0.5)
+            for cancel in s.find("push button", "Cancel", under=info)[:1]:
+                s.click(cancel)
+            if s.find("dialog", "Info"):
+                s.key("Escape")
+            s.wait_gone("dialog", "Info")
+            save = s.find("push button", "Save", under=editor)
+            if save and save[0].getState().contains(s.pyatspi.STATE_ENABLED):
+                self.close_unsaved(editor)
+            else:
+                s.click(s.find("push button", "Done", under=editor)[0])
+                s.wait_gone("dialog", "Editor")
+        if CUSTOM_STYLE in s.zorvi("show", SONG):
+            self.fail(row, "the song's stored style changed")
 
     def import_link(self, row):
         s = self.s

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "foundation/durable_file.h"
+#include "foundation/guarded_open.h"
 
 namespace {
 
@@ -236,6 +237,102 @@ TEST_F(DurableFileTest, AReplacedFileNeverTakesSetIdBits) {
             EXPECT_EQ(info.st_mode & 07777, c.kept);
         }
     }
+}
+
+// A file another user put where the program writes (mode 0777, say) hands on neither
+// its owner nor its mode: the new file is the writer's, with the writer's mode. It kept
+// the other user as owner and stayed writable by everyone. Root alone can make a file of
+// another user; the check of the mode runs for everyone on a file of their own.
+TEST_F(DurableFileTest, AFileWrittenOverAnotherUsersIsTheWriters) {
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    for (const bool guarded : {false, true}) {
+        SCOPED_TRACE(guarded ? "guarded" : "own folders");
+        const QString file = path(guarded ? "planted-export" : "planted");
+        ASSERT_TRUE(foundation::writeFileDurably(file, "planted").ok());
+        const QByteArray name = QFile::encodeName(file);
+        ASSERT_EQ(::chmod(name.constData(), 0777), 0);
+        const bool otherUser = ::geteuid() == 0 && ::chown(name.constData(), 4242, 4242) == 0;
+        ASSERT_TRUE(
+            foundation::writeFileDurably(
+                file, "mine", guarded ? foundation::Links::Guarded : foundation::Links::Follow)
+                .ok());
+        struct stat info {};
+        ASSERT_EQ(::stat(name.constData(), &info), 0);
+        EXPECT_EQ(info.st_uid, ::geteuid());
+        if (otherUser) {
+            EXPECT_EQ(info.st_mode & 07777, 0666 & ~mask);
+        } else {
+            EXPECT_EQ(info.st_mode & 07777, 0777u);  // the writer's own file keeps its mode
+        }
+        EXPECT_EQ(bytesOf(file), "mine");
+    }
+}
+
+// The one guarded open never waits on what is no regular file nor reads past its bound,
+// and follows a link only where the guarded write would: for reading, for a lock file
+// (read and write, made when missing) and for a new file.
+TEST_F(DurableFileTest, TheGuardedOpenRefusesWhatNoStoreShouldRead) {
+    ASSERT_TRUE(foundation::writeFileDurably(path("whole"), "0123456789").ok());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", path("zero")));
+    ASSERT_TRUE(QDir().mkpath(path("folder")));
+    ASSERT_TRUE(QFile::link(path("whole"), path("own-link")));
+    ASSERT_TRUE(QFile::link(path("nowhere"), path("dangling")));
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_TRUE(QFile::link(path("whole"), path("their-link")));
+        ASSERT_EQ(::lchown(QFile::encodeName(path("their-link")).constData(), 4242, 4242), 0);
+    }
+    using foundation::OpenFor;
+    struct Case {
+        const char* name;
+        OpenFor purpose;
+        const char* key;  // none: opened
+    };
+    const Case cases[] = {
+        {"whole", OpenFor::Reading, nullptr},
+        {"own-link", OpenFor::Reading, nullptr},
+        {"pipe", OpenFor::Reading, "error.file.not_regular"},
+        {"zero", OpenFor::Reading, "error.file.not_regular"},
+        {"folder", OpenFor::Reading, "error.file.not_regular"},
+        {"dangling", OpenFor::Reading, "error.file.unreadable"},
+        {"their-link", OpenFor::Reading, "error.file.shared_link"},
+        {"whole", OpenFor::Locking, nullptr},
+        {"made-lock", OpenFor::Locking, nullptr},
+        {"pipe", OpenFor::Locking, "error.file.not_regular"},
+        {"zero", OpenFor::Locking, "error.file.not_regular"},
+        {"their-link", OpenFor::Locking, "error.file.shared_link"},
+        {"new", OpenFor::Creating, nullptr},
+        {"whole", OpenFor::Creating, "error.file.unwritable"},
+        {"pipe", OpenFor::Creating, "error.file.not_regular"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(static_cast<int>(c.purpose)));
+        if (QString(c.name) == "their-link" && !root) {
+            continue;  // only root can give a link to another user
+        }
+        const auto opened = foundation::openGuarded(path(c.name), c.purpose, 10);
+        if (c.key == nullptr) {
+            ASSERT_TRUE(opened.ok()) << opened.error().detail.toStdString();
+            ASSERT_TRUE(opened->has_value());
+            EXPECT_TRUE(S_ISREG((*opened)->info().st_mode));
+        } else {
+            ASSERT_FALSE(opened.ok());
+            EXPECT_EQ(opened.error().key, c.key) << opened.error().detail.toStdString();
+            EXPECT_TRUE(opened.error().detail.contains(path(c.name)))
+                << opened.error().detail.toStdString();
+        }
+    }
+    // Past the bound, and nothing there.
+    const auto large = foundation::openGuarded(path("whole"), OpenFor::Reading, 9);
+    ASSERT_FALSE(large.ok());
+    EXPECT_EQ(large.error().key, "error.file.too_large");
+    const auto missing = foundation::openGuarded(path("missing"), OpenFor::Reading, 10);
+    ASSERT_TRUE(missing.ok());
+    EXPECT_FALSE(missing->has_value());
+    EXPECT_TRUE(QFileInfo(path("whole")).isFile());
+    EXPECT_TRUE(QFileInfo(path("pipe")).exists());
 }
 
 // A replaced file keeps its permissions, and a symbolic link stays one, leading to the

@@ -547,6 +547,60 @@ TEST(Load, EveryHeldEntryStaysTheKeptSongsWhileANewSongHasItsTitle) {
     }
 }
 
+// A playlist of several songs of a kept copy whose titles new songs took comes back in
+// its order when the copy is moved back, and the record kept meanwhile holds each of its
+// places once. It came back as "Beta, Alpha", from a record that held "Gig" twice.
+TEST(Load, AKeptCopysPlaylistComesBackInItsOrder) {
+    // The titles new songs take, run by run (one title taken in a later run than the
+    // other found the playlist stored without the first).
+    const QList<QList<QStringList>> cases = {{{"Beta", "Alpha"}},   {{"Alpha", "Beta"}},
+                                             {{"Alpha"}, {"Beta"}}, {{"Beta"}, {"Alpha"}},
+                                             {{"Alpha"}},           {{"Beta"}}};
+    for (const QList<QStringList>& taking : cases) {
+        QStringList said;
+        for (const QStringList& run : taking) {
+            said << run.join(", ");
+        }
+        SCOPED_TRACE(said.join(" / ").toStdString());
+        const QVariantMap alpha = record("Alpha", "Me", "Medium Swing", "C", "[T44C^7   Z");
+        const QVariantMap beta = record("Beta", "Me", "Medium Swing", "F", "[T44F^7   Z");
+        LibraryWorld world;
+        world.writeLibraryFile({alpha, beta});
+        {
+            auto book = world.open();
+            ASSERT_TRUE(book->createPlaylist("Gig"));
+            ASSERT_TRUE(book->addSongToPlaylist("Gig", "Alpha"));
+            ASSERT_TRUE(book->addSongToPlaylist("Gig", "Beta"));
+            ASSERT_TRUE(book->savePersistenceData().ok());
+        }
+        world.writeLibraryBytes("<?xml version=\"1.0\"?><plist><array><dict><key>title");
+        for (qsizetype run = 0; run < 4; ++run) {
+            world.reopenDefaults();
+            auto book = world.open();
+            for (const QString& title : taking.value(run)) {
+                ASSERT_TRUE(book->addUserSong(title, "Other", "Rock", "", "E", "[E   Z"));
+            }
+            ASSERT_TRUE(
+                book->addUserSong(QString("Run %1").arg(run), "Me", "Rock", "", "E", "[E   Z"));
+            ASSERT_TRUE(book->savePersistenceData().ok());
+        }
+        world.reopenDefaults();
+        // The record holds each place of a title once.
+        const QVariantMap taken = world.defaults().objectForKey("KEPT_COPY_TAKEN_TITLES").toMap();
+        for (auto it = taken.cbegin(); it != taken.cend(); ++it) {
+            const QVariantList places = it->toMap().value("playlists").toList();
+            for (qsizetype i = 0; i < places.size(); ++i) {
+                EXPECT_EQ(places.indexOf(places.at(i)), i) << it.key().toStdString() << " twice";
+            }
+        }
+        ASSERT_TRUE(QFile::remove(store::keptCopies(world.libraryFile()).value(0)));
+        world.writeLibraryFile({alpha, beta});  // the copy, repaired
+        world.reopenDefaults();
+        auto book = world.open();
+        EXPECT_EQ(book->playlist("Gig"), (QStringList{"Alpha", "Beta"}));
+    }
+}
+
 // A library file that is a link looping to itself loaded as an empty library, and the
 // next save stored its playlists empty; a link to a medium not mounted was replaced by
 // the first run's exercises.
@@ -674,31 +728,28 @@ TEST(Load, ALibraryThatCannotBeWrittenIsReadAndItsSavesRefused) {
             // Viewed, then changed: the user's change is refused as ever.
             book->addToRecentList(RecentList::LastViewed, "Alpha");
 
-            // A change made anyway is taken back at its save.
-            ASSERT_TRUE(book->addUserSong("New", "Me", "Rock", "", "E", "[E7   Z"));
-            ASSERT_TRUE(book->trashSong("Alpha"));
+            // A change is refused by the store itself, before anything changes, each
+            // refusal said once: no route can show a change that is not kept.
             const int opensBefore = refusedOpens;
-            const foundation::Status saved = book->savePersistenceData();
-            ASSERT_FALSE(saved.ok());
-            EXPECT_EQ(saved.error().key, "LIBRARY_READ_ONLY");
-            EXPECT_TRUE(saved.error().detail.endsWith(kind.reason));
+            EXPECT_FALSE(book->addUserSong("New", "Me", "Rock", "", "E", "[E7   Z"));
             EXPECT_GT(refusedOpens, opensBefore);  // it looked again
-            EXPECT_EQ(world.bytesOf(world.libraryFile()), before);
-            // Taken back: the library is what is stored, and the lists hear of it.
-            EXPECT_EQ(book->userSongTitles(), QStringList{"Alpha"});
-            EXPECT_EQ(book->trashedSongs(), QStringList());
-            EXPECT_EQ(book->recentList(RecentList::LastViewed), QStringList());
-            EXPECT_EQ(book->playlist("Gig"), QStringList{"Alpha"});
-            EXPECT_EQ(reloads.size(), 1);
-            EXPECT_TRUE(book->files().lastSaveFailed());
-            EXPECT_EQ(book->files().writableNow().error().key, "LIBRARY_READ_ONLY");
-            EXPECT_TRUE(refusals.isEmpty());  // a save's refusal is the save's to tell
-
-            // Asked before a change is made (as every screen does): refused, with its
-            // reason, and the quit is told a change was not kept.
-            EXPECT_FALSE(book->canStoreChange());
             ASSERT_EQ(refusals.size(), 1);
             EXPECT_TRUE(refusals.value(0).endsWith(kind.reason)) << refusals.value(0).toStdString();
+            EXPECT_FALSE(book->trashSong("Alpha"));
+            EXPECT_EQ(refusals.size(), 2);
+            EXPECT_EQ(book->files().refusedChange().error().key, "LIBRARY_READ_ONLY");
+            EXPECT_EQ(world.bytesOf(world.libraryFile()), before);
+            EXPECT_EQ(book->userSongTitles(), QStringList{"Alpha"});
+            EXPECT_EQ(book->trashedSongs(), QStringList());
+            EXPECT_EQ(book->playlist("Gig"), QStringList{"Alpha"});
+            EXPECT_TRUE(reloads.isEmpty());
+            EXPECT_TRUE(book->files().lastSaveFailed());
+            EXPECT_EQ(book->files().writableNow().error().key, "LIBRARY_READ_ONLY");
+
+            // Asked before a change is made (as a screen may): refused, with its reason,
+            // and the quit is told a change was not kept.
+            EXPECT_FALSE(book->canStoreChange());
+            ASSERT_EQ(refusals.size(), 3);
             EXPECT_TRUE(book->files().lastSaveFailed());
 
             // The folder can be written again: the next change is stored.
@@ -709,7 +760,8 @@ TEST(Load, ALibraryThatCannotBeWrittenIsReadAndItsSavesRefused) {
             EXPECT_TRUE(book->savePersistenceData().ok());
             EXPECT_EQ(book->files().readOnlyReason(), QString());
             EXPECT_FALSE(book->files().lastSaveFailed());
-            EXPECT_EQ(refusals.size(), 1);
+            EXPECT_TRUE(book->files().refusedChange().ok());
+            EXPECT_EQ(refusals.size(), 3);
             book.reset();
             EXPECT_EQ(world.open()->userSongTitles(), (QStringList{"Alpha", "Later"}));
             // The look left no file behind.

@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <atomic>
@@ -15,6 +17,7 @@
 
 #include "foundation/durable_file.h"
 #include "foundation/notification_center.h"
+#include "library/library_commit.h"
 #include "library/library_lock.h"
 #include "library/load_retry.h"
 #include "library_world.h"
@@ -76,6 +79,15 @@ protected:
             }
         }
     }
+    void restoreOld() {
+        world.reopenDefaults();
+        auto book = world.open();
+        ASSERT_TRUE(book->untrashSong("Bravo"));
+        ASSERT_TRUE(book->deletePlaylist("Gig"));
+        book->deleteSong("Kill Song");
+        ASSERT_TRUE(book->savePersistenceData().ok());
+        ASSERT_EQ(stateOf(*book), Found::Old);
+    }
     QStringList leftovers() const {
         QStringList names = QDir(world.documents()).entryList(QDir::Files | QDir::Hidden);
         names += QDir(QFileInfo(world.defaultsFile()).absolutePath())
@@ -89,9 +101,9 @@ protected:
     LibraryWorld world;
 };
 
-// A failing step before the commit point leaves both files as they were and says why,
-// through the status and the notification; a failing step after it leaves the journal,
-// and the next start completes the commit.
+// A failing step before the commit point, or a rename after it, leaves both files as
+// they were and says why, through the status and the notification; a failing sync after
+// the renames leaves the journal, and the next start completes the commit.
 TEST_F(SaveCommitTest, AFailedStepLeavesTheOldLibraryOrTheNewOneAndIsReported) {
     struct Case {
         DurableStep step;
@@ -103,11 +115,16 @@ TEST_F(SaveCommitTest, AFailedStepLeavesTheOldLibraryOrTheNewOneAndIsReported) {
         {DurableStep::Open, 2, Found::Old},
         {DurableStep::Write, 1, Found::Old},
         {DurableStep::Sync, 2, Found::Old},
+        // The second names the replaced files keep until the commit is done.
+        {DurableStep::Keep, 1, Found::Old},
+        {DurableStep::Keep, 2, Found::Old},
         {DurableStep::Rename, 1, Found::Old},
         {DurableStep::Rename, 2, Found::Old},
-        {DurableStep::Rename, 3, Found::New},
-        // The journal's folder sync (its rename done): the files it names are gone.
-        {DurableStep::SyncFolder, 1, Found::Old},
+        // The settings' rename, after the songs': the songs are put back, and the
+        // commit failed whole (it was told as stored while the settings were the old).
+        {DurableStep::Rename, 3, Found::Old},
+        // The journal's folder sync (its rename done): the commit point is passed.
+        {DurableStep::SyncFolder, 1, Found::New},
         {DurableStep::SyncFolder, 2, Found::New},  // after the files' renames
     };
     for (const Case& c : cases) {
@@ -151,7 +168,7 @@ TEST_F(SaveCommitTest, AFailedStepLeavesTheOldLibraryOrTheNewOneAndIsReported) {
         EXPECT_EQ(reopened(), c.expected);
         EXPECT_EQ(leftovers(), QStringList());
         if (c.expected == Found::New) {
-            return;  // the library moved on; the earlier cases started from the old one
+            restoreOld();  // the library moved on; every case starts from the old one
         }
     }
 }
@@ -199,14 +216,7 @@ TEST_F(SaveCommitTest, AKillAtAnyRenameLeavesTheOldLibraryOrTheNewOne) {
         EXPECT_EQ(reopened(), c.expected);
         EXPECT_EQ(leftovers(), QStringList());
         if (c.expected == Found::New) {
-            // Back to the old library for the next case.
-            world.reopenDefaults();
-            auto book = world.open();
-            ASSERT_TRUE(book->untrashSong("Bravo"));
-            ASSERT_TRUE(book->deletePlaylist("Gig"));
-            book->deleteSong("Kill Song");
-            ASSERT_TRUE(book->savePersistenceData().ok());
-            ASSERT_EQ(stateOf(*book), Found::Old);
+            restoreOld();  // back to the old library for the next case
         }
     }
 }
@@ -540,6 +550,215 @@ TEST_F(SaveCommitTest, AReloadThatCannotUseTheFilesKeepsTheLibraryAndSaysWhy) {
     EXPECT_EQ(later->mainLibrary().size(), 3);
     EXPECT_TRUE(later->containsSong("From Elsewhere"));
     EXPECT_TRUE(later->files().setAsideFile().isEmpty());
+}
+
+}  // namespace
+}  // namespace library
+
+namespace library {
+namespace {
+
+// Whether files can be made immutable here (root, a file system that has the flag).
+bool immutableFilesWork(const QString& folder) {
+    const QString probe = QDir(folder).filePath("immutable-probe");
+    QFile(probe).open(QIODevice::WriteOnly);
+    const bool works = QProcess::execute("chattr", {"+i", probe}) == 0;
+    if (works) {
+        (void)QProcess::execute("chattr", {"-i", probe});
+    }
+    QFile::remove(probe);
+    return works;
+}
+
+class FailedRenameTest : public SaveCommitTest {};
+
+// A file that cannot be replaced (immutable, or its rename failing with EIO), the
+// library's or the settings', is a failed commit of both: the save fails with the
+// reason, both files stay as they were, no journal nor second name is left, the window
+// is told once and its lists go back to what is stored. The settings file used to be
+// renamed after the library's had landed, and the save was told as stored.
+TEST_F(FailedRenameTest, ARenameThatFailsLeavesBothFilesAndTheListsAsStored) {
+    const bool chattr = immutableFilesWork(world.documents());
+    struct Case {
+        const char* name;
+        QString file;
+        bool immutable;
+    };
+    QList<Case> cases = {{"library, EIO", world.libraryFile(), false},
+                         {"settings, EIO", world.defaultsFile(), false}};
+    if (chattr) {
+        cases.append({{"library, immutable", world.libraryFile(), true},
+                      {"settings, immutable", world.defaultsFile(), true}});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.reopenDefaults();
+        auto book = world.open();
+        const QByteArray songsBefore = world.bytesOf(world.libraryFile());
+        const QByteArray settingsBefore = world.bytesOf(world.defaultsFile());
+        ASSERT_TRUE(book->trashSong("Bravo"));
+        ASSERT_TRUE(book->createPlaylist("Gig"));
+        ASSERT_TRUE(book->addSongToPlaylist("Gig", "Alpha"));
+        QList<QVariantMap> failures;
+        int reloads = 0;
+        auto& center = foundation::NotificationCenter::defaultCenter();
+        const foundation::ObserverToken failed =
+            center.addObserver(kLibrarySaveFailedNotification, book.get(),
+                               [&](const foundation::Notification& n) { failures << n.userInfo; });
+        const foundation::ObserverToken reloaded =
+            center.addObserver(kLibraryReloadedNotification, book.get(),
+                               [&](const foundation::Notification&) { ++reloads; });
+        const QString target = foundation::replacedFileOf(c.file);
+        if (c.immutable) {
+            ASSERT_EQ(QProcess::execute("chattr", {"+i", target}), 0);
+        } else {
+            foundation::setDurableFailureHook([&](DurableStep step, const QString& path) {
+                return step == DurableStep::Rename && path == target ? EIO : 0;
+            });
+        }
+        const foundation::Status status = book->savePersistenceData();
+        foundation::setDurableFailureHook({});
+        if (c.immutable) {
+            ASSERT_EQ(QProcess::execute("chattr", {"-i", target}), 0);
+        }
+        ASSERT_FALSE(status.ok());
+        EXPECT_TRUE(status.error().detail.contains(c.immutable ? "Operation not permitted"
+                                                               : "Input/output error"))
+            << status.error().detail.toStdString();
+        EXPECT_TRUE(book->files().unconfirmedSave().isEmpty());
+        ASSERT_EQ(failures.size(), 1);
+        EXPECT_EQ(failures.first().value(kSaveErrorDetailKey).toString(), status.error().detail);
+        EXPECT_EQ(reloads, 1);
+        // The lists show what is stored.
+        EXPECT_TRUE(book->trashedSongs().isEmpty());
+        EXPECT_FALSE(book->playlist("Gig"));
+        EXPECT_EQ(world.bytesOf(world.libraryFile()), songsBefore);
+        EXPECT_EQ(world.bytesOf(world.defaultsFile()), settingsBefore);
+        EXPECT_FALSE(QFileInfo::exists(LibraryLock::journalOf(world.documents())));
+        EXPECT_EQ(leftovers(), QStringList());
+        book.reset();
+        EXPECT_EQ(reopened(), Found::Old);
+    }
+}
+
+// A journal a killed save left whose rename then fails at the next start (the file made
+// immutable, or its rename failing) is taken back from the second names it keeps: the
+// old files, and nothing left of the commit. It used to stay, and every later save
+// failed on it.
+TEST_F(FailedRenameTest, ACommitCutShortThatCannotBeCompletedIsTakenBack) {
+    world.reopenDefaults();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto book = world.open();
+        change(*book);
+        int renames = 0;
+        foundation::setDurableFailureHook([&](DurableStep step, const QString&) {
+            if (step == DurableStep::Rename && ++renames == 2) {
+                ::raise(SIGKILL);  // the journal in place, nothing renamed yet
+            }
+            return 0;
+        });
+        (void)book->savePersistenceData();
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    const QString journal = LibraryLock::journalOf(world.documents());
+    ASSERT_TRUE(QFileInfo::exists(journal));
+    const QString settings = foundation::replacedFileOf(world.defaultsFile());
+    foundation::setDurableFailureHook([&](DurableStep step, const QString& path) {
+        return step == DurableStep::Rename && path == settings ? EIO : 0;
+    });
+    world.reopenDefaults();
+    auto book = world.open();
+    foundation::setDurableFailureHook({});
+    EXPECT_EQ(stateOf(*book), Found::Old);
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    ageTemporaryFiles();
+    book.reset();
+    EXPECT_EQ(reopened(), Found::Old);
+    EXPECT_EQ(leftovers(), QStringList());
+}
+
+// A journal is read as the files it names are: whatever stands at its name (a FIFO, a
+// link to a device, a folder, a file larger than any journal, a link someone else put
+// there) is never waited on nor read whole, and never removed: the library loads at once
+// and a change is refused with the reason, both files as they were. A FIFO used to hold
+// every start, and a link to /dev/zero made a start read until memory ran out. A journal
+// of this library's own files named in another spelling ("//", "./") is completed.
+TEST_F(SaveCommitTest, AJournalIsOpenedWithTheGuardsOfTheFilesItNames) {
+    const QString journal = LibraryLock::journalOf(world.documents());
+    const QByteArray journalPath = QFile::encodeName(journal);
+    struct Case {
+        const char* name;
+        std::function<bool()> plant;
+        bool needsRoot;
+    };
+    const Case cases[] = {
+        {"a FIFO", [&] { return ::mkfifo(journalPath.constData(), 0600) == 0; }, false},
+        {"a link to /dev/zero", [&] { return QFile::link("/dev/zero", journal); }, false},
+        {"a folder", [&] { return QDir().mkdir(journal); }, false},
+        {"a file over the bound",
+         [&] {
+             QFile big(journal);
+             return big.open(QIODevice::WriteOnly) && big.resize(qint64(1) << 20);
+         },
+         false},
+        {"a link another user put there",
+         [&] {
+             const QString real = world.documents() + "/elsewhere.commit";
+             QFile(real).open(QIODevice::WriteOnly);
+             return QFile::link(real, journal) &&
+                    ::lchown(journalPath.constData(), 4242, 4242) == 0;
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && ::geteuid() != 0) {
+            continue;  // only root can give a link to another user
+        }
+        ASSERT_TRUE(c.plant());
+        const QByteArray songsBefore = world.bytesOf(world.libraryFile());
+        const QByteArray settingsBefore = world.bytesOf(world.defaultsFile());
+        world.reopenDefaults();
+        auto book = world.open();
+        EXPECT_EQ(book->mainLibrary().size(), 2);
+        ASSERT_TRUE(book->trashSong("Bravo"));
+        const foundation::Status status = book->savePersistenceData();
+        ASSERT_FALSE(status.ok());
+        EXPECT_EQ(status.error().key, "error.library.journal");
+        EXPECT_TRUE(status.error().detail.contains(journal)) << status.error().detail.toStdString();
+        EXPECT_EQ(world.bytesOf(world.libraryFile()), songsBefore);
+        EXPECT_EQ(world.bytesOf(world.defaultsFile()), settingsBefore);
+        EXPECT_TRUE(QFileInfo(journal).isSymLink() || QFileInfo::exists(journal));
+        book.reset();
+        QFile::remove(journal);
+        QDir().rmdir(journal);
+        QFile::remove(world.documents() + "/elsewhere.commit");
+    }
+
+    // The commit's own journal, its paths spelled otherwise than the library's: it was
+    // removed unused ("names other files") and the commit lost.
+    const QString spelled = QFileInfo(world.documents()).absolutePath() + "//./Documents/";
+    const QString temporary = world.documents() + "/.UserSongs.plist.tmp-0000beef";
+    {
+        QFile file(temporary);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("new songs");
+        QFile out(journal);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QFile::encodeName(spelled + ".UserSongs.plist.tmp-0000beef\t" + spelled +
+                                    "UserSongs.plist\t\n"));
+    }
+    const foundation::Result<bool> recovered =
+        commit::recoverCommit(journal, {world.libraryFile(), world.defaultsFile()});
+    ASSERT_TRUE(recovered.ok()) << recovered.error().detail.toStdString();
+    EXPECT_TRUE(*recovered);
+    EXPECT_EQ(world.bytesOf(world.libraryFile()), "new songs");
+    EXPECT_FALSE(QFileInfo::exists(journal));
 }
 
 }  // namespace

@@ -43,11 +43,12 @@ import tempfile
 from collections import Counter
 
 SYSCALLS = ["openat", "read", "write", "fsync", "fdatasync", "rename", "renameat",
-            "renameat2", "unlink", "unlinkat", "mkdir", "mkdirat", "ftruncate", "close"]
+            "renameat2", "link", "linkat", "unlink", "unlinkat", "mkdir", "mkdirat", "ftruncate",
+            "close"]
 # The calls through which a command stores anything (and those of its load that decide
 # whether it can: the lock file's open, the folders made).
 WRITING_CALLS = ["openat", "write", "fsync", "fdatasync", "rename", "renameat", "renameat2",
-                 "unlink", "unlinkat", "close", "mkdir", "ftruncate"]
+                 "link", "linkat", "unlink", "unlinkat", "close", "mkdir", "ftruncate"]
 ERRNOS = "EIO,ENOSPC,EROFS,EACCES"
 
 
@@ -166,10 +167,14 @@ def complete_commit(home):
     if not os.path.exists(journal):
         return
     with open(journal, "rb") as f:
+        # "TEMPORARY\tTARGET\tPREVIOUS": the new file, the file it replaces, and the
+        # second name the replaced file keeps until the commit is done.
         for line in f.read().decode("utf-8", "replace").splitlines():
-            temporary, _, target = line.partition("\t")
+            temporary, target, *previous = line.split("\t") + [""]
             if temporary and target and os.path.exists(temporary):
                 os.replace(temporary, target)
+            if previous and previous[0] and os.path.exists(previous[0]):
+                os.remove(previous[0])
     os.remove(journal)
 
 

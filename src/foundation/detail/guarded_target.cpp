@@ -130,7 +130,14 @@ struct Walk {
     QString walked;
     std::deque<QByteArray> parts;
     int links = 0;
+    WalkReport report;
 };
+
+// The failure of a step, its errno kept for the report.
+Error stepFailed(Walk& walk, const QString& where, int error) {
+    walk.report.systemError = error;
+    return unwritable(where, error);
+}
 
 // Reads the link `part` of the walk's folder into the parts still to walk, when
 // followsLink allows it. False with `error` set when it does not (or the read fails);
@@ -143,7 +150,7 @@ bool followLink(Walk& walk, const QByteArray& part, std::optional<Error>& error)
     struct stat folderInfo {};
     if (!link.valid() || ::fstat(link.get(), &linkInfo) != 0 ||
         ::fstat(walk.folder.get(), &folderInfo) != 0) {
-        error = unwritable(where, errno);
+        error = stepFailed(walk, where, errno);
         return false;
     }
     if (++walk.links > kMaxLinks) {
@@ -163,10 +170,11 @@ bool followLink(Walk& walk, const QByteArray& part, std::optional<Error>& error)
     const ssize_t length =
         ::readlinkat(link.get(), "", target.data(), static_cast<size_t>(target.size()));
     if (length < 0 || length >= target.size()) {
-        error = unwritable(where, length < 0 ? errno : ENAMETOOLONG);
+        error = stepFailed(walk, where, length < 0 ? errno : ENAMETOOLONG);
         return false;
     }
     target.truncate(length);
+    walk.report.lastWasLink = walk.report.lastWasLink || walk.parts.empty();
     std::deque<QByteArray> rest = partsOf(target);
     rest.insert(rest.end(), walk.parts.begin(), walk.parts.end());
     walk.parts = std::move(rest);
@@ -230,12 +238,13 @@ bool followsLink(const struct stat& folder, const struct stat& link) {
     return linkDistrust(folder, link, {}).isEmpty();
 }
 
-Result<GuardedTarget> openGuardedTarget(const QString& requested) {
+namespace {
+
+Result<GuardedTarget> walkTo(const QString& requested, Walk& walk) {
     const QByteArray path = QFile::encodeName(requested);
     if (path.isEmpty() || path.endsWith('/')) {
         return unwritable(requested, path.isEmpty() ? ENOENT : EISDIR);
     }
-    Walk walk;
     Result<Descriptor> start = startOf(path, walk.walked);
     if (!start) {
         return start.error();
@@ -258,7 +267,7 @@ Result<GuardedTarget> openGuardedTarget(const QString& requested) {
             if (errno == ENOENT && last) {
                 return GuardedTarget{std::move(walk.folder), part, where, false, {}};
             }
-            return unwritable(where, errno);
+            return stepFailed(walk, where, errno);
         }
         if (S_ISLNK(info.st_mode)) {
             std::optional<Error> error;
@@ -274,7 +283,7 @@ Result<GuardedTarget> openGuardedTarget(const QString& requested) {
             return GuardedTarget{std::move(walk.folder), part, where, true, info};
         }
         if (!S_ISDIR(info.st_mode)) {
-            return unwritable(where, ENOTDIR);
+            return stepFailed(walk, where, ENOTDIR);
         }
         // ".." too: it is never a link, and it leads where the system's walk would.
         Descriptor next(openRetrying(walk.folder.get(), part.constData(),
@@ -284,12 +293,23 @@ Result<GuardedTarget> openGuardedTarget(const QString& requested) {
                 walk.parts.push_front(part);  // swapped for a link meanwhile: look again
                 continue;
             }
-            return unwritable(where, errno);
+            return stepFailed(walk, where, errno);
         }
         walk.folder = std::move(next);
         walk.walked = where;
     }
     return notRegular(walk.walked);  // the path names a folder ("/", "a/..")
+}
+
+}  // namespace
+
+Result<GuardedTarget> openGuardedTarget(const QString& requested, WalkReport* report) {
+    WalkReport ignored;
+    WalkReport& told = report != nullptr ? *report : ignored;
+    Walk walk;
+    Result<GuardedTarget> target = walkTo(requested, walk);
+    told = walk.report;
+    return target;
 }
 
 Status checkFinalName(int folder, const QByteArray& name, const QString& path) {

@@ -53,13 +53,19 @@ bool followsLink(const struct stat& folder, const struct stat& link);
 // follows.
 QString linkDistrust(const struct stat& folder, const struct stat& link, const QString& folderPath);
 
+// What a walk met on its way, for a caller that tells a missing file from a refused one.
+struct WalkReport {
+    int systemError = 0;       // the errno of a failed step, 0 for the walk's own refusals
+    bool lastWasLink = false;  // the last part named was a link (followed)
+};
+
 // Walks `requested` from "/" (or the working folder) one part at a time without
 // following any link (O_NOFOLLOW); a link on the way is read and walked only where
 // followsLink allows it. Errors: "error.file.shared_link" for a link not followed,
 // "error.file.not_regular" for a last part that is a folder, a device, a FIFO or a
 // socket, "error.file.link_loop" past 40 links, else "error.file.unwritable"; the
 // detail is "PATH: reason".
-Result<GuardedTarget> openGuardedTarget(const QString& requested);
+Result<GuardedTarget> openGuardedTarget(const QString& requested, WalkReport* report = nullptr);
 
 // Fails with "error.file.shared_link" (or "error.file.not_regular") unless `name` in
 // `folder` is nothing or a regular file now: checked again just before the rename.

@@ -68,8 +68,12 @@ void CustomStyleVC::saveAction() {
     const QString style = cleanedCustomStyle(m_inputField->text());
     m_inputField->setText(style);
     if (!style.isEmpty()) {
+        // Shown chosen only once the store took it into the style list (a library that
+        // can only be read refuses it, and its alert says why).
+        if (!m_book.addSongStyle(style) && !m_book.songStyles().contains(style)) {
+            return;
+        }
         m_editedSong.style = style;
-        (void)m_book.addSongStyle(style);
     }
     forgetPlayerStyle(m_book, m_editedSong.title, m_playlist);
     if (navigationController() != nullptr) {

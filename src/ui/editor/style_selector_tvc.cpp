@@ -108,7 +108,9 @@ int StyleSelectorTVC::checkedRow() const {
 }
 
 void StyleSelectorTVC::chooseStyle(int row) {
-    if (row < 0 || row + 1 >= m_model->rowCount()) {
+    // The choice forgets the song's stored player style: on a library that can only be
+    // read it is refused (one alert), and nothing is shown chosen.
+    if (row < 0 || row + 1 >= m_model->rowCount() || !m_book.canStoreChange()) {
         return;
     }
     m_editedSong.style = m_model->item(row)->text();
