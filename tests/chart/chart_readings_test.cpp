@@ -16,6 +16,7 @@
 //   out.
 #include "chart/chart_walk.h"
 #include "chart/song_canvas.h"
+#include "chart_readings_transcript.h"
 #include "chords/chord_diagram_setup.h"
 #include "gfx/recording_canvas.h"
 #include "library/musicxml.h"
@@ -913,6 +914,33 @@ TEST(ChartReadings, TheBandTheDrawingTheDiagramsAndMusicXmlReadAChartAlike) {
         }
     }
     EXPECT_EQ(failing, 0) << "of " << kCorpusCharts << " charts (seed " << kCorpusSeed << ")";
+}
+
+// Tensions in a parenthesis, with or without commas or blanks between them and in any
+// order, are the chart's own quality for every reader: the parse, the drawing, the band
+// in both feels, the guitar and piano diagrams and MusicXML read the chart as they read
+// it spelled plain. Regression: at the comma the quality ended at "7", the bass after
+// the part became an alternate, the band played a natural nine, MusicXML wrote a
+// dominant without degrees and the drawn bar lost a cell.
+TEST(ChartReadings, ParenthesisedTensionsReadAsTheChartsQuality) {
+    struct Case {
+        const char* spelled;
+        const char* plain;
+    };
+    const Case cases[] = {
+        {"C7(b9,#11)", "C7b9#11"}, {"C7(b9, #11)", "C7b9#11"}, {"C7(b9 #11)", "C7b9#11"},
+        {"C7(#11,b9)", "C7b9#11"}, {"C13(#11)", "C13#11"},     {"C7(b9,b13)", "C7b9b13"},
+        {"C7(#9, #5)", "C7#9#5"},  {"Cm(maj7)", "C-^7"},
+    };
+    for (const Case& c : cases) {
+        for (const char* form : {"[T44%1   |%1/E   |%1 F  |F   Z", "{T44F   |N1%1   }|N2%1/E Z"}) {
+            const QString spelled = QString::fromLatin1(form).arg(QString::fromUtf8(c.spelled));
+            const QString plain = QString::fromLatin1(form).arg(QString::fromUtf8(c.plain));
+            SCOPED_TRACE(spelled.toStdString());
+            EXPECT_EQ(chart_transcript::chartReadingsTranscript(spelled).toStdString(),
+                      chart_transcript::chartReadingsTranscript(plain).toStdString());
+        }
+    }
 }
 
 // The charts, each a reading that used to differ.

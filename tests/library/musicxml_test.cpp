@@ -327,9 +327,14 @@ TEST(MusicXml, TypedSpellingsHaveTheirKinds) {
         const char* own;
     };
     const Case cases[] = {
-        {"Cm7b5", "Ch7"},  {"Cmaj7", "C^7"},     {"Cdim7", "Co7"},   {"C\u0394", "C^"},
-        {"C\u00f8", "Ch"}, {"C\u00b0", "Co"},    {"Csus2", "C2"},    {"Cm", "C-"},
-        {"Cmin7", "C-7"},  {"Cm(maj7)", "C-^7"}, {"C7(b9)", "C7b9"}, {"CmM7", "C-^7"},
+        {"Cm7b5", "Ch7"},          {"Cmaj7", "C^7"},
+        {"Cdim7", "Co7"},          {"C\u0394", "C^"},
+        {"C\u00f8", "Ch"},         {"C\u00b0", "Co"},
+        {"Csus2", "C2"},           {"Cm", "C-"},
+        {"Cmin7", "C-7"},          {"Cm(maj7)", "C-^7"},
+        {"C7(b9)", "C7b9"},        {"CmM7", "C-^7"},
+        {"C7(b9,#11)", "C7b9#11"}, {"C7(b9, #11)", "C7b9#11"},
+        {"C7(#11,b9)", "C7b9#11"},
     };
     const auto harmony = [](const char* chord) {
         const Score score(exported("[T44" + QString::fromUtf8(chord) + " Z"));

@@ -285,6 +285,13 @@ TEST(ChartParser, ParenthesesInAQualityAndAlternatesLeftOpen) {
         {"a separator ends the alternate", "[C7(Db7,F7) |G Z", "C7 F7 | G", "7 7"},
         {"a parenthesis that no chord follows", "[C7( |F Z", "C7 | F", "7"},
         {"a part left open is no quality", "[C7(b9 |F Z", "C7 | F", "7"},
+        // Tensions with commas or blanks between them stay in the part: one chord, one
+        // cell, its bass after the part. Regression: the comma ended the quality at "7",
+        // the bass became an alternate and the bar lost a cell.
+        {"tensions with a comma", "[C7(b9,#11)/E   |F Z", "C7b9#11/E | F", "7b9#11"},
+        {"tensions with a comma and a blank", "[C7(b9, #11) |F Z", "C7b9#11 | F", "7b9#11"},
+        {"tensions with a blank", "[C7(b9 #11) |F Z", "C7b9#11 | F", "7b9#11"},
+        {"tensions in another order", "[C7(#11,b9) |F Z", "C7b9#11 | F", "7b9#11"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
