@@ -19,6 +19,7 @@
 #include "chart_readings_transcript.h"
 #include "chords/chord_diagram_setup.h"
 #include "gfx/recording_canvas.h"
+#include "grammar_corpus.h"
 #include "library/musicxml.h"
 #include "library/musicxml_tables.h"
 #include "model/chart_parser.h"
@@ -282,8 +283,15 @@ QList<ReadChord> drawnChordsOf(const DrawnBar& bar, const QList<ReadChord>& prev
 // The drawn bars as the chart's written bars, signs read in drawing order.
 std::vector<WrittenBar> writtenBarsOf(const std::vector<DrawnBar>& drawn) {
     std::vector<WrittenBar> written;
+    // The chords of the `back`-th last written bar that has any: a sign plays the bars
+    // the band played before it, and a bar written without a chord plays none.
     const auto chordsBack = [&](std::size_t back) {
-        return written.size() >= back ? written[written.size() - back].chords : QList<ReadChord>();
+        for (auto bar = written.rbegin(); bar != written.rend(); ++bar) {
+            if (!bar->chords.isEmpty() && --back == 0) {
+                return bar->chords;
+            }
+        }
+        return QList<ReadChord>();
     };
     for (std::size_t d = 0; d < drawn.size(); ++d) {
         const DrawnBar& bar = drawn[d];
@@ -916,6 +924,32 @@ TEST(ChartReadings, TheBandTheDrawingTheDiagramsAndMusicXmlReadAChartAlike) {
     EXPECT_EQ(failing, 0) << "of " << kCorpusCharts << " charts (seed " << kCorpusSeed << ")";
 }
 
+// Every chart of the grammar corpus: each kind of token in each place.
+TEST(ChartReadings, TheGrammarCorpusReadsAlike) {
+    int failing = 0;
+    const QStringList charts = chart_transcript::grammarCharts();
+    for (const QString& chart : charts) {
+        // Read apart on purpose: the marker "M" is how this test finds a played bar's
+        // place on the chart; a rehearsal mark in mid-section is drawn where the parse
+        // keeps it for the next section; what stands after the last closing bar line is
+        // drawn, and the band and the score drop it; a bar that opens two endings is
+        // read by its last.
+        static const QRegularExpression midSectionMark(
+            QStringLiteral("(?<![\\[{])\\*[A-Z](?![\\[{])"));
+        static const QRegularExpression closed(QStringLiteral("[|\\]}Z]$"));
+        if (chart.contains(u'M') || chart.contains(midSectionMark) || !chart.contains(closed) ||
+            chart.contains(QStringLiteral("N1N"))) {
+            continue;
+        }
+        const QStringList failures = disagreements(chart);
+        if (!failures.isEmpty() && ++failing <= 40) {
+            ADD_FAILURE() << chart.toStdString() << "\n  "
+                          << failures.join(QStringLiteral("\n  ")).toStdString();
+        }
+    }
+    EXPECT_EQ(failing, 0) << "of " << charts.size() << " charts";
+}
+
 // Tensions in a parenthesis, with or without commas or blanks between them and in any
 // order, are the chart's own quality for every reader: the parse, the drawing, the band
 // in both feels, the guitar and piano diagrams and MusicXML read the chart as they read
@@ -948,6 +982,7 @@ TEST(ChartReadings, ChartsThatReadApart) {
     for (const char* chart : {
              "[T44Cm(maj7)   |C7(b9)   |C-(^7)   |G7   Z",
              "[T44C   |G7   |x   |r   ][C   |x   |G   |A   Z",
+             "*A[T44C   |D-7   |G7   |r   |C   ]*B[F   |r   |Bb   |Eb   |Ab   |Db   |r   |Gb   Z",
              "[T44C |D |E |F |G |A ]    *B[C |D Z",
              "{T44C |D |E |F |G |N1A }    *B[N2C |D Z",
              "[T44C   |D   |E   |QF   |G   |A   |B   |<D.C. al Coda>C   Z[,Q,G-7   |C7   |F6Z ",

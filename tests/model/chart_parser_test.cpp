@@ -329,6 +329,15 @@ TEST(ChartParser, TwoBarRepeatEndsAtTheNextBarLine) {
         {"before a repeat end", "{C |D |r }E Z", "C | D | C | D | C | D | C | D | E", "{||r{||r}"},
         {"before the final bar", "[C |D |r Z", "C | D | C | D", "[||r"},
         {"before a section start", "[C |D |r [E Z", "C | D | C | D | E", "[||r["},
+        // A bar written with chords after the sign is a bar of its own: the second bar
+        // stands in the sign's bar. Regression: the second bar took the chords after it
+        // ("D E"), and every diagram after it was the chord before's.
+        {"before a bar of chords", "[C |D |r |E |F Z", "C | D | C | D | E | F", "[||r||"},
+        {"after a section's first bar", "[C |D ]*B[F |r |Bb |Eb Z", "C | D | F | D | F | Bb | Eb",
+         "[|[|r||"},
+        {"twice in a row", "[C |D |r |r |E Z", "C | D | C | D | C | D | E", "[||r|r|"},
+        {"after a blank bar", "[C |D |  |r |E Z", "C | D | C | D | E", "[||r|"},
+        {"after a meter change", "[C |D |T34E  |r  |F Z", "C | D | E | D | E | F", "[|||r|"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
