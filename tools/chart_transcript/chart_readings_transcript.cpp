@@ -196,12 +196,13 @@ bool isBlankCode(const QString& entry) {
 }
 
 // The index of the code each diagram the canvas draws in guitar mode took, in drawing
-// order: each code but a blank one is labelled 9001, 9002 ... by its place in the list.
+// order: each code is labelled 9001, 9002 ... by its place in the list, a blank one kept
+// blank.
 std::vector<int> drawnCodeIndexes(const QString& chart, const QStringList& codes) {
     QStringList labelled;
     for (qsizetype i = 0; i < codes.size(); ++i) {
-        labelled.append(isBlankCode(codes[i]) ? codes[i]
-                                              : QStringLiteral("%1=x1xxxx").arg(9001 + i));
+        labelled.append(QStringLiteral("%1=%2").arg(9001 + i).arg(
+            isBlankCode(codes[i]) ? chords::kBlankGuitarCode : QStringLiteral("x1xxxx")));
     }
     chart::SongCanvas canvas;
     canvas.setSong(songOf(chart));
@@ -244,7 +245,11 @@ QString diagramsLine(const QString& chart, const QList<model::ChartChordToken>& 
         QString name = chordText(
             token.root, token.custom ? u'*' + token.quality + u'*' : token.quality, token.bass);
         if (isBlankCode(own)) {
-            line.append(name + QStringLiteral("=-"));
+            // A chord with no diagram: none drawn, or a muted grid standing for none.
+            const bool drawnBlank = next < taken.size() && isBlankCode(guitar.value(taken[next]));
+            line.append(name +
+                        (drawnBlank ? QStringLiteral("=xxxxxx drawn") : QStringLiteral("=-")));
+            next += drawnBlank ? 1 : 0;
             continue;
         }
         if (next >= taken.size()) {
