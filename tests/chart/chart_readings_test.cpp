@@ -497,34 +497,6 @@ QString guitarCodeOf(const ReadChord& read) {
     return record.chartEntry();
 }
 
-// The index of the code each diagram of the drawn chart took, in drawing order: the
-// canvas draws over codes whose positions are 9001, 9002 ...
-std::vector<int> drawnCodeIndexes(const QString& chart, qsizetype codes) {
-    QStringList labelled;
-    for (qsizetype i = 0; i < codes; ++i) {
-        labelled.append(QStringLiteral("%1=x1xxxx").arg(9001 + i));
-    }
-    SongCanvas canvas;
-    canvas.setSong(songOf(chart));
-    ChartSettings settings;
-    settings.songViewFont = 2;
-    canvas.setSettings(settings);
-    auto store =
-        std::make_shared<ChordCodeStore>([labelled](const ChordCodeKey&) { return labelled; });
-    store->generateNow(ChordCodeKey::of(canvas.song(), 2, false, 0));
-    canvas.setChordCodeStore(store);
-    gfx::RecordingCanvas recording;
-    canvas.draw(recording, {0, 0, 320, 2000});
-    std::vector<int> indexes;
-    static const QRegularExpression label(QStringLiteral("^9\\d\\d\\d$"));
-    for (const auto& entry : recording.entries()) {
-        if (entry.kind == gfx::RecordingCanvas::Kind::Text && label.match(entry.text).hasMatch()) {
-            indexes.push_back(entry.text.toInt() - 9001);
-        }
-    }
-    return indexes;
-}
-
 // Charts as musicians write them, at random from a fixed seed: sections of bars of one
 // to four chords in rows of sixteen cells, every quality spelling the editor and `zorvi
 // help add` take, slash chords, alternates, blank bars, "x" and "r", "n" and "p",
@@ -879,7 +851,8 @@ QStringList disagreements(const QString& chart) {
 
     // The diagram under each drawn chord is that chord's.
     const QStringList codes = styles::chartChordCodes(ChordCodeKey::of(songOf(chart), 2, false, 0));
-    const std::vector<int> taken = drawnCodeIndexes(chart, codes.size());
+    const std::vector<int> taken = chart_transcript::drawnCodeIndexes(
+        chart, QStringList(codes.size(), QStringLiteral("=x1xxxx")));
     std::vector<ReadChord> drawnChords;
     for (std::size_t i = 0; i < written.size(); ++i) {
         const WrittenBar& bar = written[i];

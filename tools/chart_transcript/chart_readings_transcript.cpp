@@ -195,36 +195,6 @@ bool isBlankCode(const QString& entry) {
     return code.isEmpty() || code == chords::kBlankGuitarCode;
 }
 
-// The index of the code each diagram the canvas draws in guitar mode took, in drawing
-// order: each code is labelled 9001, 9002 ... by its place in the list, a blank one kept
-// blank.
-std::vector<int> drawnCodeIndexes(const QString& chart, const QStringList& codes) {
-    QStringList labelled;
-    for (qsizetype i = 0; i < codes.size(); ++i) {
-        labelled.append(QStringLiteral("%1=%2").arg(9001 + i).arg(
-            isBlankCode(codes[i]) ? chords::kBlankGuitarCode : QStringLiteral("x1xxxx")));
-    }
-    chart::SongCanvas canvas;
-    canvas.setSong(songOf(chart));
-    chart::ChartSettings settings;
-    settings.songViewFont = 2;
-    canvas.setSettings(settings);
-    auto store = std::make_shared<chart::ChordCodeStore>(
-        [labelled](const model::ChordCodeKey&) { return labelled; });
-    store->generateNow(model::ChordCodeKey::of(canvas.song(), 2, false, 0));
-    canvas.setChordCodeStore(store);
-    gfx::RecordingCanvas recording;
-    canvas.draw(recording, {0, 0, 320, 2000});
-    std::vector<int> indexes;
-    static const QRegularExpression label(QStringLiteral("^9\\d\\d\\d$"));
-    for (const auto& entry : recording.entries()) {
-        if (entry.kind == gfx::RecordingCanvas::Kind::Text && label.match(entry.text).hasMatch()) {
-            indexes.push_back(entry.text.toInt() - 9001);
-        }
-    }
-    return indexes;
-}
-
 // Each drawn chord with the guitar and the piano diagram drawn under it ("-" for none),
 // and the guitar code the chord has of its own where the one drawn is another.
 QString diagramsLine(const QString& chart, const QList<model::ChartChordToken>& drawn) {
@@ -232,7 +202,13 @@ QString diagramsLine(const QString& chart, const QList<model::ChartChordToken>& 
     const QStringList guitar = styles::chartChordCodes(guitarKey);
     const QStringList piano =
         styles::chartChordCodes(model::ChordCodeKey::of(songOf(chart), 3, false, 0));
-    const std::vector<int> taken = drawnCodeIndexes(chart, guitar);
+    // Each code labelled by its place in the list, a blank one kept blank.
+    QStringList labelled;
+    for (qsizetype i = 0; i < guitar.size(); ++i) {
+        labelled.append(QStringLiteral("=%1").arg(
+            isBlankCode(guitar[i]) ? chords::kBlankGuitarCode : QStringLiteral("x1xxxx")));
+    }
+    const std::vector<int> taken = drawnCodeIndexes(chart, labelled);
     QStringList line;
     std::size_t next = 0;
     model::Chord before;
@@ -321,6 +297,33 @@ QString musicXmlLine(const QString& chart) {
 }
 
 }  // namespace
+
+std::vector<int> drawnCodeIndexes(const QString& chart, const QStringList& codes) {
+    QStringList labelled;
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        const qsizetype equals = codes[i].indexOf(u'=');
+        labelled.append(QString::number(9001 + i) + codes[i].mid(std::max<qsizetype>(0, equals)));
+    }
+    chart::SongCanvas canvas;
+    canvas.setSong(songOf(chart));
+    chart::ChartSettings settings;
+    settings.songViewFont = 2;
+    canvas.setSettings(settings);
+    auto store = std::make_shared<chart::ChordCodeStore>(
+        [labelled](const model::ChordCodeKey&) { return labelled; });
+    store->generateNow(model::ChordCodeKey::of(canvas.song(), 2, false, 0));
+    canvas.setChordCodeStore(store);
+    gfx::RecordingCanvas recording;
+    canvas.draw(recording, {0, 0, 320, 2000});
+    std::vector<int> indexes;
+    static const QRegularExpression label(QStringLiteral("^9\\d\\d\\d$"));
+    for (const auto& entry : recording.entries()) {
+        if (entry.kind == gfx::RecordingCanvas::Kind::Text && label.match(entry.text).hasMatch()) {
+            indexes.push_back(entry.text.toInt() - 9001);
+        }
+    }
+    return indexes;
+}
 
 QString chartReadingsTranscript(const QString& chart) {
     DrawnLine drawn;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 namespace chart_transcript {
 
@@ -15,5 +18,10 @@ namespace chart_transcript {
 //   musicxml  each measure's harmonies (kind and degrees) and slash notes (type, dots,
 //             duration in divisions)
 QString chartReadingsTranscript(const QString& chart);
+
+// The index of the code each diagram of the chart drawn in guitar mode took, in drawing
+// order, over `codes` in place of its own: the nth code ("=xxxxxx" for a blank one, else
+// any code) is drawn with the position 9000 + n, which is read back.
+std::vector<int> drawnCodeIndexes(const QString& chart, const QStringList& codes);
 
 }  // namespace chart_transcript
