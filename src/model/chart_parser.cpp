@@ -101,7 +101,7 @@ private:
     const ParseOptions m_options;
     const QString m_text;
     const qsizetype m_size;
-    mutable ChartLexer m_lexer;  // a look ahead moves it; every read seeks first
+    ChartLexer m_lexer;
     qsizetype m_i = 0;
     const bool m_transposing;
     int m_songKeyValue = 0;
@@ -601,9 +601,10 @@ void ChartParser::oneBarRepeat() {
 }
 
 bool ChartParser::secondBarWrittenBlank(qsizetype line) const {
-    m_lexer.seek(line + 1);
-    while (!m_lexer.atEnd()) {
-        const ChartToken t = m_lexer.next();
+    ChartLexer ahead(m_text);
+    ahead.seek(line + 1);
+    while (!ahead.atEnd()) {
+        const ChartToken t = ahead.next();
         switch (t.kind) {
             case ChartTokenKind::BarLine:
                 return true;
