@@ -404,11 +404,7 @@ std::vector<int> playedDrawnBars(const std::vector<DrawnBar>& drawn,
 }
 
 model::Song songOf(const QString& chart) {
-    model::Song song;
-    song.title = QStringLiteral("Reading");
-    song.keySignature = QStringLiteral("C");
-    song.chordProgression = chart;
-    return song;
+    return chart_transcript::readingSong(chart);
 }
 
 std::optional<model::ChartParse> parsed(const QString& chart, bool unfold, bool emptyBars) {
@@ -431,7 +427,7 @@ struct ScoreMeasure {
 };
 
 QString alterSign(const QString& alter) {
-    return alter == u"-1" ? QStringLiteral("b") : alter == u"1" ? QStringLiteral("#") : QString();
+    return chart_transcript::alterSign(alter);
 }
 
 std::vector<ScoreMeasure> measuresOf(const QByteArray& score) {

@@ -23,11 +23,7 @@ namespace chart_transcript {
 namespace {
 
 model::Song songOf(const QString& chart) {
-    model::Song song;
-    song.title = QStringLiteral("Reading");
-    song.keySignature = QStringLiteral("C");
-    song.chordProgression = chart;
-    return song;
+    return readingSong(chart);
 }
 
 // A quality as the chart's own, "{...}" around a spelling the chart has none for; a
@@ -247,10 +243,6 @@ QString diagramsLine(const QString& chart, const QList<model::ChartChordToken>& 
            guitar.join(u',') + QStringLiteral(" piano ") + piano.join(u',');
 }
 
-QString alterText(const QString& alter) {
-    return alter == u"-1" ? QStringLiteral("b") : alter == u"1" ? QStringLiteral("#") : QString();
-}
-
 // Each measure: its harmonies (root, kind, degrees) and notes (type, dot, duration).
 QString musicXmlLine(const QString& chart) {
     const auto score = library::musicxml::xmlDataFromSong(songOf(chart), 0);
@@ -272,13 +264,13 @@ QString musicXmlLine(const QString& chart) {
             line +=
                 (name == u"bass-step" ? QStringLiteral("/") : QString()) + xml.readElementText();
         } else if (name == u"root-alter" || name == u"bass-alter") {
-            line += alterText(xml.readElementText());
+            line += alterSign(xml.readElementText());
         } else if (name == u"kind") {
             line += u'(' + xml.readElementText() + QStringLiteral(") ");
         } else if (name == u"degree-value") {
             degree = xml.readElementText();
         } else if (name == u"degree-alter") {
-            degree += alterText(xml.readElementText());
+            degree += alterSign(xml.readElementText());
         } else if (name == u"degree-type") {
             line += xml.readElementText() + degree + u' ';
         } else if (name == u"rest") {
@@ -297,6 +289,18 @@ QString musicXmlLine(const QString& chart) {
 }
 
 }  // namespace
+
+model::Song readingSong(const QString& chart) {
+    model::Song song;
+    song.title = QStringLiteral("Reading");
+    song.keySignature = QStringLiteral("C");
+    song.chordProgression = chart;
+    return song;
+}
+
+QString alterSign(const QString& alter) {
+    return alter == u"-1" ? QStringLiteral("b") : alter == u"1" ? QStringLiteral("#") : QString();
+}
 
 std::vector<int> drawnCodeIndexes(const QString& chart, const QStringList& codes) {
     QStringList labelled;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/song.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +20,12 @@ namespace chart_transcript {
 //   musicxml  each measure's harmonies (kind and degrees) and slash notes (type, dots,
 //             duration in divisions)
 QString chartReadingsTranscript(const QString& chart);
+
+// The song every reading reads a chart in: titled "Reading", in C.
+model::Song readingSong(const QString& chart);
+
+// The accidental of a MusicXML alter: "b" for -1, "#" for 1, none else.
+QString alterSign(const QString& alter);
 
 // The index of the code each diagram of the chart drawn in guitar mode took, in drawing
 // order, over `codes` in place of its own: the nth code ("=xxxxxx" for a blank one, else
