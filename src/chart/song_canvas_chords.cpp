@@ -2,6 +2,7 @@
 
 #include "chart/chart_spacing.h"
 #include "chart/glyph_fit.h"
+#include "chords/chord_codes.h"
 #include "foundation/log.h"
 #include "glyphs/chord_symbols.h"
 #include "glyphs/glyph_kit.h"
@@ -470,6 +471,11 @@ void SongCanvas::diagramStep(const ChordToken& chord, float x, float y) {
     const QStringList& codes = *m_codes;
     const int n = m_chordCodeCursor;
     if (n < 0 || n >= codes.size()) {
+        return;
+    }
+    // A chord with no diagram takes its code and gets none.
+    if (chords::isBlankChordCode(codes.at(n))) {
+        m_chordCodeCursor = n + 1;
         return;
     }
     // A full-size diagram is wider than its cell: with the next chord or a bar line

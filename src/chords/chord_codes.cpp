@@ -75,6 +75,12 @@ QString placeholderChordCode(DiagramDisplay display) {
     return QStringLiteral("");
 }
 
+bool isBlankChordCode(const QString& entry) {
+    const qsizetype equals = entry.indexOf(QLatin1Char('='));
+    const QStringView code = equals < 0 ? QStringView(entry) : QStringView(entry).mid(equals + 1);
+    return code.isEmpty() || code == kBlankGuitarCode || code == kBlankUkuleleCode;
+}
+
 void PrintedBarNumbers::clear() {
     m_markPoints.clear();
     m_primitive.clear();

@@ -21,6 +21,11 @@ DiagramDisplay diagramDisplayForFont(int font);
 // ukulele, "" for piano.
 QString placeholderChordCode(DiagramDisplay display);
 
+// Whether an entry stands for no diagram: a chord the tables have none for (a free
+// quality), or the placeholder. An all-muted grid or a keyboard with no key marked
+// would read as a chord not to play, so no display draws one.
+bool isBlankChordCode(const QString& entry);
+
 // Printed bar numbers: each bar of the unfolded song maps to the first bar counter
 // that stood at the same place of the chart.
 class PrintedBarNumbers {

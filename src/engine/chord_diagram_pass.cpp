@@ -86,13 +86,20 @@ QStringList MidiGenerator::generateChordCodesForFont(int font) {
     const chords::DiagramDisplay display = chords::diagramDisplayForFont(font);
     QStringList codes;
     {
-        GenerationRun run =
-            newRun(chordDiagramRequest(settingsRequest(), m_keySignatureDifferenceForPractice));
+        const GenerationRequest request =
+            chordDiagramRequest(settingsRequest(), m_keySignatureDifferenceForPractice);
+        GenerationRun run = newRun(request);
         const bool generated = generate(run, true).has_value();
         m_tempo = run.tempo;  // the tempo as played, as after a playback generation
+        chords::ChordCodesInput input;
+        input.pianoTwoHands =
+            m_settings.value(foundation::settings::kPlayerPianoChordsTwoHands.name()).toBool();
+        chords::DiagramContext context;
+        context.spelling = chords::DiagramSpelling::chart();
+        context.storedChoice = m_storedDiagramChoice;
+        context.songTitle = m_song.title;
         if (generated) {
             calculatePrimitiveMeasureNumbers(run.songMeasures.size());
-            chords::ChordCodesInput input;
             input.wholeSongBars.reserve(m_wholeSongBars.size());
             for (const PerformanceBar& bar : m_wholeSongBars)
                 input.wholeSongBars.append(bar.bar);
@@ -100,14 +107,15 @@ QStringList MidiGenerator::generateChordCodesForFont(int font) {
             input.outroStartMeasure = run.sections.outroStart;
             input.stopMeasure = run.sections.stop;
             input.chordFontMarkCount = m_chordFontMarks.size();
-            input.pianoTwoHands =
-                m_settings.value(foundation::settings::kPlayerPianoChordsTwoHands.name()).toBool();
-            chords::DiagramContext context;
-            context.spelling = chords::DiagramSpelling::chart();
-            context.storedChoice = m_storedDiagramChoice;
-            context.songTitle = m_song.title;
             QMutexLocker diagramLock(&m_diagramLock);
             codes = chords::chordCodes(display, input, m_printedBarNumbers, context);
+        } else {
+            // The band refuses the chart (a meter the style cannot play, a bar its
+            // chords do not fill): the diagrams are still the chart's chords' own.
+            GenerationRun chart = newRun(request);
+            chords::PrintedBarNumbers numbers;
+            if (chartBarsForDiagrams(chart, input, numbers))
+                codes = chords::chordCodes(display, input, numbers, context);
         }
     }
     if (codes.isEmpty())
@@ -118,6 +126,39 @@ QStringList MidiGenerator::generateChordCodesForFont(int font) {
     }
     m_generatingChordCodes = false;
     return codes;
+}
+
+bool MidiGenerator::chartBarsForDiagrams(GenerationRun& run, chords::ChordCodesInput& input,
+                                         chords::PrintedBarNumbers& numbers) {
+    model::ParseOptions options;
+    options.keySignatureDiff = run.request.keySignatureDiff;
+    options.unfoldingRepeats = true;
+    options.forChordDiagrams = true;
+    const auto parse = model::createChorusArray(run.song, options);
+    if (!parse.ok() || parse->bars.isEmpty() || parse->bars.size() > model::kMaxUnfoldedBars)
+        return false;
+    run.songMeasures = parse->bars;
+    run.sections = sectionBarsOf(parse->results);
+    int startingBar = 0;
+    const auto bars = createWholeSongMeasuresArray(run, 0, 0, 0, startingBar, true);
+    if (!bars.ok())
+        return false;
+    // The bars' places on the chart, as the writing pass marks them.
+    QStringList positions;
+    for (const PerformanceBar& bar : *bars) {
+        input.wholeSongBars.append(bar.bar);
+        if (!bar.bar.markedChordProgression.isEmpty()) {
+            positions.append(
+                model::pointStringForMarkedChordProgression(bar.bar.markedChordProgression.text())
+                    .value_or(""));
+        }
+    }
+    numbers.calculate(positions, run.songMeasures.size());
+    input.songBarCount = run.songMeasures.size();
+    input.outroStartMeasure = run.sections.outroStart;
+    input.stopMeasure = run.sections.stop;
+    input.chordFontMarkCount = positions.size();
+    return true;
 }
 
 QStringList MidiGenerator::chordCodesArray() const {

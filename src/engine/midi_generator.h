@@ -156,6 +156,11 @@ private:
     static QMutex& generationLock();
     // The strips' bar list of the generator's song, with the generation lock held.
     bool diagramBarsUnderLock();
+    // The chord-code pass's bars of a chart the band refuses: the chart unfolded as the
+    // strips unfold it, each bar at its place on the chart, without the band's beats.
+    // False when the chart has no bars.
+    bool chartBarsForDiagrams(GenerationRun& run, chords::ChordCodesInput& input,
+                              chords::PrintedBarNumbers& numbers);
     // The pipeline's steps: the style (null, with the error told, when it is
     // unknown); the parsed and unfolded chart with its section bars; the tracks from
     // the count-in to the assembled file.

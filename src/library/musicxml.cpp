@@ -96,9 +96,61 @@ struct WrittenChord {
     double beats = 0.0;
 };
 
+// Whether a length in beats is written as notes whose types are their lengths: whole
+// sixteenths, or one triplet note (a half, a quarter or an eighth of a triplet).
+bool hasNoteValues(double beats) {
+    constexpr double kSliver = 1e-6;
+    const double sixteenths = beats * 4.0;
+    if (std::abs(sixteenths - std::round(sixteenths)) < kSliver) {
+        return true;
+    }
+    for (const double triplet : {4.0 / 3.0, 2.0 / 3.0, 1.0 / 3.0}) {
+        if (std::abs(beats - triplet) < kSliver) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The beats of the chords of a bar the player refuses, which fill the bar whatever its
+// cells: each chord's share of its cells, as it is when every share has note values
+// (three chords in four beats, triplets), else with its ends set at sixteenths (each
+// chord one at least), so that every chord is notes whose types are their lengths.
+void spreadOverTheBar(QList<WrittenChord>& written, const Measure& bar) {
+    constexpr double kSixteenths = 4.0;
+    const double quarters = quartersForTimeSignature(bar.timeSignature);
+    double cells = 0.0;
+    for (const WrittenChord& chord : written) {
+        cells += chord.beats;
+    }
+    const int sixteenths = static_cast<int>(std::lround(quarters * kSixteenths));
+    if (cells <= 0.0 || sixteenths < written.size()) {
+        return;
+    }
+    const bool shares = std::all_of(written.cbegin(), written.cend(), [&](const WrittenChord& c) {
+        return hasNoteValues(c.beats / cells * quarters);
+    });
+    if (shares) {
+        return;
+    }
+    double before = 0.0;
+    int end = 0;
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        before += written[i].beats;
+        const int left = static_cast<int>(written.size() - 1 - i);
+        const int at = i + 1 == written.size()
+                           ? sixteenths
+                           : std::clamp(static_cast<int>(std::lround(before / cells * sixteenths)),
+                                        end + 1, sixteenths - left);
+        written[i].beats = (at - end) / kSixteenths;
+        end = at;
+    }
+}
+
 // Runs the bar check on one bar alone and silently: a bar the player would refuse
-// keeps its cell widths, and no other bar depends on it. The check may rewrite the
-// meter and add copies of chords; only the beats come back, summed per chart chord.
+// keeps its cells' shares of the bar, and no other bar depends on it. The check may
+// rewrite the meter and add copies of chords; only the beats come back, summed per chart
+// chord.
 QList<WrittenChord> beatsOfBar(const Measure& bar, const model::BeatsTable& table) {
     QList<Measure> probe{bar};
     // The bass note carries each chord's position through the check, so a copy the
@@ -118,6 +170,8 @@ QList<WrittenChord> beatsOfBar(const Measure& bar, const model::BeatsTable& tabl
                 written[index].beats += beatLengthOfCode(coded.cells);
             }
         }
+    } else {
+        spreadOverTheBar(written, bar);
     }
     return written;
 }
@@ -455,7 +509,7 @@ void ScoreWriter::writeSlashes(xmlNode* measure, double duration, double quarter
     const auto note = [&](const char* type, double length, const char* head, bool dot) {
         xmlAddChild(measure, noteElement(doc, type, length, head, dot, fifths));
     };
-    if (tenths <= 10) {
+    if (tenths == 10) {
         note("quarter", duration, "slash", false);
     } else if (tenths == 15) {
         note("quarter", duration, "slash", true);
@@ -476,8 +530,9 @@ void ScoreWriter::writeSlashes(xmlNode* measure, double duration, double quarter
 }
 
 // A chord's slashes for a length the table above does not give: notes whose types are
-// their lengths (a whole note is four beats, not a bar of five or seven), largest
-// first; a length of thirds of a beat (three chords in a 4/4 bar) as one triplet note.
+// their lengths (a whole note is four beats, not a bar of five or seven; an eighth half
+// a beat, not a quarter), largest first; a length of thirds of a beat (three chords in a
+// 4/4 bar) as one triplet note.
 void ScoreWriter::writeLongSlashes(xmlNode* measure, double duration) {
     struct Value {
         const char* type;

@@ -1,6 +1,7 @@
 #include "model/chart_lexer.h"
 
 #include "model/catalogues.h"
+#include "model/chord_spelling.h"
 
 #include <algorithm>
 
@@ -29,8 +30,11 @@ bool ChartLexer::isQualitySpelling(const QString& quality) {
 }
 
 QString ChartLexer::spelledQuality(const QString& read) {
-    if (read.isEmpty() || isQualitySpelling(read)) {
-        return read.isEmpty() ? QStringLiteral("") : read;
+    if (read.isEmpty()) {
+        return QStringLiteral("");
+    }
+    if (std::optional<QString> own = chartQualityOf(read)) {
+        return *own;
     }
     return u'*' + read + u'*';
 }
@@ -81,8 +85,14 @@ qsizetype ChartLexer::parenthesisedQualityEnd(qsizetype open) const {
         if (c == u')') {
             return i + 1;
         }
+        // Tensions stand apart by commas or blanks ("7(b9,#11)", "7(b9, #11)"); a root
+        // after them is a chord of its own ("C7(b9,F7"), as any other character that
+        // ends a quality ends the part ("C7(b9 |": no closed part of the quality).
+        if ((c == u',' || c == u' ') && i + 1 < n && !Song::isChordRoot(m_text.at(i + 1))) {
+            continue;
+        }
         if (endsQuality(c)) {
-            return open;  // "C7(b9 |": no closed part of the quality
+            return open;
         }
     }
     return open;

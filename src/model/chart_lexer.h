@@ -56,7 +56,8 @@ struct ChartToken {
     // The quality: after "*" up to the next "*" (custom, the stars not in the span), or up
     // to the character that ends a quality. Empty when the next character ends it. A
     // closed parenthesised part that is no chord belongs to the quality ("m(maj7)",
-    // "7(b9)"); a root after "(" opens an alternate chord ("C7(Db7)").
+    // "7(b9)"), its tensions with commas or blanks between them too ("7(b9,#11)",
+    // "7(b9, #11)"); a root after "(" opens an alternate chord ("C7(Db7)").
     ChartSpan quality;
     bool customQuality = false;
     qsizetype afterQuality = 0;  // the offset after the quality and its closing "*"
@@ -129,8 +130,9 @@ public:
     static bool takesAccidental(Rules::Accidentals rule, QChar letter, QChar sign);
     // Whether a quality is one of the 61 library spellings ("-7", "7b9", ...).
     static bool isQualitySpelling(const QString& quality);
-    // A plain quality as the editor writes it: a library spelling as it is, any other
-    // text as a free quality in stars ("maj7" -> "*maj7*"), none as none.
+    // A plain quality as the editor writes it: the chart's own quality of a spelling
+    // (chartQualityOf: "maj7" -> "^7", "7(b9,#11)" -> "7b9#11"), any other text as a
+    // free quality in stars ("7sus2" -> "*7sus2*"), none as none.
     static QString spelledQuality(const QString& read);
     // Whether a token ends an alternate chord's "(" that no chord followed: what takes or
     // closes a cell (a blank, a bar line, a cell symbol) stands in no alternate, for every
@@ -150,8 +152,9 @@ private:
     }
     ChartToken chord();
     // The offset after the ")" of a parenthesised part of a plain quality starting at the
-    // "(" at `open`: one that holds no root and no character that ends a quality. `open`
-    // itself when the part is none (an alternate chord, or a "(" left open).
+    // "(" at `open`: one that holds no root and no character that ends a quality but the
+    // commas and blanks between its tensions. `open` itself when the part is none (an
+    // alternate chord, or a "(" left open).
     qsizetype parenthesisedQualityEnd(qsizetype open) const;
     ChartToken withArgument(ChartTokenKind kind, qsizetype characters);
     ChartToken staffText();

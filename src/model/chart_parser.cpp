@@ -74,7 +74,12 @@ private:
     bool ending(const ChartToken& t);
     void coda();
     bool timeSignature(const ChartToken& t);
+    // The index of the n-th last filed bar that has chords (n from 1), or -1.
+    qsizetype chordBarBack(qsizetype n) const;
+    void takePendingSymbol();
     void oneBarRepeat();
+    // Whether the bar that the "|" at `line` opens holds no chord and no cell sign.
+    bool secondBarWrittenBlank(qsizetype line) const;
     bool twoBarRepeat();
     bool staffText(const ChartToken& t);
     bool chordSymbol(const ChartToken& t);
@@ -352,13 +357,14 @@ void ChartParser::navigation(QChar c) {
 void ChartParser::repeatCell() {
     if (!m_chord.root.isEmpty()) {
         ++m_chord.cells;
-    } else if (!m_bars.isEmpty() && !m_bars.last().chords.isEmpty()) {
-        const Chord& model = m_bars.last().chords.last();
+    } else if (const qsizetype at = chordBarBack(1); at >= 0) {
+        // The last chord played: a bar written without a chord plays none.
+        const Chord& model = m_bars.at(at).chords.last();
         m_chord.root = model.root;
         m_chord.cells = 1;
         m_chord.quality = model.quality;
         m_chord.inversion = model.inversion;
-    } else if (m_bars.isEmpty()) {
+    } else {
         m_chord.root = QStringLiteral("C");
         m_chord.quality = QStringLiteral("n");
         m_chord.cells = 1;
@@ -561,44 +567,82 @@ bool ChartParser::timeSignature(const ChartToken& t) {
     return true;
 }
 
+void ChartParser::takePendingSymbol() {
+    // A coda or segno written before a repeat sign stands over the sign's bar, as it is
+    // drawn, not over the next chord's.
+    if (!m_pendingSymbol.isEmpty()) {
+        m_bar.symbol = std::exchange(m_pendingSymbol, QStringLiteral(""));
+    }
+}
+
+qsizetype ChartParser::chordBarBack(qsizetype n) const {
+    for (qsizetype i = m_bars.size() - 1; i >= 0; --i) {
+        if (!m_bars.at(i).chords.isEmpty() && --n == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 void ChartParser::oneBarRepeat() {
-    if (m_bars.isEmpty()) {
+    // The sign plays the last bar that had chords: a bar written without one (kept for
+    // the score) is no bar the band plays, nor one the drawing counts.
+    const qsizetype at = chordBarBack(1);
+    if (at < 0) {
         return;
     }
-    const Measure& last = m_bars.last();
+    const Measure& last = m_bars.at(at);
     m_bar.chords = last.chords;
+    takePendingSymbol();
     if (m_bar.timeSignature.isNull()) {
         m_bar.timeSignature = last.timeSignature;
     }
     m_chord = Chord();
 }
 
+bool ChartParser::secondBarWrittenBlank(qsizetype line) const {
+    ChartLexer ahead(m_text);
+    ahead.seek(line + 1);
+    while (!ahead.atEnd()) {
+        const ChartToken t = ahead.next();
+        switch (t.kind) {
+            case ChartTokenKind::BarLine:
+                return true;
+            case ChartTokenKind::Chord:
+            case ChartTokenKind::CellSymbol:
+                return false;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
 bool ChartParser::twoBarRepeat() {
-    if (m_bars.size() < 2) {
+    // The sign plays the last two bars that had chords, in their meters.
+    const qsizetype firstAt = chordBarBack(2);
+    const qsizetype secondAt = chordBarBack(1);
+    if (firstAt < 0) {
         ++m_i;
         return true;
     }
     // Value copies: the generator rewrites the chords' cells in place later, so the
     // repeated bars must not share them with the bars they repeat.
-    const Measure& twoBack = m_bars.at(m_bars.size() - 2);
-    m_bar.timeSignature = twoBack.timeSignature;
-    m_bar.chords = twoBack.chords;
-    if (!m_bar.chords.isEmpty()) {
-        if (m_bar.timeSignature.isNull()) {
-            m_bar.timeSignature = m_timeSignature;
-        }
-        file();
-    }
-    const Measure& model = m_bars.at(m_bars.size() - 2);
     Measure second;
     second.kind = QStringLiteral("middle");
-    second.timeSignature = model.timeSignature;
-    second.chords = model.chords;
+    second.timeSignature = m_bars.at(secondAt).timeSignature;
+    second.chords = m_bars.at(secondAt).chords;
+    const Measure& first = m_bars.at(firstAt);
+    m_bar.timeSignature = first.timeSignature.isNull() ? m_timeSignature : first.timeSignature;
+    m_bar.chords = first.chords;
+    takePendingSymbol();
+    file();
     m_chord = Chord();
-    // The second bar ends at the first bar line after the sign. A "|" is its own opening
-    // line ("|r   |   |"): it is marked there and closes nothing. Any other line closes
-    // it where it stands ("|r   ][C"): it is marked after the sign, and the line is read
-    // as usual, so the next section keeps its bars.
+    // The second bar is the bar written after the sign when that one is blank
+    // ("|r   |   |"): it is marked at its "|", which closes nothing. Otherwise it stands
+    // in the sign's own bar ("|r   |C   |", "|r   ][C"): it is marked after the sign,
+    // and the line after it is read as usual, so the bars written after it keep their
+    // chords and the next section its bars.
     const qsizetype sign = m_i;
     m_lexer.seek(sign + 1);
     while (!m_lexer.atEnd()) {
@@ -607,7 +651,7 @@ bool ChartParser::twoBarRepeat() {
             continue;
         }
         const qsizetype bar = t.span.offset;
-        if (m_text.at(bar) != u'|') {
+        if (m_text.at(bar) != u'|' || !secondBarWrittenBlank(bar)) {
             second.markedChordProgression = MarkedProgression::atBarLine(m_text, sign);
             m_bar = std::move(second);
             m_i = bar;

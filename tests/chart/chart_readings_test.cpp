@@ -16,8 +16,10 @@
 //   out.
 #include "chart/chart_walk.h"
 #include "chart/song_canvas.h"
+#include "chart_readings_transcript.h"
 #include "chords/chord_diagram_setup.h"
 #include "gfx/recording_canvas.h"
+#include "grammar_corpus.h"
 #include "library/musicxml.h"
 #include "library/musicxml_tables.h"
 #include "model/chart_parser.h"
@@ -281,8 +283,15 @@ QList<ReadChord> drawnChordsOf(const DrawnBar& bar, const QList<ReadChord>& prev
 // The drawn bars as the chart's written bars, signs read in drawing order.
 std::vector<WrittenBar> writtenBarsOf(const std::vector<DrawnBar>& drawn) {
     std::vector<WrittenBar> written;
+    // The chords of the `back`-th last written bar that has any: a sign plays the bars
+    // the band played before it, and a bar written without a chord plays none.
     const auto chordsBack = [&](std::size_t back) {
-        return written.size() >= back ? written[written.size() - back].chords : QList<ReadChord>();
+        for (auto bar = written.rbegin(); bar != written.rend(); ++bar) {
+            if (!bar->chords.isEmpty() && --back == 0) {
+                return bar->chords;
+            }
+        }
+        return QList<ReadChord>();
     };
     for (std::size_t d = 0; d < drawn.size(); ++d) {
         const DrawnBar& bar = drawn[d];
@@ -395,11 +404,7 @@ std::vector<int> playedDrawnBars(const std::vector<DrawnBar>& drawn,
 }
 
 model::Song songOf(const QString& chart) {
-    model::Song song;
-    song.title = QStringLiteral("Reading");
-    song.keySignature = QStringLiteral("C");
-    song.chordProgression = chart;
-    return song;
+    return chart_transcript::readingSong(chart);
 }
 
 std::optional<model::ChartParse> parsed(const QString& chart, bool unfold, bool emptyBars) {
@@ -422,7 +427,7 @@ struct ScoreMeasure {
 };
 
 QString alterSign(const QString& alter) {
-    return alter == u"-1" ? QStringLiteral("b") : alter == u"1" ? QStringLiteral("#") : QString();
+    return chart_transcript::alterSign(alter);
 }
 
 std::vector<ScoreMeasure> measuresOf(const QByteArray& score) {
@@ -486,34 +491,6 @@ QString guitarCodeOf(const ReadChord& read) {
     context.spelling = chords::DiagramSpelling::chart();
     chords::setupGuitarChord(record, chord, context);
     return record.chartEntry();
-}
-
-// The index of the code each diagram of the drawn chart took, in drawing order: the
-// canvas draws over codes whose positions are 9001, 9002 ...
-std::vector<int> drawnCodeIndexes(const QString& chart, qsizetype codes) {
-    QStringList labelled;
-    for (qsizetype i = 0; i < codes; ++i) {
-        labelled.append(QStringLiteral("%1=x1xxxx").arg(9001 + i));
-    }
-    SongCanvas canvas;
-    canvas.setSong(songOf(chart));
-    ChartSettings settings;
-    settings.songViewFont = 2;
-    canvas.setSettings(settings);
-    auto store =
-        std::make_shared<ChordCodeStore>([labelled](const ChordCodeKey&) { return labelled; });
-    store->generateNow(ChordCodeKey::of(canvas.song(), 2, false, 0));
-    canvas.setChordCodeStore(store);
-    gfx::RecordingCanvas recording;
-    canvas.draw(recording, {0, 0, 320, 2000});
-    std::vector<int> indexes;
-    static const QRegularExpression label(QStringLiteral("^9\\d\\d\\d$"));
-    for (const auto& entry : recording.entries()) {
-        if (entry.kind == gfx::RecordingCanvas::Kind::Text && label.match(entry.text).hasMatch()) {
-            indexes.push_back(entry.text.toInt() - 9001);
-        }
-    }
-    return indexes;
 }
 
 // Charts as musicians write them, at random from a fixed seed: sections of bars of one
@@ -870,7 +847,8 @@ QStringList disagreements(const QString& chart) {
 
     // The diagram under each drawn chord is that chord's.
     const QStringList codes = styles::chartChordCodes(ChordCodeKey::of(songOf(chart), 2, false, 0));
-    const std::vector<int> taken = drawnCodeIndexes(chart, codes.size());
+    const std::vector<int> taken = chart_transcript::drawnCodeIndexes(
+        chart, QStringList(codes.size(), QStringLiteral("=x1xxxx")));
     std::vector<ReadChord> drawnChords;
     for (std::size_t i = 0; i < written.size(); ++i) {
         const WrittenBar& bar = written[i];
@@ -915,11 +893,65 @@ TEST(ChartReadings, TheBandTheDrawingTheDiagramsAndMusicXmlReadAChartAlike) {
     EXPECT_EQ(failing, 0) << "of " << kCorpusCharts << " charts (seed " << kCorpusSeed << ")";
 }
 
+// Every chart of the grammar corpus: each kind of token in each place.
+TEST(ChartReadings, TheGrammarCorpusReadsAlike) {
+    int failing = 0;
+    const QStringList charts = chart_transcript::grammarCharts();
+    for (const QString& chart : charts) {
+        // Read apart on purpose: the marker "M" is how this test finds a played bar's
+        // place on the chart; a rehearsal mark in mid-section is drawn where the parse
+        // keeps it for the next section; what stands after the last closing bar line is
+        // drawn, and the band and the score drop it; a bar that opens two endings is
+        // read by its last.
+        static const QRegularExpression midSectionMark(
+            QStringLiteral("(?<![\\[{])\\*[A-Z](?![\\[{])"));
+        static const QRegularExpression closed(QStringLiteral("[|\\]}Z]$"));
+        if (chart.contains(u'M') || chart.contains(midSectionMark) || !chart.contains(closed) ||
+            chart.contains(QStringLiteral("N1N"))) {
+            continue;
+        }
+        const QStringList failures = disagreements(chart);
+        if (!failures.isEmpty() && ++failing <= 40) {
+            ADD_FAILURE() << chart.toStdString() << "\n  "
+                          << failures.join(QStringLiteral("\n  ")).toStdString();
+        }
+    }
+    EXPECT_EQ(failing, 0) << "of " << charts.size() << " charts";
+}
+
+// Tensions in a parenthesis, with or without commas or blanks between them and in any
+// order, are the chart's own quality for every reader: the parse, the drawing, the band
+// in both feels, the guitar and piano diagrams and MusicXML read the chart as they read
+// it spelled plain. Regression: at the comma the quality ended at "7", the bass after
+// the part became an alternate, the band played a natural nine, MusicXML wrote a
+// dominant without degrees and the drawn bar lost a cell.
+TEST(ChartReadings, ParenthesisedTensionsReadAsTheChartsQuality) {
+    struct Case {
+        const char* spelled;
+        const char* plain;
+    };
+    const Case cases[] = {
+        {"C7(b9,#11)", "C7b9#11"}, {"C7(b9, #11)", "C7b9#11"}, {"C7(b9 #11)", "C7b9#11"},
+        {"C7(#11,b9)", "C7b9#11"}, {"C13(#11)", "C13#11"},     {"C7(b9,b13)", "C7b9b13"},
+        {"C7(#9, #5)", "C7#9#5"},  {"Cm(maj7)", "C-^7"},
+    };
+    for (const Case& c : cases) {
+        for (const char* form : {"[T44%1   |%1/E   |%1 F  |F   Z", "{T44F   |N1%1   }|N2%1/E Z"}) {
+            const QString spelled = QString::fromLatin1(form).arg(QString::fromUtf8(c.spelled));
+            const QString plain = QString::fromLatin1(form).arg(QString::fromUtf8(c.plain));
+            SCOPED_TRACE(spelled.toStdString());
+            EXPECT_EQ(chart_transcript::chartReadingsTranscript(spelled).toStdString(),
+                      chart_transcript::chartReadingsTranscript(plain).toStdString());
+        }
+    }
+}
+
 // The issue's charts, each a reading that used to differ.
 TEST(ChartReadings, ChartsThatReadApart) {
     for (const char* chart : {
              "[T44Cm(maj7)   |C7(b9)   |C-(^7)   |G7   Z",
              "[T44C   |G7   |x   |r   ][C   |x   |G   |A   Z",
+             "*A[T44C   |D-7   |G7   |r   |C   ]*B[F   |r   |Bb   |Eb   |Ab   |Db   |r   |Gb   Z",
              "[T44C |D |E |F |G |A ]    *B[C |D Z",
              "{T44C |D |E |F |G |N1A }    *B[N2C |D Z",
              "[T44C   |D   |E   |QF   |G   |A   |B   |<D.C. al Coda>C   Z[,Q,G-7   |C7   |F6Z ",

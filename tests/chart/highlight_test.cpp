@@ -407,8 +407,32 @@ TEST(ChordDiagrams, GuitarMarksNutAndMirror) {
     EXPECT_EQ(positionNumbers(rec), QStringList{"5"});
 }
 
+// A chord with no diagram (a free quality, the placeholder) gets none: an all-muted grid
+// or a keyboard with no key marked would read as a chord not to play. The next chord
+// still takes its own code.
+TEST(ChordDiagrams, AChordWithNoDiagramGetsNone) {
+    DiagramFixture guitar(QStringLiteral("|C |C*sus2* |G |"), 2,
+                          {"0=x32010", "=xxxxxx", "3=320003"});
+    gfx::RecordingCanvas rec;
+    guitar.canvas.draw(rec, {0, 0, 320, 400});
+    qsizetype mutes = 0;
+    for (const auto& e : texts(rec)) {
+        mutes += e.text == "X" ? 1 : 0;
+    }
+    EXPECT_EQ(mutes, 1);  // C's muted string, none of a blank grid
+    EXPECT_EQ(positionNumbers(rec), QStringList{"3"});
+    DiagramFixture piano(QStringLiteral("|C |C*sus2* |G |"), 3, {"14-18-22", "", "19-23-26"});
+    rec.clear();
+    piano.canvas.draw(rec, {0, 0, 320, 400});
+    qsizetype keyboards = 0;
+    for (const auto& e : rec.entries()) {
+        keyboards += e.kind == Kind::Stroke ? 1 : 0;
+    }
+    EXPECT_EQ(keyboards, 2);
+}
+
 TEST(ChordDiagrams, PianoKeyboardsAtTheClosingBarLine) {
-    DiagramFixture f(QStringLiteral("|C,F |G |"), 3, {"14-18-22", "20-25-28", ""});
+    DiagramFixture f(QStringLiteral("|C,F |G |"), 3, {"14-18-22", "20-25-28", "19-23-26"});
     gfx::RecordingCanvas rec;
     f.canvas.draw(rec, {0, 0, 320, 400});
     std::vector<gfx::Rect> outlines;

@@ -38,6 +38,12 @@ TEST(ChordsCommand, PrintsTheChoicesOfEachInstrument) {
     EXPECT_EQ(run({"C/E", "--piano-two-hands"}).lines.value(0).section('-', 0, 0), QString("4"));
     // Enharmonic roots share one diagram list.
     EXPECT_EQ(run({"C#-7"}).lines, run({"Db-7"}).lines);
+    // Tensions in a parenthesis are the chart's quality, whatever stands between them.
+    for (const char* spelled : {"C7(b9,#11)", "C7(b9, #11)", "C7(b9 #11)", "C7(#11,b9)"}) {
+        SCOPED_TRACE(spelled);
+        EXPECT_EQ(run({spelled}).lines, run({"C7b9#11"}).lines);
+        EXPECT_EQ(run({spelled, "--piano"}).lines, run({"C7b9#11", "--piano"}).lines);
+    }
 }
 
 TEST(ChordsCommand, FailuresAndUsage) {

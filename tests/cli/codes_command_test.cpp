@@ -84,6 +84,31 @@ TEST(CodesCommand, CodesAndPrintedBarNumbersOfALibrarySong) {
     EXPECT_TRUE(missing.err.startsWith("CLI_SONG_NOT_FOUND"));
 }
 
+// The codes are the chart's chords' own whether the band can play the chart or not, in
+// every mode. Regression: a chart the band refused gave the one code "=xxxxxx".
+TEST(CodesCommand, ChartsTheBandRefusesGetTheirChordsCodes) {
+    for (const char* chart : {"[T38C7  |F7  |G7  |C7  Z", "[T58C7    |F7    |G7    |C7    Z",
+                              "[T44C7   |F7   G7 |C7   |F7   ]"}) {
+        SCOPED_TRACE(chart);
+        const QString title = QString("Refused %1").arg(QString::fromLatin1(chart).left(4));
+        ASSERT_EQ(run({"add", "--title", title, "--composer", "Me", "--style", "Medium Swing",
+                       "--key", "C", "--chart", chart})
+                      .status,
+                  cli::kExitOk);
+        const QJsonArray guitar = codesOf(title, "2");
+        ASSERT_GE(guitar.size(), 4);
+        EXPECT_EQ(QJsonArray({guitar[0], guitar[1], guitar[2], guitar[3]}),
+                  (QJsonArray{"0=x32310", "0=131211", "0=320001", "0=x32310"}));
+        EXPECT_FALSE(guitar.contains(QJsonValue("=xxxxxx")));
+        const QJsonArray piano = codesOf(title, "3");
+        ASSERT_GE(piano.size(), 4);
+        EXPECT_FALSE(piano.contains(QJsonValue("")));
+        const QJsonArray ukulele = codesOf(title, "7");
+        ASSERT_GE(ukulele.size(), 4);
+        EXPECT_FALSE(ukulele.contains(QJsonValue("=xxxx")));
+    }
+}
+
 // A diagram the user chose for a song's chord is what its chart shows; a stored number
 // past the chord's list falls back to the lowest position (guitar, ukulele) or the
 // middle voicing (piano).

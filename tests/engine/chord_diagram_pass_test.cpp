@@ -68,12 +68,36 @@ TEST(ChordDiagramPass, CodesFollowTheKeyOfThePracticeChorus) {
     EXPECT_EQ(c.generator.keySignatureDiff(), 0);
 }
 
-TEST(ChordDiagramPass, AChartThatCannotPlayGivesThePlaceholder) {
-    // Swing styles refuse 3/8; the pass shows nothing and stores the mode's placeholder.
-    Fixture f("[T38C Z");
-    EXPECT_EQ(f.generator.generateChordCodesForFont(2), QStringList{"=xxxxxx"});
-    EXPECT_EQ(f.generator.generateChordCodesForFont(7), QStringList{"=xxxx"});
-    EXPECT_EQ(f.generator.generateChordCodesForFont(3), QStringList{""});
+// The diagrams are the chart's chords' own whether the band can play the chart or not.
+// Regression: a refused chart gave the one placeholder, an all-muted grid under its first
+// chord and nothing under the others.
+TEST(ChordDiagramPass, AChartTheBandRefusesGetsItsChordsCodes) {
+    struct Case {
+        const char* name;
+        const char* chart;
+    };
+    const Case cases[] = {
+        {"a meter swing refuses", "[T38C  |F  |C  |F  Z"},
+        {"five eighths", "[T58C    |F    |C    |F    Z"},
+        {"seven eighths", "[T78C      |F      |C      |F      Z"},
+        {"a bar its chords do not fill", "[T44C   |F   C |F   |C   ]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f(c.chart);
+        f.generator.setChoruses(1);
+        const QStringList codes = f.generator.generateChordCodesForFont(2);
+        ASSERT_GE(codes.size(), 4);
+        EXPECT_EQ(codes.mid(0, 4), (QStringList{kC, kF, kC, kF}));
+        EXPECT_FALSE(codes.contains("=xxxxxx"));
+        const QStringList piano = f.generator.generateChordCodesForFont(3);
+        ASSERT_GE(piano.size(), 4);
+        EXPECT_FALSE(piano.mid(0, 4).contains(""));
+        EXPECT_NE(piano.at(0), piano.at(1));
+    }
+    // A chart with no chord at all has nothing to show: the mode's placeholder.
+    Fixture empty("{T44 }");
+    EXPECT_EQ(empty.generator.generateChordCodesForFont(2), QStringList{"=xxxxxx"});
 }
 
 TEST(ChordDiagramPass, PrintedBarNumbersOfARepeat) {

@@ -136,8 +136,11 @@ TEST(MusicXml, DurationsPerMeter) {
         // Three chords in four beats: half-note triplets.
         {"[T44C^7 F7 G7 Z", {"half 1024", "half 1024", "half 1024"}, "4/4", 3},
         {"[T98C^7 F7  Z", {"quarter 1152", "half 2304", "2 dotted"}, "9/8", 2},
-        // Two chords in 3/8 are refused by the player; the bar keeps its cell shares.
-        {"[T38C^7 F7 Z", {"quarter 576", "quarter 576"}, "3/8", 2},
+        // Bars the player refuses keep their cells' shares, at sixteenths, in notes whose
+        // types are their lengths. Regression: quarters of 576 divisions, a quarter and a
+        // sixteenth of 1567 and 329.
+        {"[T38C^7 F7 Z", {"eighth 576", "eighth 576", "2 dotted"}, "3/8", 2},
+        {"[T54C D    Z", {"quarter 1152", "half 1536", "quarter 1152", "2 dotted"}, "5/4", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chart);
@@ -327,9 +330,14 @@ TEST(MusicXml, TypedSpellingsHaveTheirKinds) {
         const char* own;
     };
     const Case cases[] = {
-        {"Cm7b5", "Ch7"},  {"Cmaj7", "C^7"},     {"Cdim7", "Co7"},   {"C\u0394", "C^"},
-        {"C\u00f8", "Ch"}, {"C\u00b0", "Co"},    {"Csus2", "C2"},    {"Cm", "C-"},
-        {"Cmin7", "C-7"},  {"Cm(maj7)", "C-^7"}, {"C7(b9)", "C7b9"}, {"CmM7", "C-^7"},
+        {"Cm7b5", "Ch7"},          {"Cmaj7", "C^7"},
+        {"Cdim7", "Co7"},          {"C\u0394", "C^"},
+        {"C\u00f8", "Ch"},         {"C\u00b0", "Co"},
+        {"Csus2", "C2"},           {"Cm", "C-"},
+        {"Cmin7", "C-7"},          {"Cm(maj7)", "C-^7"},
+        {"C7(b9)", "C7b9"},        {"CmM7", "C-^7"},
+        {"C7(b9,#11)", "C7b9#11"}, {"C7(b9, #11)", "C7b9#11"},
+        {"C7(#11,b9)", "C7b9#11"},
     };
     const auto harmony = [](const char* chord) {
         const Score score(exported("[T44" + QString::fromUtf8(chord) + " Z"));
@@ -369,6 +377,8 @@ TEST(MusicXml, ExercisesValidateAgainstTheSchema) {
              "|T74A7b13sus       |T24<D.S. al Coda>Bb69 |N1    }|N2Q    |*C[T68S    Z",
              "{T44*AC^7 |A-7 |D-7 |G7 |C^7 |A-7 |N1D-7 G7 |C6 }        |N2D-7 G7 |C6 ]"
              "[*BF^7 |F-7 |E-7 |A7 Z",
+             // Bars the player refuses.
+             "[T54C D    |T38C^7 F7 |T68C,D,E,F,G,A,|T44G7(b9,#11) Z",
          }) {
         model::Song song = songOf(chart, "Eb-");
         song.title = "Marks & <Signs>\x01";

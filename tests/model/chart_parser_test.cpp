@@ -285,6 +285,13 @@ TEST(ChartParser, ParenthesesInAQualityAndAlternatesLeftOpen) {
         {"a separator ends the alternate", "[C7(Db7,F7) |G Z", "C7 F7 | G", "7 7"},
         {"a parenthesis that no chord follows", "[C7( |F Z", "C7 | F", "7"},
         {"a part left open is no quality", "[C7(b9 |F Z", "C7 | F", "7"},
+        // Tensions with commas or blanks between them stay in the part: one chord, one
+        // cell, its bass after the part. Regression: the comma ended the quality at "7",
+        // the bass became an alternate and the bar lost a cell.
+        {"tensions with a comma", "[C7(b9,#11)/E   |F Z", "C7b9#11/E | F", "7b9#11"},
+        {"tensions with a comma and a blank", "[C7(b9, #11) |F Z", "C7b9#11 | F", "7b9#11"},
+        {"tensions with a blank", "[C7(b9 #11) |F Z", "C7b9#11 | F", "7b9#11"},
+        {"tensions in another order", "[C7(#11,b9) |F Z", "C7b9#11 | F", "7b9#11"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -322,6 +329,15 @@ TEST(ChartParser, TwoBarRepeatEndsAtTheNextBarLine) {
         {"before a repeat end", "{C |D |r }E Z", "C | D | C | D | C | D | C | D | E", "{||r{||r}"},
         {"before the final bar", "[C |D |r Z", "C | D | C | D", "[||r"},
         {"before a section start", "[C |D |r [E Z", "C | D | C | D | E", "[||r["},
+        // A bar written with chords after the sign is a bar of its own: the second bar
+        // stands in the sign's bar. Regression: the second bar took the chords after it
+        // ("D E"), and every diagram after it was the chord before's.
+        {"before a bar of chords", "[C |D |r |E |F Z", "C | D | C | D | E | F", "[||r||"},
+        {"after a section's first bar", "[C |D ]*B[F |r |Bb |Eb Z", "C | D | F | D | F | Bb | Eb",
+         "[|[|r||"},
+        {"twice in a row", "[C |D |r |r |E Z", "C | D | C | D | C | D | E", "[||r|r|"},
+        {"after a blank bar", "[C |D |  |r |E Z", "C | D | C | D | E", "[||r|"},
+        {"after a meter change", "[C |D |T34E  |r  |F Z", "C | D | E | D | E | F", "[|||r|"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

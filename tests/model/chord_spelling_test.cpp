@@ -64,6 +64,15 @@ TEST(ChordSpelling, TypedSpellingsReadAsTheChartsQualities) {
         {"7(b9)", "7b9"},
         {"-(^7)", "-^7"},
         {"(maj7)", "^7"},
+        // Tensions in a parenthesis, whatever stands between them and in any order.
+        {"7(b9,#11)", "7b9#11"},
+        {"7(b9, #11)", "7b9#11"},
+        {"7(b9 #11)", "7b9#11"},
+        {"7(#11,b9)", "7b9#11"},
+        {"7(#11)(b9)", "7b9#11"},
+        {"13(#11)", "13#11"},
+        {"7(#9,b5)", "7#9b5"},
+        {"7(b13,b9)", "7b9b13"},
         // The chart's own qualities stay as written, even where a family maps them.
         {"-7", "-7"},
         {"h", "h"},

@@ -1,6 +1,7 @@
 #include "chart_corpus.h"
 
 #include "foundation/property_list.h"
+#include "grammar_corpus.h"
 #include "ui/library/new_song_templates.h"
 
 #include <QDir>
@@ -156,6 +157,7 @@ QStringList corpusCharts(const QString& sourceDir, int randomCount) {
         charts.append(songTemplate.chart);
     }
     charts += testSourceCharts(sourceDir);
+    charts += grammarCharts();
     RandomCharts random(20261215);
     for (int i = 0; i < randomCount; ++i) {
         charts.append(random.next());

@@ -1,10 +1,13 @@
 // Writes the transcripts of the chart readers over the corpus (chart_corpus.h):
 //   chart_transcripts SOURCE_DIR
 // writes SOURCE_DIR/tests/model/data/chart_readers.transcript and
-// SOURCE_DIR/tests/ui/editor/data/grid_reader.transcript. Run through
+// SOURCE_DIR/tests/ui/editor/data/grid_reader.transcript, and over the grammar corpus
+// (grammar_corpus.h) SOURCE_DIR/tests/chart/data/chart_readings.transcript. Run through
 // `cmake --build build/ci --target update_chart_transcripts`.
 #include "chart_corpus.h"
 #include "chart_readers_transcript.h"
+#include "chart_readings_transcript.h"
+#include "grammar_corpus.h"
 #include "grid_reader_transcript.h"
 #include "transcript_file.h"
 
@@ -52,16 +55,24 @@ int main(int argc, char** argv) {
 
     QList<chart_transcript::Entry> model;
     QList<chart_transcript::Entry> editor;
+    QList<chart_transcript::Entry> readings;
+    const QStringList grammar = chart_transcript::grammarCharts();
     for (const QString& chart : charts) {
         model.append({chart, chart_transcript::chartReadersTranscript(chart)});
         editor.append({chart, chart_transcript::gridReaderTranscript(chart)});
+    }
+    for (const QString& chart : grammar) {
+        readings.append({chart, chart_transcript::chartReadingsTranscript(chart)});
     }
     const bool written =
         save(source + QStringLiteral("/tests/model/data/chart_readers.transcript"),
              chart_transcript::write(header("The layout walk, the parser and the transposition"),
                                      model)) &&
         save(source + QStringLiteral("/tests/ui/editor/data/grid_reader.transcript"),
-             chart_transcript::write(header("The editor's grid reader"), editor));
-    std::printf("%lld charts\n", static_cast<long long>(charts.size()));
+             chart_transcript::write(header("The editor's grid reader"), editor)) &&
+        save(source + QStringLiteral("/tests/chart/data/chart_readings.transcript"),
+             chart_transcript::write(header("Every reader of a chart side by side"), readings));
+    std::printf("%lld charts, %lld of the grammar\n", static_cast<long long>(charts.size()),
+                static_cast<long long>(grammar.size()));
     return written ? 0 : 1;
 }

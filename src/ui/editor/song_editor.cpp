@@ -179,8 +179,10 @@ void SongEditor::closeBarsPastTheEnd(EditorCellPosition here, bool wholeBar) {
     if (!last) {
         return;  // a chart not closed yet is being written
     }
-    const auto isFinal = [this](std::optional<EditorCellPosition> at) {
-        return at && fieldText(cellAt(*at).closingBarline) == u'Z';
+    // The closing line at a cell: its own, else "|" (the next cell's opening line).
+    const auto lineAt = [this](EditorCellPosition at) {
+        const QString line = fieldText(cellAt(at).closingBarline);
+        return line.isEmpty() ? QStringLiteral("|") : line.right(1);
     };
     // The first chord at or after `from` and before `to`.
     const auto firstChord = [this](EditorCellPosition from,
@@ -194,50 +196,114 @@ void SongEditor::closeBarsPastTheEnd(EditorCellPosition here, bool wholeBar) {
         }
         return std::nullopt;
     };
-    const bool atTheFinalBar = isFinal(last);
+    // The width of the bar closed at `end` after the line at `before`, from its first
+    // chord; a row's quarter when it has none on the row of its end.
+    const auto widthOf = [&](std::optional<EditorCellPosition> before,
+                             std::optional<EditorCellPosition> end) {
+        if (!end) {
+            return kCellsPerBar;
+        }
+        const std::optional<EditorCellPosition> first =
+            firstChord(before ? nextCell(*before) : EditorCellPosition{1, 1}, nextCell(*end));
+        return first && first->row == end->row ? end->column - first->column + 1 : kCellsPerBar;
+    };
+    const QString lastLine = lineAt(*last);
     bool finalBefore = false;  // a "Z" before the last one: the coda so far ends at `last`
     for (const auto& [position, cell] : m_cellGrid) {
         if (position >= *last) {
             break;
         }
-        finalBefore = finalBefore || fieldText(cell.closingBarline) == u'Z';
+        finalBefore = finalBefore || fieldText(cell.closingBarline).endsWith(u'Z');
     }
-    if (atTheFinalBar && finalBefore) {
-        EditorCell end = cellAt(*last);
-        end.closingBarline.reset();
-        storeCell(*last, end);
-        // A chord within the width of the bar before (the final bar, or the coda's bar
-        // before, from its first chord) of the coda's last bar's first chord is another
-        // chord of that bar; one further on begins a bar after it.
-        const std::optional<EditorCellPosition> before =
-            previous ? firstChord(earlier ? nextCell(*earlier) : EditorCellPosition{1, 1},
-                                  nextCell(*previous))
-                     : std::nullopt;
-        const int width = before && before->row == previous->row
-                              ? previous->column - before->column + 1
-                              : kCellsPerBar;
-        const std::optional<EditorCellPosition> barStart =
-            firstChord(previous ? nextCell(*previous) : EditorCellPosition{1, 1}, here);
-        const bool sameBar = !wholeBar && barStart && barStart->row == here.row &&
-                             here.column - barStart->column < width;
-        if (!sameBar) {
-            EditorCell closing = cellAt(previousCell(here));
+    // Bars typed past a section's or a repeat's end follow its line with no opening line
+    // of their own, which tells them from a section the chart ends with.
+    const auto followsAClosingLine = [&] {
+        for (auto at = *last; at != EditorCellPosition{1, 1};) {
+            const EditorCellPosition before = previousCell(at);
+            const EditorCell cell = cellAt(at);
+            if (cell.openingBarline && fieldText(cell.openingBarline) != u'|') {
+                return false;  // "[" or "{": a section of the chart's own
+            }
+            const QString line = fieldText(cellAt(before).closingBarline);
+            if (line.endsWith(u']') || line.endsWith(u'}')) {
+                return true;
+            }
+            at = before;
+        }
+        return false;
+    };
+    // Where the typed chord begins a bar after the one being written, which ends before
+    // it: close that bar.
+    const auto closeTheBarBefore = [&] {
+        EditorCell closing = cellAt(previousCell(here));
+        if (!closing.closingBarline) {
             closing.closingBarline = QStringLiteral("|");
             storeCell(previousCell(here), closing);
         }
-    } else if (atTheFinalBar) {
-        // The first bar past the final bar opens a section at its first chord.
-        const EditorCellPosition start = firstChord(nextCell(*last), here).value_or(here);
-        EditorCell opening = cellAt(start);
-        const bool besideTheEnd = start == nextCell(*last) && start.row == last->row;
-        if (!besideTheEnd && !opening.openingBarline) {
-            opening.openingBarline = QStringLiteral("[");
-            storeCell(start, opening);
+    };
+    const std::optional<EditorCellPosition> openBar = firstChord(nextCell(*last), here);
+    QString end;  // the line that closes the chart after the typed chord
+    if (lastLine == u'Z' || lastLine == u']' || lastLine == u'}') {
+        end = QStringLiteral("Z");
+        const bool typedPast = lastLine == u'Z' && (finalBefore || followsAClosingLine());
+        if (typedPast) {
+            // The coda so far ends at `last`: its "Z" moves on to the typed chord. A chord
+            // within the width of the bar before (the final bar, or the coda's bar before,
+            // from its first chord) of the coda's last bar's first chord is another chord
+            // of that bar; one further on begins a bar after it.
+            EditorCell closed = cellAt(*last);
+            closed.closingBarline.reset();
+            storeCell(*last, closed);
+            const std::optional<EditorCellPosition> barStart =
+                firstChord(previous ? nextCell(*previous) : EditorCellPosition{1, 1}, here);
+            const int width = previous ? widthOf(earlier, previous) : kCellsPerBar;
+            const bool sameBar = !wholeBar && barStart && barStart->row == here.row &&
+                                 here.column - barStart->column < width;
+            if (!sameBar) {
+                closeTheBarBefore();
+            }
+        } else if (lastLine == u'Z') {
+            // The first bar past the final bar opens a section at its first chord.
+            const EditorCellPosition start = openBar.value_or(here);
+            EditorCell opening = cellAt(start);
+            const bool besideTheEnd = start == nextCell(*last) && start.row == last->row;
+            if (!besideTheEnd && !opening.openingBarline) {
+                opening.openingBarline = QStringLiteral("[");
+                storeCell(start, opening);
+            }
+        } else if (openBar && openBar != here) {
+            // Chords written after "]" or "}" and left open: their bar ends before the
+            // typed chord unless it stands within the width of the bar before.
+            const bool sameBar = !wholeBar && openBar->row == here.row &&
+                                 here.column - openBar->column < widthOf(previous, last);
+            if (!sameBar) {
+                closeTheBarBefore();
+            }
+        }
+    } else {
+        // A chart without a final bar line: its last bar, open after its last line or
+        // closed by a single one, is as wide as typed; the chart ends with a single line.
+        end = QStringLiteral("|");
+        const bool open = openBar && openBar != here;
+        const std::optional<EditorCellPosition> barStart =
+            open ? openBar
+                 : firstChord(previous ? nextCell(*previous) : EditorCellPosition{1, 1}, here);
+        const int width = open ? widthOf(previous, last) : widthOf(earlier, previous);
+        const bool sameBar = !wholeBar && barStart && barStart->row == here.row &&
+                             here.column - barStart->column < width;
+        if (!open) {
+            // The line after the last bar moves on: to the typed chord, or to the cell
+            // before it when the chord begins a bar of its own.
+            EditorCell closed = cellAt(*last);
+            closed.closingBarline.reset();
+            storeCell(*last, closed);
+        }
+        if (!sameBar) {
+            closeTheBarBefore();
         }
     }
-    // A chart without a final bar line goes on with single ones.
     EditorCell cell = cellAt(here);
-    cell.closingBarline = atTheFinalBar ? QStringLiteral("Z") : QStringLiteral("|");
+    cell.closingBarline = end;
     storeCell(here, cell);
 }
 

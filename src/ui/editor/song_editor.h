@@ -49,6 +49,9 @@ public:
 struct EditorFields {
     QString chordText;
     bool chordTextRed = false;  // the typed chord could not be read to its end
+    // What the field says of the typed chord: why its quality is kept as free text
+    // (the chart has no such quality); empty otherwise.
+    QString chordTextNote;
     bool qualityListEnabled = false;
     QString staffText;  // without its raise
     bool raiseButtonsEnabled = false;
@@ -168,14 +171,16 @@ private:
     void applyCellRule(chart::EditorCell& cell) const;
     bool applyCode(const QString& code, chart::EditorCell& cell);
     // A chord or cell symbol entered at `here`, past the chart's last closing bar line,
-    // is a bar of the chart (the coda after a D.C. or D.S. al Coda): the cells past the
-    // final bar get their bar lines. The first such bar opens a section ("[", unless it
-    // stands right after the final bar line on its row) and ends the chart with "Z"; a
-    // later one takes that "Z" and closes the bar before it with "|", unless it stands
-    // within the width of the bar before it from that bar's first chord (a second chord of
-    // the bar; a whole-bar sign, `wholeBar`, never is).
-    // Past a chart that has no final bar line, each such bar is closed with "|". A cell
-    // that closes a bar already is left as it is.
+    // is a bar of the chart (the coda after a D.C. or D.S. al Coda), whatever that line
+    // is: the cells past it get their bar lines, each bar as wide as typed. A chord
+    // within the width of the bar before, from the first chord of the bar being written,
+    // is another chord of that bar (a whole-bar sign, `wholeBar`, never is); one further
+    // on closes that bar with "|" in the cell before it. The chart ends after the typed
+    // chord with the final bar line "Z" past "Z", "]" or "}" (the first bar past "Z"
+    // opens a section, "[", unless it stands right after the line on its row), and with
+    // "|" past a chart that has no final bar line ("|", or a last bar left open, which
+    // the first chord typed past it closes). A cell that closes a bar already is left as
+    // it is.
     void closeBarsPastTheEnd(chart::EditorCellPosition here, bool wholeBar = false);
     void applySpaceY(chart::EditorCell& cell);
     void typeChord(const QString& text);

@@ -151,6 +151,7 @@ void SongEditor::chordFieldDidChange(const QString& text) {
         return;
     }
     m_fields.chordTextRed = false;
+    m_fields.chordTextNote.clear();
     m_fields.qualityListEnabled = false;
     const QString cleaned = cleanedChordText(text);
     if (cleaned.isEmpty()) {
@@ -183,8 +184,13 @@ void SongEditor::typeChord(const QString& text) {
     const QString root = lexer.text(chord.root).toString();
     const qsizetype rootEnd = chord.root.end();
     const qsizetype slash = text.indexOf(u'/', rootEnd);
-    const QString quality =
-        spelledQuality(text.mid(rootEnd, slash < 0 ? -1 : slash - rootEnd), useMForMinor());
+    const QString typed = text.mid(rootEnd, slash < 0 ? -1 : slash - rootEnd);
+    const QString quality = spelledQuality(typed, useMForMinor());
+    if (quality.startsWith(u'*')) {
+        // Kept as written: the user is told it plays as no quality of the chart's.
+        m_fields.chordTextNote =
+            foundation::trFormat("editor.free_quality", QString(typed).trimmed());
+    }
     if (slash < 0) {
         setChordToRoot(root, quality, {});
         return;

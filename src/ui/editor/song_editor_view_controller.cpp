@@ -419,6 +419,8 @@ void SongEditorViewController::fieldsChanged() {
                                         ? QColor(Qt::red)
                                         : kit::toQColor(StyleKitIOS::foregroundColor()));
     m_mainTextField->setPalette(colors);
+    m_mainTextField->setToolTip(fields.chordTextNote);
+    m_mainTextField->setAccessibleDescription(fields.chordTextNote);
     if (m_staffTextField->text() != fields.staffText) {
         m_staffTextField->setText(fields.staffText);
     }

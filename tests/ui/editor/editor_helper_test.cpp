@@ -42,7 +42,11 @@ TEST(ChartTextRoundTrip, WritesEveryTokenBackInItsPlaceAndOrder) {
         {"many trailing blanks", "C7" + blanks(40), "C7 "},
         {"marks before the time signature", "{T44*AC^7 ", "{*AT44C^7 "},
         {"any prefix order made canonical", "N1lT34<3x>[*BQC ", "[*BQT34N1<3x>lC "},
-        {"a free quality gains stars", "Cmaj7 ", "C*maj7* "},
+        {"a free quality gains stars", "C7sus2 ", "C*7sus2* "},
+        // A spelling of one of the chart's qualities is written as the chart's own, as
+        // the band and the drawing read it.
+        {"a spelled quality is the chart's", "Cmaj7 ", "C^7 "},
+        {"tensions in a parenthesis are the chart's", "C7(b9,#11)/E ", "C7b9#11/E "},
         {"a starred quality stays", "C*maj7* ", "C*maj7* "},
         {"empty stars drop", "C**  F ", "C  F "},
         {"a flat root before a free quality", "Cblues ", "Cb*lues* "},
@@ -108,7 +112,9 @@ TEST(ChartTextReading, PutsEachTokenIntoItsCellField) {
          &chart::EditorCell::rehearsalMark,
          "*AS"},
         {"library quality", "{T44*AC^7 ", {1, 1}, &chart::EditorCell::quality, "^7"},
-        {"free quality", "Cmaj7 ", {1, 1}, &chart::EditorCell::quality, "*maj7*"},
+        {"free quality", "Cmadd9 ", {1, 1}, &chart::EditorCell::quality, "*madd9*"},
+        {"spelled quality", "Cmaj7 ", {1, 1}, &chart::EditorCell::quality, "^7"},
+        {"tensions with a comma", "C7(b9, #11) ", {1, 1}, &chart::EditorCell::quality, "7b9#11"},
         {"empty stars", "C** ", {1, 1}, &chart::EditorCell::quality, ""},
         {"quality set when empty", "C ", {1, 1}, &chart::EditorCell::quality, ""},
         {"flat root", "Cblues ", {1, 1}, &chart::EditorCell::main, "Cb"},

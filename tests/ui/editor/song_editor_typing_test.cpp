@@ -56,6 +56,15 @@ TEST(ChordField, ReadsTheTypedChordIntoTheCursorCell) {
         {"typed short minor", "Cmi7", false, "C", "-7", {}, false, "C–7"},
         {"typed suspended second", "Csus2", false, "C", "2", {}, false, "C2"},
         {"typed minor major in parentheses", "Cm(maj7)", false, "C", "-^7", {}, false, "C–∆7"},
+        {"typed tensions with a comma", "G7(b9,#11)", false, "G", "7b9#11", {}, false, "G7♭9♯11"},
+        {"typed tensions with a comma and a blank",
+         "G7(b9, #11)",
+         false,
+         "G",
+         "7b9#11",
+         {},
+         false,
+         "G7♭9♯11"},
         {"a word that is no quality stays free",
          "Cmajor",
          false,
@@ -98,6 +107,45 @@ TEST(ChordField, ReadsTheTypedChordIntoTheCursorCell) {
         world.moveTo(2, 1);
         EXPECT_EQ(world.editor->fields().chordText, c.shown);
     }
+}
+
+// A typed quality the chart has no quality for is kept as free text, and the field says
+// so; a spelling of one of the chart's qualities is that quality, and says nothing.
+TEST(ChordField, SaysWhenATypedQualityIsKeptAsFreeText) {
+    struct Case {
+        const char* typed;
+        const char* quality;  // as stored
+        const char* named;    // what the note quotes; null for no note
+    };
+    const Case cases[] = {
+        {"C7sus2", "*7sus2*", "7sus2"}, {"Cm(add9)", "*m(add9)*", "m(add9)"},
+        {"Cmajor", "*major*", "major"}, {"C7(b9,#11)", "7b9#11", nullptr},
+        {"Cmaj7", "^7", nullptr},       {"C", "", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EditorWorld world("A-7 ");
+        world.moveTo(2, 1);
+        world.type(QString::fromUtf8(c.typed));
+        EXPECT_EQ(world.field(2, 1, &chart::EditorCell::quality), c.quality);
+        const QString note = world.editor->fields().chordTextNote;
+        if (c.named == nullptr) {
+            EXPECT_TRUE(note.isEmpty()) << note.toStdString();
+        } else {
+            EXPECT_TRUE(
+                note.contains(QString::fromUtf8("\u201c") + c.named + QString::fromUtf8("\u201d")))
+                << note.toStdString();
+            EXPECT_TRUE(note.contains(QStringLiteral("not one of the chart's chord qualities")));
+        }
+    }
+    // Typing on takes the note back once the quality is the chart's.
+    EditorWorld world("A-7 ");
+    world.moveTo(2, 1);
+    world.type(QStringLiteral("C7sus"));
+    world.type(QStringLiteral("C7sus2"));
+    EXPECT_FALSE(world.editor->fields().chordTextNote.isEmpty());
+    world.type(QStringLiteral("C7sus"));
+    EXPECT_TRUE(world.editor->fields().chordTextNote.isEmpty());
 }
 
 // The field reads a typed chord by the chart lexer's rules: what it stores, written into
@@ -406,10 +454,10 @@ TEST(ChordField, ChordsPastTheFinalBarAreBarsOfTheChart) {
          {{{9, 1}, "G7"}, {{11, 1}, "[%]"}},
          "QF ZG7 |xZ ",
          "C | D | E | F | G7 | G7"},
-        {"a chart ending in a section end",
+        {"a chart ending in a section end, a chord beside the line",
          QStringLiteral("[T44C |D ]"),
-         {{{5, 1}, "E"}, {{6, 1}, "F"}},
-         "D ]E,|F| ",
+         {{{5, 1}, "E"}, {{7, 1}, "F"}},
+         "D ]E |FZ ",
          "C | D | E | F"},
     };
     for (const Case& c : cases) {
@@ -431,6 +479,72 @@ TEST(ChordField, ChordsPastTheFinalBarAreBarsOfTheChart) {
         EXPECT_TRUE(stored.endsWith(QString::fromUtf8(c.ending))) << stored.toStdString();
         const QString played = playedBars(stored);
         EXPECT_TRUE(played.endsWith(QString::fromUtf8(c.played))) << played.toStdString();
+    }
+}
+
+// The bars the chart is written in, as the parse files them before unfolding: each
+// bar's chords with their cells.
+QStringList writtenBars(const QString& chart) {
+    model::Song song;
+    song.keySignature = QStringLiteral("C");
+    song.chordProgression = chart;
+    const auto parse = model::createChorusArray(song, model::ParseOptions{});
+    QStringList bars;
+    for (const model::Measure& bar : parse.ok() ? parse->bars : QList<model::Measure>()) {
+        QStringList chords;
+        for (const model::Chord& chord : bar.chords) {
+            chords.append(chord.description() + u':' + QString::number(chord.cells));
+        }
+        bars.append(chords.join(u' '));
+    }
+    return bars;
+}
+
+// Whatever line the chart ends with, the chords typed past it are whole bars as wide as
+// typed, the chart's last bar keeps its own chords, and the chart ends with a closing
+// line: the final bar line past "Z", "]" and "}", a single one past a chart that has
+// no final bar line. Regression: past any line but "Z" each typed chord was a bar of
+// one cell closed right after it, and past a last bar left open the first typed chord
+// joined it ("G7 G-7" in the D.C. bar, the coda sign over it).
+TEST(ChordField, ChordsPastAnyLastBarLineAreWholeBars) {
+    const QString bars =
+        QStringLiteral("T44C   |D   |E   |QF   |G   |A   |B   |<D.C. al Coda>G7   ");
+    struct Case {
+        const char* name;
+        QString chart;
+        const char* end;  // the stored chart's last line
+    };
+    const Case cases[] = {
+        {"no final bar line", u'[' + bars, "|"},
+        {"a single line", u'[' + bars + u'|', "|"},
+        {"a single line and a vertical space", u'[' + bars + QStringLiteral("|Y"), "|"},
+        {"a section end", u'[' + bars + u']', "Z"},
+        {"a repeat end", u'{' + bars + u'}', "Z"},
+        {"the final bar line", u'[' + bars + u'Z', "Z"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::EditorWorld world(c.chart);
+        world.moveTo(1, 3);
+        world.editor->symbolButtonPressedWithCode(QStringLiteral("Q"));
+        for (const auto& [column, chord] : {std::pair{1, "Gm7"}, {5, "C7"}, {9, "F6"}}) {
+            world.moveTo(column, 3);
+            const QString typed = QString::fromUtf8(chord);
+            for (qsizetype n = 1; n <= typed.size(); ++n) {
+                world.type(typed.left(n));
+            }
+        }
+        const QString stored = world.chart();
+        const QStringList written = writtenBars(stored);
+        ASSERT_GE(written.size(), 4) << stored.toStdString();
+        EXPECT_EQ(written.mid(written.size() - 4).join(QStringLiteral(" | ")).toStdString(),
+                  "G7:4 | G-7:4 | C7:4 | F6:1")
+            << stored.toStdString();
+        EXPECT_TRUE(stored.trimmed().endsWith(QString::fromUtf8(c.end))) << stored.toStdString();
+        EXPECT_EQ(stored.count(u'Q'), 2) << stored.toStdString();
+        const QString played = playedBars(stored);
+        EXPECT_TRUE(played.endsWith(QStringLiteral("G-7 | C7 | F6"))) << played.toStdString();
+        EXPECT_FALSE(played.contains(QStringLiteral("G7 G-7"))) << played.toStdString();
     }
 }
 
