@@ -425,12 +425,14 @@ void SongCanvas::draw(gfx::Canvas& canvas, const gfx::Rect& rect) {
         return;
     }
     m_target = &canvas;
+    m_passCanvas = &canvas;
     m_drawn = rect;
     readSettings();
     scaleAndSqueeze(rect);
     if (shouldDrawEditorSelection()) {
         drawEditorSelection(rect);
         m_target = nullptr;
+        m_passCanvas = nullptr;
         return;
     }
     buildTextStyles();
@@ -459,6 +461,7 @@ void SongCanvas::draw(gfx::Canvas& canvas, const gfx::Rect& rect) {
     drawChorusLabel(rect);
     itemDrawn();
     m_target = nullptr;
+    m_passCanvas = nullptr;
 }
 
 void SongCanvas::barLine(BarLineKind kind, double xPoints, double yPoints) {

@@ -23,6 +23,10 @@
 
 namespace chart {
 
+// A part of the chart's drawing a view can tell from the rest: a chord's root (with its
+// accidental), quality, bass (with its slash) and diagram, and the signs over the rows.
+enum class DrawnPart { Root, Quality, Bass, Diagram, Segno, Coda, Fermata, RehearsalMark, Ending };
+
 // A text style: colour and font.
 struct TextStyle {
     gfx::Color color;
@@ -145,6 +149,9 @@ protected:
     // bass and diagram, a notation symbol, a staff text. Lets a view tell the drawings
     // of one thing from another's.
     virtual void itemDrawn() {}
+    // One part of the drawn thing is complete on the pass's canvas (not while a chord is
+    // measured): what was drawn since the last part or item is that part.
+    virtual void partDrawn(DrawnPart /*part*/) {}
 
 private:
     void readSettings();
@@ -433,6 +440,13 @@ private:
     model::Chord m_lastMainChord;
     std::shared_ptr<const QStringList> m_codes;
     gfx::Canvas* m_target = nullptr;  // the canvas of the running pass, not owned
+    gfx::Canvas* m_passCanvas = nullptr;  // the pass's own canvas, which m_target measures off
+    // Reports a part drawn onto the pass's own canvas.
+    void reportPart(DrawnPart part) {
+        if (m_target == m_passCanvas && m_target != nullptr) {
+            partDrawn(part);
+        }
+    }
 };
 
 }  // namespace chart

@@ -284,6 +284,7 @@ void SongCanvas::drawChord(const ChordToken& chord, const QString& root, float x
 void SongCanvas::drawChordGlyphs(const ChordToken& chord, const QString& root, float x, float y,
                                  bool narrow) {
     drawRoot(root, x, y, narrow, chord.alternate);
+    reportPart(DrawnPart::Root);
     if (!chord.qualityPresent) {
         return;
     }
@@ -292,9 +293,11 @@ void SongCanvas::drawChordGlyphs(const ChordToken& chord, const QString& root, f
         chord.custom ? chord.quality : model::chartQualityOf(chord.quality).value_or(chord.quality);
     const std::optional<double> textRight =
         drawQuality(quality, x, y, narrow, chord.alternate, chord.custom, !chord.bass.isEmpty());
+    reportPart(DrawnPart::Quality);
     if (!chord.bass.isEmpty()) {
         drawInversion(shownNote(chord.bass, true), x, y, narrow, chord.alternate, quality.size(),
                       textRight);
+        reportPart(DrawnPart::Bass);
     }
 }
 
@@ -447,6 +450,13 @@ bool SongCanvas::isCrowded(const ChordToken& chord, const QString& root, float x
         return false;
     }
     const double inkEnd = rootLeft(x) + *used;
+    // Over diagrams the bass stands last, right of the quality: fitting would cut it from
+    // its left to a sliver, or leave it under the next chord's name. A chord whose bass
+    // runs out of the room takes the small form, which scales as a whole.
+    if (groupOf(m_chordFont) == Group::Diagram && !chord.bass.isEmpty() &&
+        inkEnd > *m_chordRight) {
+        return true;
+    }
     return inkEnd > quality && (*m_chordRight - quality) < kLeastShare * (inkEnd - quality);
 }
 
@@ -511,6 +521,7 @@ void SongCanvas::diagramStep(const ChordToken& chord, float x, float y) {
         m_target->restore();
     }
     if (m_chordFont != 3) {
+        reportPart(DrawnPart::Diagram);
         noteRowInk(x + scale * (guitarLikeRight(x, narrow, ukulele) - x), y);
     }
     m_chordCodeCursor = n + 1;

@@ -54,6 +54,7 @@ void SongCanvas::rehearsalMark(QChar letter, double xPoints, double yPoints) {
         rect.height -= 1 * v;
     }
     member(*m_target, rect, m_whiteFont, m_highlight, font());
+    reportPart(DrawnPart::RehearsalMark);
 }
 
 gfx::Rect SongCanvas::rehearsalMarkRect(double xPoints, double yPoints) const {
@@ -215,6 +216,7 @@ void SongCanvas::ending(QChar digit, double xPoints, double yPoints) {
     if (!isUsingChordDiagramFont()) {
         member(*m_target, {x + 1 * u, y - 12 * v, 50 * u, 10 * v}, m_whiteFont, m_highlight,
                font());
+        reportPart(DrawnPart::Ending);
         return;
     }
     // Over diagrams the chord's name stands as high as the bracket: the bracket's line
@@ -226,6 +228,7 @@ void SongCanvas::ending(QChar digit, double xPoints, double yPoints) {
     m_target->clipToRect(clip);
     member(*m_target, rect, m_whiteFont, m_highlight, font());
     m_target->restore();
+    reportPart(DrawnPart::Ending);
 }
 
 gfx::Rect SongCanvas::endingRect(double xPoints, double yPoints) const {
@@ -243,10 +246,12 @@ void SongCanvas::navigationSymbol(QChar token, double xPoints, double yPoints) {
         placedNavigationSymbolRect(token, xPoints, yPoints, m_rehearsalMarkRects);
     if (token == u'f') {
         Kit::drawFermata(*m_target, rect, m_whiteFont, m_highlight, font());
+        reportPart(DrawnPart::Fermata);
         return;
     }
     const NotationMember member = token == u'Q' ? &Kit::drawCoda : &Kit::drawSegno;
     member(*m_target, rect, m_whiteFont, m_highlight, font());
+    reportPart(token == u'Q' ? DrawnPart::Coda : DrawnPart::Segno);
 }
 
 void SongCanvas::timeSignature(const QString& pair, double xPoints, double yPoints) {
