@@ -228,6 +228,32 @@ private:
     // The navigation symbol's rectangle moved right past a rehearsal mark it would cover.
     gfx::Rect placedNavigationSymbolRect(QChar token, double x, double y,
                                          const std::vector<gfx::Rect>& marks) const;
+    // What the walk before the drawing one laid out, for the signs' places.
+    struct LaidToken {
+        QChar token;  // a navigation symbol, an ending's digit, a rehearsal letter
+        double x = 0;
+        double y = 0;
+    };
+    struct LaidChord {
+        ChordToken chord;
+        double x = 0;
+        double y = 0;
+    };
+    struct LaidOut {
+        std::vector<LaidToken> navigations;
+        std::vector<LaidToken> endings;
+        std::vector<LaidToken> letters;
+        std::vector<LaidChord> chords;
+    };
+    // Where each navigation symbol stands, in walk order: at its own place where its ink
+    // keeps clear of what is drawn around it (an ending's number, a rehearsal mark, a
+    // chord's name and accidentals, the signs before it, diagrams, bar lines and meters),
+    // else at the nearest place that is clear, smaller down to half its size if it must.
+    std::vector<gfx::Rect> placeNavigationSymbols(const LaidOut& laid);
+    // The ink boxes of what stands around the sign at (x, y), its own kind excluded.
+    std::vector<gfx::Rect> inkAroundSign(const LaidOut& laid, double x, double y);
+    void drawNavigationSymbol(gfx::Canvas& canvas, QChar token, const gfx::Rect& rect);
+    void drawEndingGlyph(gfx::Canvas& canvas, QChar digit, double x, double y);
     const gfx::Color& glyphColor() const;
     float font() const { return static_cast<float>(m_chordFont); }
     QString shownNote(const QString& note, bool bass) const;
@@ -399,6 +425,9 @@ private:
     void drawMeter(void (*member)(gfx::Canvas&, const gfx::Rect&, bool, bool, float),
                    const QString& pair, const gfx::Rect& rect, double x);
     std::vector<gfx::Rect> m_rehearsalMarkRects;  // a coda after a mark stands clear of it
+    // Every navigation symbol's place, in walk order, and how many the pass has drawn.
+    std::vector<gfx::Rect> m_navigationRects;
+    std::size_t m_navigationsMet = 0;
     // Where every meter of the pass stands, at its cursor: it takes room from the bar
     // before it, whose chords and diagrams end clear of it.
     std::vector<gfx::Point> m_meters;

@@ -5,10 +5,12 @@
 #include "chart/glyph_fit.h"
 #include "foundation/log.h"
 #include "glyphs/glyph_kit.h"
+#include "model/chart_geometry.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace chart {
 namespace {
@@ -32,17 +34,73 @@ NotationMember find(const std::pair<const char16_t*, NotationMember> (&table)[N]
     return nullptr;
 }
 
-}  // namespace
-
-void SongCanvas::rehearsalMark(QChar letter, double xPoints, double yPoints) {
-    const float x = static_cast<float>(xPoints);
-    const float y = static_cast<float>(yPoints);
+NotationMember rehearsalMember(QChar letter) {
     static const std::pair<const char16_t*, NotationMember> kLetters[] = {
         {u"A", &Kit::drawRehearsalLetterA}, {u"B", &Kit::drawRehearsalLetterB},
         {u"C", &Kit::drawRehearsalLetterC}, {u"D", &Kit::drawRehearsalLetterD},
         {u"v", &Kit::drawRehearsalLetterV}, {u"i", &Kit::drawRehearsalLetterIn},
     };
-    const NotationMember member = find(kLetters, QString(letter));
+    return find(kLetters, QString(letter));
+}
+
+NotationMember endingMember(QChar digit) {
+    static const std::pair<const char16_t*, NotationMember> kEndings[] = {
+        {u"1", &Kit::drawEnding1},
+        {u"2", &Kit::drawEnding2},
+        {u"3", &Kit::drawEnding3},
+        {u"0", &Kit::drawEnding0},
+    };
+    return find(kEndings, QString(digit));
+}
+
+// A sign that meets what stands around it is tried at these places, nearest first: moved
+// by (dx, dy) units and scaled about its ink's bottom middle. A unit sideways costs as
+// much as half a unit up or down, or a fortieth of its size.
+struct SignShift {
+    double dx = 0;
+    double dy = 0;
+    double scale = 1;
+};
+
+const std::vector<SignShift>& signShifts() {
+    static const std::vector<SignShift> shifts = [] {
+        constexpr double kStep = 0.5;
+        constexpr double kLeastScale = 0.5;
+        std::vector<SignShift> out;
+        for (double scale = 1; scale >= kLeastScale - 1e-9; scale -= 0.05) {
+            for (double dx = -10; dx <= 16 + 1e-9; dx += kStep) {
+                for (double dy = -3; dy <= 3 + 1e-9; dy += kStep) {
+                    out.push_back({dx, dy, scale});
+                }
+            }
+        }
+        const auto cost = [](const SignShift& s) {
+            return std::abs(s.dx) + 2 * std::abs(s.dy) + 40 * (1 - s.scale);
+        };
+        std::stable_sort(out.begin(), out.end(), [&](const SignShift& a, const SignShift& b) {
+            return cost(a) < cost(b);
+        });
+        return out;
+    }();
+    return shifts;
+}
+
+gfx::Rect unionOf(const std::vector<gfx::Rect>& boxes) {
+    gfx::Rect box = boxes.front();
+    for (const gfx::Rect& r : boxes) {
+        const double x0 = std::min(box.x, r.x);
+        const double y0 = std::min(box.y, r.y);
+        box = {x0, y0, std::max(box.maxX(), r.maxX()) - x0, std::max(box.maxY(), r.maxY()) - y0};
+    }
+    return box;
+}
+
+}  // namespace
+
+void SongCanvas::rehearsalMark(QChar letter, double xPoints, double yPoints) {
+    const float x = static_cast<float>(xPoints);
+    const float y = static_cast<float>(yPoints);
+    const NotationMember member = rehearsalMember(letter);
     if (!member) {
         foundation::log("ERROR!!! rehearsal letter: %@", QString(letter));
         return;
@@ -107,12 +165,14 @@ void SongCanvas::collectMarksAndBarLines() {
         std::vector<gfx::Rect> rising;
         std::vector<gfx::Rect> basses;
         std::vector<std::size_t> textClosings;
-        void rehearsalMark(QChar /*letter*/, double x, double y) override {
+        LaidOut laid;
+        void rehearsalMark(QChar letter, double x, double y) override {
             letters.push_back(m_canvas.rehearsalMarkRect(x, y));
             rects.push_back(letters.back());
+            laid.letters.push_back({letter, x, y});
         }
         void navigationSymbol(QChar token, double x, double y) override {
-            rects.push_back(m_canvas.placedNavigationSymbolRect(token, x, y, letters));
+            laid.navigations.push_back({token, x, y});
         }
         void barLine(BarLineKind kind, double x, double y) override {
             barLines.push_back({kind, x, y});
@@ -122,6 +182,7 @@ void SongCanvas::collectMarksAndBarLines() {
                 return;  // not drawn over diagrams, and takes no cell
             }
             cells.push_back({x, y, true});
+            laid.chords.push_back({chord, x, y});
             const double u = m_canvas.m_unitX;
             const double v = m_canvas.m_unitY;
             // An accidental rises above the root's capital, from its stem to its right.
@@ -133,9 +194,10 @@ void SongCanvas::collectMarksAndBarLines() {
                 basses.push_back({x + 3 * u, y + 23 * v, 24 * u, 19 * v});
             }
         }
-        void ending(QChar /*digit*/, double x, double y) override {
+        void ending(QChar digit, double x, double y) override {
             rising.push_back(m_canvas.endingRect(x, y));
             endings.push_back({x, y});
+            laid.endings.push_back({digit, x, y});
         }
         std::vector<gfx::Point> endings;
         void cellSymbol(QChar /*token*/, double x, double y, bool /*small*/) override {
@@ -167,6 +229,10 @@ void SongCanvas::collectMarksAndBarLines() {
     m_meters = std::move(collector.meters);
     m_endings = std::move(collector.endings);
     m_staffTextsMet = 0;
+    m_navigationRects = placeNavigationSymbols(collector.laid);
+    m_navigationsMet = 0;
+    m_marksAboveRows.insert(m_marksAboveRows.end(), m_navigationRects.begin(),
+                            m_navigationRects.end());
     m_risingInk =
         isUsingChordDiagramFont() ? std::move(collector.rising) : std::vector<gfx::Rect>{};
     m_slashBasses =
@@ -200,23 +266,26 @@ void SongCanvas::ending(QChar digit, double xPoints, double yPoints) {
         m_prePreviousBarChordsCount = m_countsBeforeFirstEnding->first;
         m_previousBarChordsCount = m_countsBeforeFirstEnding->second;
     }
-    static const std::pair<const char16_t*, NotationMember> kEndings[] = {
-        {u"1", &Kit::drawEnding1},
-        {u"2", &Kit::drawEnding2},
-        {u"3", &Kit::drawEnding3},
-        {u"0", &Kit::drawEnding0},
-    };
-    const NotationMember member = find(kEndings, QString(digit));
-    if (!member) {
+    if (!endingMember(digit)) {
         foundation::log("ERROR!!! Ending: %@", QString(digit));
+        return;
+    }
+    drawEndingGlyph(*m_target, digit, x, y);
+    reportPart(DrawnPart::Ending);
+}
+
+void SongCanvas::drawEndingGlyph(gfx::Canvas& canvas, QChar digit, double xPoints,
+                                 double yPoints) {
+    const float x = static_cast<float>(xPoints);
+    const float y = static_cast<float>(yPoints);
+    const NotationMember member = endingMember(digit);
+    if (!member) {
         return;
     }
     const double u = m_unitX;
     const double v = m_unitY;
     if (!isUsingChordDiagramFont()) {
-        member(*m_target, {x + 1 * u, y - 12 * v, 50 * u, 10 * v}, m_whiteFont, m_highlight,
-               font());
-        reportPart(DrawnPart::Ending);
+        member(canvas, {x + 1 * u, y - 12 * v, 50 * u, 10 * v}, m_whiteFont, m_highlight, font());
         return;
     }
     // Over diagrams the chord's name stands as high as the bracket: the bracket's line
@@ -224,11 +293,10 @@ void SongCanvas::ending(QChar digit, double xPoints, double yPoints) {
     // unit further left and its line stops clear of the name.
     const gfx::Rect clip = endingRect(x, y);
     const gfx::Rect rect{clip.x, clip.y, 33.333333 * u, 7.5 * v};
-    m_target->save();
-    m_target->clipToRect(clip);
-    member(*m_target, rect, m_whiteFont, m_highlight, font());
-    m_target->restore();
-    reportPart(DrawnPart::Ending);
+    canvas.save();
+    canvas.clipToRect(clip);
+    member(canvas, rect, m_whiteFont, m_highlight, font());
+    canvas.restore();
 }
 
 gfx::Rect SongCanvas::endingRect(double xPoints, double yPoints) const {
@@ -243,15 +311,162 @@ gfx::Rect SongCanvas::endingRect(double xPoints, double yPoints) const {
 
 void SongCanvas::navigationSymbol(QChar token, double xPoints, double yPoints) {
     const gfx::Rect rect =
-        placedNavigationSymbolRect(token, xPoints, yPoints, m_rehearsalMarkRects);
+        m_navigationsMet < m_navigationRects.size()
+            ? m_navigationRects[m_navigationsMet++]
+            : placedNavigationSymbolRect(token, xPoints, yPoints, m_rehearsalMarkRects);
+    drawNavigationSymbol(*m_target, token, rect);
+    reportPart(token == u'f'   ? DrawnPart::Fermata
+               : token == u'Q' ? DrawnPart::Coda
+                               : DrawnPart::Segno);
+}
+
+void SongCanvas::drawNavigationSymbol(gfx::Canvas& canvas, QChar token, const gfx::Rect& rect) {
     if (token == u'f') {
-        Kit::drawFermata(*m_target, rect, m_whiteFont, m_highlight, font());
-        reportPart(DrawnPart::Fermata);
+        Kit::drawFermata(canvas, rect, m_whiteFont, m_highlight, font());
         return;
     }
     const NotationMember member = token == u'Q' ? &Kit::drawCoda : &Kit::drawSegno;
-    member(*m_target, rect, m_whiteFont, m_highlight, font());
-    reportPart(token == u'Q' ? DrawnPart::Coda : DrawnPart::Segno);
+    member(canvas, rect, m_whiteFont, m_highlight, font());
+}
+
+std::vector<gfx::Rect> SongCanvas::placeNavigationSymbols(const LaidOut& laid) {
+    std::vector<gfx::Rect> placed;
+    std::vector<gfx::Rect> signs;  // the ink of the signs placed so far
+    const double u = m_unitX;
+    const double v = m_unitY;
+    // The clear room a sign keeps: a pixel at the smallest size a chart is drawn at.
+    const double clearX = 0.75 * u;
+    const double clearY = 0.75 * v;
+    for (const LaidToken& sign : laid.navigations) {
+        const gfx::Rect base =
+            placedNavigationSymbolRect(sign.token, sign.x, sign.y, m_rehearsalMarkRects);
+        const std::vector<gfx::Rect> ink =
+            inkBoxes([&](gfx::Canvas& c) { drawNavigationSymbol(c, sign.token, base); });
+        if (ink.empty()) {
+            placed.push_back(base);
+            continue;
+        }
+        std::vector<gfx::Rect> around = inkAroundSign(laid, sign.x, sign.y);
+        around.insert(around.end(), signs.begin(), signs.end());
+        const gfx::Rect whole = unionOf(ink);
+        const gfx::Point anchor{whole.x + whole.width / 2, whole.maxY()};
+        const auto moved = [&](const gfx::Rect& r, const SignShift& s) {
+            return gfx::Rect{anchor.x + s.dx * u + s.scale * (r.x - anchor.x),
+                             anchor.y + s.dy * v + s.scale * (r.y - anchor.y), s.scale * r.width,
+                             s.scale * r.height};
+        };
+        const auto clear = [&](const SignShift& s) {
+            for (const gfx::Rect& b : ink) {
+                const gfx::Rect r = moved(b, s);
+                for (const gfx::Rect& o : around) {
+                    if (r.x < o.maxX() + clearX && o.x - clearX < r.maxX() &&
+                        r.y < o.maxY() + clearY && o.y - clearY < r.maxY()) {
+                        return false;
+                    }
+                }
+            }
+            return true;
+        };
+        gfx::Rect rect = base;
+        if (!clear({})) {
+            for (const SignShift& s : signShifts()) {
+                if (clear(s)) {
+                    rect = moved(base, s);
+                    break;
+                }
+            }
+        }
+        placed.push_back(rect);
+        const std::vector<gfx::Rect> drawn =
+            inkBoxes([&](gfx::Canvas& c) { drawNavigationSymbol(c, sign.token, rect); });
+        signs.insert(signs.end(), drawn.begin(), drawn.end());
+    }
+    return placed;
+}
+
+std::vector<gfx::Rect> SongCanvas::inkAroundSign(const LaidOut& laid, double x, double y) {
+    const double u = m_unitX;
+    const double v = m_unitY;
+    const gfx::Rect region{x - 40 * u, y - 60 * v, 80 * u, 110 * v};
+    const auto near = [&](double px, double py) { return px >= region.x && px <= region.maxX() && py >= region.y && py <= region.maxY(); };
+    std::vector<gfx::Rect> out;
+    const auto add = [&](const std::vector<gfx::Rect>& boxes) {
+        out.insert(out.end(), boxes.begin(), boxes.end());
+    };
+    gfx::Canvas* const target = m_target;
+    for (const LaidChord& c : laid.chords) {
+        if (near(c.x, c.y)) {
+            const auto cx = static_cast<float>(c.x);
+            const auto cy = static_cast<float>(c.y);
+            add(inkBoxes([&](gfx::Canvas& canvas) {
+                m_target = &canvas;
+                drawChordGlyphs(c.chord, shownNote(c.chord.root, false), cx, cy, c.chord.small);
+            }));
+        }
+    }
+    m_target = target;
+    for (const LaidToken& e : laid.endings) {
+        if (!near(e.x, e.y)) {
+            continue;
+        }
+        // The bracket's box spans the room under it: the bracket is its two lines.
+        for (const gfx::Rect& r :
+             inkBoxes([&](gfx::Canvas& canvas) { drawEndingGlyph(canvas, e.token, e.x, e.y); })) {
+            constexpr double kLine = 1.2;
+            if (r.width > 20 * u) {
+                out.push_back({r.x, r.y, r.width, kLine * v});
+                out.push_back({r.x, r.y, kLine * u, r.height});
+            } else {
+                out.push_back(r);
+            }
+        }
+    }
+    for (const LaidToken& l : laid.letters) {
+        const NotationMember member = rehearsalMember(l.token);
+        if (member && near(l.x, l.y)) {
+            add(inkBoxes([&](gfx::Canvas& canvas) {
+                member(canvas, rehearsalMarkRect(l.x, l.y), m_whiteFont, m_highlight, font());
+            }));
+        }
+    }
+    const double h = model::ChartLayoutGrid::kBarLineHeight * v;
+    for (std::size_t i = 0; i < m_barLines.size(); ++i) {
+        const BarLineAt& line = m_barLines[i];
+        if (!near(line.x, line.y)) {
+            continue;
+        }
+        const bool repeat =
+            line.kind == BarLineKind::RepeatOpen || line.kind == BarLineKind::RepeatClose;
+        out.push_back(repeat ? gfx::Rect{line.x - 5 * u, line.y - 3.5 * v, 11 * u, 40 * v}
+                             : gfx::Rect{line.x - u, line.y, 4 * u, h});
+        // Keyboards fill their bar under the names.
+        if (m_chordFont == 3 && i + 1 < m_barLines.size() &&
+            std::abs(m_barLines[i + 1].y - line.y) < 0.01 * u && m_barLines[i + 1].x > line.x) {
+            out.push_back({line.x + 2 * u, line.y + 6 * v, m_barLines[i + 1].x - line.x - 3.5 * u,
+                           (diagramsBottom(1) - 6) * v});
+        }
+    }
+    for (const gfx::Point& meter : m_meters) {
+        if (near(meter.x, meter.y)) {
+            const double width = timeSignatureWidth(isUsingChordDiagramFont());
+            out.push_back({meter.x - (kMeterRightGap + width) * u, meter.y + v, width * u,
+                           29.310345 * v});
+        }
+    }
+    // Guitar and ukulele diagrams, their marks over the strings included.
+    if (m_chordFont == 2 || m_chordFont == 7) {
+        constexpr double kMarksTop = 2;
+        for (const CellTaken& cell : m_cellsTaken) {
+            if (cell.chord && near(cell.x, cell.y)) {
+                const auto cx = static_cast<float>(cell.x);
+                const double left = cell.x + (m_chordFont == 7 ? -u : 0);
+                out.push_back({left, cell.y + kMarksTop * v,
+                               guitarLikeRight(cx, false, m_chordFont == 7) - left,
+                               (diagramsBottom(1) - kMarksTop) * v});
+            }
+        }
+    }
+    return out;
 }
 
 void SongCanvas::timeSignature(const QString& pair, double xPoints, double yPoints) {

@@ -370,12 +370,13 @@ void expectPartsWhereTheyBelong(const Drawing& d, double scale) {
         const double reach = sign.part == DrawnPart::Ending ? 52 : 40;
         EXPECT_LE(right(piece.ink), sign.at.x + reach * u)
             << where(piece.ink) << " far from its place";
+        // A sign gives way to what stands at its place, smaller if it must, but reads.
         if (!text.isEmpty()) {
             const bool first = sign.at.y < firstRow + pass.v;
             const QSize natural = naturalSignSize(text, first, d.mode, d.width, scale);
-            EXPECT_GE(piece.ink.bounds.width() + 1, 0.9 * natural.width())
+            EXPECT_GE(piece.ink.bounds.width() + 1, 0.5 * natural.width())
                 << where(piece.ink) << " smaller than its own " << natural.width() / (u * k);
-            EXPECT_GE(piece.ink.bounds.height() + 1, 0.9 * natural.height())
+            EXPECT_GE(piece.ink.bounds.height() + 1, 0.5 * natural.height())
                 << where(piece.ink) << " lower than its own " << natural.height() / (u * k);
         }
     }
