@@ -450,11 +450,10 @@ bool SongCanvas::isCrowded(const ChordToken& chord, const QString& root, float x
         return false;
     }
     const double inkEnd = rootLeft(x) + *used;
-    // Over diagrams the bass stands last, right of the quality: fitting would cut it from
-    // its left to a sliver, or leave it under the next chord's name. A chord whose bass
-    // runs out of the room takes the small form, which scales as a whole.
-    if (groupOf(m_chordFont) == Group::Diagram && !chord.bass.isEmpty() &&
-        inkEnd > *m_chordRight) {
+    // Over diagrams fitting would cut the last glyph from its left (a bass to a sliver, or
+    // left under the next chord's name): a chord that runs out of its room takes the
+    // small form, which scales as a whole.
+    if (groupOf(m_chordFont) == Group::Diagram && inkEnd > *m_chordRight) {
         return true;
     }
     return inkEnd > quality && (*m_chordRight - quality) < kLeastShare * (inkEnd - quality);
@@ -636,7 +635,8 @@ void SongCanvas::drawInversion(const QString& bass, float x, float y, bool narro
     gfx::Rect s;
     if (group == Group::Diagram) {
         const double k = qualityLength <= 3 ? 5.0 * qualityLength : 15;
-        b = {x + (15 + k - (narrow ? 4 : 0)) * u, y - 4.5 * v, (8 - (narrow ? 1 : 0)) * u, 8.4 * v};
+        // Raised clear of the marks over its diagram's strings.
+        b = {x + (15 + k - (narrow ? 4 : 0)) * u, y - 6 * v, (8 - (narrow ? 1 : 0)) * u, 8.4 * v};
         // After a quality drawn as text, its slash starts where the text ends.
         if (textRight) {
             b.x = std::max(b.x, *textRight + (kTextBassX - b.width / u) * u);

@@ -68,7 +68,7 @@ const std::vector<SignShift>& signShifts() {
         constexpr double kLeastScale = 0.5;
         std::vector<SignShift> out;
         for (double scale = 1; scale >= kLeastScale - 1e-9; scale -= 0.05) {
-            for (double dx = -10; dx <= 16 + 1e-9; dx += kStep) {
+            for (double dx = -10; dx <= 24 + 1e-9; dx += kStep) {
                 for (double dy = -3; dy <= 3 + 1e-9; dy += kStep) {
                     out.push_back({dx, dy, scale});
                 }
@@ -355,26 +355,39 @@ std::vector<gfx::Rect> SongCanvas::placeNavigationSymbols(const LaidOut& laid) {
                              anchor.y + s.dy * v + s.scale * (r.y - anchor.y), s.scale * r.width,
                              s.scale * r.height};
         };
-        const auto clear = [&](const SignShift& s) {
+        // How much of the sign's ink, moved by `s`, meets what is around it.
+        const auto overlap = [&](const SignShift& s) {
+            double area = 0;
             for (const gfx::Rect& b : ink) {
                 const gfx::Rect r = moved(b, s);
                 for (const gfx::Rect& o : around) {
-                    if (r.x < o.maxX() + clearX && o.x - clearX < r.maxX() &&
-                        r.y < o.maxY() + clearY && o.y - clearY < r.maxY()) {
-                        return false;
+                    const double w = std::min(r.maxX(), o.maxX() + clearX) -
+                                     std::max(r.x, o.x - clearX);
+                    const double h = std::min(r.maxY(), o.maxY() + clearY) -
+                                     std::max(r.y, o.y - clearY);
+                    if (w > 0 && h > 0) {
+                        area += w * h;
                     }
                 }
             }
-            return true;
+            return area;
         };
         gfx::Rect rect = base;
-        if (!clear({})) {
+        double least = overlap({});
+        if (least > 0) {
+            // Nothing clear: where it meets the least.
+            SignShift best;
             for (const SignShift& s : signShifts()) {
-                if (clear(s)) {
-                    rect = moved(base, s);
-                    break;
+                const double area = overlap(s);
+                if (area < least) {
+                    least = area;
+                    best = s;
+                    if (area <= 0) {
+                        break;
+                    }
                 }
             }
+            rect = moved(base, best);
         }
         placed.push_back(rect);
         const std::vector<gfx::Rect> drawn =
@@ -412,7 +425,7 @@ std::vector<gfx::Rect> SongCanvas::inkAroundSign(const LaidOut& laid, double x, 
         // The bracket's box spans the room under it: the bracket is its two lines.
         for (const gfx::Rect& r :
              inkBoxes([&](gfx::Canvas& canvas) { drawEndingGlyph(canvas, e.token, e.x, e.y); })) {
-            constexpr double kLine = 1.2;
+            constexpr double kLine = 2;
             if (r.width > 20 * u) {
                 out.push_back({r.x, r.y, r.width, kLine * v});
                 out.push_back({r.x, r.y, kLine * u, r.height});
@@ -443,7 +456,7 @@ std::vector<gfx::Rect> SongCanvas::inkAroundSign(const LaidOut& laid, double x, 
         if (m_chordFont == 3 && i + 1 < m_barLines.size() &&
             std::abs(m_barLines[i + 1].y - line.y) < 0.01 * u && m_barLines[i + 1].x > line.x) {
             out.push_back({line.x + 2 * u, line.y + 6 * v, m_barLines[i + 1].x - line.x - 3.5 * u,
-                           (diagramsBottom(1) - 6) * v});
+                           (std::max(diagramsBottom(1), diagramsBottom(4)) - 6) * v});
         }
     }
     for (const gfx::Point& meter : m_meters) {
