@@ -468,7 +468,7 @@ private:
     // The last main chord drawn, its invisible root read (root, quality and bass).
     model::Chord m_lastMainChord;
     std::shared_ptr<const QStringList> m_codes;
-    gfx::Canvas* m_target = nullptr;  // the canvas of the running pass, not owned
+    gfx::Canvas* m_target = nullptr;      // the canvas of the running pass, not owned
     gfx::Canvas* m_passCanvas = nullptr;  // the pass's own canvas, which m_target measures off
     // Reports a part drawn onto the pass's own canvas.
     void reportPart(DrawnPart part) {

@@ -55,7 +55,7 @@ NotationMember endingMember(QChar digit) {
 
 // A sign that meets what stands around it is tried at these places, nearest first: moved
 // by (dx, dy) units and scaled about its ink's bottom middle. A unit sideways costs as
-// much as half a unit up or down, or a fortieth of its size.
+// much as half a unit up or down, or a sixtieth of its size.
 struct SignShift {
     double dx = 0;
     double dy = 0;
@@ -69,17 +69,16 @@ const std::vector<SignShift>& signShifts() {
         std::vector<SignShift> out;
         for (double scale = 1; scale >= kLeastScale - 1e-9; scale -= 0.05) {
             for (double dx = -10; dx <= 24 + 1e-9; dx += kStep) {
-                for (double dy = -3; dy <= 3 + 1e-9; dy += kStep) {
+                for (double dy = -6; dy <= 3 + 1e-9; dy += kStep) {
                     out.push_back({dx, dy, scale});
                 }
             }
         }
         const auto cost = [](const SignShift& s) {
-            return std::abs(s.dx) + 2 * std::abs(s.dy) + 40 * (1 - s.scale);
+            return std::abs(s.dx) + 2 * std::abs(s.dy) + 60 * (1 - s.scale);
         };
-        std::stable_sort(out.begin(), out.end(), [&](const SignShift& a, const SignShift& b) {
-            return cost(a) < cost(b);
-        });
+        std::stable_sort(out.begin(), out.end(),
+                         [&](const SignShift& a, const SignShift& b) { return cost(a) < cost(b); });
         return out;
     }();
     return shifts;
@@ -274,8 +273,7 @@ void SongCanvas::ending(QChar digit, double xPoints, double yPoints) {
     reportPart(DrawnPart::Ending);
 }
 
-void SongCanvas::drawEndingGlyph(gfx::Canvas& canvas, QChar digit, double xPoints,
-                                 double yPoints) {
+void SongCanvas::drawEndingGlyph(gfx::Canvas& canvas, QChar digit, double xPoints, double yPoints) {
     const float x = static_cast<float>(xPoints);
     const float y = static_cast<float>(yPoints);
     const NotationMember member = endingMember(digit);
@@ -361,10 +359,10 @@ std::vector<gfx::Rect> SongCanvas::placeNavigationSymbols(const LaidOut& laid) {
             for (const gfx::Rect& b : ink) {
                 const gfx::Rect r = moved(b, s);
                 for (const gfx::Rect& o : around) {
-                    const double w = std::min(r.maxX(), o.maxX() + clearX) -
-                                     std::max(r.x, o.x - clearX);
-                    const double h = std::min(r.maxY(), o.maxY() + clearY) -
-                                     std::max(r.y, o.y - clearY);
+                    const double w =
+                        std::min(r.maxX(), o.maxX() + clearX) - std::max(r.x, o.x - clearX);
+                    const double h =
+                        std::min(r.maxY(), o.maxY() + clearY) - std::max(r.y, o.y - clearY);
                     if (w > 0 && h > 0) {
                         area += w * h;
                     }
@@ -401,20 +399,29 @@ std::vector<gfx::Rect> SongCanvas::inkAroundSign(const LaidOut& laid, double x, 
     const double u = m_unitX;
     const double v = m_unitY;
     const gfx::Rect region{x - 40 * u, y - 60 * v, 80 * u, 110 * v};
-    const auto near = [&](double px, double py) { return px >= region.x && px <= region.maxX() && py >= region.y && py <= region.maxY(); };
+    const auto near = [&](double px, double py) {
+        return px >= region.x && px <= region.maxX() && py >= region.y && py <= region.maxY();
+    };
     std::vector<gfx::Rect> out;
     const auto add = [&](const std::vector<gfx::Rect>& boxes) {
         out.insert(out.end(), boxes.begin(), boxes.end());
     };
     gfx::Canvas* const target = m_target;
+    // In the glyph modes a slash chord's bass hangs into the band of the next row's
+    // signs, which can stand nowhere else: only the sign's own row counts there.
+    const bool diagram = isUsingChordDiagramFont();
     for (const LaidChord& c : laid.chords) {
-        if (near(c.x, c.y)) {
+        if (near(c.x, c.y) && (diagram || std::abs(c.y - y) < 0.5 * v)) {
             const auto cx = static_cast<float>(c.x);
             const auto cy = static_cast<float>(c.y);
-            add(inkBoxes([&](gfx::Canvas& canvas) {
-                m_target = &canvas;
-                drawChordGlyphs(c.chord, shownNote(c.chord.root, false), cx, cy, c.chord.small);
-            }));
+            // Full or, where crowded, in the small form.
+            for (const bool narrow : {false, true}) {
+                add(inkBoxes([&](gfx::Canvas& canvas) {
+                    m_target = &canvas;
+                    drawChordGlyphs(c.chord, shownNote(c.chord.root, false), cx, cy,
+                                    narrow || c.chord.small);
+                }));
+            }
         }
     }
     m_target = target;
@@ -452,18 +459,21 @@ std::vector<gfx::Rect> SongCanvas::inkAroundSign(const LaidOut& laid, double x, 
             line.kind == BarLineKind::RepeatOpen || line.kind == BarLineKind::RepeatClose;
         out.push_back(repeat ? gfx::Rect{line.x - 5 * u, line.y - 3.5 * v, 11 * u, 40 * v}
                              : gfx::Rect{line.x - u, line.y, 4 * u, h});
-        // Keyboards fill their bar under the names.
-        if (m_chordFont == 3 && i + 1 < m_barLines.size() &&
-            std::abs(m_barLines[i + 1].y - line.y) < 0.01 * u && m_barLines[i + 1].x > line.x) {
-            out.push_back({line.x + 2 * u, line.y + 6 * v, m_barLines[i + 1].x - line.x - 3.5 * u,
+        // Keyboards fill their bar under the names, the row's last one up to its end.
+        if (m_chordFont == 3) {
+            const bool closed = i + 1 < m_barLines.size() &&
+                                std::abs(m_barLines[i + 1].y - line.y) < 0.01 * u &&
+                                m_barLines[i + 1].x > line.x;
+            const double end = closed ? m_barLines[i + 1].x : m_drawn.maxX();
+            out.push_back({line.x + 2 * u, line.y + 6 * v, end - line.x - 3.5 * u,
                            (std::max(diagramsBottom(1), diagramsBottom(4)) - 6) * v});
         }
     }
     for (const gfx::Point& meter : m_meters) {
         if (near(meter.x, meter.y)) {
             const double width = timeSignatureWidth(isUsingChordDiagramFont());
-            out.push_back({meter.x - (kMeterRightGap + width) * u, meter.y + v, width * u,
-                           29.310345 * v});
+            out.push_back(
+                {meter.x - (kMeterRightGap + width) * u, meter.y + v, width * u, 29.310345 * v});
         }
     }
     // Guitar and ukulele diagrams, their marks over the strings included.

@@ -31,8 +31,8 @@ using chart_test::Drawing;
 using chart_test::Entry;
 using chart_test::Ink;
 using chart_test::inkOf;
-using chart_test::ItemCanvas;
 using chart_test::itemAt;
+using chart_test::ItemCanvas;
 using chart_test::Kind;
 
 // Two drawn things of a chart, each found by a point of its ink box in design units.

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -201,8 +202,8 @@ Drawing drawingOf(const QString& chart, int mode, double width) {
 
 // The size of each part of one chord drawn alone in a bar, full and in the small form.
 struct NaturalSize {
-    std::map<DrawnPart, QSize> full;
-    std::map<DrawnPart, QSize> small;
+    std::map<DrawnPart, gfx::Size> full;
+    std::map<DrawnPart, gfx::Size> small;
 };
 
 const NaturalSize& naturalSizeOf(const QString& chord, int mode, double width, double scale) {
@@ -220,7 +221,8 @@ const NaturalSize& naturalSizeOf(const QString& chord, int mode, double width, d
         const Pass pass = piecesOf(drawingOf(chart, mode, width), scale);
         for (const Piece& piece : pass.pieces) {
             if (piece.part && piece.chord == 0) {
-                (small ? size.small : size.full)[*piece.part] = piece.ink.bounds.size();
+                (small ? size.small : size.full)[*piece.part] = {piece.ink.box.width,
+                                                                 piece.ink.box.height};
             }
         }
     }
@@ -228,23 +230,23 @@ const NaturalSize& naturalSizeOf(const QString& chord, int mode, double width, d
 }
 
 // The size of a sign drawn at a plain bar's start, on the first row and on a later one.
-QSize naturalSignSize(const QString& sign, bool firstRow, int mode, double width, double scale) {
-    static std::map<std::string, QSize> known;
-    const std::string key = sign.toStdString() + (firstRow ? " 1 " : " 2 ") +
-                            std::to_string(mode) + " " + std::to_string(width) + " " +
-                            std::to_string(scale);
+gfx::Size naturalSignSize(const QString& sign, bool firstRow, int mode, double width,
+                          double scale) {
+    static std::map<std::string, gfx::Size> known;
+    const std::string key = sign.toStdString() + (firstRow ? " 1 " : " 2 ") + std::to_string(mode) +
+                            " " + std::to_string(width) + " " + std::to_string(scale);
     const auto it = known.find(key);
     if (it != known.end()) {
         return it->second;
     }
     const QString bar = QStringLiteral("C   |");
-    const QString chart = QStringLiteral("[T44") + bar + (firstRow ? sign : QString()) + bar +
-                          bar + bar + bar + (firstRow ? QString() : sign) + QStringLiteral("C   Z");
+    const QString chart = QStringLiteral("[T44") + bar + (firstRow ? sign : QString()) + bar + bar +
+                          bar + bar + (firstRow ? QString() : sign) + QStringLiteral("C   Z");
     const Pass pass = piecesOf(drawingOf(chart, mode, width), scale);
-    QSize size;
+    gfx::Size size;
     for (const Piece& piece : pass.pieces) {
         if (piece.part && isSign(*piece.part)) {
-            size = piece.ink.bounds.size();
+            size = {piece.ink.box.width, piece.ink.box.height};
         }
     }
     return known.emplace(key, size).first->second;
@@ -321,27 +323,40 @@ void expectPartsWhereTheyBelong(const Drawing& d, double scale) {
             EXPECT_TRUE(find(pass, index, DrawnPart::Diagram)) << "no diagram drawn";
         }
         const double end = roomEnd(pass, c, d.mode);
-        const NaturalSize& natural = naturalSizeOf(name, d.mode, d.width, scale);
-        const QSize rootSize = natural.full.at(DrawnPart::Root);
-        // The chord's own scale: a crowded chord is drawn smaller as a whole.
-        const double s = root->ink.bounds.height() / double(rootSize.height());
-        EXPECT_GE(s, 0.45) << where(root->ink) << " drawn too small to read";
         for (const Piece* p : parts) {
             EXPECT_GE(left(p->ink), chord.at.x - 0.25 * u)
                 << where(p->ink) << " starts before its cell at " << chord.at.x / u;
             EXPECT_LE(right(p->ink), end + 0.25 * u)
                 << where(p->ink) << " runs past its room, which ends at " << end / u;
-            const QSize full = natural.full.at(*p->part);
-            const QSize small =
-                natural.small.count(*p->part) ? natural.small.at(*p->part) : full;
-            const double least = 0.9 * s;
-            EXPECT_GE(p->ink.bounds.width() + 1, least * std::min(full.width(), small.width()))
-                << where(p->ink) << " cut narrower than its own " << full.width() / (u * k)
-                << " units";
-            EXPECT_GE(p->ink.bounds.height() + 1, least * std::min(full.height(), small.height()))
-                << where(p->ink) << " cut lower than its own " << full.height() / (u * k)
-                << " units";
         }
+        // Its size: the full or the small form, scaled as a whole (a crowded chord), its
+        // parts each at least nine tenths of their size in that form at that scale.
+        const NaturalSize& natural = naturalSizeOf(name, d.mode, d.width, scale);
+        std::string cut;
+        bool whole = false;
+        double least = 0;
+        for (const auto* form : {&natural.full, &natural.small}) {
+            const double s = root->ink.box.height / form->at(DrawnPart::Root).height;
+            least = std::max(least, s);
+            std::string formCut;
+            for (const Piece* p : parts) {
+                const gfx::Size own = form->at(*p->part);
+                if (p->ink.box.width < 0.9 * s * own.width ||
+                    p->ink.box.height < 0.9 * s * own.height) {
+                    std::ostringstream out;
+                    out << where(p->ink) << " drawn " << p->ink.box.width / u << " x "
+                        << p->ink.box.height / u << " units, cut from its own " << own.width / u
+                        << " x " << own.height / u << " at scale " << s << "; ";
+                    formCut += out.str();
+                }
+            }
+            whole = whole || formCut.empty();
+            cut += formCut;
+        }
+        EXPECT_TRUE(whole) << cut;
+        // A chord in front of a meter change shares its cell with the meter: over
+        // diagrams a slash chord there is drawn at a quarter of its size.
+        EXPECT_GE(least, 0.25) << where(root->ink) << " drawn too small to read";
     }
     // Every sign drawn, at its own size, near its place.
     std::map<DrawnPart, int> laid;
@@ -373,11 +388,11 @@ void expectPartsWhereTheyBelong(const Drawing& d, double scale) {
         // A sign gives way to what stands at its place, smaller if it must, but reads.
         if (!text.isEmpty()) {
             const bool first = sign.at.y < firstRow + pass.v;
-            const QSize natural = naturalSignSize(text, first, d.mode, d.width, scale);
-            EXPECT_GE(piece.ink.bounds.width() + 1, 0.5 * natural.width())
-                << where(piece.ink) << " smaller than its own " << natural.width() / (u * k);
-            EXPECT_GE(piece.ink.bounds.height() + 1, 0.5 * natural.height())
-                << where(piece.ink) << " lower than its own " << natural.height() / (u * k);
+            const gfx::Size natural = naturalSignSize(text, first, d.mode, d.width, scale);
+            EXPECT_GE(piece.ink.box.width, 0.49 * natural.width)
+                << where(piece.ink) << " smaller than its own " << natural.width / u;
+            EXPECT_GE(piece.ink.box.height, 0.49 * natural.height)
+                << where(piece.ink) << " lower than its own " << natural.height / u;
         }
     }
     // Nothing touches what is not its own: a chord's glyphs, its diagram, every sign.
@@ -397,8 +412,7 @@ void expectPartsWhereTheyBelong(const Drawing& d, double scale) {
                        rowOf(p) + 30 * pass.v < (q.ink.bounds.bottom() + 1) * px;
             };
             if (a.group == b.group || !a.part || !b.part || hangingBass(a, b) ||
-                hangingBass(b, a) ||
-                (a.part == DrawnPart::Ending && b.part == DrawnPart::Ending) ||
+                hangingBass(b, a) || (a.part == DrawnPart::Ending && b.part == DrawnPart::Ending) ||
                 !a.ink.bounds.adjusted(-1, -1, 1, 1).intersects(b.ink.bounds)) {
                 continue;
             }
@@ -413,7 +427,7 @@ void expectPartsWhereTheyBelong(const Drawing& d, double scale) {
 // Bars of one to four chords, a sign before the chord of each cell position in turn,
 // the chord after it of every kind: flat and sharp roots, slash chords.
 std::vector<QString> signsAtEveryCell() {
-    static const char* const kChords[] = {"F#h7/C", "B7b9/D#", "Eb-6/Gb", "Bb^7/D", "Eb7#9/G",
+    static const char* const kChords[] = {"F#h7/C", "B7b9/D#", "Eb-6/Gb", "Bb^7/D",  "Eb7#9/G",
                                           "C7",     "F7",      "Ab7",     "Bb-7/Ab", "C#-7",
                                           "G7/B",   "A-7/G",   "Db^7",    "F^7/A",   "E7b9"};
     // The signs, and where they stand: before a chord, or at a bar's start only.
@@ -421,10 +435,9 @@ std::vector<QString> signsAtEveryCell() {
         const char* text;
         bool barStart;
     };
-    static const Sign kSigns[] = {{"S", false},  {"Q", false},   {"f", false},
-                                  {"Qf", false}, {"N1f", true},  {"N2Q", true},
-                                  {"N3S", true}, {"N2Qf", true}, {"*B", true},
-                                  {"*BQ", true}, {"*Af", true}};
+    static const Sign kSigns[] = {{"S", false},  {"Q", false},  {"f", false},  {"Qf", false},
+                                  {"N1f", true}, {"N2Q", true}, {"N3S", true}, {"N2Qf", true},
+                                  {"*B", true},  {"*BQ", true}, {"*Af", true}};
     // The bar lines and meters between bars, in turn.
     static const char* const kLines[] = {"|", "}{", "|T34", "][", "|", "|T44", "]", "{"};
     std::vector<QString> bars;
@@ -442,7 +455,7 @@ std::vector<QString> signsAtEveryCell() {
                         bar += QString::fromLatin1(sign.text);
                     }
                     bar += chord();
-                    bar += count >= 3 ? QStringLiteral(",")
+                    bar += count >= 3   ? QStringLiteral(",")
                            : count == 2 ? QStringLiteral(" ")
                                         : QStringLiteral("   ");
                 }

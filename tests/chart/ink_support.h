@@ -40,6 +40,7 @@ struct Ink {
     QImage alpha;   // of the part of the page around it
     QPoint origin;  // the page pixel at the image's top left
     QRect bounds;   // its ink pixels on the page
+    gfx::Rect box;  // what it draws, in points: its paths' and texts' boxes, clipped
 
     bool inkAt(int x, int y) const {
         return alpha.constScanLine(y - origin.y())[x - origin.x()] >= kInkAlpha;
@@ -162,6 +163,7 @@ inline std::optional<Ink> renderEntries(const gfx::RecordingCanvas& rec, std::si
     };
     Ink ink;
     ink.what = what.empty() ? "glyph" : what;
+    ink.box = *box;
     ink.alpha =
         gfx::toQImage(gfx::renderImage(size, scale, draw)).convertToFormat(QImage::Format_Alpha8);
     ink.origin = QPoint(static_cast<int>(left * scale), static_cast<int>(top * scale));
