@@ -496,11 +496,15 @@ TEST(ChartParts, EveryPartOfEveryChordAndSignIsDrawnWhereItBelongs) {
     }
     for (const QString& chart : charts) {
         for (const int mode : {0, 4, 6, 2, 3, 7}) {
-            for (const double scale : {1.0, 2.0}) {
-                const Drawing d = drawingOf(chart, mode, 640);
-                SCOPED_TRACE(chart.toStdString() + ", mode " + std::to_string(mode) + " at " +
-                             std::to_string(static_cast<int>(scale)) + "x");
-                expectPartsWhereTheyBelong(d, scale);
+            // The page's width and the window's.
+            for (const double width : {640.0, 1000.0}) {
+                for (const double scale : {1.0, 2.0}) {
+                    const Drawing d = drawingOf(chart, mode, width);
+                    SCOPED_TRACE(chart.toStdString() + ", mode " + std::to_string(mode) + ", " +
+                                 std::to_string(static_cast<int>(width)) + " pt at " +
+                                 std::to_string(static_cast<int>(scale)) + "x");
+                    expectPartsWhereTheyBelong(d, scale);
+                }
             }
         }
     }
