@@ -582,6 +582,8 @@ TEST(ChartInk, AlternatesInBarsOfOneToFourChordsTouchNothing) {
 TEST(ChartInk, AHandWrittenTitleStaysWholeOnThePage) {
     const QString titles[] = {
         QStringLiteral("Blue Bossa"),
+        // Accents over capitals rise above the capitals' room.
+        QStringLiteral("\u00c9\u00c2\u00c7 Gypsy Jig"),
         QStringLiteral("The Very Long Title Of A Song That Goes On Across The Page"),
         QStringLiteral("The Very Long Title Of A Song That Goes On And On Across The Whole "
                        "Page Width Of The Chart"),
