@@ -485,6 +485,16 @@ void SongCanvas::barLine(BarLineKind kind, double xPoints, double yPoints) {
     const double u = m_unitX;
     const double v = m_unitY;
     const double h = model::ChartLayoutGrid::kBarLineHeight * v;
+    // A line owed over a vertical space stands where the next row opens with a line of
+    // its own ("|YYY["): that line is drawn alone, or the two read as one heavy line.
+    const std::size_t met = m_barLinesMet++;
+    if (kind == BarLineKind::Single && met + 1 < m_barLines.size()) {
+        const BarLineAt& next = m_barLines[met + 1];
+        if (next.kind != BarLineKind::Single && std::abs(next.x - x) < 0.01 * u &&
+            std::abs(next.y - y) < 0.01 * u) {
+            return;
+        }
+    }
     switch (kind) {
         case BarLineKind::Single:
             Kit::drawBarLine(canvas, {x, y, u, h}, m_whiteFont);

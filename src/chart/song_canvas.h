@@ -443,6 +443,7 @@ private:
         double y = 0;
     };
     std::vector<BarLineAt> m_barLines;  // every bar line of the pass, in walk order
+    std::size_t m_barLinesMet = 0;      // how many the pass has drawn
     struct CellTaken {
         double x = 0;
         double y = 0;

@@ -230,6 +230,7 @@ void SongCanvas::collectMarksAndBarLines() {
     m_staffTextsMet = 0;
     m_navigationRects = placeNavigationSymbols(collector.laid);
     m_navigationsMet = 0;
+    m_barLinesMet = 0;
     m_marksAboveRows.insert(m_marksAboveRows.end(), m_navigationRects.begin(),
                             m_navigationRects.end());
     m_risingInk =
@@ -666,8 +667,10 @@ void SongCanvas::drawVerticalSpaceMark(int run, float x, float y) {
         const double clear = kInkClearance * u;
         std::vector<gfx::Rect> around = m_marksAboveRows;
         const double near = 0.01 * u;
+        // The lines of the row and, in mid-row, those before the run on its upper part.
+        const double upper = y - kVerticalSpaceHeight * run * v;
         for (const BarLineAt& line : m_barLines) {
-            if (std::abs(line.y - y) < near) {
+            if (std::abs(line.y - y) < near || std::abs(line.y - upper) < near) {
                 const bool repeat =
                     line.kind == BarLineKind::RepeatOpen || line.kind == BarLineKind::RepeatClose;
                 around.push_back(repeat

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -599,6 +600,48 @@ TEST(ChartInk, AHandWrittenTitleStaysWholeOnThePage) {
                                           [&](const Ink& i) { return i.what == what; });
             ASSERT_NE(ink, inks.end());
             EXPECT_GE(ink->bounds.top(), 1) << describe(*ink, scene.width / 320, scene.scale);
+        }
+    }
+}
+
+// Regression: a "|" closing a row's last bar before the line that opens the next row
+// ("|[", and in the editor "|YYY[" with a vertical space between) was drawn at the next
+// row's start, over that line: "[" read as one heavy line. The opening line is drawn
+// alone, as the chart's first row opens.
+TEST(ChartInk, ALineOpeningARowAfterAVerticalSpaceIsDrawnAlone) {
+    const QString row = QStringLiteral("C   |D   |E   |F   ");
+    // The ink across the second row's first line, above the repeat sign's dots: where
+    // each stretch of ink starts and how wide it is, in pixels.
+    const auto across = [](const Drawing& d, double scale, double rowTop) {
+        const std::vector<Ink> inks = inkOf(d, scale);
+        const double k = d.width / 320 * scale;
+        const int y = static_cast<int>((rowTop + 5) * k);
+        std::vector<std::pair<int, int>> runs;
+        for (int x = static_cast<int>(6 * k); x < 16 * k; ++x) {
+            const bool ink = std::any_of(inks.begin(), inks.end(), [&](const Ink& i) {
+                return i.bounds.contains(x, y) && i.inkAt(x, y);
+            });
+            if (ink && (runs.empty() || runs.back().first + runs.back().second != x)) {
+                runs.push_back({x, 0});
+            }
+            if (ink) {
+                ++runs.back().second;
+            }
+        }
+        return runs;
+    };
+    for (const char* run : {"", "Y", "YYY"}) {
+        for (const char* opening : {"[", "{"}) {
+            const QString chart = QString::fromLatin1(opening) + row + QStringLiteral("|") +
+                                  QString::fromLatin1(run) + QString::fromLatin1(opening) + row +
+                                  QStringLiteral("Z");
+            for (const double scale : {1.0, 2.0}) {
+                Drawing d{chart, 640, 0};
+                d.editMode = true;
+                SCOPED_TRACE(chart.toStdString() + ", " + sceneName(d, scale));
+                EXPECT_EQ(across(d, scale, 38 + 48.3 + 20.0 * std::strlen(run)),
+                          across(d, scale, 38));
+            }
         }
     }
 }

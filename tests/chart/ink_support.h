@@ -92,6 +92,7 @@ struct Drawing {
     QStringList codes = {};  // the chord-diagram codes the chart is drawn with
     bool twoHands = false;   // piano keyboards for two hands
     QString title = QStringLiteral("Drawn Tune");
+    bool editMode = false;  // as the editor draws it, its marks included
 };
 
 // One pass of the chart into `rec`, its items and parts noted by `canvas`.
@@ -108,6 +109,7 @@ inline void drawChart(const Drawing& d, gfx::RecordingCanvas& rec, ItemCanvas& c
     settings.pianoChordsTwoHands = d.twoHands;
     canvas.setSettings(settings);
     canvas.setSizeY(d.sizeY);
+    canvas.setEditMode(d.editMode);
     if (!d.codes.isEmpty()) {
         canvas.setChordCodeStore(std::make_shared<chart::ChordCodeStore>(
             [codes = d.codes](const chart::ChordCodeKey&) { return codes; }));
