@@ -250,8 +250,11 @@ private:
     // chord's name and accidentals, the signs before it, diagrams, bar lines and meters),
     // else at the nearest place that is clear, smaller down to half its size if it must.
     std::vector<gfx::Rect> placeNavigationSymbols(const LaidOut& laid);
-    // The ink boxes of what stands around the sign at (x, y), its own kind excluded.
-    std::vector<gfx::Rect> inkAroundSign(const LaidOut& laid, double x, double y);
+    // The ink boxes of what stands around the sign at (x, y) within `reach`, the other
+    // signs excluded; `chordInk` keeps each chord's ink, in walk order, once drawn.
+    std::vector<gfx::Rect> inkAroundSign(
+        const LaidOut& laid, double x, double y, const gfx::Rect& reach,
+        std::vector<std::optional<std::vector<gfx::Rect>>>& chordInk);
     void drawNavigationSymbol(gfx::Canvas& canvas, QChar token, const gfx::Rect& rect);
     void drawEndingGlyph(gfx::Canvas& canvas, QChar digit, double x, double y);
     const gfx::Color& glyphColor() const;

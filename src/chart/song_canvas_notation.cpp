@@ -62,14 +62,20 @@ struct SignShift {
     double scale = 1;
 };
 
+// How far a sign may move, in units.
+constexpr double kShiftLeft = 10;
+constexpr double kShiftRight = 24;
+constexpr double kShiftUp = 6;
+constexpr double kShiftDown = 3;
+
 const std::vector<SignShift>& signShifts() {
     static const std::vector<SignShift> shifts = [] {
         constexpr double kStep = 0.5;
         constexpr double kLeastScale = 0.5;
         std::vector<SignShift> out;
         for (double scale = 1; scale >= kLeastScale - 1e-9; scale -= 0.05) {
-            for (double dx = -10; dx <= 24 + 1e-9; dx += kStep) {
-                for (double dy = -6; dy <= 3 + 1e-9; dy += kStep) {
+            for (double dx = -kShiftLeft; dx <= kShiftRight + 1e-9; dx += kStep) {
+                for (double dy = -kShiftUp; dy <= kShiftDown + 1e-9; dy += kStep) {
                     out.push_back({dx, dy, scale});
                 }
             }
@@ -331,6 +337,7 @@ void SongCanvas::drawNavigationSymbol(gfx::Canvas& canvas, QChar token, const gf
 std::vector<gfx::Rect> SongCanvas::placeNavigationSymbols(const LaidOut& laid) {
     std::vector<gfx::Rect> placed;
     std::vector<gfx::Rect> signs;  // the ink of the signs placed so far
+    std::vector<std::optional<std::vector<gfx::Rect>>> chordInk(laid.chords.size());
     const double u = m_unitX;
     const double v = m_unitY;
     // The clear room a sign keeps: a pixel at the smallest size a chart is drawn at.
@@ -345,9 +352,20 @@ std::vector<gfx::Rect> SongCanvas::placeNavigationSymbols(const LaidOut& laid) {
             placed.push_back(base);
             continue;
         }
-        std::vector<gfx::Rect> around = inkAroundSign(laid, sign.x, sign.y);
-        around.insert(around.end(), signs.begin(), signs.end());
         const gfx::Rect whole = unionOf(ink);
+        // Only what the sign can reach from its place matters.
+        const gfx::Rect reach{whole.x - (kShiftLeft + 1) * u, whole.y - (kShiftUp + 1) * v,
+                              whole.width + (kShiftLeft + kShiftRight + 2) * u,
+                              whole.height + (kShiftUp + kShiftDown + 2) * v};
+        std::vector<gfx::Rect> around;
+        for (const std::vector<gfx::Rect>& list :
+             {inkAroundSign(laid, sign.x, sign.y, reach, chordInk), signs}) {
+            for (const gfx::Rect& r : list) {
+                if (!r.intersected(reach).isEmpty()) {
+                    around.push_back(r);
+                }
+            }
+        }
         const gfx::Point anchor{whole.x + whole.width / 2, whole.maxY()};
         const auto moved = [&](const gfx::Rect& r, const SignShift& s) {
             return gfx::Rect{anchor.x + s.dx * u + s.scale * (r.x - anchor.x),
@@ -396,12 +414,18 @@ std::vector<gfx::Rect> SongCanvas::placeNavigationSymbols(const LaidOut& laid) {
     return placed;
 }
 
-std::vector<gfx::Rect> SongCanvas::inkAroundSign(const LaidOut& laid, double x, double y) {
+std::vector<gfx::Rect> SongCanvas::inkAroundSign(
+    const LaidOut& laid, double x, double y, const gfx::Rect& reach,
+    std::vector<std::optional<std::vector<gfx::Rect>>>& chordInk) {
     const double u = m_unitX;
     const double v = m_unitY;
     const gfx::Rect region{x - 40 * u, y - 60 * v, 80 * u, 110 * v};
     const auto near = [&](double px, double py) {
         return px >= region.x && px <= region.maxX() && py >= region.y && py <= region.maxY();
+    };
+    // Where a chord's name and bass may reach from its cell.
+    const auto chordMayReach = [&](double cx, double cy) {
+        return !gfx::Rect{cx, cy - 20 * v, 45 * u, 65 * v}.intersected(reach).isEmpty();
     };
     std::vector<gfx::Rect> out;
     const auto add = [&](const std::vector<gfx::Rect>& boxes) {
@@ -411,19 +435,27 @@ std::vector<gfx::Rect> SongCanvas::inkAroundSign(const LaidOut& laid, double x, 
     // In the glyph modes a slash chord's bass hangs into the band of the next row's
     // signs, which can stand nowhere else: only the sign's own row counts there.
     const bool diagram = isUsingChordDiagramFont();
-    for (const LaidChord& c : laid.chords) {
-        if (near(c.x, c.y) && (diagram || std::abs(c.y - y) < 0.5 * v)) {
+    for (std::size_t i = 0; i < laid.chords.size(); ++i) {
+        const LaidChord& c = laid.chords[i];
+        if (!chordMayReach(c.x, c.y) || !(diagram || std::abs(c.y - y) < 0.5 * v)) {
+            continue;
+        }
+        if (!chordInk[i]) {
             const auto cx = static_cast<float>(c.x);
             const auto cy = static_cast<float>(c.y);
+            std::vector<gfx::Rect> boxes;
             // Full or, where crowded, in the small form.
             for (const bool narrow : {false, true}) {
-                add(inkBoxes([&](gfx::Canvas& canvas) {
+                const std::vector<gfx::Rect> form = inkBoxes([&](gfx::Canvas& canvas) {
                     m_target = &canvas;
                     drawChordGlyphs(c.chord, shownNote(c.chord.root, false), cx, cy,
                                     narrow || c.chord.small);
-                }));
+                });
+                boxes.insert(boxes.end(), form.begin(), form.end());
             }
+            chordInk[i] = std::move(boxes);
         }
+        add(*chordInk[i]);
     }
     m_target = target;
     for (const LaidToken& e : laid.endings) {
