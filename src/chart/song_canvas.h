@@ -256,6 +256,11 @@ private:
         const LaidOut& laid, double x, double y, const gfx::Rect& reach,
         std::vector<std::optional<std::vector<gfx::Rect>>>& chordInk);
     void drawNavigationSymbol(gfx::Canvas& canvas, QChar token, const gfx::Rect& rect);
+    // Where each rehearsal mark stands, in walk order: moved left, in front of an ending
+    // opening its bar, until it keeps clear of the ending's number and bracket.
+    std::vector<gfx::Rect> placeRehearsalMarks(const LaidOut& laid);
+    // The ink boxes of an ending, its bracket as its two lines.
+    std::vector<gfx::Rect> endingInk(QChar digit, double x, double y);
     void drawEndingGlyph(gfx::Canvas& canvas, QChar digit, double x, double y);
     const gfx::Color& glyphColor() const;
     float font() const { return static_cast<float>(m_chordFont); }
@@ -427,7 +432,9 @@ private:
     // start).
     void drawMeter(void (*member)(gfx::Canvas&, const gfx::Rect&, bool, bool, float),
                    const QString& pair, const gfx::Rect& rect, double x);
-    std::vector<gfx::Rect> m_rehearsalMarkRects;  // a coda after a mark stands clear of it
+    std::vector<gfx::Rect> m_rehearsalMarkRects;     // a coda after a mark stands clear of it
+    std::vector<gfx::Point> m_rehearsalMarkCursors;  // where each of them was met
+    std::size_t m_rehearsalMarksMet = 0;
     // Every navigation symbol's place, in walk order, and how many the pass has drawn.
     std::vector<gfx::Rect> m_navigationRects;
     std::size_t m_navigationsMet = 0;

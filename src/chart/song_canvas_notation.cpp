@@ -111,7 +111,9 @@ void SongCanvas::rehearsalMark(QChar letter, double xPoints, double yPoints) {
         return;
     }
     const double v = m_unitY;
-    gfx::Rect rect = rehearsalMarkRect(x, y);
+    gfx::Rect rect = m_rehearsalMarksMet < m_rehearsalMarkRects.size()
+                         ? m_rehearsalMarkRects[m_rehearsalMarksMet++]
+                         : rehearsalMarkRect(x, y);
     // A repeat sign's line rises above the row: the mark on it ends a unit higher.
     if (m_overRepeat) {
         rect.height -= 1 * v;
@@ -163,8 +165,6 @@ void SongCanvas::collectMarksAndBarLines() {
     class Collector final : public model::ChartLayoutHandler {
     public:
         explicit Collector(const SongCanvas& canvas) : m_canvas(canvas) {}
-        std::vector<gfx::Rect> rects;
-        std::vector<gfx::Rect> letters;
         std::vector<BarLineAt> barLines;
         std::vector<CellTaken> cells;
         std::vector<gfx::Rect> rising;
@@ -172,8 +172,6 @@ void SongCanvas::collectMarksAndBarLines() {
         std::vector<std::size_t> textClosings;
         LaidOut laid;
         void rehearsalMark(QChar letter, double x, double y) override {
-            letters.push_back(m_canvas.rehearsalMarkRect(x, y));
-            rects.push_back(letters.back());
             laid.letters.push_back({letter, x, y});
         }
         void navigationSymbol(QChar token, double x, double y) override {
@@ -226,17 +224,22 @@ void SongCanvas::collectMarksAndBarLines() {
     const WalkGrid grid{static_cast<float>(m_drawn.x), static_cast<float>(m_drawn.y), m_unitX,
                         m_unitY};
     walkChart(m_song.chordProgression, grid, collector);
-    m_marksAboveRows = std::move(collector.rects);
-    m_rehearsalMarkRects = std::move(collector.letters);
     m_barLines = std::move(collector.barLines);
     m_cellsTaken = std::move(collector.cells);
     m_staffTextClosings = std::move(collector.textClosings);
     m_meters = std::move(collector.meters);
     m_endings = std::move(collector.endings);
     m_staffTextsMet = 0;
+    m_rehearsalMarkRects = placeRehearsalMarks(collector.laid);
+    m_rehearsalMarkCursors.clear();
+    for (const LaidToken& l : collector.laid.letters) {
+        m_rehearsalMarkCursors.push_back({l.x, l.y});
+    }
+    m_rehearsalMarksMet = 0;
     m_navigationRects = placeNavigationSymbols(collector.laid);
     m_navigationsMet = 0;
     m_barLinesMet = 0;
+    m_marksAboveRows = m_rehearsalMarkRects;
     m_marksAboveRows.insert(m_marksAboveRows.end(), m_navigationRects.begin(),
                             m_navigationRects.end());
     m_risingInk =
@@ -332,6 +335,60 @@ void SongCanvas::drawNavigationSymbol(gfx::Canvas& canvas, QChar token, const gf
     }
     const NotationMember member = token == u'Q' ? &Kit::drawCoda : &Kit::drawSegno;
     member(canvas, rect, m_whiteFont, m_highlight, font());
+}
+
+std::vector<gfx::Rect> SongCanvas::endingInk(QChar digit, double x, double y) {
+    const double u = m_unitX;
+    const double v = m_unitY;
+    std::vector<gfx::Rect> out;
+    // The bracket's box spans the room under it: the bracket is its two lines.
+    for (const gfx::Rect& r :
+         inkBoxes([&](gfx::Canvas& canvas) { drawEndingGlyph(canvas, digit, x, y); })) {
+        constexpr double kLine = 2;
+        if (r.width > 20 * u) {
+            out.push_back({r.x, r.y, r.width, kLine * v});
+            out.push_back({r.x, r.y, kLine * u, r.height});
+        } else {
+            out.push_back(r);
+        }
+    }
+    return out;
+}
+
+std::vector<gfx::Rect> SongCanvas::placeRehearsalMarks(const LaidOut& laid) {
+    const double near = 0.01 * m_unitX;
+    const double clearX = 0.75 * m_unitX;
+    const double clearY = 0.75 * m_unitY;
+    std::vector<gfx::Rect> placed;
+    for (const LaidToken& l : laid.letters) {
+        gfx::Rect rect = rehearsalMarkRect(l.x, l.y);
+        const NotationMember member = rehearsalMember(l.token);
+        // Over diagrams the mark stands in front of its bar line, as high as the names,
+        // and the ending's number right against the name: the mark rises over the
+        // bracket. Else it moves left of the number.
+        const bool rise = isUsingChordDiagramFont();
+        for (const LaidToken& e : laid.endings) {
+            if (!member || std::abs(e.x - l.x) >= near || std::abs(e.y - l.y) >= near) {
+                continue;
+            }
+            const std::vector<gfx::Rect> ending = endingInk(e.token, e.x, e.y);
+            const std::vector<gfx::Rect> mark = inkBoxes(
+                [&](gfx::Canvas& c) { member(c, rect, m_whiteFont, m_highlight, font()); });
+            double shift = 0;
+            for (const gfx::Rect& m : mark) {
+                for (const gfx::Rect& r : ending) {
+                    if (m.y < r.maxY() + clearY && r.y - clearY < m.maxY() &&
+                        m.maxX() + clearX > r.x && r.maxX() + clearX > m.x) {
+                        shift = std::max(shift,
+                                         rise ? m.maxY() + clearY - r.y : m.maxX() + clearX - r.x);
+                    }
+                }
+            }
+            (rise ? rect.y : rect.x) -= shift;
+        }
+        placed.push_back(rect);
+    }
+    return placed;
 }
 
 std::vector<gfx::Rect> SongCanvas::placeNavigationSymbols(const LaidOut& laid) {
@@ -459,19 +516,8 @@ std::vector<gfx::Rect> SongCanvas::inkAroundSign(
     }
     m_target = target;
     for (const LaidToken& e : laid.endings) {
-        if (!near(e.x, e.y)) {
-            continue;
-        }
-        // The bracket's box spans the room under it: the bracket is its two lines.
-        for (const gfx::Rect& r :
-             inkBoxes([&](gfx::Canvas& canvas) { drawEndingGlyph(canvas, e.token, e.x, e.y); })) {
-            constexpr double kLine = 2;
-            if (r.width > 20 * u) {
-                out.push_back({r.x, r.y, r.width, kLine * v});
-                out.push_back({r.x, r.y, kLine * u, r.height});
-            } else {
-                out.push_back(r);
-            }
+        if (near(e.x, e.y)) {
+            add(endingInk(e.token, e.x, e.y));
         }
     }
     for (const LaidToken& l : laid.letters) {
@@ -635,10 +681,10 @@ std::optional<double> SongCanvas::notationLeftAt(double x, double y) const {
     }
     // A rehearsal mark over diagrams stands as high as the chord names, in front of its
     // bar line.
-    const gfx::Rect mark = rehearsalMarkRect(x, y);
-    for (const gfx::Rect& r : m_rehearsalMarkRects) {
-        if (std::abs(r.x - mark.x) < near && std::abs(r.y - mark.y) < near) {
-            take(r.x);
+    for (std::size_t i = 0; i < m_rehearsalMarkCursors.size(); ++i) {
+        const gfx::Point at = m_rehearsalMarkCursors[i];
+        if (std::abs(at.x - x) < near && std::abs(at.y - y) < near) {
+            take(m_rehearsalMarkRects[i].x);
         }
     }
     return left;
