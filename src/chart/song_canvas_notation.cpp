@@ -359,14 +359,12 @@ std::vector<gfx::Rect> SongCanvas::placeRehearsalMarks(const LaidOut& laid) {
     const double near = 0.01 * m_unitX;
     const double clearX = 0.75 * m_unitX;
     const double clearY = 0.75 * m_unitY;
+    const bool diagram = isUsingChordDiagramFont();
+    std::vector<std::optional<std::vector<gfx::Rect>>> chordInk(laid.chords.size());
     std::vector<gfx::Rect> placed;
     for (const LaidToken& l : laid.letters) {
         gfx::Rect rect = rehearsalMarkRect(l.x, l.y);
         const NotationMember member = rehearsalMember(l.token);
-        // Over diagrams the mark stands in front of its bar line, as high as the names,
-        // and the ending's number right against the name: the mark rises over the
-        // bracket. Else it moves left of the number.
-        const bool rise = isUsingChordDiagramFont();
         for (const LaidToken& e : laid.endings) {
             if (!member || std::abs(e.x - l.x) >= near || std::abs(e.y - l.y) >= near) {
                 continue;
@@ -374,17 +372,57 @@ std::vector<gfx::Rect> SongCanvas::placeRehearsalMarks(const LaidOut& laid) {
             const std::vector<gfx::Rect> ending = endingInk(e.token, e.x, e.y);
             const std::vector<gfx::Rect> mark = inkBoxes(
                 [&](gfx::Canvas& c) { member(c, rect, m_whiteFont, m_highlight, font()); });
-            double shift = 0;
+            double left = 0;
+            double up = 0;
             for (const gfx::Rect& m : mark) {
                 for (const gfx::Rect& r : ending) {
                     if (m.y < r.maxY() + clearY && r.y - clearY < m.maxY() &&
                         m.maxX() + clearX > r.x && r.maxX() + clearX > m.x) {
-                        shift = std::max(shift,
-                                         rise ? m.maxY() + clearY - r.y : m.maxX() + clearX - r.x);
+                        left = std::max(left, m.maxX() + clearX - r.x);
+                        up = std::max(up, m.maxY() + clearY - r.y);
                     }
                 }
             }
-            (rise ? rect.y : rect.x) -= shift;
+            if (mark.empty() || (left <= 0 && up <= 0)) {
+                continue;
+            }
+            // In the glyph looks the mark moves left of the number. Over diagrams the
+            // mark stands in front of its bar line as high as the names, the number
+            // right against the name: the mark rises over the bracket where the row
+            // above leaves it room, else moves left where that is clear and on the page,
+            // else stays.
+            if (!diagram) {
+                rect.x -= left;
+                continue;
+            }
+            const gfx::Rect own = unionOf(mark);
+            std::vector<gfx::Rect> around;
+            const gfx::Rect reach{own.x - left - clearX, own.y - up - clearY,
+                                  own.width + left + 2 * clearX, own.height + up + 2 * clearY};
+            for (const gfx::Rect& r : inkAroundSign(laid, l.x, l.y, reach, chordInk)) {
+                const bool itsOwn = r.x >= own.x - near && r.maxX() <= own.maxX() + near &&
+                                    r.y >= own.y - near && r.maxY() <= own.maxY() + near;
+                if (!itsOwn && !r.intersected(reach).isEmpty()) {
+                    around.push_back(r);
+                }
+            }
+            const auto clear = [&](double dx, double dy) {
+                for (const gfx::Rect& m : mark) {
+                    const gfx::Rect moved{m.x - dx - clearX, m.y - dy - clearY,
+                                          m.width + 2 * clearX, m.height + 2 * clearY};
+                    for (const gfx::Rect& r : around) {
+                        if (!moved.intersected(r).isEmpty()) {
+                            return false;
+                        }
+                    }
+                }
+                return true;
+            };
+            if (clear(0, up)) {
+                rect.y -= up;
+            } else if (own.x - left >= m_drawn.x && clear(left, 0)) {
+                rect.x -= left;
+            }
         }
         placed.push_back(rect);
     }

@@ -423,8 +423,17 @@ void expectPartsWhereTheyBelong(const Drawing& d, double scale) {
                 return p.part == DrawnPart::Bass && q.part && isSign(*q.part) &&
                        rowOf(p) + 30 * pass.v < (q.ink.bounds.bottom() + 1) * px;
             };
+            // Over diagrams a rehearsal mark over an ending rises over the bracket. Where
+            // the row above's meter stands over it and no room is left of it (a row's
+            // start, a crowded cell) it stays on the ending's number (left as it is,
+            // reported).
+            const auto markStaying = [&](const Piece& p, const Piece& q) {
+                return isDiagramMode(d.mode) && p.part == DrawnPart::RehearsalMark &&
+                       q.part == DrawnPart::Ending && p.ink.bounds.top() > q.ink.bounds.top();
+            };
             if (a.group == b.group || !a.part || !b.part || hangingBass(a, b) ||
-                hangingBass(b, a) || (a.part == DrawnPart::Ending && b.part == DrawnPart::Ending) ||
+                hangingBass(b, a) || markStaying(a, b) || markStaying(b, a) ||
+                (a.part == DrawnPart::Ending && b.part == DrawnPart::Ending) ||
                 !a.ink.bounds.adjusted(-1, -1, 1, 1).intersects(b.ink.bounds)) {
                 continue;
             }
