@@ -522,11 +522,17 @@ TEST(ChartParts, EveryPartOfEveryChordAndSignIsDrawnWhereItBelongs) {
             // The page's width and the window's.
             for (const double width : {640.0, 1000.0}) {
                 for (const double scale : {1.0, 2.0}) {
-                    const Drawing d = drawingOf(chart, mode, width);
+                    Drawing d = drawingOf(chart, mode, width);
                     SCOPED_TRACE(chart.toStdString() + ", mode " + std::to_string(mode) + ", " +
                                  std::to_string(static_cast<int>(width)) + " pt at " +
                                  std::to_string(static_cast<int>(scale)) + "x");
                     expectPartsWhereTheyBelong(d, scale);
+                    // The window's guitar diagrams, for the left hand too.
+                    if ((mode == 2 || mode == 7) && width > 640) {
+                        d.leftHanded = true;
+                        SCOPED_TRACE("left-handed");
+                        expectPartsWhereTheyBelong(d, scale);
+                    }
                 }
             }
         }

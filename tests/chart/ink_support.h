@@ -92,7 +92,8 @@ struct Drawing {
     QStringList codes = {};  // the chord-diagram codes the chart is drawn with
     bool twoHands = false;   // piano keyboards for two hands
     QString title = QStringLiteral("Drawn Tune");
-    bool editMode = false;  // as the editor draws it, its marks included
+    bool editMode = false;    // as the editor draws it, its marks included
+    bool leftHanded = false;  // guitar diagrams drawn for the left hand
 };
 
 // One pass of the chart into `rec`, its items and parts noted by `canvas`.
@@ -107,6 +108,7 @@ inline void drawChart(const Drawing& d, gfx::RecordingCanvas& rec, ItemCanvas& c
     chart::ChartSettings settings;
     settings.songViewFont = d.mode;
     settings.pianoChordsTwoHands = d.twoHands;
+    settings.guitarChordsLeftHanded = d.leftHanded;
     canvas.setSettings(settings);
     canvas.setSizeY(d.sizeY);
     canvas.setEditMode(d.editMode);
