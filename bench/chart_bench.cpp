@@ -1,4 +1,5 @@
-// One full drawing pass of a 64-bar chart at 1280 px into a QImage (target: 5 ms).
+// One full drawing pass of a 64-bar chart at 1280 px into a QImage (target: 5 ms), and
+// of one with a segno, coda or fermata in every bar, most of them crowded.
 #include "chart/song_canvas.h"
 
 #include "gfx/painter_canvas.h"
@@ -33,13 +34,31 @@ QString chart64() {
     return chart;
 }
 
-void BM_ChartPass64Bars1280(benchmark::State& state) {
+// Sixteen four-bar rows of four chords a bar with flat roots and slash chords, a sign
+// before a chord of every bar, over endings and after rehearsal marks.
+QString signs64() {
+    const QString rows[] = {
+        QStringLiteral("*A{T44fAb7,SDb7,Gb7,B7,|Bb-7/Ab,QC7,F7,Bb7,|C7,F7,fBb7,Eb7,"
+                       "|N1QfD-7,G7,C7,A7,}"),
+        QStringLiteral("|N2SAb7,Db7,Gb7,B7,|Eb7,fAb7,Db7/F,Gb7,|QC7,F7,Bb7,Eb7,"
+                       "|D-7,G7,C7,fA7,]"),
+        QStringLiteral("*BQ[C^7,A-7,D-7,G7,|fBb7,Eb7,Ab7,Db7,|SF#h7/C,B7b9/D#,Eb-6/Gb,Bb7,"
+                       "|Bb^7/D,Eb7#9/G,QC7,F7,Z"),
+    };
+    QString chart;
+    for (int i = 0; i < 16; ++i) {
+        chart += rows[i % 3];
+    }
+    return chart;
+}
+
+void drawPasses(benchmark::State& state, const QString& chart) {
     model::Song song;
     song.title = QStringLiteral("Benchmark Changes");
     song.composer = QStringLiteral("Some Writer");
     song.style = QStringLiteral("Medium Swing");
     song.keySignature = QStringLiteral("C");
-    song.chordProgression = chart64();
+    song.chordProgression = chart;
     chart::SongCanvas canvas;
     canvas.setSong(song);
     chart::ChartSettings settings;
@@ -66,7 +85,15 @@ void BM_ChartPass64Bars1280(benchmark::State& state) {
         benchmark::DoNotOptimize(image.constBits());
     }
 }
+void BM_ChartPass64Bars1280(benchmark::State& state) {
+    drawPasses(state, chart64());
+}
 BENCHMARK(BM_ChartPass64Bars1280)->Arg(0)->Arg(6)->Unit(benchmark::kMillisecond);
+
+void BM_ChartPassSigns64Bars1280(benchmark::State& state) {
+    drawPasses(state, signs64());
+}
+BENCHMARK(BM_ChartPassSigns64Bars1280)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -26,6 +26,17 @@ constexpr double kCapHeight = 0.72;
 constexpr double kInkAboveBaseline = 0.76;
 constexpr double kInkBelowBaseline = 0.02;
 constexpr double kTextInkHeight = kInkAboveBaseline + kInkBelowBaseline;
+// Whether a text holds a capital with an accent over it ("\u00c9", "\u00c2"): in the
+// hand-written face the accent reaches the line's top.
+bool hasAccentedCapital(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        const QString parts = c.decomposition();
+        return c.isUpper() && std::any_of(parts.begin(), parts.end(), [](QChar p) {
+                   return p.category() == QChar::Mark_NonSpacing;
+               });
+    });
+}
+
 constexpr double kHeaderMargin = 3;  // design units between the chart's edge and its texts
 // The desktop counts as a tablet: a chart taller than this is drawn squeezed.
 constexpr float kTabletHeightLimit = 424;
@@ -325,12 +336,15 @@ void SongCanvas::drawHeader(const gfx::Rect& rect) {
     }
     // The hand-written title stands 2 units higher, into the room its face leaves above
     // its capitals: a title shrunk to fit has less of it, and rises only as far as its
-    // capitals stay on the page.
+    // capitals, and the accents over them, stay on the page.
     double titleY = rect.y;
     if (hand) {
-        const double above =
-            canvas.measureText(title, titleFont).ascent - kInkAboveBaseline * titleFont.sizePt;
-        titleY = rect.y - std::clamp(above - 0.5 * u, 0.0, 2.0 * v);
+        // Accents reach the line's top: such a title stands half a unit lower instead.
+        const bool accented = hasAccentedCapital(title);
+        const double above = accented ? 0.0
+                                      : canvas.measureText(title, titleFont).ascent -
+                                            kInkAboveBaseline * titleFont.sizePt;
+        titleY = rect.y - std::clamp(above - 0.5 * u, accented ? -0.5 * u : 0.0, 2.0 * v);
     }
     canvas.drawText(title, {rect.x + w / 2 - titleWidth / 2, titleY}, titleFont);
     // The header's lines are ink the first row's alternates keep clear of.
@@ -425,12 +439,14 @@ void SongCanvas::draw(gfx::Canvas& canvas, const gfx::Rect& rect) {
         return;
     }
     m_target = &canvas;
+    m_passCanvas = &canvas;
     m_drawn = rect;
     readSettings();
     scaleAndSqueeze(rect);
     if (shouldDrawEditorSelection()) {
         drawEditorSelection(rect);
         m_target = nullptr;
+        m_passCanvas = nullptr;
         return;
     }
     buildTextStyles();
@@ -459,6 +475,7 @@ void SongCanvas::draw(gfx::Canvas& canvas, const gfx::Rect& rect) {
     drawChorusLabel(rect);
     itemDrawn();
     m_target = nullptr;
+    m_passCanvas = nullptr;
 }
 
 void SongCanvas::barLine(BarLineKind kind, double xPoints, double yPoints) {
@@ -468,6 +485,16 @@ void SongCanvas::barLine(BarLineKind kind, double xPoints, double yPoints) {
     const double u = m_unitX;
     const double v = m_unitY;
     const double h = model::ChartLayoutGrid::kBarLineHeight * v;
+    // A line owed over a vertical space stands where the next row opens with a line of
+    // its own ("|YYY["): that line is drawn alone, or the two read as one heavy line.
+    const std::size_t met = m_barLinesMet++;
+    if (kind == BarLineKind::Single && met + 1 < m_barLines.size()) {
+        const BarLineAt& next = m_barLines[met + 1];
+        if (next.kind != BarLineKind::Single && std::abs(next.x - x) < 0.01 * u &&
+            std::abs(next.y - y) < 0.01 * u) {
+            return;
+        }
+    }
     switch (kind) {
         case BarLineKind::Single:
             Kit::drawBarLine(canvas, {x, y, u, h}, m_whiteFont);

@@ -23,6 +23,10 @@
 
 namespace chart {
 
+// A part of the chart's drawing a view can tell from the rest: a chord's root (with its
+// accidental), quality, bass (with its slash) and diagram, and the signs over the rows.
+enum class DrawnPart { Root, Quality, Bass, Diagram, Segno, Coda, Fermata, RehearsalMark, Ending };
+
 // A text style: colour and font.
 struct TextStyle {
     gfx::Color color;
@@ -145,6 +149,9 @@ protected:
     // bass and diagram, a notation symbol, a staff text. Lets a view tell the drawings
     // of one thing from another's.
     virtual void itemDrawn() {}
+    // One part of the drawn thing is complete on the pass's canvas (not while a chord is
+    // measured): what was drawn since the last part or item is that part.
+    virtual void partDrawn(DrawnPart /*part*/) {}
 
 private:
     void readSettings();
@@ -221,6 +228,40 @@ private:
     // The navigation symbol's rectangle moved right past a rehearsal mark it would cover.
     gfx::Rect placedNavigationSymbolRect(QChar token, double x, double y,
                                          const std::vector<gfx::Rect>& marks) const;
+    // What the walk before the drawing one laid out, for the signs' places.
+    struct LaidToken {
+        QChar token;  // a navigation symbol, an ending's digit, a rehearsal letter
+        double x = 0;
+        double y = 0;
+    };
+    struct LaidChord {
+        ChordToken chord;
+        double x = 0;
+        double y = 0;
+    };
+    struct LaidOut {
+        std::vector<LaidToken> navigations;
+        std::vector<LaidToken> endings;
+        std::vector<LaidToken> letters;
+        std::vector<LaidChord> chords;
+    };
+    // Where each navigation symbol stands, in walk order: at its own place where its ink
+    // keeps clear of what is drawn around it (an ending's number, a rehearsal mark, a
+    // chord's name and accidentals, the signs before it, diagrams, bar lines and meters),
+    // else at the nearest place that is clear, smaller down to half its size if it must.
+    std::vector<gfx::Rect> placeNavigationSymbols(const LaidOut& laid);
+    // The ink boxes of what stands around the sign at (x, y) within `reach`, the other
+    // signs excluded; `chordInk` keeps each chord's ink, in walk order, once drawn.
+    std::vector<gfx::Rect> inkAroundSign(
+        const LaidOut& laid, double x, double y, const gfx::Rect& reach,
+        std::vector<std::optional<std::vector<gfx::Rect>>>& chordInk);
+    void drawNavigationSymbol(gfx::Canvas& canvas, QChar token, const gfx::Rect& rect);
+    // Where each rehearsal mark stands, in walk order: moved left, in front of an ending
+    // opening its bar, until it keeps clear of the ending's number and bracket.
+    std::vector<gfx::Rect> placeRehearsalMarks(const LaidOut& laid);
+    // The ink boxes of an ending, its bracket as its two lines.
+    std::vector<gfx::Rect> endingInk(QChar digit, double x, double y);
+    void drawEndingGlyph(gfx::Canvas& canvas, QChar digit, double x, double y);
     const gfx::Color& glyphColor() const;
     float font() const { return static_cast<float>(m_chordFont); }
     QString shownNote(const QString& note, bool bass) const;
@@ -391,7 +432,12 @@ private:
     // start).
     void drawMeter(void (*member)(gfx::Canvas&, const gfx::Rect&, bool, bool, float),
                    const QString& pair, const gfx::Rect& rect, double x);
-    std::vector<gfx::Rect> m_rehearsalMarkRects;  // a coda after a mark stands clear of it
+    std::vector<gfx::Rect> m_rehearsalMarkRects;     // a coda after a mark stands clear of it
+    std::vector<gfx::Point> m_rehearsalMarkCursors;  // where each of them was met
+    std::size_t m_rehearsalMarksMet = 0;
+    // Every navigation symbol's place, in walk order, and how many the pass has drawn.
+    std::vector<gfx::Rect> m_navigationRects;
+    std::size_t m_navigationsMet = 0;
     // Where every meter of the pass stands, at its cursor: it takes room from the bar
     // before it, whose chords and diagrams end clear of it.
     std::vector<gfx::Point> m_meters;
@@ -407,6 +453,7 @@ private:
         double y = 0;
     };
     std::vector<BarLineAt> m_barLines;  // every bar line of the pass, in walk order
+    std::size_t m_barLinesMet = 0;      // how many the pass has drawn
     struct CellTaken {
         double x = 0;
         double y = 0;
@@ -432,7 +479,14 @@ private:
     // The last main chord drawn, its invisible root read (root, quality and bass).
     model::Chord m_lastMainChord;
     std::shared_ptr<const QStringList> m_codes;
-    gfx::Canvas* m_target = nullptr;  // the canvas of the running pass, not owned
+    gfx::Canvas* m_target = nullptr;      // the canvas of the running pass, not owned
+    gfx::Canvas* m_passCanvas = nullptr;  // the pass's own canvas, which m_target measures off
+    // Reports a part drawn onto the pass's own canvas.
+    void reportPart(DrawnPart part) {
+        if (m_target == m_passCanvas && m_target != nullptr) {
+            partDrawn(part);
+        }
+    }
 };
 
 }  // namespace chart

@@ -285,6 +285,7 @@ void SongCanvas::drawChord(const ChordToken& chord, const QString& root, float x
 void SongCanvas::drawChordGlyphs(const ChordToken& chord, const QString& root, float x, float y,
                                  bool narrow) {
     drawRoot(root, x, y, narrow, chord.alternate);
+    reportPart(DrawnPart::Root);
     if (!chord.qualityPresent) {
         return;
     }
@@ -293,9 +294,11 @@ void SongCanvas::drawChordGlyphs(const ChordToken& chord, const QString& root, f
         chord.custom ? chord.quality : model::chartQualityOf(chord.quality).value_or(chord.quality);
     const std::optional<double> textRight =
         drawQuality(quality, x, y, narrow, chord.alternate, chord.custom, !chord.bass.isEmpty());
+    reportPart(DrawnPart::Quality);
     if (!chord.bass.isEmpty()) {
         drawInversion(shownNote(chord.bass, true), x, y, narrow, chord.alternate, quality.size(),
                       textRight);
+        reportPart(DrawnPart::Bass);
     }
 }
 
@@ -448,6 +451,12 @@ bool SongCanvas::isCrowded(const ChordToken& chord, const QString& root, float x
         return false;
     }
     const double inkEnd = rootLeft(x) + *used;
+    // Over diagrams fitting would cut the last glyph from its left (a bass to a sliver, or
+    // left under the next chord's name): a chord that runs out of its room takes the
+    // small form, which scales as a whole.
+    if (groupOf(m_chordFont) == Group::Diagram && inkEnd > *m_chordRight) {
+        return true;
+    }
     return inkEnd > quality && (*m_chordRight - quality) < kLeastShare * (inkEnd - quality);
 }
 
@@ -517,6 +526,7 @@ void SongCanvas::diagramStep(const ChordToken& chord, float x, float y) {
         m_target->restore();
     }
     if (m_chordFont != 3) {
+        reportPart(DrawnPart::Diagram);
         noteRowInk(x + scale * (guitarLikeRight(x, narrow, ukulele) - x), y);
     }
     m_chordCodeCursor = n + 1;
@@ -631,7 +641,8 @@ void SongCanvas::drawInversion(const QString& bass, float x, float y, bool narro
     gfx::Rect s;
     if (group == Group::Diagram) {
         const double k = qualityLength <= 3 ? 5.0 * qualityLength : 15;
-        b = {x + (15 + k - (narrow ? 4 : 0)) * u, y - 4.5 * v, (8 - (narrow ? 1 : 0)) * u, 8.4 * v};
+        // Raised clear of the marks over its diagram's strings.
+        b = {x + (15 + k - (narrow ? 4 : 0)) * u, y - 6 * v, (8 - (narrow ? 1 : 0)) * u, 8.4 * v};
         // After a quality drawn as text, its slash starts where the text ends.
         if (textRight) {
             b.x = std::max(b.x, *textRight + (kTextBassX - b.width / u) * u);

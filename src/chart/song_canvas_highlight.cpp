@@ -164,6 +164,7 @@ void SongCanvas::drawQueuedPianoChords(float barX, float barY, BarLineKind closi
             }
             drawPianoChord(fields.at(1).toInt(), from, fields.at(2).toFloat(), width, count, i,
                            m_twoHandsChord, codes);
+            reportPart(DrawnPart::Diagram);
         }
         m_pianoChordCodes.clear();
     }

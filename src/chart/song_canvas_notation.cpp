@@ -5,10 +5,12 @@
 #include "chart/glyph_fit.h"
 #include "foundation/log.h"
 #include "glyphs/glyph_kit.h"
+#include "model/chart_geometry.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace chart {
 namespace {
@@ -32,28 +34,92 @@ NotationMember find(const std::pair<const char16_t*, NotationMember> (&table)[N]
     return nullptr;
 }
 
-}  // namespace
-
-void SongCanvas::rehearsalMark(QChar letter, double xPoints, double yPoints) {
-    const float x = static_cast<float>(xPoints);
-    const float y = static_cast<float>(yPoints);
+NotationMember rehearsalMember(QChar letter) {
     static const std::pair<const char16_t*, NotationMember> kLetters[] = {
         {u"A", &Kit::drawRehearsalLetterA}, {u"B", &Kit::drawRehearsalLetterB},
         {u"C", &Kit::drawRehearsalLetterC}, {u"D", &Kit::drawRehearsalLetterD},
         {u"v", &Kit::drawRehearsalLetterV}, {u"i", &Kit::drawRehearsalLetterIn},
     };
-    const NotationMember member = find(kLetters, QString(letter));
+    return find(kLetters, QString(letter));
+}
+
+NotationMember endingMember(QChar digit) {
+    static const std::pair<const char16_t*, NotationMember> kEndings[] = {
+        {u"1", &Kit::drawEnding1},
+        {u"2", &Kit::drawEnding2},
+        {u"3", &Kit::drawEnding3},
+        {u"0", &Kit::drawEnding0},
+    };
+    return find(kEndings, QString(digit));
+}
+
+// A sign that meets what stands around it is tried at these places, nearest first: moved
+// by (dx, dy) units and scaled about its ink's bottom middle. A unit sideways costs as
+// much as half a unit up or down, or a sixtieth of its size.
+struct SignShift {
+    double dx = 0;
+    double dy = 0;
+    double scale = 1;
+};
+
+// How far a sign may move, in units.
+constexpr double kShiftLeft = 10;
+constexpr double kShiftRight = 24;
+constexpr double kShiftUp = 6;
+constexpr double kShiftDown = 3;
+
+const std::vector<SignShift>& signShifts() {
+    static const std::vector<SignShift> shifts = [] {
+        constexpr double kStep = 0.5;
+        constexpr double kLeastScale = 0.5;
+        std::vector<SignShift> out;
+        for (double scale = 1; scale >= kLeastScale - 1e-9; scale -= 0.05) {
+            for (double dx = -kShiftLeft; dx <= kShiftRight + 1e-9; dx += kStep) {
+                for (double dy = -kShiftUp; dy <= kShiftDown + 1e-9; dy += kStep) {
+                    out.push_back({dx, dy, scale});
+                }
+            }
+        }
+        const auto cost = [](const SignShift& s) {
+            return std::abs(s.dx) + 2 * std::abs(s.dy) + 60 * (1 - s.scale);
+        };
+        std::stable_sort(out.begin(), out.end(),
+                         [&](const SignShift& a, const SignShift& b) { return cost(a) < cost(b); });
+        return out;
+    }();
+    return shifts;
+}
+
+gfx::Rect unionOf(const std::vector<gfx::Rect>& boxes) {
+    gfx::Rect box = boxes.front();
+    for (const gfx::Rect& r : boxes) {
+        const double x0 = std::min(box.x, r.x);
+        const double y0 = std::min(box.y, r.y);
+        box = {x0, y0, std::max(box.maxX(), r.maxX()) - x0, std::max(box.maxY(), r.maxY()) - y0};
+    }
+    return box;
+}
+
+}  // namespace
+
+void SongCanvas::rehearsalMark(QChar letter, double xPoints, double yPoints) {
+    const float x = static_cast<float>(xPoints);
+    const float y = static_cast<float>(yPoints);
+    const NotationMember member = rehearsalMember(letter);
     if (!member) {
         foundation::log("ERROR!!! rehearsal letter: %@", QString(letter));
         return;
     }
     const double v = m_unitY;
-    gfx::Rect rect = rehearsalMarkRect(x, y);
+    gfx::Rect rect = m_rehearsalMarksMet < m_rehearsalMarkRects.size()
+                         ? m_rehearsalMarkRects[m_rehearsalMarksMet++]
+                         : rehearsalMarkRect(x, y);
     // A repeat sign's line rises above the row: the mark on it ends a unit higher.
     if (m_overRepeat) {
         rect.height -= 1 * v;
     }
     member(*m_target, rect, m_whiteFont, m_highlight, font());
+    reportPart(DrawnPart::RehearsalMark);
 }
 
 gfx::Rect SongCanvas::rehearsalMarkRect(double xPoints, double yPoints) const {
@@ -99,19 +165,17 @@ void SongCanvas::collectMarksAndBarLines() {
     class Collector final : public model::ChartLayoutHandler {
     public:
         explicit Collector(const SongCanvas& canvas) : m_canvas(canvas) {}
-        std::vector<gfx::Rect> rects;
-        std::vector<gfx::Rect> letters;
         std::vector<BarLineAt> barLines;
         std::vector<CellTaken> cells;
         std::vector<gfx::Rect> rising;
         std::vector<gfx::Rect> basses;
         std::vector<std::size_t> textClosings;
-        void rehearsalMark(QChar /*letter*/, double x, double y) override {
-            letters.push_back(m_canvas.rehearsalMarkRect(x, y));
-            rects.push_back(letters.back());
+        LaidOut laid;
+        void rehearsalMark(QChar letter, double x, double y) override {
+            laid.letters.push_back({letter, x, y});
         }
         void navigationSymbol(QChar token, double x, double y) override {
-            rects.push_back(m_canvas.placedNavigationSymbolRect(token, x, y, letters));
+            laid.navigations.push_back({token, x, y});
         }
         void barLine(BarLineKind kind, double x, double y) override {
             barLines.push_back({kind, x, y});
@@ -121,6 +185,7 @@ void SongCanvas::collectMarksAndBarLines() {
                 return;  // not drawn over diagrams, and takes no cell
             }
             cells.push_back({x, y, true});
+            laid.chords.push_back({chord, x, y});
             const double u = m_canvas.m_unitX;
             const double v = m_canvas.m_unitY;
             // An accidental rises above the root's capital, from its stem to its right.
@@ -132,9 +197,10 @@ void SongCanvas::collectMarksAndBarLines() {
                 basses.push_back({x + 3 * u, y + 23 * v, 24 * u, 19 * v});
             }
         }
-        void ending(QChar /*digit*/, double x, double y) override {
+        void ending(QChar digit, double x, double y) override {
             rising.push_back(m_canvas.endingRect(x, y));
             endings.push_back({x, y});
+            laid.endings.push_back({digit, x, y});
         }
         std::vector<gfx::Point> endings;
         void cellSymbol(QChar /*token*/, double x, double y, bool /*small*/) override {
@@ -158,14 +224,24 @@ void SongCanvas::collectMarksAndBarLines() {
     const WalkGrid grid{static_cast<float>(m_drawn.x), static_cast<float>(m_drawn.y), m_unitX,
                         m_unitY};
     walkChart(m_song.chordProgression, grid, collector);
-    m_marksAboveRows = std::move(collector.rects);
-    m_rehearsalMarkRects = std::move(collector.letters);
     m_barLines = std::move(collector.barLines);
     m_cellsTaken = std::move(collector.cells);
     m_staffTextClosings = std::move(collector.textClosings);
     m_meters = std::move(collector.meters);
     m_endings = std::move(collector.endings);
     m_staffTextsMet = 0;
+    m_rehearsalMarkRects = placeRehearsalMarks(collector.laid);
+    m_rehearsalMarkCursors.clear();
+    for (const LaidToken& l : collector.laid.letters) {
+        m_rehearsalMarkCursors.push_back({l.x, l.y});
+    }
+    m_rehearsalMarksMet = 0;
+    m_navigationRects = placeNavigationSymbols(collector.laid);
+    m_navigationsMet = 0;
+    m_barLinesMet = 0;
+    m_marksAboveRows = m_rehearsalMarkRects;
+    m_marksAboveRows.insert(m_marksAboveRows.end(), m_navigationRects.begin(),
+                            m_navigationRects.end());
     m_risingInk =
         isUsingChordDiagramFont() ? std::move(collector.rising) : std::vector<gfx::Rect>{};
     m_slashBasses =
@@ -199,22 +275,25 @@ void SongCanvas::ending(QChar digit, double xPoints, double yPoints) {
         m_prePreviousBarChordsCount = m_countsBeforeFirstEnding->first;
         m_previousBarChordsCount = m_countsBeforeFirstEnding->second;
     }
-    static const std::pair<const char16_t*, NotationMember> kEndings[] = {
-        {u"1", &Kit::drawEnding1},
-        {u"2", &Kit::drawEnding2},
-        {u"3", &Kit::drawEnding3},
-        {u"0", &Kit::drawEnding0},
-    };
-    const NotationMember member = find(kEndings, QString(digit));
-    if (!member) {
+    if (!endingMember(digit)) {
         foundation::log("ERROR!!! Ending: %@", QString(digit));
+        return;
+    }
+    drawEndingGlyph(*m_target, digit, x, y);
+    reportPart(DrawnPart::Ending);
+}
+
+void SongCanvas::drawEndingGlyph(gfx::Canvas& canvas, QChar digit, double xPoints, double yPoints) {
+    const float x = static_cast<float>(xPoints);
+    const float y = static_cast<float>(yPoints);
+    const NotationMember member = endingMember(digit);
+    if (!member) {
         return;
     }
     const double u = m_unitX;
     const double v = m_unitY;
     if (!isUsingChordDiagramFont()) {
-        member(*m_target, {x + 1 * u, y - 12 * v, 50 * u, 10 * v}, m_whiteFont, m_highlight,
-               font());
+        member(canvas, {x + 1 * u, y - 12 * v, 50 * u, 10 * v}, m_whiteFont, m_highlight, font());
         return;
     }
     // Over diagrams the chord's name stands as high as the bracket: the bracket's line
@@ -222,10 +301,10 @@ void SongCanvas::ending(QChar digit, double xPoints, double yPoints) {
     // unit further left and its line stops clear of the name.
     const gfx::Rect clip = endingRect(x, y);
     const gfx::Rect rect{clip.x, clip.y, 33.333333 * u, 7.5 * v};
-    m_target->save();
-    m_target->clipToRect(clip);
-    member(*m_target, rect, m_whiteFont, m_highlight, font());
-    m_target->restore();
+    canvas.save();
+    canvas.clipToRect(clip);
+    member(canvas, rect, m_whiteFont, m_highlight, font());
+    canvas.restore();
 }
 
 gfx::Rect SongCanvas::endingRect(double xPoints, double yPoints) const {
@@ -240,13 +319,294 @@ gfx::Rect SongCanvas::endingRect(double xPoints, double yPoints) const {
 
 void SongCanvas::navigationSymbol(QChar token, double xPoints, double yPoints) {
     const gfx::Rect rect =
-        placedNavigationSymbolRect(token, xPoints, yPoints, m_rehearsalMarkRects);
+        m_navigationsMet < m_navigationRects.size()
+            ? m_navigationRects[m_navigationsMet++]
+            : placedNavigationSymbolRect(token, xPoints, yPoints, m_rehearsalMarkRects);
+    drawNavigationSymbol(*m_target, token, rect);
+    reportPart(token == u'f'   ? DrawnPart::Fermata
+               : token == u'Q' ? DrawnPart::Coda
+                               : DrawnPart::Segno);
+}
+
+void SongCanvas::drawNavigationSymbol(gfx::Canvas& canvas, QChar token, const gfx::Rect& rect) {
     if (token == u'f') {
-        Kit::drawFermata(*m_target, rect, m_whiteFont, m_highlight, font());
+        Kit::drawFermata(canvas, rect, m_whiteFont, m_highlight, font());
         return;
     }
     const NotationMember member = token == u'Q' ? &Kit::drawCoda : &Kit::drawSegno;
-    member(*m_target, rect, m_whiteFont, m_highlight, font());
+    member(canvas, rect, m_whiteFont, m_highlight, font());
+}
+
+std::vector<gfx::Rect> SongCanvas::endingInk(QChar digit, double x, double y) {
+    const double u = m_unitX;
+    const double v = m_unitY;
+    std::vector<gfx::Rect> out;
+    // The bracket's box spans the room under it: the bracket is its two lines.
+    for (const gfx::Rect& r :
+         inkBoxes([&](gfx::Canvas& canvas) { drawEndingGlyph(canvas, digit, x, y); })) {
+        constexpr double kLine = 2;
+        if (r.width > 20 * u) {
+            out.push_back({r.x, r.y, r.width, kLine * v});
+            out.push_back({r.x, r.y, kLine * u, r.height});
+        } else {
+            out.push_back(r);
+        }
+    }
+    return out;
+}
+
+std::vector<gfx::Rect> SongCanvas::placeRehearsalMarks(const LaidOut& laid) {
+    const double near = 0.01 * m_unitX;
+    const double clearX = 0.75 * m_unitX;
+    const double clearY = 0.75 * m_unitY;
+    const bool diagram = isUsingChordDiagramFont();
+    std::vector<std::optional<std::vector<gfx::Rect>>> chordInk(laid.chords.size());
+    std::vector<gfx::Rect> placed;
+    for (const LaidToken& l : laid.letters) {
+        gfx::Rect rect = rehearsalMarkRect(l.x, l.y);
+        const NotationMember member = rehearsalMember(l.token);
+        for (const LaidToken& e : laid.endings) {
+            if (!member || std::abs(e.x - l.x) >= near || std::abs(e.y - l.y) >= near) {
+                continue;
+            }
+            const std::vector<gfx::Rect> ending = endingInk(e.token, e.x, e.y);
+            const std::vector<gfx::Rect> mark = inkBoxes(
+                [&](gfx::Canvas& c) { member(c, rect, m_whiteFont, m_highlight, font()); });
+            double left = 0;
+            double up = 0;
+            for (const gfx::Rect& m : mark) {
+                for (const gfx::Rect& r : ending) {
+                    if (m.y < r.maxY() + clearY && r.y - clearY < m.maxY() &&
+                        m.maxX() + clearX > r.x && r.maxX() + clearX > m.x) {
+                        left = std::max(left, m.maxX() + clearX - r.x);
+                        up = std::max(up, m.maxY() + clearY - r.y);
+                    }
+                }
+            }
+            if (mark.empty() || (left <= 0 && up <= 0)) {
+                continue;
+            }
+            // In the glyph looks the mark moves left of the number. Over diagrams the
+            // mark stands in front of its bar line as high as the names, the number
+            // right against the name: the mark rises over the bracket where the row
+            // above leaves it room, else moves left where that is clear and on the page,
+            // else stays.
+            if (!diagram) {
+                rect.x -= left;
+                continue;
+            }
+            const gfx::Rect own = unionOf(mark);
+            std::vector<gfx::Rect> around;
+            const gfx::Rect reach{own.x - left - clearX, own.y - up - clearY,
+                                  own.width + left + 2 * clearX, own.height + up + 2 * clearY};
+            for (const gfx::Rect& r : inkAroundSign(laid, l.x, l.y, reach, chordInk)) {
+                const bool itsOwn = r.x >= own.x - near && r.maxX() <= own.maxX() + near &&
+                                    r.y >= own.y - near && r.maxY() <= own.maxY() + near;
+                if (!itsOwn && !r.intersected(reach).isEmpty()) {
+                    around.push_back(r);
+                }
+            }
+            const auto clear = [&](double dx, double dy) {
+                for (const gfx::Rect& m : mark) {
+                    const gfx::Rect moved{m.x - dx - clearX, m.y - dy - clearY,
+                                          m.width + 2 * clearX, m.height + 2 * clearY};
+                    for (const gfx::Rect& r : around) {
+                        if (!moved.intersected(r).isEmpty()) {
+                            return false;
+                        }
+                    }
+                }
+                return true;
+            };
+            if (clear(0, up)) {
+                rect.y -= up;
+            } else if (own.x - left >= m_drawn.x && clear(left, 0)) {
+                rect.x -= left;
+            }
+        }
+        placed.push_back(rect);
+    }
+    return placed;
+}
+
+std::vector<gfx::Rect> SongCanvas::placeNavigationSymbols(const LaidOut& laid) {
+    std::vector<gfx::Rect> placed;
+    std::vector<gfx::Rect> signs;  // the ink of the signs placed so far
+    std::vector<std::optional<std::vector<gfx::Rect>>> chordInk(laid.chords.size());
+    const double u = m_unitX;
+    const double v = m_unitY;
+    // The clear room a sign keeps: a pixel at the smallest size a chart is drawn at.
+    const double clearX = 0.75 * u;
+    const double clearY = 0.75 * v;
+    for (const LaidToken& sign : laid.navigations) {
+        const gfx::Rect base =
+            placedNavigationSymbolRect(sign.token, sign.x, sign.y, m_rehearsalMarkRects);
+        const std::vector<gfx::Rect> ink =
+            inkBoxes([&](gfx::Canvas& c) { drawNavigationSymbol(c, sign.token, base); });
+        if (ink.empty()) {
+            placed.push_back(base);
+            continue;
+        }
+        const gfx::Rect whole = unionOf(ink);
+        // Only what the sign can reach from its place matters.
+        const gfx::Rect reach{whole.x - (kShiftLeft + 1) * u, whole.y - (kShiftUp + 1) * v,
+                              whole.width + (kShiftLeft + kShiftRight + 2) * u,
+                              whole.height + (kShiftUp + kShiftDown + 2) * v};
+        std::vector<gfx::Rect> around;
+        for (const std::vector<gfx::Rect>& list :
+             {inkAroundSign(laid, sign.x, sign.y, reach, chordInk), signs}) {
+            for (const gfx::Rect& r : list) {
+                if (!r.intersected(reach).isEmpty()) {
+                    around.push_back(r);
+                }
+            }
+        }
+        const gfx::Point anchor{whole.x + whole.width / 2, whole.maxY()};
+        const auto moved = [&](const gfx::Rect& r, const SignShift& s) {
+            return gfx::Rect{anchor.x + s.dx * u + s.scale * (r.x - anchor.x),
+                             anchor.y + s.dy * v + s.scale * (r.y - anchor.y), s.scale * r.width,
+                             s.scale * r.height};
+        };
+        // How much of the sign's ink, moved by `s`, meets what is around it.
+        const auto overlap = [&](const SignShift& s) {
+            double area = 0;
+            for (const gfx::Rect& b : ink) {
+                const gfx::Rect r = moved(b, s);
+                for (const gfx::Rect& o : around) {
+                    const double w =
+                        std::min(r.maxX(), o.maxX() + clearX) - std::max(r.x, o.x - clearX);
+                    const double h =
+                        std::min(r.maxY(), o.maxY() + clearY) - std::max(r.y, o.y - clearY);
+                    if (w > 0 && h > 0) {
+                        area += w * h;
+                    }
+                }
+            }
+            return area;
+        };
+        gfx::Rect rect = base;
+        double least = overlap({});
+        if (least > 0) {
+            // Nothing clear: where it meets the least.
+            SignShift best;
+            for (const SignShift& s : signShifts()) {
+                const double area = overlap(s);
+                if (area < least) {
+                    least = area;
+                    best = s;
+                    if (area <= 0) {
+                        break;
+                    }
+                }
+            }
+            rect = moved(base, best);
+        }
+        placed.push_back(rect);
+        const std::vector<gfx::Rect> drawn =
+            inkBoxes([&](gfx::Canvas& c) { drawNavigationSymbol(c, sign.token, rect); });
+        signs.insert(signs.end(), drawn.begin(), drawn.end());
+    }
+    return placed;
+}
+
+std::vector<gfx::Rect> SongCanvas::inkAroundSign(
+    const LaidOut& laid, double x, double y, const gfx::Rect& reach,
+    std::vector<std::optional<std::vector<gfx::Rect>>>& chordInk) {
+    const double u = m_unitX;
+    const double v = m_unitY;
+    const gfx::Rect region{x - 40 * u, y - 60 * v, 80 * u, 110 * v};
+    const auto near = [&](double px, double py) {
+        return px >= region.x && px <= region.maxX() && py >= region.y && py <= region.maxY();
+    };
+    // Where a chord's name and bass may reach from its cell.
+    const auto chordMayReach = [&](double cx, double cy) {
+        return !gfx::Rect{cx, cy - 20 * v, 45 * u, 65 * v}.intersected(reach).isEmpty();
+    };
+    std::vector<gfx::Rect> out;
+    const auto add = [&](const std::vector<gfx::Rect>& boxes) {
+        out.insert(out.end(), boxes.begin(), boxes.end());
+    };
+    gfx::Canvas* const target = m_target;
+    // In the glyph modes a slash chord's bass hangs into the band of the next row's
+    // signs, which can stand nowhere else: only the sign's own row counts there.
+    const bool diagram = isUsingChordDiagramFont();
+    for (std::size_t i = 0; i < laid.chords.size(); ++i) {
+        const LaidChord& c = laid.chords[i];
+        if (!chordMayReach(c.x, c.y) || !(diagram || std::abs(c.y - y) < 0.5 * v)) {
+            continue;
+        }
+        if (!chordInk[i]) {
+            const auto cx = static_cast<float>(c.x);
+            const auto cy = static_cast<float>(c.y);
+            std::vector<gfx::Rect> boxes;
+            // Full or, where crowded, in the small form.
+            for (const bool narrow : {false, true}) {
+                const std::vector<gfx::Rect> form = inkBoxes([&](gfx::Canvas& canvas) {
+                    m_target = &canvas;
+                    drawChordGlyphs(c.chord, shownNote(c.chord.root, false), cx, cy,
+                                    narrow || c.chord.small);
+                });
+                boxes.insert(boxes.end(), form.begin(), form.end());
+            }
+            chordInk[i] = std::move(boxes);
+        }
+        add(*chordInk[i]);
+    }
+    m_target = target;
+    for (const LaidToken& e : laid.endings) {
+        if (near(e.x, e.y)) {
+            add(endingInk(e.token, e.x, e.y));
+        }
+    }
+    for (const LaidToken& l : laid.letters) {
+        const NotationMember member = rehearsalMember(l.token);
+        if (member && near(l.x, l.y)) {
+            add(inkBoxes([&](gfx::Canvas& canvas) {
+                member(canvas, rehearsalMarkRect(l.x, l.y), m_whiteFont, m_highlight, font());
+            }));
+        }
+    }
+    const double h = model::ChartLayoutGrid::kBarLineHeight * v;
+    for (std::size_t i = 0; i < m_barLines.size(); ++i) {
+        const BarLineAt& line = m_barLines[i];
+        if (!near(line.x, line.y)) {
+            continue;
+        }
+        const bool repeat =
+            line.kind == BarLineKind::RepeatOpen || line.kind == BarLineKind::RepeatClose;
+        out.push_back(repeat ? gfx::Rect{line.x - 5 * u, line.y - 3.5 * v, 11 * u, 40 * v}
+                             : gfx::Rect{line.x - u, line.y, 4 * u, h});
+        // Keyboards fill their bar under the names, the row's last one up to its end.
+        if (m_chordFont == 3) {
+            const bool closed = i + 1 < m_barLines.size() &&
+                                std::abs(m_barLines[i + 1].y - line.y) < 0.01 * u &&
+                                m_barLines[i + 1].x > line.x;
+            const double end = closed ? m_barLines[i + 1].x : m_drawn.maxX();
+            out.push_back({line.x + 2 * u, line.y + 6 * v, end - line.x - 3.5 * u,
+                           (std::max(diagramsBottom(1), diagramsBottom(4)) - 6) * v});
+        }
+    }
+    for (const gfx::Point& meter : m_meters) {
+        if (near(meter.x, meter.y)) {
+            const double width = timeSignatureWidth(isUsingChordDiagramFont());
+            out.push_back(
+                {meter.x - (kMeterRightGap + width) * u, meter.y + v, width * u, 29.310345 * v});
+        }
+    }
+    // Guitar and ukulele diagrams, their marks over the strings included.
+    if (m_chordFont == 2 || m_chordFont == 7) {
+        constexpr double kMarksTop = 2;
+        for (const CellTaken& cell : m_cellsTaken) {
+            if (cell.chord && near(cell.x, cell.y)) {
+                const auto cx = static_cast<float>(cell.x);
+                const double left = cell.x + (m_chordFont == 7 ? -u : 0);
+                out.push_back({left, cell.y + kMarksTop * v,
+                               guitarLikeRight(cx, false, m_chordFont == 7) - left,
+                               (diagramsBottom(1) - kMarksTop) * v});
+            }
+        }
+    }
+    return out;
 }
 
 void SongCanvas::timeSignature(const QString& pair, double xPoints, double yPoints) {
@@ -359,10 +719,10 @@ std::optional<double> SongCanvas::notationLeftAt(double x, double y) const {
     }
     // A rehearsal mark over diagrams stands as high as the chord names, in front of its
     // bar line.
-    const gfx::Rect mark = rehearsalMarkRect(x, y);
-    for (const gfx::Rect& r : m_rehearsalMarkRects) {
-        if (std::abs(r.x - mark.x) < near && std::abs(r.y - mark.y) < near) {
-            take(r.x);
+    for (std::size_t i = 0; i < m_rehearsalMarkCursors.size(); ++i) {
+        const gfx::Point at = m_rehearsalMarkCursors[i];
+        if (std::abs(at.x - x) < near && std::abs(at.y - y) < near) {
+            take(m_rehearsalMarkRects[i].x);
         }
     }
     return left;
@@ -423,8 +783,10 @@ void SongCanvas::drawVerticalSpaceMark(int run, float x, float y) {
         const double clear = kInkClearance * u;
         std::vector<gfx::Rect> around = m_marksAboveRows;
         const double near = 0.01 * u;
+        // The lines of the row and, in mid-row, those before the run on its upper part.
+        const double upper = y - kVerticalSpaceHeight * run * v;
         for (const BarLineAt& line : m_barLines) {
-            if (std::abs(line.y - y) < near) {
+            if (std::abs(line.y - y) < near || std::abs(line.y - upper) < near) {
                 const bool repeat =
                     line.kind == BarLineKind::RepeatOpen || line.kind == BarLineKind::RepeatClose;
                 around.push_back(repeat

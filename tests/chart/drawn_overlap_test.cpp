@@ -312,10 +312,6 @@ TEST(DrawnChart, AVerticalSpaceMarkKeepsClearOfTheMarksAroundIt) {
     for (const char* run : {"Y", "YY", "YYY"}) {
         for (const char* opening : {"*A[", "*B[", "S[", "Q[", "*AS[", "[", "{", "*A{"}) {
             for (const char* closing : {"]", "|", "}"}) {
-                // A "|" owed over the run is drawn at the row's start, where "{" stands too.
-                if (QLatin1String(closing) == "|" && QLatin1String(opening).endsWith('{')) {
-                    continue;
-                }
                 const QString chart = QStringLiteral("[") + row + QString::fromLatin1(closing) +
                                       QString::fromLatin1(run) + QString::fromLatin1(opening) +
                                       row + QStringLiteral("Z");
@@ -324,6 +320,20 @@ TEST(DrawnChart, AVerticalSpaceMarkKeepsClearOfTheMarksAroundIt) {
                     SCOPED_TRACE(width);
                     EXPECT_EQ(firstFault(chart, width, 0, -1, true), "");
                 }
+            }
+        }
+        // In mid-row the run lowers the rest of the row: its mark stood on the sign
+        // closing the bar before it.
+        const std::pair<const char*, const char*> around[] = {
+            {"}", ""}, {"]", ""}, {"|", ""}, {"|", "["}};
+        for (const auto& [closing, opening] : around) {
+            const QString chart = QStringLiteral("[C   |D   ") + QString::fromLatin1(closing) +
+                                  QString::fromLatin1(run) + QString::fromLatin1(opening) +
+                                  QStringLiteral("E   |F   Z");
+            SCOPED_TRACE(chart.toStdString());
+            for (double width : {320.0, 640.0}) {
+                SCOPED_TRACE(width);
+                EXPECT_EQ(firstFault(chart, width, 0, -1, true), "");
             }
         }
     }

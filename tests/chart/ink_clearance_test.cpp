@@ -4,11 +4,9 @@
 // and a jump text reads with its own row.
 #include "chart/song_canvas.h"
 
-#include "gfx/file_export.h"
-#include "gfx/qt_image.h"
 #include "gfx/recording_canvas.h"
 
-#include "recording_support.h"
+#include "ink_support.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -17,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -27,207 +26,15 @@
 namespace chart {
 namespace {
 
-using Entry = gfx::RecordingCanvas::Entry;
-using Kind = gfx::RecordingCanvas::Kind;
-
+using chart_test::clearGap;
+using chart_test::describe;
+using chart_test::Drawing;
+using chart_test::Entry;
+using chart_test::Ink;
+using chart_test::inkOf;
+using chart_test::itemAt;
 using chart_test::ItemCanvas;
-
-// Coverage from which a pixel reads as ink: an outline's edge runs through the pixels
-// it half covers.
-constexpr int kInkAlpha = 128;
-
-// One drawn thing's pixels.
-struct Ink {
-    int item = 0;
-    std::string what;
-    QImage alpha;   // of the part of the page around it
-    QPoint origin;  // the page pixel at the image's top left
-    QRect bounds;   // its ink pixels on the page
-
-    bool inkAt(int x, int y) const {
-        return alpha.constScanLine(y - origin.y())[x - origin.x()] >= kInkAlpha;
-    }
-};
-
-// Draws one recorded entry again onto `target`, in the state it was drawn in.
-void replay(const Entry& e, gfx::Canvas& target) {
-    target.save();
-    if (e.state.clip) {
-        target.clipToRect(*e.state.clip);
-    }
-    target.translate(e.state.transform.tx, e.state.transform.ty);
-    target.scale(e.state.transform.a, e.state.transform.d);
-    target.setFillColor(gfx::Color::rgba(0, 0, 0, 1));
-    target.setStrokeColor(gfx::Color::rgba(0, 0, 0, 1));
-    switch (e.kind) {
-        case Kind::Fill:
-            target.fillPath(e.path, e.rule);
-            break;
-        case Kind::Stroke:
-            target.strokePath(e.path, e.stroke);
-            break;
-        case Kind::Text:
-            target.drawText(e.text, {e.rect.x, e.rect.y}, e.font);
-            break;
-        default:
-            break;
-    }
-    target.restore();
-}
-
-struct Drawing {
-    QString chart;
-    double width = 640;
-    int mode = 0;
-    float sizeY = 0;
-    QStringList codes = {};  // the chord-diagram codes the chart is drawn with
-    bool twoHands = false;   // piano keyboards for two hands
-    QString title = QStringLiteral("Drawn Tune");
-};
-
-// Every drawn thing of a chart with ink, rendered alone at `scale` pixels a point.
-std::vector<Ink> inkOf(const Drawing& d, double scale) {
-    model::Song song;
-    song.title = d.title;
-    song.composer = QStringLiteral("Some Writer");
-    song.style = QStringLiteral("Medium Swing");
-    song.keySignature = QStringLiteral("C");
-    song.chordProgression = d.chart;
-    gfx::RecordingCanvas rec;
-    ItemCanvas canvas(rec);
-    canvas.setSong(song);
-    ChartSettings settings;
-    settings.songViewFont = d.mode;
-    settings.pianoChordsTwoHands = d.twoHands;
-    canvas.setSettings(settings);
-    canvas.setSizeY(d.sizeY);
-    if (!d.codes.isEmpty()) {
-        canvas.setChordCodeStore(std::make_shared<ChordCodeStore>(
-            [codes = d.codes](const ChordCodeKey&) { return codes; }));
-        canvas.prepareChordCodes();
-    }
-    const gfx::Size page{d.width, d.width * 1.2};
-    canvas.draw(rec, {0, 0, page.width, page.height});
-    std::vector<Ink> inks;
-    std::size_t begin = 0;
-    for (std::size_t item = 0; item < canvas.ends.size(); ++item) {
-        const std::size_t end = canvas.ends[item];
-        std::string what;
-        bool drawn = false;
-        for (std::size_t i = begin; i < end; ++i) {
-            const Entry& e = rec.entries()[i];
-            if (e.kind == Kind::Text && what.empty()) {
-                what = "text \"" + e.text.toStdString() + "\"";
-            }
-            drawn = drawn || e.kind == Kind::Fill || e.kind == Kind::Stroke || e.kind == Kind::Text;
-        }
-        if (drawn) {
-            // Only the part of the page around the thing is drawn, in whole points.
-            std::optional<gfx::Rect> box;
-            const auto add = [&](gfx::Rect r, const Entry& e) {
-                if (e.state.clip) {
-                    r = r.intersected(*e.state.clip);
-                }
-                if (!box) {
-                    box = r;
-                    return;
-                }
-                const double x0 = std::min(box->x, r.x);
-                const double y0 = std::min(box->y, r.y);
-                box = gfx::Rect{x0, y0, std::max(box->maxX(), r.maxX()) - x0,
-                                std::max(box->maxY(), r.maxY()) - y0};
-            };
-            for (std::size_t i = begin; i < end; ++i) {
-                const Entry& e = rec.entries()[i];
-                if (e.kind == Kind::Fill || e.kind == Kind::Stroke) {
-                    add(e.devicePath().controlBounds(), e);
-                } else if (e.kind == Kind::Text) {
-                    const gfx::TextMetrics m = rec.measureText(e.text, e.font);
-                    add(e.state.transform.mapRect({e.rect.x, e.rect.y, m.width, m.height()}), e);
-                }
-            }
-            const double left = std::floor(box->x) - 4;
-            const double top = std::floor(box->y) - 4;
-            const gfx::Size size{std::ceil(box->width) + 9, std::ceil(box->height) + 9};
-            const auto draw = [&](gfx::Canvas& target) {
-                target.translate(-left, -top);
-                for (std::size_t i = begin; i < end; ++i) {
-                    replay(rec.entries()[i], target);
-                }
-            };
-            Ink ink;
-            ink.item = static_cast<int>(item);
-            ink.what = what.empty() ? "glyph" : what;
-            ink.alpha = gfx::toQImage(gfx::renderImage(size, scale, draw))
-                            .convertToFormat(QImage::Format_Alpha8);
-            ink.origin = QPoint(static_cast<int>(left * scale), static_cast<int>(top * scale));
-            int l = ink.alpha.width(), t = ink.alpha.height(), r = -1, b = -1;
-            for (int y = 0; y < ink.alpha.height(); ++y) {
-                const uchar* row = ink.alpha.constScanLine(y);
-                for (int x = 0; x < ink.alpha.width(); ++x) {
-                    if (row[x] >= kInkAlpha) {
-                        l = std::min(l, x);
-                        r = std::max(r, x);
-                        t = std::min(t, y);
-                        b = std::max(b, y);
-                    }
-                }
-            }
-            if (r >= 0) {
-                ink.bounds = QRect(QPoint(l, t), QPoint(r, b)).translated(ink.origin);
-                inks.push_back(std::move(ink));
-            }
-        }
-        begin = end;
-    }
-    return inks;
-}
-
-// The drawn thing whose ink box holds the point (design units), the smallest of them.
-const Ink* itemAt(const std::vector<Ink>& inks, double u, double scale, gfx::Point at) {
-    const QPoint p(static_cast<int>(at.x * u * scale), static_cast<int>(at.y * u * scale));
-    const Ink* found = nullptr;
-    for (const Ink& ink : inks) {
-        const auto area = [](const QRect& r) { return qint64(r.width()) * r.height(); };
-        if (ink.bounds.contains(p) && (!found || area(ink.bounds) < area(found->bounds))) {
-            found = &ink;
-        }
-    }
-    return found;
-}
-
-// The clear room between two drawn things' ink, in design units: the fewest unpainted
-// pixels between them across, down or on a slant, up to `limit` units.
-double clearGap(const Ink& a, const Ink& b, double u, double scale, double limit = 12) {
-    const int reach = static_cast<int>(std::ceil(limit * u * scale)) + 1;
-    const QRect near = a.bounds.adjusted(-reach, -reach, reach, reach) & b.bounds;
-    int best = reach;
-    for (int y = near.top(); y <= near.bottom(); ++y) {
-        for (int x = near.left(); x <= near.right(); ++x) {
-            if (!b.inkAt(x, y)) {
-                continue;
-            }
-            for (int ay = std::max(a.bounds.top(), y - best);
-                 ay <= std::min(a.bounds.bottom(), y + best); ++ay) {
-                for (int ax = std::max(a.bounds.left(), x - best);
-                     ax <= std::min(a.bounds.right(), x + best); ++ax) {
-                    if (a.inkAt(ax, ay)) {
-                        best = std::min(best, std::max(std::abs(ax - x), std::abs(ay - y)) - 1);
-                    }
-                }
-            }
-        }
-    }
-    return std::max(0, best) / (u * scale);
-}
-
-std::string describe(const Ink& ink, double u, double scale) {
-    std::ostringstream out;
-    const double k = u * scale;
-    out << ink.what << " (" << ink.bounds.x() / k << ".." << (ink.bounds.right() + 1) / k << ", "
-        << ink.bounds.y() / k << ".." << (ink.bounds.bottom() + 1) / k << ")";
-    return out.str();
-}
+using chart_test::Kind;
 
 // Two drawn things of a chart, each found by a point of its ink box in design units.
 struct Pair {
@@ -776,6 +583,8 @@ TEST(ChartInk, AlternatesInBarsOfOneToFourChordsTouchNothing) {
 TEST(ChartInk, AHandWrittenTitleStaysWholeOnThePage) {
     const QString titles[] = {
         QStringLiteral("Blue Bossa"),
+        // Accents over capitals rise above the capitals' room.
+        QStringLiteral("\u00c9\u00c2\u00c7 Gypsy Jig"),
         QStringLiteral("The Very Long Title Of A Song That Goes On Across The Page"),
         QStringLiteral("The Very Long Title Of A Song That Goes On And On Across The Whole "
                        "Page Width Of The Chart"),
@@ -791,6 +600,48 @@ TEST(ChartInk, AHandWrittenTitleStaysWholeOnThePage) {
                                           [&](const Ink& i) { return i.what == what; });
             ASSERT_NE(ink, inks.end());
             EXPECT_GE(ink->bounds.top(), 1) << describe(*ink, scene.width / 320, scene.scale);
+        }
+    }
+}
+
+// Regression: a "|" closing a row's last bar before the line that opens the next row
+// ("|[", and in the editor "|YYY[" with a vertical space between) was drawn at the next
+// row's start, over that line: "[" read as one heavy line. The opening line is drawn
+// alone, as the chart's first row opens.
+TEST(ChartInk, ALineOpeningARowAfterAVerticalSpaceIsDrawnAlone) {
+    const QString row = QStringLiteral("C   |D   |E   |F   ");
+    // The ink across the second row's first line, above the repeat sign's dots: where
+    // each stretch of ink starts and how wide it is, in pixels.
+    const auto across = [](const Drawing& d, double scale, double rowTop) {
+        const std::vector<Ink> inks = inkOf(d, scale);
+        const double k = d.width / 320 * scale;
+        const int y = static_cast<int>((rowTop + 5) * k);
+        std::vector<std::pair<int, int>> runs;
+        for (int x = static_cast<int>(6 * k); x < 16 * k; ++x) {
+            const bool ink = std::any_of(inks.begin(), inks.end(), [&](const Ink& i) {
+                return i.bounds.contains(x, y) && i.inkAt(x, y);
+            });
+            if (ink && (runs.empty() || runs.back().first + runs.back().second != x)) {
+                runs.push_back({x, 0});
+            }
+            if (ink) {
+                ++runs.back().second;
+            }
+        }
+        return runs;
+    };
+    for (const char* run : {"", "Y", "YYY"}) {
+        for (const char* opening : {"[", "{"}) {
+            const QString chart = QString::fromLatin1(opening) + row + QStringLiteral("|") +
+                                  QString::fromLatin1(run) + QString::fromLatin1(opening) + row +
+                                  QStringLiteral("Z");
+            for (const double scale : {1.0, 2.0}) {
+                Drawing d{chart, 640, 0};
+                d.editMode = true;
+                SCOPED_TRACE(chart.toStdString() + ", " + sceneName(d, scale));
+                EXPECT_EQ(across(d, scale, 38 + 48.3 + 20.0 * std::strlen(run)),
+                          across(d, scale, 38));
+            }
         }
     }
 }

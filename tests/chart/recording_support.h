@@ -28,9 +28,19 @@ class ItemCanvas : public chart::SongCanvas {
 public:
     explicit ItemCanvas(const gfx::RecordingCanvas& recording) : m_recording(recording) {}
     std::vector<std::size_t> ends;
+    // Where each reported part ends in the recording, and what it is.
+    struct PartEnd {
+        std::size_t end = 0;
+        chart::DrawnPart part = chart::DrawnPart::Root;
+        std::size_t item = 0;  // the drawn thing it is part of
+    };
+    std::vector<PartEnd> parts;
 
 protected:
     void itemDrawn() override { ends.push_back(m_recording.entries().size()); }
+    void partDrawn(chart::DrawnPart part) override {
+        parts.push_back({m_recording.entries().size(), part, ends.size()});
+    }
 
 private:
     const gfx::RecordingCanvas& m_recording;
