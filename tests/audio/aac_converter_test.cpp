@@ -28,18 +28,25 @@ using namespace audio_test;
 
 namespace {
 
-// A WAV file of `seconds` of a four-beat song, rendered by the WAV-writer system.
-QString renderWav(const QString& path, int beats) {
-    auto system = audio::AudioSystem::create({audio::OutputKind::WavFile, 44100, path});
+// A WAV file of a MIDI song played on `bank`, rendered by the WAV-writer system at `rate`
+// (closed when this returns).
+QString renderSong(const QString& path, const QByteArray& song, const QString& bank,
+                   int rate = 44100) {
+    auto system = audio::AudioSystem::create({audio::OutputKind::WavFile, double(rate), path});
     if (!system)
         return {};
-    const QByteArray song = SmfBuilder().track(beatNotes(0, 60, beats), beats * 480).bytes();
-    if (!(*system)->loadSound(song, testBank()).ok())
+    if (!(*system)->loadSound(song, bank).ok())
         return {};
     (*system)->setPaused(false);
-    for (int i = 0; i < 4000 && !(*system)->isFinished(); ++i)
+    for (int i = 0; i < 8000 && !(*system)->isFinished(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     return path;
+}
+
+// A WAV file of `beats` beats of a note at each beat.
+QString renderWav(const QString& path, int beats) {
+    return renderSong(path, SmfBuilder().track(beatNotes(0, 60, beats), beats * 480).bytes(),
+                      testBank());
 }
 
 QJsonObject probe(const QString& path) {
@@ -77,22 +84,28 @@ double meteredTruePeak(const QString& path) {
     return metered(path, "Peak:");
 }
 
-// Writes `seconds` of `sample(frame, channel)` as a WAV file (16-bit, or float).
-QString writeWav(const QString& path, int seconds, bool floating,
-                 const std::function<double(int64_t, int)>& sample) {
+// Writes interleaved stereo `samples` as a WAV file at `rate` (16-bit, or float).
+QString writeSamples(const QString& path, int rate, bool floating,
+                     const std::vector<float>& samples) {
     SF_INFO info{};
-    info.samplerate = 44100;
+    info.samplerate = rate;
     info.channels = 2;
     info.format = SF_FORMAT_WAV | (floating ? SF_FORMAT_FLOAT : SF_FORMAT_PCM_16);
     SNDFILE* out = sf_open(path.toLocal8Bit().constData(), SFM_WRITE, &info);
     if (!out)
         return {};
-    std::vector<float> samples(size_t(44100) * size_t(seconds) * 2);
-    for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = float(sample(int64_t(i / 2), int(i % 2)));
     sf_writef_float(out, samples.data(), sf_count_t(samples.size() / 2));
     sf_close(out);
     return path;
+}
+
+// Writes `seconds` of `sample(frame, channel)` as a WAV file (16-bit, or float).
+QString writeWav(const QString& path, int seconds, bool floating,
+                 const std::function<double(int64_t, int)>& sample) {
+    std::vector<float> samples(size_t(44100) * size_t(seconds) * 2);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = float(sample(int64_t(i / 2), int(i % 2)));
+    return writeSamples(path, 44100, floating, samples);
 }
 
 }  // namespace
@@ -304,11 +317,6 @@ std::vector<float> decodedSamples(const QString& path) {
 // coder's frames (a swung eighth, a push before the bar) and at several velocities.
 QString writeSideSticks(const QString& path, int rate, double peakDb, bool floating,
                         const std::function<double(int64_t)>& added = {}) {
-    const QString rendered = path + ".rendered.wav";
-    auto created = audio::AudioSystem::create({audio::OutputKind::WavFile, double(rate), rendered});
-    if (!created)
-        return {};
-    std::unique_ptr<audio::AudioSystem> system = std::move(created).value();
     constexpr int kBeats = 24;  // 12 s at 120 bpm
     std::vector<SmfBuilder::Event> drums, bass{SmfBuilder::program(0, 1, 33)};
     constexpr int kPlaces[] = {0, 320, 480, 800, 1200, 1440, 1680};
@@ -328,12 +336,10 @@ QString writeSideSticks(const QString& path, int rate, double peakDb, bool float
     }
     const QByteArray song =
         SmfBuilder().track(drums, kBeats * 480).track(bass, kBeats * 480).bytes();
-    if (!system->loadSound(song, QStringLiteral("/usr/share/sounds/sf2/FluidR3_GM.sf2")).ok())
+    const QString rendered = renderSong(
+        path + ".rendered.wav", song, QStringLiteral("/usr/share/sounds/sf2/FluidR3_GM.sf2"), rate);
+    if (rendered.isEmpty())
         return {};
-    system->setPaused(false);
-    for (int i = 0; i < 8000 && !system->isFinished(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    system.reset();  // closes the rendered file
     std::vector<float> samples = decodedSamples(rendered);
     float peak = 0;
     for (const float sample : samples)
@@ -343,16 +349,7 @@ QString writeSideSticks(const QString& path, int rate, double peakDb, bool float
     const auto gain = float(std::pow(10.0, peakDb / 20) / peak);
     for (size_t i = 0; i < samples.size(); ++i)
         samples[i] = samples[i] * gain + (added ? float(added(int64_t(i / 2))) : 0.0f);
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | (floating ? SF_FORMAT_FLOAT : SF_FORMAT_PCM_16);
-    SNDFILE* out = sf_open(path.toLocal8Bit().constData(), SFM_WRITE, &info);
-    if (!out)
-        return {};
-    sf_writef_float(out, samples.data(), sf_count_t(samples.size() / 2));
-    sf_close(out);
-    return path;
+    return writeSamples(path, rate, floating, samples);
 }
 
 }  // namespace
