@@ -154,7 +154,7 @@ foundation::Status openEncoder(Encoder& e, const SF_INFO& input, bool globalHead
         return failed("frame", r);
 
     // The resampler takes the limiter's interleaved stereo (a mono file is spread to both
-    // channels before it).
+    // channels before the limiter).
     int r =
         swr_alloc_set_opts2(&e.resampler, &e.codec->ch_layout, AV_SAMPLE_FMT_FLTP, kOutputRate,
                             &e.codec->ch_layout, AV_SAMPLE_FMT_FLT, input.samplerate, 0, nullptr);
@@ -223,9 +223,11 @@ foundation::Status encodeRange(Encoder& e, Input& in, int64_t first, int64_t end
             in.file, block.data(), sf_count_t(std::min<int64_t>(kReadFrames, end - position)));
         if (n <= 0)
             break;
+        // A mono file goes to both channels 3 dB down, so that the pair is as loud as it.
         if (in.info.channels == 1)
             for (sf_count_t i = n - 1; i >= 0; --i)
-                block[size_t(2 * i)] = block[size_t(2 * i + 1)] = block[size_t(i)];
+                block[size_t(2 * i)] = block[size_t(2 * i + 1)] =
+                    block[size_t(i)] * float(M_SQRT1_2);
         if (gain != 1.0f)
             for (float& sample : block)
                 sample *= gain;

@@ -84,17 +84,17 @@ double meteredTruePeak(const QString& path) {
     return metered(path, "Peak:");
 }
 
-// Writes interleaved stereo `samples` as a WAV file at `rate` (16-bit, or float).
+// Writes interleaved `samples` as a WAV file at `rate` (16-bit, or float).
 QString writeSamples(const QString& path, int rate, bool floating,
-                     const std::vector<float>& samples) {
+                     const std::vector<float>& samples, int channels = 2) {
     SF_INFO info{};
     info.samplerate = rate;
-    info.channels = 2;
+    info.channels = channels;
     info.format = SF_FORMAT_WAV | (floating ? SF_FORMAT_FLOAT : SF_FORMAT_PCM_16);
     SNDFILE* out = sf_open(path.toLocal8Bit().constData(), SFM_WRITE, &info);
     if (!out)
         return {};
-    sf_writef_float(out, samples.data(), sf_count_t(samples.size() / 2));
+    sf_writef_float(out, samples.data(), sf_count_t(samples.size() / size_t(channels)));
     sf_close(out);
     return path;
 }
@@ -282,17 +282,22 @@ TEST(AacConverter, EveryFileDecodesAtOrUnderMinusOneDbtp) {
     }
 }
 
-// Only the files the coder pushed over lose level: one well within the ceiling decodes
-// at the level of its source.
+// A file well within the ceiling decodes at the level of its source, a mono one too.
 TEST(AacConverter, AFileWithinTheCeilingKeepsItsLevel) {
     QTemporaryDir dir;
-    const QString wav = writeWav(dir.filePath("quiet.wav"), 3, false, [](int64_t i, int) {
-        return 0.5 * std::sin(2 * M_PI * 440 * double(i) / 44100);
-    });
-    const QString m4a = dir.filePath("quiet.m4a");
-    ASSERT_TRUE(convertOffMain(wav, m4a).ok());
-    EXPECT_NEAR(metered(m4a, "I:"), metered(wav, "I:"), 0.15);
-    EXPECT_GE(meteredTruePeak(m4a), meteredTruePeak(wav) - 0.15);
+    for (const int channels : {2, 1}) {
+        SCOPED_TRACE(channels == 2 ? "stereo" : "mono");
+        std::vector<float> tone(size_t(44100) * 3 * size_t(channels));
+        for (size_t i = 0; i < tone.size(); ++i)
+            tone[i] = float(0.5 * std::sin(2 * M_PI * 440 * double(i / size_t(channels)) / 44100));
+        const QString wav = writeSamples(dir.filePath("quiet.wav"), 44100, false, tone, channels);
+        const QString m4a = dir.filePath("quiet.m4a");
+        ASSERT_TRUE(convertOffMain(wav, m4a).ok());
+        EXPECT_NEAR(metered(m4a, "I:"), metered(wav, "I:"), 0.15);
+        // A mono file plays on both channels 3 dB down, as loud as it was.
+        const double spread = channels == 1 ? 3.0 : 0.0;
+        EXPECT_GE(meteredTruePeak(m4a), meteredTruePeak(wav) - spread - 0.15);
+    }
 }
 
 namespace {
