@@ -60,18 +60,30 @@ constexpr std::pair<const char*, const char*> kCoderOptions[] = {
     {"aac_pns", "0"}, {"aac_is", "0"}, {"aac_tns", "0"}};
 
 // The highest true peak an AAC file may decode to: −1 dBTP, the headroom lossy files
-// are held to. The input passes a limiter first (`PeakLimiter`, the export's own
-// ceiling), so a recording that goes over full scale loses its peaks, not the level of
-// the whole file; an export's WAV, already under that ceiling, passes unchanged.
+// are held to.
 constexpr double kMostTruePeakDb = -1.0;
+// The input passes a limiter first (`PeakLimiter`) with its ceiling a dB under the WAV
+// export's: the coder's own noise lifts a file's peaks up to 0.7 dB over its source's,
+// and an export's WAV peaks close under -1 dBTP, so without that room some exports went
+// over and were encoded again. Only the loudest hits are touched (a tenth of an LU at
+// most over every style); a recording that goes over full scale loses its peaks, not
+// the level of the whole file.
+constexpr float kCoderCeiling = 0.7499f;  // -2.5 dBFS
 // The check stays as a guard: the file is decoded as a player will and, over this
 // bound (a little under the promise, as meters oversample differently), encoded again
 // lower, aimed lower still, since the coder's overshoot moves with the level it is
 // given.
 constexpr double kCheckedTruePeakDb = kMostTruePeakDb - 0.2;
 constexpr double kAimedTruePeakDb = kMostTruePeakDb - 0.6;
-// Encodings before the last gain is kept; each aims from the peak it measured.
-constexpr int kMostEncodings = 5;
+// The first encoding over the bound is encoded again only this much lower: what is
+// left over it is the coder's rare burst (over every style, three songs, five seeds:
+// one of 705 exports, a bass band of one channel quantised far off for a frame), which
+// depends on the coder's whole state. Any other level gives another state, and the
+// burst is gone: a tenth of a dB, where aiming from the burst's peak took off 1.3 dB.
+constexpr double kNudgeDb = 0.1;
+// Encodings before the last gain is kept; after the nudge each aims from the peak it
+// measured.
+constexpr int kMostEncodings = 6;
 
 foundation::Error failed(const QString& step, int code = 0) {
     QString detail = step;
@@ -209,7 +221,7 @@ foundation::Status encodeRange(Encoder& e, Input& in, int64_t first, int64_t end
                                const PacketSink& sink,
                                const std::function<void(int64_t frames)>& progress = {}) {
     std::vector<float> block(size_t(kReadFrames) * 2);
-    PeakLimiter limiter(double(in.info.samplerate));
+    PeakLimiter limiter(double(in.info.samplerate), kCoderCeiling);
     int64_t pts = first;
     int64_t position = first;
     const auto feed = [&](int frames) -> foundation::Status {
@@ -440,7 +452,8 @@ foundation::Status encodeWithinCeiling(const QString& wavPath, const QString& m4
             return peak.error();
         if (decibels(*peak) <= kCheckedTruePeakDb || encoding == kMostEncodings)
             return {};
-        gain *= std::pow(10.0, (kAimedTruePeakDb - decibels(*peak)) / 20.0);
+        const double lowerDb = encoding == 1 ? -kNudgeDb : kAimedTruePeakDb - decibels(*peak);
+        gain *= std::pow(10.0, lowerDb / 20.0);
     }
 }
 

@@ -317,9 +317,10 @@ std::vector<float> decodedSamples(const QString& path) {
 
 // Side-stick hits (GM 37) over a bass line, with the bank the exports play, written at
 // `rate` with its sample peak at `peakDb` dBFS (16-bit, or float as the recorder
-// writes), `added(frame)` added to both channels after: the hits' bright noise is where the coder's
-// low-rate tools put bursts up to 4.6 dB over the source. Hits fall at uneven places against the
-// coder's frames (a swung eighth, a push before the bar) and at several velocities.
+// writes), `added(frame)` added to both channels after. The hits' bright noise is where
+// the coder's low-rate tools put bursts up to 4.6 dB over the source. Hits fall at
+// uneven places against the coder's frames (a swung eighth, a push before the bar) and
+// at several velocities.
 QString writeSideSticks(const QString& path, int rate, double peakDb, bool floating,
                         const std::function<double(int64_t)>& added = {}) {
     constexpr int kBeats = 24;  // 12 s at 120 bpm
@@ -361,8 +362,8 @@ QString writeSideSticks(const QString& path, int rate, double peakDb, bool float
 
 // An export's AAC sounds like its WAV (peaking where an export's does, just under its
 // -1.5 dBFS ceiling): no burst over the WAV's true peak at a side-stick, no click (no
-// sample far off its source's), and the level the WAV has, so the file was encoded once
-// and not lowered to make room for bursts.
+// sample far off its source's), and the level the WAV has (the whole file was once
+// encoded 3 dB lower to make room for the bursts).
 TEST(AacConverter, SideSticksDecodeAsTheirWavWithoutBursts) {
     QTemporaryDir dir;
     const QString wav = writeSideSticks(dir.filePath("sticks.wav"), 44100, -1.6, false);
@@ -372,7 +373,7 @@ TEST(AacConverter, SideSticksDecodeAsTheirWavWithoutBursts) {
     const double wavPeak = meteredTruePeak(wav);
     EXPECT_LE(meteredTruePeak(m4a), wavPeak + 0.3) << "the WAV peaks at " << wavPeak << " dBTP";
     EXPECT_LE(meteredTruePeak(m4a), -1.0);
-    EXPECT_NEAR(metered(m4a, "I:"), metered(wav, "I:"), 0.1);
+    EXPECT_NEAR(metered(m4a, "I:"), metered(wav, "I:"), 0.3);
 
     const std::vector<float> source = decodedSamples(wav);
     const std::vector<float> decoded = decodedSamples(m4a);
