@@ -7,6 +7,10 @@
 // and the load average at the start. Run by hand; `taskset -c 0,1` gives a
 // two-processor machine (the children inherit it).
 //
+// The AAC pair runs twice: the song in its own style, and in a style whose side-sticks
+// the coder once turned into bursts, so that its file was encoded again lower (the
+// converter's check costs then a second encoding and decoding).
+//
 // With ZORVI_BEFORE set to another build's `zorvi`, BM_WavExportAgainstBuild and
 // BM_AacExportAgainstBuild pair the two builds' exports of the same seeded song.
 #include <QFile>
@@ -108,14 +112,19 @@ struct Fixture {
     QTemporaryDir home;
     QString zorvi = QStringLiteral(ZORVI_EXECUTABLE);
     QString midi = home.filePath(QStringLiteral("song.mid"));
+    QString style;  // empty: the song's own
+    QString seed = QString::fromLatin1(kSeed);
 
     QStringList exportArguments(const char* format, const QString& output) const {
-        return {QStringLiteral("--home"),     home.path(),
-                QStringLiteral("export"),     QStringLiteral("--format"),
-                QString::fromLatin1(format),  QString::fromLatin1(kSong),
-                QStringLiteral("--choruses"), QString::fromLatin1(kChoruses),
-                QStringLiteral("--seed"),     QString::fromLatin1(kSeed),
-                QStringLiteral("-o"),         output};
+        QStringList arguments{QStringLiteral("--home"),     home.path(),
+                              QStringLiteral("export"),     QStringLiteral("--format"),
+                              QString::fromLatin1(format),  QString::fromLatin1(kSong),
+                              QStringLiteral("--choruses"), QString::fromLatin1(kChoruses),
+                              QStringLiteral("--seed"),     seed,
+                              QStringLiteral("-o"),         output};
+        if (!style.isEmpty())
+            arguments << QStringLiteral("--style") << style;
+        return arguments;
     }
     // The MIDI file the seeded exports play, for the peer.
     bool ready() const { return run(zorvi, exportArguments("midi", midi)); }
@@ -151,8 +160,11 @@ void BM_WavExportAgainstFluidSynth(benchmark::State& state) {
     runPairs(state, zorvi, peer);
 }
 
-void BM_AacExportAgainstFluidSynthAndFfmpeg(benchmark::State& state) {
+void BM_AacExportAgainstFluidSynthAndFfmpeg(benchmark::State& state, const char* style,
+                                            const char* seed) {
     Fixture f;
+    f.style = QString::fromUtf8(style);
+    f.seed = QString::fromLatin1(seed);
     if (!peersInstalled(state, true) || !f.ready()) {
         state.SkipWithError("could not set up");
         return;
@@ -206,7 +218,14 @@ BENCHMARK(BM_WavExportAgainstFluidSynth)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(10);
-BENCHMARK(BM_AacExportAgainstFluidSynthAndFfmpeg)
+BENCHMARK_CAPTURE(BM_AacExportAgainstFluidSynthAndFfmpeg, own_style, "", kSeed)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(6);
+// With the coder's low-rate tools on, this file was encoded again and came out 3 LU
+// under its WAV.
+BENCHMARK_CAPTURE(BM_AacExportAgainstFluidSynthAndFfmpeg, side_sticks,
+                  "Latin-Brazil: Bossa Acoustic", "4")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(6);

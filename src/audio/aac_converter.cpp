@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern "C" {
@@ -24,6 +25,7 @@ extern "C" {
 #include "audio/decoded_peak.h"
 #include "audio/detail/ffmpeg_calls.h"
 #include "audio/detail/sndfile_calls.h"
+#include "audio/peak_limiter.h"
 #include "audio/usable_processors.h"
 
 namespace audio {
@@ -46,20 +48,42 @@ constexpr int kLeadOutFrames = 2;
 // saves.
 constexpr int64_t kMinPieceSeconds = 12;
 
+// The coder's tools for low bit rates, off. Noise substitution replaces a band it finds
+// noisy with random noise of the band's energy, and intensity stereo codes a band once
+// for both channels: at a side-stick or rim hit the band is the hit's own noise, and
+// the substitute, of random phase across the window, peaked up to 4.6 dB over the
+// source just before the attack (the whole file then had to be encoded lower). Temporal
+// noise shaping put what was left of those bursts in short windows as a click. At this
+// bit rate none of the three is needed for the sound to be clean; without them the
+// decoded file stays within a few tenths of a dB of its source's true peak.
+constexpr std::pair<const char*, const char*> kCoderOptions[] = {
+    {"aac_pns", "0"}, {"aac_is", "0"}, {"aac_tns", "0"}};
+
 // The highest true peak an AAC file may decode to: −1 dBTP, the headroom lossy files
-// are held to, as the coder's quantisation puts peaks above its source's (up to 4.6 dB
-// on the short bursts of side-stick and rim hits, above full scale for some songs).
+// are held to.
 constexpr double kMostTruePeakDb = -1.0;
-// The check's own bound, a little under the promise, as meters oversample differently
-// (loudness meters resample to 48 kHz first); a file over it is encoded again, aimed
-// lower still, since the coder's overshoot moves with the level it is given.
+// The input passes a limiter first (`PeakLimiter`) with its ceiling a dB under the WAV
+// export's: the coder's own noise lifts a file's peaks up to 0.7 dB over its source's,
+// and an export's WAV peaks close under -1 dBTP, so without that room some exports went
+// over and were encoded again. Only the loudest hits are touched (a tenth of an LU at
+// most over every style); a recording that goes over full scale loses its peaks, not
+// the level of the whole file.
+constexpr float kCoderCeiling = 0.7499f;  // -2.5 dBFS
+// The check stays as a guard: the file is decoded as a player will and, over this
+// bound (a little under the promise, as meters oversample differently), encoded again
+// lower, aimed lower still, since the coder's overshoot moves with the level it is
+// given.
 constexpr double kCheckedTruePeakDb = kMostTruePeakDb - 0.2;
 constexpr double kAimedTruePeakDb = kMostTruePeakDb - 0.6;
-// Encodings before the last gain is kept; each aims from the peak it measured. Over
-// every style (three songs, five seeds) 24 of 705 exports went over the check and were
-// encoded again, to -1.3 dBTP or lower (the loudest lost 2.7 dB); the others are the
-// first encoding as it was.
-constexpr int kMostEncodings = 5;
+// The first encoding over the bound is encoded again only this much lower: what is
+// left over it is the coder's rare burst (over every style, three songs, five seeds:
+// one of 705 exports, a bass band of one channel quantised far off for a frame), which
+// depends on the coder's whole state. Any other level gives another state, and the
+// burst is gone: a tenth of a dB, where aiming from the burst's peak took off 1.3 dB.
+constexpr double kNudgeDb = 0.1;
+// Encodings before the last gain is kept; after the nudge each aims from the peak it
+// measured.
+constexpr int kMostEncodings = 6;
 
 foundation::Error failed(const QString& step, int code = 0) {
     QString detail = step;
@@ -123,8 +147,13 @@ foundation::Status openEncoder(Encoder& e, const SF_INFO& input, bool globalHead
     e.codec->time_base = AVRational{1, kOutputRate};
     if (globalHeader)
         e.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (int r = avcodec_open2(e.codec, aac, nullptr); r < 0)
-        return failed("encoder", r);
+    AVDictionary* options = nullptr;
+    for (const auto& [name, value] : kCoderOptions)
+        av_dict_set(&options, name, value, 0);
+    const int opened = avcodec_open2(e.codec, aac, &options);
+    av_dict_free(&options);
+    if (opened < 0)
+        return failed("encoder", opened);
     e.frame = av_frame_alloc();
     e.packet = av_packet_alloc();
     if (!e.frame || !e.packet)
@@ -136,11 +165,11 @@ foundation::Status openEncoder(Encoder& e, const SF_INFO& input, bool globalHead
     if (int r = av_frame_get_buffer(e.frame, 0); r < 0)
         return failed("frame", r);
 
-    AVChannelLayout inLayout;
-    av_channel_layout_default(&inLayout, input.channels);
-    int r = swr_alloc_set_opts2(&e.resampler, &e.codec->ch_layout, AV_SAMPLE_FMT_FLTP, kOutputRate,
-                                &inLayout, AV_SAMPLE_FMT_FLT, input.samplerate, 0, nullptr);
-    av_channel_layout_uninit(&inLayout);
+    // The resampler takes the limiter's interleaved stereo (a mono file is spread to both
+    // channels before the limiter).
+    int r =
+        swr_alloc_set_opts2(&e.resampler, &e.codec->ch_layout, AV_SAMPLE_FMT_FLTP, kOutputRate,
+                            &e.codec->ch_layout, AV_SAMPLE_FMT_FLT, input.samplerate, 0, nullptr);
     if (r < 0 || (r = swr_init(e.resampler)) < 0)
         return failed("resampler", r);
     return {};
@@ -191,26 +220,37 @@ foundation::Status drain(Encoder& e, int64_t& pts, bool flush, const PacketSink&
 foundation::Status encodeRange(Encoder& e, Input& in, int64_t first, int64_t end, float gain,
                                const PacketSink& sink,
                                const std::function<void(int64_t frames)>& progress = {}) {
-    std::vector<float> block(size_t(kReadFrames) * size_t(in.info.channels));
+    std::vector<float> block(size_t(kReadFrames) * 2);
+    PeakLimiter limiter(double(in.info.samplerate), kCoderCeiling);
     int64_t pts = first;
     int64_t position = first;
+    const auto feed = [&](int frames) -> foundation::Status {
+        const auto* input = reinterpret_cast<const uint8_t*>(block.data());
+        if (int r = swr_convert(e.resampler, nullptr, 0, &input, frames); r < 0)
+            return failed("resample", r);
+        return drain(e, pts, false, sink);
+    };
     while (position < end) {
         const sf_count_t n = sf_readf_float(
             in.file, block.data(), sf_count_t(std::min<int64_t>(kReadFrames, end - position)));
         if (n <= 0)
             break;
+        // A mono file goes to both channels 3 dB down, so that the pair is as loud as it.
+        if (in.info.channels == 1)
+            for (sf_count_t i = n - 1; i >= 0; --i)
+                block[size_t(2 * i)] = block[size_t(2 * i + 1)] =
+                    block[size_t(i)] * float(M_SQRT1_2);
         if (gain != 1.0f)
             for (float& sample : block)
                 sample *= gain;
-        const auto* input = reinterpret_cast<const uint8_t*>(block.data());
-        if (int r = swr_convert(e.resampler, nullptr, 0, &input, int(n)); r < 0)
-            return failed("resample", r);
-        if (auto s = drain(e, pts, false, sink); !s.ok())
+        if (auto s = feed(limiter.process(block.data(), int(n), block.data())); !s.ok())
             return s;
         position += n;
         if (progress)
             progress(position);
     }
+    if (auto s = feed(limiter.finish(block.data())); !s.ok())
+        return s;
     if (auto s = drain(e, pts, true, sink); !s.ok())
         return s;
     return encode(e, nullptr, sink);
@@ -412,7 +452,8 @@ foundation::Status encodeWithinCeiling(const QString& wavPath, const QString& m4
             return peak.error();
         if (decibels(*peak) <= kCheckedTruePeakDb || encoding == kMostEncodings)
             return {};
-        gain *= std::pow(10.0, (kAimedTruePeakDb - decibels(*peak)) / 20.0);
+        const double lowerDb = encoding == 1 ? -kNudgeDb : kAimedTruePeakDb - decibels(*peak);
+        gain *= std::pow(10.0, lowerDb / 20.0);
     }
 }
 

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -27,18 +28,25 @@ using namespace audio_test;
 
 namespace {
 
-// A WAV file of `seconds` of a four-beat song, rendered by the WAV-writer system.
-QString renderWav(const QString& path, int beats) {
-    auto system = audio::AudioSystem::create({audio::OutputKind::WavFile, 44100, path});
+// A WAV file of a MIDI song played on `bank`, rendered by the WAV-writer system at `rate`
+// (closed when this returns).
+QString renderSong(const QString& path, const QByteArray& song, const QString& bank,
+                   int rate = 44100) {
+    auto system = audio::AudioSystem::create({audio::OutputKind::WavFile, double(rate), path});
     if (!system)
         return {};
-    const QByteArray song = SmfBuilder().track(beatNotes(0, 60, beats), beats * 480).bytes();
-    if (!(*system)->loadSound(song, testBank()).ok())
+    if (!(*system)->loadSound(song, bank).ok())
         return {};
     (*system)->setPaused(false);
-    for (int i = 0; i < 4000 && !(*system)->isFinished(); ++i)
+    for (int i = 0; i < 8000 && !(*system)->isFinished(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     return path;
+}
+
+// A WAV file of `beats` beats of a note at each beat.
+QString renderWav(const QString& path, int beats) {
+    return renderSong(path, SmfBuilder().track(beatNotes(0, 60, beats), beats * 480).bytes(),
+                      testBank());
 }
 
 QJsonObject probe(const QString& path) {
@@ -76,22 +84,28 @@ double meteredTruePeak(const QString& path) {
     return metered(path, "Peak:");
 }
 
-// Writes `seconds` of `sample(frame, channel)` as a WAV file (16-bit, or float).
-QString writeWav(const QString& path, int seconds, bool floating,
-                 const std::function<double(int64_t, int)>& sample) {
+// Writes interleaved `samples` as a WAV file at `rate` (16-bit, or float).
+QString writeSamples(const QString& path, int rate, bool floating,
+                     const std::vector<float>& samples, int channels = 2) {
     SF_INFO info{};
-    info.samplerate = 44100;
-    info.channels = 2;
+    info.samplerate = rate;
+    info.channels = channels;
     info.format = SF_FORMAT_WAV | (floating ? SF_FORMAT_FLOAT : SF_FORMAT_PCM_16);
     SNDFILE* out = sf_open(path.toLocal8Bit().constData(), SFM_WRITE, &info);
     if (!out)
         return {};
+    sf_writef_float(out, samples.data(), sf_count_t(samples.size() / size_t(channels)));
+    sf_close(out);
+    return path;
+}
+
+// Writes `seconds` of `sample(frame, channel)` as a WAV file (16-bit, or float).
+QString writeWav(const QString& path, int seconds, bool floating,
+                 const std::function<double(int64_t, int)>& sample) {
     std::vector<float> samples(size_t(44100) * size_t(seconds) * 2);
     for (size_t i = 0; i < samples.size(); ++i)
         samples[i] = float(sample(int64_t(i / 2), int(i % 2)));
-    sf_writef_float(out, samples.data(), sf_count_t(samples.size() / 2));
-    sf_close(out);
-    return path;
+    return writeSamples(path, 44100, floating, samples);
 }
 
 }  // namespace
@@ -268,17 +282,134 @@ TEST(AacConverter, EveryFileDecodesAtOrUnderMinusOneDbtp) {
     }
 }
 
-// Only the files the coder pushed over lose level: one well within the ceiling decodes
-// at the level of its source.
+// A file well within the ceiling decodes at the level of its source, a mono one too.
 TEST(AacConverter, AFileWithinTheCeilingKeepsItsLevel) {
     QTemporaryDir dir;
-    const QString wav = writeWav(dir.filePath("quiet.wav"), 3, false, [](int64_t i, int) {
-        return 0.5 * std::sin(2 * M_PI * 440 * double(i) / 44100);
-    });
-    const QString m4a = dir.filePath("quiet.m4a");
+    for (const int channels : {2, 1}) {
+        SCOPED_TRACE(channels == 2 ? "stereo" : "mono");
+        std::vector<float> tone(size_t(44100) * 3 * size_t(channels));
+        for (size_t i = 0; i < tone.size(); ++i)
+            tone[i] = float(0.5 * std::sin(2 * M_PI * 440 * double(i / size_t(channels)) / 44100));
+        const QString wav = writeSamples(dir.filePath("quiet.wav"), 44100, false, tone, channels);
+        const QString m4a = dir.filePath("quiet.m4a");
+        ASSERT_TRUE(convertOffMain(wav, m4a).ok());
+        EXPECT_NEAR(metered(m4a, "I:"), metered(wav, "I:"), 0.15);
+        // A mono file plays on both channels 3 dB down, as loud as it was.
+        const double spread = channels == 1 ? 3.0 : 0.0;
+        EXPECT_GE(meteredTruePeak(m4a), meteredTruePeak(wav) - spread - 0.15);
+    }
+}
+
+namespace {
+
+// Interleaved stereo floats of a file as ffmpeg decodes it (an AAC file without its
+// priming, as a player plays it).
+std::vector<float> decodedSamples(const QString& path) {
+    QProcess decode;
+    decode.start("ffmpeg", {"-v", "error", "-i", path, "-f", "f32le", "-ac", "2", "-"});
+    if (!decode.waitForFinished(60000))
+        return {};
+    const QByteArray pcm = decode.readAllStandardOutput();
+    std::vector<float> samples(size_t(pcm.size()) / sizeof(float));
+    std::memcpy(samples.data(), pcm.constData(), samples.size() * sizeof(float));
+    return samples;
+}
+
+// Side-stick hits (GM 37) over a bass line, with the bank the exports play, written at
+// `rate` with its sample peak at `peakDb` dBFS (16-bit, or float as the recorder
+// writes), `added(frame)` added to both channels after. The hits' bright noise is where
+// the coder's low-rate tools put bursts up to 4.6 dB over the source. Hits fall at
+// uneven places against the coder's frames (a swung eighth, a push before the bar) and
+// at several velocities.
+QString writeSideSticks(const QString& path, int rate, double peakDb, bool floating,
+                        const std::function<double(int64_t)>& added = {}) {
+    constexpr int kBeats = 24;  // 12 s at 120 bpm
+    std::vector<SmfBuilder::Event> drums, bass{SmfBuilder::program(0, 1, 33)};
+    constexpr int kPlaces[] = {0, 320, 480, 800, 1200, 1440, 1680};
+    for (int bar = 0; bar < kBeats / 4; ++bar) {
+        for (size_t i = 0; i < std::size(kPlaces); ++i) {
+            const int64_t tick = bar * 1920 + kPlaces[i];
+            const int velocity = 90 + int((i * 7 + size_t(bar) * 3) % 38);
+            drums.push_back(SmfBuilder::noteOn(tick, 9, 37, velocity));
+            drums.push_back(SmfBuilder::noteOff(tick + 120, 9, 37));
+        }
+        for (int beat = 0; beat < 4; ++beat) {
+            const int64_t tick = bar * 1920 + beat * 480;
+            const int key = beat % 2 ? 43 : 36;
+            bass.push_back(SmfBuilder::noteOn(tick, 1, key, 100));
+            bass.push_back(SmfBuilder::noteOff(tick + 400, 1, key));
+        }
+    }
+    const QByteArray song =
+        SmfBuilder().track(drums, kBeats * 480).track(bass, kBeats * 480).bytes();
+    const QString rendered = renderSong(
+        path + ".rendered.wav", song, QStringLiteral("/usr/share/sounds/sf2/FluidR3_GM.sf2"), rate);
+    if (rendered.isEmpty())
+        return {};
+    std::vector<float> samples = decodedSamples(rendered);
+    float peak = 0;
+    for (const float sample : samples)
+        peak = std::max(peak, std::fabs(sample));
+    if (peak <= 0)
+        return {};
+    const auto gain = float(std::pow(10.0, peakDb / 20) / peak);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = samples[i] * gain + (added ? float(added(int64_t(i / 2))) : 0.0f);
+    return writeSamples(path, rate, floating, samples);
+}
+
+}  // namespace
+
+// An export's AAC sounds like its WAV (peaking where an export's does, just under its
+// -1.5 dBFS ceiling): no burst over the WAV's true peak at a side-stick, no click (no
+// sample far off its source's), and the level the WAV has (the whole file was once
+// encoded 3 dB lower to make room for the bursts).
+TEST(AacConverter, SideSticksDecodeAsTheirWavWithoutBursts) {
+    QTemporaryDir dir;
+    const QString wav = writeSideSticks(dir.filePath("sticks.wav"), 44100, -1.6, false);
+    ASSERT_FALSE(wav.isEmpty());
+    const QString m4a = dir.filePath("sticks.m4a");
     ASSERT_TRUE(convertOffMain(wav, m4a).ok());
-    EXPECT_NEAR(metered(m4a, "I:"), metered(wav, "I:"), 0.15);
-    EXPECT_GE(meteredTruePeak(m4a), meteredTruePeak(wav) - 0.15);
+    const double wavPeak = meteredTruePeak(wav);
+    EXPECT_LE(meteredTruePeak(m4a), wavPeak + 0.3) << "the WAV peaks at " << wavPeak << " dBTP";
+    EXPECT_LE(meteredTruePeak(m4a), -1.0);
+    EXPECT_NEAR(metered(m4a, "I:"), metered(wav, "I:"), 0.3);
+
+    const std::vector<float> source = decodedSamples(wav);
+    const std::vector<float> decoded = decodedSamples(m4a);
+    ASSERT_GE(decoded.size(), source.size());
+    float worst = 0;
+    size_t worstAt = 0;
+    for (size_t i = 0; i < source.size(); ++i)
+        if (const float off = std::fabs(decoded[i] - source[i]); off > worst) {
+            worst = off;
+            worstAt = i;
+        }
+    EXPECT_LT(worst, 0.2f) << "at " << double(worstAt / 2) / 44100 << " s";
+}
+
+// A recording the user's microphone drove over full scale (a float file at the
+// device's rate, a band under the ceiling and three pops of the microphone at +4 dBFS):
+// it loses its pops to the limiter in front of the coder, not the level of the whole
+// file.
+TEST(AacConverter, AHotRecordingLosesItsPeaksNotItsLevel) {
+    QTemporaryDir dir;
+    constexpr int kRate = 48000;
+    const auto pops = [](int64_t frame) {
+        for (const double at : {3.0, 6.5, 9.7}) {
+            const double t = double(frame) / kRate - at;
+            if (t >= 0 && t < 0.001)
+                return 1.6 * std::sin(M_PI * t / 0.001);
+        }
+        return 0.0;
+    };
+    const QString take = writeSideSticks(dir.filePath("take.wav"), kRate, -2.5, true, pops);
+    ASSERT_FALSE(take.isEmpty());
+    ASSERT_GT(meteredTruePeak(take), 3.0);
+    const QString m4a = dir.filePath("take.m4a");
+    ASSERT_TRUE(convertOffMain(take, m4a).ok());
+    EXPECT_LE(meteredTruePeak(m4a), -1.0);
+    EXPECT_NEAR(metered(m4a, "I:"), metered(take, "I:"), 0.3);
 }
 
 TEST(AacConverter, RefusesTheMainThread) {
