@@ -253,7 +253,10 @@ void SongEditor::finishEdit() {
 }
 
 void SongEditor::saveSongToUndo() {
-    m_undo.registerStep({song(), cursor()});
+    if (!m_typing || !m_typedStepTaken) {
+        m_undo.registerStep({song(), cursor()});
+    }
+    m_typedStepTaken = m_typing;
     m_fields.saveEnabled = true;
     m_fields.undoEnabled = true;
     m_screen.fieldsChanged();
@@ -261,7 +264,7 @@ void SongEditor::saveSongToUndo() {
 
 bool SongEditor::undo() {
     const EditorUndoStack::Event event(m_undo);
-    const std::optional<UndoStep> step = m_undo.undo();
+    const std::optional<UndoStep> step = m_undo.undo({song(), cursor()});
     if (!step) {
         return false;
     }
@@ -270,8 +273,19 @@ bool SongEditor::undo() {
     return true;
 }
 
-// The editor offers no redo, so the opposite step is not kept.
+bool SongEditor::redo() {
+    const EditorUndoStack::Event event(m_undo);
+    const std::optional<UndoStep> step = m_undo.redo({song(), cursor()});
+    if (!step) {
+        return false;
+    }
+    resetSongTo(*step);
+    somethingHasChangedAfterLastSave();
+    return true;
+}
+
 void SongEditor::resetSongTo(const UndoStep& step) {
+    m_typedStepTaken = false;
     setCursor(step.cursor);
     if (step.song.title != m_song.title) {
         m_titleHasChangedFrom = m_song.title;
@@ -341,9 +355,12 @@ void SongEditor::cursorLeft() {
     updateTextFieldsAndButtons();
 }
 
+// The clear button is a step of its own, before and after the typing around it.
 void SongEditor::clearMainTextField() {
+    m_typedStepTaken = false;
     m_fields.chordText.clear();
     chordFieldDidChange(m_fields.chordText);
+    m_typedStepTaken = false;
 }
 
 void SongEditor::clearStaffTextField() {
@@ -365,6 +382,7 @@ void SongEditor::updateTextFieldsAndButtons() {
     }
     m_fields.raiseButtonsEnabled = !m_fields.staffText.isEmpty();
     m_justUpdatingTextField = true;
+    m_typedStepTaken = false;  // what is typed next is a new step
     m_fields.chordText = chordTextOf(cell);
     later(kFieldSettleMs, [this] { m_justUpdatingTextField = false; });
     if (m_mainEntryMode) {

@@ -137,9 +137,14 @@ public:
     void clearMainTextField();
     void clearStaffTextField();
 
-    // The keyboard's undo key: one step back, when there is one.
+    // The keyboard's undo key and Ctrl+Z: one step back, when there is one. The typing
+    // in the chord field over one cell, from the cell shown to the next cell shown, is
+    // one step.
     bool undo();
     bool canUndo() const { return m_undo.canUndo(); }
+    // Ctrl+Shift+Z: the step undone last again, until the next change.
+    bool redo();
+    bool canRedo() const { return m_undo.canRedo(); }
     const EditorUndoStack& undoStack() const { return m_undo; }
     // Closing the editor empties the history.
     void removeAllUndoActions() { m_undo.removeAllActions(); }
@@ -206,6 +211,10 @@ private:
     bool m_alternateChords = false;
     bool m_mainEntryMode = true;
     bool m_justUpdatingTextField = false;
+    // A change typed into the chord field is being made; and the typing over the cell
+    // shown has its undo step already.
+    bool m_typing = false;
+    bool m_typedStepTaken = false;
     bool m_upHeld = false;
     bool m_downHeld = false;
     int m_raiseGeneration = 0;  // a new repeat replaces the running one
