@@ -90,7 +90,13 @@ def run(s, folder, failures):
         return True
 
     def start_again(between=None):
-        s.children.pop()
+        """Starts the program again on the same home, after quitting the running one."""
+        if s.alive():
+            code = s.quit()
+            if code != 0:
+                failures.append(f"a quit before the next start ended with {code}")
+        else:
+            s.children.pop()
         if between:
             between()
         s._launch()
@@ -140,7 +146,7 @@ def run(s, folder, failures):
     editor = open_editor()
     type_chord(editor, "Gb7")
     s.click(s.find("push button", "Done", under=editor)[0])
-    s.wait_showing("push button", "Don't Save")
+    s.wait_showing("menu item", "Don't Save")
     if end(signal.SIGTERM, "the editor's unsaved-changes sheet"):
         start_again()
         offer_back("the editor's unsaved-changes sheet", "Gb7")
@@ -156,8 +162,14 @@ def run(s, folder, failures):
                        lambda: [b for b in s.find("push button", under=sheet)
                                 if b.name.startswith("Style")])[0]
         s.click(style)
-        s.click(s.wait_showing("table cell", "Custom"))
-        s.click(s.wait_showing("text", under=sheet))
+
+        def row(name):
+            showing = s.pyatspi.STATE_SHOWING
+            return sh.find_all(sheet, lambda a: a.name == name and a.getRoleName() != "label"
+                               and a.getState().contains(showing))
+        s.wheel(s.wait("the styles", lambda: row("Funk"))[0], 20)  # Custom is the last row
+        s.click(s.wait("the custom style's row", lambda: row("Custom"))[0])
+        s.click(s.wait("the style's field", lambda: s.find("text", under=sheet))[0])
         s.type("Slow Samba")
 
     def playlist_name():
