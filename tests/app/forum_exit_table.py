@@ -10,7 +10,9 @@ in one of four states and ends it one of three ways:
           takes 30 s to come), "dialog" (the forum's first-visit alert open),
           "escaped" (that alert closed with Escape, the page loaded);
   exits:  Ctrl+Q, SIGTERM, the window manager's close (_NET_CLOSE_WINDOW to openbox).
-The program must end by itself within its bound with status 0, with no signal (a crash)
+With the alert open, Ctrl+Q and the close are refused by it (counted), then tried again
+once it is closed. The program must end by itself within its bound with status 0, with
+no signal (a crash)
 and no sanitizer report. Prints one line per run and the table's counts at the end.
 
 usage: forum_exit_table.py ZORVI-PRO ZORVI [RUNS-PER-EXIT]
@@ -105,7 +107,7 @@ def main():
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Forum)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     base = f"http://127.0.0.1:{server.server_address[1]}"
-    failures, counts = [], {}
+    failures, counts, refused = [], {}, {}
 
     def set_home_page(home, slow):
         page = f"{base}/{'slow' if slow else 'forums'}/forum.php"
@@ -118,11 +120,15 @@ def main():
             sh.zorvi(cli, home, "defaults", "set", key, value)
         set_home_page(home, False)
 
-    with sh.Screen(program, cli=cli, prepare=prepare, wm=True) as s:
+    env = {}
+    if os.geteuid() == 0:  # the engine's sandbox refuses root; a test's choice only
+        env["QTWEBENGINE_CHROMIUM_FLAGS"] = (
+            os.environ.get("QTWEBENGINE_CHROMIUM_FLAGS", "") + " --no-sandbox").strip()
+    with sh.Screen(program, cli=cli, prepare=prepare, wm=True, env=env) as s:
         s.get_started()
         other = start_other_user(s, program) if os.environ.get("ZORVI_OTHER_USER") else None
         try:
-            run_table(s, per_exit, set_home_page, failures, counts)
+            run_table(s, per_exit, set_home_page, failures, counts, refused)
         finally:
             if other:
                 other["program"].terminate()
@@ -134,6 +140,8 @@ def main():
                 shutil.rmtree(other["work"], ignore_errors=True)
     for (state, how), (runs, bad) in sorted(counts.items()):
         print(f"{how:9} {state:8} runs {runs:3}  failed {bad}")
+    for how, times in refused.items():
+        print(f"{how} refused while the alert was open: {times} times (ended once it closed)")
     return sh.report(failures, f"the exit table with the Forums tab ran clean "
                      f"({sum(r for r, _ in counts.values())} runs)")
 
@@ -176,7 +184,7 @@ def start_other_user(s, program):
     return {"program": other, "bus": pid, "work": work}
 
 
-def run_table(s, per_exit, set_home_page, failures, counts):
+def run_table(s, per_exit, set_home_page, failures, counts, refused):
     def launch():
         """Starts the window again; makes sure the bus's app is this one."""
         s._launch()
@@ -194,6 +202,10 @@ def run_table(s, per_exit, set_home_page, failures, counts):
         if state in ("dialog", "escaped"):
             s.wait_showing("push button", "Cancel", 60)
             if state == "escaped":
+                # The alert takes the keyboard as a user gives it (a click on its text),
+                # then Escape closes it.
+                alert = s.wait_showing("alert", "Forums")
+                s.click(s.find("label", under=alert)[0])
                 s.key("Escape")
                 s.wait_gone("push button", "Cancel")
         if state in ("loaded", "escaped"):
@@ -219,20 +231,32 @@ def run_table(s, per_exit, set_home_page, failures, counts):
             forum_tab(state)
         except AssertionError as error:
             failures.append(f"{case}: {error}")
+            print(failures[-1], flush=True)
+            if bad == 0:
+                s.grab(path=os.path.abspath(f"forum_exit_table-{state}-{how}.png"))
             bad += 1
         running = s.children[-1]
-        if how == "ctrl+q":
-            s.xdotool("windowactivate", "--sync", main_window())
-            s.key("ctrl+q")
-        elif how == "SIGTERM":
-            running.send_signal(signal.SIGTERM)
-        else:
-            window = main_window()
-            if window is None:
-                failures.append(f"{case}: no X window of the program")
-                running.terminate()
+
+        def end():
+            if how == "ctrl+q":
+                s.xdotool("windowactivate", "--sync", main_window())
+                s.key("ctrl+q")
+            elif how == "SIGTERM":
+                running.send_signal(signal.SIGTERM)
             else:
-                close_by_window_manager(s.env["DISPLAY"], window)
+                close_by_window_manager(s.env["DISPLAY"], main_window())
+        end()
+        if state == "dialog" and how != "SIGTERM":
+            # The open alert is modal: the window under it takes neither Ctrl+Q nor its
+            # close. Once it is closed, the exit is tried again.
+            try:
+                running.wait(5 * sh.TIME_SCALE)
+            except subprocess.TimeoutExpired:
+                refused[how] = refused.get(how, 0) + 1
+                alert = s.wait_showing("alert", "Forums")
+                s.click(s.find("push button", "Cancel", under=alert)[0])
+                s.wait_gone("alert", "Forums")
+                end()
         try:
             code = running.wait(EXIT_SECONDS * sh.TIME_SCALE)
         except subprocess.TimeoutExpired:
