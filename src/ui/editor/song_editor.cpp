@@ -264,18 +264,15 @@ void SongEditor::saveSongToUndo() {
 
 bool SongEditor::undo() {
     const EditorUndoStack::Event event(m_undo);
-    const std::optional<UndoStep> step = m_undo.undo({song(), cursor()});
-    if (!step) {
-        return false;
-    }
-    resetSongTo(*step);
-    somethingHasChangedAfterLastSave();
-    return true;
+    return goBackOrForthTo(m_undo.undo({song(), cursor()}));
 }
 
 bool SongEditor::redo() {
     const EditorUndoStack::Event event(m_undo);
-    const std::optional<UndoStep> step = m_undo.redo({song(), cursor()});
+    return goBackOrForthTo(m_undo.redo({song(), cursor()}));
+}
+
+bool SongEditor::goBackOrForthTo(const std::optional<UndoStep>& step) {
     if (!step) {
         return false;
     }

@@ -184,6 +184,8 @@ private:
     void closeBarsPastTheEnd(chart::EditorCellPosition here, bool wholeBar = false);
     void applySpaceY(chart::EditorCell& cell);
     void typeChord(const QString& text);
+    // An undo's or a redo's state, when there is one: the song and cursor as it holds.
+    bool goBackOrForthTo(const std::optional<UndoStep>& step);
     void finishEdit();
     bool hasRoomForOneCell() const;
     void moveText(int step);
