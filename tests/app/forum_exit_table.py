@@ -3,9 +3,10 @@
 too slow for the suite), for a build with the sanitizers (the asan preset) and the
 optimised one.
 
-Each run starts the window on a forum served on loopback, with a second user's window
-(its own home, runtime folder and session bus) on the same display, opens the Forums tab
-in one of four states and ends it one of three ways:
+Each run starts the window on a forum served on loopback (with ZORVI_OTHER_USER=1 beside
+a second user's window on the same display: its own home, runtime folder and session
+bus, minimized), opens the Forums tab in one of four states and ends it one of three
+ways:
   states: "loaded" (the web engine and its page loaded, no alert), "loading" (a page that
           takes 30 s to come), "dialog" (the forum's first-visit alert open),
           "escaped" (that alert closed with Escape, the page loaded);
