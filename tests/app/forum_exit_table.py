@@ -218,7 +218,8 @@ def run_table(s, per_exit, set_home_page, failures, counts, refused):
     code = s.quit()  # the first start's welcome is done: every run starts anew
     if code != 0:
         failures.append(f"the first start's quit ended with {code}")
-    for number in range(per_exit * len(EXITS)):
+    # A run split over several processes: ZORVI_TABLE_FROM=N starts this one at run N.
+    for number in range(int(os.environ.get("ZORVI_TABLE_FROM", "0")), per_exit * len(EXITS)):
         how = EXITS[number % len(EXITS)]
         state = STATES[(number // len(EXITS)) % len(STATES)]
         case = f"run {number + 1}: {state}, {how}"
