@@ -3,12 +3,14 @@
 #include <QWidget>
 
 #include "foundation/localization.h"
+#include "foundation/log.h"
 #include "library/song_book.h"
 #include "ui/editor/song_editor_sheet.h"
 #include "ui/editor/song_editor_view_controller.h"
 #include "ui/events/app_events.h"
 #include "ui/library/new_song_templates.h"
 #include "ui/platform/action_sheet.h"
+#include "ui/platform/alert.h"
 
 namespace app {
 
@@ -47,6 +49,59 @@ ui::editor::SongEditorViewController* EditorPresenter::newSong(const QString& te
     }
     return present(ui::library::newSongFromTemplate(m_book.userSongTitles(), templateChart),
                    std::nullopt);
+}
+
+ui::editor::SongEditorViewController* EditorPresenter::reopenKept(
+    const ui::editor::KeptEdit& edit) {
+    if (m_editor) {
+        return nullptr;
+    }
+    ui::editor::SongEditorViewController* editor = present(edit.song, edit.playlist);
+    if (!edit.renamedFrom.isNull()) {
+        editor->editor().setTitleHasChangedFrom(edit.renamedFrom);
+    }
+    editor->somethingHasChangedAfterLastSave();
+    return editor;
+}
+
+void EditorPresenter::offerKeptEdit(const QString& path) {
+    const std::optional<ui::editor::KeptEdit> kept = ui::editor::readKeptEdit(path);
+    if (!kept) {
+        return;
+    }
+    auto* alert = new ui::platform::Alert(
+        foundation::tr(QStringLiteral("app.kept_edit.title")),
+        foundation::trFormat(QStringLiteral("app.kept_edit.message"), kept->song.title), &m_window);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->addButton(foundation::tr(QStringLiteral("app.kept_edit.discard")),
+                     ui::platform::ButtonStyle::Destructive, this,
+                     [path] { ui::editor::forgetKeptEdit(path); });
+    alert->addButton(foundation::tr(QStringLiteral("app.kept_edit.open")),
+                     ui::platform::ButtonStyle::Default, this, [this, path, edit = *kept] {
+                         if (reopenKept(edit) != nullptr) {
+                             ui::editor::forgetKeptEdit(path);
+                         }
+                     });
+    alert->present();
+}
+
+bool EditorPresenter::keepUnsavedEdit(const QString& path) const {
+    if (!m_editor) {
+        return true;
+    }
+    const std::optional<ui::editor::KeptEdit> unsaved = m_editor->unsavedEdit();
+    if (!unsaved) {
+        return true;
+    }
+    const foundation::Status kept = ui::editor::keepEdit(*unsaved, path);
+    if (!kept.ok()) {
+        foundation::log("the editor's unsaved changes could not be kept in %@: %@", path,
+                        kept.error().detail);
+        return false;
+    }
+    foundation::log("the editor's unsaved changes of %@ were kept in %@", unsaved->song.title,
+                    path);
+    return true;
 }
 
 void EditorPresenter::showTemplateSheet(QWidget* anchor) {

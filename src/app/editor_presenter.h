@@ -55,6 +55,17 @@ public:
     void setClickOutputs(KeyClickSound::OutputFactory outputs);
     KeyClickSound& clickSound() { return m_clicks; }
 
+    // Opens the editor on an edit kept when the program was last ended by a signal, with
+    // Save on. Null while another editor is open.
+    ui::editor::SongEditorViewController* reopenKept(const ui::editor::KeptEdit& edit);
+    // The start after such an end: an alert offers the edit kept at `path` back (Open in
+    // Editor, or Discard); either choice forgets it, Escape leaves it for the next start.
+    void offerKeptEdit(const QString& path);
+    // Keeps the unsaved changes of the editor on screen at `path` (the program is ended
+    // by a signal and asks nobody); false only when there were some and they could not
+    // be kept.
+    bool keepUnsavedEdit(const QString& path) const;
+
     // The editor on screen; null when none.
     ui::editor::SongEditorViewController* editor() const { return m_editor; }
 

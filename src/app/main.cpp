@@ -191,13 +191,20 @@ int main(int argc, char** argv) {
                          window.savePlacement(defaults);
                          lifeCycle.willTerminate();
                      });
-    // The session's SIGTERM and a terminal's Ctrl-C quit like the window's close: the
-    // about-to-quit saves run in the event loop.
     QObject::connect(&window, &app::MainWindow::quitRequested, &application,
                      &QCoreApplication::quit);
+    // The session's SIGTERM and a terminal's Ctrl-C end the program at once and ask
+    // nobody: the editor's unsaved changes are kept for the next start to offer back,
+    // then the about-to-quit saves run in the event loop, as at every quit. A quit would
+    // close the windows first, and a sheet that asks (the editor's unsaved changes)
+    // would keep the program running.
+    bool keptUnsavedWork = true;
     app::TerminationSignals termination;
     QObject::connect(&termination, &app::TerminationSignals::terminationRequested, &application,
-                     &QCoreApplication::quit);
+                     [&window, &keptUnsavedWork] {
+                         keptUnsavedWork = window.keepUnsavedWork() && keptUnsavedWork;
+                         QCoreApplication::exit(0);
+                     });
 
     if (firstList) {
         QObject::connect(&window, &app::MainWindow::interfaceBuilt, &*firstList, [&] {
@@ -218,8 +225,9 @@ int main(int argc, char** argv) {
     window.show();
     imports.openArguments(opened, QDir::currentPath());
     const int ended = QApplication::exec();
-    // A quit whose saves left changes unstored is no success.
-    const int status = std::max(ended, lifeCycle.changesLost() ? 1 : 0);
+    // A quit whose saves left changes unstored, or that could not keep the editor's, is
+    // no success.
+    const int status = std::max(ended, lifeCycle.changesLost() || !keptUnsavedWork ? 1 : 0);
     g_exitStatus = status;
     return status;
 }

@@ -24,7 +24,9 @@
 #include "foundation/defaults.h"
 #include "foundation/localization.h"
 #include "foundation/notification_center.h"
+#include "foundation/paths.h"
 #include "library/song_book.h"
+#include "ui/editor/kept_edit.h"
 #include "ui/events/app_events.h"
 #include "ui/forums/forum_login.h"
 #include "ui/library/playlists_tab.h"
@@ -181,6 +183,14 @@ void MainWindow::showLibrary(library::SongBook& book, foundation::Defaults& defa
     }
     recordLaunchedVersion(defaults, version);
     reportLoadProblems(book, defaults);
+    m_editorPresenter->offerKeptEdit(
+        ui::editor::keptEditPath(foundation::Paths::standard().settings()));
+}
+
+bool MainWindow::keepUnsavedWork() {
+    return m_editorPresenter == nullptr ||
+           m_editorPresenter->keepUnsavedEdit(
+               ui::editor::keptEditPath(foundation::Paths::standard().settings()));
 }
 
 void MainWindow::reportLoadProblems(const library::SongBook& book,

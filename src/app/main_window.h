@@ -124,6 +124,11 @@ public:
     // Brings the window to the front (a later start handed its arguments over).
     void raiseToFront();
 
+    // A signal ends the program (the session's end, a terminal's Ctrl-C) and asks
+    // nobody: the editor's unsaved changes are kept in the settings folder, for the next
+    // start to offer back. False when there were some and they could not be kept.
+    bool keepUnsavedWork();
+
     // Places the window where it was at the last quit, else fits it to the screen; the
     // song and the tab of the last quit come back with the library (showLibrary()).
     void restorePlacement(const foundation::Defaults& defaults);

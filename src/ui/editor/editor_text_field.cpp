@@ -52,6 +52,48 @@ bool EditorTextField::cursorKey(QKeyEvent* event) {
     }
 }
 
+namespace {
+
+// The chart keyboard's keys whose characters never belong to a chord's spelling.
+struct CharacterCode {
+    char16_t character;
+    const char* code;
+    bool wholeText;  // only typed alone: the letter may be part of a free quality
+};
+
+constexpr CharacterCode kCharacterCodes[] = {
+    {u'|', "open", false},     {u'[', "open_dbl", false},  {u']', "close_dbl", false},
+    {u'{', "open_rpt", false}, {u'}', "close_rpt", false}, {u'Z', "final", true},
+};
+
+}  // namespace
+
+bool EditorTextField::keyboardCharacter(QKeyEvent* event) {
+    if (event->text().size() != 1 ||
+        (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) != Qt::NoModifier) {
+        return false;
+    }
+    const QChar typed = event->text().front();
+    const bool alone = text().isEmpty() || selectedText() == text();
+    // "(" begins the alternate chord typed alone; within a chord it begins a quality's
+    // part ("7(b9)"), which its ")" closes.
+    if (typed == u'(' && alone) {
+        Q_EMIT alternateTyped(true);
+        return true;
+    }
+    if (typed == u')' && text().count(u'(') <= text().count(u')')) {
+        Q_EMIT alternateTyped(false);
+        return true;
+    }
+    for (const CharacterCode& key : kCharacterCodes) {
+        if (typed == QChar(key.character) && (!key.wholeText || alone)) {
+            Q_EMIT codeTyped(QLatin1String(key.code));
+            return true;
+        }
+    }
+    return false;
+}
+
 bool EditorTextField::event(QEvent* event) {
     // Tab reaches the field before the window's focus chain takes it.
     if (m_cursorKeys && event->type() == QEvent::KeyPress) {
@@ -79,7 +121,8 @@ void EditorTextField::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (event->matches(QKeySequence::Redo)) {
-        event->accept();  // the editor offers no redo
+        Q_EMIT redoPressed();
+        event->accept();
         return;
     }
     if (event->matches(QKeySequence::Save)) {
@@ -87,7 +130,7 @@ void EditorTextField::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    if (m_cursorKeys && cursorKey(event)) {
+    if (m_cursorKeys && (cursorKey(event) || keyboardCharacter(event))) {
         event->accept();
         return;
     }

@@ -319,7 +319,10 @@ void SongEditor::finishEdit() {
 }
 
 void SongEditor::saveSongToUndo() {
-    m_undo.registerStep({song(), cursor()});
+    if (!m_typing || !m_typedStepTaken) {
+        m_undo.registerStep({song(), cursor()});
+    }
+    m_typedStepTaken = m_typing;
     m_fields.saveEnabled = true;
     m_fields.undoEnabled = true;
     m_screen.fieldsChanged();
@@ -327,7 +330,15 @@ void SongEditor::saveSongToUndo() {
 
 bool SongEditor::undo() {
     const EditorUndoStack::Event event(m_undo);
-    const std::optional<UndoStep> step = m_undo.undo();
+    return goBackOrForthTo(m_undo.undo({song(), cursor()}));
+}
+
+bool SongEditor::redo() {
+    const EditorUndoStack::Event event(m_undo);
+    return goBackOrForthTo(m_undo.redo({song(), cursor()}));
+}
+
+bool SongEditor::goBackOrForthTo(const std::optional<UndoStep>& step) {
     if (!step) {
         return false;
     }
@@ -336,8 +347,8 @@ bool SongEditor::undo() {
     return true;
 }
 
-// The editor offers no redo, so the opposite step is not kept.
 void SongEditor::resetSongTo(const UndoStep& step) {
+    m_typedStepTaken = false;
     setCursor(step.cursor);
     if (step.song.title != m_song.title) {
         m_titleHasChangedFrom = m_song.title;
@@ -407,9 +418,12 @@ void SongEditor::cursorLeft() {
     updateTextFieldsAndButtons();
 }
 
+// The clear button is a step of its own, before and after the typing around it.
 void SongEditor::clearMainTextField() {
+    m_typedStepTaken = false;
     m_fields.chordText.clear();
     chordFieldDidChange(m_fields.chordText);
+    m_typedStepTaken = false;
 }
 
 void SongEditor::clearStaffTextField() {
@@ -431,6 +445,7 @@ void SongEditor::updateTextFieldsAndButtons() {
     }
     m_fields.raiseButtonsEnabled = !m_fields.staffText.isEmpty();
     m_justUpdatingTextField = true;
+    m_typedStepTaken = false;  // what is typed next is a new step
     m_fields.chordText = chordTextOf(cell);
     later(kFieldSettleMs, [this] { m_justUpdatingTextField = false; });
     if (m_mainEntryMode) {

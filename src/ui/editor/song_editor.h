@@ -140,9 +140,14 @@ public:
     void clearMainTextField();
     void clearStaffTextField();
 
-    // The keyboard's undo key: one step back, when there is one.
+    // The keyboard's undo key and Ctrl+Z: one step back, when there is one. The typing
+    // in the chord field over one cell, from the cell shown to the next cell shown, is
+    // one step.
     bool undo();
     bool canUndo() const { return m_undo.canUndo(); }
+    // Ctrl+Shift+Z: the step undone last again, until the next change.
+    bool redo();
+    bool canRedo() const { return m_undo.canRedo(); }
     const EditorUndoStack& undoStack() const { return m_undo; }
     // Closing the editor empties the history.
     void removeAllUndoActions() { m_undo.removeAllActions(); }
@@ -184,6 +189,8 @@ private:
     void closeBarsPastTheEnd(chart::EditorCellPosition here, bool wholeBar = false);
     void applySpaceY(chart::EditorCell& cell);
     void typeChord(const QString& text);
+    // An undo's or a redo's state, when there is one: the song and cursor as it holds.
+    bool goBackOrForthTo(const std::optional<UndoStep>& step);
     void finishEdit();
     bool hasRoomForOneCell() const;
     void moveText(int step);
@@ -211,6 +218,10 @@ private:
     bool m_alternateChords = false;
     bool m_mainEntryMode = true;
     bool m_justUpdatingTextField = false;
+    // A change typed into the chord field is being made; and the typing over the cell
+    // shown has its undo step already.
+    bool m_typing = false;
+    bool m_typedStepTaken = false;
     bool m_upHeld = false;
     bool m_downHeld = false;
     int m_raiseGeneration = 0;  // a new repeat replaces the running one

@@ -10,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+#include <QScopedValueRollback>
 #include <QStringList>
 #include <algorithm>
 
@@ -150,6 +151,7 @@ void SongEditor::chordFieldDidChange(const QString& text) {
         m_justUpdatingTextField = false;
         return;
     }
+    const QScopedValueRollback typing(m_typing, true);
     m_fields.chordTextRed = false;
     m_fields.chordTextNote.clear();
     m_fields.qualityListEnabled = false;

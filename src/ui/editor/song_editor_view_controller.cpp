@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -120,6 +121,7 @@ SongEditorViewController::SongEditorViewController(const model::Song& song,
         connect(m_services.events, &events::AppEvents::cameToForeground, this,
                 [this] { redraw(); });
     }
+    addUndoKeys();
     setEntryMode(true, false);
     m_editor->updateTextFieldsAndButtons();
 }
@@ -302,8 +304,16 @@ void SongEditorViewController::buildToolbars() {
         setEntryMode(true, false);
         m_editor->updateTextFieldsAndButtons();
     });
+    connect(&chord, &EditorTextField::codeTyped, this,
+            [this](const QString& code) { m_editor->symbolButtonPressedWithCode(code); });
+    connect(&chord, &EditorTextField::alternateTyped, this, [this](bool on) {
+        m_editor->setAlternateChords(on);
+        m_editor->updateTextFieldsAndButtons();
+        m_keyboard->shiftButton()->setChecked(on);
+    });
     for (EditorTextField* field : {&chord, &staff}) {
         connect(field, &EditorTextField::undoPressed, this, [this] { undoFromKeys(); });
+        connect(field, &EditorTextField::redoPressed, this, [this] { redoFromKeys(); });
         connect(field, &EditorTextField::savePressed, this, [this] {
             if (m_saveAction->isEnabled()) {
                 saveButtonPressed();
@@ -413,6 +423,9 @@ void SongEditorViewController::fieldsChanged() {
         // The field now shows the cell; nothing typed is pending, so the next keystroke
         // is the user's and must be read.
         m_editor->chordFieldDidChange(fields.chordText);
+        // A cell reached anew (a click, the cursor keys, a key's code) shows its chord
+        // selected, so what is typed next replaces it.
+        m_mainTextField->selectAll();
     }
     QPalette colors = m_mainTextField->palette();
     colors.setColor(QPalette::Text, fields.chordTextRed
@@ -573,6 +586,24 @@ void SongEditorViewController::undoFromKeys() {
     m_editor->updateTextFieldsAndButtons();
 }
 
+void SongEditorViewController::redoFromKeys() {
+    if (m_editor->canRedo()) {
+        m_editor->redo();
+    }
+    m_editor->updateTextFieldsAndButtons();
+}
+
+// Undo and redo wherever the keyboard is in the editor's window (the chart, the picker,
+// a button): the text fields take the same keys themselves.
+void SongEditorViewController::addUndoKeys() {
+    auto* undo = new QShortcut(QKeySequence::Undo, this);
+    undo->setContext(Qt::WindowShortcut);
+    connect(undo, &QShortcut::activated, this, [this] { undoFromKeys(); });
+    auto* redo = new QShortcut(QKeySequence::Redo, this);
+    redo->setContext(Qt::WindowShortcut);
+    connect(redo, &QShortcut::activated, this, [this] { redoFromKeys(); });
+}
+
 void SongEditorViewController::playInputClick() {
     if (m_services.inputClicks != nullptr) {
         m_services.inputClicks->playInputClick();
@@ -581,6 +612,13 @@ void SongEditorViewController::playInputClick() {
 
 void SongEditorViewController::somethingHasChangedAfterLastSave() {
     m_editor->somethingHasChangedAfterLastSave();
+}
+
+std::optional<KeptEdit> SongEditorViewController::unsavedEdit() const {
+    if (!m_saveAction->isEnabled() || m_closing) {
+        return std::nullopt;
+    }
+    return KeptEdit{m_editor->song(), m_editor->titleHasChangedFrom(), m_playlist};
 }
 
 bool SongEditorViewController::save() {

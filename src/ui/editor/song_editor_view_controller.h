@@ -2,6 +2,7 @@
 
 #include "chart/editor_surface.h"
 #include "model/song.h"
+#include "ui/editor/kept_edit.h"
 #include "ui/editor/song_editor.h"
 #include "ui/platform/action_sheet.h"
 #include "ui/platform/form_sheet.h"
@@ -83,6 +84,9 @@ public:
 
     // Enables Save from the start (a duplicate can be saved untouched).
     void somethingHasChangedAfterLastSave();
+    // What Save would store while it is on (the song info screen's fields not yet
+    // confirmed by its Done are not part of it); none when nothing is unsaved.
+    std::optional<KeptEdit> unsavedEdit() const;
 
     // The bar's commands and the sheet's paths.
     void saveButtonPressed();
@@ -164,6 +168,8 @@ private:
     void physicalBackspace();
     void moveCursorRows(int rows);
     void undoFromKeys();
+    void redoFromKeys();
+    void addUndoKeys();
     bool save();
     void closeEditor();
     void refreshFieldsLater(int ms);

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -54,6 +55,11 @@ constexpr ChoiceText kChoices[] = {
 };
 
 }  // namespace
+
+QString ShareEnvironment::saveAsFolder() const {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
+}
 
 std::unique_ptr<ShareEnvironment> makeDesktopShareEnvironment() {
     return std::make_unique<DesktopShareEnvironment>();
@@ -180,7 +186,7 @@ void ShareDialog::saveAs() {
     QString base = m_title.isEmpty() ? source.completeBaseName() : m_title;
     base.replace(u'/', u'_');
     const QString suggested =
-        QDir(m_environment.documentsFolder())
+        QDir(m_environment.saveAsFolder())
             .filePath(source.suffix().isEmpty() ? base : base + u'.' + source.suffix());
     const std::optional<QString> target = m_environment.chooseSavePath(this, suggested);
     if (!target) {

@@ -22,6 +22,9 @@ public:
                                                   const QString& suggestedPath) = 0;
     // Where "Save to Documents" puts its copies.
     virtual QString documentsFolder() const = 0;
+    // Where Save As starts: the user's own documents folder, else the home folder; not
+    // the library's folder, whose files are the program's.
+    virtual QString saveAsFolder() const;
 };
 
 // The desktop's own: its default applications, the file dialog, the documents folder

@@ -119,19 +119,31 @@ TEST(Undo, RevertsEachKindOfChange) {
     }
 }
 
+// A change is one step: a key's code, and the typing over one cell, from the cell shown to
+// the next cell shown (a chord typed key by key is one step, as in a text editor).
 TEST(Undo, StepsBackOneChangeAtATime) {
     EditorWorld world("");
     world.type("C");
     world.type("C7");
     world.editor->symbolButtonPressedWithCode("final");
+    world.type("D");  // the cell shown anew after the key: typing over it is a new step
+    world.type("D7");
+    EXPECT_EQ(world.chart(), "D7Z ");
+    ASSERT_TRUE(world.editor->undo());
     EXPECT_EQ(world.chart(), "C7Z ");
     ASSERT_TRUE(world.editor->undo());
     EXPECT_EQ(world.chart(), "C7 ");
     ASSERT_TRUE(world.editor->undo());
-    EXPECT_EQ(world.chart(), "C ");
-    ASSERT_TRUE(world.editor->undo());
     EXPECT_EQ(world.chart(), "  ");
     EXPECT_FALSE(world.editor->undo());
+    // Forward again, step by step, until the next change.
+    ASSERT_TRUE(world.editor->redo());
+    EXPECT_EQ(world.chart(), "C7 ");
+    ASSERT_TRUE(world.editor->redo());
+    EXPECT_EQ(world.chart(), "C7Z ");
+    world.editor->symbolButtonPressedWithCode("open");
+    EXPECT_FALSE(world.editor->canRedo());
+    EXPECT_FALSE(world.editor->redo());
 }
 
 TEST(Undo, KeepsTheLastHundredSteps) {

@@ -232,6 +232,20 @@ TEST(SettingsScreens, BackgroundAudioWarnsEachTimeItIsSwitchedOffOnly) {
     EXPECT_TRUE(w.alerts.front().startsWith(foundation::tr(QStringLiteral("WARNING"))));
 }
 
+// Low CPU Mode's explanation names all it leaves out while the band plays (the position
+// timer then posts the clock and the count-in alone): not only the strips' bar changes
+// but the playing bar's highlight and the chorus label too.
+TEST(SettingsScreens, LowCpuModeSaysAllItLeavesOut) {
+    ScreensWorld w;
+    w.world.launch();
+    auto* screen = new OneSwitchScreen(w.context(), OneSwitchSetting::LowCpuMode);
+    (void)w.stackWith(screen);
+    const QString footer = screen->table().sections()[0].footer;
+    for (const char* part : {"highlight", "chorus label", "chord diagram strips"}) {
+        EXPECT_TRUE(footer.contains(QLatin1String(part))) << part << ": " << footer.toStdString();
+    }
+}
+
 TEST(SettingsScreens, PedalScreenRowsAndDefaultActions) {
     ScreensWorld w;
     w.world.launch();

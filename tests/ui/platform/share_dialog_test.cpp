@@ -34,7 +34,9 @@ public:
         return saveTo;
     }
     QString documentsFolder() const override { return m_documents; }
+    QString saveAsFolder() const override { return userFolder; }
 
+    QString userFolder = QStringLiteral("/home/someone/Documents");
     QStringList opened;
     QStringList suggestions;
     bool opens = true;
@@ -173,7 +175,9 @@ TEST_F(Share, SaveAsCopiesWhereTheUserChoseOrStaysWhenCancelled) {
     EXPECT_EQ(shared.count(), 0);
     EXPECT_TRUE(dialog.isVisible());
     ASSERT_EQ(environment.suggestions.size(), 1);
-    EXPECT_TRUE(environment.suggestions.first().endsWith(QStringLiteral("/Autumn Leaves.mid")));
+    // In the user's own folder, not among the library's files.
+    EXPECT_EQ(environment.suggestions.first(),
+              QStringLiteral("/home/someone/Documents/Autumn Leaves.mid"));
 
     const QString target = temp.filePath(QStringLiteral("elsewhere.mid"));
     writeFile(target, "old");
@@ -182,6 +186,20 @@ TEST_F(Share, SaveAsCopiesWhereTheUserChoseOrStaysWhenCancelled) {
     ASSERT_EQ(shared.count(), 1);
     EXPECT_EQ(shared.at(0).at(1).toString(), target);
     EXPECT_EQ(readFile(target), "MThd") << "the chosen file is replaced";
+}
+
+// The desktop's Save As starts in the user's documents folder (the home folder without
+// one), never in the program's own documents folder where the library lives.
+TEST(ShareSaveAs, StartsInTheUsersFolderNotTheLibrarys) {
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    const std::unique_ptr<ShareEnvironment> desktop = makeDesktopShareEnvironment();
+    EXPECT_EQ(desktop->saveAsFolder(), QDir(home.path()).absolutePath());
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("Documents")));
+    EXPECT_EQ(desktop->saveAsFolder(), QDir(home.path()).filePath(QStringLiteral("Documents")));
+    EXPECT_NE(desktop->saveAsFolder(), desktop->documentsFolder());
+    qputenv("HOME", oldHome);
 }
 
 TEST_F(Share, OpensWithTheDefaultApplicationAndCopiesToTheClipboard) {
