@@ -104,6 +104,12 @@ foundation::Result<QByteArray> readInputFile(const QString& path, qint64 maxByte
                                      QStringLiteral("%1: %2").arg(path, file.errorString()));
     }
     QByteArray bytes = file.read(maxBytes + 1);
+    // A read that failed part way (EIO, ENOSPC) gives what came before it: part of a file
+    // is no file, and must not be told as one that holds no song.
+    if (file.error() != QFileDevice::NoError) {
+        return foundation::makeError(QStringLiteral("IMPORT_UNREADABLE_FILE"),
+                                     QStringLiteral("%1: %2").arg(path, file.errorString()));
+    }
     if (bytes.size() > maxBytes) {
         return foundation::makeError(
             QStringLiteral("IMPORT_FILE_TOO_LARGE"),
