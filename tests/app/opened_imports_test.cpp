@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -228,6 +229,78 @@ TEST_F(OpenedImportsTest, BadInputIsAnAlertAndLeavesTheLibraryAsItWas) {
         EXPECT_EQ(book.userSongTitles(), before);
         EXPECT_EQ(book.playlistNames(), playlists);
     }
+}
+
+// A file that could not be read, a copy into the inbox that could not be made and a
+// library that can only be read once all said the file "holds no song": each cause is
+// its own alert, by every route that meets it, and nothing changes.
+TEST_F(OpenedImportsTest, EveryCauseOfAFailedImportIsItsOwnAlert) {
+    // A file whose read fails (EIO): the memory of the process at address 0.
+    const QString unreadableFile = home.filePath("unreadable.zvb");
+    const QString unreadablePage = home.filePath("unreadable.html");
+    for (const QString& path : {unreadableFile, unreadablePage}) {
+        ASSERT_TRUE(QFile::link("/proc/self/mem", path));
+    }
+    const QString good = songFile("Good.zvb", "Never Copied");
+    const auto message = [](const char* key, const QString& subject) {
+        return foundation::trFormat(QString::fromLatin1(key), subject);
+    };
+    struct Case {
+        const char* name;
+        QString argument;
+        QString message;
+    };
+    const Case unreadable[] = {
+        {"song file", unreadableFile, message("IMPORT_UNREADABLE_FILE", unreadableFile)},
+        {"song file's URL", QString::fromUtf8(QUrl::fromLocalFile(unreadableFile).toEncoded()),
+         message("IMPORT_UNREADABLE_FILE", unreadableFile)},
+        {"page", unreadablePage, message("IMPORT_UNREADABLE_FILE", unreadablePage)},
+    };
+    const QStringList before = book.userSongTitles();
+    const QStringList playlists = book.playlistNames();
+    const auto expectAlert = [&](const Case& c) {
+        SCOPED_TRACE(c.name);
+        QSignalSpy failed(&imports, &OpenedImports::importFailed);
+        QSignalSpy finished(&imports, &OpenedImports::importFinished);
+        imports.openArguments({c.argument}, home.path());
+        ASSERT_TRUE(finish(finished));
+        EXPECT_EQ(finished.first().first().toInt(), 0);
+        ASSERT_EQ(failed.size(), 1);
+        EXPECT_EQ(failed.first().first().toString(), c.message);
+        EXPECT_EQ(book.userSongTitles(), before);
+        EXPECT_EQ(book.playlistNames(), playlists);
+    };
+    for (const Case& c : unreadable) {
+        expectAlert(c);
+    }
+
+    // The inbox cannot be made: a file stands in its place.
+    const QString inbox = book.exchange().inboxFolder();
+    QDir(inbox).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(inbox).path()));
+    writeFile(QDir(home.path()).relativeFilePath(inbox), "in the way");
+    expectAlert({"song file whose copy fails", good, message("IMPORT_COPY_FAILED", good)});
+    ASSERT_TRUE(QFile::remove(inbox));
+
+    // A library that can only be read: its folder refuses new files (as root, whom no
+    // mode stops, an immutable folder).
+    const QString documents = QFileInfo(inbox).path();
+    if (QProcess::execute("chattr", {"+i", documents}) != 0) {
+        GTEST_SKIP() << "the documents folder cannot be made immutable here";
+    }
+    const foundation::Status writable = book.files().writableNow();
+    ASSERT_FALSE(writable.ok());
+    const QString readOnly = message("LIBRARY_READ_ONLY", writable.error().detail);
+    const Case refused[] = {
+        {"link", songLink("Refused Link"), readOnly},
+        {"legacy link", legacyLink("Refused Old Link"), readOnly},
+        {"song file", good, readOnly},
+        {"page", writeFile("refused.html", page({songLink("Refused Paged")})), readOnly},
+    };
+    for (const Case& c : refused) {
+        expectAlert(c);
+    }
+    QProcess::execute("chattr", {"-i", documents});
 }
 
 // A record the library cannot store once vanished without a word: the alert counts the
