@@ -178,9 +178,11 @@ bool isCutRecord(QStringView record) {
 namespace {
 
 // Whether a plain chart, the last field of an older one-song link, ends where no
-// writer ends one: nothing at all, or inside a token (a mark, an ending or a time
+// writer ends one: nothing at all; inside a token (a mark, an ending or a time
 // signature without its characters, a staff text or a starred quality left open, a "/"
-// without its bass, a quality that is no spelling but begins one: "7b" of "7b9").
+// without its bass, a quality that is no spelling but begins one: "7b" of "7b9"); or
+// after a token that opens what follows it ("[", "{", a mark, a time signature, an
+// ending, "(").
 bool chartEndsInsideToken(QStringView chart) {
     if (chart.isEmpty()) {
         return true;
@@ -193,7 +195,16 @@ bool chartEndsInsideToken(QStringView chart) {
     if (!last.complete) {
         return true;
     }
-    if (last.kind != model::ChartTokenKind::Chord) {
+    // What opens the bars after it: a section or repeat line, a mark, a time signature,
+    // an ending, an alternate chord's "(". No chart ends there.
+    using Kind = model::ChartTokenKind;
+    const QChar first = chart.at(last.span.offset);
+    if (last.kind == Kind::RehearsalMark || last.kind == Kind::TimeSignature ||
+        last.kind == Kind::Ending || last.kind == Kind::AlternateOpen ||
+        (last.kind == Kind::BarLine && (first == u'[' || first == u'{'))) {
+        return true;
+    }
+    if (last.kind != Kind::Chord) {
         return false;
     }
     if (last.slash && !last.bass.present()) {
