@@ -35,16 +35,21 @@ ImportOutcome outcomeOfCount(int result) {
     return result > 0 ? ImportOutcome::imported(result) : ImportOutcome::failed(Cause::NoSong);
 }
 
-// What refuses a whole link before any of it is read.
-std::optional<ImportOutcome> linkRefusal(const QString& link) {
-    if (link.size() > input::kMaxLinkLength) {
-        return ImportOutcome::failed(Cause::TooLong);
-    }
-    // Told apart from a link without songs: a link read in part must not pass as whole.
-    if (song_link::isCutLink(link)) {
+// What a link's import gives, its records refused passed on to `refused`. A link cut
+// short is told apart from a link without songs, as its own cause: a link read in part
+// must not pass as whole (the importer refuses it unread, with a record that says so).
+ImportOutcome outcomeOfLink(int result, const input::RefusedRecords& ofLink,
+                            input::RefusedRecords* refused) {
+    const bool cut = std::any_of(ofLink.cbegin(), ofLink.cend(), [](const auto& record) {
+        return record.link == 0 && record.refusal.reason == input::Refusal::Reason::Cut;
+    });
+    if (result == 0 && cut) {
         return ImportOutcome::failed(Cause::Cut);
     }
-    return std::nullopt;
+    if (refused != nullptr) {
+        refused->append(ofLink);
+    }
+    return outcomeOfCount(result);
 }
 
 // A page that holds the link of a backup's main list ("BACKUP"): its playlists come
@@ -72,17 +77,18 @@ ImportOutcome SongExchange::importSongsFromUrlString(const QString& link, bool s
     if (std::optional<ImportOutcome> refusal = readOnlyRefusal()) {
         return *refusal;
     }
-    if (std::optional<ImportOutcome> refusal = linkRefusal(link)) {
-        return *refusal;
+    if (link.size() > input::kMaxLinkLength) {
+        return ImportOutcome::failed(Cause::TooLong);
     }
     const qint64 seconds = m_book.secondsSinceReference();
+    input::RefusedRecords ofLink;
     const int result = m_book.locked([&](LibraryData& data) {
-        return song_link::importSongLink(data, link, save, seconds, progress, true, refused);
+        return song_link::importSongLink(data, link, save, seconds, progress, true, &ofLink);
     });
     if (result > 0 && save) {
         m_book.savePersistenceDataInBackground();
     }
-    return outcomeOfCount(result);
+    return outcomeOfLink(result, ofLink, refused);
 }
 
 int SongExchange::importLinkOfPage(const QString& link, input::RefusedRecords* refused,
@@ -111,10 +117,12 @@ ImportOutcome SongExchange::importSongsFromUrlStringOldFormat(const QString& lin
     if (std::optional<ImportOutcome> refusal = readOnlyRefusal()) {
         return *refusal;
     }
-    if (std::optional<ImportOutcome> refusal = linkRefusal(link)) {
-        return *refusal;
+    if (link.size() > input::kMaxLinkLength) {
+        return ImportOutcome::failed(Cause::TooLong);
     }
-    return outcomeOfCount(importLegacyLink(link, progress, refused, PlaylistReading::AsLink));
+    input::RefusedRecords ofLink;
+    const int result = importLegacyLink(link, progress, &ofLink, PlaylistReading::AsLink);
+    return outcomeOfLink(result, ofLink, refused);
 }
 
 ImportOutcome SongExchange::importSongsFromFile(const QString& path,
