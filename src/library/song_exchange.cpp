@@ -71,14 +71,21 @@ std::optional<ImportOutcome> SongExchange::readOnlyRefusal() {
     return std::nullopt;
 }
 
-ImportOutcome SongExchange::importSongsFromUrlString(const QString& link, bool save,
-                                                     const ImportProgress& progress,
-                                                     input::RefusedRecords* refused) {
+std::optional<ImportOutcome> SongExchange::linkRefusal(const QString& link) {
     if (std::optional<ImportOutcome> refusal = readOnlyRefusal()) {
-        return *refusal;
+        return refusal;
     }
     if (link.size() > input::kMaxLinkLength) {
         return ImportOutcome::failed(Cause::TooLong);
+    }
+    return std::nullopt;
+}
+
+ImportOutcome SongExchange::importSongsFromUrlString(const QString& link, bool save,
+                                                     const ImportProgress& progress,
+                                                     input::RefusedRecords* refused) {
+    if (std::optional<ImportOutcome> refusal = linkRefusal(link)) {
+        return *refusal;
     }
     const qint64 seconds = m_book.secondsSinceReference();
     input::RefusedRecords ofLink;
@@ -114,11 +121,8 @@ int SongExchange::importLegacyLink(const QString& link, const ImportProgress& pr
 ImportOutcome SongExchange::importSongsFromUrlStringOldFormat(const QString& link,
                                                               const ImportProgress& progress,
                                                               input::RefusedRecords* refused) {
-    if (std::optional<ImportOutcome> refusal = readOnlyRefusal()) {
+    if (std::optional<ImportOutcome> refusal = linkRefusal(link)) {
         return *refusal;
-    }
-    if (link.size() > input::kMaxLinkLength) {
-        return ImportOutcome::failed(Cause::TooLong);
     }
     input::RefusedRecords ofLink;
     const int result = importLegacyLink(link, progress, &ofLink, PlaylistReading::AsLink);

@@ -90,6 +90,8 @@ private:
     // The ReadOnly outcome while the library can only be read. Asked once per import,
     // before any lock of the library is held (the files' lock comes first).
     std::optional<ImportOutcome> readOnlyRefusal();
+    // The same, or a link longer than an import may be.
+    std::optional<ImportOutcome> linkRefusal(const QString& link);
     ImportOutcome importFileAt(const QString& path, input::RefusedRecords* refused);
     ImportOutcome importPage(const QByteArray& page, input::RefusedRecords* refused,
                              const WithinPage& within);

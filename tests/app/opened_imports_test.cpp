@@ -53,6 +53,13 @@ QByteArray page(const QStringList& links) {
     return html + "</body></html>";
 }
 
+// An import that brings in nothing: what is opened, and the alert's text.
+struct FailedCase {
+    const char* name;
+    QString argument;
+    QString message;
+};
+
 // Requests wait until release(), like the window's start-up.
 struct StartupGate {
     bool open = false;
@@ -130,6 +137,20 @@ protected:
     bool finish(QSignalSpy& finished, int count = 1) {
         return test::spinUntil([&] { return finished.size() >= count; });
     }
+    // Opens `argument`: one alert that reads `message`, no count, the library as it was.
+    void expectOneAlert(const QString& argument, const QString& message) {
+        const QStringList before = book.userSongTitles();
+        const QStringList playlists = book.playlistNames();
+        QSignalSpy failed(&imports, &OpenedImports::importFailed);
+        QSignalSpy finished(&imports, &OpenedImports::importFinished);
+        imports.openArguments({argument}, home.path());
+        ASSERT_TRUE(finish(finished));
+        EXPECT_EQ(finished.first().first().toInt(), 0);
+        ASSERT_EQ(failed.size(), 1);
+        EXPECT_EQ(failed.first().first().toString(), message);
+        EXPECT_EQ(book.userSongTitles(), before);
+        EXPECT_EQ(book.playlistNames(), playlists);
+    }
 
     QTemporaryDir home;
     foundation::Defaults defaults;
@@ -192,12 +213,7 @@ TEST_F(OpenedImportsTest, BadInputIsAnAlertAndLeavesTheLibraryAsItWas) {
     const auto refused = [](const char* key, const QString& path) {
         return foundation::trFormat(QString::fromLatin1(key), path);
     };
-    struct Case {
-        const char* name;
-        QString argument;
-        QString message;
-    };
-    const Case cases[] = {
+    const FailedCase cases[] = {
         {"malformed link", "zorvib://%%%====", none},
         {"empty link", "zorvib://", cut},
         {"one-song link cut inside its chart", songLink("Cut Song").chopped(30), cut},
@@ -215,19 +231,9 @@ TEST_F(OpenedImportsTest, BadInputIsAnAlertAndLeavesTheLibraryAsItWas) {
         {"FIFO", fifo, refused("IMPORT_NOT_A_REGULAR_FILE", fifo)},
         {"file of 100 MB", huge, refused("IMPORT_FILE_TOO_LARGE", huge)},
     };
-    const QStringList before = book.userSongTitles();
-    const QStringList playlists = book.playlistNames();
-    for (const Case& c : cases) {
+    for (const FailedCase& c : cases) {
         SCOPED_TRACE(c.name);
-        QSignalSpy failed(&imports, &OpenedImports::importFailed);
-        QSignalSpy finished(&imports, &OpenedImports::importFinished);
-        imports.openArguments({c.argument}, home.path());
-        ASSERT_TRUE(finish(finished));
-        EXPECT_EQ(finished.first().first().toInt(), 0);
-        ASSERT_EQ(failed.size(), 1);
-        EXPECT_EQ(failed.first().first().toString(), c.message);
-        EXPECT_EQ(book.userSongTitles(), before);
-        EXPECT_EQ(book.playlistNames(), playlists);
+        expectOneAlert(c.argument, c.message);
     }
 }
 
@@ -245,32 +251,17 @@ TEST_F(OpenedImportsTest, EveryCauseOfAFailedImportIsItsOwnAlert) {
     const auto message = [](const char* key, const QString& subject) {
         return foundation::trFormat(QString::fromLatin1(key), subject);
     };
-    struct Case {
-        const char* name;
-        QString argument;
-        QString message;
-    };
-    const Case unreadable[] = {
+    const FailedCase unreadable[] = {
         {"song file", unreadableFile, message("IMPORT_UNREADABLE_FILE", unreadableFile)},
         {"song file's URL", QString::fromUtf8(QUrl::fromLocalFile(unreadableFile).toEncoded()),
          message("IMPORT_UNREADABLE_FILE", unreadableFile)},
         {"page", unreadablePage, message("IMPORT_UNREADABLE_FILE", unreadablePage)},
     };
-    const QStringList before = book.userSongTitles();
-    const QStringList playlists = book.playlistNames();
-    const auto expectAlert = [&](const Case& c) {
+    const auto expectAlert = [&](const FailedCase& c) {
         SCOPED_TRACE(c.name);
-        QSignalSpy failed(&imports, &OpenedImports::importFailed);
-        QSignalSpy finished(&imports, &OpenedImports::importFinished);
-        imports.openArguments({c.argument}, home.path());
-        ASSERT_TRUE(finish(finished));
-        EXPECT_EQ(finished.first().first().toInt(), 0);
-        ASSERT_EQ(failed.size(), 1);
-        EXPECT_EQ(failed.first().first().toString(), c.message);
-        EXPECT_EQ(book.userSongTitles(), before);
-        EXPECT_EQ(book.playlistNames(), playlists);
+        expectOneAlert(c.argument, c.message);
     };
-    for (const Case& c : unreadable) {
+    for (const FailedCase& c : unreadable) {
         expectAlert(c);
     }
 
@@ -291,13 +282,13 @@ TEST_F(OpenedImportsTest, EveryCauseOfAFailedImportIsItsOwnAlert) {
     const foundation::Status writable = book.files().writableNow();
     ASSERT_FALSE(writable.ok());
     const QString readOnly = message("LIBRARY_READ_ONLY", writable.error().detail);
-    const Case refused[] = {
+    const FailedCase refused[] = {
         {"link", songLink("Refused Link"), readOnly},
         {"legacy link", legacyLink("Refused Old Link"), readOnly},
         {"song file", good, readOnly},
         {"page", writeFile("refused.html", page({songLink("Refused Paged")})), readOnly},
     };
-    for (const Case& c : refused) {
+    for (const FailedCase& c : refused) {
         expectAlert(c);
     }
     QProcess::execute("chattr", {"-i", documents});
