@@ -279,6 +279,11 @@ TEST_F(OpenedImportsTest, EveryCauseOfAFailedImportIsItsOwnAlert) {
     if (QProcess::execute("chattr", {"+i", documents}) != 0) {
         GTEST_SKIP() << "the documents folder cannot be made immutable here";
     }
+    // Given back whatever the cases find, so the home can be removed.
+    const struct Mutable {
+        QString folder;
+        ~Mutable() { QProcess::execute("chattr", {"-i", folder}); }
+    } givenBack{documents};
     const foundation::Status writable = book.files().writableNow();
     ASSERT_FALSE(writable.ok());
     const QString readOnly = message("LIBRARY_READ_ONLY", writable.error().detail);
@@ -291,7 +296,6 @@ TEST_F(OpenedImportsTest, EveryCauseOfAFailedImportIsItsOwnAlert) {
     for (const FailedCase& c : refused) {
         expectAlert(c);
     }
-    QProcess::execute("chattr", {"-i", documents});
 }
 
 // A record the library cannot store once vanished without a word: the alert counts the

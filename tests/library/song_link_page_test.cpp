@@ -4,6 +4,7 @@
 #include "library/song_link.h"
 #include "library/song_link_page.h"
 #include "library_world.h"
+#include "model/text_helpers.h"
 
 namespace library {
 namespace {
@@ -223,6 +224,52 @@ TEST(SongLinkPageImport, UntrashedAndNewSongsOfEveryLinkAreIndexed) {
     EXPECT_TRUE(book->songTitlesByComposer("Jobim").contains("Wave"));
     EXPECT_TRUE(book->songTitlesByComposer("Newcomer").contains("Fresh"));
     EXPECT_TRUE(book->songTitlesWithInitialLetter("W").contains("Wave"));
+}
+
+}  // namespace
+}  // namespace library
+
+namespace library {
+namespace {
+
+QString olderLink(const QStringList& fields) {
+    return "zorvibook://" + model::escapedStringForURL(fields.join('='));
+}
+
+// A backup page of older links (groups of six fields, the list's name after them) gives
+// back its one-song playlist too; a page that is no backup makes none of one song.
+TEST(SongLinkPageImport, AnOlderBackupPageGivesBackItsOneSongPlaylist) {
+    const QStringList wave{"Wave", "Jobim", "Bossa Nova", "D", "44", kChart};
+    const QStringList solar{"Solar", "Davis", "Medium Swing", "C-", "44", kChart};
+    const auto anchors = [](const QStringList& links) {
+        QByteArray page = "<html><body>";
+        for (const QString& link : links) {
+            page += "<a href=\"" + link.toUtf8() + "\">x</a>";
+        }
+        return page + "</body></html>";
+    };
+    const QString alone = olderLink(wave + QStringList{"Alone"});
+    struct Case {
+        const char* name;
+        QByteArray page;
+        QStringList playlists;
+    };
+    const Case cases[] = {
+        {"a backup", anchors({olderLink(wave + solar + QStringList{"BACKUP"}), alone}), {"Alone"}},
+        {"no backup", anchors({olderLink(solar), alone}), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::LibraryWorld world;
+        world.writeLibraryFile({});
+        auto book = world.open();
+        EXPECT_TRUE(book->exchange().importSongsFromHtmlPage(c.page).ok());
+        EXPECT_EQ(book->playlistNames(), c.playlists);
+        if (!c.playlists.isEmpty()) {
+            EXPECT_EQ(book->playlist("Alone"), QStringList{"Wave"});
+        }
+        EXPECT_TRUE(book->containsSong("Wave"));
+    }
 }
 
 }  // namespace
