@@ -9,10 +9,10 @@ accessibility bus, that says that cause in its own words (the file "could not be
 "could not be copied"), never that it "holds no song"; its OK button gets a real click,
 and `zorvi` finds the library as it was. Then a backup page of another library, whose
 one-song playlist holds a song in a key of its own, is handed over: the playlist comes
-back, and the song's own key stays its own. Skips (77) without Xvfb, the buses or the
-tools.
+back, and the song's own key stays its own. At a screen scale of 1 or 2. Skips (77)
+without Xvfb, the buses or the tools.
 
-usage: failed_hand_over_screen.py ZORVI-PRO ZORVI
+usage: failed_hand_over_screen.py ZORVI-PRO ZORVI [SCALE]
 """
 import json
 import os
@@ -55,10 +55,11 @@ def other_library(cli, folder):
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4):
         print(__doc__)
         return 2
     program, cli = sys.argv[1], sys.argv[2]
+    scale = int(sys.argv[3]) if len(sys.argv) == 4 else 1
     failures = []
     folder = tempfile.mkdtemp()
     try:
@@ -67,7 +68,7 @@ def main():
         unreadable_page = os.path.join(folder, "unreadable.html")
         for path in (unreadable_file, unreadable_page):
             os.symlink("/proc/self/mem", path)
-        with sh.Screen(program, cli=cli) as s:
+        with sh.Screen(program, cli=cli, scale=scale) as s:
             s.get_started()
             before = s.zorvi("list")
             inbox = os.path.join(s.home, "Documents", "Inbox")
@@ -93,7 +94,8 @@ def main():
                     failures.append(f"{what}: the library changed")
 
             told("a song file that cannot be read", unreadable_file,
-                 f"{unreadable_file} could not be read.", "failed_hand_over_screen-read.png")
+                 f"{unreadable_file} could not be read.",
+                 f"failed_hand_over_screen-{scale}x-read.png")
             told("a page that cannot be read", unreadable_page,
                  f"{unreadable_page} could not be read.")
             shutil.rmtree(inbox, ignore_errors=True)
@@ -101,7 +103,7 @@ def main():
                 blocker.write("in the way of the inbox\n")
             told("a song file whose copy cannot be made", song_file,
                  f"{song_file} could not be copied into the library's inbox, so nothing was "
-                 "imported.", "failed_hand_over_screen-copy.png")
+                 "imported.", f"failed_hand_over_screen-{scale}x-copy.png")
             os.remove(inbox)
 
             # A backup page gives back its one-song playlist, in its own key.
