@@ -211,7 +211,7 @@ void BM_ImportThousandSongLinkAndSave(benchmark::State& state) {
         auto book = std::make_unique<library::SongBook>(*defaults, dir->filePath("Documents"),
                                                         std::move(options));
         state.ResumeTiming();
-        benchmark::DoNotOptimize(book->exchange().importSongsFromUrlString(link, false));
+        benchmark::DoNotOptimize(book->exchange().importSongsFromUrlString(link, false).count());
         book->sortEverything();
         benchmark::DoNotOptimize(book->savePersistenceData().ok());
         state.PauseTiming();
@@ -267,7 +267,7 @@ void BM_ImportPageOfThousandLinks(benchmark::State& state) {
         state.PauseTiming();
         auto book = big.open();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(book->exchange().importSongsFromHtmlPage(page));
+        benchmark::DoNotOptimize(book->exchange().importSongsFromHtmlPage(page).count());
         state.PauseTiming();
         book->finishSaves();
         book.reset();

@@ -1,17 +1,11 @@
 #include "app/opened_imports.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QStringList>
 
-#include <algorithm>
-
-#include "foundation/durable_file.h"
 #include "foundation/localization.h"
 #include "foundation/log.h"
 #include "foundation/notification_center.h"
 #include "library/input_limits.h"
-#include "library/library_files.h"
 #include "library/song_book.h"
 
 namespace app {
@@ -29,21 +23,35 @@ std::optional<model::Song> importedSong(const library::SongBook& book, int resul
     return imported.isEmpty() ? std::nullopt : book.song(imported.first());
 }
 
-bool isPlainReadableFile(const QString& path) {
-    const QFileInfo info(path);
-    return info.isFile() && info.isReadable() && info.size() <= kMaxOpenedFileBytes;
+// The library's import for a request, as `zorvi import` runs it; the importer reads the
+// file itself (off the main thread and outside the library's lock, so the window saves
+// and quits while a long one is read) and says why nothing came in.
+library::ImportOutcome importOf(library::SongBook& book, const OpenRequest& request,
+                                library::input::RefusedRecords& refused) {
+    library::SongExchange& exchange = book.exchange();
+    switch (request.kind) {
+        case OpenKind::SongLink:
+            return exchange.importSongsFromUrlString(request.target, true, {}, &refused);
+        case OpenKind::LegacySongLink:
+            return exchange.importSongsFromUrlStringOldFormat(request.target, {}, &refused);
+        case OpenKind::SongLinkPage:
+            return exchange.importSongsFromPageFile(request.target, &refused);
+        case OpenKind::SongFile:
+            return exchange.importUserSongFile(request.target, &refused);
+        case OpenKind::Ignored:
+            break;
+    }
+    return library::ImportOutcome::failed(library::ImportOutcome::Cause::NoSong);
 }
 
 }  // namespace
 
-std::optional<QByteArray> readOpenedFile(const QString& path) {
-    // Read no more than the bound even if the file grew since it was looked at.
-    foundation::Result<std::optional<QByteArray>> bytes =
-        foundation::readRegularFile(path, kMaxOpenedFileBytes);
-    if (!bytes || !bytes->has_value()) {
-        return std::nullopt;
+QString failedImportText(const library::ImportOutcome& outcome, const QString& refused) {
+    if (outcome.cause() != library::ImportOutcome::Cause::NoSong) {
+        return outcome.message();
     }
-    return std::move(**bytes);
+    const QString failed = foundation::tr(QStringLiteral("OPENING_FILE_ERROR"));
+    return refused.isEmpty() ? failed : failed + QStringLiteral("\n\n") + refused;
 }
 
 OpenedImports::OpenedImports(WhenReady whenReady, Library library,
@@ -81,81 +89,24 @@ void OpenedImports::open(const OpenRequest& request) {
 void OpenedImports::start(const OpenRequest& request) {
     Q_EMIT importStarted();
     library::SongBook& book = m_library();
-    // A library that can only be read would take the songs back at once: none is
-    // brought in, and the user hears why.
-    if (const foundation::Status writable = book.files().writableNow();
-        !writable && writable.error().key == QLatin1String("LIBRARY_READ_ONLY")) {
-        --m_pending;
-        Q_EMIT importFailed(
-            foundation::trFormat(QStringLiteral("LIBRARY_READ_ONLY"), writable.error().detail));
-        Q_EMIT importFinished(0);
-        return;
-    }
     m_worker.start([this, &book, request] {
-        int result = 0;
         library::input::RefusedRecords refused;
-        // A file refused before it is read (too large, no regular file, missing) says why,
-        // in place of the alert of a file that holds no song.
-        QString failure;
-        if (request.kind == OpenKind::SongFile || request.kind == OpenKind::SongLinkPage) {
-            const qint64 limit = request.kind == OpenKind::SongFile
-                                     ? library::input::kMaxSongFileBytes
-                                     : library::input::kMaxPageBytes;
-            if (const foundation::Status checked =
-                    library::input::checkInputFile(request.target, limit);
-                !checked) {
-                failure = foundation::trFormat(checked.error().key, request.target);
-            }
-        }
-        switch (failure.isEmpty() ? request.kind : OpenKind::Ignored) {
-            case OpenKind::SongLink:
-                result =
-                    book.exchange().importSongsFromUrlString(request.target, true, {}, &refused);
-                break;
-            case OpenKind::LegacySongLink:
-                result =
-                    book.exchange().importSongsFromUrlStringOldFormat(request.target, {}, &refused);
-                break;
-            case OpenKind::SongLinkPage:
-                if (const std::optional<QByteArray> page = readOpenedFile(request.target)) {
-                    result = book.exchange().importSongsFromHtmlPage(*page, &refused);
-                }
-                break;
-            case OpenKind::SongFile:
-                // A FIFO or a huge file would stall the import: such paths are refused
-                // unread. The file is read off the main thread and outside the library's
-                // lock, so the window saves and quits while a long one is read.
-                if (isPlainReadableFile(request.target)) {
-                    result = book.exchange().importUserSongFile(request.target, &refused);
-                }
-                break;
-            case OpenKind::Ignored:
-                break;
-        }
-        // A link cut short is refused whole, for that reason alone.
-        if (result == 0 && std::any_of(refused.cbegin(), refused.cend(), [](const auto& record) {
-                return record.link == 0 &&
-                       record.refusal.reason == library::input::Refusal::Reason::Cut;
-            })) {
-            failure = foundation::tr(QStringLiteral("IMPORT_LINK_CUT"));
-        }
+        const library::ImportOutcome outcome = importOf(book, request, refused);
         QMetaObject::invokeMethod(
             this,
-            [this, result, song = importedSong(book, result), refused, failure] {
-                present(result, song, library::input::refusedRecordsText(refused), failure);
+            [this, outcome, song = importedSong(book, outcome.count()), refused] {
+                present(outcome, song, library::input::refusedRecordsText(refused));
             },
             Qt::QueuedConnection);
     });
 }
 
-void OpenedImports::present(int result, const std::optional<model::Song>& song,
-                            const QString& refused, const QString& failure) {
+void OpenedImports::present(const library::ImportOutcome& outcome,
+                            const std::optional<model::Song>& song, const QString& refused) {
     --m_pending;
-    if (!failure.isEmpty()) {
-        Q_EMIT importFailed(failure);
-    } else if (result == 0) {
-        const QString failed = foundation::tr(QStringLiteral("OPENING_FILE_ERROR"));
-        Q_EMIT importFailed(refused.isEmpty() ? failed : failed + QStringLiteral("\n\n") + refused);
+    const int result = outcome.count();
+    if (!outcome.ok()) {
+        Q_EMIT importFailed(failedImportText(outcome, refused));
     } else if (result == 1) {
         if (song) {
             Q_EMIT songImported(*song);
@@ -171,7 +122,7 @@ void OpenedImports::present(int result, const std::optional<model::Song>& song,
             Q_EMIT playlistImported(result);
         }
     }
-    if (result != 0 && !refused.isEmpty()) {
+    if (outcome.ok() && !refused.isEmpty()) {
         Q_EMIT recordsRefused(refused);
     }
     Q_EMIT importFinished(result);

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/open_request.h"
+#include "library/import_outcome.h"
 #include "model/song.h"
 #include "player/player_notifications.h"
 #include "ui/events/interface_notifications.h"
@@ -27,10 +28,6 @@ using player::kWillImportUrlNotification;
 // Posted after an import that made a playlist or brought in several songs; the playlist
 // screens reload.
 using ui::events::kPlaylistEditDoneNotification;
-
-// The largest song file or page an import reads (bytes); a bigger one is refused
-// before it is read, as is anything that is not a plain file (a folder, a FIFO).
-inline constexpr qint64 kMaxOpenedFileBytes = 64LL * 1024 * 1024;
 
 // Imports the links, song files and pages the program is opened with, once the start-up
 // has finished, through the library's own import operations (those `zorvi import`
@@ -71,8 +68,8 @@ Q_SIGNALS:
     void playlistImported(int songCount);
     // Songs came in without a playlist (a backup; the count is 9999 or more).
     void songsImported(int result);
-    // Nothing could be imported; `message` is the alert's text (it names the records
-    // refused, when there were any, or says that the link was cut short).
+    // Nothing could be imported; `message` is the alert's text (failedImportText: the
+    // cause, or for a source that holds no song the records refused, when there were any).
     void importFailed(const QString& message);
     // Songs came in, but records the library cannot store were left out; `message` is
     // the alert's text, which counts and names them (after the signal of the songs).
@@ -82,10 +79,8 @@ Q_SIGNALS:
 
 private:
     void start(const OpenRequest& request);
-    // `failure`, when not empty: why nothing came in (a link cut short, a file refused
-    // unread), which the alert says in place of the general text.
-    void present(int result, const std::optional<model::Song>& song, const QString& refused,
-                 const QString& failure);
+    void present(const library::ImportOutcome& outcome, const std::optional<model::Song>& song,
+                 const QString& refused);
 
     WhenReady m_whenReady;
     Library m_library;
@@ -94,8 +89,9 @@ private:
     int m_pending = 0;
 };
 
-// What an import read from a file: its bytes, or nothing when the path is no plain,
-// readable file of at most kMaxOpenedFileBytes.
-std::optional<QByteArray> readOpenedFile(const QString& path);
+// The alert's text of an import that brought in nothing: its cause's message, or for
+// a source that holds no song the window's own text and the records refused
+// (`refused`, input::refusedRecordsText).
+QString failedImportText(const library::ImportOutcome& outcome, const QString& refused);
 
 }  // namespace app

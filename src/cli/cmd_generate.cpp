@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 #include "cli/generation_options.h"
+#include "cli/generator_messages.h"
 #include "cli/library_access.h"
 #include "cli/output_file.h"
 #include "engine/generation_ranges.h"
@@ -22,13 +23,6 @@
 namespace cli {
 
 namespace {
-
-// Collects the generator's messages for the command's error line.
-class MessageSink final : public model::ErrorSink {
-public:
-    void displayErrorMessage(const QString& text) override { messages.append(text); }
-    QStringList messages;
-};
 
 struct Options {
     QString chart, title, key = QStringLiteral("C");
@@ -138,8 +132,9 @@ int runGenerate(Context& context) {
     }
 
     engine::MemorySettingsStore settings;
-    MessageSink sink;
-    engine::MidiGenerator generator(styles::builtinStyles(), settings, &sink);
+    GeneratorMessages messages;
+    engine::MidiGenerator generator(styles::builtinStyles(), settings, &messages);
+    messages.follow(generator);
     engine::GenerationRequest request;
     request.song = song;
     request.style = o.shared.style.value_or(
@@ -163,8 +158,10 @@ int runGenerate(Context& context) {
     if (!performance.ok()) {
         const auto& error = performance.error;
         return failure(context, error ? error->key : QStringLiteral("PLAYER_GENERATION_FAILED"),
-                       error ? error->detail : sink.messages.join(QLatin1Char(' ')));
+                       error ? error->detail : messages.joined());
     }
+    // What the window shows in an alert as the band plays on (a chord it does not know).
+    messages.warn(context);
     // A file for other programs: its meters on the bar lines, as every shared file has them.
     const auto file = engine::midiFileWithBarLineMeters(performance);
     if (!file)

@@ -3,12 +3,14 @@
 
 #include <unistd.h>
 #include <cerrno>
+#include <cstring>
+#include <variant>
 
 #include "cli/cli.h"
 #include "cli/library_access.h"
 #include "foundation/localization.h"
 #include "foundation/log.h"
-#include "foundation/result.h"
+#include "library/import_outcome.h"
 #include "library/input_limits.h"
 #include "library/song_book.h"
 #include "library/song_link.h"
@@ -31,7 +33,8 @@ const Command& importCommand() {
 // A link on the standard input, read to its end: a pipe hands it over in pieces as
 // the writer sends them. Past the longest link (UTF-8 takes at most three bytes a
 // unit) the read stops, so an endless input ends too.
-foundation::Result<QString> readStandardInput() {
+std::variant<QString, library::ImportOutcome> readStandardInput() {
+    using library::ImportOutcome;
     constexpr qint64 kMaxBytes = qint64(library::input::kMaxLinkLength) * 3;
     QByteArray bytes;
     char buffer[65536];
@@ -42,7 +45,9 @@ foundation::Result<QString> readStandardInput() {
         }
         if (got < 0) {
             // Part of a link is no link: nothing of it is imported.
-            return foundation::makeError(QStringLiteral("IMPORT_UNREADABLE_FILE"),
+            foundation::log("the standard input could not be read: %@",
+                            QString::fromLocal8Bit(std::strerror(errno)));
+            return ImportOutcome::failed(ImportOutcome::Cause::Unreadable,
                                          QStringLiteral("the standard input"));
         }
         if (got == 0) {
@@ -50,7 +55,7 @@ foundation::Result<QString> readStandardInput() {
         }
         bytes.append(buffer, got);
         if (bytes.size() > kMaxBytes) {
-            return foundation::makeError(QStringLiteral("IMPORT_LINK_TOO_LONG"), {});
+            return ImportOutcome::failed(ImportOutcome::Cause::TooLong);
         }
     }
 }
@@ -69,23 +74,43 @@ void reportRefused(Context& context, const library::input::RefusedRecords& refus
     context.err.flush();
 }
 
-int finishImport(Context& context, library::SongBook& book, int result,
+// A failed import says its cause, once, and prints no count.
+int reportFailed(Context& context, const library::ImportOutcome& outcome) {
+    return failure(context, outcome.key(), outcome.message());
+}
+
+int finishImport(Context& context, library::SongBook& book, const library::ImportOutcome& outcome,
                  const library::input::RefusedRecords& refused) {
     reportRefused(context, refused);
-    if (result == 0) {
-        context.out << result << '\n';
-        context.out.flush();
-        return failure(context, QStringLiteral("IMPORT_NOTHING_IMPORTED"),
-                       foundation::tr(QStringLiteral("IMPORT_NOTHING_IMPORTED")));
+    if (!outcome.ok()) {
+        return reportFailed(context, outcome);
     }
     book.sortEverything();
     // The count says what is stored: none is printed for an import the save did not keep.
     const int status = saveLibrary(context);
     if (status == kExitOk) {
-        context.out << result << '\n';
+        context.out << outcome.count() << '\n';
         context.out.flush();
     }
     return status;
+}
+
+enum class Source { Link, LegacyLink, SongFile, Page, Unknown };
+
+Source sourceOf(const QString& source) {
+    if (source.startsWith(library::song_link::kScheme)) {
+        return Source::Link;
+    }
+    if (source.startsWith(library::song_link::kLegacyScheme)) {
+        return Source::LegacyLink;
+    }
+    if (source.endsWith(QLatin1String(".zvb"))) {
+        return Source::SongFile;
+    }
+    if (source.endsWith(QLatin1String(".html")) || source.endsWith(QLatin1String(".htm"))) {
+        return Source::Page;
+    }
+    return Source::Unknown;
 }
 
 }  // namespace
@@ -94,76 +119,57 @@ int runImport(Context& context) {
     if (context.args.size() != 1) {
         return usageError(importCommand(), context);
     }
-    const foundation::Result<QString> read =
-        context.args.first() == QLatin1String("-")
-            ? readStandardInput()
-            : foundation::Result<QString>(context.args.first());
-    if (!read && read.error().key != QLatin1String("IMPORT_LINK_TOO_LONG")) {
-        return libraryFailure(context, "IMPORT_UNREADABLE_FILE", read.error().detail);
+    QString source = context.args.first();
+    if (source == QLatin1String("-")) {
+        auto read = readStandardInput();
+        if (const auto* failed = std::get_if<library::ImportOutcome>(&read)) {
+            return reportFailed(context, *failed);
+        }
+        source = std::get<QString>(std::move(read));
     }
-    if (!read || read->size() > library::input::kMaxLinkLength) {
-        return failure(context, QStringLiteral("IMPORT_LINK_TOO_LONG"),
-                       foundation::trFormat(QStringLiteral("IMPORT_LINK_TOO_LONG"),
-                                            library::input::kMaxLinkLength));
-    }
-    const QString& source = *read;
-    const bool current = source.startsWith(QLatin1String("zorvib://"));
-    const bool legacy = source.startsWith(QLatin1String("zorvibook://"));
-    const bool songFile = !current && !legacy && source.endsWith(QLatin1String(".zvb"));
-    const bool page =
-        !current && !legacy &&
-        (source.endsWith(QLatin1String(".html")) || source.endsWith(QLatin1String(".htm")));
-    if (!current && !legacy && !songFile && !page) {
+    const Source kind = sourceOf(source);
+    if (kind == Source::Unknown) {
         return failure(context, QStringLiteral("IMPORT_UNKNOWN_SOURCE"),
                        foundation::tr(QStringLiteral("IMPORT_UNKNOWN_SOURCE")));
     }
-    // Told apart from a link without songs: a link read in part must not pass as whole.
-    if ((current || legacy) && library::song_link::isCutLink(source)) {
-        return failure(context, QStringLiteral("IMPORT_LINK_CUT"),
-                       foundation::tr(QStringLiteral("IMPORT_LINK_CUT")));
-    }
-    library::SongBook* const opened = usableLibrary(context);
+    // The import itself says that the library can only be read: once, as its cause.
+    library::SongBook* const opened = usableLibrary(context, ReadOnlyNote::LeftToCommand);
     if (!opened) {
         return kExitFailed;
     }
-    library::SongBook& book = *opened;
-    if (page) {
-        const foundation::Result<QByteArray> bytes =
-            library::input::readInputFile(source, library::input::kMaxPageBytes);
-        if (!bytes) {
-            return libraryFailure(context, bytes.error().key.toLatin1().constData(), source);
-        }
-        library::input::RefusedRecords refused;
-        const int result = book.exchange().importSongsFromHtmlPage(*bytes, &refused);
-        return finishImport(context, book, result, refused);
-    }
-    if (songFile) {
-        if (const foundation::Status checked =
-                library::input::checkInputFile(source, library::input::kMaxSongFileBytes);
-            !checked) {
-            return libraryFailure(context, checked.error().key.toLatin1().constData(), source);
-        }
-        // The archive reader logs why a file did not decode; the command's one message
-        // is the importer's, so a refused file's log line is not printed beside it.
-        int result = 0;
-        QStringList diagnostics;
-        library::input::RefusedRecords refused;
-        {
-            const foundation::LogCapture capture;
-            result = book.exchange().importUserSongFile(source, &refused);
-            diagnostics = capture.lines();
-        }
-        if (result != 0) {
-            for (const QString& line : diagnostics)
-                foundation::log("%@", line);
-        }
-        return finishImport(context, book, result, refused);
-    }
+    library::SongExchange& exchange = opened->exchange();
     library::input::RefusedRecords refused;
-    const int result =
-        current ? book.exchange().importSongsFromUrlString(source, false, {}, &refused)
-                : book.exchange().importSongsFromUrlStringOldFormat(source, {}, &refused);
-    return finishImport(context, book, result, refused);
+    library::ImportOutcome outcome =
+        library::ImportOutcome::failed(library::ImportOutcome::Cause::NoSong);
+    switch (kind) {
+        case Source::Link:
+            outcome = exchange.importSongsFromUrlString(source, false, {}, &refused);
+            break;
+        case Source::LegacyLink:
+            outcome = exchange.importSongsFromUrlStringOldFormat(source, {}, &refused);
+            break;
+        case Source::Page:
+            outcome = exchange.importSongsFromPageFile(source, &refused);
+            break;
+        case Source::SongFile: {
+            // The archive reader logs why a file did not decode; the command's one message
+            // is the importer's, so a refused file's log line is not printed beside it.
+            QStringList diagnostics;
+            {
+                const foundation::LogCapture capture;
+                outcome = exchange.importUserSongFile(source, &refused);
+                diagnostics = capture.lines();
+            }
+            if (outcome.ok()) {
+                for (const QString& line : diagnostics)
+                    foundation::log("%@", line);
+            }
+            break;
+        }
+        case Source::Unknown:
+            break;
+    }
+    return finishImport(context, *opened, outcome, refused);
 }
 
 }  // namespace cli

@@ -152,13 +152,18 @@ int exportPdf(Context& context) {
 
 namespace {
 
+// The message of a drawing that could not be written, as every export's.
+const QString kDrawingNotWritten = QStringLiteral("EXPORT_WRITE_FAILED");
+
 int drawChart(Context& context, const RenderOptions& options, const QString& suffix,
               PageRule rule) {
     // Raster and PDF text needs the GUI application; main() makes one for this command.
     if (suffix != QLatin1String("svg") &&
         qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
-        return failure(context, QStringLiteral("error.export.write"),
-                       QStringLiteral("drawing to %1 needs the GUI application").arg(suffix));
+        return outputFailure(
+            context, kDrawingNotWritten, options.output,
+            foundation::makeError(
+                {}, QStringLiteral("drawing to %1 needs the GUI application").arg(suffix)));
     }
     chart::ChartSettings settings =
         chart::ChartSettings::fromDefaults(foundation::Defaults::standardDefaults());
@@ -234,10 +239,8 @@ int drawChart(Context& context, const RenderOptions& options, const QString& suf
     } else {
         status = gfx::writePdf(options.output, size, draw);
     }
-    if (!status.ok() && status.error().key != QLatin1String("error.file.unconfirmed")) {
-        return failure(context, status.error().key, status.error().detail);
-    }
-    return reportOutput(context, QString(), options.output, status);
+    // Said in words, as every export's failure is, never as the drawing's raw key.
+    return reportOutput(context, kDrawingNotWritten, options.output, status);
 }
 
 }  // namespace

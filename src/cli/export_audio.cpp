@@ -80,6 +80,7 @@ int exportAudio(Context& context, bool aac) {
         return failure(context, error ? error->first : QStringLiteral("player.error.export_failed"),
                        error ? error->second : options.title);
     }
+    session.warn(context);
     return deliver(context, display.shared, options.output, aac);
 }
 
@@ -101,6 +102,7 @@ int runExportMidi(Context& context) {
         return failure(context, error ? error->first : QStringLiteral("PLAYER_GENERATION_FAILED"),
                        error ? error->second : options.title);
     }
+    session.warn(context);
     return writeOutput(context, options.output, *file);
 }
 

@@ -28,7 +28,8 @@ std::atomic<bool> g_keptTold = false;
 // Whether it has told that the library can only be read.
 std::atomic<bool> g_readOnlyTold = false;
 
-library::SongBook* usable(Context& context, library::SongBook& book) {
+library::SongBook* usable(Context& context, library::SongBook& book,
+                          ReadOnlyNote note = ReadOnlyNote::Said) {
     // A damaged file was kept aside and the library came up empty: the user hears of it
     // before anything runs on the empty library (the next command runs on it).
     const QString library = book.files().setAsideFile();
@@ -55,7 +56,7 @@ library::SongBook* usable(Context& context, library::SongBook& book) {
         context.err.flush();
     }
     if (const QString reason = book.files().readOnlyReason();
-        !reason.isEmpty() && !g_readOnlyTold.exchange(true)) {
+        !reason.isEmpty() && note == ReadOnlyNote::Said && !g_readOnlyTold.exchange(true)) {
         // Reading commands go on; a change is refused at its save.
         context.err << "LIBRARY_READ_ONLY: "
                     << foundation::trFormat(QStringLiteral("LIBRARY_READ_ONLY"), reason) << '\n';
@@ -76,8 +77,8 @@ library::SongBook* usable(Context& context, library::SongBook& book) {
 
 }  // namespace
 
-library::SongBook* usableLibrary(Context& context) {
-    return usable(context, openLibrary());
+library::SongBook* usableLibrary(Context& context, ReadOnlyNote note) {
+    return usable(context, openLibrary(), note);
 }
 
 library::SongBook* usableLibraryWithoutCharts(Context& context,

@@ -21,9 +21,12 @@ namespace cli {
 // The command keeps the library's lock from here to its end (load, change, save as
 // one step); another program's command waits a few seconds for it.
 library::SongBook& openLibrary();
+// Whether opening the library says that it can only be read (a note on stderr, as the
+// reading commands want), or leaves that to the command, whose refusal says it.
+enum class ReadOnlyNote { Said, LeftToCommand };
 // The same library, or none after printing why it cannot be used (busy, an unusable
 // home, a file that can be neither read nor moved aside).
-library::SongBook* usableLibrary(Context& context);
+library::SongBook* usableLibrary(Context& context, ReadOnlyNote note = ReadOnlyNote::Said);
 // For a command that shows titles, composers and styles and changes nothing: the
 // library read without its charts into `holder`, or the shared library when this
 // process has made it already. None after printing why it cannot be used.

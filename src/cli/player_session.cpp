@@ -1,5 +1,6 @@
 #include "cli/player_session.h"
 
+#include "cli/generator_messages.h"
 #include "cli/library_access.h"
 #include "engine/midi_generator.h"
 #include "foundation/clock.h"
@@ -37,12 +38,6 @@ public:
 private:
     foundation::Defaults& m_defaults;
     QHash<QString, QVariant> m_values;
-};
-
-class MessageSink final : public model::ErrorSink {
-public:
-    void displayErrorMessage(const QString& text) override { messages.append(text); }
-    QStringList messages;
 };
 
 }  // namespace
@@ -92,8 +87,8 @@ bool parsePlayerOptions(const QStringList& args, bool transport, bool exporting,
 struct PlayerSession::Impl {
     foundation::Defaults& defaults = foundation::Defaults::standardDefaults();
     OverlayStore store{defaults};
-    MessageSink sink;
-    engine::MidiGenerator generator{styles::builtinStyles(), store, &sink};
+    GeneratorMessages messages;
+    engine::MidiGenerator generator{styles::builtinStyles(), store, &messages};
     QHash<QString, QString> writtenSettings;  // the run's own per-song settings
     QVariantMap settingOverrides;
     // A folder of this run's own: two commands at once never share "song.mid" or an
@@ -106,6 +101,7 @@ PlayerSession::PlayerSession(const model::Song& song, const PlayerOptions& o, au
                              player::PlayerDisplay& display)
     : m_impl(std::make_unique<Impl>()) {
     Impl& s = *m_impl;
+    s.messages.follow(s.generator);
     player::registerPlayerDefaults(s.defaults);
     if (o.shared.countInCode)
         s.store.setValue(foundation::settings::kCountInBars.name(), *o.shared.countInCode);
@@ -187,13 +183,16 @@ const engine::MidiGenerator& PlayerSession::generator() const {
     return m_impl->generator;
 }
 
+void PlayerSession::warn(Context& context) const {
+    m_impl->messages.warn(context);
+}
+
 std::optional<std::pair<QString, QString>> PlayerSession::generationError() const {
     const auto& error = m_impl->generator.lastError();
     if (error)
         return std::pair{error->key, error->detail};
-    if (!m_impl->sink.messages.isEmpty())
-        return std::pair{QStringLiteral("PLAYER_GENERATION_FAILED"),
-                         m_impl->sink.messages.join(u' ')};
+    if (!m_impl->messages.isEmpty())
+        return std::pair{QStringLiteral("PLAYER_GENERATION_FAILED"), m_impl->messages.joined()};
     return std::nullopt;
 }
 

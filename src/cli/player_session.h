@@ -54,6 +54,9 @@ public:
     player::Player& player();
     // The generator the player fills: its bar list and marks tell what is playing.
     const engine::MidiGenerator& generator() const;
+    // Prints what the generator said of a generation that went on (a chord it does not
+    // know), as the window's alert does.
+    void warn(Context& context) const;
     // The reason the last generation made no file, as "KEY: text" parts.
     std::optional<std::pair<QString, QString>> generationError() const;
 

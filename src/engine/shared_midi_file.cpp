@@ -176,9 +176,30 @@ MidiEvent meta(quint32 tick, quint8 type, const QByteArray& data) {
     return event;
 }
 
+// The length of a bar of a meter event's data (numerator, the denominator's power of
+// two, ...), in ticks.
+quint32 barTicks(const QByteArray& meter) {
+    return quint32(quint8(meter[0])) * kTicksPerQuarter * 4 >> quint8(meter[1]);
+}
+
+// The meter of a lead of `ticks` before the first bar: so many quarters, or eighths
+// where the lead holds half a quarter.
+QByteArray leadMeter(quint32 ticks) {
+    const bool quarters = ticks % kTicksPerQuarter == 0;
+    QByteArray data(4, '\0');
+    data[0] = char(quarters ? ticks / kTicksPerQuarter : ticks / (kTicksPerQuarter / 2));
+    data[1] = char(quarters ? 2 : 3);
+    data[2] = char(quarters ? 0x18 : 0x0C);
+    data[3] = char(0x08);
+    return data;
+}
+
 // A meter event at the start of every played bar whose meter differs from the one
-// before; the count-in plays in the first bar's meter. The closing bar ("Stop") only
-// sounds the last chord and keeps the meter in force.
+// before. A count-in plays in the first bar's meter, whole bars of it from the file's
+// start; a lead that is no whole number of them (the beat before the first bar of a
+// file without a count-in) is a bar of its own length, so that the bars of the grid
+// are the music's. The closing bar ("Stop") only sounds the last chord and keeps the
+// meter in force.
 std::vector<MidiEvent> meterEvents(const Performance& performance) {
     std::vector<MidiEvent> events;
     QString previous;
@@ -193,9 +214,15 @@ std::vector<MidiEvent> meterEvents(const Performance& performance) {
         const QString& meter = bar.bar.timeSignature;
         if (meter == previous || meter == u"Stop")
             continue;
-        const quint32 tick = events.empty() ? 0 : quint32(beat * kTicksPerQuarter + 0.5f);
-        const QByteArray code = dataBytesFromString(midiCodeForTimeSignature(meter));
-        events.push_back(meta(tick, kTimeSignature, code.mid(4)));  // after delta, FF 58 04
+        quint32 tick = quint32(beat * kTicksPerQuarter + 0.5f);
+        // After delta, FF 58 04: numerator, denominator, clocks, 32nds.
+        const QByteArray code = dataBytesFromString(midiCodeForTimeSignature(meter)).mid(4);
+        if (events.empty() && tick % barTicks(code) != 0) {
+            events.push_back(meta(0, kTimeSignature, leadMeter(tick)));
+        } else if (events.empty()) {
+            tick = 0;
+        }
+        events.push_back(meta(tick, kTimeSignature, code));
         previous = meter;
     }
     return events;

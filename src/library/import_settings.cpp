@@ -71,6 +71,17 @@ void applyPlaylistSettings(LibraryData& data, const QStringList& titles,
     }
 }
 
+void applyPlaylistOnlySettings(LibraryData& data, const QStringList& titles,
+                               const QHash<QString, NotedSettings>& noted,
+                               const QString& playlist) {
+    for (const QString& title : titles) {
+        const NotedSettings settingsOfTitle = noted.value(title);
+        for (auto it = settingsOfTitle.player.cbegin(); it != settingsOfTitle.player.cend(); ++it) {
+            settings::setPlayerSetting(data, it.key(), it.value(), title, playlist);
+        }
+    }
+}
+
 QVariantMap keyMapOf(const QStringList& titles, const QHash<QString, NotedSettings>& noted) {
     QVariantMap keyMap;
     for (const QString& title : titles) {

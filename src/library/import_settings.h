@@ -38,6 +38,11 @@ void applyPlaylistSettings(LibraryData& data, const QStringList& titles,
                            const QHash<QString, NotedSettings>& noted, const QString& playlist,
                            const std::function<void(qsizetype)>& tick = {});
 
+// The songs of a backup page's playlist: the player settings go to `playlist` alone.
+// Its keys travel in the playlist's key map (keyMapOf).
+void applyPlaylistOnlySettings(LibraryData& data, const QStringList& titles,
+                               const QHash<QString, NotedSettings>& noted, const QString& playlist);
+
 // The playlist's key map (title -> key text) of the noted keys.
 QVariantMap keyMapOf(const QStringList& titles, const QHash<QString, NotedSettings>& noted);
 

@@ -8,6 +8,8 @@
 #include "library/library_keys.h"
 #include "library/per_song_settings.h"
 #include "library/song_operations.h"
+#include "model/catalogues.h"
+#include "model/chart_lexer.h"
 #include "model/text_helpers.h"
 #include "model/zorvi_coder.h"
 
@@ -173,10 +175,63 @@ bool isCutRecord(QStringView record) {
            kFieldsEscaped.startsWith(fields.last());
 }
 
+namespace {
+
+// Whether a plain chart, the last field of an older one-song link, ends where no
+// writer ends one: nothing at all; inside a token (a mark, an ending or a time
+// signature without its characters, a staff text or a starred quality left open, a "/"
+// without its bass, a quality that is no spelling but begins one: "7b" of "7b9"); or
+// after a token that opens what follows it ("[", "{", a mark, a time signature, an
+// ending, "(").
+bool chartEndsInsideToken(QStringView chart) {
+    if (chart.isEmpty()) {
+        return true;
+    }
+    model::ChartLexer lexer(chart);
+    model::ChartToken last;
+    while (!lexer.atEnd()) {
+        last = lexer.next();
+    }
+    if (!last.complete) {
+        return true;
+    }
+    // What opens the bars after it: a section or repeat line, a mark, a time signature,
+    // an ending, an alternate chord's "(". No chart ends there.
+    using Kind = model::ChartTokenKind;
+    const QChar first = chart.at(last.span.offset);
+    if (last.kind == Kind::RehearsalMark || last.kind == Kind::TimeSignature ||
+        last.kind == Kind::Ending || last.kind == Kind::AlternateOpen ||
+        (last.kind == Kind::BarLine && (first == u'[' || first == u'{'))) {
+        return true;
+    }
+    if (last.kind != Kind::Chord) {
+        return false;
+    }
+    if (last.slash && !last.bass.present()) {
+        return true;
+    }
+    if (last.customQuality || !last.quality.present()) {
+        return false;
+    }
+    const QString quality = lexer.text(last.quality).toString();
+    if (model::ChartLexer::isQualitySpelling(quality)) {
+        return false;
+    }
+    const QStringList& spellings = model::chordQualitiesArray();
+    return std::any_of(spellings.cbegin(), spellings.cend(),
+                       [&](const QString& spelling) { return spelling.startsWith(quality); });
+}
+
+}  // namespace
+
 bool isCutLegacyText(const QString& text) {
     const qsizetype fields = text.count(u'=') + 1;
     // A group short of its six fields; or whole groups, two or more, without the name
-    // that closes every playlist link: the last chart was cut.
+    // that closes every playlist link: the last chart was cut. One group alone ends in
+    // its chart, which no mark closes: only a chart cut where no writer ends one tells.
+    if (fields == kLegacyGroupSize) {
+        return chartEndsInsideToken(QStringView(text).mid(text.lastIndexOf(u'=') + 1));
+    }
     return fields < kLegacyGroupSize || fields % kLegacyGroupSize > 1 ||
            (fields % kLegacyGroupSize == 0 && fields / kLegacyGroupSize >= 2);
 }

@@ -58,7 +58,12 @@ std::optional<QString> unescapedLinkText(QStringView text);
 //   one is a record cut short;
 // - an older link is groups of six fields, and when it holds two or more songs their
 //   playlist name after them, so a cut leaves a field count that is no whole number of
-//   groups, or whole groups of a playlist without its name;
+//   groups, or whole groups of a playlist without its name; an older one-song link ends
+//   in its plain chart, so only a chart cut where no writer ends one tells: an empty
+//   chart, one that ends inside a token (a time signature, mark or ending without its
+//   characters, a staff text or starred quality left open, a "/" without its bass, a
+//   quality that is no spelling but begins one) or after one that opens the bars after
+//   it ("[", "{", a mark, a time signature, an ending, "(");
 // - a cut inside an escape leaves a "%" without its two digits or a character without
 //   the last bytes of its UTF-8 form.
 // Cuts that leave a valid shorter link cannot be told from one: inside a playlist name
@@ -66,9 +71,11 @@ std::optional<QString> unescapedLinkText(QStringView text);
 // record after it (a playlist of the records before, named by the rest); inside a
 // chorus count of two digits (a smaller count); in a one-song record escaped field by
 // field, between its last field and "=esc" (a record whose fields hold escapes as
-// text); in an older link, inside the first chart (an older one-song link) or the
-// title of a later song (a playlist of the songs before). Such a cut still brings in
-// only whole songs.
+// text); in an older link, inside the first chart after a whole token (a shorter chart
+// of an older one-song link: after a chord, a closing or plain bar line or a blank, or
+// inside a quality or a root where what is left is one, "-" of "-7", "B" of "Bb") or
+// the title of a later song (a playlist of the songs before). Such a cut brings in only
+// whole songs, but for that shorter chart.
 // `text` is a current link without its scheme, unescaped.
 bool endsInsideRecord(const QString& text);
 // The record rule alone, for one unescaped record without closing token.

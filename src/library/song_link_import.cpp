@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 
 #include "foundation/localization.h"
@@ -62,6 +63,22 @@ void importRecord(LinkImport& run, const QString& piece, qsizetype position) {
     songs::pushRecent(run.data.lastImport, song->title);
 }
 
+// A playlist of a backup page, made as it was: of one song, or of none when the link
+// says so (its records empty); its settings stay in it.
+ImportResultCount finishBackupPlaylist(LinkImport& run, const QString& name, bool empty,
+                                       bool sort) {
+    if (run.titles.isEmpty() && !empty) {
+        return 0;
+    }
+    const QString playlist = freePlaylistName(run.data, name);
+    addImportedPlaylist(run.data, playlist, run.titles, keyMapOf(run.titles, run.noted));
+    applyPlaylistOnlySettings(run.data, run.titles, run.noted, playlist);
+    if (sort) {
+        index::sortEverything(run.data);
+    }
+    return static_cast<ImportResultCount>(run.titles.size());
+}
+
 ImportResultCount finish(LinkImport& run, const QString& name, bool sort) {
     if (run.titles.isEmpty()) {
         return 0;
@@ -94,7 +111,8 @@ ImportResultCount finish(LinkImport& run, const QString& name, bool sort) {
 
 ImportResultCount importSongLink(LibraryData& data, const QString& link, bool sort,
                                  qint64 secondsSinceReference, const ImportProgress& progress,
-                                 bool rebuild, input::RefusedRecords* refused) {
+                                 bool rebuild, input::RefusedRecords* refused,
+                                 PlaylistReading reading) {
     if (link.size() > input::kMaxLinkLength) {
         return 0;
     }
@@ -126,7 +144,28 @@ ImportResultCount importSongLink(LibraryData& data, const QString& link, bool so
     if (rebuild) {
         songs::finaliseSongsToUntrash(data);
     }
+    // A link with a closing token names its playlist.
+    if (reading == PlaylistReading::BackupPlaylist && count >= 2 && !isBackupName(name)) {
+        return finishBackupPlaylist(run, name, count == 2 && pieces.first().isEmpty(), sort);
+    }
     return finish(run, name, sort);
+}
+
+std::optional<QString> trailingPlaylistName(const QString& link) {
+    // A name never holds "=" (the writers remove it), so the last "=", escaped or not,
+    // ends what comes before the name: a record, or an older link's last field.
+    const qsizetype escaped = link.lastIndexOf(QLatin1StringView("%3D"), -1, Qt::CaseInsensitive);
+    const qsizetype plain = link.lastIndexOf(u'=');
+    const qsizetype end = std::max(escaped < 0 ? -1 : escaped + 3, plain < 0 ? -1 : plain + 1);
+    const qsizetype scheme = link.startsWith(kLegacyScheme) ? kLegacyScheme.size() : kScheme.size();
+    if (end < scheme) {
+        return std::nullopt;
+    }
+    const std::optional<QString> tail = unescapedLinkText(QStringView(link).mid(end));
+    if (!tail) {
+        return std::nullopt;
+    }
+    return importedPlaylistName(*tail);
 }
 
 }  // namespace library::song_link

@@ -80,6 +80,14 @@ QString freePlaylistName(const LibraryData& data, const QString& name);
 void addImportedPlaylist(LibraryData& data, const QString& name, const QStringList& titles,
                          const QVariantMap& keyMap);
 
+// How a playlist link is read. As the link says: a link of one song brings in that
+// song with its settings in the main library, and a playlist of several songs sets the
+// main library's settings its songs have none of. As a playlist of a backup page: the
+// link's playlist is made whatever its size, one song and (its records empty, "===" and
+// the name) none, and the settings its records carry go to that playlist alone, since
+// the songs' own come from the page's main-library link.
+enum class PlaylistReading { AsLink, BackupPlaylist };
+
 // Imports a "zorvib://" link. `sort` sorts the indexes after a successful import
 // (the caller then saves). A link with an invalid escape, one cut inside its last
 // record (song_link::isCutLink) or with no valid song gives 0
@@ -89,13 +97,21 @@ void addImportedPlaylist(LibraryData& data, const QString& name, const QStringLi
 // Records that read as songs but are refused (fieldRefusal) go to `refused` when given.
 ImportResultCount importSongLink(LibraryData& data, const QString& link, bool sort,
                                  qint64 secondsSinceReference, const ImportProgress& progress,
-                                 bool rebuild = true, input::RefusedRecords* refused = nullptr);
+                                 bool rebuild = true, input::RefusedRecords* refused = nullptr,
+                                 PlaylistReading reading = PlaylistReading::AsLink);
 // Imports a "zorvibook://" link: groups of six fields (title, composer, style, key,
 // time signature, plain chart), then optionally the playlist name. The indexes are
 // sorted after a successful import.
 // Groups refused by their limits go to `refused` when given.
 ImportResultCount importLegacySongLink(LibraryData& data, const QString& link,
                                        qint64 secondsSinceReference, const ImportProgress& progress,
-                                       input::RefusedRecords* refused = nullptr);
+                                       input::RefusedRecords* refused = nullptr,
+                                       PlaylistReading reading = PlaylistReading::AsLink);
+
+// The text after the last "=" of a link (current or older, escaped or not) read as a
+// playlist name (importedPlaylistName): the name of a link that ends with one; none when
+// the link has no "=". Reads the link's end alone, so it is cheap on a link of
+// thousands of songs: a page is searched for its backup link with it.
+std::optional<QString> trailingPlaylistName(const QString& link);
 
 }  // namespace library::song_link

@@ -80,7 +80,7 @@ bool importGroup(LibraryData& data, const LegacyGroup& group, qint64 secondsSinc
 
 ImportResultCount importLegacySongLink(LibraryData& data, const QString& link,
                                        qint64 secondsSinceReference, const ImportProgress& progress,
-                                       input::RefusedRecords* refused) {
+                                       input::RefusedRecords* refused, PlaylistReading reading) {
     if (link.size() > input::kMaxLinkLength) {
         return 0;
     }
@@ -116,7 +116,9 @@ ImportResultCount importLegacySongLink(LibraryData& data, const QString& link,
     // A link of whole groups carries no name; its last field is a chart, not a name.
     const bool named = fields.size() % kGroupSize == 1;
     const QString name = importedPlaylistName(named ? fields.last() : QString());
-    if (titles.size() >= 2 && !isBackupName(name)) {
+    // A backup page's playlist comes back whatever its size.
+    const qsizetype least = reading == PlaylistReading::BackupPlaylist && named ? 1 : 2;
+    if (titles.size() >= least && !isBackupName(name)) {
         addImportedPlaylist(data, freePlaylistName(data, name), titles, {});
     }
     index::sortEverything(data);

@@ -170,11 +170,18 @@ QString htmlLinkFromPlaylist(const LibraryData& data, const QStringList& titles,
                              const QString& name) {
     const QString shown = name.isEmpty() ? QString(kBackupName) : name;
     QString address = QString(song_link::kScheme);
+    bool records = false;
     for (const QString& title : titles) {
         const auto song = data.songs.constFind(title);
         if (song != data.songs.cend()) {
             address += song_link::escapedSongString(data, *song, name, true);
+            records = true;
         }
+    }
+    // A list of no song still closes its (empty) records: its name is then read as a
+    // name, and the link is not taken for a record cut short.
+    if (!records) {
+        address += model::escapedStringForURL(song_link::kClosingToken);
     }
     address += nameTail(shown);
     return QStringLiteral("<a href=\"%1\">%2</a>  (%3)<br />")
@@ -211,9 +218,9 @@ std::optional<QString> htmlPageForPlaylist(const LibraryData& data, const QStrin
 QString htmlPageForBackup(const LibraryData& data, const PageLinks& links) {
     QString part = QStringLiteral("\n\n") + htmlLinkFromPlaylist(data, data.mainLibrary, {}) +
                    QStringLiteral("\n<br />Playlists:<br /><br />\n");
+    // Every playlist, empty ones too: a backup gives back all it holds.
     for (const QString& name : songs::playlistNames(data)) {
-        const std::optional<QStringList> titles = songs::playlistTitles(data, name);
-        if (titles && !titles->isEmpty()) {
+        if (const std::optional<QStringList> titles = songs::playlistTitles(data, name)) {
             part += htmlLinkFromPlaylist(data, *titles, name) + QStringLiteral("\n\n");
         }
     }

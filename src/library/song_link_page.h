@@ -29,6 +29,7 @@ std::optional<QString> forumCodeForPlaylist(const LibraryData& data, const QStri
 
 // One anchor holding the link of every listed song that exists, with the settings of
 // `name` (empty: the main library, shown as "BACKUP"), then "NAME</a>  (COUNT)<br />".
+// A list of no such song gives "===" before the name, an empty playlist's link.
 QString htmlLinkFromPlaylist(const LibraryData& data, const QStringList& titles,
                              const QString& name);
 
@@ -36,7 +37,7 @@ QString htmlCodeForSong(const LibraryData& data, const model::Song& song, const 
                         const PageLinks& links);
 std::optional<QString> htmlPageForPlaylist(const LibraryData& data, const QString& name,
                                            const PageLinks& links);
-// The main list under "BACKUP" and every playlist that lists songs.
+// The main list under "BACKUP" and every playlist, empty ones too.
 QString htmlPageForBackup(const LibraryData& data, const PageLinks& links);
 
 // Text and attribute values as they may stand in the page's mark-up.

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -51,6 +52,13 @@ QByteArray page(const QStringList& links) {
     }
     return html + "</body></html>";
 }
+
+// An import that brings in nothing: what is opened, and the alert's text.
+struct FailedCase {
+    const char* name;
+    QString argument;
+    QString message;
+};
 
 // Requests wait until release(), like the window's start-up.
 struct StartupGate {
@@ -129,6 +137,20 @@ protected:
     bool finish(QSignalSpy& finished, int count = 1) {
         return test::spinUntil([&] { return finished.size() >= count; });
     }
+    // Opens `argument`: one alert that reads `message`, no count, the library as it was.
+    void expectOneAlert(const QString& argument, const QString& message) {
+        const QStringList before = book.userSongTitles();
+        const QStringList playlists = book.playlistNames();
+        QSignalSpy failed(&imports, &OpenedImports::importFailed);
+        QSignalSpy finished(&imports, &OpenedImports::importFinished);
+        imports.openArguments({argument}, home.path());
+        ASSERT_TRUE(finish(finished));
+        EXPECT_EQ(finished.first().first().toInt(), 0);
+        ASSERT_EQ(failed.size(), 1);
+        EXPECT_EQ(failed.first().first().toString(), message);
+        EXPECT_EQ(book.userSongTitles(), before);
+        EXPECT_EQ(book.playlistNames(), playlists);
+    }
 
     QTemporaryDir home;
     foundation::Defaults defaults;
@@ -191,12 +213,7 @@ TEST_F(OpenedImportsTest, BadInputIsAnAlertAndLeavesTheLibraryAsItWas) {
     const auto refused = [](const char* key, const QString& path) {
         return foundation::trFormat(QString::fromLatin1(key), path);
     };
-    struct Case {
-        const char* name;
-        QString argument;
-        QString message;
-    };
-    const Case cases[] = {
+    const FailedCase cases[] = {
         {"malformed link", "zorvib://%%%====", none},
         {"empty link", "zorvib://", cut},
         {"one-song link cut inside its chart", songLink("Cut Song").chopped(30), cut},
@@ -214,19 +231,70 @@ TEST_F(OpenedImportsTest, BadInputIsAnAlertAndLeavesTheLibraryAsItWas) {
         {"FIFO", fifo, refused("IMPORT_NOT_A_REGULAR_FILE", fifo)},
         {"file of 100 MB", huge, refused("IMPORT_FILE_TOO_LARGE", huge)},
     };
-    const QStringList before = book.userSongTitles();
-    const QStringList playlists = book.playlistNames();
-    for (const Case& c : cases) {
+    for (const FailedCase& c : cases) {
         SCOPED_TRACE(c.name);
-        QSignalSpy failed(&imports, &OpenedImports::importFailed);
-        QSignalSpy finished(&imports, &OpenedImports::importFinished);
-        imports.openArguments({c.argument}, home.path());
-        ASSERT_TRUE(finish(finished));
-        EXPECT_EQ(finished.first().first().toInt(), 0);
-        ASSERT_EQ(failed.size(), 1);
-        EXPECT_EQ(failed.first().first().toString(), c.message);
-        EXPECT_EQ(book.userSongTitles(), before);
-        EXPECT_EQ(book.playlistNames(), playlists);
+        expectOneAlert(c.argument, c.message);
+    }
+}
+
+// A file that could not be read, a copy into the inbox that could not be made and a
+// library that can only be read once all said the file "holds no song": each cause is
+// its own alert, by every route that meets it, and nothing changes.
+TEST_F(OpenedImportsTest, EveryCauseOfAFailedImportIsItsOwnAlert) {
+    // A file whose read fails (EIO): the memory of the process at address 0.
+    const QString unreadableFile = home.filePath("unreadable.zvb");
+    const QString unreadablePage = home.filePath("unreadable.html");
+    for (const QString& path : {unreadableFile, unreadablePage}) {
+        ASSERT_TRUE(QFile::link("/proc/self/mem", path));
+    }
+    const QString good = songFile("Good.zvb", "Never Copied");
+    const auto message = [](const char* key, const QString& subject) {
+        return foundation::trFormat(QString::fromLatin1(key), subject);
+    };
+    const FailedCase unreadable[] = {
+        {"song file", unreadableFile, message("IMPORT_UNREADABLE_FILE", unreadableFile)},
+        {"song file's URL", QString::fromUtf8(QUrl::fromLocalFile(unreadableFile).toEncoded()),
+         message("IMPORT_UNREADABLE_FILE", unreadableFile)},
+        {"page", unreadablePage, message("IMPORT_UNREADABLE_FILE", unreadablePage)},
+    };
+    const auto expectAlert = [&](const FailedCase& c) {
+        SCOPED_TRACE(c.name);
+        expectOneAlert(c.argument, c.message);
+    };
+    for (const FailedCase& c : unreadable) {
+        expectAlert(c);
+    }
+
+    // The inbox cannot be made: a file stands in its place.
+    const QString inbox = book.exchange().inboxFolder();
+    QDir(inbox).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(inbox).path()));
+    writeFile(QDir(home.path()).relativeFilePath(inbox), "in the way");
+    expectAlert({"song file whose copy fails", good, message("IMPORT_COPY_FAILED", good)});
+    ASSERT_TRUE(QFile::remove(inbox));
+
+    // A library that can only be read: its folder refuses new files (as root, whom no
+    // mode stops, an immutable folder).
+    const QString documents = QFileInfo(inbox).path();
+    if (QProcess::execute("chattr", {"+i", documents}) != 0) {
+        GTEST_SKIP() << "the documents folder cannot be made immutable here";
+    }
+    // Given back whatever the cases find, so the home can be removed.
+    const struct Mutable {
+        QString folder;
+        ~Mutable() { QProcess::execute("chattr", {"-i", folder}); }
+    } givenBack{documents};
+    const foundation::Status writable = book.files().writableNow();
+    ASSERT_FALSE(writable.ok());
+    const QString readOnly = message("LIBRARY_READ_ONLY", writable.error().detail);
+    const FailedCase refused[] = {
+        {"link", songLink("Refused Link"), readOnly},
+        {"legacy link", legacyLink("Refused Old Link"), readOnly},
+        {"song file", good, readOnly},
+        {"page", writeFile("refused.html", page({songLink("Refused Paged")})), readOnly},
+    };
+    for (const FailedCase& c : refused) {
+        expectAlert(c);
     }
 }
 

@@ -90,3 +90,48 @@ TEST(ExportCommand, EveryFormatWritesAndImportsBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A chord the generator does not know is played as no chord, and the window says so in
+// an alert: every command that generates says it on stderr, once, and writes its file.
+TEST(ExportCommand, AChordTheGeneratorDoesNotKnowIsAWarning) {
+    QTemporaryDir home;
+    QTemporaryDir files;
+    const QString chart = "[T44C*foo*   |F7   Z";
+    const auto run = [&](QStringList args) {
+        args.prepend(home.path());
+        args.prepend("--home");
+        return cli::testing::runCommand(args);
+    };
+    ASSERT_EQ(run({"add", "--title", "Unknown Chord", "--composer", "Me", "--style", "Pop-Rock",
+                   "--key", "C", "--chart", chart})
+                  .status,
+              cli::kExitOk);
+    const QString warning =
+        "PLAYER_QUALITY_ERROR: The chord Cfoo in bar 1 is not recognised; it is played as no "
+        "chord (N.C.): the piano plays its no-chord rhythm and the bass plays the root.\n";
+    const QStringList seeded{"--seed", "3", "--choruses", "1"};
+    const struct {
+        const char* name;
+        QStringList args;
+        QString output;
+    } cases[] = {
+        {"generate of a chart", QStringList{"generate", "--chart", chart} + seeded, "chart.mid"},
+        {"generate of a song", QStringList{"generate", "Unknown Chord"} + seeded, "song.mid"},
+        {"MIDI export", QStringList{"export", "--format", "midi", "Unknown Chord"} + seeded,
+         "export.mid"},
+        {"WAV export", QStringList{"export", "--format", "wav", "Unknown Chord"} + seeded,
+         "export.wav"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString output = files.filePath(c.output);
+        const CliRun r = run(c.args + QStringList{"-o", output});
+        EXPECT_EQ(r.status, cli::kExitOk) << r.err.toStdString();
+        EXPECT_EQ(r.err, warning);
+        EXPECT_GT(bytesOf(output).size(), 0);
+    }
+}
+
+}  // namespace

@@ -26,13 +26,13 @@ TEST(ImportCommand, PrintsTheCountAndFailsOnBadLinks) {
         return r.status;
     };
     // Ten fields, as every writer writes a record (the chart as sent, unscrambled).
-    const QString song =
-        model::escapedStringForURL("Agua=Jobim==Bossa Nova=C==[T44C^7 |F7 Z==0=0");
+    const QString song = model::escapedStringForURL("Agua=Jobim==Bossa Nova=C==[T44C^7 |F7 Z==0=0");
     QString out;
     EXPECT_EQ(run({"import", "zorvib://" + song}, &out), cli::kExitOk);
     EXPECT_EQ(out, "1\n");
+    // A failed import prints no count: its cause is on stderr.
     EXPECT_EQ(run({"import", "zorvib://%zz" + song}, &out), cli::kExitFailed);
-    EXPECT_EQ(out, "0\n");
+    EXPECT_EQ(out, "");
     EXPECT_EQ(run({"import", "notalink"}), cli::kExitFailed);
     EXPECT_EQ(run({"import"}), cli::kExitUsage);
     EXPECT_EQ(run({"show", "Agua"}), cli::kExitOk);
@@ -42,7 +42,7 @@ TEST(ImportCommand, PrintsTheCountAndFailsOnBadLinks) {
 
 namespace {
 
-// A song file that is not an archive: the count, then one message, the importer's.
+// A song file that is not an archive: one message, the importer's, and no count.
 TEST(ImportCommand, AGarbageSongFileGetsOneMessage) {
     QTemporaryDir home;
     const QString path = home.filePath("garbage.zvb");
@@ -55,7 +55,7 @@ TEST(ImportCommand, AGarbageSongFileGetsOneMessage) {
         cli::testing::runCommand({"--home", home.path(), "import", path});
     EXPECT_TRUE(logged.lines().isEmpty()) << logged.lines().join('\n').toStdString();
     EXPECT_EQ(r.status, cli::kExitFailed);
-    EXPECT_EQ(r.out, "0\n");
+    EXPECT_EQ(r.out, "");
     const QStringList lines = r.err.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 1) << r.err.toStdString();
     EXPECT_TRUE(lines.first().startsWith("IMPORT_NOTHING_IMPORTED: "));

@@ -175,6 +175,23 @@ TEST(MediaProgram, ExportsTheSongScreensPdf) {
     EXPECT_DOUBLE_EQ(numbers[2].toDouble(), 1280.0);
     EXPECT_NEAR(numbers[3].toDouble(), 4 * height, 1.0);
     EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page "), 1);
+
+    // A drawing that cannot be written says so in words, as every export does, by each
+    // command that draws a file.
+    const QString nowhere = folder.filePath(QStringLiteral("no such folder/page"));
+    for (const QStringList& call :
+         {QStringList{"export", "--format", "pdf", "Page", "-o", nowhere + ".pdf"},
+          QStringList{"render", "Page", "-o", nowhere + ".pdf"},
+          QStringList{"render", "Page", "-o", nowhere + ".png"},
+          QStringList{"render", "Page", "-o", nowhere + ".svg"}}) {
+        SCOPED_TRACE(call.join(u' ').toStdString());
+        const ProcessRun refused = runProgram(kZorvi, QStringList{"--home", home} + call);
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_TRUE(refused.err.startsWith(
+            ("EXPORT_WRITE_FAILED: " + call.last() + " could not be written. (").toUtf8()))
+            << refused.err.toStdString();
+        EXPECT_FALSE(refused.err.contains("error.")) << refused.err.toStdString();
+    }
 }
 
 }  // namespace

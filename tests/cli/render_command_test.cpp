@@ -66,7 +66,9 @@ TEST(RenderCommand, RasterWithoutGuiApplicationFailsCleanly) {
     QString err;
     EXPECT_EQ(run({"render", "--chart", "|C7   |", "-o", dir.filePath("a.png")}, &err),
               cli::kExitFailed);
-    EXPECT_TRUE(err.contains("error.export.write"));
+    EXPECT_TRUE(err.startsWith("EXPORT_WRITE_FAILED: " + dir.filePath("a.png") +
+                               " could not be written. (drawing to png needs the GUI application)"))
+        << err.toStdString();
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include "engine/shared_midi_file.h"
+#include "engine/generation_ranges.h"
 #include "engine/midi_generator.h"
 #include "midi_tracks.h"
 #include "test_style.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -13,7 +17,8 @@ namespace {
 using enginetest::eventsOf;
 using enginetest::tracksOf;
 
-engine::Performance performed(const QString& chart, int keyDiff) {
+engine::Performance performed(const QString& chart, int keyDiff,
+                              std::optional<int> countIn = std::nullopt) {
     engine::MemorySettingsStore settings;
     engine::StyleRegistry registry;
     registry.add("TestSwing", [](engine::SettingsStore& s) {
@@ -29,6 +34,7 @@ engine::Performance performed(const QString& chart, int keyDiff) {
     request.choruses = 1;
     request.keySignatureDiff = keyDiff;
     request.seed = 7;
+    request.countInBars = countIn;
     return generator.perform(request);
 }
 
@@ -73,6 +79,49 @@ TEST(SharedMidiFile, MetersOnTheBarLinesAndThePlayedKey) {
             if (e.status != 0xFF)
                 playedNotes.emplace_back(e.tick, e.data);
         EXPECT_EQ(sharedNotes, playedNotes);
+    }
+}
+
+// The bar lines of a file's meter grid: from each meter event, one bar of it after
+// another up to the next event, and to `end`.
+std::vector<quint32> gridBarLines(const std::vector<std::pair<quint32, QByteArray>>& meters,
+                                  quint32 end) {
+    std::vector<quint32> lines;
+    for (size_t m = 0; m < meters.size(); ++m) {
+        const QByteArray& data = meters[m].second;
+        const quint32 bar = quint32(quint8(data[0])) * 480 * 4 >> quint8(data[1]);
+        const quint32 until = m + 1 < meters.size() ? meters[m + 1].first : end;
+        for (quint32 tick = meters[m].first; tick < until; tick += bar)
+            lines.push_back(tick);
+    }
+    return lines;
+}
+
+// Every bar the file plays starts on a bar line of its meter grid, with a count-in of
+// any kind or none (the beat the file then leads with is a bar of its own).
+TEST(SharedMidiFile, TheMeterGridIsTheMusicsWithAnyCountIn) {
+    for (const QString chart :
+         {"[T44C   |F   |G7   |C   Z", "[T34C  |F  |T44G7   |C   Z", "[T68C     |F     Z"}) {
+        // The choices of `--count-in`: none (the style's pickup beat), one bar, two,
+        // two from 141 bpm.
+        for (const int choice : {0, 1, 2, 3}) {
+            SCOPED_TRACE(chart.toStdString() + ", count-in " + std::to_string(choice));
+            const engine::Performance performance =
+                performed(chart, 0, engine::countInCode(choice));
+            ASSERT_TRUE(performance.ok());
+            const auto shared = engine::midiFileWithBarLineMeters(performance);
+            ASSERT_TRUE(shared.ok());
+            const auto meters = metas(tracksOf(*shared)[0], 0x58);
+            ASSERT_FALSE(meters.empty());
+            EXPECT_EQ(meters.front().first, 0u);
+            const quint32 end = quint32(performance.barMarks.last().beat * 480) + 1;
+            const std::vector<quint32> lines = gridBarLines(meters, end);
+            for (const engine::MeasureMark& mark : performance.barMarks) {
+                const auto tick = quint32(mark.beat * 480 + 0.5f);
+                EXPECT_NE(std::find(lines.cbegin(), lines.cend(), tick), lines.cend())
+                    << "a bar at tick " << tick << " off the grid";
+            }
+        }
     }
 }
 

@@ -103,7 +103,7 @@ TEST_F(ImportBoundsTest, ACurrentLinkRefusesControlsInEveryFieldAndKeepsTheGoodS
             const QString refused = QStringLiteral("Refused %1").arg(n++);
             const QString link = currentLink(
                 {currentRecord(good), currentRecord(refused, field.index, control)}, "Set");
-            EXPECT_EQ(book->exchange().importSongsFromUrlString(link, false), 1);
+            EXPECT_EQ(book->exchange().importSongsFromUrlString(link, false).count(), 1);
             EXPECT_FALSE(book->containsSong(refused));
             expectOnlyTheGoodSongSaved(good, refused);
         }
@@ -120,7 +120,8 @@ TEST_F(ImportBoundsTest, ALegacyLinkRefusesControlsInEveryFieldAndKeepsTheGoodSo
             const QString refused = QStringLiteral("Old refused %1").arg(n++);
             const QStringList fields =
                 legacyGroup(good) + legacyGroup(refused, field, control) + QStringList{"Set"};
-            EXPECT_EQ(book->exchange().importSongsFromUrlStringOldFormat(legacyLink(fields)), 1);
+            EXPECT_EQ(
+                book->exchange().importSongsFromUrlStringOldFormat(legacyLink(fields)).count(), 1);
             EXPECT_FALSE(book->containsSong(refused));
             expectOnlyTheGoodSongSaved(good, refused);
         }
@@ -133,11 +134,16 @@ TEST_F(ImportBoundsTest, APlaylistNameLosesItsControl) {
         const QString name = "Gig" + control;
         const QString a = "A" + QString::number(control.at(0).unicode());
         const QString b = "B" + QString::number(control.at(0).unicode());
-        EXPECT_EQ(book->exchange().importSongsFromUrlString(
-                      currentLink({currentRecord(a + "1"), currentRecord(b + "1")}, name), false),
-                  2);
-        EXPECT_EQ(book->exchange().importSongsFromUrlStringOldFormat(
-                      legacyLink(legacyGroup(a + "2") + legacyGroup(b + "2") + QStringList{name})),
+        EXPECT_EQ(
+            book->exchange()
+                .importSongsFromUrlString(
+                    currentLink({currentRecord(a + "1"), currentRecord(b + "1")}, name), false)
+                .count(),
+            2);
+        EXPECT_EQ(book->exchange()
+                      .importSongsFromUrlStringOldFormat(legacyLink(
+                          legacyGroup(a + "2") + legacyGroup(b + "2") + QStringList{name}))
+                      .count(),
                   2);
     }
     for (const QString& name : book->playlistNames()) {
@@ -157,7 +163,7 @@ TEST_F(ImportBoundsTest, APageRefusesTheLinkWithAControlAndKeepsTheOthers) {
                                 "</body></html>")
                                 .arg(good, bad)
                                 .toUtf8();
-    EXPECT_EQ(book->exchange().importSongsFromHtmlPage(page), 1);
+    EXPECT_EQ(book->exchange().importSongsFromHtmlPage(page).count(), 1);
     EXPECT_FALSE(book->containsSong("Page bad"));
     EXPECT_FALSE(book->containsSong(QStringLiteral("Page bad") + QChar(0)));
     expectOnlyTheGoodSongSaved("Page good", "Page bad");
@@ -194,7 +200,7 @@ TEST_F(ImportBoundsTest, ASongFileRefusesControlsInEveryField) {
                 {"playlist", QVariantList{good, refusedTitle}}};
             const auto bytes = foundation::KeyedArchive::encode(root);
             ASSERT_TRUE(bytes.ok());
-            EXPECT_EQ(book->exchange().importUserSongFile(writeFile("Set.zvb", *bytes)), 1);
+            EXPECT_EQ(book->exchange().importUserSongFile(writeFile("Set.zvb", *bytes)).count(), 1);
             EXPECT_FALSE(book->containsSong(refused));
             EXPECT_FALSE(book->containsSong(refused + control));
             expectOnlyTheGoodSongSaved(good, refused);
@@ -205,41 +211,47 @@ TEST_F(ImportBoundsTest, ASongFileRefusesControlsInEveryField) {
 TEST_F(ImportBoundsTest, InputsPastTheirSizeAreRefused) {
     QString huge = currentLink({currentRecord("Huge")}, "");
     huge += QString(input::kMaxLinkLength, QLatin1Char('a'));
-    EXPECT_EQ(book->exchange().importSongsFromUrlString(huge, false), 0);
-    EXPECT_EQ(book->exchange().importSongsFromUrlStringOldFormat(
-                  "zorvibook://" + QString(input::kMaxLinkLength, QLatin1Char('a'))),
+    EXPECT_EQ(book->exchange().importSongsFromUrlString(huge, false).count(), 0);
+    EXPECT_EQ(book->exchange()
+                  .importSongsFromUrlStringOldFormat(
+                      "zorvibook://" + QString(input::kMaxLinkLength, QLatin1Char('a')))
+                  .count(),
               0);
     QByteArray page =
         "<a href=\"" + currentLink({currentRecord("Paged")}, "").toUtf8() + "\">x</a>";
     page += QByteArray(input::kMaxPageBytes, ' ');
-    EXPECT_EQ(book->exchange().importSongsFromHtmlPage(page), 0);
+    EXPECT_EQ(book->exchange().importSongsFromHtmlPage(page).count(), 0);
     EXPECT_FALSE(book->containsSong("Paged"));
     // A chart of more than the bound in a link, as in a legacy link.
     const QString longChart = "[T44" + QString(input::kMaxChartLength, QLatin1Char(' ')) + "C Z";
     QStringList fields{
         "Long", "Jobim", "", "Bossa Nova", "C", "", model::ZorviCoder::nascondi(longChart),
         "",     "0",     "0"};
-    EXPECT_EQ(book->exchange().importSongsFromUrlString(
-                  "zorvib://" + model::escapedStringForURL(fields.join('=')), false),
+    EXPECT_EQ(book->exchange()
+                  .importSongsFromUrlString(
+                      "zorvib://" + model::escapedStringForURL(fields.join('=')), false)
+                  .count(),
               0);
-    EXPECT_EQ(book->exchange().importSongsFromUrlStringOldFormat(
-                  legacyLink({"Long", "Jobim", "Bossa Nova", "C", "44", longChart})),
+    EXPECT_EQ(book->exchange()
+                  .importSongsFromUrlStringOldFormat(
+                      legacyLink({"Long", "Jobim", "Bossa Nova", "C", "44", longChart}))
+                  .count(),
               0);
     EXPECT_FALSE(book->containsSong("Long"));
     // A song file past its bound is refused unread.
     const QString big = writeFile("Big.zvb", QByteArray(input::kMaxSongFileBytes + 1, 'x'));
-    EXPECT_EQ(book->exchange().importUserSongFile(big), 0);
-    EXPECT_EQ(book->exchange().importSongsFromFile(big), 0);
+    EXPECT_EQ(book->exchange().importUserSongFile(big).count(), 0);
+    EXPECT_EQ(book->exchange().importSongsFromFile(big).count(), 0);
 }
 
 TEST_F(ImportBoundsTest, SpecialFilesAreRefusedUnreadAndTheInboxStaysEmpty) {
     const QString fifo = QDir(files.path()).filePath("Pipe.zvb");
     ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
-    EXPECT_EQ(book->exchange().importUserSongFile(fifo), 0);
-    EXPECT_EQ(book->exchange().importSongsFromFile(fifo), 0);
-    EXPECT_EQ(book->exchange().importUserSongFile("/dev/zero"), 0);
-    EXPECT_EQ(book->exchange().importSongsFromFile("/dev/zero"), 0);
-    EXPECT_EQ(book->exchange().importUserSongFile(files.path()), 0);
+    EXPECT_EQ(book->exchange().importUserSongFile(fifo).count(), 0);
+    EXPECT_EQ(book->exchange().importSongsFromFile(fifo).count(), 0);
+    EXPECT_EQ(book->exchange().importUserSongFile("/dev/zero").count(), 0);
+    EXPECT_EQ(book->exchange().importSongsFromFile("/dev/zero").count(), 0);
+    EXPECT_EQ(book->exchange().importUserSongFile(files.path()).count(), 0);
     for (const QString& path : {fifo, QString("/dev/zero"), files.path()}) {
         const auto read = input::readInputFile(path, 1 << 20);
         ASSERT_FALSE(read.ok());
@@ -253,7 +265,8 @@ TEST_F(ImportBoundsTest, SpecialFilesAreRefusedUnreadAndTheInboxStaysEmpty) {
     EXPECT_EQ(large.error().key, "IMPORT_FILE_TOO_LARGE");
 
     // A refused song file, and one whose song the library holds, leave no copy behind.
-    EXPECT_EQ(book->exchange().importUserSongFile(writeFile("Broken.zvb", "not an archive")), 0);
+    EXPECT_EQ(
+        book->exchange().importUserSongFile(writeFile("Broken.zvb", "not an archive")).count(), 0);
     const auto wave = foundation::KeyedArchive::encode(QVariant::fromValue(
         foundation::ArchivedObject{"Song",
                                    {{"title", "Wave"},
@@ -263,7 +276,7 @@ TEST_F(ImportBoundsTest, SpecialFilesAreRefusedUnreadAndTheInboxStaysEmpty) {
                                     {"chordProgression", model::ZorviCoder::nascondi(kChart)}}}));
     ASSERT_TRUE(wave.ok());
     const QString known = writeFile("Wave.zvb", *wave);
-    EXPECT_EQ(book->exchange().importUserSongFile(known), 1);
+    EXPECT_EQ(book->exchange().importUserSongFile(known).count(), 1);
     EXPECT_TRUE(QFile::exists(known));  // the user's own file is never touched
     const QDir inbox(book->exchange().inboxFolder());
     EXPECT_TRUE(!inbox.exists() ||

@@ -70,13 +70,13 @@ protected:
 
 TEST_F(SongFileTest, BareSongIsImportedOrRecognised) {
     const QString known = writeArchive("known.zvb", songObject("Wave"));
-    EXPECT_EQ(book->exchange().importSongsFromFile(known), 1);
+    EXPECT_EQ(book->exchange().importSongsFromFile(known).count(), 1);
     EXPECT_TRUE(QFileInfo::exists(known));  // nothing new: the file stays
     EXPECT_EQ(book->userSongTitles().count(), 2);
     EXPECT_EQ(book->recentList(RecentList::LastImported), QStringList{"Wave"});
 
     const QString fresh = writeArchive("fresh.zvb", songObject("Wave", "Someone Else"));
-    EXPECT_EQ(book->exchange().importSongsFromFile(fresh), 1);
+    EXPECT_EQ(book->exchange().importSongsFromFile(fresh).count(), 1);
     EXPECT_FALSE(QFileInfo::exists(fresh));
     const auto song = book->song("Wave 1");
     ASSERT_TRUE(song);
@@ -90,8 +90,8 @@ TEST_F(SongFileTest, DictionaryMakesAPlaylistNamedAfterTheFile) {
     const QVariant root =
         fileRoot({songObject("F1", "J", {{"transposition", "3"}, {"playerTempo", "150"}}),
                   songObject("F2"), songObject("Wave")});
-    EXPECT_EQ(book->exchange().importSongsFromFile(writeArchive("Gig.zvb", root)), 3);
-    EXPECT_EQ(book->exchange().importSongsFromFile(writeArchive("Gig.zvb", root)), 3);
+    EXPECT_EQ(book->exchange().importSongsFromFile(writeArchive("Gig.zvb", root)).count(), 3);
+    EXPECT_EQ(book->exchange().importSongsFromFile(writeArchive("Gig.zvb", root)).count(), 3);
     EXPECT_EQ(book->playlistNames(), (QStringList{"Gig", "Gig 1"}));
     EXPECT_EQ(book->playlist("Gig"), (QStringList{"F1", "F2", "Wave"}));
     EXPECT_EQ(book->userSongTitles().count("F1"), 1);
@@ -99,12 +99,16 @@ TEST_F(SongFileTest, DictionaryMakesAPlaylistNamedAfterTheFile) {
     EXPECT_EQ(book->transposition("F1", ""), 3);
     EXPECT_EQ(book->playerSetting(kTempo, "F1", "Gig"), "150");
 
-    EXPECT_EQ(book->exchange().importSongsFromFile(
-                  writeArchive(".zvb", fileRoot({songObject("N1"), songObject("N2")}))),
+    EXPECT_EQ(book->exchange()
+                  .importSongsFromFile(
+                      writeArchive(".zvb", fileRoot({songObject("N1"), songObject("N2")})))
+                  .count(),
               2);
     EXPECT_TRUE(book->playlistNames().contains("Playlist"));
-    EXPECT_EQ(book->exchange().importSongsFromFile(
-                  writeArchive("BACKUP 2026.zvb", fileRoot({songObject("B1"), songObject("B2")}))),
+    EXPECT_EQ(book->exchange()
+                  .importSongsFromFile(writeArchive("BACKUP 2026.zvb",
+                                                    fileRoot({songObject("B1"), songObject("B2")})))
+                  .count(),
               9999);
     EXPECT_EQ(book->playlist("BACKUP 2026"), (QStringList{"B1", "B2"}));
 }
@@ -114,7 +118,7 @@ TEST_F(SongFileTest, TrashedNamesakesAndMissingEntries) {
     book->trashSong("Other");
     // Equal to the trashed song: it comes back; different: numbered, the trashed one stays.
     const QVariant root = fileRoot({songObject("Wave"), songObject("Other", "Not Someone")});
-    EXPECT_EQ(book->exchange().importSongsFromFile(writeArchive("t.zvb", root)), 2);
+    EXPECT_EQ(book->exchange().importSongsFromFile(writeArchive("t.zvb", root)).count(), 2);
     EXPECT_FALSE(book->isTrashed("Wave"));
     EXPECT_TRUE(book->isTrashed("Other"));
     EXPECT_EQ(book->playlist("t"), (QStringList{"Wave", "Other 1"}));
@@ -124,7 +128,7 @@ TEST_F(SongFileTest, TrashedNamesakesAndMissingEntries) {
                      {"ghost", QVariant::fromValue(ArchivedObject{"Song", {{"title", "x"}}})}};
     const QVariant partial =
         QVariantMap{{"songDict", dict}, {"playlist", QVariantList{"M1", "nope"}}};
-    EXPECT_EQ(book->exchange().importSongsFromFile(writeArchive("m.zvb", partial)), 1);
+    EXPECT_EQ(book->exchange().importSongsFromFile(writeArchive("m.zvb", partial)).count(), 1);
     EXPECT_FALSE(book->playlistNames().contains("m"));
     EXPECT_EQ(book->playerSetting(kTempo, "M1", ""), "99");
 }
@@ -135,7 +139,7 @@ TEST_F(SongFileTest, LimitsOfTheLoadAndForeignKeys) {
                                     songObject("K14", "J", {{"transposition", "14"}}),
                                     songObject("Kneg", "J", {{"transposition", "-2"}}),
                                     songObject("Long composer", QString(61, 'c'))});
-    EXPECT_EQ(book->exchange().importSongsFromFile(writeArchive("limits.zvb", root)), 5);
+    EXPECT_EQ(book->exchange().importSongsFromFile(writeArchive("limits.zvb", root)).count(), 5);
     EXPECT_FALSE(book->containsSong(QString(85, 'x')));
     EXPECT_FALSE(book->containsSong("Long composer"));
     EXPECT_TRUE(book->containsSong("E"));  // an empty composer is repaired, not dropped
@@ -181,26 +185,26 @@ TEST_F(SongFileTest, HostileFilesGiveZeroAndChangeNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = writeFile("hostile.zvb", c.bytes);
-        EXPECT_EQ(book->exchange().importSongsFromFile(path), 0);
+        EXPECT_EQ(book->exchange().importSongsFromFile(path).count(), 0);
         EXPECT_TRUE(QFileInfo::exists(path));
         const LibraryData after = book->snapshot();
         EXPECT_EQ(after.userSongTitles, before.userSongTitles);
         EXPECT_EQ(after.lastImport, before.lastImport);
         EXPECT_EQ(after.playlists, before.playlists);
     }
-    EXPECT_EQ(book->exchange().importSongsFromFile(""), 0);
-    EXPECT_EQ(book->exchange().importSongsFromFile(files.filePath("missing.zvb")), 0);
+    EXPECT_EQ(book->exchange().importSongsFromFile("").count(), 0);
+    EXPECT_EQ(book->exchange().importSongsFromFile(files.filePath("missing.zvb")).count(), 0);
 }
 
 TEST_F(SongFileTest, UserFileIsCopiedAndOnlyTheCopyDeleted) {
     const QString mine = writeArchive("Band.zvb", fileRoot({songObject("U1"), songObject("U2")}));
-    EXPECT_EQ(book->exchange().importUserSongFile(mine), 2);
+    EXPECT_EQ(book->exchange().importUserSongFile(mine).count(), 2);
     EXPECT_TRUE(QFileInfo::exists(mine));
     EXPECT_EQ(book->playlist("Band"), (QStringList{"U1", "U2"}));
     EXPECT_TRUE(QDir(book->exchange().inboxFolder())
                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
                     .isEmpty());
-    EXPECT_EQ(book->exchange().importUserSongFile(files.filePath("missing.zvb")), 0);
+    EXPECT_EQ(book->exchange().importUserSongFile(files.filePath("missing.zvb")).count(), 0);
 }
 
 TEST_F(SongFileTest, WrittenFilesImportIntoAnEmptyLibrary) {
@@ -218,13 +222,13 @@ TEST_F(SongFileTest, WrittenFilesImportIntoAnEmptyLibrary) {
     LibraryWorld other;
     other.writeLibraryFile({});
     auto empty = other.open();
-    EXPECT_EQ(empty->exchange().importSongsFromFile(writeFile("Set.zvb", *playlist)), 2);
+    EXPECT_EQ(empty->exchange().importSongsFromFile(writeFile("Set.zvb", *playlist)).count(), 2);
     EXPECT_EQ(empty->playlist("Set"), (QStringList{"Wave", "Other"}));
     EXPECT_EQ(empty->transposition("Wave", "Set"), 5);
     EXPECT_EQ(empty->playerSetting(kStyle, "Other", "Set"), "Bossa");
     EXPECT_TRUE(empty->song("Wave")->isEqualToSong(*book->song("Wave")));
-    EXPECT_EQ(empty->exchange().importSongsFromFile(writeFile("one.zvb", *one)), 1);
-    EXPECT_EQ(empty->exchange().importSongsFromFile(writeFile("All.zvb", *whole)), 2);
+    EXPECT_EQ(empty->exchange().importSongsFromFile(writeFile("one.zvb", *one)).count(), 1);
+    EXPECT_EQ(empty->exchange().importSongsFromFile(writeFile("All.zvb", *whole)).count(), 2);
     EXPECT_EQ(empty->playlist("All"), book->userSongTitles());
     EXPECT_EQ(empty->userSongTitles().size(), 2);
 }

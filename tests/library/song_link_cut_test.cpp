@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -163,6 +165,7 @@ TEST(SongLinkCuts, EveryCutOfEveryFormBringsInWholeSongsOrNone) {
             boundaries.insert(form.scheme.size() + escaped(form.text.left(length)).size(), length);
         }
         qsizetype refusedCuts = 0;
+        qsizetype refusedInChart = 0;
         for (qsizetype length = form.scheme.size(); length <= link.size(); ++length) {
             const QString cut = link.left(length);
             SCOPED_TRACE(cut.toStdString());
@@ -180,7 +183,11 @@ TEST(SongLinkCuts, EveryCutOfEveryFormBringsInWholeSongsOrNone) {
                 }
             }
             const bool whole = length == link.size();
-            if (!whole && !shorter) {
+            // An older one-song chart cut where no writer ends one (empty, inside a
+            // token) is told; a shorter chart of whole tokens cannot be.
+            const bool toldInChart = shorter && shorter->cutChart && song_link::isCutLink(cut);
+            refusedInChart += toldInChart ? 1 : 0;
+            if ((!whole && !shorter) || toldInChart) {
                 // Refused whole, for being cut, and nothing of it stays.
                 EXPECT_EQ(result, 0);
                 EXPECT_TRUE(song_link::isCutLink(cut));
@@ -220,6 +227,10 @@ TEST(SongLinkCuts, EveryCutOfEveryFormBringsInWholeSongsOrNone) {
         }
         // Most cuts are told; the spans are the rest.
         EXPECT_GT(refusedCuts, (link.size() - form.scheme.size()) / 2);
+        if (std::any_of(form.shorterLinks.cbegin(), form.shorterLinks.cend(),
+                        [](const Span& span) { return span.cutChart; })) {
+            EXPECT_GT(refusedInChart, 0);
+        }
     }
 }
 
@@ -251,9 +262,36 @@ TEST(SongLinkCuts, TheMarksOfAWholeRecordAndLink) {
         {"an older link short of a group's fields",
          "zorvibook://" + escaped(legacyGroup(kWave) + "=So What=Davis"), true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(song_link::isCutLink(c.link), c.cut);
+    // An older one-song link ends in its chart: cut where no writer ends a chart, it
+    // tells; cut after a whole token, it cannot.
+    const auto older = [](const QString& chart) {
+        return "zorvibook://" + escaped(legacyGroup({"Wave", "Jobim", "Bossa Nova", "D", chart}));
+    };
+    const Case charts[] = {
+        {"an older chart, whole", older(kCutChart), false},
+        {"an older chart cut to nothing", older(""), true},
+        {"cut inside a rehearsal mark", older("*"), true},
+        {"cut inside a time signature", older("*A[T4"), true},
+        {"cut inside an ending", older("[T44N"), true},
+        {"cut inside a staff text", older("[T44C7 <intro"), true},
+        {"cut inside a starred quality", older("[T44C*maj"), true},
+        {"cut before a bass", older("[T44C7/"), true},
+        {"cut inside a quality that is no spelling", older("[T44C7b"), true},
+        {"cut after a rehearsal mark", older("*A"), true},
+        {"cut after a section's opening line", older("*A["), true},
+        {"cut after a time signature", older("*A[T44"), true},
+        {"cut after a repeat's opening line", older("*A{"), true},
+        {"cut after an alternate chord's opening", older("[T44C7("), true},
+        {"cut after a chord", older("*A[T44C7   |F7"), false},
+        {"cut after a bar line", older("*A[T44C7   |"), false},
+        {"cut inside a quality, a spelling left", older("*A[T44C7   |F7   |Bb^"), false},
+        {"cut inside blanks", older("*A[T44C7 "), false},
+    };
+    for (const auto& table : {std::span<const Case>(cases), std::span<const Case>(charts)}) {
+        for (const Case& c : table) {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(song_link::isCutLink(c.link), c.cut);
+        }
     }
 }
 

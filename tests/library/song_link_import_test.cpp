@@ -50,8 +50,9 @@ protected:
 };
 
 TEST_F(SongLinkImportTest, OneSongLinkImportsTheSongAndItsSettings) {
-    EXPECT_EQ(book->exchange().importSongsFromUrlString(
-                  oneSongLink(rec("Agua", "Jobim", "D", "4", "140"))),
+    EXPECT_EQ(book->exchange()
+                  .importSongsFromUrlString(oneSongLink(rec("Agua", "Jobim", "D", "4", "140")))
+                  .count(),
               1);
     const auto song = book->song("Agua");
     ASSERT_TRUE(song);
@@ -65,8 +66,8 @@ TEST_F(SongLinkImportTest, OneSongLinkImportsTheSongAndItsSettings) {
 
 TEST_F(SongLinkImportTest, PlaylistLinkMakesANumberedPlaylistEachTime) {
     const QString link = playlistLink({rec("A1", "Jobim", "C", "3"), rec("A2")}, "");
-    EXPECT_EQ(book->exchange().importSongsFromUrlString(link), 2);
-    EXPECT_EQ(book->exchange().importSongsFromUrlString(link), 2);
+    EXPECT_EQ(book->exchange().importSongsFromUrlString(link).count(), 2);
+    EXPECT_EQ(book->exchange().importSongsFromUrlString(link).count(), 2);
     EXPECT_EQ(book->playlistNames(), (QStringList{"Playlist", "Playlist 1"}));
     EXPECT_EQ(book->playlist("Playlist 1"), (QStringList{"A1", "A2"}));
     EXPECT_EQ(book->userSongTitles().count("A1"), 1);
@@ -77,40 +78,44 @@ TEST_F(SongLinkImportTest, PlaylistLinkMakesANumberedPlaylistEachTime) {
 TEST_F(SongLinkImportTest, PlaylistKeepsMainLibrarySettingsAndOneSongOverwritesThem) {
     book->setPlayerSetting(kTempo, "90", "Wave", "");
     const QString wave = rec("Wave", "Jobim", "C", "", "200");
-    EXPECT_EQ(book->exchange().importSongsFromUrlString(playlistLink({wave, rec("B")}, "Gig")), 2);
+    EXPECT_EQ(
+        book->exchange().importSongsFromUrlString(playlistLink({wave, rec("B")}, "Gig")).count(),
+        2);
     EXPECT_EQ(book->playerSetting(kTempo, "Wave", ""), "90");
     EXPECT_EQ(book->playerSetting(kTempo, "Wave", "Gig"), "200");
-    EXPECT_EQ(book->exchange().importSongsFromUrlString(oneSongLink(wave)), 1);
+    EXPECT_EQ(book->exchange().importSongsFromUrlString(oneSongLink(wave)).count(), 1);
     EXPECT_EQ(book->playerSetting(kTempo, "Wave", ""), "200");
 }
 
 TEST_F(SongLinkImportTest, BackupNameMakesNoPlaylist) {
-    EXPECT_EQ(
-        book->exchange().importSongsFromUrlString(playlistLink({rec("C1"), rec("C2")}, "BACKUP x")),
-        9999);
+    EXPECT_EQ(book->exchange()
+                  .importSongsFromUrlString(playlistLink({rec("C1"), rec("C2")}, "BACKUP x"))
+                  .count(),
+              9999);
     EXPECT_TRUE(book->playlistNames().isEmpty());
     EXPECT_TRUE(book->containsSong("C2"));
     // A single valid record: one song, no playlist whatever the name.
-    EXPECT_EQ(book->exchange().importSongsFromUrlString(playlistLink({rec("C3"), "junk"}, "Gig")),
-              1);
+    EXPECT_EQ(
+        book->exchange().importSongsFromUrlString(playlistLink({rec("C3"), "junk"}, "Gig")).count(),
+        1);
     EXPECT_TRUE(book->playlistNames().isEmpty());
 }
 
 TEST_F(SongLinkImportTest, TitlesResolveAgainstExistingNumberedAndTrashedSongs) {
     // Same song: recognised. Different song: numbered; the numbered one is then recognised.
-    EXPECT_EQ(book->exchange().importSongsFromUrlString(oneSongLink(rec("Wave"))), 1);
+    EXPECT_EQ(book->exchange().importSongsFromUrlString(oneSongLink(rec("Wave"))).count(), 1);
     EXPECT_EQ(book->userSongTitles().size(), 2);
     const QString otherWave = rec("Wave", "Someone Else");
-    EXPECT_EQ(book->exchange().importSongsFromUrlString(oneSongLink(otherWave)), 1);
+    EXPECT_EQ(book->exchange().importSongsFromUrlString(oneSongLink(otherWave)).count(), 1);
     EXPECT_EQ(book->song("Wave 1")->composer, "Someone Else");
-    EXPECT_EQ(book->exchange().importSongsFromUrlString(oneSongLink(otherWave)), 1);
+    EXPECT_EQ(book->exchange().importSongsFromUrlString(oneSongLink(otherWave)).count(), 1);
     EXPECT_FALSE(book->containsSong("Wave 2"));
     // An equal trashed song comes back; a different one gives up its title.
     book->trashSong("Wave");
-    EXPECT_EQ(book->exchange().importSongsFromUrlString(oneSongLink(rec("Wave"))), 1);
+    EXPECT_EQ(book->exchange().importSongsFromUrlString(oneSongLink(rec("Wave"))).count(), 1);
     EXPECT_FALSE(book->isTrashed("Wave"));
     book->trashSong("Other");
-    EXPECT_EQ(book->exchange().importSongsFromUrlString(oneSongLink(rec("Other"))), 1);
+    EXPECT_EQ(book->exchange().importSongsFromUrlString(oneSongLink(rec("Other"))).count(), 1);
     EXPECT_EQ(book->song("Other")->composer, "Jobim");
     EXPECT_FALSE(book->isTrashed("Other"));
     EXPECT_EQ(book->trashedSongs().size(), 1);
@@ -122,7 +127,7 @@ TEST_F(SongLinkImportTest, ALongTrashedTitleSurvivesAnImportOfItsTitle) {
     const QString title = QString(77, 'l') + QChar(0x00E9);  // 78 units
     ASSERT_TRUE(book->addUserSong(title, "Someone", "Rock", "", "E", "[E7   Z"));
     ASSERT_TRUE(book->trashSong(title));
-    EXPECT_EQ(book->exchange().importSongsFromUrlString(oneSongLink(rec(title))), 1);
+    EXPECT_EQ(book->exchange().importSongsFromUrlString(oneSongLink(rec(title))).count(), 1);
     EXPECT_EQ(book->song(title)->composer, "Jobim");
     const QStringList trashed = book->trashedSongs();
     ASSERT_EQ(trashed.size(), 1);
@@ -160,18 +165,20 @@ TEST_F(SongLinkImportTest, FieldLimitsAndForeignValues) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(book->exchange().importSongsFromUrlString(oneSongLink(c.record)), c.result);
+        EXPECT_EQ(book->exchange().importSongsFromUrlString(oneSongLink(c.record)).count(),
+                  c.result);
     }
     // 80 units that clash become 82 with " 1" and are skipped, leaving the library alone.
     const QString clash = rec(QString(80, 't'), "Other Composer");
     const LibraryData before = book->snapshot();
-    EXPECT_EQ(book->exchange().importSongsFromUrlString(oneSongLink(clash)), 0);
+    EXPECT_EQ(book->exchange().importSongsFromUrlString(oneSongLink(clash)).count(), 0);
     EXPECT_EQ(book->userSongTitles(), before.userSongTitles);
     // Keys outside 0..11 and tempo "0" store nothing.
     for (const QString key : {"12", "-1", "x"}) {
-        EXPECT_EQ(
-            book->exchange().importSongsFromUrlString(oneSongLink(rec("K" + key, "J", "C", key))),
-            1);
+        EXPECT_EQ(book->exchange()
+                      .importSongsFromUrlString(oneSongLink(rec("K" + key, "J", "C", key)))
+                      .count(),
+                  1);
         EXPECT_EQ(book->transposition("K" + key, ""), std::nullopt);
         EXPECT_EQ(book->playerSetting(kTempo, "K" + key, ""), std::nullopt);
     }
@@ -193,7 +200,7 @@ TEST_F(SongLinkImportTest, HostileLinksLeaveTheLibraryAsItWas) {
     const LibraryData before = book->snapshot();
     for (const QString& link : links) {
         SCOPED_TRACE(link.left(40).toStdString());
-        EXPECT_EQ(book->exchange().importSongsFromUrlString(link), 0);
+        EXPECT_EQ(book->exchange().importSongsFromUrlString(link).count(), 0);
         const LibraryData after = book->snapshot();
         EXPECT_EQ(after.userSongTitles, before.userSongTitles);
         EXPECT_EQ(after.mainLibrary, before.mainLibrary);
@@ -228,7 +235,7 @@ TEST_F(SongLinkImportTest, ALinkCutInsideItsLastRecordImportsNothing) {
         SCOPED_TRACE(c.name);
         const LibraryData before = book->snapshot();
         EXPECT_EQ(song_link::isCutLink(c.link), c.result == 0);
-        EXPECT_EQ(book->exchange().importSongsFromUrlString(c.link), c.result);
+        EXPECT_EQ(book->exchange().importSongsFromUrlString(c.link).count(), c.result);
         if (c.result == 0) {
             const LibraryData after = book->snapshot();
             EXPECT_EQ(after.userSongTitles, before.userSongTitles);
@@ -256,7 +263,7 @@ TEST_F(SongLinkImportTest, LegacyLinksReadGroupsOfSix) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(book->exchange().importSongsFromUrlStringOldFormat(legacyLink(c.fields)),
+        EXPECT_EQ(book->exchange().importSongsFromUrlStringOldFormat(legacyLink(c.fields)).count(),
                   c.result);
     }
     EXPECT_EQ(book->playlist("Old Gig"), (QStringList{"L1", "L2"}));
@@ -265,7 +272,7 @@ TEST_F(SongLinkImportTest, LegacyLinksReadGroupsOfSix) {
     EXPECT_FALSE(book->containsSong("L3"));
     // Twelve fields are two songs without the name that closes every playlist link: a
     // link cut inside its last chart, refused whole.
-    EXPECT_EQ(book->exchange().importSongsFromUrlStringOldFormat(legacyLink(one + two)), 0);
+    EXPECT_EQ(book->exchange().importSongsFromUrlStringOldFormat(legacyLink(one + two)).count(), 0);
     EXPECT_EQ(book->playlistNames(), (QStringList{"Old Gig"}));
     EXPECT_EQ(book->userSongTitles().count("L1"), 1);
 }
@@ -292,8 +299,9 @@ TEST_F(SongLinkImportTest, APlaylistNameLosesOnlyTheCharactersTheFilesCannotStor
         ++n;
         const QString first = QString("Named %1a").arg(n);
         const QString second = QString("Named %1b").arg(n);
-        ASSERT_EQ(book->exchange().importSongsFromUrlString(
-                      playlistLink({rec(first), rec(second)}, c.sent)),
+        ASSERT_EQ(book->exchange()
+                      .importSongsFromUrlString(playlistLink({rec(first), rec(second)}, c.sent))
+                      .count(),
                   2);
         EXPECT_EQ(book->playlist(c.stored), (QStringList{first, second}));
         book->deletePlaylist(c.stored);
@@ -310,7 +318,7 @@ TEST_F(SongLinkImportTest, WrittenPlaylistLinkImportsIntoAnEmptyLibrary) {
     LibraryWorld other;
     other.writeLibraryFile({});
     auto empty = other.open();
-    EXPECT_EQ(empty->exchange().importSongsFromUrlString(*link), 2);
+    EXPECT_EQ(empty->exchange().importSongsFromUrlString(*link).count(), 2);
     EXPECT_EQ(empty->playlist("Set (1) & #2"), (QStringList{"Wave", "Other"}));
     EXPECT_EQ(empty->transposition("Wave", "Set (1) & #2"), 5);
     EXPECT_TRUE(empty->song("Wave")->isEqualToSong(*book->song("Wave")));

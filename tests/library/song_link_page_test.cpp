@@ -4,6 +4,7 @@
 #include "library/song_link.h"
 #include "library/song_link_page.h"
 #include "library_world.h"
+#include "model/text_helpers.h"
 
 namespace library {
 namespace {
@@ -103,7 +104,9 @@ TEST_F(SongLinkPageTest, PlaylistAndBackupPages) {
 
     const QString backup = song_link_page::htmlPageForBackup(data, kLinks);
     EXPECT_TRUE(backup.contains("BACKUP</a>  (3)<br />\n<br />Playlists:<br /><br />\n"));
-    EXPECT_EQ(backup.count("<a href=\"zorvib://"), 2);  // the empty playlist has none
+    // The empty playlist's link holds no record: "===" and its name.
+    EXPECT_EQ(backup.count("<a href=\"zorvib://"), 3);
+    EXPECT_TRUE(backup.contains("<a href=\"zorvib://%3D%3D%3DEmpty\">Empty</a>  (0)<br />"));
     EXPECT_EQ(backup.count("class=\"help\""), 2);
     EXPECT_FALSE(page.contains("HTML_BACKUP"));
 
@@ -143,19 +146,20 @@ TEST_F(SongLinkPageTest, ImportedPagesReturnWhatTheyMade) {
     LibraryWorld other;
     other.writeLibraryFile({});
     auto empty = other.open();
-    EXPECT_EQ(empty->exchange().importSongsFromHtmlPage(wave.toUtf8()), 1);
+    EXPECT_EQ(empty->exchange().importSongsFromHtmlPage(wave.toUtf8()).count(), 1);
     // Two one-song links make no playlist: not the "2" of a playlist of two.
     const QString both = wave + thomas;
-    EXPECT_EQ(empty->exchange().importSongsFromHtmlPage(both.toUtf8()), 9999);
+    EXPECT_EQ(empty->exchange().importSongsFromHtmlPage(both.toUtf8()).count(), 9999);
     EXPECT_TRUE(empty->playlistNames().isEmpty());
-    EXPECT_EQ(
-        empty->exchange().importSongsFromHtmlPage("<html><a href='zorvib://%zz'>bad</a></html>"),
-        0);
+    EXPECT_EQ(empty->exchange()
+                  .importSongsFromHtmlPage("<html><a href='zorvib://%zz'>bad</a></html>")
+                  .count(),
+              0);
     EXPECT_EQ(empty->userSongTitles().size(), 2);
 }
 
-// A backup of one library imported into an empty one restores titles, playlists, keys
-// and player settings.
+// A backup of one library imported into an empty one restores titles, playlists (a
+// one-song one too), keys and player settings, each in its place.
 TEST_F(SongLinkPageTest, BackupPageRestoresALibrary) {
     book->createPlaylist("Gig");
     book->addSongToPlaylist("Gig", "Wave");
@@ -166,21 +170,29 @@ TEST_F(SongLinkPageTest, BackupPageRestoresALibrary) {
     book->setTransposition("St. Thomas", "", 2, 0);
     book->setPlayerSetting(kTempo, "180", "Wave", "Gig");
     book->setPlayerSetting(kTempo, "120", "Tom & <Jerry>", "");
+    book->setTransposition("Tom & <Jerry>", "Solo", 5, 0);
+    book->setPlayerSetting(kTempo, "200", "Tom & <Jerry>", "Solo");
     const QString page = book->exchange().htmlPageForBackupNamed("backup.html");
 
     LibraryWorld other;
     other.writeLibraryFile({});
     auto empty = other.open();
     // 9999 for the main list, 2 for "Gig", 1 for the one-song "Solo".
-    EXPECT_EQ(empty->exchange().importSongsFromHtmlPage(page.toUtf8()), 9999 + 2 + 1);
+    EXPECT_EQ(empty->exchange().importSongsFromHtmlPage(page.toUtf8()).count(), 9999 + 2 + 1);
     EXPECT_EQ(empty->mainLibrary().size(), 3);
     for (const QString& title : book->mainLibrary()) {
         SCOPED_TRACE(title.toStdString());
         ASSERT_TRUE(empty->song(title));
         EXPECT_TRUE(empty->song(title)->isEqualToSong(*book->song(title)));
     }
-    EXPECT_EQ(empty->playlistNames(), QStringList{"Gig"});
+    EXPECT_EQ(empty->playlistNames(), (QStringList{"Gig", "Solo"}));
     EXPECT_EQ(empty->playlist("Gig"), (QStringList{"Wave", "St. Thomas"}));
+    EXPECT_EQ(empty->playlist("Solo"), QStringList{"Tom & <Jerry>"});
+    // A playlist's settings stay in it: the song's own come from the main list.
+    EXPECT_EQ(empty->transposition("Tom & <Jerry>", "Solo"), 5);
+    EXPECT_EQ(empty->transposition("Tom & <Jerry>", ""), std::nullopt);
+    EXPECT_EQ(empty->playerSetting(kTempo, "Tom & <Jerry>", "Solo"), "200");
+    EXPECT_EQ(empty->transposition("Wave", ""), std::nullopt);
     EXPECT_EQ(empty->transposition("Wave", "Gig"), 7);
     EXPECT_EQ(empty->transposition("St. Thomas", ""), 2);
     EXPECT_EQ(empty->playerSetting(kTempo, "Wave", "Gig"), "180");
@@ -207,11 +219,57 @@ TEST(SongLinkPageImport, UntrashedAndNewSongsOfEveryLinkAreIndexed) {
     fresh.title = "Fresh";
     fresh.composer = "Newcomer";
     const QString page = wave + song_link_page::htmlCodeForSong(before, fresh, {}, kLinks);
-    EXPECT_EQ(book->exchange().importSongsFromHtmlPage(page.toUtf8()), 9999);
+    EXPECT_EQ(book->exchange().importSongsFromHtmlPage(page.toUtf8()).count(), 9999);
     EXPECT_FALSE(book->isTrashed("Wave"));
     EXPECT_TRUE(book->songTitlesByComposer("Jobim").contains("Wave"));
     EXPECT_TRUE(book->songTitlesByComposer("Newcomer").contains("Fresh"));
     EXPECT_TRUE(book->songTitlesWithInitialLetter("W").contains("Wave"));
+}
+
+}  // namespace
+}  // namespace library
+
+namespace library {
+namespace {
+
+QString olderLink(const QStringList& fields) {
+    return "zorvibook://" + model::escapedStringForURL(fields.join('='));
+}
+
+// A backup page of older links (groups of six fields, the list's name after them) gives
+// back its one-song playlist too; a page that is no backup makes none of one song.
+TEST(SongLinkPageImport, AnOlderBackupPageGivesBackItsOneSongPlaylist) {
+    const QStringList wave{"Wave", "Jobim", "Bossa Nova", "D", "44", kChart};
+    const QStringList solar{"Solar", "Davis", "Medium Swing", "C-", "44", kChart};
+    const auto anchors = [](const QStringList& links) {
+        QByteArray page = "<html><body>";
+        for (const QString& link : links) {
+            page += "<a href=\"" + link.toUtf8() + "\">x</a>";
+        }
+        return page + "</body></html>";
+    };
+    const QString alone = olderLink(wave + QStringList{"Alone"});
+    struct Case {
+        const char* name;
+        QByteArray page;
+        QStringList playlists;
+    };
+    const Case cases[] = {
+        {"a backup", anchors({olderLink(wave + solar + QStringList{"BACKUP"}), alone}), {"Alone"}},
+        {"no backup", anchors({olderLink(solar), alone}), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::LibraryWorld world;
+        world.writeLibraryFile({});
+        auto book = world.open();
+        EXPECT_TRUE(book->exchange().importSongsFromHtmlPage(c.page).ok());
+        EXPECT_EQ(book->playlistNames(), c.playlists);
+        if (!c.playlists.isEmpty()) {
+            EXPECT_EQ(book->playlist("Alone"), QStringList{"Wave"});
+        }
+        EXPECT_TRUE(book->containsSong("Wave"));
+    }
 }
 
 }  // namespace

@@ -158,9 +158,11 @@ TEST_F(StoredTextTest, LinksRefuseTheRecordNameTheFieldAndKeepTheGoodSongs) {
             fields[field] = field == 6 ? model::ZorviCoder::nascondi(kChart + hostile.text)
                                        : fields[field] + hostile.text;
             input::RefusedRecords refused;
-            EXPECT_EQ(book->exchange().importSongsFromUrlString(
-                          currentLink({recordFields(good).join('='), fields.join('=')}, "Gig"),
-                          false, {}, &refused),
+            EXPECT_EQ(book->exchange()
+                          .importSongsFromUrlString(
+                              currentLink({recordFields(good).join('='), fields.join('=')}, "Gig"),
+                              false, {}, &refused)
+                          .count(),
                       1);
             EXPECT_TRUE(book->containsSong(good));
             EXPECT_FALSE(book->containsSong(bad));
@@ -175,18 +177,22 @@ TEST_F(StoredTextTest, LinksRefuseTheRecordNameTheFieldAndKeepTheGoodSongs) {
         // The example of the report: the title's U+FFFE in a one-song link.
         const QString title = "Solo" + hostile.text + QString::number(n++);
         input::RefusedRecords refused;
-        EXPECT_EQ(book->exchange().importSongsFromUrlString(
-                      "zorvib://" + model::escapedStringForURL(recordFields(title).join('=')),
-                      false, {}, &refused),
+        EXPECT_EQ(book->exchange()
+                      .importSongsFromUrlString(
+                          "zorvib://" + model::escapedStringForURL(recordFields(title).join('=')),
+                          false, {}, &refused)
+                      .count(),
                   0);
         EXPECT_EQ(refused.size(), 1);
         // A playlist name the files cannot keep becomes "Playlist".
         const QString a = QStringLiteral("Named %1").arg(n++);
         const QString b = QStringLiteral("Named %1").arg(n++);
-        EXPECT_EQ(book->exchange().importSongsFromUrlString(
-                      currentLink({recordFields(a).join('='), recordFields(b).join('=')},
-                                  "Gig" + hostile.text),
-                      false),
+        EXPECT_EQ(book->exchange()
+                      .importSongsFromUrlString(
+                          currentLink({recordFields(a).join('='), recordFields(b).join('=')},
+                                      "Gig" + hostile.text),
+                          false)
+                      .count(),
                   2);
     }
     book->sortEverything();
@@ -206,9 +212,12 @@ TEST_F(StoredTextTest, LegacyLinksAndPagesRefuseTheRecordAndSayWhich) {
                                  bad,      "Jobim", "Bossa" + hostile.text, "C", "44", kChart,
                                  "Old set"};
         input::RefusedRecords refused;
-        EXPECT_EQ(book->exchange().importSongsFromUrlStringOldFormat(
-                      "zorvibook://" + model::escapedStringForURL(legacy.join('=')), {}, &refused),
-                  1);
+        EXPECT_EQ(
+            book->exchange()
+                .importSongsFromUrlStringOldFormat(
+                    "zorvibook://" + model::escapedStringForURL(legacy.join('=')), {}, &refused)
+                .count(),
+            1);
         EXPECT_FALSE(book->containsSong(bad));
         ASSERT_EQ(refused.size(), 1);
         EXPECT_EQ(refused.first().position, 2);
@@ -235,7 +244,7 @@ TEST_F(StoredTextTest, LegacyLinksAndPagesRefuseTheRecordAndSayWhich) {
         refused.clear();
         // The raw text may reach the importer as it is, changed or not at all: a page
         // parser has its own ways with it; whatever it gives is held to the same rule.
-        EXPECT_GE(book->exchange().importSongsFromHtmlPage(page, &refused), 1);
+        EXPECT_GE(book->exchange().importSongsFromHtmlPage(page, &refused).count(), 1);
         EXPECT_TRUE(book->containsSong(pageGood));
         EXPECT_FALSE(book->containsSong(escapedBad + hostile.text));
         ASSERT_GE(refused.size(), 1);
@@ -277,8 +286,9 @@ TEST_F(StoredTextTest, SongFilesRefuseTheSongAndSayWhich) {
             const auto bytes = foundation::KeyedArchive::encode(root);
             ASSERT_TRUE(bytes.ok()) << bytes.error().detail.toStdString();
             input::RefusedRecords refused;
-            EXPECT_EQ(book->exchange().importUserSongFile(writeFile("Set.zvb", *bytes), &refused),
-                      1);
+            EXPECT_EQ(
+                book->exchange().importUserSongFile(writeFile("Set.zvb", *bytes), &refused).count(),
+                1);
             EXPECT_TRUE(book->containsSong(good));
             EXPECT_FALSE(book->containsSong(bad));
             EXPECT_FALSE(book->containsSong(badTitle));

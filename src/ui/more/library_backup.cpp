@@ -77,29 +77,6 @@ QHash<QString, model::Song> songsOfPage(const QList<QStringList>& links) {
     return songs;
 }
 
-// A link import opens a one-song link as that song and makes no playlist of it, so
-// the one-song playlists of a backup without its settings block are made here, after
-// the page's import.
-bool restoreOneSongPlaylists(::library::SongBook& book, const QList<QStringList>& links) {
-    namespace link = ::library::song_link;
-    bool made = false;
-    for (const QStringList& pieces : links) {
-        if (pieces.size() != 2) {
-            continue;
-        }
-        const QString name = link::importedPlaylistName(pieces.last());
-        const std::optional<model::Song> song = link::songFromSongString(pieces.first());
-        if (name.isEmpty() || link::isBackupName(name) || !song ||
-            !book.containsSong(song->title) || book.playlist(name)) {
-            continue;
-        }
-        if (book.createPlaylist(name) && book.addSongToPlaylist(name, song->title)) {
-            made = true;
-        }
-    }
-    return made;
-}
-
 }  // namespace
 
 foundation::Result<Restored> restoreBackup(::library::SongBook& book,
@@ -111,7 +88,10 @@ foundation::Result<Restored> restoreBackup(::library::SongBook& book,
     const foundation::Result<QByteArray> read =
         ::library::input::readInputFile(path, ::library::input::kMaxPageBytes);
     if (!read.ok()) {
-        return foundation::makeError(QStringLiteral("RESTORE_FAILED"), read.error().detail);
+        foundation::log("not restored: %@", read.error().detail);
+        return foundation::makeError(
+            QStringLiteral("RESTORE_FAILED"),
+            ::library::ImportOutcome::readFailed(path, read.error()).message());
     }
     const QByteArray& page = read.value();
     // Read before anything is imported, so a page whose settings are not ours changes nothing.
@@ -121,31 +101,30 @@ foundation::Result<Restored> restoreBackup(::library::SongBook& book,
                                      path + QStringLiteral(": ") + content.error().detail);
     }
     // The page's songs and playlists and the settings they carry go in as one change: a
-    // save, and a crash after it, never finds the library half restored.
+    // save, and a crash after it, never finds the library half restored. The page's
+    // import gives back every playlist its links hold; the block puts back the rest.
     ::library::input::RefusedRecords refused;
-    int count = 0;
-    bool madePlaylists = false;
-    book.changeAtOnce([&] {
-        const QStringList playlistsBefore = book.playlistNames();
-        count = book.exchange().importSongsFromHtmlPage(page, &refused);
-        if (count == 0) {
-            return;
-        }
-        if (const std::optional<BackupContent>& carried = content.value()) {
-            applyBackupToLibrary(*carried, songsOfPage(linkPiecesOfPage(page)), playlistsBefore,
-                                 book);
-        } else {
-            madePlaylists = restoreOneSongPlaylists(book, linkPiecesOfPage(page));
-        }
-    });
-    if (count == 0) {
+    const std::optional<BackupContent>& carried = content.value();
+    const QStringList playlistsBefore = book.playlistNames();
+    const ::library::ImportOutcome outcome = book.exchange().importSongsFromHtmlPage(
+        page, &refused, [&](const ::library::ImportOutcome& imported) {
+            if (imported.ok() && carried) {
+                applyBackupToLibrary(*carried, songsOfPage(linkPiecesOfPage(page)), playlistsBefore,
+                                     book);
+            }
+        });
+    if (!outcome.ok()) {
+        // The cause, in its own words: a library that can only be read, or a page of no song
+        // (with the records it refused).
         const QString named = ::library::input::refusedRecordsText(refused);
-        return foundation::makeError(
-            QStringLiteral("RESTORE_FAILED"),
-            named.isEmpty() ? path : path + QStringLiteral("\n\n") + named);
+        const QString why =
+            outcome.cause() == ::library::ImportOutcome::Cause::NoSong ? path : outcome.message();
+        return foundation::makeError(QStringLiteral("RESTORE_FAILED"),
+                                     named.isEmpty() ? why : why + QStringLiteral("\n\n") + named);
     }
+    const int count = outcome.count();
     Restored restored{count, false, refused};
-    if (const std::optional<BackupContent>& carried = content.value()) {
+    if (carried) {
         applyBackupSettings(*carried, defaults);
         restored.settings = true;
         const foundation::Status synced = defaults.synchronize();
@@ -153,8 +132,6 @@ foundation::Result<Restored> restoreBackup(::library::SongBook& book,
             foundation::log("The restored settings could not be written: %@",
                             synced.error().detail);
         }
-        book.savePersistenceDataInBackground();
-    } else if (madePlaylists) {
         book.savePersistenceDataInBackground();
     }
     return restored;

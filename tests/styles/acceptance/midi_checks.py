@@ -134,8 +134,10 @@ def check_frame(midi, tracks, record, count_in, played, final_lengths):
 
 def check_meters(midi, played):
     """The conductor opens with the first bar's meter and carries the others on the
-    bar lines where the meter changes, each lasting as long as its bar; no other
-    track holds a meter event."""
+    bar lines where the meter changes, each lasting as long as its bar; a lead before
+    the first bar that is no whole number of its bars (the beat before a file without
+    a count-in) is a bar of its own length, the first bar's meter following on the
+    first bar's line. No other track holds a meter event."""
     problems = []
     if not played:
         return problems
@@ -155,8 +157,16 @@ def check_meters(midi, played):
         elif ticks != b.ticks:
             problems.append(f"conductor meter {m.numerator}/{m.denominator} at {now} in a bar "
                             f"of {b.ticks} ticks")
-    if first != (0, played[0].ticks):
-        problems.append(f"conductor meter {first}, the first bar lasts {played[0].ticks}")
+    lead = played[0].start
+    if lead % played[0].ticks == 0:
+        if first != (0, played[0].ticks):
+            problems.append(f"conductor meter {first}, the first bar lasts {played[0].ticks}")
+    else:
+        if first != (0, lead):
+            problems.append(f"conductor meter {first}, the lead before the first bar lasts "
+                            f"{lead}")
+        if not any(m.type == "time_signature" for m in _at(midi.tracks[0], lead)):
+            problems.append(f"no meter event on the first bar's line at {lead}")
     in_force = played[0].ticks
     for b in played:
         if b.ticks != in_force and not any(

@@ -131,6 +131,38 @@ class FrameTest(unittest.TestCase):
         self.assertEqual(missing, {"ride": 2})
 
 
+def conductor_file(meters):
+    """A file whose conductor holds the meters, (tick, numerator, denominator) each."""
+    midi = mido.MidiFile(type=1, ticks_per_beat=480)
+    conductor, now = mido.MidiTrack(), 0
+    for tick, numerator, denominator in meters:
+        conductor.append(mido.MetaMessage("time_signature", numerator=numerator,
+                                          denominator=denominator, time=tick - now))
+        now = tick
+    midi.tracks.append(conductor)
+    return midi
+
+
+class LeadTest(unittest.TestCase):
+    """Without a count-in the music starts a beat into the file: that beat is a bar of
+    its own, the first bar's meter following on the first bar's line."""
+
+    def test_a_lead_bar_before_the_first_bar(self):
+        _, played = performance.performance(two_bar_chart(), RECORD, 1, 3, 120)
+        self.assertEqual(played[0].start, 480)
+        self.assertEqual(midi_checks.check_meters(conductor_file([(0, 1, 4), (480, 4, 4)]),
+                                                  played), [])
+        cases = [("the first bar's meter from the file's start", [(0, 4, 4)],
+                  "the lead before the first bar lasts"),
+                 ("a lead of another length", [(0, 2, 4), (480, 4, 4)],
+                  "the lead before the first bar lasts"),
+                 ("no meter on the first bar's line", [(0, 1, 4)], "on the first bar's line")]
+        for name, meters, text in cases:
+            with self.subTest(name):
+                problems = midi_checks.check_meters(conductor_file(meters), played)
+                self.assertTrue(any(text in p for p in problems), problems)
+
+
 class ChartTest(unittest.TestCase):
     def test_repeat_with_endings_unfolds_and_marks_sections(self):
         chart = charts.aaba_chart()

@@ -678,6 +678,16 @@ TEST(LibraryBackup, ARestoreReadsOnlyARegularFileOfAPagesSize) {
         EXPECT_TRUE(restored.error().detail.startsWith(path));
         EXPECT_EQ(world.book->mainLibrary(), before);
     }
+    // A page whose read fails (EIO: the memory of the process at address 0) says so, not
+    // that it holds no song.
+    const QString unreadable = out.filePath("unreadable.html");
+    ASSERT_TRUE(QFile::link("/proc/self/mem", unreadable));
+    const foundation::Result<Restored> restored = world.restore(unreadable);
+    ASSERT_FALSE(restored.ok());
+    EXPECT_EQ(restored.error().key, "RESTORE_FAILED");
+    EXPECT_EQ(restored.error().detail,
+              foundation::trFormat(QStringLiteral("IMPORT_UNREADABLE_FILE"), unreadable));
+    EXPECT_EQ(world.book->mainLibrary(), before);
 }
 
 // The backup page on the real screen: the file is asked for under the backup's name,
