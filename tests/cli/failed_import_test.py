@@ -8,7 +8,8 @@ song file, a page) with every cause that route can meet, made with strace's faul
 injection on the calls that name the file (-P):
   - the file cannot be read: every read of it fails with EIO, or with ENOSPC;
   - the copy into the inbox cannot be made: the inbox folder's mkdir fails;
-  - the library can only be read: the first open of its lock file fails with EROFS;
+  - the library can only be read: the first open of its lock file fails with EROFS (found
+    by its number among the opens of a run that fails nothing);
   - the link was cut short.
 Each run exits 1, prints that cause's message (its own key) once and no other failure,
 prints nothing on standard output, and leaves the stored state (both files parsed, every
@@ -38,19 +39,20 @@ def legacy_link(cut=False):
 
 def unreadable(error):
     # Every call that reads the file fails (the copy of a file as well as a read of it).
-    return "IMPORT_UNREADABLE_FILE", lambda home, path: [
+    return "IMPORT_UNREADABLE_FILE", lambda home, path, when: [
         "-P", path, "-e", "trace=" + READS, "-e", f"inject={READS}:error={error}"]
 
 
 CAUSES = {
     "unreadable (EIO)": unreadable("EIO"),
     "unreadable (ENOSPC)": unreadable("ENOSPC"),
-    "copy failed (mkdir EIO)": ("IMPORT_COPY_FAILED", lambda home, path: [
+    "copy failed (mkdir EIO)": ("IMPORT_COPY_FAILED", lambda home, path, when: [
         "-P", os.path.join(home, INBOX), "-e", "trace=mkdir,mkdirat",
         "-e", "inject=mkdir,mkdirat:error=EIO"]),
-    "read-only": ("LIBRARY_READ_ONLY", lambda home, path: [
-        "-P", os.path.join(home, LOCK), "-e", "trace=openat",
-        "-e", "inject=openat:error=EROFS:when=1"]),
+    # The lock file is opened relative to its folder, which strace's -P cannot follow: the
+    # open is found by its number in a run that fails nothing (lock_open_number).
+    "read-only": ("LIBRARY_READ_ONLY", lambda home, path, when: [
+        "-e", "trace=openat", "-e", f"inject=openat:error=EROFS:when={when}"]),
     "cut": ("IMPORT_LINK_CUT", None),
 }
 
@@ -81,13 +83,34 @@ def arguments(route, cause, home, link):
     return ["import", source], source, None
 
 
+def lock_open_number(binary, home, args, stdin):
+    """The number of the lock file's open in a run on a copy of `home` that fails nothing."""
+    counted = table.fresh_copy(home, home + ".count")
+    with tempfile.NamedTemporaryFile("r", suffix=".strace") as trace, \
+            open(stdin or os.devnull, "rb") as given:
+        subprocess.run(["strace", "-f", "-qq", "-o", trace.name, "-e", "trace=openat", binary,
+                        "--home", counted] + args, stdin=given, capture_output=True, timeout=60)
+        number = 0
+        for line in trace.read().splitlines():
+            if "openat(" not in line or "resumed>" in line:
+                continue
+            number += 1
+            if "UserSongs.lock" in line and "O_RDWR" in line:
+                return number
+    return None
+
+
 def check(route, cause, home, binary, link):
     key, injection = CAUSES[cause]
     args, path, stdin = arguments(route, cause, home, link)
     before = table.stored_state(table.fresh_copy(home, home + ".before"))
     command = [binary, "--home", home] + args
     if injection:
-        command = ["strace", "-f", "-qq", "-o", "/dev/null"] + injection(home, path) + command
+        when = lock_open_number(binary, home, args, stdin) if cause == "read-only" else 1
+        if when is None:
+            return [f"{route} × {cause}: no open of the lock file"]
+        command = (["strace", "-f", "-qq", "-o", "/dev/null"] + injection(home, path, when)
+                   + command)
     with open(stdin or os.devnull, "rb") as given:
         result = subprocess.run(command, stdin=given, capture_output=True, timeout=60)
     out = result.stdout.decode("utf-8", "replace")
