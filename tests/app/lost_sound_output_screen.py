@@ -151,15 +151,24 @@ class Window:
 
     def judge_band(self, case, loss, lost_at):
         """The band is shown stopped, at 00:00, with the loss said, within the bound."""
+        # The words stay a few seconds: each is looked for until both were seen.
+        seen, words = {}, set()
+
         def stopped():
-            return self.band_shows() == self.at_rest and self.said()
+            now = time.monotonic()
+            words.update(a.name for a in self.s.find("progress bar"))
+            if "said" not in seen and self.said():
+                seen["said"] = now
+            if "stopped" not in seen and self.band_shows() == self.at_rest:
+                seen["stopped"] = now
+            return len(seen) == 2
         try:
             self.s.wait("the band shown stopped and the loss said", stopped, 20)
         except AssertionError:
             self.failures.append(
                 f"{case}: 20 s after the loss the play button, its description and the "
-                f"clock say {self.band_shows()} (at a Stop {self.at_rest}), and the loss is "
-                f"{'said' if self.said() else 'not said'}")
+                f"clock say {self.band_shows()} (at a Stop {self.at_rest}), and the loss was "
+                f"{'said' if 'said' in seen else 'not said'} (the screen said {sorted(words)})")
             return
         took = time.monotonic() - lost_at
         print(f"{case}: shown stopped, the loss said, {took:.2f} s after it", flush=True)
