@@ -211,9 +211,10 @@ private:
     foundation::Status storedUnlessUnlanded(const foundation::Status& status, bool landed);
     foundation::Status reportSave(foundation::Status status);
     foundation::Status storeDefaults(const LibraryData& data);
-    // After a commit that could not replace a file: the library's keys in the settings
-    // store hold what the file holds again, so that a reload shows what is stored.
-    void takeBackUnstoredSettings();
+    // After a commit that could not replace a file (m_writeMutex held, the files'
+    // lock not): the library's keys in the settings store hold what the file holds
+    // again, the library is read again, and `failure` stays the refusal.
+    void takeBackUnstoredChange(const foundation::Status& failure);
     // A library read without its charts is never written.
     foundation::Status checkWritable() const;
 

@@ -242,15 +242,7 @@ foundation::Status LibraryFiles::saveUnderLock(bool& merged) {
     unlockForFiles();
     noteSaveOutcome(status);
     if (takenBack) {
-        // A file that could not be replaced (an immutable one, a failing disk): the
-        // change is not stored, so the lists go back to what is, and the failure is told
-        // (and stays the command's outcome until a save succeeds).
-        m_takenBack = status;
-        takeBackUnstoredSettings();
-        if (const std::optional<foundation::Error> failed = reloadKeepingWhatWasShown()) {
-            foundation::log("The change that was not stored could not be taken back: %@",
-                            failed->detail);
-        }
+        takeBackUnstoredChange(status);
         merged = true;
     }
     // The snapshot shares its buffers with the library's own containers; letting go of
@@ -347,13 +339,7 @@ foundation::Status LibraryFiles::saveSettingsUnderLock(bool& merged) {
     unlockForFiles();
     noteSaveOutcome(status);
     if (takenBack) {
-        // As for the whole library's save: what could not be stored is not shown.
-        m_takenBack = status;
-        takeBackUnstoredSettings();
-        if (const std::optional<foundation::Error> failed = reloadKeepingWhatWasShown()) {
-            foundation::log("The change that was not stored could not be taken back: %@",
-                            failed->detail);
-        }
+        takeBackUnstoredChange(status);  // as for the whole library's save
         merged = true;
     }
     std::lock_guard lock(m_guarded.mutex);
@@ -365,8 +351,16 @@ foundation::Status LibraryFiles::saveSettingsUnderLock(bool& merged) {
     return status;
 }
 
-void LibraryFiles::takeBackUnstoredSettings() {
+void LibraryFiles::takeBackUnstoredChange(const foundation::Status& failure) {
+    // A file that could not be replaced (an immutable one, a failing disk): the change
+    // is not stored, so the lists go back to what is, and the failure is told (and stays
+    // the command's outcome until a save succeeds).
+    m_takenBack = failure;
     m_defaults.discardChanges(QStringList(store::storedKeys()) << store::replacedKeys());
+    if (const std::optional<foundation::Error> failed = reloadKeepingWhatWasShown()) {
+        foundation::log("The change that was not stored could not be taken back: %@",
+                        failed->detail);
+    }
 }
 
 foundation::Status LibraryFiles::checkWritable() const {

@@ -79,6 +79,29 @@ protected:
             }
         }
     }
+    // Saves the change in a child process that the hook kills at the `occurrence`th
+    // call of `step`.
+    void killSaveAt(DurableStep step, int occurrence) {
+        world.reopenDefaults();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto book = world.open();
+            change(*book);
+            int seen = 0;
+            foundation::setDurableFailureHook([&](DurableStep at, const QString&) {
+                if (at == step && ++seen == occurrence) {
+                    ::raise(SIGKILL);
+                }
+                return 0;
+            });
+            (void)book->savePersistenceData();
+            ::_exit(3);  // not killed: the case is wrong
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    }
     void restoreOld() {
         world.reopenDefaults();
         auto book = world.open();
@@ -191,25 +214,7 @@ TEST_F(SaveCommitTest, AKillAtAnyRenameLeavesTheOldLibraryOrTheNewOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.step)) + " #" +
                      std::to_string(c.occurrence));
-        world.reopenDefaults();
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            auto book = world.open();
-            change(*book);
-            int seen = 0;
-            foundation::setDurableFailureHook([&](DurableStep step, const QString&) {
-                if (step == c.step && ++seen == c.occurrence) {
-                    ::raise(SIGKILL);
-                }
-                return 0;
-            });
-            (void)book->savePersistenceData();
-            ::_exit(3);  // not killed: the case is wrong
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        killSaveAt(c.step, c.occurrence);
         // Temporary files a killed save left are removed once they are a minute old
         // (younger ones may be another program's write in flight).
         ageTemporaryFiles();
@@ -646,25 +651,7 @@ TEST_F(FailedRenameTest, ARenameThatFailsLeavesBothFilesAndTheListsAsStored) {
 // old files, and nothing left of the commit. It used to stay, and every later save
 // failed on it.
 TEST_F(FailedRenameTest, ACommitCutShortThatCannotBeCompletedIsTakenBack) {
-    world.reopenDefaults();
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        auto book = world.open();
-        change(*book);
-        int renames = 0;
-        foundation::setDurableFailureHook([&](DurableStep step, const QString&) {
-            if (step == DurableStep::Rename && ++renames == 2) {
-                ::raise(SIGKILL);  // the journal in place, nothing renamed yet
-            }
-            return 0;
-        });
-        (void)book->savePersistenceData();
-        ::_exit(3);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    killSaveAt(DurableStep::Rename, 2);  // the journal in place, nothing renamed yet
     const QString journal = LibraryLock::journalOf(world.documents());
     ASSERT_TRUE(QFileInfo::exists(journal));
     const QString settings = foundation::replacedFileOf(world.defaultsFile());
