@@ -65,9 +65,10 @@ constexpr double kMostTruePeakDb = -1.0;
 // The input passes a limiter first (`PeakLimiter`) with its ceiling a dB under the WAV
 // export's: the coder's own noise lifts a file's peaks up to 0.7 dB over its source's,
 // and an export's WAV peaks close under -1 dBTP, so without that room some exports went
-// over and were encoded again. Only the loudest hits are touched (a tenth of an LU at
-// most over every style); a recording that goes over full scale loses its peaks, not
-// the level of the whole file.
+// over and were encoded again. Only the loudest hits are touched (over every style at
+// one seed and six drum-heavy styles at five: 0.2 LU at most, most exports within the
+// tenth the coder alone takes); a recording that goes over full scale loses its peaks,
+// not the level of the whole file.
 constexpr float kCoderCeiling = 0.7499f;  // -2.5 dBFS
 // The check stays as a guard: the file is decoded as a player will and, over this
 // bound (a little under the promise, as meters oversample differently), encoded again
