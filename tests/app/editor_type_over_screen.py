@@ -81,9 +81,22 @@ def main():
             unit = width / 320
             s.click((int(left + unit * (19 * column + 2)), int(top + unit * (48.3 * row + 6))))
 
+        field = s.wait("the chord field", lambda: s.find("text", "Chord", under=editor))[0]
+
+        def shown_selected():
+            """Whether the chord field shows the clicked cell's chord all selected."""
+            text = field.queryText()
+            count = text.characterCount
+            return count == 0 or (text.getNSelections() == 1 and
+                                  tuple(text.getSelection(0)) == (0, count))
+
         before = stored()
         for name, column, row, keys, bar in CELLS:
             click_cell(column, row)
+            try:
+                s.wait(f"{name} shown selected", shown_selected, 10)
+            except AssertionError:
+                failures.append(f"{name}: the clicked cell's chord is not shown selected")
             s.type(keys)
             s.key("Tab")
             typed = saved(name)
