@@ -40,15 +40,17 @@ foundation::Status keepEdit(const KeptEdit& edit, const QString& path) {
 }
 
 std::optional<KeptEdit> readKeptEdit(const QString& path) {
-    QFile file(path);
-    if (!file.exists()) {
+    // Read as the library's own files are: a FIFO or a link planted there is no kept edit.
+    const foundation::Result<std::optional<QByteArray>> bytes =
+        foundation::readRegularFile(path, kMaxKeptBytes);
+    if (!bytes) {
+        foundation::log("the kept edit cannot be read: %@", bytes.error().detail);
         return std::nullopt;
     }
-    if (file.size() > kMaxKeptBytes || !file.open(QIODevice::ReadOnly)) {
-        foundation::log("the kept edit %@ cannot be read", path);
+    if (!bytes->has_value()) {
         return std::nullopt;
     }
-    const foundation::Result<QVariant> read = foundation::PropertyList::read(file.readAll());
+    const foundation::Result<QVariant> read = foundation::PropertyList::read(**bytes);
     if (!read.ok() || read.value().typeId() != QMetaType::QVariantMap) {
         foundation::log("the kept edit %@ is damaged", path);
         return std::nullopt;
