@@ -49,6 +49,7 @@ bool MidiPlayer::play(const engine::Performance& performance, const QString& sty
         return true;  // the export polls updatePlaybackPosition
     m_isPlaying = false;
     m_isPaused = true;
+    m_hasSounded = false;
     return true;
 }
 
@@ -56,9 +57,13 @@ void MidiPlayer::playPause() {
     m_isPlaying = !m_isPlaying;
     m_isPaused = !m_isPaused;
     // A band that sounds again sounds through a running stream: one that rested or was
-    // lost while it was paused starts (a fresh one) first.
-    if (m_isPlaying && !isExporting())
+    // lost while it was paused starts (a fresh one) first. Its first start is play()'s:
+    // a second one here would fail once more where the first failed, after the player
+    // stopped for it.
+    if (m_isPlaying && m_hasSounded && !isExporting())
         m_env.kit.startAU();
+    if (m_isPlaying)
+        m_hasSounded = true;
     m_env.kit.setIsPlaying(m_sound.playPause());
 }
 

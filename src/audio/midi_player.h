@@ -58,6 +58,8 @@ private:
     foundation::ObserverToken m_fxObserver, m_volumeObserver;
     foundation::Status m_soundStatus;
     bool m_isPlaying = false, m_isPaused = false;
+    // The band has sounded since play(): a playPause that makes it sound again resumes it.
+    bool m_hasSounded = false;
     int m_lengthOfTrack = 0, m_positionOfTrack = 0;
     QString m_exportAudioFilePath;
 };
